@@ -1,0 +1,87 @@
+// The engine's one diagnostics entry and the console.
+//
+// Every error, warning and information line goes through LogMessage, which classifies
+// it by mode bits, hands it to the script log callback and prints it to standard output.
+// Callable from any thread; a per-thread guard drops a message logged while the same
+// thread is already logging one.
+#pragma once
+
+#include <string>
+
+// Mode bits of a log entry. The combinations below are the ones engine callers use.
+enum LogMode
+{
+    kLogModeError = 0x1,           // engine error reports
+    kLogModeAssert = 0x2,          // failed internal assertions
+    kLogModeLog = 0x4,             // engine information
+    kLogModeWarning = 0x200,       // engine warnings
+    kLogModeDuplicateClass = 0x8011,
+    kLogModeScriptSignature = 0x804,
+    kLogModeScriptLog = 0x4400,
+    kLogModeScriptWarning = 0x4200,
+    kLogModeScriptError = 0x4100,
+    kLogModeScriptException = 0x20104,
+};
+
+// Values of the managed LogType the script callback receives.
+enum LogType
+{
+    kLogTypeError = 0,
+    kLogTypeAssert = 1,
+    kLogTypeWarning = 2,
+    kLogTypeLog = 3,
+    kLogTypeException = 4,
+};
+
+typedef void (*LogCallback)(const char* message, const char* stackTrace, LogType type);
+typedef void (*LogPreprocessHook)(const char* message, int mode);
+
+void LogMessage(const char* message, int errorNum, const char* file, int line, int mode, int instanceID = 0,
+                int identifier = 0);
+void LogMessageString(const std::string& message, int errorNum, const char* file, int line, int mode,
+                      int instanceID = 0, int identifier = 0);
+
+// The formatter behind LogMessage; the scripting host calls it directly for managed
+// exceptions. A null stackTrace selects the single-line console form for one-line texts.
+void LogFormatted(const char* message, const char* strippedStackTrace, const char* stackTrace, int errorNum,
+                  const char* file, int line, int mode, int instanceID, int identifier);
+
+void SetLogCallback(LogCallback callback, bool anyThread);
+void SetLogPreprocessHook(LogPreprocessHook hook);
+LogType GetLogTypeFromMode(int mode);
+int GetConsoleLevelFromMode(int mode);
+
+// The console writer drops everything until the console is opened (when the player
+// settings manager exists). ConsolePrintfAlways bypasses the gate: start-up failure
+// lines must reach the user even when start-up dies before the settings load.
+void ConsolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void ConsolePrintfAlways(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void OpenConsole();
+bool IsConsoleOpen();
+void ResetConsoleForTests(); // closes the gate again
+
+// Tests and tools may redirect console output (default: standard output).
+typedef void (*ConsoleSink)(const char* text, int level);
+void SetConsoleSink(ConsoleSink sink); // null restores standard output
+
+// "/abs/path/Runtime/Utilities/File.cpp" -> "Runtime/Utilities/File"; any other path keeps
+// its text without extension.
+std::string StripSourcePath(const char* file);
+
+#define ORVIK_LOG_AT(msg, mode, instanceID)                                                                       \
+    LogMessageString(msg, 0, StripSourcePath(__FILE__).c_str(), __LINE__, mode, instanceID)
+
+#define ErrorString(msg) ORVIK_LOG_AT(msg, kLogModeError, 0)
+#define ErrorStringObject(msg, instanceID) ORVIK_LOG_AT(msg, kLogModeError, instanceID)
+#define WarningString(msg) ORVIK_LOG_AT(msg, kLogModeWarning, 0)
+#define WarningStringObject(msg, instanceID) ORVIK_LOG_AT(msg, kLogModeWarning, instanceID)
+#define LogString(msg) ORVIK_LOG_AT(msg, kLogModeLog, 0)
+#define AssertString(msg) ORVIK_LOG_AT(msg, kLogModeAssert, 0)
+
+// Internal consistency checks: our own bugs, not bad input. They stay on in test builds.
+#define ORVIK_ASSERT(cond)                                                                                         \
+    do                                                                                                             \
+    {                                                                                                              \
+        if (!(cond))                                                                                               \
+            AssertString("Assertion failed: " #cond);                                                              \
+    } while (0)

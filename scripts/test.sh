@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs dependencies, builds every configuration the tests use and runs all tests.
+#   build/       optimised with assertions: every test
+#   build-asan/  AddressSanitizer + UBSan: the native unit tests (no managed runtime)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+jobs=$(nproc)
+
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build -j "$jobs"
+
+cmake -S . -B build-asan -G Ninja -DORVIK_SANITIZE=ON >/dev/null
+cmake --build build-asan -j "$jobs" --target orvik-native-tests
+
+status=0
+echo "== tests: build (optimised, assertions on)"
+ctest --test-dir build -j "$jobs" --output-on-failure || status=1
+echo "== tests: build-asan (AddressSanitizer + UBSan)"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan -j "$jobs" --output-on-failure || status=1
+exit $status

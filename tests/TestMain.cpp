@@ -1,0 +1,8 @@
+// Entry of the native test binary: the test process plays the engine's main thread.
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
