@@ -1,0 +1,29 @@
+// Allocator objects: the interface the class factory and the engine's containers
+// allocate through, and the heap allocator behind every engine object.
+// OrvikDefaultAllocator relies on the heap's own thread safety; any thread may use it.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+
+class BaseAllocator
+{
+public:
+    virtual ~BaseAllocator() {}
+    virtual void* Allocate(size_t size) = 0;
+    virtual void Deallocate(void* p) = 0;
+    // Asked by containers before they allocate: true means "take the storage from the
+    // plain heap instead" (the container then tags its allocator reference).
+    virtual bool UseHeapInstead(size_t elementCount, size_t extra) = 0;
+};
+
+class OrvikDefaultAllocator : public BaseAllocator
+{
+public:
+    void* Allocate(size_t size) override { return std::malloc(size); }
+    void Deallocate(void* p) override { std::free(p); }
+    bool UseHeapInstead(size_t, size_t) override { return false; }
+};
+
+// The one heap allocator of the process: made on first use, never destroyed.
+OrvikDefaultAllocator& GetDefaultAllocator();
