@@ -20,10 +20,17 @@ public:
 class OrvikDefaultAllocator : public BaseAllocator
 {
 public:
-    void* Allocate(size_t size) override { return std::malloc(size); }
+    // Never answers null: callers have no failure path, so a heap that cannot supply the
+    // block ends the process through FatalOutOfMemory.
+    void* Allocate(size_t size) override;
     void Deallocate(void* p) override { std::free(p); }
     bool UseHeapInstead(size_t, size_t) override { return false; }
 };
 
 // The one heap allocator of the process: made on first use, never destroyed.
 OrvikDefaultAllocator& GetDefaultAllocator();
+
+// The end of the road for allocations whose callers cannot handle null: prints
+// "Out of memory: the heap could not supply <size> bytes for <user>" to standard error
+// (without touching the heap or the console gate) and aborts. Any thread.
+[[noreturn]] void FatalOutOfMemory(size_t size, const char* user);
