@@ -1,43 +1,223 @@
-// Temporary minimal console; replaced by the full logger.
+// The logger and the console writer. Callable from any thread: the process-wide state
+// is atomic, the re-entrancy flag is per thread, and console lines from two threads may
+// interleave only at whole-printf granularity.
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Threads/ThreadSpecificValue.h"
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+namespace
+{
+const int kConsoleLevelPrintf = 5;
+
+// All constant-initialised, so they hold their start values before any static
+// constructor runs, whatever the link order.
+std::atomic<LogCallback> s_LogCallback{nullptr};
+std::atomic<bool> s_LogCallbackAnyThread{false};
+std::atomic<LogPreprocessHook> s_PreprocessHook{nullptr};
+std::atomic<bool> s_ConsoleOpen{false};
+std::atomic<ConsoleSink> s_ConsoleSink{nullptr};
+std::atomic<bool> s_CreatingReentrancyFlag{false};
+
+// The per-thread "logging now" flag. Made on first use so that a log call from another
+// file's static constructor finds it ready. Never deleted: static destructors of other
+// files may still log at exit.
+ThreadSpecificValue* ReentrancyFlag()
+{
+    static ThreadSpecificValue* s_Flag = []
+    {
+        // A failing key creation logs, which comes back here; the flag below lets that
+        // message through unguarded instead of waiting on this initialisation.
+        s_CreatingReentrancyFlag.store(true);
+        ThreadSpecificValue* flag = new ThreadSpecificValue();
+        s_CreatingReentrancyFlag.store(false);
+        return flag;
+    }();
+    return s_Flag;
+}
+
+// The key exists once static initialisation is over.
+[[maybe_unused]] const bool s_ReentrancyFlagCreated = ReentrancyFlag() != nullptr;
+
+void WriteConsoleV(int level, const char* format, va_list args)
+{
+    ConsoleSink sink = s_ConsoleSink.load();
+    if (sink == nullptr)
+    {
+        std::vfprintf(stdout, format, args);
+        std::fflush(stdout);
+        return;
+    }
+    char small[1024];
+    va_list copy;
+    va_copy(copy, args);
+    int length = std::vsnprintf(small, sizeof(small), format, copy);
+    va_end(copy);
+    if (length < 0)
+        return;
+    if (length < (int)sizeof(small))
+    {
+        sink(small, level);
+        return;
+    }
+    std::string large((size_t)length + 1, '\0');
+    std::vsnprintf(&large[0], large.size(), format, args);
+    large.resize((size_t)length);
+    sink(large.c_str(), level);
+}
+
+void WriteConsole(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void WriteConsole(int level, const char* format, ...)
+{
+    if (!s_ConsoleOpen.load(std::memory_order_acquire))
+        return;
+    va_list args;
+    va_start(args, format);
+    WriteConsoleV(level, format, args);
+    va_end(args);
+}
+} // namespace
+
 void LogMessage(const char* message, int errorNum, const char* file, int line, int mode, int instanceID, int identifier)
 {
+    if (LogPreprocessHook hook = s_PreprocessHook.load())
+        hook(message, mode);
     LogFormatted(message, "", "", errorNum, file, line, mode, instanceID, identifier);
 }
+
 void LogMessageString(const std::string& message, int errorNum, const char* file, int line, int mode, int instanceID,
                       int identifier)
 {
     LogMessage(message.c_str(), errorNum, file, line, mode, instanceID, identifier);
 }
-void LogFormatted(const char* message, const char*, const char*, int errorNum, const char* file, int line, int,
-                  int, int)
+
+void LogFormatted(const char* message, const char* strippedStackTrace, const char* stackTrace, int errorNum,
+                  const char* file, int line, int mode, int instanceID, int identifier)
 {
-    std::printf("%s \n(Error: %d Filename: %s Line: %d)\n\n", message, errorNum, file, line);
+    if (message == nullptr)
+        message = "";
+    if (file == nullptr)
+        file = "";
+
+    ThreadSpecificValue* flag = s_CreatingReentrancyFlag.load() ? nullptr : ReentrancyFlag();
+    if (flag != nullptr)
+    {
+        if (flag->GetValue() != nullptr)
+            return;
+        flag->SetValue(flag);
+    }
+
+    LogType type = GetLogTypeFromMode(mode);
+    LogCallback callback = s_LogCallback.load();
+    if (callback != nullptr && (s_LogCallbackAnyThread.load() || Thread::CurrentThreadIsMainThread()))
+        callback(message, strippedStackTrace != nullptr ? strippedStackTrace : "", type);
+
+    std::string text = message;
+    if (stackTrace != nullptr)
+    {
+        text += '\n';
+        text += stackTrace;
+    }
+    bool multiLine = text.find('\n') != std::string::npos;
+    int level = GetConsoleLevelFromMode(mode);
+    if (errorNum == 0)
+        WriteConsole(level, multiLine ? "%s \n(Filename: %s Line: %li)\n\n" : "%s (Filename: %s Line: %li)\n",
+                     text.c_str(), file, (long)line);
+    else
+        WriteConsole(level,
+                     multiLine ? "%s \n(Error: %li Filename: %s Line: %li)\n\n"
+                               : "%s (Error: %li Filename: %s Line: %li)\n",
+                     text.c_str(), (long)errorNum, file, (long)line);
+
+    if (flag != nullptr)
+        flag->SetValue(nullptr);
 }
-void SetLogCallback(LogCallback, bool) {}
-void SetLogPreprocessHook(LogPreprocessHook) {}
-LogType GetLogTypeFromMode(int) { return kLogTypeLog; }
-int GetConsoleLevelFromMode(int) { return 0; }
+
+void SetLogCallback(LogCallback callback, bool anyThread)
+{
+    s_LogCallbackAnyThread.store(anyThread);
+    s_LogCallback.store(callback);
+}
+
+void SetLogPreprocessHook(LogPreprocessHook hook)
+{
+    s_PreprocessHook.store(hook);
+}
+
+LogType GetLogTypeFromMode(int mode)
+{
+    if (mode & 0x20000)
+        return kLogTypeException;
+    if (mode & 0x2951)
+        return kLogTypeError;
+    if (mode & 0x2)
+        return kLogTypeAssert;
+    if (mode & 0x1280)
+        return kLogTypeWarning;
+    return kLogTypeLog;
+}
+
+int GetConsoleLevelFromMode(int mode)
+{
+    if (mode & 0x404)
+        return 3;
+    if (mode & 0x280)
+        return 2;
+    if (mode & 0x2)
+        return 1;
+    return 0;
+}
+
 void ConsolePrintf(const char* format, ...)
 {
-    va_list ap;
-    va_start(ap, format);
-    std::vprintf(format, ap);
-    va_end(ap);
+    if (!s_ConsoleOpen.load(std::memory_order_acquire))
+        return;
+    va_list args;
+    va_start(args, format);
+    WriteConsoleV(kConsoleLevelPrintf, format, args);
+    va_end(args);
 }
+
 void ConsolePrintfAlways(const char* format, ...)
 {
-    va_list ap;
-    va_start(ap, format);
-    std::vprintf(format, ap);
-    va_end(ap);
+    va_list args;
+    va_start(args, format);
+    WriteConsoleV(kConsoleLevelPrintf, format, args);
+    va_end(args);
 }
-void OpenConsole() {}
-bool IsConsoleOpen() { return true; }
-void ResetConsoleForTests() {}
-void SetConsoleSink(ConsoleSink) {}
-std::string StripSourcePath(const char* file) { return file; }
+
+void OpenConsole()
+{
+    s_ConsoleOpen.store(true, std::memory_order_release);
+}
+
+bool IsConsoleOpen()
+{
+    return s_ConsoleOpen.load(std::memory_order_acquire);
+}
+
+void ResetConsoleForTests()
+{
+    s_ConsoleOpen.store(false, std::memory_order_release);
+}
+
+void SetConsoleSink(ConsoleSink sink)
+{
+    s_ConsoleSink.store(sink);
+}
+
+std::string StripSourcePath(const char* file)
+{
+    if (file == nullptr)
+        return std::string();
+    // The engine's own folder: the last "Runtime/" that starts a path component.
+    const char* start = file;
+    for (const char* p = std::strstr(file, "/Runtime/"); p != nullptr; p = std::strstr(p + 1, "/Runtime/"))
+        start = p + 1;
+    const char* lastSlash = std::strrchr(start, '/');
+    const char* dot = std::strrchr(lastSlash != nullptr ? lastSlash : start, '.');
+    return dot != nullptr ? std::string(start, dot) : std::string(start);
+}

@@ -1,0 +1,140 @@
+// Semaphore tests: counting across threads, waits that survive signals, and the
+// logged failures of a destroyed semaphore.
+#include "Runtime/Threads/Semaphore.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include <atomic>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> s_Logged;
+
+void RecordLog(const char* message, const char*, LogType)
+{
+    s_Logged.push_back(message);
+}
+
+struct PingPong
+{
+    Semaphore ping;
+    Semaphore pong;
+    std::vector<int> order; // written alternately, handed over by the semaphores
+};
+
+void* Ponger(void* userData)
+{
+    PingPong* game = static_cast<PingPong*>(userData);
+    for (int i = 0; i < 100; ++i)
+    {
+        game->ping.WaitForSignal();
+        game->order.push_back(-i);
+        game->pong.Signal();
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST(Semaphore, SignalAndWaitHandOverAcrossThreads)
+{
+    PingPong game;
+    Thread thread;
+    ASSERT_TRUE(thread.Run(Ponger, &game));
+    for (int i = 0; i < 100; ++i)
+    {
+        game.order.push_back(i);
+        game.ping.Signal();
+        game.pong.WaitForSignal();
+    }
+    thread.WaitForExit(false);
+    ASSERT_EQ(200u, game.order.size());
+    for (int i = 0; i < 100; ++i)
+    {
+        EXPECT_EQ(i, game.order[2 * i]);
+        EXPECT_EQ(-i, game.order[2 * i + 1]);
+    }
+}
+
+TEST(Semaphore, SignalsBeforeTheWaitAreCounted)
+{
+    Semaphore semaphore;
+    semaphore.Signal();
+    semaphore.Signal();
+    semaphore.WaitForSignal(); // neither blocks
+    semaphore.WaitForSignal();
+}
+
+namespace
+{
+void IgnoreSignal(int) {}
+
+struct Waiter
+{
+    Semaphore semaphore;
+    std::atomic<pthread_t> worker{};
+    std::atomic<bool> waiting{false};
+    std::atomic<bool> done{false};
+};
+
+void* WaitOnce(void* userData)
+{
+    Waiter* waiter = static_cast<Waiter*>(userData);
+    waiter->worker.store(pthread_self());
+    waiter->waiting.store(true);
+    waiter->semaphore.WaitForSignal();
+    waiter->done.store(true);
+    return nullptr;
+}
+} // namespace
+
+TEST(Semaphore, WaitContinuesAfterASignalInterruptsIt)
+{
+    struct sigaction action = {}, previous = {};
+    action.sa_handler = IgnoreSignal; // no SA_RESTART: sem_wait returns EINTR
+    sigaction(SIGUSR1, &action, &previous);
+    s_Logged.clear();
+    SetLogCallback(RecordLog, true);
+
+    Waiter waiter;
+    Thread thread;
+    ASSERT_TRUE(thread.Run(WaitOnce, &waiter));
+    while (!waiter.waiting.load())
+        Thread::Sleep(0.001);
+    for (int i = 0; i < 5; ++i)
+    {
+        Thread::Sleep(0.005);
+        pthread_kill(waiter.worker.load(), SIGUSR1);
+    }
+    Thread::Sleep(0.01);
+    EXPECT_FALSE(waiter.done.load());
+    waiter.semaphore.Signal();
+    thread.WaitForExit(false);
+    EXPECT_TRUE(waiter.done.load());
+
+    SetLogCallback(nullptr, false);
+    sigaction(SIGUSR1, &previous, nullptr);
+    EXPECT_TRUE(s_Logged.empty());
+}
+
+TEST(Semaphore, UseAfterDestroyIsLoggedAndCreateRevivesIt)
+{
+    s_Logged.clear();
+    SetLogCallback(RecordLog, false);
+    Semaphore semaphore;
+    semaphore.Destroy();
+    semaphore.Destroy(); // nothing left to close
+    semaphore.Signal();
+    semaphore.WaitForSignal(); // returns instead of blocking
+    EXPECT_EQ((std::vector<std::string>{"Failed to post to a semaphore (errno:22)\n",
+                                        "Failed to wait on a semaphore (errno:22)\n"}),
+              s_Logged);
+
+    semaphore.Create();
+    semaphore.Signal();
+    semaphore.WaitForSignal();
+    SetLogCallback(nullptr, false);
+    EXPECT_EQ(2u, s_Logged.size());
+}
