@@ -2,14 +2,13 @@
 // POSIX directory calls. See File.h for the threading rules.
 #include "Runtime/Utilities/File.h"
 
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/StringUtility.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstring>
-#include <ctime>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,17 +18,7 @@ namespace
 {
 const char* const kOpenModes[] = {"rb", "wb", "r+b", "ab"};
 
-void DefaultRetrySleep(double seconds)
-{
-    timespec remaining;
-    remaining.tv_sec = static_cast<time_t>(seconds);
-    remaining.tv_nsec = static_cast<long>((seconds - static_cast<double>(remaining.tv_sec)) * 1e9);
-    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR)
-    {
-    }
-}
-
-File::SleepFunction s_RetrySleep = DefaultRetrySleep;
+File::SleepFunction s_RetrySleep = Thread::Sleep;
 
 std::string& BaseDirectoryStorage()
 {
@@ -63,7 +52,7 @@ File::~File()
 
 void File::SetRetrySleepFunction(SleepFunction sleep)
 {
-    s_RetrySleep = sleep != nullptr ? sleep : DefaultRetrySleep;
+    s_RetrySleep = sleep != nullptr ? sleep : Thread::Sleep;
 }
 
 bool File::Open(const std::string& path, int mode, int flags)

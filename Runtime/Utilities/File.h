@@ -57,7 +57,7 @@ public:
     const std::string& GetPath() const { return m_Path; }
 
     // The wait between retries; tests install a recorder. Null restores the default
-    // (a real sleep). Set it while no File is being opened.
+    // (Thread::Sleep). Set it while no File is being opened.
     typedef void (*SleepFunction)(double seconds);
     static void SetRetrySleepFunction(SleepFunction sleep);
 

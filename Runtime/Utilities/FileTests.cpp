@@ -59,11 +59,6 @@ protected:
         FileTest::SetUp();
         s_LoggedLines = &m_Lines;
         SetLogCallback(CaptureLog, false);
-        // These tests check exact log lines, which needs a logger that calls the callback.
-        ErrorString("file log probe");
-        if (m_Lines.empty())
-            GTEST_SKIP() << "the logger does not deliver messages to the log callback";
-        m_Lines.clear();
     }
     void TearDown() override
     {
