@@ -2,7 +2,7 @@
 // logged failures of a destroyed semaphore.
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
-#include "Runtime/Utilities/LogAssert.h"
+#include "tests/LogCapture.h"
 #include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -11,13 +11,6 @@
 
 namespace
 {
-std::vector<std::string> s_Logged;
-
-void RecordLog(const char* message, const char*, LogType)
-{
-    s_Logged.push_back(message);
-}
-
 struct PingPong
 {
     Semaphore ping;
@@ -95,8 +88,7 @@ TEST(Semaphore, WaitContinuesAfterASignalInterruptsIt)
     struct sigaction action = {}, previous = {};
     action.sa_handler = IgnoreSignal; // no SA_RESTART: sem_wait returns EINTR
     sigaction(SIGUSR1, &action, &previous);
-    s_Logged.clear();
-    SetLogCallback(RecordLog, true);
+    LogCapture log(true);
 
     Waiter waiter;
     Thread thread;
@@ -114,15 +106,13 @@ TEST(Semaphore, WaitContinuesAfterASignalInterruptsIt)
     thread.WaitForExit(false);
     EXPECT_TRUE(waiter.done.load());
 
-    SetLogCallback(nullptr, false);
     sigaction(SIGUSR1, &previous, nullptr);
-    EXPECT_TRUE(s_Logged.empty());
+    EXPECT_TRUE(log.Take().empty());
 }
 
 TEST(Semaphore, UseAfterDestroyIsLoggedAndCreateRevivesIt)
 {
-    s_Logged.clear();
-    SetLogCallback(RecordLog, false);
+    LogCapture log;
     Semaphore semaphore;
     semaphore.Destroy();
     semaphore.Destroy(); // nothing left to close
@@ -130,11 +120,10 @@ TEST(Semaphore, UseAfterDestroyIsLoggedAndCreateRevivesIt)
     semaphore.WaitForSignal(); // returns instead of blocking
     EXPECT_EQ((std::vector<std::string>{"Failed to post to a semaphore (errno:22)\n",
                                         "Failed to wait on a semaphore (errno:22)\n"}),
-              s_Logged);
+              log.Take());
 
     semaphore.Create();
     semaphore.Signal();
     semaphore.WaitForSignal();
-    SetLogCallback(nullptr, false);
-    EXPECT_EQ(2u, s_Logged.size());
+    EXPECT_TRUE(log.Take().empty()); // nothing beyond the two failures above
 }

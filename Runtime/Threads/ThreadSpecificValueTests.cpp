@@ -1,7 +1,7 @@
 // ThreadSpecificValue tests: one value per thread and per key, and a failed key.
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Threads/ThreadSpecificValue.h"
-#include "Runtime/Utilities/LogAssert.h"
+#include "tests/LogCapture.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -50,31 +50,23 @@ TEST(ThreadSpecificValue, EachThreadAndEachKeyHoldsItsOwnValue)
     EXPECT_EQ(&mine, first.GetValue()); // untouched by the worker
 }
 
-namespace
-{
-std::vector<std::string> s_Logged;
-
-void RecordLog(const char* message, const char*, LogType)
-{
-    s_Logged.push_back(message);
-}
-} // namespace
-
 TEST(ThreadSpecificValue, KeyCreationFailureIsLoggedAndTheValueStaysNull)
 {
-    s_Logged.clear();
-    SetLogCallback(RecordLog, false);
+    LogCapture log;
     {
         // Exhaust the process's keys (a fixed, small table).
         std::vector<std::unique_ptr<ThreadSpecificValue>> values;
-        while (s_Logged.empty() && values.size() < 100000)
+        std::vector<std::string> logged;
+        while (logged.empty() && values.size() < 100000)
+        {
             values.emplace_back(new ThreadSpecificValue());
-        ASSERT_EQ(std::vector<std::string>{"rc != 0"}, s_Logged);
+            logged = log.Take();
+        }
+        ASSERT_EQ(std::vector<std::string>{"rc != 0"}, logged);
         ThreadSpecificValue& failed = *values.back();
         int dummy = 0;
         failed.SetValue(&dummy);
         EXPECT_EQ(nullptr, failed.GetValue());
     }
-    SetLogCallback(nullptr, false);
-    EXPECT_EQ(1u, s_Logged.size()); // deleting the valid keys and skipping the failed one
+    EXPECT_TRUE(log.Take().empty()); // deleting the valid keys and skipping the failed one
 }

@@ -3,14 +3,13 @@
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Threads/ThreadScheduler.h"
-#include "Runtime/Utilities/LogAssert.h"
+#include "tests/LogCapture.h"
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
@@ -19,23 +18,6 @@
 
 namespace
 {
-std::mutex s_LogMutex;
-std::vector<std::string> s_Logged;
-
-void RecordLog(const char* message, const char*, LogType)
-{
-    std::lock_guard<std::mutex> lock(s_LogMutex);
-    s_Logged.push_back(message);
-}
-
-std::vector<std::string> TakeLogged()
-{
-    std::lock_guard<std::mutex> lock(s_LogMutex);
-    std::vector<std::string> logged;
-    logged.swap(s_Logged);
-    return logged;
-}
-
 // A scheduler whose thread was created at priority 31 in a policy ranging 15..47.
 class FakeScheduler : public ThreadScheduler
 {
@@ -90,16 +72,9 @@ void* WaitAtGate(void* userData)
 class ThreadTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        TakeLogged();
-        SetLogCallback(RecordLog, true);
-    }
-    void TearDown() override
-    {
-        Thread::SetScheduler(nullptr);
-        SetLogCallback(nullptr, false);
-    }
+    void TearDown() override { Thread::SetScheduler(nullptr); }
+
+    LogCapture m_Log{true}; // workers log too
 };
 } // namespace
 
@@ -131,7 +106,7 @@ TEST_F(ThreadTest, PrioritySetBeforeRunIsAppliedWhenTheThreadStarts)
         gate.release.Signal();
         thread.WaitForExit(false);
     }
-    EXPECT_TRUE(TakeLogged().empty());
+    EXPECT_TRUE(m_Log.Take().empty());
 }
 
 TEST_F(ThreadTest, SetPriorityWhileRunningAppliesOnlyChanges)
@@ -153,7 +128,7 @@ TEST_F(ThreadTest, SetPriorityWhileRunningAppliesOnlyChanges)
     thread.SetPriority(0); // no thread: only stored
     EXPECT_EQ(3u, scheduler.m_SetPriorities.size());
     EXPECT_EQ(0, thread.GetPriority());
-    EXPECT_TRUE(TakeLogged().empty());
+    EXPECT_TRUE(m_Log.Take().empty());
 }
 
 TEST_F(ThreadTest, SchedulerFailuresAreLoggedAndTheThreadKeepsRunning)
@@ -168,18 +143,18 @@ TEST_F(ThreadTest, SchedulerFailuresAreLoggedAndTheThreadKeepsRunning)
     EXPECT_TRUE(scheduler.m_SetPriorities.empty());
     EXPECT_EQ((std::vector<std::string>{"pthread_getschedparam(thread, &policy, &param)",
                                         "pthread_getschedparam(thread, &policy, &param)"}),
-              TakeLogged());
+              m_Log.Take());
 
     scheduler.m_GetError = 0;
     scheduler.m_SetError = 1;
     thread.SetPriority(4);
-    EXPECT_EQ((std::vector<std::string>{"pthread_setschedparam(thread, policy, &param)"}), TakeLogged());
+    EXPECT_EQ((std::vector<std::string>{"pthread_setschedparam(thread, policy, &param)"}), m_Log.Take());
     EXPECT_EQ(4, thread.GetPriority());
     EXPECT_TRUE(thread.IsRunning());
 
     gate.release.Signal();
     thread.WaitForExit(false);
-    EXPECT_TRUE(TakeLogged().empty());
+    EXPECT_TRUE(m_Log.Take().empty());
 }
 
 namespace
@@ -227,7 +202,7 @@ TEST_F(ThreadTest, PlatformSchedulerRanksThreadsByNice)
         thread.WaitForExit(false);
         EXPECT_TRUE(probe.nice == c.lowered || probe.nice == c.raised) << probe.nice;
     }
-    EXPECT_TRUE(TakeLogged().empty());
+    EXPECT_TRUE(m_Log.Take().empty());
 }
 
 namespace
@@ -258,7 +233,7 @@ TEST_F(ThreadTest, RunThenWaitForExitJoinsAndTheRecordCanRunAgain)
         EXPECT_FALSE(thread.IsRunning());
         EXPECT_EQ(round * 2, work.output.load());
     }
-    EXPECT_TRUE(TakeLogged().empty());
+    EXPECT_TRUE(m_Log.Take().empty());
 }
 
 namespace
@@ -315,7 +290,7 @@ TEST_F(ThreadTest, WaitForExitWithQuitSignalStopsAPollingWorker)
         Thread::Sleep(0.001);
     thread.WaitForExit(true);
     EXPECT_FALSE(thread.IsQuitSignaled());
-    EXPECT_TRUE(TakeLogged().empty());
+    EXPECT_TRUE(m_Log.Take().empty());
 }
 
 TEST_F(ThreadTest, RecordThatNeverRanNeedsNoCleanUp)
@@ -326,7 +301,7 @@ TEST_F(ThreadTest, RecordThatNeverRanNeedsNoCleanUp)
         EXPECT_FALSE(thread.IsRunning());
         EXPECT_FALSE(thread.IsQuitSignaled());
     }
-    EXPECT_TRUE(TakeLogged().empty());
+    EXPECT_TRUE(m_Log.Take().empty());
 }
 
 namespace
@@ -347,7 +322,7 @@ TEST_F(ThreadTest, DestroyingAnUnjoinedRecordLogsAndDoesNotJoin)
     while (thread->IsRunning()) // the worker no longer touches the record after this
         Thread::Sleep(0.001);
     thread.reset();
-    EXPECT_EQ((std::vector<std::string>{"***Thread was not cleaned up!***"}), TakeLogged());
+    EXPECT_EQ((std::vector<std::string>{"***Thread was not cleaned up!***"}), m_Log.Take());
     EXPECT_EQ(0, pthread_join(worker, nullptr)); // still joinable: the record left it alone
 }
 
@@ -358,12 +333,12 @@ TEST_F(ThreadTest, RunOnARecordWithAnUnjoinedThreadIsRefused)
     ASSERT_TRUE(thread.Run(WaitAtGate, &gate));
     Work work;
     EXPECT_FALSE(thread.Run(Double, &work));
-    EXPECT_EQ((std::vector<std::string>{"Thread::Run called before WaitForExit"}), TakeLogged());
+    EXPECT_EQ((std::vector<std::string>{"Thread::Run called before WaitForExit"}), m_Log.Take());
     EXPECT_TRUE(thread.IsRunning());
     gate.release.Signal();
     thread.WaitForExit(false);
     EXPECT_EQ(0, work.output.load());
-    EXPECT_TRUE(TakeLogged().empty());
+    EXPECT_TRUE(m_Log.Take().empty());
 }
 
 TEST(Thread, SleepIntervalSplitsAtMicrosecondResolution)

@@ -1,7 +1,7 @@
 #include "Runtime/Utilities/File.h"
 
-#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "tests/LogCapture.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -43,31 +43,11 @@ protected:
     std::string m_SavedBase;
 };
 
-// Captures logged lines through the script log callback.
-std::vector<std::string>* s_LoggedLines = nullptr;
-void CaptureLog(const char* message, const char*, LogType)
-{
-    if (s_LoggedLines != nullptr)
-        s_LoggedLines->push_back(message);
-}
-
+// Also captures the lines logged through the log callback.
 class FileLogTest : public FileTest
 {
 protected:
-    void SetUp() override
-    {
-        FileTest::SetUp();
-        s_LoggedLines = &m_Lines;
-        SetLogCallback(CaptureLog, false);
-    }
-    void TearDown() override
-    {
-        SetLogCallback(nullptr, false);
-        s_LoggedLines = nullptr;
-        FileTest::TearDown();
-    }
-
-    std::vector<std::string> m_Lines;
+    LogCapture m_Log;
 };
 
 std::vector<double>* s_Sleeps = nullptr;
@@ -217,12 +197,11 @@ TEST_F(FileLogTest, OpenFailureIsLoggedOnceAfterTheLastAttempt)
 
     File file;
     EXPECT_FALSE(file.Open("missing", File::kReadMode, File::kRetryFlag));
-    EXPECT_EQ(std::vector<std::string>({"Failed to open file at path: missing"}), m_Lines);
+    EXPECT_EQ(std::vector<std::string>({"Failed to open file at path: missing"}), m_Log.Take());
 
-    m_Lines.clear();
     EXPECT_FALSE(file.Open("missing", File::kReadWriteMode, File::kRetryFlag | File::kSilentFlag));
     EXPECT_FALSE(file.Open("missing", File::kReadMode, File::kSilentFlag));
-    EXPECT_TRUE(m_Lines.empty());
+    EXPECT_TRUE(m_Log.Take().empty());
     s_Sleeps = nullptr;
 }
 
@@ -235,14 +214,14 @@ TEST_F(FileLogTest, ReadAndWriteWithoutAHandleAreLogged)
     EXPECT_TRUE(file.Close());
     EXPECT_EQ(std::vector<std::string>(
                   {"Reading failed because the file was not opened", "Writing failed because the file was not opened"}),
-              m_Lines);
+              m_Log.Take());
 }
 
 TEST_F(FileLogTest, FailedFinalFlushIsLoggedAndReported)
 {
     // /dev/full accepts the open and the buffered write; only the flush at close fails.
     EXPECT_FALSE(WriteBytesToFile("data", 4, "/dev/full"));
-    EXPECT_EQ(std::vector<std::string>({"Closing file /dev/full"}), m_Lines);
+    EXPECT_EQ(std::vector<std::string>({"Closing file /dev/full"}), m_Log.Take());
 }
 
 TEST_F(FileTest, WriteBytesToFileReportsAFailedFinalFlush)

@@ -2,7 +2,7 @@
 #include "Runtime/Utilities/MemoryPool.h"
 #include "Runtime/Utilities/MemoryPoolAllocator.h"
 
-#include "Runtime/Utilities/LogAssert.h"
+#include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,6 @@
 
 namespace
 {
-std::vector<std::string> s_LoggedMessages;
-
-void CaptureLog(const char* message, const char*, LogType type)
-{
-    s_LoggedMessages.push_back(message);
-}
-
 int s_BubblesBeforeFailure = 0;
 void* FailingBubbleAlloc(size_t size)
 {
@@ -35,22 +28,9 @@ void* FailingBubbleAlloc(size_t size)
 class MemoryPoolTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        s_LoggedMessages.clear();
-        SetLogCallback(CaptureLog, false);
-    }
-    void TearDown() override
-    {
-        SetLogCallback(nullptr, false);
-        MemoryPool::SetBubbleAllocFunction(nullptr);
-    }
-    std::vector<std::string> TakeMessages()
-    {
-        std::vector<std::string> messages;
-        messages.swap(s_LoggedMessages);
-        return messages;
-    }
+    void TearDown() override { MemoryPool::SetBubbleAllocFunction(nullptr); }
+
+    LogCapture m_Log;
 };
 } // namespace
 
@@ -69,10 +49,10 @@ TEST_F(MemoryPoolTest, BlockSizeIsAtLeastFourAndBoundsTheRequest)
         void* exact = pool.AllocateSized(c.blockSize);
         ASSERT_NE(nullptr, exact);
         std::memset(exact, 0xAB, c.blockSize);
-        EXPECT_TRUE(TakeMessages().empty());
+        EXPECT_TRUE(m_Log.Take().empty());
 
         EXPECT_EQ(nullptr, pool.AllocateSized(c.blockSize + 1));
-        EXPECT_EQ(std::vector<std::string>{"requested larger amount than block size!"}, TakeMessages());
+        EXPECT_EQ(std::vector<std::string>{"requested larger amount than block size!"}, m_Log.Take());
     }
 }
 
@@ -130,7 +110,7 @@ TEST_F(MemoryPoolTest, GrowsByBubblesOfDisjointBlocks)
             for (size_t j = 0; j < c.blockSize; ++j)
                 ASSERT_EQ(i + 1, blocks[i][j]) << "block " << i << " byte " << j;
     }
-    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_TRUE(m_Log.Take().empty());
 }
 
 TEST_F(MemoryPoolTest, BubbleThatCannotBeAllocatedLogsAndAnswersNull)
@@ -139,9 +119,9 @@ TEST_F(MemoryPoolTest, BubbleThatCannotBeAllocatedLogsAndAnswersNull)
 
     s_BubblesBeforeFailure = 0;
     MemoryPool starved(true, "test", 16, 64);
-    EXPECT_EQ(std::vector<std::string>{"out of memory!"}, TakeMessages());
+    EXPECT_EQ(std::vector<std::string>{"out of memory!"}, m_Log.Take());
     EXPECT_EQ(nullptr, starved.Allocate());
-    EXPECT_EQ(std::vector<std::string>{"out of memory!"}, TakeMessages());
+    EXPECT_EQ(std::vector<std::string>{"out of memory!"}, m_Log.Take());
     EXPECT_EQ(0u, starved.GetBubbleCount());
 
     s_BubblesBeforeFailure = 1;
@@ -151,7 +131,7 @@ TEST_F(MemoryPoolTest, BubbleThatCannotBeAllocatedLogsAndAnswersNull)
     ASSERT_NE(nullptr, first);
     ASSERT_NE(nullptr, second);
     EXPECT_EQ(nullptr, pool.Allocate());
-    EXPECT_EQ(std::vector<std::string>{"out of memory!"}, TakeMessages());
+    EXPECT_EQ(std::vector<std::string>{"out of memory!"}, m_Log.Take());
 
     // The failed growth left the free list intact: a block given back is served again,
     // and growth resumes once the heap can supply bubbles.
@@ -160,7 +140,7 @@ TEST_F(MemoryPoolTest, BubbleThatCannotBeAllocatedLogsAndAnswersNull)
     MemoryPool::SetBubbleAllocFunction(nullptr);
     EXPECT_NE(nullptr, pool.Allocate());
     EXPECT_EQ(2u, pool.GetBubbleCount());
-    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_TRUE(m_Log.Take().empty());
 }
 
 TEST(NodeMemoryPool, PicksTheSmallestPoolThatHoldsAndAlignsTheNode)
