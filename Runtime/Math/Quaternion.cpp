@@ -62,21 +62,47 @@ Vector3f QuaternionToEuler(const Quaternionf& q)
     return euler;
 }
 
-Matrix3x3f QuaternionToMatrix3x3(const Quaternionf& q)
+// Writes the rotation matrix of q into m with the given column stride (3 or 4). The terms are
+// those of RotateVectorByQuat, so M · v and the direct rotation agree bit for bit.
+static inline void WriteRotationMatrix(const Quaternionf& q, float* m, int stride)
 {
-    // The same terms as RotateVectorByQuat, so M · v and the direct rotation agree bit for bit.
     float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
     float xx2 = q.x * x2, yy2 = q.y * y2, zz2 = q.z * z2;
     float xy2 = q.x * y2, xz2 = q.x * z2, yz2 = q.y * z2;
     float wx2 = q.w * x2, wy2 = q.w * y2, wz2 = q.w * z2;
-    return Matrix3x3f(1.0f - (yy2 + zz2), xy2 - wz2, xz2 + wy2, //
-                      xy2 + wz2, 1.0f - (xx2 + zz2), yz2 - wx2, //
-                      xz2 - wy2, yz2 + wx2, 1.0f - (xx2 + yy2));
+    float* c0 = m;
+    float* c1 = m + stride;
+    float* c2 = m + 2 * stride;
+    c0[0] = 1.0f - (yy2 + zz2);
+    c0[1] = xy2 + wz2;
+    c0[2] = xz2 - wy2;
+    c1[0] = xy2 - wz2;
+    c1[1] = 1.0f - (xx2 + zz2);
+    c1[2] = yz2 + wx2;
+    c2[0] = xz2 + wy2;
+    c2[1] = yz2 - wx2;
+    c2[2] = 1.0f - (xx2 + yy2);
+}
+
+Matrix3x3f QuaternionToMatrix3x3(const Quaternionf& q)
+{
+    Matrix3x3f m;
+    WriteRotationMatrix(q, m.m_Data, 3);
+    return m;
 }
 
 Matrix4x4f QuaternionToMatrix4x4(const Quaternionf& q)
 {
-    return Matrix4x4f(QuaternionToMatrix3x3(q));
+    Matrix4x4f m;
+    WriteRotationMatrix(q, m.m_Data, 4);
+    m.m_Data[3] = 0.0f;
+    m.m_Data[7] = 0.0f;
+    m.m_Data[11] = 0.0f;
+    m.m_Data[12] = 0.0f;
+    m.m_Data[13] = 0.0f;
+    m.m_Data[14] = 0.0f;
+    m.m_Data[15] = 1.0f;
+    return m;
 }
 
 Quaternionf MatrixToQuaternion(const Matrix3x3f& m)
