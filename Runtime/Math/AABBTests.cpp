@@ -1,3 +1,4 @@
+// Tests of the two box forms, point queries and moving boxes between spaces. Single-threaded.
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Math/MathTestHelpers.h"

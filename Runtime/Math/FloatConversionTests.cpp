@@ -1,3 +1,4 @@
+// Tests of the degree/radian conversions and their exact rounding. Single-threaded.
 #include "Runtime/Math/FloatConversion.h"
 
 #include <gtest/gtest.h>

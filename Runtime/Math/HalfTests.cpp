@@ -1,3 +1,5 @@
+// Tests of the half-float conversions: rounding table, exhaustive round trip, and a sampled
+// comparison with an independent double-precision reference. Single-threaded.
 #include "Runtime/Math/Half.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the box intersection tests: boxes, spheres, frustum planes and rays. Single-threaded.
 #include "Runtime/Math/Intersection.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the 3x3 matrix: layout, products, inverse and basis builders. Single-threaded.
 #include "Runtime/Math/MathTestHelpers.h"
 #include "Runtime/Math/Matrix3x3.h"
 

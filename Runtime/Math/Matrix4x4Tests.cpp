@@ -1,3 +1,5 @@
+// Tests of the 4x4 matrix: builders, the vectorised product against a scalar reference,
+// inverses, projections and the serialized field order. Single-threaded.
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Math/MathTestHelpers.h"
 #include "Runtime/Math/Matrix4x4.h"

@@ -1,3 +1,4 @@
+// Tests of the gradient noise: lattice zeros, symmetry, period and bounds. Single-threaded.
 #include "Runtime/Math/PerlinNoise.h"
 
 #include <gtest/gtest.h>

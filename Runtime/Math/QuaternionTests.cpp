@@ -1,3 +1,5 @@
+// Tests of quaternion algebra and the conversions between quaternions, Euler angles,
+// axis-angle pairs and rotation matrices. Single-threaded.
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Math/MathTestHelpers.h"
 #include "Runtime/Math/Quaternion.h"

@@ -1,3 +1,4 @@
+// Tests of the float rectangle. Single-threaded.
 #include "Runtime/Math/Rect.h"
 
 #include <gtest/gtest.h>

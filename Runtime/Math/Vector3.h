@@ -1,6 +1,6 @@
 // Vector3f: three floats, the engine's position, direction and scale, and the vector
 // operations shared by transforms, rendering, physics and the script API.
-// Plain value type and pure functions; any thread. Lengths at or below Vector3f::epsilon
+// Plain value type and pure functions; any thread. Lengths within Vector3f::epsilon of 0
 // count as zero where an operation says so.
 #pragma once
 

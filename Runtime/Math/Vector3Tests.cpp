@@ -1,3 +1,5 @@
+// Tests of the vector operations: products, normalisation, interpolation, orthonormalisation,
+// moving and turning towards a target. Single-threaded.
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Math/MathTestHelpers.h"
 #include "Runtime/Math/Vector3.h"
