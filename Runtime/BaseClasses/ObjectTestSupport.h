@@ -24,8 +24,8 @@ inline void RegisterEngineClassesForTests()
     GetManagerContext().InitializeClassIds();
 }
 
-// A persistent manager that "has" the IDs in m_Loadable: loading one makes an EditorExtension
-// with that ID (or of m_ClassID). Records every call; installed for the lifetime of the object.
+// A persistent manager that "has" the IDs in m_Loadable: loading one makes a persistent
+// EditorExtension with that ID. Records every call; installed for the lifetime of the object.
 class RecordingLoader : public PersistentObjectLoader
 {
 public:
@@ -49,7 +49,6 @@ public:
     }
 
     std::set<int> m_Loadable;
-    int m_ClassID = kClassIDEditorExtension;
     std::atomic<int> m_LoadCalls{0};
     std::atomic<int> m_ThreadedReadCalls{0};
     std::vector<std::pair<int, UnpersistMode>> m_Unpersisted;
@@ -59,7 +58,7 @@ private:
     {
         if (m_Loadable.count(instanceID) == 0)
             return nullptr;
-        Object* object = CreateObjectFromClassId(m_ClassID, instanceID, nullptr, mode);
+        Object* object = CreateObjectFromClassId(kClassIDEditorExtension, instanceID, nullptr, mode);
         object->SetIsPersistent(true);
         return object;
     }
