@@ -1,0 +1,175 @@
+// The engine's class list: every registered class with its ID, name, base class and kind.
+// This one list feeds the class-ID constants, the registration table (factory, name map,
+// derived-from matrix) and the compile-time checks of the class macros. Compile-time data
+// only; any thread.
+//
+// Kinds:
+//   Abstract  no instances; the factory makes nothing.
+//   Concrete  built: its .cpp holds ORVIK_IMPLEMENT_CLASS, and the factory makes it.
+//   Pending   registered by ID, name and base only; the factory makes nothing (and takes no
+//             instance ID) until the class is built and its row turns Concrete.
+#pragma once
+
+// X(class ID, name, base class name, kind), in ascending ID order. Object has no base.
+#define ORVIK_CLASS_LIST(X)                                                                                            \
+    X(0, Object, None, Abstract)                                                                                       \
+    X(1, GameObject, EditorExtension, Pending)                                                                         \
+    X(2, Component, EditorExtension, Pending)                                                                          \
+    X(3, LevelGameManager, GameManager, Abstract)                                                                      \
+    X(4, Transform, Component, Pending)                                                                                \
+    X(5, TimeManager, GlobalGameManager, Concrete)                                                                     \
+    X(6, GlobalGameManager, GameManager, Abstract)                                                                     \
+    X(8, Behaviour, Component, Abstract)                                                                               \
+    X(9, GameManager, Object, Abstract)                                                                                \
+    X(11, AudioManager, GlobalGameManager, Concrete)                                                                   \
+    X(12, ParticleAnimator, Component, Pending)                                                                        \
+    X(13, InputManager, GlobalGameManager, Concrete)                                                                   \
+    X(15, EllipsoidParticleEmitter, ParticleEmitter, Pending)                                                          \
+    X(16, Filter, Component, Abstract)                                                                                 \
+    X(17, Pipeline, Component, Pending)                                                                                \
+    X(18, EditorExtension, Object, Concrete)                                                                           \
+    X(20, Camera, Behaviour, Pending)                                                                                  \
+    X(21, Material, NamedObject, Pending)                                                                              \
+    X(23, MeshRenderer, Renderer, Pending)                                                                             \
+    X(25, Renderer, Component, Abstract)                                                                               \
+    X(26, ParticleRenderer, Renderer, Pending)                                                                         \
+    X(27, Texture, NamedObject, Abstract)                                                                              \
+    X(28, Texture2D, Texture, Pending)                                                                                 \
+    X(29, Scene, LevelGameManager, Concrete)                                                                           \
+    X(30, RenderManager, GlobalGameManager, Concrete)                                                                  \
+    X(33, MeshFilter, Component, Pending)                                                                              \
+    X(43, Mesh, NamedObject, Pending)                                                                                  \
+    X(45, Skybox, Behaviour, Pending)                                                                                  \
+    X(47, QualitySettings, GlobalGameManager, Concrete)                                                                \
+    X(48, Shader, TextAsset, Pending)                                                                                  \
+    X(49, TextAsset, NamedObject, Pending)                                                                             \
+    X(52, NotificationManager, GlobalGameManager, Concrete)                                                            \
+    X(54, Rigidbody, Component, Pending)                                                                               \
+    X(55, PhysicsManager, GlobalGameManager, Concrete)                                                                 \
+    X(56, Collider, Component, Abstract)                                                                               \
+    X(57, Joint, Component, Abstract)                                                                                  \
+    X(59, HingeJoint, Joint, Pending)                                                                                  \
+    X(64, MeshCollider, Collider, Pending)                                                                             \
+    X(65, BoxCollider, Collider, Pending)                                                                              \
+    X(67, RenderLayer, Behaviour, Abstract)                                                                            \
+    X(71, AnimationManager, GlobalGameManager, Concrete)                                                               \
+    X(74, AnimationClip, NamedObject, Pending)                                                                         \
+    X(75, ConstantForce, Behaviour, Pending)                                                                           \
+    X(76, WorldParticleCollider, Component, Pending)                                                                   \
+    X(78, TagManager, GlobalGameManager, Concrete)                                                                     \
+    X(81, AudioListener, AudioBehaviour, Pending)                                                                      \
+    X(82, AudioSource, AudioBehaviour, Pending)                                                                        \
+    X(83, AudioClip, NamedObject, Pending)                                                                             \
+    X(84, RenderTexture, Texture, Pending)                                                                             \
+    X(87, MeshParticleEmitter, ParticleEmitter, Pending)                                                               \
+    X(88, ParticleEmitter, Component, Abstract)                                                                        \
+    X(89, Cubemap, Texture2D, Pending)                                                                                 \
+    X(92, GUILayer, RenderLayer, Pending)                                                                              \
+    X(94, ScriptMapper, GlobalGameManager, Concrete)                                                                   \
+    X(96, TrailRenderer, Renderer, Pending)                                                                            \
+    X(98, DelayedCallManager, GlobalGameManager, Concrete)                                                             \
+    X(102, TextMesh, Component, Pending)                                                                               \
+    X(104, RenderSettings, LevelGameManager, Concrete)                                                                 \
+    X(108, Light, Behaviour, Pending)                                                                                  \
+    X(109, CGProgram, TextAsset, Pending)                                                                              \
+    X(111, Animation, Behaviour, Pending)                                                                              \
+    X(114, MonoBehaviour, Behaviour, Pending)                                                                          \
+    X(115, MonoScript, TextAsset, Pending)                                                                             \
+    X(116, MonoManager, GlobalGameManager, Concrete)                                                                   \
+    X(117, Texture3D, Texture2D, Pending)                                                                              \
+    X(119, Projector, Behaviour, Pending)                                                                              \
+    X(120, LineRenderer, Renderer, Pending)                                                                            \
+    X(121, Flare, NamedObject, Pending)                                                                                \
+    X(122, Halo, Behaviour, Pending)                                                                                   \
+    X(123, LensFlare, Behaviour, Pending)                                                                              \
+    X(124, FlareLayer, RenderLayer, Pending)                                                                           \
+    X(125, HaloLayer, RenderLayer, Pending)                                                                            \
+    X(127, HaloManager, LevelGameManager, Concrete)                                                                    \
+    X(128, Font, NamedObject, Pending)                                                                                 \
+    X(129, PlayerSettings, GlobalGameManager, Concrete)                                                                \
+    X(130, NamedObject, EditorExtension, Abstract)                                                                     \
+    X(131, GUITexture, GUIElement, Pending)                                                                            \
+    X(132, GUIText, GUIElement, Pending)                                                                               \
+    X(133, GUIElement, Behaviour, Abstract)                                                                            \
+    X(134, PhysicMaterial, NamedObject, Pending)                                                                       \
+    X(135, SphereCollider, Collider, Pending)                                                                          \
+    X(136, CapsuleCollider, Collider, Pending)                                                                         \
+    X(137, SkinnedMeshRenderer, Renderer, Pending)                                                                     \
+    X(138, FixedJoint, Joint, Pending)                                                                                 \
+    X(140, RaycastCollider, Collider, Pending)                                                                         \
+    X(141, BuildSettings, GlobalGameManager, Concrete)                                                                 \
+    X(142, AssetBundle, NamedObject, Pending)                                                                          \
+    X(143, CharacterController, Collider, Pending)                                                                     \
+    X(144, CharacterJoint, Joint, Pending)                                                                             \
+    X(145, SpringJoint, Joint, Pending)                                                                                \
+    X(146, WheelCollider, Collider, Pending)                                                                           \
+    X(147, ResourceManager, GlobalGameManager, Concrete)                                                               \
+    X(148, NetworkView, Behaviour, Pending)                                                                            \
+    X(149, NetworkManager, GlobalGameManager, Concrete)                                                                \
+    X(150, PreloadData, NamedObject, Pending)                                                                          \
+    X(153, ConfigurableJoint, Joint, Pending)                                                                          \
+    X(155, MasterServerInterface, GlobalGameManager, Concrete)                                                         \
+    X(157, LightmapSettings, LevelGameManager, Concrete)                                                               \
+    X(164, AudioReverbFilter, AudioFilter, Pending)                                                                    \
+    X(165, AudioHighPassFilter, AudioFilter, Pending)                                                                  \
+    X(166, AudioChorusFilter, AudioFilter, Pending)                                                                    \
+    X(167, AudioReverbZone, Behaviour, Pending)                                                                        \
+    X(168, AudioEchoFilter, AudioFilter, Pending)                                                                      \
+    X(169, AudioLowPassFilter, AudioFilter, Pending)                                                                   \
+    X(170, AudioDistortionFilter, AudioFilter, Pending)                                                                \
+    X(180, AudioBehaviour, Behaviour, Abstract)                                                                        \
+    X(181, AudioFilter, Behaviour, Abstract)                                                                           \
+    X(182, WindZone, Behaviour, Pending)                                                                               \
+    X(192, OcclusionArea, Component, Pending)                                                                          \
+    X(193, Tree, Component, Pending)
+
+// kClassIDGameObject = 1, ...; kClassIDNone (-1) stands for "no class".
+enum ClassIDs : int
+{
+    kClassIDNone = -1,
+#define ORVIK_CLASS_ID_ENUM(id, Name, Base, Kind) kClassID##Name = id,
+    ORVIK_CLASS_LIST(ORVIK_CLASS_ID_ENUM)
+#undef ORVIK_CLASS_ID_ENUM
+};
+
+// Side of the derived-from matrix: every class ID is below it.
+constexpr int kMaxClassID = 200;
+
+#define ORVIK_CLASS_COUNT_ONE(id, Name, Base, Kind) +1
+constexpr int kListedClassCount = 0 ORVIK_CLASS_LIST(ORVIK_CLASS_COUNT_ONE);
+#undef ORVIK_CLASS_COUNT_ONE
+
+enum ListedClassKind
+{
+    kListedAbstract,
+    kListedConcrete,
+    kListedPending,
+    kListedUnknown,
+};
+
+// Compile-time views of the list, for the class macros' checks.
+constexpr int GetListedBaseClassID(int classID)
+{
+    switch (classID)
+    {
+#define ORVIK_CLASS_BASE_CASE(id, Name, Base, Kind)                                                                    \
+    case id:                                                                                                           \
+        return kClassID##Base;
+        ORVIK_CLASS_LIST(ORVIK_CLASS_BASE_CASE)
+#undef ORVIK_CLASS_BASE_CASE
+    }
+    return kClassIDNone;
+}
+
+constexpr ListedClassKind GetListedClassKind(int classID)
+{
+    switch (classID)
+    {
+#define ORVIK_CLASS_KIND_CASE(id, Name, Base, Kind)                                                                    \
+    case id:                                                                                                           \
+        return kListed##Kind;
+        ORVIK_CLASS_LIST(ORVIK_CLASS_KIND_CASE)
+#undef ORVIK_CLASS_KIND_CASE
+    }
+    return kListedUnknown;
+}

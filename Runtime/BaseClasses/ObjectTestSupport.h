@@ -1,0 +1,65 @@
+// Test support for code built on engine objects: registers the engine classes once per
+// process as engine start does, and a recording stand-in for the persistent manager.
+// Test binaries only; main thread unless noted.
+#pragma once
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/PersistentObjectLoader.h"
+
+#include <atomic>
+#include <set>
+#include <utility>
+#include <vector>
+
+inline void RegisterEngineClassesForTests()
+{
+    static bool s_Registered = false;
+    if (s_Registered)
+        return;
+    s_Registered = true;
+    RegisterAllClasses();
+    InitializeClassRegistry();
+    GetManagerContext().InitializeClassIds();
+}
+
+// A persistent manager that "has" the IDs in m_Loadable: loading one makes a persistent
+// EditorExtension with that ID. Records every call; installed for the lifetime of the object.
+class RecordingLoader : public PersistentObjectLoader
+{
+public:
+    RecordingLoader() { SetPersistentObjectLoader(this); }
+    ~RecordingLoader() override { SetPersistentObjectLoader(nullptr); }
+
+    Object* LoadObject(int instanceID) override
+    {
+        ++m_LoadCalls;
+        return Make(instanceID, kCreateObjectDefault);
+    }
+    Object* ReadObjectThreaded(int instanceID) override
+    {
+        ++m_ThreadedReadCalls;
+        return Make(instanceID, kCreateObjectFromLoadingThread);
+    }
+    bool IsObjectAvailable(int instanceID) override { return m_Loadable.count(instanceID) != 0; }
+    void MakeObjectUnpersistent(int instanceID, UnpersistMode mode) override
+    {
+        m_Unpersisted.push_back(std::make_pair(instanceID, mode));
+    }
+
+    std::set<int> m_Loadable;
+    std::atomic<int> m_LoadCalls{0};
+    std::atomic<int> m_ThreadedReadCalls{0};
+    std::vector<std::pair<int, UnpersistMode>> m_Unpersisted;
+
+private:
+    Object* Make(int instanceID, ObjectCreationMode mode)
+    {
+        if (m_Loadable.count(instanceID) == 0)
+            return nullptr;
+        Object* object = CreateObjectFromClassId(kClassIDEditorExtension, instanceID, nullptr, mode);
+        object->SetIsPersistent(true);
+        return object;
+    }
+};
