@@ -21,24 +21,39 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    // The messages logged since the last call, oldest first.
-    std::vector<std::string> Take()
+    struct Entry
+    {
+        std::string message;
+        LogType type;
+    };
+
+    // The entries logged since the last call, oldest first.
+    std::vector<Entry> TakeEntries()
     {
         std::lock_guard<std::mutex> lock(Mutex());
+        std::vector<Entry> entries;
+        entries.swap(Lines());
+        return entries;
+    }
+
+    // The message texts logged since the last call, oldest first.
+    std::vector<std::string> Take()
+    {
         std::vector<std::string> lines;
-        lines.swap(Lines());
+        for (Entry& entry : TakeEntries())
+            lines.push_back(std::move(entry.message));
         return lines;
     }
 
 private:
-    static void Record(const char* message, const char*, LogType)
+    static void Record(const char* message, const char*, LogType type)
     {
         std::lock_guard<std::mutex> lock(Mutex());
-        Lines().push_back(message);
+        Lines().push_back(Entry{message, type});
     }
-    static std::vector<std::string>& Lines()
+    static std::vector<Entry>& Lines()
     {
-        static std::vector<std::string> s_Lines;
+        static std::vector<Entry> s_Lines;
         return s_Lines;
     }
     static std::mutex& Mutex()

@@ -4,6 +4,8 @@
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/Utilities/LogAssert.h"
 
+#include "tests/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -190,27 +192,7 @@ TEST_F(ClassRegistryTest, TestFactoryHookStandsInForAnUnbuiltClass)
 
 namespace
 {
-std::vector<std::string> s_Logged;
-std::vector<LogType> s_LoggedTypes;
 int s_InitializeCalls[2];
-
-void CaptureLog(const char* message, const char*, LogType type)
-{
-    s_Logged.push_back(message);
-    s_LoggedTypes.push_back(type);
-}
-
-// Skips when the installed logger does not call log callbacks yet.
-bool LogCallbacksWork()
-{
-    s_Logged.clear();
-    SetLogCallback(&CaptureLog, true);
-    LogString("probe");
-    const bool works = !s_Logged.empty();
-    s_Logged.clear();
-    s_LoggedTypes.clear();
-    return works;
-}
 
 void InitializeFirst()
 {
@@ -224,23 +206,19 @@ void InitializeSecond()
 
 TEST_F(ClassRegistryTest, DuplicateRegistrationLogsOnceAndKeepsTheLaterCallbacks)
 {
-    if (!LogCallbacksWork())
-    {
-        SetLogCallback(nullptr, false);
-        GTEST_SKIP() << "the logger does not call log callbacks yet";
-    }
+    LogCapture log;
     const int unusedID = 199;
     RegisterClassCallbacks(unusedID, nullptr, &InitializeFirst, nullptr);
-    EXPECT_TRUE(s_Logged.empty());
+    EXPECT_TRUE(log.TakeEntries().empty());
     RegisterClassCallbacks(unusedID, nullptr, &InitializeSecond, nullptr);
-    ASSERT_EQ(1u, s_Logged.size());
-    EXPECT_EQ("ClassID: 199 is already registered. ClassID's have to be unique", s_Logged[0]);
-    EXPECT_EQ(kLogTypeError, s_LoggedTypes[0]);
+    const std::vector<LogCapture::Entry> logged = log.TakeEntries();
+    ASSERT_EQ(1u, logged.size());
+    EXPECT_EQ("ClassID: 199 is already registered. ClassID's have to be unique", logged[0].message);
+    EXPECT_EQ(kLogTypeError, logged[0].type);
 
     InitializeAllClasses();
     EXPECT_EQ(0, s_InitializeCalls[0]);
     EXPECT_EQ(1, s_InitializeCalls[1]);
 
     RegisterClassCallbacks(unusedID, nullptr, nullptr, nullptr); // back to an unused entry
-    SetLogCallback(nullptr, false);
 }

@@ -68,8 +68,7 @@ TEST_F(ManagerContextTest, DestroyingAManagerClearsEverySlotThatHoldsIt)
 TEST_F(ManagerContextTest, FillingThePlayerSettingsSlotOpensTheConsole)
 {
     ResetConsoleForTests();
-    if (IsConsoleOpen())
-        GTEST_SKIP() << "the logger does not gate the console yet";
+    ASSERT_FALSE(IsConsoleOpen());
     ManagerContext& context = GetManagerContext();
     GameManager* input =
         ObjectDynamicCast<GameManager>(CreateObjectFromClassId(kClassIDInputManager, 0, nullptr, kCreateObjectDefault));
