@@ -6,7 +6,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 
-class Ray;
+struct Ray;
 
 class GameManager : public Object
 {
