@@ -1,6 +1,263 @@
-// TimeManager. Main thread.
+// TimeManager and the high-resolution clock. The manager is main-thread only; the clock may be
+// read from any thread.
 #include "Runtime/Input/TimeManager.h"
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <time.h>
 
 ORVIK_IMPLEMENT_CLASS(TimeManager);
 
-TimeManager::TimeManager(BaseAllocator* allocator, ObjectCreationMode mode) : Super(allocator, mode) {}
+namespace
+{
+const float kDefaultFixedDeltaTime = 0.02f;
+const float kDefaultMaximumTimestep = 1.0f / 3.0f; // 0.33333334f
+const float kMinFixedDeltaTime = 0.0001f;
+const float kMaxFixedDeltaTime = 10.0f;
+const float kMaxTimeScale = 100.0f;
+const float kUnmeasuredFrameDelta = 0.02f; // the step of a frame whose real duration is not used
+const double kMinFrameStep = 0.00001;
+
+// Ticks are nanoseconds of CLOCK_MONOTONIC. The factor stays 0 when the clock has no
+// resolution to report, and every reading is then 0.
+struct MonotonicClock
+{
+    uint64_t m_Origin;
+    double m_SecondsPerTick;
+};
+
+uint64_t ReadMonotonicTicks()
+{
+    timespec now;
+    if (clock_gettime(CLOCK_MONOTONIC, &now) != 0)
+        return 0;
+    return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+}
+
+const MonotonicClock& GetMonotonicClock()
+{
+    // A function-local static: the first reading may happen on any thread.
+    static const MonotonicClock s_Clock = []
+    {
+        timespec resolution;
+        MonotonicClock clock;
+        clock.m_Origin = ReadMonotonicTicks();
+        clock.m_SecondsPerTick = clock_getres(CLOCK_MONOTONIC, &resolution) == 0 ? 1e-9 : 0.0;
+        return clock;
+    }();
+    return s_Clock;
+}
+
+std::atomic<ElapsedTimeSource> s_ElapsedTimeSource{nullptr};
+
+float ClampFixedDeltaTime(float value)
+{
+    // Written so that NaN lands on the lower bound too.
+    if (!(value >= kMinFixedDeltaTime))
+        return kMinFixedDeltaTime;
+    return value > kMaxFixedDeltaTime ? kMaxFixedDeltaTime : value;
+}
+} // namespace
+
+double GetElapsedTimeInSeconds()
+{
+    if (ElapsedTimeSource source = s_ElapsedTimeSource.load(std::memory_order_acquire))
+        return source();
+    const MonotonicClock& clock = GetMonotonicClock();
+    return static_cast<double>(ReadMonotonicTicks() - clock.m_Origin) * clock.m_SecondsPerTick;
+}
+
+void SetElapsedTimeSource(ElapsedTimeSource source)
+{
+    s_ElapsedTimeSource.store(source, std::memory_order_release);
+}
+
+TimeManager::TimeManager(BaseAllocator* allocator, ObjectCreationMode mode)
+    : Super(allocator, mode), m_FixedTime(), m_MaximumTimestep(kDefaultMaximumTimestep), m_TimeScale(1.0f),
+      m_DynamicTime(), m_ActiveTime(), m_FirstFrameAfterReset(false), m_SkipMeasuredFrame(false),
+      m_FirstFixedStepPending(false), m_FrameCount(0), m_RenderedFrameCount(0), m_FrameIndex(0), m_CaptureFramerate(0),
+      m_ZeroTime(0.0), m_StartupTime(0.0), m_LevelLoadOffset(0.0), m_LastMeasuredRealTime(0.0), m_InFixedStep(false)
+{
+    m_FixedTime.m_DeltaTime = kDefaultFixedDeltaTime;
+    m_FixedTime.m_SmoothDeltaTime = kDefaultFixedDeltaTime;
+    ResetTime();
+}
+
+void TimeManager::AfterLoad(int mode)
+{
+    m_FixedTime.m_SmoothDeltaTime = m_FixedTime.m_DeltaTime;
+    m_FixedTime.m_InvDeltaTime = 1.0f / m_FixedTime.m_DeltaTime;
+}
+
+void TimeManager::CheckConsistency()
+{
+    m_FixedTime.m_DeltaTime = ClampFixedDeltaTime(m_FixedTime.m_DeltaTime);
+    if (m_MaximumTimestep < m_FixedTime.m_DeltaTime)
+        m_MaximumTimestep = m_FixedTime.m_DeltaTime;
+}
+
+void TimeManager::ResetTime()
+{
+    m_DynamicTime.m_CurTime = 0.0;
+    m_DynamicTime.m_LastTime = 0.0;
+    m_FixedTime.m_CurTime = 0.0;
+    m_FixedTime.m_LastTime = 0.0;
+    m_FrameCount = 0;
+    m_RenderedFrameCount = 0;
+    m_DynamicTime.m_SmoothDeltaTime = 0.0f;
+    m_CaptureFramerate = 0;
+    m_LevelLoadOffset = 0.0;
+    m_LastMeasuredRealTime = 0.0;
+
+    m_FixedTime.m_InvDeltaTime = 1.0f / m_FixedTime.m_DeltaTime;
+    m_DynamicTime.m_DeltaTime = kUnmeasuredFrameDelta;
+    m_DynamicTime.m_InvDeltaTime = 1.0f / kUnmeasuredFrameDelta;
+
+    m_ActiveTime = m_DynamicTime;
+    m_FirstFrameAfterReset = true;
+    m_SkipMeasuredFrame = true;
+    m_FirstFixedStepPending = true;
+
+    m_ZeroTime = GetElapsedTimeInSeconds();
+    m_StartupTime = m_ZeroTime;
+}
+
+void TimeManager::UpdateInverseAndSmoothDelta()
+{
+    TimeRecord& frame = m_DynamicTime;
+    frame.m_InvDeltaTime = frame.m_DeltaTime > 0.00001f ? 1.0f / frame.m_DeltaTime : 1.0f;
+    if (frame.m_SmoothDeltaTime == 0.0f)
+        frame.m_SmoothDeltaTime = frame.m_DeltaTime;
+    else
+        frame.m_SmoothDeltaTime = 0.2f * frame.m_DeltaTime + 0.8f * frame.m_SmoothDeltaTime;
+}
+
+void TimeManager::SetTime(double time)
+{
+    m_DynamicTime.m_LastTime = m_DynamicTime.m_CurTime;
+    m_DynamicTime.m_CurTime = time;
+    // Exactly 0 is the time of a reset: the frame before it counts as an unmeasured one.
+    m_DynamicTime.m_DeltaTime =
+        time == 0.0 ? kUnmeasuredFrameDelta : static_cast<float>(time - m_DynamicTime.m_LastTime);
+    UpdateInverseAndSmoothDelta();
+    m_ActiveTime = m_DynamicTime;
+    // Re-base, so that the next measurement counts real time from this game time on.
+    m_ZeroTime = GetElapsedTimeInSeconds() - time;
+}
+
+void TimeManager::Update()
+{
+    ++m_FrameCount;
+    ++m_RenderedFrameCount;
+
+    const double time = m_DynamicTime.m_CurTime;
+    // The scaled steps are products in float added to the double time.
+    if (m_CaptureFramerate > 0)
+    {
+        SetTime(time + m_TimeScale * (1.0f / static_cast<float>(m_CaptureFramerate)));
+        return;
+    }
+    if (m_FirstFrameAfterReset)
+    {
+        m_FirstFrameAfterReset = false;
+        return;
+    }
+    if (m_SkipMeasuredFrame)
+    {
+        m_SkipMeasuredFrame = false;
+        SetTime(time + m_TimeScale * kUnmeasuredFrameDelta);
+        return;
+    }
+
+    const double realTime = GetElapsedTimeInSeconds() - m_ZeroTime;
+    m_LastMeasuredRealTime = realTime;
+    const double elapsed = realTime - time;
+    if (elapsed > m_MaximumTimestep)
+    {
+        SetTime(time + m_MaximumTimestep * m_TimeScale);
+    }
+    else if (elapsed < kMinFrameStep)
+    {
+        SetTime(time + kMinFrameStep);
+    }
+    else if (std::fabs(m_TimeScale - 1.0f) < 0.000001f)
+    {
+        // Unscaled: game time follows real time, and the zero time stays where it is.
+        m_DynamicTime.m_LastTime = time;
+        m_DynamicTime.m_CurTime = realTime;
+        m_DynamicTime.m_DeltaTime = static_cast<float>(elapsed);
+        UpdateInverseAndSmoothDelta();
+        m_ActiveTime = m_DynamicTime;
+    }
+    else
+    {
+        SetTime(time + static_cast<float>(elapsed) * m_TimeScale);
+    }
+}
+
+bool TimeManager::StepFixedTime()
+{
+    const double next = m_FixedTime.m_CurTime + static_cast<double>(m_FixedTime.m_DeltaTime);
+    if (next > m_DynamicTime.m_CurTime && !m_FirstFixedStepPending)
+    {
+        m_InFixedStep = false;
+        m_ActiveTime = m_DynamicTime;
+        return false;
+    }
+    m_FixedTime.m_LastTime = m_FixedTime.m_CurTime;
+    if (!m_FirstFixedStepPending)
+        m_FixedTime.m_CurTime = next;
+    m_ActiveTime = m_FixedTime;
+    m_FirstFixedStepPending = false;
+    m_InFixedStep = true;
+    return true;
+}
+
+void TimeManager::SkipMeasuredFrame()
+{
+    m_SkipMeasuredFrame = true;
+}
+
+void TimeManager::SetLevelLoadTime()
+{
+    m_LevelLoadOffset = -m_DynamicTime.m_CurTime;
+}
+
+void TimeManager::SetFixedDeltaTime(float fixedDeltaTime)
+{
+    const float value = ClampFixedDeltaTime(fixedDeltaTime);
+    m_FixedTime.m_DeltaTime = value;
+    m_FixedTime.m_SmoothDeltaTime = value;
+    m_FixedTime.m_InvDeltaTime = 1.0f / value;
+    if (m_MaximumTimestep < value)
+        m_MaximumTimestep = value;
+}
+
+void TimeManager::SetMaximumDeltaTime(float maximumDeltaTime)
+{
+    m_MaximumTimestep = maximumDeltaTime < m_FixedTime.m_DeltaTime ? m_FixedTime.m_DeltaTime : maximumDeltaTime;
+}
+
+void TimeManager::SetTimeScale(float timeScale)
+{
+    // 0 freezes game time (the player loop then runs the zero-length physics step); a
+    // negative scale would run time backwards and is refused like a too large one.
+    if (timeScale >= 0.0f && timeScale < kMaxTimeScale)
+        m_TimeScale = timeScale;
+    else
+        ErrorString("Time.timeScale is out of range. Needs to be between 0.01 and 100.");
+}
+
+double TimeManager::GetRealtimeSinceStartup() const
+{
+    return GetElapsedTimeInSeconds() - m_StartupTime;
+}
+
+TimeManager& GetTimeManager()
+{
+    return *static_cast<TimeManager*>(GetManagerFromContext(ManagerContext::kTimeManager));
+}
