@@ -73,6 +73,9 @@ std::string OrNull(const char* text)
 
 TEST(MessageIdentifier, BuiltInsAreListedInTableOrderAndNumberedByName)
 {
+    // A notification manager made by an earlier test may have numbered the notification.
+    const int notificationID = kOnDestroyedComponent.m_MessageID;
+    kOnDestroyedComponent.m_MessageID = -1;
     MessageHandler handler;
     handler.InitializeMessageIdentifiers();
     const MessageIdentifierList& list = GetMessageIdentifierList();
@@ -106,6 +109,7 @@ TEST(MessageIdentifier, BuiltInsAreListedInTableOrderAndNumberedByName)
     EXPECT_STREQ("", beyond.m_Name);
     EXPECT_EQ(-1, beyond.m_MessageID);
     EXPECT_EQ(-1, handler.GetMessageIdentifier(-1).m_MessageID);
+    kOnDestroyedComponent.m_MessageID = notificationID;
 }
 
 TEST(MessageIdentifier, MapKeepsTheFirstDefinitionAndLogsEachKindOfConflictOnce)
