@@ -2,12 +2,20 @@
 #include "Runtime/BaseClasses/Component.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/BaseClasses/NotificationManager.h"
 
 ORVIK_IMPLEMENT_CLASS(Component);
 
 Component::Component(BaseAllocator* allocator, ObjectCreationMode mode) : Super(allocator, mode) {}
 
-Component::~Component() {}
+Component::~Component()
+{
+    // Observers (animations bound to this transform, say) drop their references first. The
+    // manager is missing only before the global managers exist and late in shut-down.
+    if (NotificationManager* notifications = GetNotificationManager())
+        notifications->PostNotification(kOnDestroyedComponent, this);
+}
 
 bool Component::IsActive() const
 {
@@ -26,6 +34,12 @@ void Component::SetName(const char* name)
 {
     if (GameObject* gameObject = GetGameObjectPtr())
         gameObject->SetName(name);
+}
+
+void Component::SendMessageToGameObject(const MessageIdentifier& message, const MessageData& data)
+{
+    if (GameObject* gameObject = GetGameObjectPtr())
+        gameObject->SendMessageToComponents(message, data);
 }
 
 void Component::ClearHideFlagsAndOwner()

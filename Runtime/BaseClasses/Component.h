@@ -49,6 +49,8 @@ public:
     int GetGameObjectInstanceID() const { return m_GameObject.GetInstanceID(); }
     // True when the component has a game object and that game object is active.
     bool IsActive() const;
+    // GameObject::SendMessageToComponents on the game object; nothing without one.
+    void SendMessageToGameObject(const MessageIdentifier& message, const MessageData& data);
 
     // The game object's name; the class name when the component has no game object.
     const char* GetName() const override;
@@ -61,5 +63,7 @@ public:
     void SetGameObjectInternal(GameObject* gameObject) { m_GameObject = gameObject; }
 
 protected:
+    // Posts "OnDestroyedComponent" for this component to the notification manager (when one
+    // exists).
     ~Component() override;
 };

@@ -7,15 +7,44 @@
 #include "Runtime/BaseClasses/GameObject.h"
 
 #include "Runtime/BaseClasses/Component.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
+
+#include <algorithm>
 
 ORVIK_IMPLEMENT_CLASS(GameObject);
 
 namespace
 {
-const int kLayerCount = 32;
 const int kConsistencyHideFlags = 13; // hidden: dropped components of another game object
+
+// One forwarder per class ID, filled by the classes' initialisation callbacks and emptied when
+// it is handed to the message handler.
+std::vector<MessageForwarder>& GetRegisteredForwarders()
+{
+    static std::vector<MessageForwarder> s_Forwarders;
+    return s_Forwarders;
+}
+
+// The forwarder of a component class, growing the table to every component class ID; null
+// (with an error) for a class ID beyond them.
+MessageForwarder* GetForwarderForRegistration(int classID)
+{
+    std::vector<MessageForwarder>& forwarders = GetRegisteredForwarders();
+    const int highest = GetHighestComponentClassId();
+    if (forwarders.size() < static_cast<size_t>(highest + 1))
+        forwarders.resize(highest + 1);
+    if (classID < 0 || classID > highest)
+    {
+        ErrorString(
+            FormatString("Message handlers can only be registered for component classes (class ID %d)", classID));
+        return nullptr;
+    }
+    return &forwarders[classID];
+}
 } // namespace
 
 ActiveGameObjectLists GetActiveGameObjectLists()
@@ -44,6 +73,7 @@ void GameObject::AttachComponent(Component& component)
     component.SetHideFlags(GetHideFlags());
     component.SetGameObjectInternal(this);
     component.AfterLoad(m_IsActive ? 8 : 0);
+    SendMessageToComponents(kOnDidAddComponent, MessageData::FromObject(&component, kClassIDComponent));
     UpdateSupportedMessages();
 }
 
@@ -153,12 +183,14 @@ void GameObject::SetLayer(int layer)
         return;
     }
     m_Layer = static_cast<uint32_t>(layer);
+    SendMessageToComponents(kOnLayersChanged, MessageData());
 }
 
 void GameObject::SetTag(uint16_t tag)
 {
     m_Tag = tag;
     UpdateActiveListMembership();
+    SendMessageToComponents(kOnLayersChanged, MessageData());
 }
 
 void GameObject::WillDestroyGameObject()
@@ -261,8 +293,8 @@ void GameObject::CheckConsistency()
 void GameObject::Reset()
 {
     Super::Reset();
-    m_Tag = 0;
-    m_Layer = 0;
+    m_Tag = kUntagged;
+    m_Layer = static_cast<uint32_t>(GetDefaultLayer());
 }
 
 void GameObject::SetName(const char* name)
@@ -284,6 +316,129 @@ void GameObject::SetHideFlags(int value)
         if (Component* component = m_Component[i].second.Resolve())
             component->SetHideFlags(value);
     }
+}
+
+void GameObject::SendMessageToComponents(const MessageIdentifier& message, const MessageData& data)
+{
+    const MessageHandler& handler = GetMessageHandler();
+    const int messageID = message.m_MessageID;
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        const int classID = m_Component[i].first;
+        if (!handler.HasMessageCallback(classID, messageID))
+            continue;
+        if (Component* component = m_Component[i].second.Resolve())
+            handler.Dispatch(component, classID, messageID, data);
+    }
+}
+
+bool GameObject::CanHandleMessage(const MessageIdentifier& message)
+{
+    const MessageHandler& handler = GetMessageHandler();
+    const int messageID = message.m_MessageID;
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        const int classID = m_Component[i].first;
+        if (!handler.HasMessageCallback(classID, messageID))
+            continue;
+        Component* component = m_Component[i].second.Resolve();
+        if (component && handler.WillHandle(component, classID, messageID))
+            return true;
+    }
+    return false;
+}
+
+void GameObject::RegisterMessageHandler(int classID, const MessageIdentifier& message, MessageCallback handler,
+                                        int parameterClassId)
+{
+    if (message.m_MessageID < 0)
+    {
+        ErrorString(FormatString("Message %s is not numbered yet: its handler for class ID %d is ignored",
+                                 message.m_Name, classID));
+        return;
+    }
+    if (MessageForwarder* forwarder = GetForwarderForRegistration(classID))
+        forwarder->SetHandler(message.m_MessageID, handler, parameterClassId);
+}
+
+void GameObject::RegisterAllMessagesHandler(int classID, MessageCallback handler, MessageCanHandleCallback check)
+{
+    if (MessageForwarder* forwarder = GetForwarderForRegistration(classID))
+        forwarder->SetCatchAll(handler, check);
+}
+
+void GameObject::InitializeMessageIdentifiers()
+{
+    GetMessageHandler().InitializeMessageIdentifiers();
+}
+
+void GameObject::InitializeMessageHandlers()
+{
+    std::vector<int> concreteClasses;
+    FindAllDerivedClasses(kClassIDObject, &concreteClasses, true);
+    const int classCount = concreteClasses.empty() ? 0 : concreteClasses.back() + 1; // ascending IDs
+
+    std::vector<MessageForwarder>& forwarders = GetRegisteredForwarders();
+    forwarders.resize(classCount);
+    for (int classID = 0; classID < classCount; ++classID)
+    {
+        if (!FindClassInfo(classID))
+            continue;
+        // Nearest base first, so a handler of a nearer base wins.
+        for (int base = classID; base != kClassIDObject;)
+        {
+            base = GetSuperClassID(base);
+            if (base < classCount)
+                forwarders[classID].AddBaseHandlers(forwarders[base]);
+        }
+    }
+    GetMessageHandler().Initialize(forwarders);
+    std::vector<MessageForwarder>().swap(forwarders);
+}
+
+void SendMessageToObject(Object* object, const MessageIdentifier& message, const MessageData& data)
+{
+    if (!object)
+        return;
+    const MessageHandler& handler = GetMessageHandler();
+    const int classID = object->GetInstanceClassID();
+    if (handler.HasMessageCallback(classID, message.m_MessageID))
+        handler.Dispatch(object, classID, message.m_MessageID, data);
+}
+
+void SendMessageToAllActiveGameObjects(const MessageIdentifier& message, const MessageData& data)
+{
+    // A snapshot of IDs, not pointers: a receiver may destroy or deactivate any other object.
+    std::vector<Object*> gameObjects;
+    Object::FindObjectsOfClass(kClassIDGameObject, &gameObjects);
+    std::vector<int> activeIDs;
+    activeIDs.reserve(gameObjects.size());
+    for (Object* object : gameObjects)
+    {
+        if (static_cast<GameObject*>(object)->IsActive())
+            activeIDs.push_back(object->GetInstanceID());
+    }
+    std::sort(activeIDs.begin(), activeIDs.end());
+
+    for (int instanceID : activeIDs)
+    {
+        GameObject* gameObject = ObjectDynamicCast<GameObject>(LookupObjectByInstanceIdNoLock(instanceID));
+        if (gameObject && gameObject->IsActive())
+            gameObject->SendMessageToComponents(message, data);
+    }
+}
+
+int GetHighestComponentClassId()
+{
+    static int s_Highest = -1;
+    if (s_Highest < 0)
+    {
+        std::vector<int> componentClasses;
+        FindAllDerivedClasses(kClassIDComponent, &componentClasses, false);
+        if (!componentClasses.empty())
+            s_Highest = componentClasses.back(); // ascending IDs
+    }
+    return s_Highest;
 }
 
 GameObject* FindActiveGameObjectWithTag(int tag)

@@ -10,6 +10,7 @@
 
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/IntrusiveList.h"
+#include "Runtime/BaseClasses/MessageForwarder.h"
 #include "Runtime/BaseClasses/PPtr.h"
 
 #include <cstdint>
@@ -19,6 +20,8 @@
 
 class Component;
 class GameObject;
+class MessageHandler;
+class MessageIdentifier;
 
 typedef IntrusiveList<GameObject> GameObjectList;
 
@@ -101,6 +104,26 @@ public:
     bool IsStatic() const { return false; }
     void SetStatic(bool isStatic) {}
 
+    // Messages.
+    // Dispatches to each component whose class handles the message, in entry order; entries of
+    // other classes are not resolved, and components attached during the send are reached.
+    void SendMessageToComponents(const MessageIdentifier& message, const MessageData& data);
+    // True when a component's class handles the message and the handler accepts that component
+    // (a script behaviour only when its script defines the method).
+    bool CanHandleMessage(const MessageIdentifier& message);
+
+    // Handler registration, from the component classes' initialisation callbacks: a handler for
+    // one message (expecting payloads of parameterClassId, 0 = any), or a catch-all with its check.
+    static void RegisterMessageHandler(int classID, const MessageIdentifier& message, MessageCallback handler,
+                                       int parameterClassId);
+    static void RegisterAllMessagesHandler(int classID, MessageCallback handler, MessageCanHandleCallback check);
+    // Engine start without graphics: numbers the message identifiers.
+    static void InitializeMessageIdentifiers();
+    // Engine start with graphics, once, after every class initialisation callback: every class
+    // inherits the handlers its base classes registered for messages it does not handle itself;
+    // the table goes to the MessageHandler and is emptied.
+    static void InitializeMessageHandlers();
+
     // Object operations.
     void AfterLoad(int mode) override; // supported messages, then active-list membership
     // After a load: drops entries whose component cannot be loaded or belongs to another game
@@ -132,6 +155,16 @@ struct ActiveGameObjectLists
     GameObjectList& m_Untagged;
 };
 ActiveGameObjectLists GetActiveGameObjectLists();
+
+// Delivers to that one object (a component or a game object) when its class handles the message.
+void SendMessageToObject(Object* object, const MessageIdentifier& message, const MessageData& data);
+// Sends to the components of every game object active when the call starts, in ascending
+// instance-ID order (run-time objects first). Objects destroyed or deactivated by an earlier
+// receiver are skipped; objects made during the pass are not visited.
+void SendMessageToAllActiveGameObjects(const MessageIdentifier& message, const MessageData& data);
+// The largest class ID among the classes derived from Component (abstract ones included);
+// computed on first use after the class registry is built.
+int GetHighestComponentClassId();
 
 // Tag searches walk the tagged list only, so tag 0 never matches.
 GameObject* FindActiveGameObjectWithTag(int tag);

@@ -1,13 +1,19 @@
 #include "Runtime/BaseClasses/GameObject.h"
 
 #include "Runtime/BaseClasses/Component.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/BaseClasses/NotificationManager.h"
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
+#include "Runtime/BaseClasses/TagManager.h"
 
 #include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,17 +53,89 @@ public:
     int m_Mask = 0;
     std::function<void(int)> m_OnAfterLoad;
     std::function<void(int)> m_OnDeactivate;
+    std::function<void()> m_OnMessage;
 
-protected:
-    ~RecordingComponent() override {}
-
-private:
     void Log(const std::string& line)
     {
         if (m_Log)
             m_Log->push_back(m_Label + ":" + line);
     }
+
+protected:
+    ~RecordingComponent() override {}
 };
+
+// Handles "OnDidAddComponent", "OnLayersChanged" and "OnApplicationQuit" with LogReceived.
+class ListeningComponent : public RecordingComponent
+{
+public:
+    typedef RecordingComponent Super;
+    static constexpr int kClassID = 187;
+    using RecordingComponent::RecordingComponent;
+    int GetInstanceClassID() const override { return kClassID; }
+};
+
+// Registers no handler of its own: it inherits those of ListeningComponent.
+class DerivedListener : public ListeningComponent
+{
+public:
+    typedef ListeningComponent Super;
+    static constexpr int kClassID = 186;
+    using ListeningComponent::ListeningComponent;
+    int GetInstanceClassID() const override { return kClassID; }
+};
+
+// Handles every script message through a catch-all whose check answers m_Accepts.
+class CatchAllComponent : public RecordingComponent
+{
+public:
+    typedef RecordingComponent Super;
+    static constexpr int kClassID = 185;
+    using RecordingComponent::RecordingComponent;
+    int GetInstanceClassID() const override { return kClassID; }
+    bool m_Accepts = false;
+};
+
+// Logs "<message name>", followed by the label of a component payload.
+void LogReceived(Object* receiver, int messageID, const MessageData& data)
+{
+    RecordingComponent* component = static_cast<RecordingComponent*>(receiver);
+    std::string line = GetMessageHandler().GetMessageIdentifier(messageID).m_Name;
+    if (data.m_ParameterClassId == kClassIDComponent)
+    {
+        RecordingComponent* added = ObjectDynamicCast<RecordingComponent>(data.GetObject());
+        line += " " + (added ? added->m_Label : std::string("?"));
+    }
+    component->Log(line);
+    if (std::function<void()> hook = component->m_OnMessage) // a copy: the hook may destroy the receiver
+        hook();
+}
+
+bool CatchAllAccepts(Object* receiver, int, const MessageData&)
+{
+    return static_cast<CatchAllComponent*>(receiver)->m_Accepts;
+}
+
+// Registers the test classes and builds the process-wide message handler as engine start does:
+// numbering, the classes' registrations, then the handlers. Once per process.
+void InitializeTestMessageHandlers()
+{
+    static bool s_Done = false;
+    if (s_Done)
+        return;
+    s_Done = true;
+    RegisterTestClass<RecordingComponent>("RecordingComponent");
+    RegisterTestClass<ListeningComponent>("ListeningComponent");
+    RegisterTestClass<DerivedListener>("DerivedListener");
+    RegisterTestClass<CatchAllComponent>("CatchAllComponent");
+    GameObject::InitializeMessageIdentifiers();
+    GameObject::RegisterMessageHandler(ListeningComponent::kClassID, kOnDidAddComponent, &LogReceived,
+                                       kClassIDComponent);
+    GameObject::RegisterMessageHandler(ListeningComponent::kClassID, kOnLayersChanged, &LogReceived, 0);
+    GameObject::RegisterMessageHandler(ListeningComponent::kClassID, kOnApplicationQuit, &LogReceived, 0);
+    GameObject::RegisterAllMessagesHandler(CatchAllComponent::kClassID, &LogReceived, &CatchAllAccepts);
+    GameObject::InitializeMessageHandlers();
+}
 
 // A game object that answers that it is a prefab template.
 class PrefabGameObject : public GameObject
@@ -75,7 +153,7 @@ class GameObjectTest : public testing::Test
 protected:
     void SetUp() override
     {
-        RegisterTestClass<RecordingComponent>("RecordingComponent");
+        InitializeTestMessageHandlers();
         RegisterTestClass<PrefabGameObject>("PrefabGameObject");
     }
     void TearDown() override
@@ -98,21 +176,27 @@ protected:
             gameObject->Activate();
         return gameObject;
     }
-    RecordingComponent* MakeComponent(const char* label, int mask = 0)
+    template <class T = RecordingComponent> T* MakeComponent(const char* label, int mask = 0)
     {
-        RecordingComponent* component = static_cast<RecordingComponent*>(
-            CreateObjectFromClassId(RecordingComponent::kClassID, 0, nullptr, kCreateObjectDefault));
+        T* component = static_cast<T*>(CreateObjectFromClassId(T::kClassID, 0, nullptr, kCreateObjectDefault));
         m_Components.push_back(component);
         component->m_Label = label;
         component->m_Log = &m_Log;
         component->m_Mask = mask;
         return component;
     }
-    RecordingComponent* Attach(GameObject& gameObject, const char* label, int mask = 0)
+    template <class T = RecordingComponent> T* Attach(GameObject& gameObject, const char* label, int mask = 0)
     {
-        RecordingComponent* component = MakeComponent(label, mask);
+        T* component = MakeComponent<T>(label, mask);
         gameObject.AttachComponent(*component);
         return component;
+    }
+    // Destroys an object now (components before their game object, as the engine does).
+    void DestroyNow(Object* object)
+    {
+        for (std::vector<Object*>* made : {&m_Components, &m_GameObjects})
+            made->erase(std::remove(made->begin(), made->end(), object), made->end());
+        DestroyEngineObject(object);
     }
     Lines TakeLog()
     {
@@ -410,4 +494,164 @@ TEST_F(GameObjectTest, ConsistencyCheckDropsEntriesThatCannotLoadOrBelongElsewhe
     EXPECT_EQ(13, stolen->GetHideFlags());
     EXPECT_EQ(other, stolen->GetGameObjectPtr());
     EXPECT_EQ(0, gameObject->GetSupportedMessages());
+}
+
+TEST_F(GameObjectTest, AttachingSendsOnDidAddComponentToEveryComponentTheNewOneIncluded)
+{
+    for (bool active : {false, true})
+    {
+        SCOPED_TRACE(active ? "active" : "inactive");
+        GameObject* gameObject = MakeGameObject("G", active);
+        Attach<ListeningComponent>(*gameObject, "first");
+        Attach(*gameObject, "silent"); // its class handles nothing
+        TakeLog();
+        Attach<DerivedListener>(*gameObject, "new"); // handles it through its base class
+        const char* afterLoad = active ? "new:AfterLoad 8" : "new:AfterLoad 0";
+        EXPECT_EQ((Lines{afterLoad, "first:OnDidAddComponent new", "new:OnDidAddComponent new"}), TakeLog());
+    }
+    EXPECT_TRUE(GetMessageHandler().HasMessageCallback(DerivedListener::kClassID, kOnDidAddComponent.m_MessageID));
+    EXPECT_FALSE(GetMessageHandler().HasMessageCallback(RecordingComponent::kClassID, kOnDidAddComponent.m_MessageID));
+}
+
+TEST_F(GameObjectTest, LayerAndTagChangesSendOnLayersChanged)
+{
+    GameObject* gameObject = MakeGameObject("G", true);
+    Attach<ListeningComponent>(*gameObject, "l");
+    TakeLog();
+    LogCapture log;
+    gameObject->SetLayer(4);
+    gameObject->SetLayer(40); // refused: nothing sent
+    gameObject->SetTag(kPlayerTag);
+    EXPECT_EQ((Lines{"l:OnLayersChanged", "l:OnLayersChanged"}), TakeLog());
+    EXPECT_EQ(1u, log.Take().size());
+
+    gameObject->Reset();
+    EXPECT_EQ(0, gameObject->GetTag());
+    EXPECT_EQ(GetDefaultLayer(), gameObject->GetLayer());
+}
+
+TEST_F(GameObjectTest, SendingToComponentsResolvesOnlyHandlersAndReachesComponentsAddedOnTheWay)
+{
+    GameObject* gameObject = MakeGameObject("G", true);
+    ListeningComponent* first = Attach<ListeningComponent>(*gameObject, "first");
+    // An entry of a class without a handler that would not even load: never resolved.
+    GameObject::Container& entries = gameObject->GetComponentContainerInternal();
+    entries.push_back(GameObject::ComponentPair(RecordingComponent::kClassID, LazyPPtr<Component>()));
+    entries.back().second.SetInstanceID(626262);
+    TakeLog();
+    gameObject->SendMessageToComponents(kOnApplicationQuit, MessageData());
+    EXPECT_EQ((Lines{"first:OnApplicationQuit"}), TakeLog());
+    EXPECT_FALSE(entries[1].second.IsResolved());
+    entries.erase(entries.begin() + 1);
+
+    ListeningComponent* late = MakeComponent<ListeningComponent>("late");
+    first->m_OnMessage = [&]
+    {
+        if (!late->GetGameObjectPtr())
+            gameObject->AttachComponent(*late);
+    };
+    gameObject->SendMessageToComponents(kOnApplicationQuit, MessageData());
+    const Lines log = TakeLog();
+    EXPECT_EQ("first:OnApplicationQuit", log.front());
+    EXPECT_EQ("late:OnApplicationQuit", log.back());
+
+    // The same through a component, and through the object itself.
+    late->SendMessageToGameObject(kOnApplicationQuit, MessageData());
+    EXPECT_EQ((Lines{"first:OnApplicationQuit", "late:OnApplicationQuit"}), TakeLog());
+    SendMessageToObject(late, kOnApplicationQuit, MessageData());
+    SendMessageToObject(gameObject, kOnApplicationQuit, MessageData()); // game objects handle nothing
+    SendMessageToObject(nullptr, kOnApplicationQuit, MessageData());
+    EXPECT_EQ((Lines{"late:OnApplicationQuit"}), TakeLog());
+
+    ListeningComponent* loose = MakeComponent<ListeningComponent>("loose");
+    loose->SendMessageToGameObject(kOnApplicationQuit, MessageData()); // no game object: nothing
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(GameObjectTest, CanHandleMessageAsksTheHandlersOfTheComponents)
+{
+    GameObject* gameObject = MakeGameObject("G", true);
+    Attach(*gameObject, "silent");
+    EXPECT_FALSE(gameObject->CanHandleMessage(kOnApplicationQuit));
+
+    CatchAllComponent* script = Attach<CatchAllComponent>(*gameObject, "script");
+    EXPECT_FALSE(gameObject->CanHandleMessage(kOnApplicationQuit)); // the check declines
+    script->m_Accepts = true;
+    EXPECT_TRUE(gameObject->CanHandleMessage(kOnApplicationQuit));
+    EXPECT_FALSE(gameObject->CanHandleMessage(kOnLayersChanged)); // not a script message
+
+    Attach<ListeningComponent>(*gameObject, "l");
+    EXPECT_TRUE(gameObject->CanHandleMessage(kOnLayersChanged));
+}
+
+TEST_F(GameObjectTest, SendingToAllActiveGameObjectsGoesByInstanceIdAndSkipsOnesChangedOnTheWay)
+{
+    // Run-time IDs count down, so r2 < r1 < 0 < f1 < f2.
+    GameObject* r1 = MakeGameObject("r1", true);
+    GameObject* r2 = MakeGameObject("r2", true);
+    GameObject* inactive = MakeGameObject("inactive");
+    GameObject* files[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        files[i] = static_cast<GameObject*>(
+            CreateObjectFromClassId(kClassIDGameObject, AllocateFileInstanceId(), nullptr, kCreateObjectDefault));
+        m_GameObjects.push_back(files[i]);
+        files[i]->SetName(i == 0 ? "f1" : "f2");
+        files[i]->Activate();
+    }
+    ASSERT_LT(r2->GetInstanceID(), r1->GetInstanceID());
+    ASSERT_LT(r1->GetInstanceID(), 0);
+    ASSERT_LT(0, files[0]->GetInstanceID());
+    ASSERT_LT(files[0]->GetInstanceID(), files[1]->GetInstanceID());
+
+    std::map<GameObject*, ListeningComponent*> listeners;
+    for (GameObject* gameObject : {r1, r2, inactive, files[0], files[1]})
+        listeners[gameObject] = Attach<ListeningComponent>(*gameObject, gameObject->GetName());
+    ListeningComponent* f2Listener = listeners[files[1]];
+    listeners[r2]->m_OnMessage = [&]
+    {
+        r1->Deactivate(0);
+        Attach<ListeningComponent>(*MakeGameObject("made", true), "made"); // not visited
+    };
+    listeners[files[0]]->m_OnMessage = [&]
+    {
+        DestroyNow(f2Listener);
+        DestroyNow(files[1]);
+    };
+    TakeLog();
+
+    SendMessageToAllActiveGameObjects(kOnApplicationQuit, MessageData());
+    Lines received;
+    for (const std::string& line : TakeLog())
+    {
+        if (line.find("OnApplicationQuit") != std::string::npos)
+            received.push_back(line);
+    }
+    EXPECT_EQ((Lines{"r2:OnApplicationQuit", "f1:OnApplicationQuit"}), received);
+}
+
+namespace
+{
+void CountDestroyed(Object* sender, void* userData)
+{
+    static_cast<std::vector<Object*>*>(userData)->push_back(sender);
+}
+} // namespace
+
+TEST_F(GameObjectTest, ADyingComponentPostsOnDestroyedComponent)
+{
+    NotificationManager* notifications = static_cast<NotificationManager*>(
+        CreateObjectFromClassId(kClassIDNotificationManager, 0, nullptr, kCreateObjectDefault));
+    GetManagerContext().SetManager(ManagerContext::kNotificationManager, notifications);
+    RecordingComponent* watched = MakeComponent("watched");
+    RecordingComponent* other = MakeComponent("other");
+    std::vector<Object*> destroyed;
+    notifications->AddObserver(kOnDestroyedComponent, &CountDestroyed, &destroyed, watched);
+
+    DestroyNow(other);
+    EXPECT_TRUE(destroyed.empty());
+    DestroyNow(watched);
+    EXPECT_EQ(std::vector<Object*>{watched}, destroyed);
+    DestroyEngineObject(notifications); // clears the slot
+    EXPECT_EQ(nullptr, GetNotificationManager());
 }
