@@ -46,6 +46,12 @@ private:
     extern const ClassFactoryEntry kClassFactory##Name;                                                                \
     const ClassFactoryEntry kClassFactory##Name = {&ProduceObject<Name>, static_cast<int>(sizeof(Name))}
 
+// In the .cpp of a class listed in RegisterAllClasses.cpp as having initialize and clean-up
+// callbacks: the callbacks that InitializeAllClasses and CleanupAllClasses run.
+#define ORVIK_IMPLEMENT_CLASS_CALLBACKS(Name, initialize, cleanup)                                                     \
+    extern const ClassCallbackEntry kClassCallbacks##Name;                                                             \
+    const ClassCallbackEntry kClassCallbacks##Name = {initialize, cleanup}
+
 class Object
 {
 public:

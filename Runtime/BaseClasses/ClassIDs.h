@@ -13,8 +13,8 @@
 // X(class ID, name, base class name, kind), in ascending ID order. Object has no base.
 #define ORVIK_CLASS_LIST(X)                                                                                            \
     X(0, Object, None, Abstract)                                                                                       \
-    X(1, GameObject, EditorExtension, Pending)                                                                         \
-    X(2, Component, EditorExtension, Pending)                                                                          \
+    X(1, GameObject, EditorExtension, Concrete)                                                                        \
+    X(2, Component, EditorExtension, Concrete)                                                                         \
     X(3, LevelGameManager, GameManager, Abstract)                                                                      \
     X(4, Transform, Component, Pending)                                                                                \
     X(5, TimeManager, GlobalGameManager, Concrete)                                                                     \

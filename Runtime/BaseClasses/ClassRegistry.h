@@ -33,6 +33,14 @@ struct ClassFactoryEntry
     int m_Size;
 };
 
+// The initialize and clean-up callbacks of a class that has them (see
+// ORVIK_IMPLEMENT_CLASS_CALLBACKS and the list in RegisterAllClasses.cpp).
+struct ClassCallbackEntry
+{
+    ClassCallback m_Initialize;
+    ClassCallback m_Cleanup;
+};
+
 struct ClassInfo
 {
     const ClassInfo* m_Base; // null for Object

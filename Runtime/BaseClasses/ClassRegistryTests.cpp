@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -44,6 +46,10 @@ TEST_F(ClassRegistryTest, EveryListedClassIsRegisteredWithItsNameBaseKindAndFact
     EXPECT_EQ(200, GetMaxClassID());
     std::vector<int> all;
     FindAllDerivedClasses(kClassIDObject, &all, false);
+    // Test-only classes (unused IDs) that other tests of this process registered do not count.
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [](int classID) { return GetListedClassKind(classID) == kListedUnknown; }),
+              all.end());
     EXPECT_EQ(110u, all.size());
 
     for (const ListRow& row : kRows)
@@ -144,7 +150,7 @@ TEST_F(ClassRegistryTest, FactoryRefusesUnknownAbstractAndUnbuiltClassesAndBadMo
 {
     const int taken = ReserveRuntimeInstanceId();
     for (int classID : std::vector<int>{kClassIDObject, kClassIDGameManager, kClassIDNamedObject, kClassIDCollider,
-                                        kClassIDTransform, kClassIDGameObject, 7, -1, 500})
+                                        kClassIDTransform, 7, -1, 500})
         EXPECT_EQ(nullptr, CreateObjectFromClassId(classID, 0, nullptr, kCreateObjectDefault)) << classID;
     EXPECT_EQ(nullptr,
               CreateObjectFromClassId(kClassIDEditorExtension, 0, nullptr, static_cast<ObjectCreationMode>(3)));

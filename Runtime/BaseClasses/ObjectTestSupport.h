@@ -24,6 +24,20 @@ inline void RegisterEngineClassesForTests()
     GetManagerContext().InitializeClassIds();
 }
 
+// Registers a test-only class T once per process: T::kClassID must be an ID the class list leaves
+// unused (and below the matrix side); its registered base is T::Super unless given. Rebuilds the
+// derived-from matrix.
+template <class T> void RegisterTestClass(const char* name, int baseClassID = T::Super::kClassID)
+{
+    static_assert(GetListedClassKind(T::kClassID) == kListedUnknown, "test classes take an unused class ID");
+    static_assert(T::kClassID > 0 && T::kClassID < kMaxClassID, "test class IDs lie inside the matrix");
+    RegisterEngineClassesForTests();
+    if (FindClassInfo(T::kClassID))
+        return;
+    RegisterClassInfo(T::kClassID, baseClassID, name, static_cast<int>(sizeof(T)), &ProduceObject<T>, false);
+    InitializeClassRegistry();
+}
+
 // A persistent manager that "has" the IDs in m_Loadable: loading one makes a persistent
 // EditorExtension with that ID. Records every call; installed for the lifetime of the object.
 class RecordingLoader : public PersistentObjectLoader

@@ -21,8 +21,29 @@ Object* ProduceAbstract(BaseAllocator*, ObjectCreationMode)
 ORVIK_CLASS_LIST(ORVIK_DECLARE_ENTRY)
 #undef ORVIK_DECLARE_ENTRY
 
+// The classes with initialize and clean-up callbacks; each defines its entry with
+// ORVIK_IMPLEMENT_CLASS_CALLBACKS in its own .cpp.
+#define ORVIK_CLASSES_WITH_CALLBACKS(X) X(Behaviour)
+
+#define ORVIK_DECLARE_CALLBACKS(Name) extern const ClassCallbackEntry kClassCallbacks##Name;
+ORVIK_CLASSES_WITH_CALLBACKS(ORVIK_DECLARE_CALLBACKS)
+#undef ORVIK_DECLARE_CALLBACKS
+
 namespace
 {
+const ClassCallbackEntry* FindClassCallbacks(int classID)
+{
+    switch (classID)
+    {
+#define ORVIK_CALLBACKS_CASE(Name)                                                                                     \
+    case kClassID##Name:                                                                                               \
+        return &kClassCallbacks##Name;
+        ORVIK_CLASSES_WITH_CALLBACKS(ORVIK_CALLBACKS_CASE)
+#undef ORVIK_CALLBACKS_CASE
+    }
+    return nullptr;
+}
+
 struct ListedClass
 {
     int m_ClassID;
@@ -96,10 +117,13 @@ template <int ClassID> void RegisterClassFromList()
 void RegisterAllClasses()
 {
     SetMaxClassID(kMaxClassID);
-    // Initialize and clean-up callbacks join here as the classes that have them are built.
 #define ORVIK_REGISTER_CALLBACKS(id, Name, Base, Kind)                                                                 \
     if (id != kClassIDObject)                                                                                          \
-        RegisterClassCallbacks(id, &RegisterClassFromList<id>, nullptr, nullptr);
+    {                                                                                                                  \
+        const ClassCallbackEntry* callbacks = FindClassCallbacks(id);                                                  \
+        RegisterClassCallbacks(id, &RegisterClassFromList<id>, callbacks ? callbacks->m_Initialize : nullptr,          \
+                               callbacks ? callbacks->m_Cleanup : nullptr);                                            \
+    }
     ORVIK_CLASS_LIST(ORVIK_REGISTER_CALLBACKS)
 #undef ORVIK_REGISTER_CALLBACKS
 }

@@ -1,0 +1,52 @@
+// Behaviour. Main thread only.
+#include "Runtime/GameCode/Behaviour.h"
+
+#include "Runtime/GameCode/BehaviourManager.h"
+
+ORVIK_IMPLEMENT_CLASS_CALLBACKS(Behaviour, &Behaviour::InitializeClass, &Behaviour::CleanupClass);
+
+Behaviour::Behaviour(BaseAllocator* allocator, ObjectCreationMode mode)
+    : Super(allocator, mode), m_Enabled(1), m_IsAdded(false)
+{
+}
+
+void Behaviour::SetEnabled(bool enabled)
+{
+    if (enabled == GetEnabled())
+        return;
+    m_Enabled = enabled ? 1 : 0;
+    UpdateEnabledState(IsActive());
+}
+
+void Behaviour::UpdateEnabledState(bool active)
+{
+    const bool shouldRun = active && GetEnabled();
+    if (shouldRun == m_IsAdded)
+        return;
+    m_IsAdded = shouldRun;
+    if (shouldRun)
+        AddToManager();
+    else
+        RemoveFromManager();
+}
+
+void Behaviour::AfterLoad(int mode)
+{
+    Super::AfterLoad(mode);
+    UpdateEnabledState(IsActive());
+}
+
+void Behaviour::Deactivate(int mode)
+{
+    UpdateEnabledState(false);
+}
+
+void Behaviour::InitializeClass()
+{
+    CreateBehaviourManagers();
+}
+
+void Behaviour::CleanupClass()
+{
+    DestroyBehaviourManagers();
+}
