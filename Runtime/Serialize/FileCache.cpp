@@ -186,5 +186,10 @@ bool MemoryCacherReadBlocks::LockCacheBlock(int block, uint8_t** start, uint8_t*
 
 bool MemoryCacherReadBlocks::DirectRead(void* destination, int position, int size)
 {
-    return ReadFileCache(*this, destination, position, size);
+    if (ReadFileCache(*this, destination, position, size))
+        return true;
+    // A range outside the stream: nothing of it is read, so all of it is zeros.
+    if (size > 0)
+        std::memset(destination, 0, static_cast<size_t>(size));
+    return false;
 }

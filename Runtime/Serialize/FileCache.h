@@ -91,7 +91,7 @@ public:
     void UnlockCacheBlock(int block) override {}
     bool SetFileLength(int length) override { return false; }
     int GetFileLength() const override { return m_Length; }
-    // ReadFileCache over this cache.
+    // ReadFileCache over this cache; a range outside the stream reads as zeros and answers false.
     bool DirectRead(void* destination, int position, int size) override;
     int GetCacheSize() const override { return kBlockSize; }
     std::string GetPathName() const override { return "none"; }

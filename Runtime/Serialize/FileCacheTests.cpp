@@ -184,6 +184,9 @@ TEST_F(FileCacheTest, ReadFileCacheCopiesRangesAcrossBlocksOfEitherCache)
         EXPECT_EQ(0, std::memcmp(direct.data(), expected.data() + 90000, 50000));
     }
     EXPECT_EQ("none", memory.GetPathName());
+    std::vector<uint8_t> outside(8, 0xEE);
+    EXPECT_FALSE(memory.DirectRead(outside.data(), length - 4, 8));
+    EXPECT_EQ(std::vector<uint8_t>(8, 0), outside);
     EXPECT_TRUE(m_Log.Take().empty());
 }
 
