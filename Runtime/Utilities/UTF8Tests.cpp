@@ -100,7 +100,8 @@ TEST(UTF8, UTF16StringViewsAndCopies)
 
     UTF16String assigned;
     assigned = copy;
-    assigned = assigned;
+    UTF16String& self = assigned;
+    assigned = self; // self-assignment keeps the units
     EXPECT_TRUE(assigned.Owns());
     EXPECT_EQ(0xD83D, assigned.GetText()[1]);
     assigned = UTF16String();
