@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+export CCACHE_BASEDIR="$PWD"
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j "$(nproc)"
 exec build/orvik-bench "$@"

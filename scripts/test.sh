@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Installs dependencies, builds every configuration the tests use and runs all tests.
 #   build/       optimised with assertions: every test
-#   build-asan/  AddressSanitizer + UBSan: the native unit tests (no managed runtime)
+#   build-asan/  AddressSanitizer + UBSan: the native tests (no managed runtime, no benchmarks)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 jobs=$(nproc)
+# Paths relative to the checkout let every clone share the compiler cache.
+export CCACHE_BASEDIR="$PWD"
 
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DORVIK_SANITIZE=ON >/dev/null
-cmake --build build-asan -j "$jobs" --target orvik-native-tests
+cmake --build build-asan -j "$jobs"
 
 status=0
 echo "== tests: build (optimised, assertions on)"
