@@ -61,6 +61,11 @@ public:
     {
         m_Unpersisted.push_back(std::make_pair(instanceID, mode));
     }
+    int FileAndPathIdToInstanceId(const LocalSerializedObjectIdentifier&) override { return 0; }
+    LocalSerializedObjectIdentifier InstanceIdToFileAndPathId(int) override
+    {
+        return LocalSerializedObjectIdentifier();
+    }
 
     std::set<int> m_Loadable;
     std::atomic<int> m_LoadCalls{0};

@@ -12,3 +12,14 @@ PersistentObjectLoader* GetPersistentObjectLoader()
 {
     return s_PersistentObjectLoader;
 }
+
+void FileAndPathIdToInstanceId(const LocalSerializedObjectIdentifier& identifier, int& instanceID)
+{
+    instanceID = s_PersistentObjectLoader ? s_PersistentObjectLoader->FileAndPathIdToInstanceId(identifier) : 0;
+}
+
+void InstanceIdToFileAndPathId(int instanceID, LocalSerializedObjectIdentifier& identifier)
+{
+    identifier = s_PersistentObjectLoader ? s_PersistentObjectLoader->InstanceIdToFileAndPathId(instanceID)
+                                          : LocalSerializedObjectIdentifier();
+}

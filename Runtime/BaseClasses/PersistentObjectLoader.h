@@ -6,6 +6,14 @@
 
 class Object;
 
+// A reference as a serialized file stores it: m_FileID 0 is the file itself, k its k-th
+// external reference; m_PathID 0 is the null reference.
+struct LocalSerializedObjectIdentifier
+{
+    int localSerializedFileIndex = 0;
+    int localIdentifierInFile = 0;
+};
+
 class PersistentObjectLoader
 {
 public:
@@ -27,7 +35,20 @@ public:
     virtual bool IsObjectAvailable(int instanceID) = 0;
     // Forgets the ID's file mapping (main thread).
     virtual void MakeObjectUnpersistent(int instanceID, UnpersistMode mode) = 0;
+
+    // Reference conversion for the file being read or written (the top of the current-file
+    // stack); the caller holds the loader's lock through the surrounding read or write.
+    // Path ID 0 or an unknown file ID gives 0; a new pair gets a new ID.
+    virtual int FileAndPathIdToInstanceId(const LocalSerializedObjectIdentifier& identifier) = 0;
+    // {0, 0} for 0 or an ID of no file; an object of a file the current file does not
+    // reference yet adds an external reference to the current file.
+    virtual LocalSerializedObjectIdentifier InstanceIdToFileAndPathId(int instanceID) = 0;
 };
+
+// The same conversions through the installed loader; with none installed every reference
+// converts to 0 and {0, 0}.
+void FileAndPathIdToInstanceId(const LocalSerializedObjectIdentifier& identifier, int& instanceID);
+void InstanceIdToFileAndPathId(int instanceID, LocalSerializedObjectIdentifier& identifier);
 
 // Null uninstalls.
 void SetPersistentObjectLoader(PersistentObjectLoader* loader);
