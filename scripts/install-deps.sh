@@ -8,6 +8,7 @@ PACKAGES=(
   clang
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   uuid-dev
+  nlohmann-json3-dev
 )
 
 missing=()
