@@ -171,7 +171,7 @@ public:
         std::string text;
         for (const std::string& part : m_Parts)
             text += part;
-        return text.empty() ? "(object)" : text;
+        return text;
     }
 
 private:
@@ -209,7 +209,7 @@ private:
     bool Fail(const std::string& problem)
     {
         if (m_Error.empty())
-            m_Error = m_Path.Text() + ": " + problem;
+            m_Error = m_Path.Text().empty() ? problem : m_Path.Text() + ": " + problem;
         return false;
     }
 
@@ -512,7 +512,7 @@ private:
     bool Fail(const std::string& problem)
     {
         if (m_Error.empty())
-            m_Error = m_Path.Text() + ": " + problem;
+            m_Error = m_Path.Text().empty() ? problem : m_Path.Text() + ": " + problem;
         return false;
     }
 

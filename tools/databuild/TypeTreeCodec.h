@@ -39,7 +39,8 @@ public:
 };
 
 // Appends the object's bytes to `out` (which starts at the object's first byte, so that
-// alignment counts from there). On failure `error` reads "<field path>: <problem>".
+// alignment counts from there). On failure `error` reads "<field path>: <problem>", or just the
+// problem when it concerns the object as a whole.
 bool EncodeObjectFields(const TypeTree& root, const nlohmann::json& fields, const nlohmann::json& defaults,
                         ReferenceCodec& references, std::vector<uint8_t>& out, std::string& error);
 

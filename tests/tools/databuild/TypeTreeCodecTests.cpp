@@ -185,7 +185,7 @@ TEST(TypeTreeCodec, BadValuesNameTheFieldAndTheProblem)
         const char* m_Error;
     };
     const Case cases[] = {
-        {{{"m_Nope", 1}}, "(object): unknown field \"m_Nope\" in Mixed"},
+        {{{"m_Nope", 1}}, "unknown field \"m_Nope\" in Mixed"},
         {{{"m_Enabled", 1}}, "m_Enabled: expected true or false (bool), got 1"},
         {{{"m_Short", 40000}}, "m_Short: expected an integer from -32768 to 32767 (SInt16), got 40000"},
         {{{"m_Short", 1.5}}, "m_Short: expected an integer from -32768 to 32767 (SInt16), got 1.5"},
@@ -198,7 +198,7 @@ TEST(TypeTreeCodec, BadValuesNameTheFieldAndTheProblem)
         {{{"m_Container", {{{"first", "k"}, {"second", {{"id", -1}}}}}}},
          "m_Container[0].second: no object {\"id\":-1}"},
         {{{"m_Image", "0g"}}, "m_Image: expected a string of hex digit pairs (TypelessData), got \"0g\""},
-        {json::array(), "(object): expected an object (Mixed), got []"},
+        {json::array(), "expected an object (Mixed), got []"},
     };
     for (const Case& test : cases)
         EXPECT_EQ(test.m_Error, EncodeError(root, test.m_Fields)) << test.m_Fields.dump();
@@ -225,7 +225,7 @@ TEST(TypeTreeCodec, BadBytesFailWithoutReadingPastThem)
 
     std::vector<uint8_t> longer = good;
     longer.insert(longer.end(), 4, 0);
-    EXPECT_EQ("(object): the fields end after " + std::to_string(good.size()) + " of the object's " +
+    EXPECT_EQ("the fields end after " + std::to_string(good.size()) + " of the object's " +
                   std::to_string(longer.size()) + " bytes",
               DecodeError(root, longer));
 
