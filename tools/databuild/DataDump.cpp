@@ -42,6 +42,14 @@ public:
         return true;
     }
 
+    // The last field: the rest of the block, without the terminator when there is one.
+    void ReadRest(std::string& text)
+    {
+        text.assign(reinterpret_cast<const char*>(m_At), static_cast<size_t>(m_End - m_At));
+        text.resize(std::strlen(text.c_str()));
+        m_At = m_End;
+    }
+
 private:
     const uint8_t* m_At;
     const uint8_t* m_End;
@@ -212,7 +220,8 @@ bool DumpSerializedFile(const std::string& path, ClassTypeTrees& trees, json& do
         }
     }
     std::string trailing;
-    ok = ok && cursor.ReadString(trailing);
+    if (ok)
+        cursor.ReadRest(trailing);
     if (!ok)
     {
         error = fault + "the metadata ends early or holds a negative count";
