@@ -1,4 +1,4 @@
-// Stream names by path. Under the persistent manager's mutex.
+// Stream names by path. The tables change only under the persistent manager's mutex.
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 
 #include "Runtime/Utilities/StringUtility.h"
@@ -24,9 +24,12 @@ int PathNamePersistentManager::InsertPathNameInternal(const std::string& path, b
 
 std::string PathNamePersistentManager::PathIDToPathName(int streamIndex)
 {
-    if (streamIndex < 0 || streamIndex >= static_cast<int>(m_Paths.size()))
-        return std::string();
-    return m_Paths[streamIndex];
+    Lock();
+    std::string path;
+    if (streamIndex >= 0 && streamIndex < static_cast<int>(m_Paths.size()))
+        path = m_Paths[streamIndex];
+    Unlock();
+    return path;
 }
 
 ExternalReference PathNamePersistentManager::PathIDToFileIdentifier(int streamIndex)

@@ -15,7 +15,7 @@ public:
     PathNamePersistentManager(int options, int cacheBlockCount);
 
     // The lower-cased path's index; with `create` a new path gets the next index and an
-    // unopened stream, else -1.
+    // unopened stream, else -1. The caller holds the mutex (InsertPathName takes it).
     int InsertPathNameInternal(const std::string& path, bool create) override;
     std::string PathIDToPathName(int streamIndex) override;
     // {path, type 0, all-zero GUID, empty asset path}.

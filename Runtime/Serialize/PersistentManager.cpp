@@ -114,7 +114,7 @@ int PersistentManager::FileAndPathIdToInstanceId(const LocalSerializedObjectIden
     if (identifier.localIdentifierInFile == 0)
         return 0;
     const int current = GetActiveNameSpace();
-    if (current < 0)
+    if (!IsValidStreamIndex(current))
     {
         AssertString("Converting a file reference without a current file");
         return 0;
@@ -145,7 +145,7 @@ PersistentManager::GlobalToLocalSerializedFileIndexAndPathID(const SerializedObj
     Mutex::AutoLock lock(m_Mutex);
     LocalSerializedObjectIdentifier local;
     const int current = GetActiveNameSpace();
-    if (current < 0)
+    if (!IsValidStreamIndex(current))
     {
         AssertString("Converting a file reference without a current file");
         return local;
@@ -366,7 +366,7 @@ int PersistentManager::GetClassIDFromPathAndFileID(const std::string& path, int 
     SerializedFile* file = GetSerializedFile(path);
     if (!file || !file->IsAvailable(pathID))
         return -1;
-    return file->GetClassID(pathID);
+    return static_cast<int16_t>(file->GetClassID(pathID)); // as the reader makes the object
 }
 
 std::string PersistentManager::GetPathName(int instanceID)
