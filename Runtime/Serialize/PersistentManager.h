@@ -55,7 +55,9 @@ public:
 
     // Path names. A stream index, once given to a name, is never reused.
     // The name's stream index; with `create` a new name gets the next index, else -1.
+    // Takes the mutex and forwards to InsertPathNameInternal.
     virtual int InsertPathName(const std::string& path, bool create);
+    // The subclass's lookup; the caller holds the mutex.
     virtual int InsertPathNameInternal(const std::string& path, bool create) = 0;
     // "" for an index no name has.
     virtual std::string PathIDToPathName(int streamIndex) = 0;
