@@ -222,7 +222,9 @@ void DestroyObjectImmediate(Object* object, bool forceDestroy)
             ErrorStringObject(kMultipleDestructionError, component->GetInstanceID());
             return;
         }
-        if (!forceDestroy)
+        // Forcing skips the dependency check, never the refusal of a transform: deleting one on
+        // its own would leave its parent and children linked to freed memory.
+        if (!forceDestroy || component->IsDerivedFrom(kClassIDTransform))
         {
             std::string error;
             if (!CanRemoveComponent(*component, &error))
@@ -322,13 +324,18 @@ void UnloadGameObjectAndComponents(GameObject& gameObject)
     UnlockInstanceIdMap();
 }
 
-GameObject& CreateGameObject(const char* name, const std::vector<std::string>& componentClassNames)
+GameObject* CreateGameObject(const char* name, const std::vector<std::string>& componentClassNames)
 {
     GameObject* gameObject =
         static_cast<GameObject*>(CreateObjectFromClassId(kClassIDGameObject, 0, nullptr, kCreateObjectDefault));
+    if (!gameObject)
+    {
+        ErrorString(FormatString("Can't create game object '%s': out of memory", name ? name : ""));
+        return nullptr;
+    }
     InitializeNewGameObject(*gameObject, name);
     AddComponentsByName(*gameObject, componentClassNames);
-    return *gameObject;
+    return gameObject;
 }
 
 void InitializeNewGameObject(GameObject& gameObject, const char* name)

@@ -43,7 +43,8 @@ bool CanRemoveComponent(Component& component, std::string* error);
 // Destroys an object now. A component is deactivated (mode 2, when its game object is active),
 // told it will be destroyed, detached and deleted; a game object goes with its whole hierarchy;
 // other objects are deleted. Refused with an error while physics callbacks run, for an object
-// already being destroyed, and (unless forceDestroy) for a component another one depends on.
+// already being destroyed, for a Transform (destroy its game object instead), and (unless
+// forceDestroy) for a component another one depends on.
 void DestroyObjectImmediate(Object* object, bool forceDestroy = false);
 // Every destroy hook of the hierarchy (pre-order), then the cut from the parent, then the
 // release of all its objects, children before parents.
@@ -53,8 +54,9 @@ void DestroyGameObjectHierarchyObjects(GameObject& gameObject);
 // Deletes the game object and its components without any hook (unused-asset collection).
 void UnloadGameObjectAndComponents(GameObject& gameObject);
 
-// A new active game object with the named components added in order.
-GameObject& CreateGameObject(const char* name, const std::vector<std::string>& componentClassNames);
+// A new active game object with the named components added in order (failures are logged and
+// skipped). Null, with an error, only when the game object cannot be allocated.
+GameObject* CreateGameObject(const char* name, const std::vector<std::string>& componentClassNames);
 // Reset, name, made-by-code after-load step and activation.
 void InitializeNewGameObject(GameObject& gameObject, const char* name);
 // Reset, reset-for-added-component and a plain after-load step.
