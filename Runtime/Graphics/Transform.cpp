@@ -564,17 +564,18 @@ void Transform::DetachFromParentList()
 
 void Transform::DetachChildren()
 {
-    while (!m_Children.empty())
+    // Each success removes the entry at `index`; a child that refuses (a prefab template) or an
+    // entry that does not name this parent would be met again forever, so it is stepped over.
+    for (size_t index = 0; index < m_Children.size();)
     {
-        Transform* child = m_Children.front().Resolve();
-        // An entry that cannot be re-parented away from here would be met again forever.
+        Transform* child = m_Children[index].Resolve();
         if (!child || child->GetParent() != this)
         {
-            m_Children.erase(m_Children.begin());
+            m_Children.erase(m_Children.begin() + index);
             continue;
         }
         if (!child->SetParent(nullptr, kWorldPositionStays))
-            return;
+            ++index;
     }
 }
 

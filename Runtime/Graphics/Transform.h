@@ -147,7 +147,8 @@ public:
     int FindChildIndex(const Transform* child); // -1 when absent
     // Drops this transform from its parent's child list and nothing else (m_Father stays).
     void DetachFromParentList();
-    // Re-parents every child to the root, keeping its world pose.
+    // Re-parents every child to the root, keeping its world pose; a child that refuses (a prefab
+    // template) stays.
     void DetachChildren();
     // The transform at `path` below this one: child names joined by '/', each matched whole
     // (case-sensitive, first child of the name only); ".." is the parent, a leading '/' searches

@@ -38,6 +38,20 @@ protected:
     ~TransformListener() override {}
 };
 
+// A transform that answers that it is a prefab template.
+class PrefabTransform : public Transform
+{
+public:
+    typedef Transform Super;
+    static constexpr int kClassID = 178;
+    PrefabTransform(BaseAllocator* allocator, ObjectCreationMode mode) : Transform(allocator, mode) {}
+    int GetInstanceClassID() const override { return kClassID; }
+    bool IsPrefabTemplate() const override { return true; }
+
+protected:
+    ~PrefabTransform() override {}
+};
+
 void OnTransformChanged(Object* receiver, int, const MessageData& data)
 {
     TransformListener::Log().push_back(std::string(static_cast<Component*>(receiver)->GetName()) + ":" +
@@ -50,6 +64,7 @@ protected:
     void SetUp() override
     {
         RegisterTestClass<TransformListener>("TransformListener");
+        RegisterTestClass<PrefabTransform>("PrefabTransform");
         // This fixture's handler table stands in for the process-wide one while it runs.
         m_SavedHandler = GetMessageHandler();
         GameObject::InitializeMessageIdentifiers();
@@ -66,7 +81,8 @@ protected:
     }
 
     // An active game object with a reset transform under `parent` (local values kept).
-    Transform* Make(const char* name, Transform* parent = nullptr, bool listens = false)
+    Transform* Make(const char* name, Transform* parent = nullptr, bool listens = false,
+                    int classID = kClassIDTransform)
     {
         GameObject* gameObject =
             static_cast<GameObject*>(CreateObjectFromClassId(kClassIDGameObject, 0, nullptr, kCreateObjectDefault));
@@ -74,7 +90,7 @@ protected:
         gameObject->SetName(name);
         gameObject->Activate();
         Transform* transform =
-            static_cast<Transform*>(CreateObjectFromClassId(kClassIDTransform, 0, nullptr, kCreateObjectDefault));
+            static_cast<Transform*>(CreateObjectFromClassId(classID, 0, nullptr, kCreateObjectDefault));
         m_Objects.push_back(transform);
         transform->Reset();
         gameObject->AttachComponent(*transform);
@@ -432,4 +448,30 @@ TEST_F(TransformTest, ConsistencyCheckRepairsThePoseAndTheChildLinks)
     EXPECT_EQ((Lines{"CheckConsistency: Transform child has another parent",
                      "CheckConsistency: Transform child can't be loaded"}),
               log.Take());
+}
+
+TEST_F(TransformTest, PrefabTemplatesRefuseReparentingAndDetachingChildrenStepsOverThem)
+{
+    LogCapture log;
+    Transform* parent = Make("Parent");
+    Transform* normal = Make("Normal", parent);
+    Transform* prefab = Make("Prefab", nullptr, false, PrefabTransform::kClassID);
+    const Lines refusal = {
+        "Setting the parent of a transform which resides in a prefab is disabled to prevent data corruption."};
+    EXPECT_FALSE(prefab->SetParent(parent));
+    EXPECT_EQ(refusal, log.Take());
+    EXPECT_FALSE(normal->SetParent(prefab));
+    EXPECT_EQ(refusal, log.Take());
+
+    // A prefab child that a load left under the parent: detaching leaves it (without retrying it
+    // forever) and goes on with the others.
+    prefab->SetParentInternal(parent);
+    TransformList& children = parent->GetChildrenInternal();
+    children.insert(children.begin(), LazyPPtr<Transform>());
+    children.front() = prefab;
+    parent->DetachChildren();
+    EXPECT_EQ(refusal, log.Take());
+    EXPECT_EQ(1, parent->GetChildrenCount());
+    EXPECT_EQ(prefab, parent->GetChild(0));
+    EXPECT_EQ(nullptr, normal->GetParent());
 }
