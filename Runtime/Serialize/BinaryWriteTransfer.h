@@ -20,7 +20,7 @@ class BinaryWriteTransfer
 {
 public:
     // Target platform of the in-memory writes of this engine.
-    static const int kInMemoryTargetPlatform = -2;
+    static constexpr int kInMemoryTargetPlatform = -2;
 
     explicit BinaryWriteTransfer(uint32_t flags = 0, int targetPlatform = kInMemoryTargetPlatform);
 

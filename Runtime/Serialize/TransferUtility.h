@@ -23,7 +23,7 @@ class TypeTree;
 class MemoryCacher : public CacheBase
 {
 public:
-    static const int kBlockSize = 256;
+    static constexpr int kBlockSize = 256;
 
     MemoryCacher(std::vector<uint8_t>& buffer, int length);
 
@@ -71,7 +71,7 @@ const TypeTree* FindTypeTreeChildByPath(const TypeTree& tree, const std::string&
 class IDCollectorFunctor : public GenerateIDFunctor
 {
 public:
-    static const uint32_t kOwnedReference = 0x40;
+    static constexpr uint32_t kOwnedReference = 0x40;
 
     explicit IDCollectorFunctor(std::set<int>& ids) : m_IDs(ids), m_Collecting(false) {}
     int GenerateInstanceID(int instanceID, uint32_t metaFlags) override;
