@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/PersistentObjectLoader.h"
 #include "Runtime/BaseClasses/ScriptingGCHandles.h"
+#include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -88,6 +89,12 @@ void Object::SetScratchMarks(int marks)
 {
     m_ObjectFlags = static_cast<uint16_t>((m_ObjectFlags & ~kScratchMarksMask) |
                                           ((marks << kScratchMarksShift) & kScratchMarksMask));
+}
+
+void Object::TransferTypeTree(TypeTreeTransfer& transfer)
+{
+    transfer.BeginTransfer("Base", GetClassName().c_str(), this, 0);
+    transfer.EndTransfer();
 }
 
 void Object::ClearHideFlagsAndOwner()
@@ -229,6 +236,17 @@ int AllocateFileInstanceId()
     Mutex::AutoLock lock(GetInstanceIdMutex());
     s_HighestFileInstanceID += 2;
     return s_HighestFileInstanceID;
+}
+
+int AllocateFileInstanceIdRange(int lastOffset)
+{
+    Mutex::AutoLock lock(GetInstanceIdMutex());
+    const int64_t base = int64_t(s_HighestFileInstanceID) + 2;
+    const int64_t end = base + 2 * int64_t(lastOffset < 0 ? 0 : lastOffset);
+    if (end > INT32_MAX - 1)
+        return 0;
+    s_HighestFileInstanceID = static_cast<int>(end);
+    return static_cast<int>(base);
 }
 
 void RaiseInstanceIdBounds()
