@@ -1,43 +1,22 @@
 // Type trees and defaults per class. See ClassTypeTrees.h.
 #include "tools/databuild/ClassTypeTrees.h"
 
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "tools/databuild/TypeTreeCodec.h"
 
 namespace
 {
-TypeTree& AddNode(TypeTree& parent, const char* type, const char* name, int byteSize)
+// A new object's references point at nothing in any file: its defaults hold null references.
+class NullReferences : public ReferenceCodec
 {
-    TypeTree& node = parent.AddChild();
-    node.m_Type = type;
-    node.m_Name = name;
-    node.m_ByteSize = byteSize;
-    return node;
-}
-
-TypeTree& AddArrayNode(TypeTree& parent)
-{
-    TypeTree& array = AddNode(parent, "Array", "Array", -1);
-    array.m_IsArray = true;
-    AddNode(array, "SInt32", "size", 4);
-    return array;
-}
-
-// PreloadData's layout (its name, then the references of the assets to preload) until the
-// class has its own transfer function.
-void BuildPreloadDataTree(TypeTree& root)
-{
-    TypeTree& name = AddNode(root, "string", "m_Name", -1);
-    TypeTree& characters = AddArrayNode(name);
-    AddNode(characters, "char", "data", 1);
-    characters.m_MetaFlag |= kMetaFlagAlignAfter;
-    name.m_MetaFlag |= kMetaFlagChildAligns;
-    TypeTree& assets = AddNode(root, "vector", "m_Assets", -1);
-    TypeTree& reference = AddNode(AddArrayNode(assets), "PPtr<Object>", "data", 8);
-    AddNode(reference, "SInt32", "m_FileID", 4);
-    AddNode(reference, "SInt32", "m_PathID", 4);
-}
+public:
+    bool Encode(const nlohmann::json&, const std::string&, int32_t&, int32_t&, std::string&) override { return false; }
+    nlohmann::json Decode(int32_t, int32_t) override { return nullptr; }
+};
 } // namespace
 
 const ClassTypeTrees::Entry* ClassTypeTrees::Find(int classID, std::string& error)
@@ -52,24 +31,32 @@ const ClassTypeTrees::Entry* ClassTypeTrees::Find(int classID, std::string& erro
         error = "unknown class ID " + std::to_string(classID);
         return nullptr;
     }
-    Entry entry;
-    entry.m_Tree.m_Type = info->m_ClassName;
-    entry.m_Tree.m_Name = "Base";
-    if (classID == kClassIDPreloadData)
-    {
-        BuildPreloadDataTree(entry.m_Tree);
-    }
-    else if (info->m_IsAbstract)
+    if (info->m_IsAbstract)
     {
         error = "the class " + info->m_ClassName + " is abstract";
         return nullptr;
     }
-    else if (info->m_Factory == nullptr)
+    // The tree comes from the class's own transfer function, the defaults from the bytes a new,
+    // reset object of the class writes.
+    Object* object = CreateObjectFromClassId(classID, 0, nullptr, kCreateObjectDefault);
+    if (object == nullptr)
     {
         error = "the class " + info->m_ClassName + " is not built yet";
         return nullptr;
     }
-    entry.m_Defaults = ZeroFields(entry.m_Tree);
+    object->Reset();
+    Entry entry;
+    GenerateTypeTree(*object, entry.m_Tree, 0);
+    std::vector<uint8_t> bytes;
+    WriteObjectToBuffer(*object, bytes);
+    DestroyEngineObject(object);
+    NullReferences references;
+    std::string problem;
+    if (!DecodeObjectFields(entry.m_Tree, bytes.data(), bytes.size(), references, entry.m_Defaults, problem))
+    {
+        error = "a new " + info->m_ClassName + " does not decode through its type tree: " + problem;
+        return nullptr;
+    }
     return &m_Entries.emplace(classID, std::move(entry)).first->second;
 }
 
@@ -82,4 +69,6 @@ void RegisterClassesForDataBuild()
     RegisterAllClasses();
     InitializeClassRegistry();
     GetManagerContext().InitializeClassIds();
+    // The tag manager writes the registered tags and layers: the built-in ones by default.
+    RegisterDefaultTagsAndLayers();
 }

@@ -1,8 +1,9 @@
 // ClassTypeTrees: the type tree and the default field values of every class the data build
 // writes or dump reads, looked up by class ID and kept for the rest of the run.
 //
-// Only classes the factory can make are written: a class the player cannot create could not
-// be read back. A class without a transfer function has a tree with no fields.
+// The tree is the one the class's transfer function gives; the defaults are what a new object
+// of the class, after Reset, writes. Only classes the factory can make are written: a class
+// the player cannot create could not be read back.
 //
 // Threads: the data-build tool's one thread.
 #pragma once
@@ -30,6 +31,6 @@ private:
     std::map<int, Entry> m_Entries;
 };
 
-// Registers the engine's classes and resolves the manager slots' class IDs, as engine start
-// does; once per process, before any lookup.
+// Registers the engine's classes, resolves the manager slots' class IDs and registers the
+// built-in tags and layers, as engine start does; once per process, before any lookup.
 void RegisterClassesForDataBuild();

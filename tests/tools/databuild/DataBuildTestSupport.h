@@ -1,12 +1,17 @@
-// Test support for the data build: a scratch folder with content written by the test, and the
+// Test support for the data build: a scratch folder with content written by the test, the
 // engine reader's view of a built file (each object's bytes as SerializedFile::ReadObject hands
-// them to the create-and-transfer step, decoded through the class's type tree).
+// them to the create-and-transfer step, decoded through the class's type tree), and the
+// round trip through live engine objects.
 // Test binaries only; main thread.
 #pragma once
 
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/PersistentObjectLoader.h"
 #include "Runtime/Serialize/CacheBase.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/SerializedObjectCreation.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "tools/databuild/ClassTypeTrees.h"
 #include "tools/databuild/DataBuild.h"
 #include "tools/databuild/TypeTreeCodec.h"
@@ -135,3 +140,67 @@ private:
     static inline std::vector<uint8_t> s_Bytes;
     ClassTypeTrees m_Trees;
 };
+
+// A stand-in for the persistent manager while one file is read and written back: (m_FileID,
+// m_PathID) and instance IDs map one to one, so references survive the round trip exactly.
+class FileReferenceLoader : public PersistentObjectLoader
+{
+public:
+    static constexpr int kBase = 1 << 24;
+
+    FileReferenceLoader() { SetPersistentObjectLoader(this); }
+    ~FileReferenceLoader() override { SetPersistentObjectLoader(nullptr); }
+
+    static int ToInstanceID(int fileID, int pathID) { return 2 * (kBase + fileID * 65536 + pathID); }
+
+    ::Object* LoadObject(int) override { return nullptr; }
+    ::Object* ReadObjectThreaded(int) override { return nullptr; }
+    bool IsObjectAvailable(int) override { return false; }
+    void MakeObjectUnpersistent(int, UnpersistMode) override {}
+    int FileAndPathIdToInstanceId(const LocalSerializedObjectIdentifier& identifier) override
+    {
+        return identifier.localIdentifierInFile == 0
+                   ? 0
+                   : ToInstanceID(identifier.localSerializedFileIndex, identifier.localIdentifierInFile);
+    }
+    LocalSerializedObjectIdentifier InstanceIdToFileAndPathId(int instanceID) override
+    {
+        LocalSerializedObjectIdentifier identifier;
+        if (instanceID != 0)
+        {
+            const int key = instanceID / 2 - kBase;
+            identifier.localSerializedFileIndex = key / 65536;
+            identifier.localIdentifierInFile = key % 65536;
+        }
+        return identifier;
+    }
+};
+
+// Reads every object of the file with the engine's reader into a live object, writes it back
+// and expects the file's bytes: the reader saw every field value the build wrote.
+inline void ExpectEngineReadsBackEveryObject(const std::string& path)
+{
+    SCOPED_TRACE(path);
+    ReaderView view;
+    ASSERT_TRUE(view.Read(path));
+    FileReferenceLoader loader;
+    InstallSerializedObjectCreation();
+    SerializedFile file;
+    ResourceImage* images[kResourceImageCount] = {nullptr, nullptr, nullptr};
+    ASSERT_TRUE(file.InitializeRead(path, images, 16384, 2, 0));
+    ClassTypeTrees trees;
+    for (const ReaderView::Object& expected : view.m_Objects)
+    {
+        ::Object* object = nullptr;
+        bool changed = false;
+        file.ReadObject(expected.m_PathID, FileReferenceLoader::ToInstanceID(0, expected.m_PathID), 0, true, changed,
+                        object);
+        ASSERT_NE(nullptr, object) << "path ID " << expected.m_PathID;
+        std::vector<uint8_t> written;
+        WriteObjectToBuffer(*object, written, kOptionFileReferences);
+        EXPECT_EQ(expected.m_Bytes, written) << "path ID " << expected.m_PathID << " (" << object->GetClassName()
+                                             << "), fields " << expected.m_Fields.dump();
+        DestroyEngineObject(object);
+    }
+    SerializedFile::SetCreateAndTransferObject(nullptr);
+}

@@ -41,11 +41,13 @@ void WriteLayoutFixture(const ScratchFolder& folder)
         {"class": "PlayerSettings"}
     ]})");
     folder.Write("content/scenes/L0.json", R"({"objects": [
-        {"class": "GameObject", "name": "A"},
+        {"class": "GameObject", "name": "A", "fields": {"m_Name": "A", "m_IsActive": 1,
+                                                        "m_Component": [{"first": 4, "second": "AT"}]}},
         {"class": "LightmapSettings"},
         {"class": "TagManager"},
         {"class": "Scene"},
-        {"class": "GameObject", "name": "B"}
+        {"class": "GameObject", "name": "B"},
+        {"class": "Transform", "name": "AT", "fields": {"m_GameObject": "A"}}
     ]})");
     folder.Write("content/scenes/L1.json", R"({"objects": [
         {"class": "GameObject", "name": "C"},
@@ -125,7 +127,8 @@ TEST(DataBuild, LaysOutManagersLevelsSharedAssetsAndReferences)
     std::vector<int> expected;
     for (int slot = 0; slot < ManagerContext::kGlobalManagerCount; ++slot)
         expected.push_back(GetManagerContext().GetClassID(slot));
-    expected.insert(expected.end(), {kClassIDScene, kClassIDLightmapSettings, kClassIDGameObject, kClassIDGameObject});
+    expected.insert(expected.end(), {kClassIDScene, kClassIDLightmapSettings, kClassIDGameObject, kClassIDGameObject,
+                                     kClassIDTransform});
     EXPECT_EQ(expected, classes);
 
     ReaderView level0;
@@ -154,6 +157,21 @@ TEST(DataBuild, LaysOutManagersLevelsSharedAssetsAndReferences)
               shared1.m_Objects[0].m_Fields);
     ASSERT_EQ(1u, externals.size());
     EXPECT_EQ("mainData", externals[0].m_PathName);
+}
+
+// Every object of every Data file, the build step's and the fixture's, as live engine objects.
+TEST(DataBuild, TheEngineReadsBackEveryObjectWritten)
+{
+    for (const char* name : {"mainData", "sharedassets0.assets", "orvik default resources"})
+        ExpectEngineReadsBackEveryObject(std::string(ORVIK_DATA_DIR) + "/" + name);
+
+    ScratchFolder folder;
+    WriteLayoutFixture(folder);
+    DataBuild build;
+    std::string error;
+    ASSERT_TRUE(build.Build(folder.Path("content"), error) && build.Write(folder.Path("Data"), error)) << error;
+    for (const DataBuild::OutputFile& file : build.GetFiles())
+        ExpectEngineReadsBackEveryObject(folder.Path("Data/") + file.m_Name);
 }
 
 TEST(DataBuild, RunsGiveIdenticalBytes)
