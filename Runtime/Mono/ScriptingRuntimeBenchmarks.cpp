@@ -93,8 +93,9 @@ void RunManagedLoop(benchmark::State& state, const char* loopMethod)
         thunk(kCallsPerLoop, &exception);
         benchmark::DoNotOptimize(exception);
     }
-    state.counters["ns/call"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCallsPerLoop * 1e-9,
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Time per call, shown with its SI prefix (for example "3.5n" for 3.5 ns).
+    state.counters["per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCallsPerLoop,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void ScriptingRuntime_ManagedCall(benchmark::State& state)
