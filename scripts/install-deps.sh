@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   clang
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  uuid-dev
+  uuid-dev libsqlite3-dev
 )
 
 missing=()
