@@ -38,6 +38,7 @@ struct FieldAssigner
         }
     }
     void Align() {}
+    bool IsReading() const { return true; }
 
 private:
     template <class T> static void Assign(const std::map<std::string, T>& values, const std::string& path, T& field)
