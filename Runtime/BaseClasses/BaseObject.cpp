@@ -231,6 +231,17 @@ int AllocateFileInstanceId()
     return s_HighestFileInstanceID;
 }
 
+int AllocateFileInstanceIdRange(int lastOffset)
+{
+    Mutex::AutoLock lock(GetInstanceIdMutex());
+    const int64_t base = int64_t(s_HighestFileInstanceID) + 2;
+    const int64_t end = base + 2 * int64_t(lastOffset < 0 ? 0 : lastOffset);
+    if (end > INT32_MAX - 1)
+        return 0;
+    s_HighestFileInstanceID = static_cast<int>(end);
+    return static_cast<int>(base);
+}
+
 void RaiseInstanceIdBounds()
 {
     Mutex::AutoLock lock(GetInstanceIdMutex());

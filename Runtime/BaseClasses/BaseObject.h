@@ -167,6 +167,10 @@ void ResetRuntimeInstanceIdCounter();
 // The next file-object ID: 2 more than the highest given so far (2 first). The persistent
 // manager's remapper numbers (file, path ID) pairs with it. Any thread.
 int AllocateFileInstanceId();
+// Reserves the file IDs base, base + 2, ..., base + 2 * lastOffset in one step for a whole-file
+// load (base = 2 more than the highest given so far) and answers base; the counter continues
+// after the block. 0, reserving nothing, when the block would pass the largest int. Any thread.
+int AllocateFileInstanceIdRange(int lastOffset);
 // Once the global managers are loaded: file IDs continue from at least 10000, run-time IDs from
 // at most -10000. Any thread.
 void RaiseInstanceIdBounds();

@@ -1,0 +1,218 @@
+// PlayerLoop: the frame's phase order. Each phase is one call; the logic lives with the callee.
+#include "Runtime/Misc/PlayerLoop.h"
+
+#include "Runtime/BaseClasses/DelayedCallManager.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GameCode/BehaviourManager.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/TemporaryAllocator.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+const int kPhysicsManagerSlot = ManagerContext::kPhysicsManager;
+
+// Delayed-call pass masks.
+const int kDelayedCallsAfterFixedSteps = 1;
+const int kDelayedCallsAfterUpdate = 2;
+const int kDelayedCallsBeforeFixedSteps = 4;
+const int kDelayedCallsEndOfFrame = 32;
+
+bool s_InPlayerLoop = false;
+bool s_FirstLoop = true;
+int s_GlobalFrameCount = 0;
+FrameProfile s_FrameProfile;
+std::vector<PlayerLoopPhase>* s_Trace = nullptr;
+
+const char* const kPhaseNames[] = {
+    "TimeUpdate",
+    "ProcessInput",
+    "DelayedCallsBeforeFixed",
+    "FrozenPhysicsStep",
+    "WriteBackBodyPoses",
+    "FixedBehaviours",
+    "PhysicsFixedStep",
+    "DelayedCallsFixed",
+    "InterpolateBodies",
+    "Behaviours",
+    "DelayedCallsAfterUpdate",
+    "CharacterControllers",
+    "NetworkUpdate",
+    "LateBehaviours",
+    "DelayedCallsAfterLateUpdate",
+    "UpdateManager",
+    "InputNextFrame",
+    "ResetInputAxes",
+    "ReleaseTemporaryMemory",
+};
+
+static_assert(sizeof(kPhaseNames) / sizeof(kPhaseNames[0]) == kPlayerLoopPhaseCount, "one name per phase");
+
+uint64_t Ticks()
+{
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+inline void Trace(PlayerLoopPhase phase)
+{
+    if (s_Trace)
+        s_Trace->push_back(phase);
+}
+
+// Adds the time of one stage to its profile sum.
+class StageTimer
+{
+public:
+    explicit StageTimer(uint64_t& sum) : m_Sum(sum), m_Start(Ticks()) {}
+    ~StageTimer() { m_Sum += Ticks() - m_Start; }
+
+private:
+    uint64_t& m_Sum;
+    uint64_t m_Start;
+};
+
+void RunDelayedCalls(PlayerLoopPhase phase, int mask)
+{
+    Trace(phase);
+    StageTimer timer(s_FrameProfile.delayedCalls);
+    GetDelayedCallManager().Update(mask);
+}
+
+void RunBehaviours(PlayerLoopPhase phase, BaseBehaviourManager& manager, uint64_t& sum)
+{
+    Trace(phase);
+    StageTimer timer(sum);
+    manager.Update();
+}
+
+// The physics hooks of the manager in the physics slot; nothing when the slot is empty.
+template <void (GameManager::*Hook)()> void CallManagerHook(int slot, PlayerLoopPhase phase)
+{
+    if (GameManager* manager = GetGameManagerIfExists(slot))
+    {
+        Trace(phase);
+        (manager->*Hook)();
+    }
+}
+
+void FixedSteps()
+{
+    TimeManager& time = GetTimeManager();
+    int steps = 0;
+    while (time.StepFixedTime())
+    {
+        if (steps == 0)
+            CallManagerHook<&GameManager::WriteBackBodyPoses>(kPhysicsManagerSlot, kPhaseWriteBackBodyPoses);
+        RunBehaviours(kPhaseFixedBehaviours, GetFixedBehaviourManager(), s_FrameProfile.fixedBehaviours);
+        {
+            StageTimer timer(s_FrameProfile.physicsFixedStep);
+            CallManagerHook<&GameManager::PhysicsPreStep>(kPhysicsManagerSlot, kPhasePhysicsFixedStep);
+        }
+        RunDelayedCalls(kPhaseDelayedCallsFixed, kDelayedCallsAfterFixedSteps);
+        ++steps;
+    }
+    s_FrameProfile.fixedStepCount = steps;
+}
+} // namespace
+
+const char* GetPlayerLoopPhaseName(PlayerLoopPhase phase)
+{
+    return phase >= 0 && phase < kPlayerLoopPhaseCount ? kPhaseNames[phase] : "";
+}
+
+bool PlayerLoop(bool noDisplay, bool performRendering)
+{
+    if (s_InPlayerLoop)
+    {
+        // The location the line reports is the player's, not this file's.
+        LogMessage("PlayerLoop called recursively!", 0, "Runtime/Misc/Player", 1201, kLogModeError);
+        return true;
+    }
+    s_InPlayerLoop = true;
+
+    // The cursor, presenting and rendering phases join with the display; until then the flags
+    // select nothing.
+    (void)noDisplay;
+    (void)performRendering;
+
+    if (!s_FirstLoop)
+        std::memset(&s_FrameProfile, 0, sizeof(s_FrameProfile));
+    s_FirstLoop = false;
+
+    Trace(kPhaseTimeUpdate);
+    TimeManager& time = GetTimeManager();
+    time.Update();
+
+    Trace(kPhaseProcessInput);
+    InputManager& input = GetInputManager();
+    input.ProcessInput();
+
+    RunDelayedCalls(kPhaseDelayedCallsBeforeFixed, kDelayedCallsBeforeFixedSteps);
+
+    if (std::fabs(time.GetTimeScale()) < 1e-6f)
+        CallManagerHook<&GameManager::SimulatePhysicsStep>(kPhysicsManagerSlot, kPhaseFrozenPhysicsStep);
+    FixedSteps();
+    CallManagerHook<&GameManager::InterpolateBodies>(kPhysicsManagerSlot, kPhaseInterpolateBodies);
+
+    const bool hadTextFieldInput = input.GetTextFieldInput();
+
+    RunBehaviours(kPhaseBehaviours, GetBehaviourManager(), s_FrameProfile.behaviours);
+    RunDelayedCalls(kPhaseDelayedCallsAfterUpdate, kDelayedCallsAfterUpdate);
+
+    CallManagerHook<&GameManager::UpdateCharacterControllers>(kPhysicsManagerSlot, kPhaseCharacterControllers);
+    CallManagerHook<&GameManager::NetworkUpdate>(ManagerContext::kNetworkManager, kPhaseNetworkUpdate);
+    CallManagerHook<&GameManager::NetworkUpdate>(ManagerContext::kMasterServerInterface, kPhaseNetworkUpdate);
+
+    RunBehaviours(kPhaseLateBehaviours, GetLateBehaviourManager(), s_FrameProfile.behaviours);
+    RunDelayedCalls(kPhaseDelayedCallsAfterLateUpdate, kDelayedCallsAfterUpdate);
+
+    Trace(kPhaseUpdateManager);
+    GetUpdateManager().Update();
+
+    Trace(kPhaseInputNextFrame);
+    input.NextFrame();
+    ++s_GlobalFrameCount;
+
+    if (input.GetTextFieldInput() && !hadTextFieldInput)
+    {
+        Trace(kPhaseResetInputAxes);
+        input.ResetInputAxes();
+    }
+
+    Trace(kPhaseReleaseTemporaryMemory);
+    TemporaryAllocator::ReleaseBlocks(false);
+
+    s_InPlayerLoop = false;
+    return true;
+}
+
+const FrameProfile& GetFrameProfile()
+{
+    return s_FrameProfile;
+}
+
+int GetGlobalFrameCount()
+{
+    return s_GlobalFrameCount;
+}
+
+void ResetPlayerLoopState()
+{
+    s_InPlayerLoop = false;
+    s_FirstLoop = true;
+    s_GlobalFrameCount = 0;
+    std::memset(&s_FrameProfile, 0, sizeof(s_FrameProfile));
+}
+
+void SetPlayerLoopTrace(std::vector<PlayerLoopPhase>* trace)
+{
+    s_Trace = trace;
+}

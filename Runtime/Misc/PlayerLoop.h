@@ -1,0 +1,65 @@
+// PlayerLoop: one engine frame. It only sequences: time, input, fixed steps, script updates,
+// delayed calls, input hand-over to the next frame and the per-frame scratch memory, each phase
+// one call in a fixed order. Subsystems that are not part of the engine yet have no phase; the
+// phase trace (SetPlayerLoopTrace) records which phases ran, in order, so tests and the player's
+// trace mode can compare the order with a table.
+//
+// Threads: main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+enum PlayerLoopPhase
+{
+    kPhaseTimeUpdate,
+    kPhaseProcessInput,
+    kPhaseDelayedCallsBeforeFixed, // mask 4
+    kPhaseFrozenPhysicsStep,       // only while the time scale is about 0
+    kPhaseWriteBackBodyPoses,      // first fixed step of the frame only
+    kPhaseFixedBehaviours,
+    kPhasePhysicsFixedStep,
+    kPhaseDelayedCallsFixed, // mask 1, once per fixed step
+    kPhaseInterpolateBodies,
+    kPhaseBehaviours,
+    kPhaseDelayedCallsAfterUpdate, // mask 2
+    kPhaseCharacterControllers,
+    kPhaseNetworkUpdate,
+    kPhaseLateBehaviours,
+    kPhaseDelayedCallsAfterLateUpdate, // mask 2
+    kPhaseUpdateManager,
+    kPhaseInputNextFrame,
+    kPhaseResetInputAxes, // a text field gained input this frame
+    kPhaseReleaseTemporaryMemory,
+    kPlayerLoopPhaseCount
+};
+
+const char* GetPlayerLoopPhaseName(PlayerLoopPhase phase);
+
+// Per-frame stage timings in ticks of the high-resolution clock (nanoseconds), cleared at the
+// start of every loop but the first.
+struct FrameProfile
+{
+    uint64_t fixedBehaviours;
+    uint64_t physicsFixedStep;
+    uint64_t behaviours; // Update and LateUpdate
+    uint64_t delayedCalls;
+    uint64_t rendererUpdates;
+    uint64_t animation;
+    uint64_t rendering;
+    int32_t fixedStepCount;
+};
+
+// One frame. noDisplay skips everything that touches the display; performRendering false
+// renders nothing. A call from inside a running loop is refused with a logged error. Always
+// answers true.
+bool PlayerLoop(bool noDisplay, bool performRendering);
+
+const FrameProfile& GetFrameProfile();
+// Incremented at the end of every loop.
+int GetGlobalFrameCount();
+// Starts the loop state over as at process start (first loop, counters 0). Tests and restarts.
+void ResetPlayerLoopState();
+
+// While set, every phase that runs is appended to *trace; null stops tracing.
+void SetPlayerLoopTrace(std::vector<PlayerLoopPhase>* trace);

@@ -1,0 +1,172 @@
+#include "Runtime/Misc/PlayerLoop.h"
+
+#include "Runtime/BaseClasses/DelayedCallManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GameCode/BehaviourTestSupport.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TimeManager.h"
+#include "tests/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+double s_Clock = 0.0;
+double ReadClock()
+{
+    return s_Clock;
+}
+
+// The managers the loop needs in their slots, on a clock the test moves, with fresh behaviour
+// lists; the physics manager only when asked for.
+class PlayerLoopTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        s_Clock = 10.0;
+        SetElapsedTimeSource(&ReadClock);
+        Fill(ManagerContext::kTimeManager, kClassIDTimeManager);
+        Fill(ManagerContext::kInputManager, kClassIDInputManager);
+        Fill(ManagerContext::kDelayedCallManager, kClassIDDelayedCallManager);
+        GetTimeManager().ResetTime();
+        ResetPlayerLoopState();
+        SetPlayerLoopTrace(&m_Trace);
+    }
+    void TearDown() override
+    {
+        SetPlayerLoopTrace(nullptr);
+        for (Object* manager : m_Managers)
+            DestroyEngineObject(manager);
+        SetElapsedTimeSource(nullptr);
+    }
+    void Fill(int slot, int classID)
+    {
+        GameManager* manager =
+            static_cast<GameManager*>(CreateObjectFromClassId(classID, 0, nullptr, kCreateObjectDefault));
+        GetManagerContext().SetManager(slot, manager);
+        m_Managers.push_back(manager);
+    }
+    // One frame that took `seconds`.
+    std::vector<PlayerLoopPhase> Frame(double seconds)
+    {
+        s_Clock += seconds;
+        m_Trace.clear();
+        EXPECT_TRUE(PlayerLoop(true, false));
+        return m_Trace;
+    }
+
+    BehaviourTestScope m_Behaviours;
+    std::vector<Object*> m_Managers;
+    std::vector<PlayerLoopPhase> m_Trace;
+};
+} // namespace
+
+TEST_F(PlayerLoopTest, PhasesRunInOrderAndThePhysicsPhasesOnlyWithAPhysicsManager)
+{
+    const std::vector<PlayerLoopPhase> withoutPhysics = {
+        kPhaseTimeUpdate,
+        kPhaseProcessInput,
+        kPhaseDelayedCallsBeforeFixed,
+        kPhaseFixedBehaviours,
+        kPhaseDelayedCallsFixed,
+        kPhaseBehaviours,
+        kPhaseDelayedCallsAfterUpdate,
+        kPhaseLateBehaviours,
+        kPhaseDelayedCallsAfterLateUpdate,
+        kPhaseUpdateManager,
+        kPhaseInputNextFrame,
+        kPhaseReleaseTemporaryMemory,
+    };
+    EXPECT_EQ(withoutPhysics, Frame(0.0)); // the first frame after a time reset takes one fixed step
+    EXPECT_EQ(1, GetFrameProfile().fixedStepCount);
+    EXPECT_EQ(1, GetGlobalFrameCount());
+
+    Fill(ManagerContext::kPhysicsManager, kClassIDPhysicsManager);
+    GetTimeManager().ResetTime();
+    const std::vector<PlayerLoopPhase> withPhysics = {
+        kPhaseTimeUpdate,
+        kPhaseProcessInput,
+        kPhaseDelayedCallsBeforeFixed,
+        kPhaseWriteBackBodyPoses,
+        kPhaseFixedBehaviours,
+        kPhasePhysicsFixedStep,
+        kPhaseDelayedCallsFixed,
+        kPhaseInterpolateBodies,
+        kPhaseBehaviours,
+        kPhaseDelayedCallsAfterUpdate,
+        kPhaseCharacterControllers,
+        kPhaseLateBehaviours,
+        kPhaseDelayedCallsAfterLateUpdate,
+        kPhaseUpdateManager,
+        kPhaseInputNextFrame,
+        kPhaseReleaseTemporaryMemory,
+    };
+    EXPECT_EQ(withPhysics, Frame(0.0));
+    EXPECT_EQ(2, GetGlobalFrameCount());
+}
+
+TEST_F(PlayerLoopTest, SeveralFixedStepsWriteBackBodyPosesOnlyOnTheFirst)
+{
+    Fill(ManagerContext::kPhysicsManager, kClassIDPhysicsManager);
+    Frame(0.0);
+    Frame(0.0);
+    const std::vector<PlayerLoopPhase> trace = Frame(0.05); // 0.02 s fixed steps
+    EXPECT_EQ(2, GetFrameProfile().fixedStepCount);
+    EXPECT_EQ(1, std::count(trace.begin(), trace.end(), kPhaseWriteBackBodyPoses));
+    EXPECT_EQ(2, std::count(trace.begin(), trace.end(), kPhaseFixedBehaviours));
+    EXPECT_EQ(2, std::count(trace.begin(), trace.end(), kPhasePhysicsFixedStep));
+}
+
+TEST_F(PlayerLoopTest, WithTimeScaleZeroOnlyTheFirstFrameTakesAFixedStepAndPhysicsRunsFrozen)
+{
+    Fill(ManagerContext::kPhysicsManager, kClassIDPhysicsManager);
+    GetTimeManager().SetTimeScale(0.0f);
+    GetTimeManager().ResetTime();
+    const std::vector<PlayerLoopPhase> first = Frame(0.1);
+    EXPECT_EQ(1, GetFrameProfile().fixedStepCount);
+    EXPECT_EQ(1, std::count(first.begin(), first.end(), kPhaseFrozenPhysicsStep));
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        const std::vector<PlayerLoopPhase> trace = Frame(0.1);
+        EXPECT_EQ(0, GetFrameProfile().fixedStepCount);
+        EXPECT_EQ(0, std::count(trace.begin(), trace.end(), kPhaseFixedBehaviours));
+        EXPECT_EQ(1, std::count(trace.begin(), trace.end(), kPhaseFrozenPhysicsStep));
+    }
+}
+
+TEST_F(PlayerLoopTest, ACallFromInsideTheLoopIsRefusedAndTheOuterFrameGoesOn)
+{
+    GameObject* gameObject = m_Behaviours.MakeGameObject("Caller", true);
+    TestBehaviour* behaviour = m_Behaviours.MakeBehaviour(*gameObject);
+    int updates = 0;
+    int lateUpdates = 0;
+    behaviour->m_OnCall = [&](TestBehaviour&, TestBehaviour::Call call)
+    {
+        if (call == TestBehaviour::kUpdate)
+        {
+            ++updates;
+            EXPECT_TRUE(PlayerLoop(true, false));
+        }
+    };
+    behaviour->SetEnabled(true);
+    TestBehaviour* late = m_Behaviours.MakeBehaviour(*gameObject, &GetLateBehaviourManager());
+    late->m_OnCall = [&](TestBehaviour&, TestBehaviour::Call call)
+    { lateUpdates += call == TestBehaviour::kLateUpdate; };
+    late->SetEnabled(true);
+
+    LogCapture log;
+    Frame(0.0);
+    EXPECT_EQ(1, updates);
+    EXPECT_EQ(1, lateUpdates);
+    const std::vector<LogCapture::Entry> entries = log.TakeEntries();
+    ASSERT_EQ(1u, entries.size());
+    EXPECT_EQ("PlayerLoop called recursively!", entries[0].message);
+    EXPECT_EQ(kLogTypeError, entries[0].type);
+    EXPECT_EQ(1, GetGlobalFrameCount());
+
+    Frame(0.0); // the guard was released
+    EXPECT_EQ(2, updates);
+}

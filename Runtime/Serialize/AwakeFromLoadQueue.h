@@ -1,0 +1,49 @@
+// AwakeFromLoadQueue: runs the after-load hooks of a batch of objects that became usable at
+// once (a level integrated from the loading thread, the clones of an instantiated hierarchy) in
+// an order that lets each rely on the others: assets and managers, rigid bodies, game objects
+// and components, class 156, script behaviours. Within a list the sorted run goes by
+// ascending instance ID, which for a level read with reserved IDs is path-ID order.
+//
+// Threads: main thread (AfterLoad runs engine code).
+#pragma once
+
+#include <vector>
+
+class Object;
+
+class AwakeFromLoadQueue
+{
+public:
+    enum
+    {
+        kOtherObjects,
+        kRigidbodies,
+        kGameObjectsAndComponents,
+        kClass156,
+        kScriptBehaviours,
+        kListCount
+    };
+
+    struct Item
+    {
+        int instanceID;
+        int classID;
+    };
+
+    void Reserve(int count);
+    // Appends the object to the list its class selects; the object must not be null.
+    void Add(Object& object);
+    // Each list in order, sorted by instance ID; items that no longer resolve are skipped.
+    void AwakeFromLoad(int mode);
+    // The same in the order items were added.
+    void AwakeFromLoadUnsorted(int mode);
+
+    // The list a class ID goes to.
+    static int SelectList(int classID);
+    const std::vector<Item>& GetList(int list) const { return m_Lists[list]; }
+
+private:
+    void Run(int mode, bool sorted);
+
+    std::vector<Item> m_Lists[kListCount];
+};
