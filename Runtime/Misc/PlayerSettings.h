@@ -7,9 +7,11 @@
 
 #include <string>
 
-// The screen aspect ratios a build supports; all on by default. Serialized as "AspectRatios".
+// The screen aspect ratios a build supports; all on by default.
 struct AspectRatios
 {
+    static const char* GetTypeString() { return "AspectRatios"; }
+
     bool m_4_3;
     bool m_5_4;
     bool m_16_10;

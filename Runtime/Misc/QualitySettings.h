@@ -6,9 +6,11 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 
-// One quality level. Serialized as "QualitySetting".
+// One quality level.
 struct QualitySetting
 {
+    static const char* GetTypeString() { return "QualitySetting"; }
+
     int m_PixelLightCount;
     int m_Shadows;          // 0 none, 1 hard only, 2 all
     int m_ShadowResolution; // 0 to 2
