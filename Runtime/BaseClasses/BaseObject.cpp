@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/PersistentObjectLoader.h"
 #include "Runtime/BaseClasses/ScriptingGCHandles.h"
+#include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -88,6 +89,12 @@ void Object::SetScratchMarks(int marks)
 {
     m_ObjectFlags = static_cast<uint16_t>((m_ObjectFlags & ~kScratchMarksMask) |
                                           ((marks << kScratchMarksShift) & kScratchMarksMask));
+}
+
+void Object::TransferTypeTree(TypeTreeTransfer& transfer)
+{
+    transfer.BeginTransfer("Base", GetClassName().c_str(), this, 0);
+    transfer.EndTransfer();
 }
 
 void Object::ClearHideFlagsAndOwner()

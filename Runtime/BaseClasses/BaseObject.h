@@ -23,6 +23,10 @@
 #include <vector>
 
 class ScriptingObject;
+class TypeTreeTransfer;
+class BinaryWriteTransfer;
+class BinaryReadTransfer;
+class PPtrRemapTransfer;
 
 // First line of every registered class: its class ID, its Super, and the check that the C++
 // base is the one its row in the class list names.
@@ -30,6 +34,10 @@ class ScriptingObject;
 public:                                                                                                                \
     typedef Base Super;                                                                                                \
     static constexpr int kClassID = kClassID##Name;                                                                    \
+    static const char* GetClassStringStatic()                                                                          \
+    {                                                                                                                  \
+        return #Name;                                                                                                  \
+    }                                                                                                                  \
     static_assert(GetListedBaseClassID(kClassID##Name) == kClassID##Base,                                              \
                   #Name ": the class list names a different base class");                                              \
     int GetInstanceClassID() const override                                                                            \
@@ -46,6 +54,19 @@ private:
     extern const ClassFactoryEntry kClassFactory##Name;                                                                \
     const ClassFactoryEntry kClassFactory##Name = {&ProduceObject<Name>, static_cast<int>(sizeof(Name))}
 
+// In the class body of every class with serialized fields, right under them: declares the one
+// transfer function (base first, then the fields in order) and the transfer operations that run
+// it. ORVIK_IMPLEMENT_TRANSFER (Runtime/Serialize/TransferFunctions.h) defines them in the .cpp.
+#define ORVIK_DECLARE_TRANSFER(Name)                                                                                   \
+public:                                                                                                                \
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);                                       \
+    void TransferTypeTree(TypeTreeTransfer& transfer) override;                                                        \
+    void TransferBinaryWrite(BinaryWriteTransfer& transfer) override;                                                  \
+    void TransferBinaryRead(BinaryReadTransfer& transfer) override;                                                    \
+    void TransferPPtrRemap(PPtrRemapTransfer& transfer) override;                                                      \
+                                                                                                                       \
+private:
+
 // In the .cpp of a class listed in RegisterAllClasses.cpp as having initialize and clean-up
 // callbacks: the callbacks that InitializeAllClasses and CleanupAllClasses run.
 #define ORVIK_IMPLEMENT_CLASS_CALLBACKS(Name, initialize, cleanup)                                                     \
@@ -56,6 +77,7 @@ class Object
 {
 public:
     static constexpr int kClassID = kClassIDObject;
+    static const char* GetClassStringStatic() { return "Object"; }
 
     // Flag word: bit 0 persistent, bits 1-4 the hide flags, bits 5-12 the unused-asset
     // collection's scratch marks, bits 13-15 unused.
@@ -103,8 +125,17 @@ public:
     virtual void SetHideFlags(int value); // keeps value & 15
     virtual int GetMemoryFootprint() const { return 0; }
     virtual bool IsScriptBacked() const { return false; } // true only for script behaviours
-    // The transfer operations (type tree, binary write, byte-swapped and plain binary read,
-    // reference remap) follow here once the transfer visitors exist. Object transfers nothing.
+    // Serialization through the four visitors (Runtime/Serialize). Each opens the root node
+    // "Base" typed by the class name, runs the class's Transfer and closes the root. Object
+    // transfers nothing; classes with fields override them through ORVIK_DECLARE_TRANSFER.
+    // The byte-swapped read does nothing in every class: big-endian files load no data.
+    virtual void TransferTypeTree(TypeTreeTransfer& transfer);
+    virtual void TransferBinaryWrite(BinaryWriteTransfer& transfer) {}
+    virtual void TransferBinaryReadSwapped(BinaryReadTransfer& transfer) {}
+    virtual void TransferBinaryRead(BinaryReadTransfer& transfer) {}
+    virtual void TransferPPtrRemap(PPtrRemapTransfer& transfer) {}
+    // The base of every class's transfer function: Object has no serialized fields.
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) {}
 
     const std::string& GetClassName() const { return ClassIdToName(GetInstanceClassID()); }
     bool IsDerivedFrom(int classID) const { return IsClassDerivedFrom(GetInstanceClassID(), classID); }

@@ -16,7 +16,7 @@
     X(1, GameObject, EditorExtension, Concrete)                                                                        \
     X(2, Component, EditorExtension, Concrete)                                                                         \
     X(3, LevelGameManager, GameManager, Abstract)                                                                      \
-    X(4, Transform, Component, Pending)                                                                                \
+    X(4, Transform, Component, Concrete)                                                                               \
     X(5, TimeManager, GlobalGameManager, Concrete)                                                                     \
     X(6, GlobalGameManager, GameManager, Abstract)                                                                     \
     X(8, Behaviour, Component, Abstract)                                                                               \

@@ -4,10 +4,18 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/NotificationManager.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 
 ORVIK_IMPLEMENT_CLASS(Component);
 
 Component::Component(BaseAllocator* allocator, ObjectCreationMode mode) : Super(allocator, mode) {}
+
+template <class TransferFunction> void Component::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_GameObject, "m_GameObject", 0x10061);
+}
+ORVIK_IMPLEMENT_TRANSFER(Component);
 
 Component::~Component()
 {

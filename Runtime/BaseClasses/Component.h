@@ -18,7 +18,7 @@ class Component : public EditorExtension
     // The owning game object; null when the component belongs to none. Mutable because resolving
     // the lazy link caches the pointer.
     mutable LazyPPtr<GameObject> m_GameObject;
-    // Serialized: m_GameObject is transferred here.
+    ORVIK_DECLARE_TRANSFER(Component)
 
 public:
     Component(BaseAllocator* allocator, ObjectCreationMode mode);

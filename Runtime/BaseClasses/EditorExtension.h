@@ -7,6 +7,8 @@
 class EditorExtension : public Object
 {
     ORVIK_DECLARE_OBJECT(EditorExtension, Object)
+    // No serialized fields of its own.
+    ORVIK_DECLARE_TRANSFER(EditorExtension)
 
 public:
     EditorExtension(BaseAllocator* allocator, ObjectCreationMode mode);

@@ -11,6 +11,8 @@ struct Ray;
 class GameManager : public Object
 {
     ORVIK_DECLARE_OBJECT(GameManager, Object)
+    // The manager bases have no serialized fields.
+    ORVIK_DECLARE_TRANSFER(GameManager)
 
 public:
     GameManager(BaseAllocator* allocator, ObjectCreationMode mode);
@@ -36,6 +38,7 @@ protected:
 class GlobalGameManager : public GameManager
 {
     ORVIK_DECLARE_OBJECT(GlobalGameManager, GameManager)
+    ORVIK_DECLARE_TRANSFER(GlobalGameManager)
 
 public:
     GlobalGameManager(BaseAllocator* allocator, ObjectCreationMode mode);
@@ -49,6 +52,7 @@ protected:
 class LevelGameManager : public GameManager
 {
     ORVIK_DECLARE_OBJECT(LevelGameManager, GameManager)
+    ORVIK_DECLARE_TRANSFER(LevelGameManager)
 
 public:
     LevelGameManager(BaseAllocator* allocator, ObjectCreationMode mode);

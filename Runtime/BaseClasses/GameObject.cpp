@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
 
@@ -65,6 +66,27 @@ GameObject::~GameObject()
 {
     m_ActiveGONode.RemoveFromList();
 }
+
+template <class TransferFunction> void GameObject::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(3);
+    transfer.Transfer(m_Component, "m_Component", 0x10061);
+    transfer.Transfer(m_Layer, "m_Layer");
+    transfer.Transfer(m_Name, "m_Name");
+    transfer.Transfer(m_Tag, "m_Tag");
+    // The flag is a bool in memory and one byte in the data; a byte other than 0 reads as set.
+    if constexpr (TransferFunction::IsTypeTree())
+        transfer.Transfer(reinterpret_cast<uint8_t&>(m_IsActive), "m_IsActive", 1);
+    else
+    {
+        uint8_t isActive = m_IsActive ? 1 : 0;
+        transfer.Transfer(isActive, "m_IsActive", 1);
+        if (TransferFunction::IsReading())
+            m_IsActive = isActive != 0;
+    }
+}
+ORVIK_IMPLEMENT_TRANSFER(GameObject);
 
 void GameObject::AttachComponent(Component& component)
 {

@@ -41,8 +41,7 @@ private:
     std::string m_Name;
     uint16_t m_Tag; // 0 = "Untagged"
     bool m_IsActive;
-    // Serialized: m_Component, m_Layer, m_Name, m_Tag and m_IsActive are transferred here, in
-    // this order.
+    ORVIK_DECLARE_TRANSFER(GameObject) // version 3; m_IsActive as a "UInt8"
 
 public:
     GameObject(BaseAllocator* allocator, ObjectCreationMode mode);

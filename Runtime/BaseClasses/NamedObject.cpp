@@ -1,9 +1,17 @@
 // NamedObject. Main thread.
 #include "Runtime/BaseClasses/NamedObject.h"
 
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 NamedObject::NamedObject(BaseAllocator* allocator, ObjectCreationMode mode) : Super(allocator, mode) {}
+
+template <class TransferFunction> void NamedObject::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Name, "m_Name", 1);
+}
+ORVIK_IMPLEMENT_TRANSFER(NamedObject);
 
 void NamedObject::SetName(const char* name)
 {

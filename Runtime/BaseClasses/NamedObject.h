@@ -11,8 +11,8 @@ class NamedObject : public EditorExtension
 {
     ORVIK_DECLARE_OBJECT(NamedObject, EditorExtension)
 
-    std::string m_Name; // empty after construction
-    // Serialized before every subclass's fields once the transfer visitors exist.
+    std::string m_Name; // empty after construction; serialized before every subclass's fields
+    ORVIK_DECLARE_TRANSFER(NamedObject)
 
 public:
     NamedObject(BaseAllocator* allocator, ObjectCreationMode mode);

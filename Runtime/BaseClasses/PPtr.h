@@ -36,7 +36,7 @@ public:
     T* operator->() const { return *this; }
     T& operator*() const { return *static_cast<T*>(*this); }
 
-    // Serialized as m_FileID and m_PathID once the transfer visitors exist.
+    // Serialized as "m_FileID" and "m_PathID" (SerializeTraits.h).
 
 private:
     int m_InstanceID;

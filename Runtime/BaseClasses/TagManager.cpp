@@ -3,8 +3,10 @@
 
 #include "Runtime/BaseClasses/LayerMask.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 
+#include <cstdio>
 #include <map>
 
 ORVIK_IMPLEMENT_CLASS(TagManager);
@@ -35,6 +37,24 @@ void LogRegistry(const std::string& message)
 } // namespace
 
 TagManager::TagManager(BaseAllocator* allocator, ObjectCreationMode mode) : Super(allocator, mode) {}
+
+template <class TransferFunction> void TagManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    if (TransferFunction::IsWriting() || TransferFunction::IsTypeTree())
+        CollectTablesForWrite();
+    transfer.Transfer(m_Tags, "tags", 0x800);
+    char name[32];
+    for (int layer = 0; layer < kLayerCount; ++layer)
+    {
+        const bool builtin = layer < kFirstUserLayer;
+        std::snprintf(name, sizeof(name), builtin ? "Builtin Layer %d" : "User Layer %d", layer);
+        transfer.Transfer(m_LayerNames[layer], name, builtin ? 0x810 : 0x800);
+    }
+    if (TransferFunction::IsReading())
+        RegisterTablesAfterRead();
+}
+ORVIK_IMPLEMENT_TRANSFER(TagManager);
 
 void TagManager::CollectTablesForWrite()
 {

@@ -36,7 +36,8 @@ class TagManager : public GlobalGameManager
 
     std::vector<std::string> m_Tags;       // "tags": project tag names from 20000 on (metaflags 0x800)
     std::string m_LayerNames[kLayerCount]; // "Builtin Layer %d" 0-7 (0x810), "User Layer %d" 8-31 (0x800)
-    // Transfer goes here: CollectTablesForWrite before writing, RegisterTablesAfterRead after reading.
+    // Writing (and the type tree) collects the tables first; reading registers them afterwards.
+    ORVIK_DECLARE_TRANSFER(TagManager)
 
 public:
     TagManager(BaseAllocator* allocator, ObjectCreationMode mode);

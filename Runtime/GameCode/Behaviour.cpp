@@ -2,6 +2,7 @@
 #include "Runtime/GameCode/Behaviour.h"
 
 #include "Runtime/GameCode/BehaviourManager.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 
 ORVIK_IMPLEMENT_CLASS_CALLBACKS(Behaviour, &Behaviour::InitializeClass, &Behaviour::CleanupClass);
 
@@ -9,6 +10,14 @@ Behaviour::Behaviour(BaseAllocator* allocator, ObjectCreationMode mode)
     : Super(allocator, mode), m_Enabled(1), m_IsAdded(false)
 {
 }
+
+template <class TransferFunction> void Behaviour::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Enabled, "m_Enabled", 0x101);
+    transfer.Align();
+}
+ORVIK_IMPLEMENT_TRANSFER(Behaviour);
 
 void Behaviour::SetEnabled(bool enabled)
 {

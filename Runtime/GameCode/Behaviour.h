@@ -15,8 +15,8 @@ class Behaviour : public Component
 {
     ORVIK_DECLARE_OBJECT(Behaviour, Component)
 
-    uint8_t m_Enabled; // the user's switch; true after construction
-    // Serialized: m_Enabled is transferred here (after the Component fields), then aligned to 4.
+    uint8_t m_Enabled;                // the user's switch; true after construction
+    ORVIK_DECLARE_TRANSFER(Behaviour) // then aligned to 4
 
 public:
     Behaviour(BaseAllocator* allocator, ObjectCreationMode mode);

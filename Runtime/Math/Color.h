@@ -10,6 +10,16 @@ struct ColorRGBAf
 {
     float r, g, b, a;
 
+    // Serialized as a "ColorRGBA" node of its fields.
+    static const char* GetTypeString() { return "ColorRGBA"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(r, "r");
+        transfer.Transfer(g, "g");
+        transfer.Transfer(b, "b");
+        transfer.Transfer(a, "a");
+    }
+
     ColorRGBAf() = default; // uninitialised
     constexpr ColorRGBAf(float inR, float inG, float inB, float inA) : r(inR), g(inG), b(inB), a(inA) {}
 
@@ -24,6 +34,23 @@ static_assert(sizeof(ColorRGBAf) == 16 && std::is_standard_layout<ColorRGBAf>::v
 struct ColorRGBA32
 {
     uint8_t r, g, b, a;
+
+    // Serialized as a "ColorRGBA" node holding the four bytes as one 32-bit value "rgba"
+    // (r in the lowest byte).
+    static const char* GetTypeString() { return "ColorRGBA"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        uint32_t rgba = static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b) << 16 |
+                        static_cast<uint32_t>(a) << 24;
+        transfer.Transfer(rgba, "rgba");
+        if (TransferFunction::IsReading())
+        {
+            r = static_cast<uint8_t>(rgba);
+            g = static_cast<uint8_t>(rgba >> 8);
+            b = static_cast<uint8_t>(rgba >> 16);
+            a = static_cast<uint8_t>(rgba >> 24);
+        }
+    }
 
     ColorRGBA32() = default; // uninitialised
     constexpr ColorRGBA32(uint8_t inR, uint8_t inG, uint8_t inB, uint8_t inA) : r(inR), g(inG), b(inB), a(inA) {}

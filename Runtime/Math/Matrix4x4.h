@@ -16,6 +16,10 @@ class Matrix4x4f
 public:
     float m_Data[16];
 
+    // Serialized as a "Matrix4x4f" node of "e00" to "e33" in row order (kMatrixFieldNames).
+    static const char* GetTypeString() { return "Matrix4x4f"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
     Matrix4x4f() = default; // uninitialised
     // The 3x3 in the upper-left corner, zero translation, bottom row (0, 0, 0, 1).
     explicit Matrix4x4f(const Matrix3x3f& m);
@@ -86,6 +90,12 @@ static_assert(sizeof(Matrix4x4f) == 64 && std::is_standard_layout<Matrix4x4f>::v
 inline constexpr const char* kMatrixFieldNames[16] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
                                                       "e20", "e21", "e22", "e23", "e30", "e31", "e32", "e33"};
 inline constexpr int kMatrixFieldElements[16] = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
+
+template <class TransferFunction> void Matrix4x4f::Transfer(TransferFunction& transfer)
+{
+    for (int field = 0; field < 16; ++field)
+        transfer.Transfer(m_Data[kMatrixFieldElements[field]], kMatrixFieldNames[field]);
+}
 
 // *out = a · b, four lanes at a time: column j of the result is
 // ((A0·b0j + A1·b1j) + A2·b2j) + A3·b3j with Ak column k of a; a scalar evaluation in the same

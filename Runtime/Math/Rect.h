@@ -9,6 +9,16 @@ struct Rectf
 {
     float x, y, width, height;
 
+    // Serialized as a "Rectf" node of its fields.
+    static const char* GetTypeString() { return "Rectf"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(x, "x");
+        transfer.Transfer(y, "y");
+        transfer.Transfer(width, "width");
+        transfer.Transfer(height, "height");
+    }
+
     constexpr Rectf() : x(0.0f), y(0.0f), width(0.0f), height(0.0f) {}
     constexpr Rectf(float inX, float inY, float inWidth, float inHeight)
         : x(inX), y(inY), width(inWidth), height(inHeight)

@@ -9,6 +9,14 @@ struct Vector2f
 {
     float x, y;
 
+    // Serialized as a "Vector2f" node of its fields.
+    static const char* GetTypeString() { return "Vector2f"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(x, "x");
+        transfer.Transfer(y, "y");
+    }
+
     static const Vector2f zero;
     static const Vector2f xAxis;
     static const Vector2f yAxis;

@@ -1,0 +1,477 @@
+#include "Runtime/Graphics/Transform.h"
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/BaseClasses/ObjectTestSupport.h"
+#include "Runtime/Math/MathTestHelpers.h"
+
+#include "tests/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace
+{
+typedef std::vector<std::string> Lines;
+
+// Records every "OnTransformChanged" it receives as "<game object>:<mask>".
+class TransformListener : public Component
+{
+public:
+    typedef Component Super;
+    static constexpr int kClassID = 179;
+    TransformListener(BaseAllocator* allocator, ObjectCreationMode mode) : Component(allocator, mode) {}
+    int GetInstanceClassID() const override { return kClassID; }
+
+    static Lines& Log()
+    {
+        static Lines s_Log;
+        return s_Log;
+    }
+
+protected:
+    ~TransformListener() override {}
+};
+
+// A transform that answers that it is a prefab template.
+class PrefabTransform : public Transform
+{
+public:
+    typedef Transform Super;
+    static constexpr int kClassID = 178;
+    PrefabTransform(BaseAllocator* allocator, ObjectCreationMode mode) : Transform(allocator, mode) {}
+    int GetInstanceClassID() const override { return kClassID; }
+    bool IsPrefabTemplate() const override { return true; }
+
+protected:
+    ~PrefabTransform() override {}
+};
+
+void OnTransformChanged(Object* receiver, int, const MessageData& data)
+{
+    TransformListener::Log().push_back(std::string(static_cast<Component*>(receiver)->GetName()) + ":" +
+                                       std::to_string(data.GetInt()));
+}
+
+class TransformTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterTestClass<TransformListener>("TransformListener");
+        RegisterTestClass<PrefabTransform>("PrefabTransform");
+        // This fixture's handler table stands in for the process-wide one while it runs.
+        m_SavedHandler = GetMessageHandler();
+        GameObject::InitializeMessageIdentifiers();
+        GameObject::RegisterMessageHandler(TransformListener::kClassID, kOnTransformChanged, &OnTransformChanged,
+                                           kMessageParameterInt);
+        GameObject::InitializeMessageHandlers();
+        TransformListener::Log().clear();
+    }
+    void TearDown() override
+    {
+        for (size_t i = m_Objects.size(); i-- > 0;)
+            DestroyEngineObject(m_Objects[i]);
+        GetMessageHandler() = m_SavedHandler;
+    }
+
+    // An active game object with a reset transform under `parent` (local values kept).
+    Transform* Make(const char* name, Transform* parent = nullptr, bool listens = false,
+                    int classID = kClassIDTransform)
+    {
+        GameObject* gameObject =
+            static_cast<GameObject*>(CreateObjectFromClassId(kClassIDGameObject, 0, nullptr, kCreateObjectDefault));
+        m_Objects.push_back(gameObject);
+        gameObject->SetName(name);
+        gameObject->Activate();
+        Transform* transform =
+            static_cast<Transform*>(CreateObjectFromClassId(classID, 0, nullptr, kCreateObjectDefault));
+        m_Objects.push_back(transform);
+        transform->Reset();
+        gameObject->AttachComponent(*transform);
+        if (listens)
+        {
+            Component* listener = static_cast<Component*>(
+                CreateObjectFromClassId(TransformListener::kClassID, 0, nullptr, kCreateObjectDefault));
+            m_Objects.push_back(listener);
+            gameObject->AttachComponent(*listener);
+        }
+        if (parent)
+        {
+            EXPECT_TRUE(transform->SetParent(parent, 0));
+        }
+        TransformListener::Log().clear();
+        return transform;
+    }
+
+    Lines TakeMessages()
+    {
+        Lines lines;
+        lines.swap(TransformListener::Log());
+        return lines;
+    }
+
+    std::vector<Object*> m_Objects;
+    MessageHandler m_SavedHandler;
+};
+
+Quaternionf Euler(float x, float y, float z)
+{
+    return NormalizeSafe(EulerToQuaternion(Vector3f(x, y, z)));
+}
+} // namespace
+
+TEST_F(TransformTest, TypeOfTheLocalScaleWithItsTolerance)
+{
+    struct Case
+    {
+        Vector3f m_Scale;
+        int m_Type;
+    };
+    const Case cases[] = {
+        {Vector3f(1, 1, 1), 1},  {Vector3f(1, 1.00005f, 1), 1}, {Vector3f(2, 2, 2), 2},  {Vector3f(-1, -1, -1), 12},
+        {Vector3f(1, 2, 0), 12}, {Vector3f(1, 2, 3), 4},        {Vector3f(0, 0, 0), 12}, {Vector3f(1, 1.0002f, 1), 4},
+    };
+    Transform* transform = Make("T");
+    for (const Case& c : cases)
+    {
+        transform->SetLocalScale(c.m_Scale);
+        EXPECT_EQ(c.m_Type, transform->GetTransformType()) << c.m_Scale.x << " " << c.m_Scale.y << " " << c.m_Scale.z;
+    }
+}
+
+TEST_F(TransformTest, WorldQueriesWalkTheChainAndAgreeWithTheMatrices)
+{
+    Transform* root = Make("Root");
+    root->SetLocalTRS(Vector3f(1, 2, 3), Euler(0.3f, 0.5f, -0.2f), Vector3f(2, 2, 2));
+    Transform* middle = Make("Middle", root);
+    middle->SetLocalTRS(Vector3f(-4, 0.5f, 2), Euler(-0.7f, 0.1f, 0.9f), Vector3f(1, 1, 1));
+    Transform* leaf = Make("Leaf", middle);
+    leaf->SetLocalTRS(Vector3f(0.25f, -1, 3), Euler(0.2f, -1.1f, 0.4f), Vector3f(0.5f, 0.5f, 0.5f));
+
+    Matrix4x4f world;
+    // The chain's types ORed: the unscaled middle adds 1.
+    EXPECT_EQ(kNoScaleTransform | kUniformScaleTransform, leaf->GetLocalToWorldMatrix(world));
+    ExpectVectorNear(world.MultiplyPoint3(Vector3f::zero), leaf->GetPosition(), 1e-5f);
+    const Vector3f point(0.5f, -2, 7);
+    ExpectVectorNear(world.MultiplyPoint3(point), leaf->TransformPoint(point), 1e-4f);
+    ExpectVectorNear(point, leaf->InverseTransformPoint(leaf->TransformPoint(point)), 1e-4f);
+    ExpectVectorNear(point, leaf->GetWorldToLocalMatrix().MultiplyPoint3(world.MultiplyPoint3(point)), 1e-4f);
+    ExpectSameRotation(root->GetLocalRotation() * middle->GetLocalRotation() * leaf->GetLocalRotation(),
+                       leaf->GetRotation(), 1e-6f);
+    ExpectVectorNear(Vector3f(1, 1, 1), leaf->GetLossyScale(), 1e-5f);
+    float uniformScale = 0;
+    Matrix4x4f uniform;
+    EXPECT_EQ(kNoScaleTransform | kUniformScaleTransform,
+              leaf->GetLocalToWorldMatrixUniformScale(uniform, uniformScale));
+    EXPECT_FLOAT_EQ(1.0f, uniformScale);
+    ExpectMatrixNear(world, uniform, 1e-5f);
+
+    // A flattened axis: the inverse maps it to 0 instead of dividing by it.
+    leaf->SetLocalScale(Vector3f(1, 0, 1));
+    EXPECT_EQ(0.0f, leaf->InverseTransformPoint(leaf->TransformPoint(point)).y);
+}
+
+TEST_F(TransformTest, MatrixCacheLastsUntilAChangeAboveAndBit8MeansMirroring)
+{
+    Transform* root = Make("Root");
+    Transform* child = Make("Child", root);
+    child->SetLocalPosition(Vector3f(1, 0, 0));
+
+    Matrix4x4f first, second;
+    EXPECT_EQ(kNoScaleTransform, child->GetLocalToWorldMatrix(first));
+    root->SetPositionWithoutNotification(Vector3f(10, 0, 0)); // leaves the cache alone
+    EXPECT_EQ(kNoScaleTransform, child->GetLocalToWorldMatrix(second));
+    ExpectMatrixNear(first, second, 0.0f);
+    root->SetPosition(Vector3f(20, 0, 0));
+    child->GetLocalToWorldMatrix(second);
+    EXPECT_FLOAT_EQ(21.0f, second[12]);
+
+    struct Case
+    {
+        Vector3f m_RootScale;
+        Vector3f m_ChildScale;
+        int m_Flags;
+    };
+    const Case cases[] = {
+        {Vector3f(-1, 1, 1), Vector3f(1, -1, 1), kNonUniformScaleTransform},
+        {Vector3f(-1, 1, 1), Vector3f(1, 1, 1),
+         kNoScaleTransform | kNonUniformScaleTransform | kNegativeScaleTransform},
+        {Vector3f(2, 2, 2), Vector3f(1, 3, 1), kNonUniformScaleTransform},
+        {Vector3f(-1, -1, -1), Vector3f(1, 1, 1),
+         kNoScaleTransform | kNonUniformScaleTransform | kNegativeScaleTransform},
+        {Vector3f(-1, -1, 1), Vector3f(2, 2, 2), kNonUniformScaleTransform},
+    };
+    for (const Case& c : cases)
+    {
+        root->SetLocalScale(c.m_RootScale);
+        child->SetLocalScale(c.m_ChildScale);
+        Matrix4x4f m;
+        EXPECT_EQ(c.m_Flags, child->GetLocalToWorldMatrix(m));
+        EXPECT_EQ(c.m_Flags, child->GetLocalToWorldMatrixNoScaleWithType(m));
+    }
+}
+
+TEST_F(TransformTest, ReparentingToItselfOrADescendantFailsAndChangesNothing)
+{
+    Transform* root = Make("Root", nullptr, true);
+    Transform* child = Make("Child", root, true);
+    Transform* grandchild = Make("Grandchild", child, true);
+    root->SetLocalPosition(Vector3f(1, 2, 3));
+    TakeMessages();
+
+    EXPECT_FALSE(root->SetParent(root));
+    EXPECT_FALSE(root->SetParent(grandchild));
+    EXPECT_FALSE(child->SetParent(grandchild, 0));
+    EXPECT_EQ(nullptr, root->GetParent());
+    EXPECT_EQ(root, child->GetParent());
+    EXPECT_EQ(1, root->GetChildrenCount());
+    EXPECT_EQ(1, child->GetChildrenCount());
+    ExpectVectorNear(Vector3f(1, 2, 3), root->GetPosition(), 0.0f);
+    EXPECT_EQ(Lines{}, TakeMessages());
+    EXPECT_EQ(2, grandchild->GetDepth());
+    EXPECT_TRUE(grandchild->IsChildOf(*root));
+    EXPECT_FALSE(root->IsChildOf(*grandchild));
+    EXPECT_EQ(root, &grandchild->GetRoot());
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPose)
+{
+    struct Case
+    {
+        const char* m_Name;
+        Quaternionf m_ParentRotation;
+        Vector3f m_ParentScale;
+        Quaternionf m_ChildRotation;
+        bool m_ScaleKept; // false: skew that a diagonal local scale cannot hold
+    };
+    const Case cases[] = {
+        {"uniform", Euler(0.4f, -1.2f, 0.3f), Vector3f(3, 3, 3), Euler(1.0f, 0.2f, -0.5f), true},
+        // Under the parent the child turns by a quarter about y: its axes stay on the parent's.
+        {"axis-aligned", Euler(0, 1.5707964f, 0), Vector3f(2, 3, 4), Euler(0, 0.3f, 0), true},
+        {"skewed", Euler(0.4f, -1.2f, 0.3f), Vector3f(1, 2, 5), Euler(1.0f, 0.2f, -0.5f), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        Transform* grand = Make("Grand");
+        grand->SetLocalTRS(Vector3f(5, -1, 2), Euler(0, 0.3f, 0), Vector3f(1, 1, 1));
+        Transform* parent = Make("Parent", grand);
+        parent->SetLocalTRS(Vector3f(-3, 4, 1), c.m_ParentRotation, c.m_ParentScale);
+        Transform* child = Make("Child");
+        child->SetLocalTRS(Vector3f(7, 8, -9), c.m_ChildRotation, Vector3f(2, 0.5f, 1.5f));
+        const Vector3f position = child->GetPosition();
+        const Quaternionf rotation = child->GetRotation();
+        const Vector3f scale = child->GetLossyScale();
+
+        ASSERT_TRUE(child->SetParent(parent));
+        ExpectVectorNear(position, child->GetPosition(), 1e-5f * Magnitude(position));
+        ExpectSameRotation(rotation, child->GetRotation(), 1e-5f);
+        if (c.m_ScaleKept)
+            ExpectVectorNear(scale, child->GetLossyScale(), 1e-5f);
+
+        ASSERT_TRUE(child->SetParent(nullptr));
+        ExpectVectorNear(position, child->GetPosition(), 1e-5f * Magnitude(position));
+        ExpectSameRotation(rotation, child->GetRotation(), 1e-5f);
+        if (c.m_ScaleKept)
+            ExpectVectorNear(scale, child->GetLocalScale(), 1e-5f);
+    }
+}
+
+TEST_F(TransformTest, ReparentingWithoutKeepingTheWorldPoseKeepsTheLocalValues)
+{
+    Transform* parent = Make("Parent", nullptr, true);
+    parent->SetLocalPosition(Vector3f(10, 0, 0));
+    Transform* child = Make("Child", nullptr, true);
+    child->SetLocalPosition(Vector3f(1, 0, 0));
+    TakeMessages();
+
+    ASSERT_TRUE(child->SetParent(parent, 0));
+    ExpectVectorNear(Vector3f(1, 0, 0), child->GetLocalPosition(), 0.0f);
+    ExpectVectorNear(Vector3f(11, 0, 0), child->GetPosition(), 0.0f);
+    EXPECT_EQ(Lines{"Child:43"}, TakeMessages());
+
+    // Keeping the pose: rotation, position and scale setters each send theirs, then the parent bit.
+    ASSERT_TRUE(child->SetParent(nullptr));
+    EXPECT_EQ((Lines{"Child:2", "Child:1", "Child:11", "Child:32"}), TakeMessages());
+    ExpectVectorNear(Vector3f(11, 0, 0), child->GetLocalPosition(), 0.0f);
+}
+
+TEST_F(TransformTest, ReparentingUnderAFlattenedAncestorKeepsTheLocalScale)
+{
+    Transform* flat = Make("Flat");
+    flat->SetLocalScale(Vector3f(1, 0, 1));
+    Transform* child = Make("Child");
+    child->SetLocalTRS(Vector3f(1, 2, 3), Euler(0, 0.5f, 0), Vector3f(2, 3, 4));
+
+    ASSERT_TRUE(child->SetParent(flat));
+    ExpectVectorNear(Vector3f(2, 3, 4), child->GetLocalScale(), 0.0f);
+    EXPECT_EQ(kNonUniformScaleTransform, child->GetTransformType());
+}
+
+TEST_F(TransformTest, DetachingChildrenKeepsTheirWorldPoses)
+{
+    Transform* parent = Make("Parent");
+    parent->SetLocalTRS(Vector3f(1, 2, 3), Euler(0.3f, 0.6f, 0.9f), Vector3f(2, 2, 2));
+    std::vector<Transform*> children;
+    for (const char* name : {"A", "B", "C"})
+    {
+        Transform* child = Make(name, parent);
+        child->SetLocalTRS(Vector3f(static_cast<float>(children.size()), 1, -1), Euler(0.1f, 0.2f, 0.3f),
+                           Vector3f(1, 1, 1));
+        children.push_back(child);
+    }
+    std::vector<Vector3f> positions;
+    std::vector<Quaternionf> rotations;
+    for (Transform* child : children)
+    {
+        positions.push_back(child->GetPosition());
+        rotations.push_back(child->GetRotation());
+    }
+
+    parent->DetachChildren();
+    EXPECT_EQ(0, parent->GetChildrenCount());
+    for (size_t i = 0; i < children.size(); ++i)
+    {
+        EXPECT_EQ(nullptr, children[i]->GetParent());
+        ExpectVectorNear(positions[i], children[i]->GetPosition(), 1e-5f * Magnitude(positions[i]));
+        ExpectSameRotation(rotations[i], children[i]->GetRotation(), 1e-5f);
+        ExpectVectorNear(Vector3f(2, 2, 2), children[i]->GetLossyScale(), 1e-5f);
+    }
+}
+
+TEST_F(TransformTest, ChangesReachTheParentFirstThenChildrenDepthFirstWithThePositionBit)
+{
+    Transform* root = Make("Root", nullptr, true);
+    Transform* quiet = Make("Quiet", root); // no listener: skipped, its children still told
+    Make("Deep", quiet, true);
+    Make("Second", root, true);
+
+    struct Case
+    {
+        const char* m_Name;
+        void (*m_Change)(Transform&);
+        Lines m_Messages;
+    };
+    const Case cases[] = {
+        {"position", [](Transform& t) { t.SetLocalPosition(Vector3f(1, 0, 0)); }, {"Root:1", "Deep:1", "Second:1"}},
+        {"rotation", [](Transform& t) { t.SetLocalRotation(Euler(0, 1, 0)); }, {"Root:2", "Deep:3", "Second:3"}},
+        {"scale", [](Transform& t) { t.SetLocalScale(Vector3f(2, 2, 2)); }, {"Root:11", "Deep:11", "Second:11"}},
+        {"world position and rotation",
+         [](Transform& t) { t.SetPositionAndRotation(Vector3f(0, 1, 0), Euler(1, 0, 0)); },
+         {"Root:3", "Deep:3", "Second:3"}},
+        {"without notification", [](Transform& t) { t.SetPositionWithoutNotification(Vector3f(0, 5, 0)); }, {}},
+        {"tiny axis", [](Transform& t) { t.RotateAround(Vector3f(0, 0.001f, 0), 1.0f); }, {}},
+    };
+    for (const Case& c : cases)
+    {
+        c.m_Change(*root);
+        EXPECT_EQ(c.m_Messages, TakeMessages()) << c.m_Name;
+    }
+}
+
+TEST_F(TransformTest, PathLookupMatchesWholeNamesAndTriesOnlyTheFirstOfDuplicates)
+{
+    Transform* root = Make("Root");
+    Transform* firstArm = Make("Arm", root);
+    Transform* hand = Make("Hand", firstArm);
+    Transform* secondArm = Make("Arm", root);
+    Make("Finger", secondArm);
+    Transform* rootArm = Make("RootArm");
+
+    struct Case
+    {
+        Transform* m_From; // null: from the top of the scene
+        const char* m_Path;
+        Transform* m_Expected;
+    };
+    const Case cases[] = {
+        {root, "Arm", firstArm},        {root, "Arm/Hand", hand},
+        {root, "Arm/Finger", nullptr}, // only the first "Arm" is tried
+        {root, "Ar", nullptr},          {root, "ArmHand", nullptr},
+        {root, "..", nullptr},          {root, "../Arm", nullptr},
+        {hand, "..", firstArm},         {hand, "../..", root},
+        {hand, "../../Arm/Hand", hand}, {hand, "/Root/Arm", firstArm},
+        {nullptr, "Root", root},        {nullptr, "Root/Arm/Hand", hand},
+        {nullptr, "RootArm", rootArm}, // an object of that whole name, not Root's child Arm
+        {nullptr, "Roo", nullptr},      {nullptr, "/Root", root},
+        {nullptr, "/Hand", nullptr}, // not top-level
+        {nullptr, "Hand", hand},        {nullptr, "/", nullptr},
+        {nullptr, "", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        Transform* found = c.m_From ? c.m_From->FindByPath(c.m_Path) : FindActiveTransformByPath(c.m_Path);
+        EXPECT_EQ(c.m_Expected, found) << (c.m_From ? c.m_From->GetName() : "scene") << " " << c.m_Path;
+    }
+
+    // "RootArm" gone: the path is not read as Root followed by Arm.
+    rootArm->GetGameObjectPtr()->Deactivate(0);
+    EXPECT_EQ(nullptr, FindActiveTransformByPath("RootArm"));
+    // Inactive objects are not found.
+    firstArm->GetGameObjectPtr()->Deactivate(0);
+    EXPECT_EQ(nullptr, FindActiveTransformByPath("Root/Arm"));
+}
+
+TEST_F(TransformTest, ConsistencyCheckRepairsThePoseAndTheChildLinks)
+{
+    LogCapture log;
+    Transform* parent = Make("Parent");
+    Transform* child = Make("Child");
+    Transform* stranger = Make("Stranger");
+    Transform* other = Make("Other");
+    // The child names the parent, which does not list it; the parent lists a transform with another
+    // parent and one that cannot be loaded.
+    child->SetParentInternal(parent);
+    stranger->SetParentInternal(other);
+    TransformList& entries = parent->GetChildrenInternal();
+    entries.resize(2);
+    entries[0] = stranger;
+    entries[1].SetInstanceID(123456);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    child->SetLocalTRS(Vector3f(nan, 1, Vector3f::infinity), Quaternionf(0, 0, 0, 2),
+                       Vector3f(1, -Vector3f::infinity, 1));
+    log.Take();
+
+    child->CheckConsistency();
+    parent->CheckConsistency();
+    ExpectVectorNear(Vector3f(0, 1, 0), child->GetLocalPosition(), 0.0f);
+    ExpectVectorNear(Vector3f(1, 0, 1), child->GetLocalScale(), 0.0f);
+    ExpectSameRotation(Quaternionf::identity(), child->GetLocalRotation(), 0.0f);
+    ASSERT_EQ(1, parent->GetChildrenCount());
+    EXPECT_EQ(child, parent->GetChild(0));
+    EXPECT_EQ((Lines{"CheckConsistency: Transform child has another parent",
+                     "CheckConsistency: Transform child can't be loaded"}),
+              log.Take());
+}
+
+TEST_F(TransformTest, PrefabTemplatesRefuseReparentingAndDetachingChildrenStepsOverThem)
+{
+    LogCapture log;
+    Transform* parent = Make("Parent");
+    Transform* normal = Make("Normal", parent);
+    Transform* prefab = Make("Prefab", nullptr, false, PrefabTransform::kClassID);
+    const Lines refusal = {
+        "Setting the parent of a transform which resides in a prefab is disabled to prevent data corruption."};
+    EXPECT_FALSE(prefab->SetParent(parent));
+    EXPECT_EQ(refusal, log.Take());
+    EXPECT_FALSE(normal->SetParent(prefab));
+    EXPECT_EQ(refusal, log.Take());
+
+    // A prefab child that a load left under the parent: detaching leaves it (without retrying it
+    // forever) and goes on with the others.
+    prefab->SetParentInternal(parent);
+    TransformList& children = parent->GetChildrenInternal();
+    children.insert(children.begin(), LazyPPtr<Transform>());
+    children.front() = prefab;
+    parent->DetachChildren();
+    EXPECT_EQ(refusal, log.Take());
+    EXPECT_EQ(1, parent->GetChildrenCount());
+    EXPECT_EQ(prefab, parent->GetChild(0));
+    EXPECT_EQ(nullptr, normal->GetParent());
+}

@@ -1,0 +1,359 @@
+// GameObjectUtility. Main thread only.
+//
+// Hooks run during adding and destruction may add, remove or destroy components and game
+// objects: loops go by index and re-read their bounds, and after a hook an object is looked up
+// again by instance ID before it is touched.
+#include "Runtime/Misc/GameObjectUtility.h"
+
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/Component.h"
+#include "Runtime/BaseClasses/ComponentRequirement.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+const char kMultipleDestructionError[] =
+    "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
+const char kEnginePrefix[] = "OrvikEngine.";
+
+void SetError(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text;
+}
+
+bool IsAbstractClass(int classID)
+{
+    const ClassInfo* info = FindClassInfo(classID);
+    return info && info->m_IsAbstract;
+}
+
+// The object is still the live one of its instance ID (a hook may have destroyed it).
+bool IsStillAlive(const Object* object, int instanceID)
+{
+    return LookupObjectByInstanceIdNoLock(instanceID) == object;
+}
+
+GameObject* GetChildGameObject(Transform& transform, size_t index)
+{
+    Transform* child = transform.GetChild(static_cast<int>(index));
+    return child ? child->GetGameObjectPtr() : nullptr;
+}
+} // namespace
+
+Component* AddComponent(GameObject& gameObject, int classID, std::string* error)
+{
+    const std::string& className = ClassIdToName(classID);
+    if (!IsClassDerivedFrom(classID, kClassIDComponent))
+    {
+        SetError(error,
+                 FormatString("Can't add component because '%s' is not derived from Component.", className.c_str()));
+        return nullptr;
+    }
+    if (gameObject.CountDerivedComponents(classID) > 0 && !DoesComponentAllowMultiple(classID))
+    {
+        SetError(error, FormatString("Can't add component '%s' to %s because such a component is already added to the "
+                                     "game object!",
+                                     className.c_str(), gameObject.GetName()));
+        return nullptr;
+    }
+
+    // A copy: adding a requirement may fill in the requirement map.
+    const std::vector<int> required = GetRequiredComponents(classID);
+    for (int requiredID : required)
+    {
+        if (gameObject.CountDerivedComponents(requiredID) > 0)
+            continue;
+        std::string requiredError;
+        if (!CanAddRequiredComponent(gameObject, requiredID, &requiredError) ||
+            !AddComponent(gameObject, requiredID, &requiredError))
+        {
+            ErrorStringObject(requiredError, gameObject.GetInstanceID());
+            return nullptr;
+        }
+    }
+
+    // After the requirements, so those of an abstract class are added before it is refused.
+    if (IsAbstractClass(classID))
+    {
+        SetError(error, FormatString("Cannot add component of type '%s' because it is abstract. Add component of type "
+                                     "that is derived from '%s' instead.",
+                                     className.c_str(), className.c_str()));
+        return nullptr;
+    }
+    return ProduceComponent(gameObject, classID, error);
+}
+
+Component* AddComponentByName(GameObject& gameObject, const char* className, std::string* error)
+{
+    if (!className)
+        className = "";
+    const size_t prefixLength = sizeof(kEnginePrefix) - 1;
+    if (std::strncmp(className, kEnginePrefix, prefixLength) == 0)
+        className += prefixLength;
+
+    const int classID = ClassNameToIdCStr(className);
+    if (classID != kClassIDNone && IsClassDerivedFrom(classID, kClassIDComponent))
+        return AddComponent(gameObject, classID, error);
+    if (classID == kClassIDNone)
+        SetError(error, FormatString("Can't add component because class '%s' doesn't exist!", className));
+    else
+        SetError(error, FormatString("Can't add component because '%s' is not derived from Component.", className));
+    return nullptr;
+}
+
+void AddComponentsByName(GameObject& gameObject, const std::vector<std::string>& classNames)
+{
+    std::string error;
+    for (const std::string& className : classNames)
+    {
+        if (!AddComponentByName(gameObject, className.c_str(), &error))
+            ErrorStringObject(error, gameObject.GetInstanceID());
+    }
+}
+
+bool CanAddRequiredComponent(GameObject& gameObject, int classID, std::string* error)
+{
+    if (!IsAbstractClass(classID))
+        return true;
+    std::vector<int> concrete;
+    FindAllDerivedClasses(classID, &concrete, true);
+    std::string choices;
+    for (int concreteID : concrete)
+    {
+        if (!choices.empty())
+            choices += " or ";
+        choices += "'" + ClassIdToName(concreteID) + "'";
+    }
+    SetError(error, FormatString("Adding component failed. Add required component of type %s to the game object '%s' "
+                                 "first.",
+                                 choices.c_str(), gameObject.GetName()));
+    return false;
+}
+
+Component* ProduceComponent(GameObject& gameObject, int classID, std::string* error)
+{
+    Component* component =
+        ObjectDynamicCast<Component>(CreateObjectFromClassId(classID, 0, nullptr, kCreateObjectDefault));
+    if (!component)
+    {
+        SetError(error, FormatString("Can't add component because the component '%s' can't be produced.",
+                                     ClassIdToName(classID).c_str()));
+        return nullptr;
+    }
+    component->Reset();
+    gameObject.AttachComponent(*component);
+    // Attaching ran the after-load step against the first reset; run both again now that the
+    // component knows its game object.
+    component->Reset();
+    component->ResetForAddedComponent();
+    component->AfterLoad(4);
+    return component;
+}
+
+bool CanRemoveComponent(Component& component, std::string* error)
+{
+    GameObject* gameObject = component.GetGameObjectPtr();
+    if (!gameObject || gameObject->GetComponentIndex(&component) < 0)
+        return false;
+    const int classID = component.GetInstanceClassID();
+    if (IsClassDerivedFrom(classID, kClassIDTransform))
+    {
+        SetError(error, "Can't destroy Transform component. If you want to destroy the game object please call "
+                        "'Destroy' on the game object instead. Destroying the transform component is not allowed.");
+        return false;
+    }
+
+    // Only an exact class match counts, both as a dependency and as a substitute.
+    int sameClassCount = 0;
+    std::string dependants;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        const int entryClassID = gameObject->GetComponentClassIdAtIndex(i);
+        if (entryClassID == classID)
+            ++sameClassCount;
+        const std::vector<int>& required = GetRequiredComponents(entryClassID);
+        if (!std::binary_search(required.begin(), required.end(), classID))
+            continue;
+        if (!dependants.empty())
+            dependants += ", ";
+        dependants += ClassIdToName(entryClassID);
+    }
+    if (dependants.empty() || sameClassCount > 1)
+    {
+        SetError(error, "");
+        return true;
+    }
+    SetError(error, FormatString("Can't remove %s because %s depends on it", GetComponentDisplayName(component).c_str(),
+                                 dependants.c_str()));
+    return false;
+}
+
+void DestroyObjectImmediate(Object* object, bool forceDestroy)
+{
+    if (IsImmediateDestructionDisabled())
+    {
+        ErrorStringObject(
+            "Destroying object immediately is not permitted during physics trigger and contact callbacks. "
+            "You must use Destroy instead.",
+            object ? object->GetInstanceID() : 0);
+        return;
+    }
+    if (!object)
+        return;
+
+    if (Component* component = ObjectDynamicCast<Component>(object))
+    {
+        GameObject* gameObject = component->GetGameObjectPtr();
+        if (!gameObject)
+        {
+            component->WillDestroyComponent();
+            DestroyEngineObject(component);
+            return;
+        }
+        if (gameObject->IsBeingDestroyed())
+        {
+            ErrorStringObject(kMultipleDestructionError, component->GetInstanceID());
+            return;
+        }
+        // Forcing skips the dependency check, never the refusal of a transform: deleting one on
+        // its own would leave its parent and children linked to freed memory.
+        if (!forceDestroy || component->IsDerivedFrom(kClassIDTransform))
+        {
+            std::string error;
+            if (!CanRemoveComponent(*component, &error))
+            {
+                ErrorStringObject(error, component->GetInstanceID());
+                return;
+            }
+        }
+
+        const int instanceID = component->GetInstanceID();
+        if (gameObject->IsActive())
+        {
+            component->Deactivate(2);
+            if (!IsStillAlive(component, instanceID))
+                return;
+        }
+        component->WillDestroyComponent();
+        if (!IsStillAlive(component, instanceID))
+            return;
+
+        // The hooks may have moved or detached the component.
+        gameObject = component->GetGameObjectPtr();
+        const int index = gameObject ? gameObject->GetComponentIndex(component) : -1;
+        if (index < 0)
+            ErrorStringObject("Component Removing internal failure", instanceID);
+        else
+            gameObject->RemoveComponentAtIndex(index);
+        DestroyEngineObject(component);
+        return;
+    }
+
+    GameObject* gameObject = ObjectDynamicCast<GameObject>(object);
+    if (!gameObject)
+    {
+        DestroyEngineObject(object);
+        return;
+    }
+    if (gameObject->IsBeingDestroyed())
+    {
+        ErrorStringObject(kMultipleDestructionError, gameObject->GetInstanceID());
+        return;
+    }
+    DestroyGameObjectHierarchy(*gameObject);
+}
+
+void DestroyGameObjectHierarchy(GameObject& gameObject)
+{
+    const int instanceID = gameObject.GetInstanceID();
+    WillDestroyGameObjectHierarchy(gameObject);
+    if (!IsStillAlive(&gameObject, instanceID))
+        return;
+    if (Transform* transform = GetTransformOf(gameObject))
+        transform->DetachFromParentList();
+    DestroyGameObjectHierarchyObjects(gameObject);
+}
+
+void WillDestroyGameObjectHierarchy(GameObject& gameObject)
+{
+    gameObject.WillDestroyGameObject();
+    Transform* transform = GetTransformOf(gameObject);
+    if (!transform)
+        return;
+    for (size_t i = 0; i < static_cast<size_t>(transform->GetChildrenCount()); ++i)
+    {
+        if (GameObject* child = GetChildGameObject(*transform, i))
+            WillDestroyGameObjectHierarchy(*child);
+    }
+}
+
+void DestroyGameObjectHierarchyObjects(GameObject& gameObject)
+{
+    if (Transform* transform = GetTransformOf(gameObject))
+    {
+        for (size_t i = 0; i < static_cast<size_t>(transform->GetChildrenCount()); ++i)
+        {
+            if (GameObject* child = GetChildGameObject(*transform, i))
+                DestroyGameObjectHierarchyObjects(*child);
+        }
+    }
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        DestroyEngineObject(gameObject.GetComponentAtIndex(i));
+    DestroyEngineObject(&gameObject);
+}
+
+void UnloadGameObjectAndComponents(GameObject& gameObject)
+{
+    LockInstanceIdMap();
+    GameObject::Container& components = gameObject.GetComponentContainerInternal();
+    for (GameObject::ComponentPair& entry : components)
+    {
+        // An unresolved entry is deleted only while its object is still in the table.
+        Object* component = entry.second.IsResolved() ? entry.second.Resolve()
+                                                      : LookupObjectByInstanceIdNoLock(entry.second.GetInstanceID());
+        DeleteObjectWithAllocator(component);
+    }
+    DeleteObjectWithAllocator(&gameObject);
+    UnlockInstanceIdMap();
+}
+
+GameObject* CreateGameObject(const char* name, const std::vector<std::string>& componentClassNames)
+{
+    GameObject* gameObject =
+        static_cast<GameObject*>(CreateObjectFromClassId(kClassIDGameObject, 0, nullptr, kCreateObjectDefault));
+    if (!gameObject)
+    {
+        ErrorString(FormatString("Can't create game object '%s': out of memory", name ? name : ""));
+        return nullptr;
+    }
+    InitializeNewGameObject(*gameObject, name);
+    AddComponentsByName(*gameObject, componentClassNames);
+    return gameObject;
+}
+
+void InitializeNewGameObject(GameObject& gameObject, const char* name)
+{
+    gameObject.Reset();
+    gameObject.SetName(name);
+    gameObject.AfterLoad(4);
+    gameObject.Activate();
+}
+
+void ResetToDefaults(Object& object)
+{
+    object.Reset();
+    object.ResetForAddedComponent();
+    object.AfterLoad(0);
+}
+
+std::string GetComponentDisplayName(Component& component)
+{
+    return component.GetClassName();
+}
