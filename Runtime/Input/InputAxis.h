@@ -36,7 +36,10 @@ public:
     int type;          // Type
     int axis;          // mouse: 0 x, 1 y, else wheel; window: 0 x, else y; joystick: axis 0 to 19
     int joyNum;        // joystick 0 to 9
-    // The transfer goes here (aligned to 4 bytes after invert).
+    // Serialized as an "InputAxis" node. The files hold key names, memory holds key codes: the
+    // binary visitors convert between them, and a name that is no key reads as 0 with a warning.
+    static const char* GetTypeString() { return "InputAxis"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     // Run-time state.
     float m_Value;
