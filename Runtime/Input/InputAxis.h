@@ -3,6 +3,8 @@
 // Main thread only.
 #pragma once
 
+#include "Runtime/Serialize/SerializeTraits.h"
+
 #include <string>
 
 class InputManager;
@@ -54,3 +56,11 @@ public:
     float GetValue() const { return m_Value; }
     float GetRawValue() const { return m_RawValue; }
 };
+
+// An axis takes at least 56 bytes in a file (seven string counts, three floats, two flags with
+// their padding, three ints), so a damaged axis count cannot make the reader allocate far more
+// memory than the object's bytes.
+template <> constexpr int MinimumSerializedSize<InputAxis>()
+{
+    return 56;
+}

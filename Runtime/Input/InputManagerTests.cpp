@@ -514,6 +514,26 @@ TEST_F(InputManagerTest, KeysWithoutANameReadAsNoKeyAndUnknownNamesAreReported)
     DestroyEngineObject(copy);
 }
 
+TEST_F(InputManagerTest, AnAxisCountTheBytesCannotHoldReadsAsNoAxes)
+{
+    m_Input->GetAxes().assign(1, InputAxis());
+    std::vector<uint8_t> bytes;
+    WriteObjectToBuffer(*m_Input, bytes);
+    ASSERT_EQ(60u, bytes.size());
+    bytes[0] = 50; // 50 axes claimed in the 56 bytes of one
+
+    InputManager* copy = ObjectDynamicCast<InputManager>(
+        CreateObjectFromClassId(kClassIDInputManager, 0, nullptr, kCreateObjectDefault));
+    LogCapture log;
+    ReadObjectFromBuffer(*copy, bytes);
+    EXPECT_TRUE(copy->GetAxes().empty());
+    const std::vector<std::string> lines = log.Take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("The file 'MemoryStream' is corrupted! Remove it and launch orvik again!\n[Position out of bounds!]",
+              lines[0]);
+    DestroyEngineObject(copy);
+}
+
 namespace
 {
 class CountingFunctor : public GenerateIDFunctor
