@@ -7,6 +7,7 @@
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TemporaryAllocator.h"
 
@@ -31,25 +32,11 @@ FrameProfile s_FrameProfile;
 std::vector<PlayerLoopPhase>* s_Trace = nullptr;
 
 const char* const kPhaseNames[] = {
-    "TimeUpdate",
-    "ProcessInput",
-    "DelayedCallsBeforeFixed",
-    "FrozenPhysicsStep",
-    "WriteBackBodyPoses",
-    "FixedBehaviours",
-    "PhysicsFixedStep",
-    "DelayedCallsFixed",
-    "InterpolateBodies",
-    "Behaviours",
-    "DelayedCallsAfterUpdate",
-    "CharacterControllers",
-    "NetworkUpdate",
-    "LateBehaviours",
-    "DelayedCallsAfterLateUpdate",
-    "UpdateManager",
-    "InputNextFrame",
-    "ResetInputAxes",
-    "ReleaseTemporaryMemory",
+    "TimeUpdate",           "Preloading",         "ProcessInput",    "DelayedCallsBeforeFixed",
+    "FrozenPhysicsStep",    "WriteBackBodyPoses", "FixedBehaviours", "PhysicsFixedStep",
+    "DelayedCallsFixed",    "InterpolateBodies",  "Behaviours",      "DelayedCallsAfterUpdate",
+    "CharacterControllers", "NetworkUpdate",      "LateBehaviours",  "DelayedCallsAfterLateUpdate",
+    "UpdateManager",        "InputNextFrame",     "ResetInputAxes",  "ReleaseTemporaryMemory",
 };
 
 static_assert(sizeof(kPhaseNames) / sizeof(kPhaseNames[0]) == kPlayerLoopPhaseCount, "one name per phase");
@@ -150,6 +137,9 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     Trace(kPhaseTimeUpdate);
     TimeManager& time = GetTimeManager();
     time.Update();
+
+    Trace(kPhasePreloading);
+    GetPreloadManager().UpdatePreloading();
 
     Trace(kPhaseProcessInput);
     InputManager& input = GetInputManager();
