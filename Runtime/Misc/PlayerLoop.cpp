@@ -32,11 +32,26 @@ FrameProfile s_FrameProfile;
 std::vector<PlayerLoopPhase>* s_Trace = nullptr;
 
 const char* const kPhaseNames[] = {
-    "TimeUpdate",           "Preloading",         "ProcessInput",    "DelayedCallsBeforeFixed",
-    "FrozenPhysicsStep",    "WriteBackBodyPoses", "FixedBehaviours", "PhysicsFixedStep",
-    "DelayedCallsFixed",    "InterpolateBodies",  "Behaviours",      "DelayedCallsAfterUpdate",
-    "CharacterControllers", "NetworkUpdate",      "LateBehaviours",  "DelayedCallsAfterLateUpdate",
-    "UpdateManager",        "InputNextFrame",     "ResetInputAxes",  "ReleaseTemporaryMemory",
+    "TimeUpdate",
+    "Preloading",
+    "ProcessInput",
+    "DelayedCallsBeforeFixed",
+    "FrozenPhysicsStep",
+    "WriteBackBodyPoses",
+    "FixedBehaviours",
+    "PhysicsFixedStep",
+    "DelayedCallsFixed",
+    "InterpolateBodies",
+    "Behaviours",
+    "DelayedCallsAfterUpdate",
+    "CharacterControllers",
+    "NetworkUpdate",
+    "LateBehaviours",
+    "DelayedCallsAfterLateUpdate",
+    "UpdateManager",
+    "InputNextFrame",
+    "ResetInputAxes",
+    "ReleaseTemporaryMemory",
 };
 
 static_assert(sizeof(kPhaseNames) / sizeof(kPhaseNames[0]) == kPlayerLoopPhaseCount, "one name per phase");
