@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs dependencies, builds every configuration the tests use and runs all tests.
 #   build/       optimised with assertions: every test
-#   build-asan/  AddressSanitizer + UBSan: the native tests (no managed runtime, no benchmarks)
+#   build-asan/  AddressSanitizer + UBSan: the native and managed-runtime tests (no benchmarks)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,0 +1,31 @@
+// The one list of the engine's internal-call tables and their registration. Main thread.
+#include "Runtime/Mono/InternalCallRegistry.h"
+
+#include <mono/metadata/loader.h>
+
+// Every binding unit's table, in registration order. A new unit declares its table in its
+// header and adds one line here; the trailing null keeps the list valid while it is empty.
+static const InternalCallTable* const kKeptInternalCallTables[] = {
+    nullptr,
+};
+
+static const size_t kKeptInternalCallTableCount =
+    sizeof(kKeptInternalCallTables) / sizeof(kKeptInternalCallTables[0]) - 1;
+
+void RegisterInternalCallTable(const InternalCallTable& table)
+{
+    for (size_t i = 0; i < table.count; ++i)
+        mono_add_internal_call(table.entries[i].name, table.entries[i].function);
+}
+
+void RegisterKeptInternalCalls()
+{
+    for (size_t i = 0; i < kKeptInternalCallTableCount; ++i)
+        RegisterInternalCallTable(*kKeptInternalCallTables[i]);
+}
+
+const InternalCallTable* const* GetKeptInternalCallTables(size_t* count)
+{
+    *count = kKeptInternalCallTableCount;
+    return kKeptInternalCallTables;
+}

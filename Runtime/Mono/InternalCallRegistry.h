@@ -1,0 +1,43 @@
+// The registration tables of the engine's internal calls: the native functions that managed
+// code reaches by name ("Namespace.Class::Method"). Each binding unit defines one table with
+// ORVIK_INTERNAL_CALL entries; InternalCallRegistry.cpp lists every table in one place, and
+// RegisterKeptInternalCalls hands them all to the runtime at start-up. Main thread, after the
+// root domain exists.
+#pragma once
+
+#include <cstddef>
+
+struct InternalCallEntry
+{
+    const char* name; // "Namespace.Class::Method", the method name as the managed class declares it
+    const void* function;
+};
+
+struct InternalCallTable
+{
+    const InternalCallEntry* entries;
+    size_t count;
+};
+
+// One entry from (namespace, class, method): the registered name and the native function
+// Namespace_Class_Method are made from the same tokens, so they cannot drift apart.
+#define ORVIK_INTERNAL_CALL(ns, klass, method)                                                                         \
+    InternalCallEntry                                                                                                  \
+    {                                                                                                                  \
+#ns "." #klass "::" #method, reinterpret_cast < const void*>(&ns##_##klass##_##method)                         \
+    }
+
+#define ORVIK_INTERNAL_CALL_TABLE(entries)                                                                             \
+    InternalCallTable                                                                                                  \
+    {                                                                                                                  \
+        entries, sizeof(entries) / sizeof(entries[0])                                                                  \
+    }
+
+// Registers every entry of one table with the runtime.
+void RegisterInternalCallTable(const InternalCallTable& table);
+
+// Registers every table of the kept-call list.
+void RegisterKeptInternalCalls();
+
+// The kept-call list in registration order; *count receives the number of tables.
+const InternalCallTable* const* GetKeptInternalCallTables(size_t* count);

@@ -1,0 +1,175 @@
+// Start-up and shut-down of the embedded runtime. Main thread, except IsPlatformAssembly
+// (any loading thread; read-only).
+#include "Runtime/Mono/ScriptingRuntime.h"
+
+#include "Runtime/Mono/InternalCallRegistry.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <mono/jit/jit.h>
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/assembly.h>
+#include <mono/metadata/mono-config.h>
+#include <mono/metadata/mono-debug.h>
+#include <mono/metadata/threads.h>
+
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+// Exported by the runtime but missing from its public headers.
+extern "C" void mono_set_defaults(int verboseLevel, uint32_t optimizations);
+extern "C" uint32_t mono_parse_default_optimizations(const char* options);
+
+// Debian's Mono keeps its class library in /usr/lib/mono/<version> and its configuration in
+// /etc/mono. The assembly folders of the game are searched in addition, never instead.
+static const char* const kSystemAssemblyDir = "/usr/lib";
+static const char* const kSystemConfigDir = "/etc";
+
+static const char* const kRootDomainName = "Orvik Root Domain";
+// Older than the installed runtime: it falls back to its 4.x profile with a warning.
+static const char* const kRuntimeVersion = "v2.0.50727";
+
+static std::vector<std::string> s_SearchPaths;
+static bool s_SocketSecurityEnabled = false;
+static bool s_RuntimeStarted = false; // stays true after shut-down: the runtime cannot restart
+static bool s_RuntimeRunning = false;
+
+static mono_bool Environment_get_SocketSecurityEnabled()
+{
+    return s_SocketSecurityEnabled;
+}
+
+static MonoString* Environment_get_EmbeddingHostName()
+{
+    static const char* const s_HostName = "mono";
+    return mono_string_new(mono_domain_get(), s_HostName);
+}
+
+// The class library's text goes to standard output as it is: no formatting, no newline.
+static void OrvikLogWriter_WriteStringToOrvikLog(MonoString* text)
+{
+    if (text == nullptr)
+        return;
+    char* utf8 = mono_string_to_utf8(text);
+    if (utf8 == nullptr)
+        return;
+    fwrite(utf8, 1, strlen(utf8), stdout);
+    fflush(stdout);
+    mono_free(utf8);
+}
+
+static void RegisterClassLibraryInternalCalls()
+{
+    mono_add_internal_call("System.Environment::get_SocketSecurityEnabled",
+                           reinterpret_cast<const void*>(&Environment_get_SocketSecurityEnabled));
+    mono_add_internal_call("System.Environment::get_EmbeddingHostName",
+                           reinterpret_cast<const void*>(&Environment_get_EmbeddingHostName));
+    mono_add_internal_call("System.IO.OrvikLogWriter::WriteStringToOrvikLog(string)",
+                           reinterpret_cast<const void*>(&OrvikLogWriter_WriteStringToOrvikLog));
+}
+
+static bool FileExists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool InitializeScriptingRuntime(const std::vector<std::string>& paths, const std::string& configDir)
+{
+    if (s_RuntimeStarted)
+    {
+        ErrorString("The scripting runtime was already started; it runs once per process");
+        return false;
+    }
+
+    std::string assembliesPath;
+    for (size_t i = 0; i < paths.size(); ++i)
+    {
+        ConsolePrintf("Mono path[%d] = '%s'\n", static_cast<int>(i), paths[i].c_str());
+        if (i > 0)
+            assembliesPath += ':';
+        assembliesPath += paths[i];
+    }
+
+    mono_set_dirs(kSystemAssemblyDir, kSystemConfigDir);
+    mono_set_assemblies_path(assembliesPath.c_str());
+    s_SearchPaths = paths;
+
+    mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
+    mono_config_parse(nullptr);
+    if (!configDir.empty())
+    {
+        std::string configFile = configDir + "/mono/config";
+        if (FileExists(configFile))
+            mono_config_parse(configFile.c_str());
+    }
+    // Symbol files next to the assemblies give managed stack traces their file and line.
+    mono_debug_init(MONO_DEBUG_FORMAT_MONO);
+
+    s_RuntimeStarted = true;
+    MonoDomain* domain = mono_jit_init_version(kRootDomainName, kRuntimeVersion);
+    if (domain == nullptr)
+        return false;
+    s_RuntimeRunning = true;
+
+    mono_thread_set_main(mono_thread_current());
+    // The legacy unhandled-exception policy is not exported by this runtime: an exception
+    // that escapes a secondary managed thread follows the runtime's own policy.
+
+    RegisterClassLibraryInternalCalls();
+    RegisterKeptInternalCalls();
+    return true;
+}
+
+void CleanupScriptingRuntime()
+{
+    if (!s_RuntimeRunning)
+        return;
+    s_RuntimeRunning = false;
+    mono_runtime_set_shutting_down();
+    // Marking the threads as shutting down, cleaning up the thread pool and suspending the
+    // other managed threads are not exported by this runtime; mono_jit_cleanup does all three.
+    mono_jit_cleanup(mono_get_root_domain());
+}
+
+static mono_bool PlatformAssemblyCallback(const char* imageName)
+{
+    return IsPlatformAssembly(imageName);
+}
+
+void SetupRuntimeSecurity()
+{
+    mono_security_set_core_clr_platform_callback(&PlatformAssemblyCallback);
+    // The security and verifier modes are not exported by this runtime; its defaults are
+    // already the modes the engine needs (no code-access security, no verification).
+    s_SocketSecurityEnabled = false;
+}
+
+bool IsAssemblyInFolders(const char* assemblyPath, const std::vector<std::string>& folders)
+{
+    if (assemblyPath == nullptr)
+        return false;
+    std::string folder(assemblyPath);
+    for (char& c : folder)
+    {
+        if (c == '\\')
+            c = '/';
+    }
+    size_t lastSlash = folder.rfind('/');
+    folder.resize(lastSlash == std::string::npos ? 0 : lastSlash);
+    for (const std::string& candidate : folders)
+    {
+        if (candidate == folder)
+            return true;
+    }
+    return false;
+}
+
+bool IsPlatformAssembly(const char* assemblyPath)
+{
+    bool platform = IsAssemblyInFolders(assemblyPath, s_SearchPaths);
+    ConsolePrintf(platform ? "Platform assembly: %s (this message is harmless)\n"
+                           : "Non platform assembly: %s (this message is harmless)\n",
+                  assemblyPath != nullptr ? assemblyPath : "(null)");
+    return platform;
+}

@@ -1,0 +1,41 @@
+// Start-up and shut-down of the embedded CLI runtime (Debian's Mono, Boehm-collector build),
+// its security set-up, and the internal calls its own class library expects from the host.
+//
+// Start-up, security set-up and shut-down run on the main thread, once per process: the
+// runtime cannot be restarted. IsPlatformAssembly may be called from any thread that loads
+// an assembly; it only reads the search-path list, which is written once before any load.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Starts the runtime and registers every internal call.
+//
+// paths: the folders of the managed assemblies (the player passes one: Data/Managed). Each
+// is printed as "Mono path[i] = '...'", all of them are joined with ':' into the runtime's
+// assemblies path, and they become the search-path list of IsPlatformAssembly.
+// configDir: a folder whose "mono/config" (when present) is read after the system Mono's own
+// configuration.
+//
+// The runtime's own directories stay those of the system Mono, where its class library and
+// configuration live; the given folders are searched for assemblies in addition.
+// Returns false, with nothing registered, when the root domain cannot be created, and false
+// with an error when the runtime was started before (it cannot run twice in one process).
+bool InitializeScriptingRuntime(const std::vector<std::string>& paths, const std::string& configDir);
+
+// Shuts the runtime down; nothing happens when it is not running. This waits for the
+// runtime's threads to park, which in the runtime's default thread-suspend mode takes about
+// two seconds; MONO_THREADS_SUSPEND=preemptive (set before start-up) avoids the wait.
+void CleanupScriptingRuntime();
+
+// Installs IsPlatformAssembly as the runtime's platform-assembly callback and clears the
+// socket-security flag. Called right before the script assemblies load.
+void SetupRuntimeSecurity();
+
+// True when the folder of assemblyPath (backslashes read as slashes; "" when the path has no
+// slash) equals one entry of the search-path list. Prints "Platform assembly: %s (this
+// message is harmless)" or "Non platform assembly: ..." with the path as given.
+bool IsPlatformAssembly(const char* assemblyPath);
+
+// The folder test behind IsPlatformAssembly, without the console line.
+bool IsAssemblyInFolders(const char* assemblyPath, const std::vector<std::string>& folders);

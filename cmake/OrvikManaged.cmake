@@ -1,0 +1,44 @@
+# Builds C# class libraries with Mono's mcs, as custom commands.
+#
+#   orvik_add_managed_assembly(<name> OUTPUT_DIR <dir> SOURCES <file.cs>...
+#                              [REFERENCES <managed target or .dll path>...] [FLAGS <mcs flag>...])
+#
+# Writes <dir>/<name>.dll and its debug symbols (compiled with -debug, so the runtime's stack
+# traces carry file and line) and adds target <name>, built by default. The target's
+# ORVIK_MANAGED_ASSEMBLY property holds the .dll path; REFERENCES accepts such targets.
+find_program(ORVIK_MCS mcs REQUIRED)
+
+function(orvik_add_managed_assembly name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "OUTPUT_DIR" "SOURCES;REFERENCES;FLAGS")
+  if(NOT ARG_OUTPUT_DIR OR NOT ARG_SOURCES)
+    message(FATAL_ERROR "orvik_add_managed_assembly(${name}): OUTPUT_DIR and SOURCES are required")
+  endif()
+  set(output ${ARG_OUTPUT_DIR}/${name}.dll)
+  set(sources)
+  foreach(source ${ARG_SOURCES})
+    get_filename_component(source ${source} ABSOLUTE)
+    list(APPEND sources ${source})
+  endforeach()
+  set(references)
+  set(dependencies)
+  foreach(reference ${ARG_REFERENCES})
+    if(TARGET ${reference})
+      list(APPEND references -r:$<TARGET_PROPERTY:${reference},ORVIK_MANAGED_ASSEMBLY>)
+      list(APPEND dependencies ${reference})
+    else()
+      list(APPEND references -r:${reference})
+    endif()
+  endforeach()
+  add_custom_command(
+    OUTPUT ${output} ${output}.mdb
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ARG_OUTPUT_DIR}
+    # Debian ships no reference-assembly folder for -sdk:4.5, so mcs warns (CS8001, which no
+    # option silences) and compiles against the installed 4.5 class library: the one we run on.
+    COMMAND ${ORVIK_MCS} -sdk:4.5 -debug -target:library -nologo ${ARG_FLAGS} ${references}
+            -out:${output} ${sources}
+    DEPENDS ${sources} ${dependencies}
+    COMMENT "Compiling managed assembly ${name}.dll"
+    COMMAND_EXPAND_LISTS VERBATIM)
+  add_custom_target(${name} ALL DEPENDS ${output})
+  set_target_properties(${name} PROPERTIES ORVIK_MANAGED_ASSEMBLY ${output})
+endfunction()

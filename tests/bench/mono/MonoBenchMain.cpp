@@ -1,0 +1,35 @@
+// Entry of the managed-runtime benchmarks: starts the runtime once on the main thread with the
+// test assemblies' folders, runs the benchmarks, then shuts it down and reports how long that took.
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Threads/Thread.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    Thread::SetMainThreadID(Thread::CurrentThreadID());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    const std::string first = ORVIK_TEST_MANAGED_DIR "/first";
+    const std::string second = ORVIK_TEST_MANAGED_DIR "/second";
+    if (!InitializeScriptingRuntime({first, second}, first))
+    {
+        fprintf(stderr, "   mono intialization failed\n");
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const char* mode = getenv("MONO_THREADS_SUSPEND");
+    auto start = std::chrono::steady_clock::now();
+    CleanupScriptingRuntime();
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    printf("scripting runtime shut down in %lld ms (MONO_THREADS_SUSPEND=%s)\n",
+           static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()),
+           mode != nullptr ? mode : "default");
+    return 0;
+}
