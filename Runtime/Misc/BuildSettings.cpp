@@ -4,8 +4,23 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/StringUtility.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 
 ORVIK_IMPLEMENT_CLASS(BuildSettings);
+
+// Strings, also those of the level list, pad themselves to 4 bytes.
+template <class TransferFunction> void BuildSettings::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Levels, "levels");
+    transfer.Transfer(m_HasRenderTexture, "hasRenderTexture");
+    transfer.Transfer(m_HasShadows, "hasShadows");
+    transfer.Transfer(m_EnableDynamicBatching, "enableDynamicBatching");
+    transfer.Transfer(m_IsDebugBuild, "isDebugBuild");
+    transfer.Align();
+    transfer.Transfer(m_Version, "m_Version");
+}
+ORVIK_IMPLEMENT_TRANSFER(BuildSettings);
 
 namespace
 {

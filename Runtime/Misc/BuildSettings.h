@@ -29,21 +29,9 @@ class BuildSettings : public GlobalGameManager
     bool m_IsDebugBuild;
     std::string m_Version; // engine version the data was built with
 
-public:
-    // After the GlobalGameManager part, which transfers nothing. Each string of the list is padded to
-    // 4 bytes by the string-list transfer itself.
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(m_Levels, "levels");
-        transfer.Transfer(m_HasRenderTexture, "hasRenderTexture");
-        transfer.Transfer(m_HasShadows, "hasShadows");
-        transfer.Transfer(m_EnableDynamicBatching, "enableDynamicBatching");
-        transfer.Transfer(m_IsDebugBuild, "isDebugBuild");
-        transfer.Align();
-        transfer.Transfer(m_Version, "m_Version");
-        transfer.Align();
-    }
+    ORVIK_DECLARE_TRANSFER(BuildSettings)
 
+public:
     BuildSettings(BaseAllocator* allocator, ObjectCreationMode mode);
 
     void Reset() override;

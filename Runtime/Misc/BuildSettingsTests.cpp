@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/Misc/SettingsTestSupport.h"
+#include "Runtime/Serialize/TransferUtility.h"
 
 #include <gtest/gtest.h>
 
@@ -37,26 +38,63 @@ protected:
     void SetUp() override
     {
         RegisterEngineClassesForTests();
-        m_Settings = ObjectDynamicCast<BuildSettings>(
-            CreateObjectFromClassId(kClassIDBuildSettings, 0, nullptr, kCreateObjectDefault));
-        ASSERT_NE(nullptr, m_Settings);
+        m_Settings = New();
     }
-    void TearDown() override { DestroyEngineObject(m_Settings); }
-
+    void TearDown() override
+    {
+        for (BuildSettings* settings : m_Objects)
+            DestroyEngineObject(settings);
+    }
+    BuildSettings* New()
+    {
+        m_Objects.push_back(ObjectDynamicCast<BuildSettings>(
+            CreateObjectFromClassId(kClassIDBuildSettings, 0, nullptr, kCreateObjectDefault)));
+        return m_Objects.back();
+    }
+    static StoredData Record(const std::vector<std::string>& levels, const char* version)
+    {
+        StoredData data;
+        data.Int(static_cast<int32_t>(levels.size()));
+        for (const std::string& level : levels)
+            data.String(level);
+        data.Bool(true).Bool(false).Bool(true).Bool(false).Align().String(version);
+        return data;
+    }
     void Load(const std::vector<std::string>& levels)
     {
-        FieldAssigner stored;
-        stored.m_StringLists["levels"] = levels;
-        m_Settings->Transfer(stored);
+        ReadObjectFromBuffer(*m_Settings, Record(levels, "1.6.0").Bytes());
         m_Settings->AfterLoad(1);
     }
 
     BuildSettings* m_Settings = nullptr;
+    std::vector<BuildSettings*> m_Objects;
 };
+
+TEST_F(BuildSettingsTest, StoredRecordRoundTrips)
+{
+    std::vector<uint8_t> written;
+    WriteObjectToBuffer(*m_Settings, written);
+    StoredData defaults;
+    defaults.Int(0).Bool(true).Bool(true).Bool(true).Bool(true).Align().String("1.6.0");
+    EXPECT_EQ(defaults.Bytes(), written);
+    EXPECT_EQ(0x01608000u, m_Settings->GetVersionNumber());
+
+    const std::vector<uint8_t> stored = Record({"Assets/Intro.unity", "Race/100m"}, "3.2.0a1").Bytes();
+    BuildSettings* copy = New();
+    ReadObjectFromBuffer(*copy, stored);
+    copy->AfterLoad(1);
+    EXPECT_EQ(0x03204001u, copy->GetVersionNumber());
+    EXPECT_EQ("3.2.0a1", copy->GetVersion());
+    EXPECT_TRUE(copy->HasRenderTexture());
+    EXPECT_FALSE(copy->HasShadows());
+    EXPECT_FALSE(copy->IsDebugBuild());
+    EXPECT_EQ("100m", copy->GetLevelName(1));
+    WriteObjectToBuffer(*copy, written);
+    EXPECT_EQ(stored, written);
+}
 
 TEST_F(BuildSettingsTest, EmptyLevelListStillHasTheMainDataLevel)
 {
-    EXPECT_EQ(0x01608000u, m_Settings->GetVersionNumber());
     Load({});
     ASSERT_EQ(1, m_Settings->GetLevelCount());
     EXPECT_EQ("mainData", m_Settings->GetLevelFileName(0));

@@ -57,37 +57,9 @@ class PlayerSettings : public GlobalGameManager
     bool m_UsePlayerLog;      // the console writer prints only when set
     AspectRatios m_SupportedAspectRatios;
 
-public:
-    // After the GlobalGameManager part, which transfers nothing.
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(m_AndroidProfiler, "AndroidProfiler");
-        transfer.Align();
-        transfer.Transfer(m_DefaultScreenOrientation, "defaultScreenOrientation");
-        transfer.Transfer(m_TargetDevice, "targetDevice");
-        transfer.Transfer(m_TargetPlatform, "targetPlatform");
-        transfer.Transfer(m_TargetResolution, "targetResolution");
-        transfer.Align();
-        transfer.Transfer(m_CompanyName, "companyName");
-        transfer.Align();
-        transfer.Transfer(m_ProductName, "productName");
-        transfer.Align();
-        transfer.Transfer(m_DefaultScreenWidth, "defaultScreenWidth");
-        transfer.Transfer(m_DefaultScreenHeight, "defaultScreenHeight");
-        transfer.Transfer(m_DefaultScreenWidthWeb, "defaultScreenWidthWeb");
-        transfer.Transfer(m_DefaultScreenHeightWeb, "defaultScreenHeightWeb");
-        transfer.Transfer(m_RenderingPath, "m_RenderingPath");
-        transfer.Transfer(m_DisplayResolutionDialog, "displayResolutionDialog");
-        transfer.Transfer(m_DefaultIsFullScreen, "defaultIsFullScreen");
-        transfer.Transfer(m_UseAlphaInDashboard, "useAlphaInDashboard");
-        transfer.Transfer(m_RunInBackground, "runInBackground");
-        transfer.Transfer(m_CaptureSingleScreen, "captureSingleScreen");
-        transfer.Transfer(m_OverrideIPodMusic, "Override IPod Music");
-        transfer.Transfer(m_UsePlayerLog, "usePlayerLog");
-        transfer.Align();
-        transfer.Transfer(m_SupportedAspectRatios, "m_SupportedAspectRatios");
-    }
+    ORVIK_DECLARE_TRANSFER(PlayerSettings)
 
+public:
     PlayerSettings(BaseAllocator* allocator, ObjectCreationMode mode);
 
     void Reset() override;

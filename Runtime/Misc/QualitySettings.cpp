@@ -4,8 +4,26 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Misc/PlayerPrefs.h"
 #include "Runtime/Misc/ScreenManager.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 
 ORVIK_IMPLEMENT_CLASS(QualitySettings);
+
+// Every field with meta flag 2048. A read starts at the mobile default level; AfterLoad then
+// applies the stored preference.
+template <class TransferFunction> void QualitySettings::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    const int kMetaFlags = 2048;
+    transfer.Transfer(m_DefaultStandaloneQuality, "m_DefaultStandaloneQuality", kMetaFlags);
+    transfer.Transfer(m_DefaultWebPlayerQuality, "m_DefaultWebPlayerQuality", kMetaFlags);
+    transfer.Transfer(m_DefaultMobileQuality, "m_DefaultMobileQuality", kMetaFlags);
+    transfer.Transfer(m_EditorQuality, "m_EditorQuality", kMetaFlags);
+    for (int level = 0; level < kLevelCount; ++level)
+        transfer.Transfer(m_QualitySettings[level], GetLevelName(level), kMetaFlags);
+    if (TransferFunction::IsReading())
+        m_EditorQuality = m_DefaultMobileQuality;
+}
+ORVIK_IMPLEMENT_TRANSFER(QualitySettings);
 
 namespace
 {

@@ -66,22 +66,9 @@ private:
     int m_EditorQuality;        // the current level
     QualitySetting m_QualitySettings[kLevelCount];
 
-public:
-    // After the GlobalGameManager part, which transfers nothing. A read starts at the mobile
-    // default level; AfterLoad then applies the stored preference.
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        const int kMetaFlags = 2048;
-        transfer.Transfer(m_DefaultStandaloneQuality, "m_DefaultStandaloneQuality", kMetaFlags);
-        transfer.Transfer(m_DefaultWebPlayerQuality, "m_DefaultWebPlayerQuality", kMetaFlags);
-        transfer.Transfer(m_DefaultMobileQuality, "m_DefaultMobileQuality", kMetaFlags);
-        transfer.Transfer(m_EditorQuality, "m_EditorQuality", kMetaFlags);
-        for (int level = 0; level < kLevelCount; ++level)
-            transfer.Transfer(m_QualitySettings[level], GetLevelName(level), kMetaFlags);
-        if (transfer.IsReading())
-            m_EditorQuality = m_DefaultMobileQuality;
-    }
+    ORVIK_DECLARE_TRANSFER(QualitySettings)
 
+public:
     QualitySettings(BaseAllocator* allocator, ObjectCreationMode mode);
 
     // Current level: the preference "OrvikGraphicsQuality" when stored, else the loaded one;

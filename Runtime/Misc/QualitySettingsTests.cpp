@@ -4,12 +4,34 @@
 #include "Runtime/Misc/PlayerPrefsTestSupport.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Misc/SettingsTestSupport.h"
+#include "Runtime/Serialize/TransferUtility.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace
 {
 const char* const kQualityKey = "OrvikGraphicsQuality";
+
+// Byte offsets in the stored record: four level indices, then six levels of 40 bytes.
+const size_t kMobileQualityOffset = 8;
+const size_t kEditorQualityOffset = 12;
+size_t LevelField(int level, size_t offsetInLevel)
+{
+    return 16 + 40 * static_cast<size_t>(level) + offsetInLevel;
+}
+enum LevelOffset
+{
+    kPixelLightCountAt = 0,
+    kShadowsAt = 4,
+    kShadowResolutionAt = 8,
+    kShadowCascadesAt = 12,
+    kShadowDistanceAt = 16,
+    kBlendWeightsAt = 20,
+    kTextureQualityAt = 24,
+    kAnisotropicTexturesAt = 28,
+};
 
 class QualitySettingsTest : public testing::Test
 {
@@ -24,9 +46,16 @@ protected:
     }
     void TearDown() override { DestroyEngineObject(m_Settings); }
 
-    void Load(FieldAssigner& stored)
+    // The stored record of the default settings.
+    std::vector<uint8_t> Defaults()
     {
-        m_Settings->Transfer(stored);
+        std::vector<uint8_t> bytes;
+        WriteObjectToBuffer(*m_Settings, bytes);
+        return bytes;
+    }
+    void Load(const std::vector<uint8_t>& stored)
+    {
+        ReadObjectFromBuffer(*m_Settings, stored);
         m_Settings->CheckConsistency();
         m_Settings->AfterLoad(1);
     }
@@ -44,6 +73,59 @@ protected:
     QualitySettings* m_Settings = nullptr;
 };
 
+TEST_F(QualitySettingsTest, DefaultsAreWrittenInTheStoredLayout)
+{
+    // Per level, in stored order: pixel lights, shadows, shadow resolution, cascades, shadow
+    // distance, blend weights, texture quality, anisotropic, anti-aliasing, soft particles, soft
+    // vegetation, vertical sync.
+    struct Level
+    {
+        int ints[4];
+        float distance;
+        int moreInts[4];
+        bool flags[3];
+    };
+    const Level levels[] = {
+        {{0, 0, 0, 1}, 30.0f, {1, 1, 0, 0}, {false, false, false}},
+        {{0, 0, 0, 1}, 30.0f, {2, 0, 0, 0}, {false, false, false}},
+        {{1, 1, 0, 1}, 30.0f, {2, 0, 1, 0}, {false, false, false}},
+        {{2, 2, 1, 2}, 100.0f, {2, 0, 1, 0}, {false, true, true}},
+        {{3, 2, 2, 2}, 150.0f, {4, 0, 2, 2}, {true, true, true}},
+        {{4, 2, 2, 4}, 300.0f, {4, 0, 2, 2}, {true, true, true}},
+    };
+    StoredData expected;
+    expected.Int(3).Int(3).Int(3).Int(3);
+    for (const Level& level : levels)
+    {
+        for (int value : level.ints)
+            expected.Int(value);
+        expected.Float(level.distance);
+        for (int value : level.moreInts)
+            expected.Int(value);
+        for (bool flag : level.flags)
+            expected.Bool(flag);
+        expected.Align();
+    }
+    EXPECT_EQ(expected.Bytes(), Defaults());
+}
+
+TEST_F(QualitySettingsTest, StoredRecordRoundTrips)
+{
+    std::vector<uint8_t> stored = Defaults();
+    PatchInt32(stored, kMobileQualityOffset, 1);
+    PatchInt32(stored, kEditorQualityOffset, 1);
+    PatchInt32(stored, LevelField(QualitySettings::kFast, kPixelLightCountAt), 7);
+    PatchFloat(stored, LevelField(QualitySettings::kFantastic, kShadowDistanceAt), 512.5f);
+    stored[LevelField(QualitySettings::kFastest, 38)] = 1; // vertical sync
+    Load(stored);
+    EXPECT_EQ(QualitySettings::kFast, m_Settings->GetCurrentLevel());
+    EXPECT_EQ(7, m_Settings->GetCurrent().m_PixelLightCount);
+    EXPECT_EQ(512.5f, m_Settings->GetLevel(QualitySettings::kFantastic).m_ShadowDistance);
+    EXPECT_TRUE(m_Settings->GetLevel(QualitySettings::kFastest).m_SyncToVBL);
+    EXPECT_FALSE(m_Settings->GetLevel(QualitySettings::kFastest).m_SoftParticles);
+    EXPECT_EQ(stored, Defaults());
+}
+
 TEST_F(QualitySettingsTest, LoadedLevelIsTheStoredPreferenceClamped)
 {
     struct Case
@@ -57,9 +139,9 @@ TEST_F(QualitySettingsTest, LoadedLevelIsTheStoredPreferenceClamped)
         PlayerPrefs::DeleteAll();
         if (c.preference)
             PlayerPrefs::SetString(kQualityKey, c.preference);
-        FieldAssigner stored;
-        stored.m_Ints["m_DefaultMobileQuality"] = 1;
-        stored.m_Ints["m_EditorQuality"] = 4; // a read starts from the mobile default instead
+        std::vector<uint8_t> stored = Defaults();
+        PatchInt32(stored, kMobileQualityOffset, 1);
+        PatchInt32(stored, kEditorQualityOffset, 4); // a read starts from the mobile default instead
         Load(stored);
         EXPECT_EQ(c.expected, m_Settings->GetCurrentLevel()) << (c.preference ? c.preference : "no preference");
     }
@@ -68,30 +150,34 @@ TEST_F(QualitySettingsTest, LoadedLevelIsTheStoredPreferenceClamped)
 
 TEST_F(QualitySettingsTest, StoredValuesAreBroughtIntoRange)
 {
-    FieldAssigner stored;
-    stored.m_Ints = {{"Good.shadowCascades", 3},   {"Good.blendWeights", 0},   {"Fast.blendWeights", 7},
-                     {"Fast.shadowCascades", -1},  {"Good.shadows", -1},       {"Fast.shadows", 5},
-                     {"Good.shadowResolution", 3}, {"Good.textureQuality", 9}, {"Fast.anisotropicTextures", -4},
-                     {"Good.pixelLightCount", -2}};
-    stored.m_Floats = {{"Good.shadowDistance", -10.0f}};
-    Load(stored);
-    const QualitySetting& good = m_Settings->GetLevel(QualitySettings::kGood);
-    const QualitySetting& fast = m_Settings->GetLevel(QualitySettings::kFast);
-    EXPECT_EQ(2, good.m_ShadowCascades);
-    EXPECT_EQ(1, good.m_BlendWeights);
-    EXPECT_EQ(4, fast.m_BlendWeights);
-    EXPECT_EQ(1, fast.m_ShadowCascades);
-    EXPECT_EQ(0, good.m_Shadows);
-    EXPECT_EQ(2, fast.m_Shadows);
-    EXPECT_EQ(2, good.m_ShadowResolution);
-    EXPECT_EQ(3, good.m_TextureQuality);
-    EXPECT_EQ(0, fast.m_AnisotropicTextures);
-    EXPECT_EQ(0, good.m_PixelLightCount);
-    EXPECT_EQ(0.0f, good.m_ShadowDistance);
-    // Untouched levels keep their defaults.
-    const QualitySetting& fantastic = m_Settings->GetLevel(QualitySettings::kFantastic);
-    EXPECT_EQ(4, fantastic.m_ShadowCascades);
-    EXPECT_EQ(300.0f, fantastic.m_ShadowDistance);
+    const int good = QualitySettings::kGood;
+    const int fast = QualitySettings::kFast;
+    struct Case
+    {
+        int level;
+        size_t offset;
+        int stored;
+        int loaded;
+    };
+    const Case cases[] = {
+        {good, kShadowCascadesAt, 3, 2},   {fast, kShadowCascadesAt, -1, 1}, {good, kBlendWeightsAt, 0, 1},
+        {fast, kBlendWeightsAt, 7, 4},     {good, kShadowsAt, -1, 0},        {fast, kShadowsAt, 5, 2},
+        {good, kShadowResolutionAt, 3, 2}, {good, kTextureQualityAt, 9, 3},  {fast, kAnisotropicTexturesAt, -4, 0},
+        {good, kPixelLightCountAt, -2, 0}, {good, kPixelLightCountAt, 9, 9},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> stored = Defaults();
+        PatchInt32(stored, LevelField(c.level, c.offset), c.stored);
+        PatchFloat(stored, LevelField(c.level, kShadowDistanceAt), -10.0f);
+        Load(stored);
+        std::vector<uint8_t> loaded = Defaults();
+        int32_t value = 0;
+        std::memcpy(&value, loaded.data() + LevelField(c.level, c.offset), sizeof(value));
+        EXPECT_EQ(c.loaded, value) << "level " << c.level << " offset " << c.offset << " stored " << c.stored;
+        EXPECT_EQ(0.0f, m_Settings->GetLevel(c.level).m_ShadowDistance);
+        m_Settings->Reset();
+    }
 }
 
 TEST_F(QualitySettingsTest, ChangingTheLevelStoresItAndResetsTheWindowWhenNeeded)

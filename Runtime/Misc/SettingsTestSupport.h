@@ -1,52 +1,56 @@
-// Test support for the settings managers: FieldAssigner sets named fields through a class's own
-// Transfer, the way a read from stored data would, so tests can start from "stored" values that
-// the public API never produces. Nested records are addressed as "Outer.inner". Test binaries only.
+// Test support for the settings managers: StoredData builds serialized bytes by hand in the
+// binary transfers' layout (little-endian fields in order, strings as a count and characters,
+// padding to 4 where asked), so tests can check what a class writes and read records that the
+// public API never produces. Test binaries only.
 #pragma once
 
-#include <map>
+#include <cstdint>
+#include <cstring>
 #include <string>
-#include <type_traits>
 #include <vector>
 
-struct FieldAssigner
+class StoredData
 {
-    std::map<std::string, int> m_Ints;
-    std::map<std::string, float> m_Floats;
-    std::map<std::string, bool> m_Bools;
-    std::map<std::string, std::string> m_Strings;
-    std::map<std::string, std::vector<std::string>> m_StringLists;
-
-    template <class T> void Transfer(T& value, const char* name, int metaFlags = 0)
+public:
+    StoredData& Int(int32_t value) { return Append(&value, sizeof(value)); }
+    StoredData& Float(float value) { return Append(&value, sizeof(value)); }
+    StoredData& Bool(bool value)
     {
-        const std::string path = m_Prefix + name;
-        if constexpr (std::is_same<T, bool>::value)
-            Assign(m_Bools, path, value);
-        else if constexpr (std::is_same<T, int>::value)
-            Assign(m_Ints, path, value);
-        else if constexpr (std::is_same<T, float>::value)
-            Assign(m_Floats, path, value);
-        else if constexpr (std::is_same<T, std::string>::value)
-            Assign(m_Strings, path, value);
-        else if constexpr (std::is_same<T, std::vector<std::string>>::value)
-            Assign(m_StringLists, path, value);
-        else
-        {
-            const std::string outer = m_Prefix;
-            m_Prefix = path + ".";
-            value.Transfer(*this);
-            m_Prefix = outer;
-        }
+        const uint8_t byte = value ? 1 : 0;
+        return Append(&byte, 1);
     }
-    void Align() {}
-    bool IsReading() const { return true; }
+    StoredData& Align()
+    {
+        while (m_Bytes.size() % 4 != 0)
+            m_Bytes.push_back(0);
+        return *this;
+    }
+    StoredData& String(const std::string& text)
+    {
+        Int(static_cast<int32_t>(text.size()));
+        Append(text.data(), text.size());
+        return Align();
+    }
+
+    const std::vector<uint8_t>& Bytes() const { return m_Bytes; }
 
 private:
-    template <class T> static void Assign(const std::map<std::string, T>& values, const std::string& path, T& field)
+    StoredData& Append(const void* data, size_t size)
     {
-        typename std::map<std::string, T>::const_iterator it = values.find(path);
-        if (it != values.end())
-            field = it->second;
+        const uint8_t* bytes = static_cast<const uint8_t*>(data);
+        m_Bytes.insert(m_Bytes.end(), bytes, bytes + size);
+        return *this;
     }
 
-    std::string m_Prefix;
+    std::vector<uint8_t> m_Bytes;
 };
+
+// Overwrites the 32-bit field at a byte offset of serialized data.
+inline void PatchInt32(std::vector<uint8_t>& bytes, size_t offset, int32_t value)
+{
+    std::memcpy(bytes.data() + offset, &value, sizeof(value));
+}
+inline void PatchFloat(std::vector<uint8_t>& bytes, size_t offset, float value)
+{
+    std::memcpy(bytes.data() + offset, &value, sizeof(value));
+}
