@@ -2,7 +2,9 @@
 // operations.
 #include "Runtime/Misc/PreloadManager.h"
 
+#include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Mono/ScriptingThread.h"
+#include "Runtime/Serialize/PersistentManager.h"
 
 #include <algorithm>
 
@@ -16,12 +18,16 @@ const double kWaitForAllSleep = 0.02;
 const double kLockPreloadingSleep = 0.004;
 const double kStopSleep = 0.01;
 
-// Integration of thread-loaded objects joins here once the persistent manager loads on the
-// loading thread; until then no object waits for it.
-void IntegrateThreadedObjects(double seconds) {}
+void IntegrateThreadedObjects(double seconds)
+{
+    if (PersistentManager* persistentManager = GetPersistentManagerPtr())
+        persistentManager->IntegrateThreadedObjects(static_cast<float>(seconds));
+}
+
 bool HasThreadedObjectsToIntegrate()
 {
-    return false;
+    PersistentManager* persistentManager = GetPersistentManagerPtr();
+    return persistentManager && persistentManager->HasThreadedObjectsToIntegrate();
 }
 } // namespace
 
@@ -40,6 +46,15 @@ void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
     Mutex::AutoLock lock(m_QueueMutex);
     operation->Retain();
     m_Queue.push_back(operation);
+}
+
+AsyncOperation* PreloadManager::LoadLevelAsync(const std::string& levelPath, const std::string& sharedAssetsPath,
+                                               int levelIndex, int mode, bool mustCompleteNextFrame)
+{
+    PreloadLevelOperation* operation =
+        new PreloadLevelOperation(levelPath, sharedAssetsPath, levelIndex, mode, mustCompleteNextFrame);
+    AddToQueue(operation);
+    return operation;
 }
 
 void PreloadManager::UpdatePreloading()

@@ -38,6 +38,11 @@ public:
 
     // Queueing. The queue holds one reference to each operation until it is completed.
     void AddToQueue(PreloadManagerOperation* operation);
+    // Queues a level load (modes: 0 replace the level, 1 additive, 2 the first scene from
+    // "mainData", 3 preload the assets of a bundle without a level path). The caller owns the
+    // returned reference and must Release it.
+    AsyncOperation* LoadLevelAsync(const std::string& levelPath, const std::string& sharedAssetsPath, int levelIndex,
+                                   int mode, bool mustCompleteNextFrame);
 
     // Main thread. Once per frame: blocks until everything queued is finished when an operation
     // must complete next frame, otherwise one UpdatePreloadingSingleStep.
