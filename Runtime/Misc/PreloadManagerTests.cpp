@@ -148,14 +148,12 @@ TEST_F(PreloadManagerTest, MainThreadStepRunsOnTheMainThreadBeforeTheCoroutineRe
     operation->SetCoroutineCallback(&RecordResume, behaviour, &m_Journal, &RecordCleanup);
     m_Manager.AddToQueue(operation);
 
-    m_Manager.WaitForAllAsyncOperations();
-    const std::vector<std::string> integrated = {"level performed", "level integrated on main"};
-    EXPECT_EQ(integrated, m_Journal.Take());
-    EXPECT_EQ(2, operation->GetRetainCount());
-
-    m_Manager.UpdatePreloadingSingleStep();
-    const std::vector<std::string> completed = {"resumed behaviour", "coroutine cleaned up"};
-    EXPECT_EQ(completed, m_Journal.Take());
+    FinishAll();
+    // The coroutine resumes in a completion step after the main-thread step: the same step when
+    // the loading thread hands the operation back quickly enough, else the next.
+    const std::vector<std::string> expected = {"level performed", "level integrated on main", "resumed behaviour",
+                                               "coroutine cleaned up"};
+    EXPECT_EQ(expected, m_Journal.Take());
     EXPECT_TRUE(operation->IsDone());
     EXPECT_FLOAT_EQ(1.0f, operation->GetProgress());
     // Completion dropped the queue's reference; the creator's is left.
@@ -215,4 +213,94 @@ TEST_F(PreloadManagerTest, StopDropsQueuedOperationsWithoutResumingTheirCoroutin
     EXPECT_EQ(std::vector<std::string>{"coroutine cleaned up"}, m_Journal.Take());
     EXPECT_EQ(1, m_Journal.destroyed);
     EXPECT_FALSE(m_Manager.IsLoadingOrQueued());
+}
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/LoadingTestSupport.h"
+#include "Runtime/Misc/PreloadData.h"
+
+namespace
+{
+// Every reading of the clock is one millisecond later, whichever thread reads it: the per-frame
+// integration budget then bounds the objects per frame by a count, not by the machine's speed.
+std::atomic<int64_t> s_ClockReadings{0};
+double ReadSteppingClock()
+{
+    return static_cast<double>(++s_ClockReadings) * 0.001;
+}
+
+class BackgroundLevelLoadTest : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        SetElapsedTimeSource(&ReadSteppingClock);
+    }
+    void TearDown() override
+    {
+        m_Preload.Stop();
+        SetElapsedTimeSource(nullptr);
+        DataFolderTest::TearDown();
+    }
+
+    PreloadManager m_Preload;
+};
+} // namespace
+
+TEST_F(BackgroundLevelLoadTest, FramesRunWhileALevelLoadsAndItsAssetsIntegrateOverSeveralFrames)
+{
+    const int kAssetCount = 20;
+    PlacedObjects shared = {{1, NewObject<PreloadData>()}};
+    for (int i = 0; i < kAssetCount; ++i)
+        shared.push_back({2 + i, NewObject<GameObject>()});
+    WriteFile("sharedassets1.assets", shared);
+    GameObject* levelObject = NewObject<GameObject>();
+    levelObject->SetName("LevelRoot");
+    WriteFile("level0", {{1, levelObject}});
+
+    std::vector<int> assetIDs;
+    for (int i = 0; i < kAssetCount; ++i)
+        assetIDs.push_back(m_Manager->GetInstanceIDFromPathAndFileID("sharedassets1.assets", 2 + i));
+    auto liveAssets = [&]()
+    {
+        int live = 0;
+        for (int id : assetIDs)
+            live += LookupObjectByInstanceId(id) ? 1 : 0;
+        return live;
+    };
+
+    AsyncOperation* operation = m_Preload.LoadLevelAsync("level0", "sharedassets1.assets", 1, 1, false);
+    int frames = 0;
+    int framesThatIntegrated = 0;
+    while (!operation->IsDone())
+    {
+        const int before = liveAssets();
+        m_Preload.UpdatePreloading();
+        ++frames;
+        if (liveAssets() > before)
+            ++framesThatIntegrated;
+        ASSERT_LT(frames, 100000) << "the level load never finished";
+    }
+    // Completion drops the queue's reference, in this frame or a later one.
+    int framesAfterDone = 0;
+    while (operation->GetRetainCount() > 1)
+    {
+        m_Preload.UpdatePreloading();
+        ++framesAfterDone;
+        ASSERT_LT(framesAfterDone, 1000000) << "the level load never completed";
+    }
+    operation->Release();
+
+    EXPECT_GT(frames, 1);
+    // Integration is bounded per frame (a few objects of stepping clock), so 20 take several.
+    EXPECT_GT(framesThatIntegrated, 1);
+    EXPECT_EQ(kAssetCount, liveAssets());
+    std::vector<Object*> gameObjects;
+    Object::FindObjectsOfClass(kClassIDGameObject, &gameObjects);
+    bool levelRootLive = false;
+    for (Object* object : gameObjects)
+        levelRootLive = levelRootLive || std::string(object->GetName()) == "LevelRoot";
+    EXPECT_TRUE(levelRootLive);
 }
