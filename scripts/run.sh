@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs dependencies, builds and runs the project's main program.
-# Until the player exists, that is the engine benchmark suite (allocators, pools, core types).
+# Installs dependencies, builds everything (engine, player, data build, Data folder, tests) and
+# runs the player on build/Data. Without a display it runs headless for 300 frames (10 s);
+# extra arguments go to the player (for example --benchmark or --trace).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,4 +9,7 @@ bash scripts/install-deps.sh
 export CCACHE_BASEDIR="$PWD"
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j "$(nproc)"
-exec build/orvik-bench "$@"
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  exec build/orvik-player --data build/Data --headless --frames 300 "$@"
+fi
+exec build/orvik-player --data build/Data "$@"

@@ -8,6 +8,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ScreenManager.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TemporaryAllocator.h"
 
@@ -33,6 +34,7 @@ std::vector<PlayerLoopPhase>* s_Trace = nullptr;
 
 const char* const kPhaseNames[] = {
     "TimeUpdate",
+    "Preloading",
     "ProcessInput",
     "DelayedCallsBeforeFixed",
     "FrozenPhysicsStep",
@@ -152,6 +154,9 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     Trace(kPhaseTimeUpdate);
     TimeManager& time = GetTimeManager();
     time.Update();
+
+    Trace(kPhasePreloading);
+    GetPreloadManager().UpdatePreloading();
 
     Trace(kPhaseProcessInput);
     InputManager& input = GetInputManager();

@@ -1,4 +1,4 @@
-// PlayerLoop: one engine frame. It only sequences: time, input, fixed steps, script updates,
+// PlayerLoop: one engine frame. It only sequences: time, background loading, input, fixed steps, script updates,
 // delayed calls, input hand-over to the next frame and the per-frame scratch memory, each phase
 // one call in a fixed order. Subsystems that are not part of the engine yet have no phase; the
 // phase trace (SetPlayerLoopTrace) records which phases ran, in order, so tests and the player's
@@ -13,6 +13,7 @@
 enum PlayerLoopPhase
 {
     kPhaseTimeUpdate,
+    kPhasePreloading, // completion of background operations, integration of loaded objects
     kPhaseProcessInput,
     kPhaseDelayedCallsBeforeFixed, // mask 4
     kPhaseFrozenPhysicsStep,       // only while the time scale is about 0

@@ -68,6 +68,7 @@ TEST_F(PlayerLoopTest, PhasesRunInOrderAndThePhysicsPhasesOnlyWithAPhysicsManage
 {
     const std::vector<PlayerLoopPhase> withoutPhysics = {
         kPhaseTimeUpdate,
+        kPhasePreloading,
         kPhaseProcessInput,
         kPhaseDelayedCallsBeforeFixed,
         kPhaseFixedBehaviours,
@@ -89,6 +90,7 @@ TEST_F(PlayerLoopTest, PhasesRunInOrderAndThePhysicsPhasesOnlyWithAPhysicsManage
     GetTimeManager().ResetTime();
     const std::vector<PlayerLoopPhase> withPhysics = {
         kPhaseTimeUpdate,
+        kPhasePreloading,
         kPhaseProcessInput,
         kPhaseDelayedCallsBeforeFixed,
         kPhaseWriteBackBodyPoses,

@@ -1,11 +1,16 @@
-// The persistent manager: streams, reference conversion, the current-file stack and the
-// main-thread object reads. See PersistentManager.h for the threading rules and lock order.
+// The persistent manager: streams, reference conversion, the current-file stack, the
+// main-thread object reads, the loading-thread reads and their integration on the main thread.
+// See PersistentManager.h for the threading rules and lock order.
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/SerializedObjectCreation.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
@@ -18,6 +23,13 @@ PersistentManager* s_PersistentManager = nullptr;
 
 const int kCacheBlockSize = 16384;
 const int kAfterLoadMainThreadRead = 1; // AfterLoad mode of an object read on the main thread
+const int kAfterLoadIntegrated = 3;     // read on the loading thread and integrated
+const double kIntegrationPollSeconds = 0.1;
+const char* const kActivationError =
+    "Internal thread activation error. Activating object that has not been fully thread loaded.";
+const char* const kStallingIntegration = "Stalling Integration because ThreadAwake for object is not completed";
+
+const size_t kActivationPoolBubbleSize = 16384;
 const char* const kStreamAlreadyLoaded = "Tryng to load a stream which is already loaded.";
 
 // Sorted vector maps of stream indices.
@@ -62,7 +74,9 @@ PersistentManager* GetPersistentManagerPtr()
 }
 
 PersistentManager::PersistentManager(int options, int cacheBlockCount)
-    : m_Remapper(new Remapper()), m_Options(options), m_CacheBlockCount(cacheBlockCount)
+    : m_Remapper(new Remapper()), m_Options(options), m_CacheBlockCount(cacheBlockCount),
+      m_ActivationQueuePool(true, "Remapper pool", kActivationPoolBlockSize, kActivationPoolBubbleSize),
+      m_AllowIntegration(false), m_ActivationQueue(PoolNodeAllocator<ThreadedLoadEntry>(&m_ActivationQueuePool))
 {
     ORVIK_ASSERT(s_PersistentManager == nullptr);
     s_PersistentManager = this;
@@ -80,6 +94,12 @@ PersistentManager::~PersistentManager()
         }
         delete m_Remapper;
         m_Remapper = nullptr;
+        // Queued objects never reached the table: nobody else can delete them.
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        for (ThreadedLoadEntry& entry : m_ActivationQueue)
+            DeleteObjectWithAllocator(entry.m_Object);
+        m_ActivationQueue.clear();
+        m_QueuedByInstanceID.clear();
     }
     if (GetPersistentObjectLoader() == this)
         SetPersistentObjectLoader(nullptr);
@@ -249,6 +269,31 @@ Object* PersistentManager::LoadObject(int instanceID)
     if (Object* loaded = LookupObjectByInstanceId(instanceID))
         return loaded;
 
+    bool wasQueued = false;
+    Object* queuedObject = nullptr;
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        std::unordered_map<int, ActivationQueue::iterator>::iterator queued = m_QueuedByInstanceID.find(instanceID);
+        if (queued != m_QueuedByInstanceID.end())
+        {
+            // The reading thread completes its entries before it lets go of m_Mutex, which this
+            // thread holds now. Reading the object again would give its ID a second object.
+            if (!queued->second->m_Completed)
+            {
+                AssertString(kActivationError);
+                return nullptr;
+            }
+            wasQueued = true;
+            queuedObject = queued->second->m_Object;
+            RemoveQueued(queued->second);
+        }
+    }
+    if (wasQueued)
+    {
+        IntegrateObject(queuedObject);
+        return LookupObjectByInstanceId(instanceID);
+    }
+
     SerializedObjectIdentifier identifier;
     if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
         return nullptr;
@@ -269,15 +314,103 @@ Object* PersistentManager::LoadObject(int instanceID)
 
 Object* PersistentManager::ReadObjectThreaded(int instanceID)
 {
-    // The loading-thread read queues the object for integration on the main thread; it arrives
-    // with the activation queue.
-    AssertString("ReadObjectThreaded is not available yet");
-    return nullptr;
+    if (instanceID == 0)
+        return nullptr;
+    Mutex::AutoLock lock(m_Mutex);
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        if (ThreadedLoadEntry* queued = FindQueued(instanceID))
+            return queued->m_Object;
+    }
+    // The main thread may have read it between the caller's table lookup and this lock.
+    if (Object* loaded = LookupObjectByInstanceId(instanceID))
+        return loaded;
+
+    SerializedObjectIdentifier identifier;
+    if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+        return nullptr;
+    SerializedFile* file = LoadStream(identifier.serializedFileIndex);
+    if (!file)
+        return nullptr;
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        m_LoadedOnDemand.insert(instanceID);
+    }
+    return ReadThreadedEntry(*file, identifier.serializedFileIndex, identifier.pathID, instanceID,
+                             !m_Remapper->IsPreallocatedID(instanceID));
+}
+
+Object* PersistentManager::ReadThreadedEntry(SerializedFile& file, int streamIndex, int pathID, int instanceID,
+                                             bool isPersistent)
+{
+    ThreadedLoadEntry* entry = nullptr;
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        ThreadedLoadEntry queued = {instanceID, nullptr, false};
+        ActivationQueue::iterator added = m_ActivationQueue.insert(m_ActivationQueue.end(), queued);
+        m_QueuedByInstanceID[instanceID] = added;
+        entry = &*added;
+    }
+    // Read into the entry itself, so that a reference back to this object met while reading it
+    // finds the object (ReadObjectThreaded answers queued entries, finished or not). Only this
+    // thread looks at the field until the entry is completed, and nobody removes an unfinished
+    // entry.
+    bool didTypeTreeChange = false;
+    {
+        ActiveNameSpaceScope scope(*this, streamIndex);
+        file.ReadObject(pathID, instanceID, kCreateObjectFromLoadingThread, isPersistent, didTypeTreeChange,
+                        entry->m_Object);
+    }
+    Object* object = entry->m_Object;
+    if (object)
+        object->AfterLoadOnLoaderThread();
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    entry->m_Completed = true;
+    return object;
+}
+
+PersistentManager::ThreadedLoadEntry* PersistentManager::FindQueued(int instanceID)
+{
+    std::unordered_map<int, ActivationQueue::iterator>::iterator queued = m_QueuedByInstanceID.find(instanceID);
+    return queued != m_QueuedByInstanceID.end() ? &*queued->second : nullptr;
+}
+
+void PersistentManager::RemoveQueued(ActivationQueue::iterator entry)
+{
+    m_QueuedByInstanceID.erase(entry->m_InstanceID);
+    m_ActivationQueue.erase(entry);
+}
+
+bool PersistentManager::EnterObjectTableNoLock(Object* object)
+{
+    if (LookupObjectByInstanceIdNoLock(object->GetInstanceID()) == nullptr && InsertInstanceIdNoLock(object))
+        return true;
+    // Every path that queues an ID first makes sure the table does not hold it.
+    AssertString("Integrating an object whose instance ID " + std::to_string(object->GetInstanceID()) +
+                 " is already in use");
+    DeleteObjectWithAllocator(object);
+    return false;
+}
+
+void PersistentManager::IntegrateObject(Object* object)
+{
+    if (!object)
+        return;
+    LockInstanceIdMap();
+    const bool entered = EnterObjectTableNoLock(object);
+    UnlockInstanceIdMap();
+    if (entered)
+        object->AfterLoad(kAfterLoadIntegrated);
 }
 
 bool PersistentManager::IsObjectAvailable(int instanceID)
 {
     Mutex::AutoLock lock(m_Mutex);
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        if (FindQueued(instanceID) || m_LoadedOnDemand.count(instanceID) != 0)
+            return true;
+    }
     SerializedObjectIdentifier identifier;
     if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
         return false;
@@ -599,6 +732,200 @@ std::string PersistentManager::RemapToAbsolutePath(const std::string& path)
     if (found != m_PathRemaps.end() && CompareIgnoreCase(found->first.c_str(), path.c_str()) == 0)
         return found->second;
     return ToAbsolutePath(path);
+}
+
+// Threaded loading
+
+int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const int* pathIDs, int* instanceIDs,
+                                                  int count, bool preallocate)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int streamIndex = InsertPathName(path, true);
+    SerializedFile* file = LoadStream(streamIndex);
+    if (!file)
+        return 1;
+
+    std::vector<int> allPathIDs;
+    std::vector<int> allInstanceIDs;
+    if (count == -1)
+    {
+        file->GetAllFileIDs(allPathIDs, IsClassRegisteredWithFactory);
+        allInstanceIDs.assign(allPathIDs.size(), 0);
+        pathIDs = allPathIDs.data();
+        instanceIDs = allInstanceIDs.data();
+        count = static_cast<int>(allPathIDs.size());
+    }
+    if (count <= 0)
+        return 0;
+
+    if (preallocate)
+    {
+        const int largestPathID = std::max(0, *std::max_element(pathIDs, pathIDs + count));
+        // A block that does not fit the ID range is refused (and logged): number the pairs
+        // through the maps instead.
+        if (m_Remapper->PreallocateIDs(streamIndex, largestPathID) == 0)
+            preallocate = false;
+    }
+    for (int i = 0; i < count; ++i)
+        instanceIDs[i] = pathIDs[i] != 0 ? m_Remapper->GetOrCreateInstanceID(streamIndex, pathIDs[i]) : 0;
+    if (!preallocate)
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        for (int i = 0; i < count; ++i)
+        {
+            if (FindQueued(instanceIDs[i]))
+                instanceIDs[i] = 0;
+        }
+        LockInstanceIdMap();
+        RemoveInstanceIdsInUse(instanceIDs, count);
+        UnlockInstanceIdMap();
+    }
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (instanceIDs[i] == 0)
+            continue;
+        {
+            Mutex::AutoLock integrationLock(m_IntegrationMutex);
+            if (m_LoadedOnDemand.count(instanceIDs[i]) != 0)
+                continue;
+        }
+        ReadThreadedEntry(*file, streamIndex, pathIDs[i], instanceIDs[i], !preallocate);
+    }
+
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        m_LoadedOnDemand.clear();
+    }
+    if (preallocate)
+        m_Remapper->ClearPreallocatedIDs();
+    return 0;
+}
+
+void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    std::vector<int> ids(instanceIDs, instanceIDs + std::max(count, 0));
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        for (int& id : ids)
+        {
+            if (FindQueued(id))
+                id = 0;
+        }
+        LockInstanceIdMap();
+        RemoveInstanceIdsInUse(ids.data(), static_cast<int>(ids.size()));
+        UnlockInstanceIdMap();
+    }
+    for (int id : ids)
+    {
+        if (id == 0)
+            continue;
+        {
+            Mutex::AutoLock integrationLock(m_IntegrationMutex);
+            if (m_LoadedOnDemand.count(id) != 0)
+                continue;
+        }
+        SerializedObjectIdentifier identifier;
+        if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(id, identifier))
+            continue;
+        SerializedFile* file = LoadStream(identifier.serializedFileIndex);
+        if (!file)
+            continue;
+        ReadThreadedEntry(*file, identifier.serializedFileIndex, identifier.pathID, id, true);
+    }
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    m_LoadedOnDemand.clear();
+}
+
+void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
+{
+    // Never wait here: the loading thread may hold the queue for a moment.
+    if (!m_IntegrationMutex.TryLock())
+        return;
+    if (!m_AllowIntegration)
+    {
+        m_IntegrationMutex.Unlock();
+        return;
+    }
+    bool started = false;
+    double start = 0.0;
+    while (!m_ActivationQueue.empty())
+    {
+        ThreadedLoadEntry& front = m_ActivationQueue.front();
+        if (!front.m_Completed)
+        {
+            WarningString(kStallingIntegration);
+            break;
+        }
+        if (!started)
+        {
+            started = true;
+            start = GetElapsedTimeInSeconds();
+        }
+        Object* object = front.m_Object;
+        RemoveQueued(m_ActivationQueue.begin());
+        // The loading thread may queue more while this object wakes.
+        m_IntegrationMutex.Unlock();
+        IntegrateObject(object);
+        if (!m_IntegrationMutex.TryLock())
+            return;
+        if (GetElapsedTimeInSeconds() - start > budgetSeconds)
+            break;
+    }
+    m_IntegrationMutex.Unlock();
+}
+
+void PersistentManager::IntegrateAllThreadedObjects()
+{
+    // After-load hooks may read objects (m_Mutex): taking it first keeps the lock order, and no
+    // entry can be half read while it is held.
+    Mutex::AutoLock lock(m_Mutex);
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    AwakeFromLoadQueue awakeQueue;
+    awakeQueue.Reserve(static_cast<int>(m_ActivationQueue.size()));
+    LockInstanceIdMap();
+    for (ThreadedLoadEntry& entry : m_ActivationQueue)
+    {
+        if (entry.m_Object && EnterObjectTableNoLock(entry.m_Object))
+            awakeQueue.Add(*entry.m_Object);
+    }
+    m_ActivationQueue.clear();
+    m_QueuedByInstanceID.clear();
+    UnlockInstanceIdMap();
+    awakeQueue.AwakeFromLoad(kAfterLoadIntegrated);
+}
+
+void PersistentManager::WaitForThreadedIntegration()
+{
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        m_AllowIntegration = true;
+    }
+    for (;;)
+    {
+        {
+            Mutex::AutoLock integrationLock(m_IntegrationMutex);
+            if (m_ActivationQueue.empty())
+            {
+                m_AllowIntegration = false;
+                return;
+            }
+        }
+        Thread::Sleep(kIntegrationPollSeconds);
+    }
+}
+
+bool PersistentManager::HasThreadedObjectsToIntegrate()
+{
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    return !m_ActivationQueue.empty();
+}
+
+int PersistentManager::GetThreadedObjectsToIntegrateCount()
+{
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    return static_cast<int>(m_ActivationQueue.size());
 }
 
 void PersistentManager::RaiseInstanceIDBounds()

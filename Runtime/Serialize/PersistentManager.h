@@ -6,26 +6,38 @@
 // its path). One instance exists; it installs itself as the persistent-object loader and as the
 // global manager when constructed, and uninstalls itself when destroyed.
 //
-// Threads: the main thread (on-demand reads, unloading, stream registration) and the loading
-// thread (bulk loads, on-demand reads of references met while reading). Every operation takes
-// `m_Mutex`; the three mutexes are recursive because reading an object may follow a reference
-// and read another, and AfterLoad runs while `m_Mutex` is held. Lock order: `m_Mutex`, then
-// `m_IntegrationMutex`, then the object table's lock; `m_ExplicitStreamsMutex` is taken alone,
-// inside `m_Mutex` or without it.
+// Objects read on the loading thread are made outside the object table and wait in the
+// activation queue until the main thread integrates them: within a per-frame time budget while
+// the loading thread waits (IntegrateThreadedObjects, WaitForThreadedIntegration), all at once
+// after a load operation (IntegrateAllThreadedObjects), or one by one when the main thread asks
+// for one of them (LoadObject).
 //
-// Not here yet: the loading-thread paths (the activation queue, bulk loads of whole files and of
-// ID lists, integration on the main thread); ReadObjectThreaded answers null until they exist.
+// Threads: the main thread (on-demand reads, integration, unloading, stream registration) and
+// the loading thread (bulk loads, on-demand reads of references met while reading). Every
+// object and stream operation takes `m_Mutex` for its whole run, so a main-thread read of a file
+// object waits while a bulk load runs; the three mutexes are recursive because reading an object
+// may follow a reference and read another, and AfterLoad runs while `m_Mutex` is held.
+// Lock order: `m_Mutex`, then `m_IntegrationMutex`, then the object table's lock;
+// `m_ExplicitStreamsMutex` is taken alone, inside `m_Mutex` or without it. Per-frame
+// integration only try-locks `m_IntegrationMutex` and releases it around each object, so the
+// main thread never waits for the loading thread there. The activation queue, the integration
+// switch and the on-demand set are touched only under `m_IntegrationMutex`. A queue entry is
+// appended and completed within one hold of `m_Mutex` by the thread that reads it, so any
+// other thread that holds `m_Mutex` sees only completed entries.
 #pragma once
 
 #include "Runtime/BaseClasses/PersistentObjectLoader.h"
+#include "Runtime/Serialize/PoolNodeAllocator.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
 #include "Runtime/Threads/Mutex.h"
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -125,10 +137,22 @@ public:
     // Main thread: the loaded object, else the object read from its file and given AfterLoad
     // (mode 1) before the mutex is released; null for IDs of no file or files that do not open.
     Object* LoadObject(int instanceID) override;
-    // Loading thread. Not built yet: logs an assertion and answers null.
+    // A completed object of the activation queue is taken out and integrated (entered in the
+    // table, AfterLoad mode 3) instead. Any other thread only queues completed entries (see the
+    // lock rules above); an entry found unfinished is our bug: it is reported with "Internal
+    // thread activation error. Activating object that has not been fully thread loaded." and
+    // answered null rather than read a second time under the same ID.
+    //
+    // Loading thread: the object as ReadObjectThreaded makes it (creation mode 1, kept out of the
+    // table), appended to the activation queue and to the on-demand set of the current bulk
+    // load, its loading-thread hook run. An ID already queued answers the queued object
+    // (finished or not: a reference back to an object being read); an ID already in the table
+    // answers that object. Null for IDs of no file or files that do not open. Persistent unless
+    // the ID lies in an active reservation.
     Object* ReadObjectThreaded(int instanceID) override;
-    // Whether LoadObject could make the object: its file opens, holds the path ID undestroyed,
-    // and its class can be made.
+    // Queued for activation or read on demand during the current bulk load; else whether
+    // LoadObject could make the object: its file opens, holds the path ID undestroyed, and its
+    // class can be made.
     bool IsObjectAvailable(int instanceID) override;
     // Nothing for a loaded object that is not persistent. Otherwise forgets the ID's mapping,
     // first marking the object destroyed in its file (opened when needed) with
@@ -187,6 +211,36 @@ public:
     void Lock() { m_Mutex.Lock(); }
     void Unlock() { m_Mutex.Unlock(); }
 
+    // Threaded loading.
+    // Loading thread: reads the objects of a whole file into the activation queue, in order.
+    // `count` -1 reads every object the file holds that the factory can make (`pathIDs` and
+    // `instanceIDs` may then be null). With `preallocate` the file gets a reserved block of IDs
+    // (path ID p becomes base + 2 * p, base 2 more than the highest file ID so far) that needs no
+    // map entries, its objects are not persistent, and the block is forgotten by the remapper
+    // when the call ends; otherwise IDs come from the remapper and IDs already queued or loaded
+    // are skipped (set to 0 in `instanceIDs`). Objects read on demand meanwhile are not read
+    // again. `instanceIDs` receives the ID of each path ID. 0 on success, 1 when the file does
+    // not open.
+    int LoadFileCompletelyThreaded(const std::string& path, const int* pathIDs, int* instanceIDs, int count,
+                                   bool preallocate);
+    // Loading thread: reads the listed objects into the activation queue, skipping IDs already
+    // queued or loaded, IDs of no file and files that do not open.
+    void LoadObjectsThreaded(const int* instanceIDs, int count);
+    // Main thread, once per frame: integrates queued objects from the front while integration is
+    // allowed, the queue mutex is free and `budgetSeconds` has not passed since the first one. An
+    // unfinished front entry stops it with the warning "Stalling Integration because ThreadAwake
+    // for object is not completed"; the entry waits for the next frame.
+    void IntegrateThreadedObjects(float budgetSeconds);
+    // Main thread, after a load operation ended: enters every queued object in the table, then
+    // wakes them through the after-load queue (mode 3, sorted).
+    void IntegrateAllThreadedObjects();
+    // Loading thread: allows per-frame integration and returns once the queue is empty, checking
+    // every 0.1 s; integration is disallowed again on return.
+    void WaitForThreadedIntegration();
+    bool HasThreadedObjectsToIntegrate();
+    // Entries in the activation queue (tests and diagnostics).
+    int GetThreadedObjectsToIntegrateCount();
+
     // Once the global managers are loaded: file IDs continue from at least 10002, run-time IDs
     // from at most -10002.
     void RaiseInstanceIDBounds();
@@ -201,6 +255,33 @@ protected:
 
 private:
     typedef std::vector<std::pair<int, int>> IndexMap; // sorted by first
+
+    // One object read on the loading thread. `m_Object` is written by the reading thread before
+    // the entry is completed; `m_Completed` hands it over, under m_IntegrationMutex.
+    struct ThreadedLoadEntry
+    {
+        int m_InstanceID;
+        Object* m_Object;
+        bool m_Completed; // read and its loading-thread hook run
+    };
+    typedef std::list<ThreadedLoadEntry, PoolNodeAllocator<ThreadedLoadEntry>> ActivationQueue;
+    // Bytes per "Remapper pool" block of the queue: one list node (two links and the entry),
+    // pointer-aligned.
+    static constexpr size_t kActivationPoolBlockSize =
+        (2 * sizeof(void*) + sizeof(ThreadedLoadEntry) + alignof(void*) - 1) / alignof(void*) * alignof(void*);
+
+    // Loading-thread read of one object of an open stream into a new queue entry; the caller
+    // holds m_Mutex.
+    Object* ReadThreadedEntry(SerializedFile& file, int streamIndex, int pathID, int instanceID, bool isPersistent);
+    // The entry of a queued ID, or null; the caller holds m_IntegrationMutex.
+    ThreadedLoadEntry* FindQueued(int instanceID);
+    // Removes a queue entry; the caller holds m_IntegrationMutex.
+    void RemoveQueued(ActivationQueue::iterator entry);
+    // Enters a loading-thread object in the object table and runs AfterLoad (mode 3). Main thread.
+    void IntegrateObject(Object* object);
+    // Enters the object in the table under its lock; false (the object deleted, an assertion
+    // logged) when another object already holds its ID.
+    static bool EnterObjectTableNoLock(Object* object);
 
     bool IsValidStreamIndex(int streamIndex) const;
     // Takes an opened file for the stream and enters its external references.
@@ -230,6 +311,13 @@ private:
     Mutex m_Mutex;
     Mutex m_IntegrationMutex;
     Mutex m_ExplicitStreamsMutex;
+
+    // Under m_IntegrationMutex. The pool is declared first: the queue takes its nodes from it.
+    MemoryPool m_ActivationQueuePool;
+    bool m_AllowIntegration;
+    ActivationQueue m_ActivationQueue; // in the order objects were queued
+    std::unordered_map<int, ActivationQueue::iterator> m_QueuedByInstanceID;
+    std::set<int> m_LoadedOnDemand; // read by ReadObjectThreaded during the current bulk load
 };
 
 // The manager, which must exist.

@@ -1,7 +1,9 @@
 // The persistent manager over real files: files written with references between them through
 // WriteFileScope, read back on demand, unloaded and reopened; memory streams and cached
-// downloads; reference conversion and bad input. A small test class stands in for the transfer
-// visitors: its bytes are a value and one reference (m_FileID, m_PathID). Main thread.
+// downloads; reference conversion and bad input; loading-thread reads into the activation queue
+// and their integration. A small test class stands in for the transfer visitors: its bytes are
+// a value and one reference (m_FileID, m_PathID). Main thread, and test threads that play the
+// loading thread.
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 
 #include "Runtime/BaseClasses/EditorExtension.h"
@@ -12,12 +14,16 @@
 #include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Threads/Semaphore.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "tests/LogCapture.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -31,6 +37,15 @@ public:
     PersistentTestObject(BaseAllocator* allocator, ObjectCreationMode mode) : EditorExtension(allocator, mode) {}
     int GetInstanceClassID() const override { return kClassID; }
     void AfterLoad(int mode) override { m_AfterLoadModes.push_back(mode); }
+    void AfterLoadOnLoaderThread() override
+    {
+        ++m_LoaderThreadHooks;
+        if (s_LoaderThreadHook)
+            s_LoaderThreadHook();
+    }
+
+    static std::function<void()> s_LoaderThreadHook;
+    int m_LoaderThreadHooks = 0;
 
     int m_Value = 0;
     PPtr<PersistentTestObject> m_Reference;
@@ -40,7 +55,38 @@ protected:
     ~PersistentTestObject() override {}
 };
 
+std::function<void()> PersistentTestObject::s_LoaderThreadHook;
+
 const int kObjectSize = 12; // value, m_FileID, m_PathID
+
+// Runs a function on an engine thread; joined by Join or the destructor.
+class TestThread
+{
+public:
+    explicit TestThread(std::function<void()> function) : m_Function(std::move(function))
+    {
+        m_Thread.Run(&Entry, this);
+    }
+    ~TestThread() { Join(); }
+    void Join() { m_Thread.WaitForExit(false); }
+
+private:
+    static void* Entry(void* self)
+    {
+        static_cast<TestThread*>(self)->m_Function();
+        return nullptr;
+    }
+    std::function<void()> m_Function;
+    Thread m_Thread;
+};
+
+// A clock that advances 1 ms on every reading: integration budgets count readings.
+double s_FakeSeconds = 0.0;
+double FakeClock()
+{
+    s_FakeSeconds += 0.001;
+    return s_FakeSeconds;
+}
 
 // What the test read step saw.
 int s_Reads = 0;
@@ -497,5 +543,185 @@ TEST_F(PersistentManagerTest, BadInputGivesSafeAnswers)
     PersistentTestObject* read = Load(garbage);
     ASSERT_NE(nullptr, read);
     EXPECT_EQ(11, read->m_Value);
+    EXPECT_TRUE(log.Take().empty());
+}
+
+namespace
+{
+// A file "level" of `count` objects at path IDs 1..count; object p (value p * 10) refers to
+// object p % count + 1. Its originals are gone afterwards and its IDs are forgotten.
+class ThreadedLoadTest : public PersistentManagerTest
+{
+protected:
+    void WriteLevel(int count)
+    {
+        std::vector<PersistentTestObject*> objects;
+        for (int p = 1; p <= count; ++p)
+            objects.push_back(MakePlaced(Level(), p, p * 10));
+        std::vector<std::pair<int, PersistentTestObject*>> entries;
+        for (int p = 1; p <= count; ++p)
+        {
+            objects[p - 1]->m_Reference = objects[p % count];
+            entries.push_back(std::make_pair(p, objects[p - 1]));
+        }
+        WriteFile(Level(), entries);
+        EXPECT_TRUE(m_Manager->ForgetObjectsOfFile(Level()));
+        for (PersistentTestObject* object : objects)
+            DestroyEngineObject(object);
+    }
+    std::string Level() const { return PathOf("level"); }
+    void TearDown() override
+    {
+        PersistentTestObject::s_LoaderThreadHook = nullptr;
+        SetElapsedTimeSource(nullptr);
+        PersistentManagerTest::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(ThreadedLoadTest, WholeFileWithReservedIDsIsQueuedThenIntegratedAndTheReservationForgotten)
+{
+    WriteLevel(3);
+    const int base = AllocateFileInstanceId() + 2;
+    const int pathIDs[] = {1, 3};
+    int instanceIDs[2] = {};
+    ASSERT_EQ(0, m_Manager->LoadFileCompletelyThreaded(Level(), pathIDs, instanceIDs, 2, true));
+
+    // base + 2 * pathID, without map entries, forgotten once the load ended.
+    EXPECT_EQ(base + 2, instanceIDs[0]);
+    EXPECT_EQ(base + 6, instanceIDs[1]);
+    EXPECT_EQ(0u, m_Manager->GetRemapper().GetMappedCount());
+    SerializedObjectIdentifier identifier;
+    EXPECT_FALSE(m_Manager->GetRemapper().InstanceIDToSerializedObjectIdentifier(base + 2, identifier));
+    EXPECT_EQ(base + 6, AllocateFileInstanceId() - 2); // the counter moved past the block
+
+    // Queued, out of the table, yet available; references carry the reserved IDs.
+    EXPECT_EQ(2, m_Manager->GetThreadedObjectsToIntegrateCount());
+    EXPECT_EQ(nullptr, LookupObjectByInstanceId(base + 2));
+    EXPECT_TRUE(m_Manager->IsObjectAvailable(base + 6));
+    EXPECT_TRUE(IsObjectAvailable(base + 6));
+
+    // The main thread asks for one: it is integrated alone (mode 3), never read again.
+    const int readsBefore = s_Reads;
+    PersistentTestObject* third = Load(base + 6);
+    ASSERT_NE(nullptr, third);
+    EXPECT_EQ(readsBefore, s_Reads);
+    EXPECT_EQ(30, third->m_Value);
+    EXPECT_EQ(base + 2, third->m_Reference.GetInstanceID());
+    EXPECT_FALSE(third->IsPersistent());
+    EXPECT_EQ(1, third->m_LoaderThreadHooks);
+    EXPECT_EQ(std::vector<int>{3}, third->m_AfterLoadModes);
+    EXPECT_EQ(third, LookupObjectByInstanceIdNoLock(base + 6));
+    EXPECT_EQ(1, m_Manager->GetThreadedObjectsToIntegrateCount());
+
+    m_Manager->IntegrateAllThreadedObjects();
+    EXPECT_FALSE(m_Manager->HasThreadedObjectsToIntegrate());
+    PersistentTestObject* first = ObjectDynamicCast<PersistentTestObject>(LookupObjectByInstanceIdNoLock(base + 2));
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(10, first->m_Value);
+    EXPECT_EQ(std::vector<int>{3}, first->m_AfterLoadModes);
+    EXPECT_EQ(third->m_AfterLoadModes, std::vector<int>{3}); // not woken twice
+
+    EXPECT_EQ(1, m_Manager->LoadFileCompletelyThreaded(PathOf("missing"), nullptr, nullptr, -1, true));
+}
+
+TEST_F(ThreadedLoadTest, WithoutReservationIDsStayMappedAndLoadedOrQueuedObjectsAreSkipped)
+{
+    WriteLevel(3);
+    PersistentTestObject* loaded = Load(m_Manager->GetInstanceIDFromPathAndFileID(Level(), 2));
+    ASSERT_NE(nullptr, loaded);
+    const int queuedID = m_Manager->GetInstanceIDFromPathAndFileID(Level(), 3);
+    m_Manager->LoadObjectsThreaded(&queuedID, 1);
+    EXPECT_EQ(1, m_Manager->GetThreadedObjectsToIntegrateCount());
+
+    const int readsBefore = s_Reads;
+    int instanceIDs[3] = {};
+    const int pathIDs[] = {1, 2, 3};
+    ASSERT_EQ(0, m_Manager->LoadFileCompletelyThreaded(Level(), pathIDs, instanceIDs, 3, false));
+    EXPECT_EQ(readsBefore + 1, s_Reads);
+    EXPECT_EQ(m_Manager->GetInstanceIDFromPathAndFileID(Level(), 1), instanceIDs[0]);
+    EXPECT_EQ(0, instanceIDs[1]); // loaded
+    EXPECT_EQ(0, instanceIDs[2]); // queued
+    EXPECT_EQ(2, m_Manager->GetThreadedObjectsToIntegrateCount());
+
+    // Unknown IDs and IDs of files that do not open are skipped.
+    const int unknown[] = {0, 999998, m_Manager->GetInstanceIDFromPathAndFileID(PathOf("missing"), 1)};
+    m_Manager->LoadObjectsThreaded(unknown, 3);
+    EXPECT_EQ(2, m_Manager->GetThreadedObjectsToIntegrateCount());
+
+    m_Manager->IntegrateAllThreadedObjects();
+    PersistentTestObject* first =
+        ObjectDynamicCast<PersistentTestObject>(LookupObjectByInstanceIdNoLock(instanceIDs[0]));
+    ASSERT_NE(nullptr, first);
+    EXPECT_TRUE(first->IsPersistent());
+    EXPECT_EQ(Level(), m_Manager->GetPathName(instanceIDs[0]));
+    EXPECT_EQ(std::vector<int>{1}, loaded->m_AfterLoadModes);
+}
+
+TEST_F(ThreadedLoadTest, FrameIntegrationRunsOnlyWhileTheLoaderWaitsAndKeepsToItsBudget)
+{
+    WriteLevel(7);
+    ASSERT_EQ(0, m_Manager->LoadFileCompletelyThreaded(Level(), nullptr, nullptr, -1, true));
+    ASSERT_EQ(7, m_Manager->GetThreadedObjectsToIntegrateCount());
+    SetElapsedTimeSource(FakeClock);
+
+    m_Manager->IntegrateThreadedObjects(1.0f); // not allowed yet
+    EXPECT_EQ(7, m_Manager->GetThreadedObjectsToIntegrateCount());
+
+    TestThread loader([this] { m_Manager->WaitForThreadedIntegration(); });
+    // The first frame that integrates anything shows the loader allowed it. With 1 ms per clock
+    // reading a budget of 2.5 ms integrates three objects per frame.
+    while (m_Manager->GetThreadedObjectsToIntegrateCount() == 7)
+        m_Manager->IntegrateThreadedObjects(0.0025f);
+    EXPECT_EQ(4, m_Manager->GetThreadedObjectsToIntegrateCount());
+    m_Manager->IntegrateThreadedObjects(0.0025f);
+    EXPECT_EQ(1, m_Manager->GetThreadedObjectsToIntegrateCount());
+    m_Manager->IntegrateThreadedObjects(0.0025f);
+    EXPECT_FALSE(m_Manager->HasThreadedObjectsToIntegrate());
+    loader.Join();
+
+    // The loader no longer waits: frames integrate nothing.
+    const int id = m_Manager->GetInstanceIDFromPathAndFileID(Level(), 1);
+    m_Manager->LoadObjectsThreaded(&id, 1);
+    m_Manager->IntegrateThreadedObjects(1.0f);
+    EXPECT_EQ(1, m_Manager->GetThreadedObjectsToIntegrateCount());
+    m_Manager->IntegrateAllThreadedObjects();
+}
+
+TEST_F(ThreadedLoadTest, AnUnfinishedFrontEntryStallsIntegrationUntilItCompletes)
+{
+    WriteLevel(2);
+    const int id = m_Manager->GetInstanceIDFromPathAndFileID(Level(), 1);
+    Semaphore inHook;
+    Semaphore release;
+    PersistentTestObject::s_LoaderThreadHook = [&]
+    {
+        inHook.Signal();
+        release.WaitForSignal();
+    };
+    LogCapture log(true);
+    TestThread reader([&] { EXPECT_NE(nullptr, LookupOrLoadObjectThreadSafe(id)); });
+    inHook.WaitForSignal();
+    TestThread waiter([this] { m_Manager->WaitForThreadedIntegration(); });
+    for (;;)
+    {
+        m_Manager->IntegrateThreadedObjects(1.0f);
+        const std::vector<LogCapture::Entry> entries = log.TakeEntries();
+        if (entries.empty())
+            continue;
+        ASSERT_EQ(1u, entries.size());
+        EXPECT_EQ("Stalling Integration because ThreadAwake for object is not completed", entries[0].message);
+        EXPECT_EQ(kLogTypeWarning, entries[0].type);
+        break;
+    }
+    EXPECT_EQ(nullptr, LookupObjectByInstanceId(id));
+    release.Signal();
+    reader.Join();
+    while (m_Manager->HasThreadedObjectsToIntegrate())
+        m_Manager->IntegrateThreadedObjects(1.0f);
+    waiter.Join();
+    PersistentTestObject* object = ObjectDynamicCast<PersistentTestObject>(LookupObjectByInstanceIdNoLock(id));
+    ASSERT_NE(nullptr, object);
+    EXPECT_EQ(std::vector<int>{3}, object->m_AfterLoadModes);
     EXPECT_TRUE(log.Take().empty());
 }

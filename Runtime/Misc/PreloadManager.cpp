@@ -1,0 +1,284 @@
+// PreloadManager: the loading thread, the per-frame integration and the completion of
+// operations.
+#include "Runtime/Misc/PreloadManager.h"
+
+#include "Runtime/Misc/PreloadLevelOperation.h"
+#include "Runtime/Mono/ScriptingThread.h"
+#include "Runtime/Serialize/PersistentManager.h"
+
+#include <algorithm>
+
+namespace
+{
+PreloadManager* s_PreloadManager = nullptr;
+
+// Idle loading threads look for work this often, seconds.
+const double kIdlePollInterval = 0.1;
+const double kWaitForAllSleep = 0.02;
+const double kLockPreloadingSleep = 0.004;
+const double kStopSleep = 0.01;
+
+void IntegrateThreadedObjects(double seconds)
+{
+    if (PersistentManager* persistentManager = GetPersistentManagerPtr())
+        persistentManager->IntegrateThreadedObjects(static_cast<float>(seconds));
+}
+
+bool HasThreadedObjectsToIntegrate()
+{
+    PersistentManager* persistentManager = GetPersistentManagerPtr();
+    return persistentManager && persistentManager->HasThreadedObjectsToIntegrate();
+}
+} // namespace
+
+PreloadManager::PreloadManager()
+    : m_LoadingOperation(nullptr), m_IntegratingOperation(nullptr), m_CapturedDomain(nullptr)
+{
+}
+
+PreloadManager::~PreloadManager()
+{
+    // Stop ran, so the thread is joined and every list is empty.
+}
+
+void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
+{
+    Mutex::AutoLock lock(m_QueueMutex);
+    operation->Retain();
+    m_Queue.push_back(operation);
+}
+
+AsyncOperation* PreloadManager::LoadLevelAsync(const std::string& levelPath, const std::string& sharedAssetsPath,
+                                               int levelIndex, int mode, bool mustCompleteNextFrame)
+{
+    PreloadLevelOperation* operation =
+        new PreloadLevelOperation(levelPath, sharedAssetsPath, levelIndex, mode, mustCompleteNextFrame);
+    AddToQueue(operation);
+    return operation;
+}
+
+void PreloadManager::UpdatePreloading()
+{
+    bool mustComplete = false;
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        for (PreloadManagerOperation* operation : m_Queue)
+            mustComplete = mustComplete || operation->MustCompleteNextFrame();
+        if (m_LoadingOperation)
+            mustComplete = mustComplete || m_LoadingOperation->MustCompleteNextFrame();
+    }
+    if (mustComplete)
+        WaitForAllAsyncOperations();
+    else
+        UpdatePreloadingSingleStep();
+}
+
+void PreloadManager::UpdatePreloadingSingleStep()
+{
+    bool start;
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        start = !m_Thread.IsRunning() && !m_Queue.empty();
+    }
+    if (start)
+    {
+        m_CapturedDomain = GetCurrentScriptingDomain();
+        m_Thread.SetPriority(kBelowNormalPriority);
+        m_Thread.Run(&PreloadManager::LoadingThreadEntry, this, kLoadingThreadStackSize, 1);
+    }
+
+    IntegrateThreadedObjects(GetIntegrationTimeBudget(m_Thread.GetPriority()));
+
+    // The loading thread published the operation and blocks on the semaphore until its step ran.
+    if (PreloadManagerOperation* operation = m_IntegratingOperation.exchange(nullptr, std::memory_order_acq_rel))
+    {
+        operation->IntegrateMainThread();
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        m_IntegrationSemaphore.Signal();
+    }
+
+    ProcessCompletedOperations();
+}
+
+void PreloadManager::ProcessCompletedOperations()
+{
+    std::vector<PreloadManagerOperation*> completed;
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        completed.swap(m_CompletedOperations);
+    }
+    // Outside the lock: a resumed coroutine may queue new work.
+    for (PreloadManagerOperation* operation : completed)
+    {
+        operation->InvokeCoroutine();
+        operation->Release();
+    }
+}
+
+void PreloadManager::WaitForAllAsyncOperations()
+{
+    while (IsLoadingOrQueued())
+    {
+        UpdatePreloadingSingleStep();
+        if (!HasThreadedObjectsToIntegrate())
+            Thread::Sleep(kWaitForAllSleep);
+    }
+}
+
+bool PreloadManager::IsLoadingOrQueued()
+{
+    if (m_LoadingMutex.IsLocked())
+        return true;
+    Mutex::AutoLock lock(m_QueueMutex);
+    return m_LoadingOperation != nullptr || !m_Queue.empty();
+}
+
+void PreloadManager::LockPreloading()
+{
+    while (!m_LoadingMutex.TryLock())
+    {
+        UpdatePreloadingSingleStep();
+        Thread::Sleep(kLockPreloadingSleep);
+    }
+}
+
+void PreloadManager::UnlockPreloading()
+{
+    m_LoadingMutex.Unlock();
+}
+
+void PreloadManager::SetThreadPriority(int priority)
+{
+    m_Thread.SetPriority(priority);
+}
+
+double PreloadManager::GetIntegrationTimeBudget(int priority)
+{
+    switch (priority)
+    {
+    case kLowPriority:
+        return 0.002;
+    case kBelowNormalPriority:
+        return 0.004;
+    case kNormalPriority:
+        return 0.010;
+    case kHighPriority:
+        return 0.050;
+    default:
+        return 0.004;
+    }
+}
+
+void PreloadManager::Stop()
+{
+    m_Thread.SignalQuit();
+    // The operation in progress may wait for its main-thread step.
+    while (m_Thread.IsRunning())
+    {
+        UpdatePreloadingSingleStep();
+        Thread::Sleep(kStopSleep);
+    }
+    m_Thread.WaitForExit(true);
+    ProcessCompletedOperations();
+
+    std::vector<PreloadManagerOperation*> dropped;
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        dropped.swap(m_Queue);
+        dropped.insert(dropped.end(), m_CompletedOperations.begin(), m_CompletedOperations.end());
+        m_CompletedOperations.clear();
+    }
+    for (PreloadManagerOperation* operation : dropped)
+    {
+        operation->CleanupCoroutine();
+        operation->Release();
+    }
+    m_CapturedDomain = nullptr;
+}
+
+void* PreloadManager::LoadingThreadEntry(void* self)
+{
+    static_cast<PreloadManager*>(self)->LoadingLoop();
+    return nullptr;
+}
+
+PreloadManagerOperation* PreloadManager::TakeNextOperation()
+{
+    Mutex::AutoLock lock(m_QueueMutex);
+    if (m_Queue.empty())
+        return nullptr;
+    size_t best = 0;
+    for (size_t i = 1; i < m_Queue.size(); ++i)
+    {
+        // Strictly higher only: among equals the earliest queued wins.
+        if (m_Queue[i]->GetPriority() > m_Queue[best]->GetPriority())
+            best = i;
+    }
+    PreloadManagerOperation* operation = m_Queue[best];
+    m_Queue.erase(m_Queue.begin() + best);
+    m_LoadingOperation = operation;
+    return operation;
+}
+
+void PreloadManager::LoadingLoop()
+{
+    void* scriptingThread = AttachScriptingThread(m_CapturedDomain);
+    m_CapturedDomain = nullptr;
+
+    while (!m_Thread.IsQuitSignaled())
+    {
+        // Under the loading mutex, so IsLoadingOrQueued never sees the operation between the
+        // queue and the loading slot.
+        m_LoadingMutex.Lock();
+        PreloadManagerOperation* operation = TakeNextOperation();
+        if (!operation)
+        {
+            m_LoadingMutex.Unlock();
+            Thread::Sleep(kIdlePollInterval);
+            continue;
+        }
+
+        operation->Perform();
+
+        if (operation->HasIntegrateMainThread())
+        {
+            m_IntegratingOperation.store(operation, std::memory_order_release);
+            // The main thread clears the field before it signals; a stray signal cannot end the
+            // wait early.
+            do
+                m_IntegrationSemaphore.WaitForSignal();
+            while (m_IntegratingOperation.load(std::memory_order_acquire) != nullptr);
+        }
+
+        {
+            Mutex::AutoLock lock(m_QueueMutex);
+            m_CompletedOperations.push_back(operation);
+            m_LoadingOperation = nullptr;
+        }
+        m_LoadingMutex.Unlock();
+    }
+
+    DetachScriptingThread(scriptingThread);
+}
+
+PreloadManager& GetPreloadManager()
+{
+    if (!s_PreloadManager)
+        s_PreloadManager = new PreloadManager();
+    return *s_PreloadManager;
+}
+
+void StopPreloadManager()
+{
+    if (s_PreloadManager)
+        s_PreloadManager->Stop();
+}
+
+void ReleasePreloadManager()
+{
+    if (!s_PreloadManager)
+        return;
+    s_PreloadManager->Stop();
+    delete s_PreloadManager;
+    s_PreloadManager = nullptr;
+}

@@ -1,0 +1,103 @@
+// PreloadManager: loads levels and assets in the background. Callers queue operations; one
+// loading thread performs them one at a time, highest priority first, while the main thread
+// keeps running frames. Each frame the main thread integrates thread-loaded objects within a
+// time budget set by the background-loading priority, runs the main-thread step of an operation
+// whose loading is done while the loading thread waits for it, and finally completes finished
+// operations (resuming the coroutines that wait on them) and drops the queue's references.
+//
+// Threads: the main thread calls everything here; the loading thread runs the loading loop.
+// Lock order: the loading mutex, then the queue mutex. The queue mutex guards the queue, the
+// completed list and the loading operation and is never held while an operation runs. The
+// loading mutex is held for the whole of Perform and the wait for the main-thread step, so
+// LockPreloading gives the main thread a point where no background read is in progress. The
+// main-thread step hand-off is the integrating-operation field plus a semaphore: the loading
+// thread publishes the operation and blocks; the main thread takes it, runs the step and
+// signals.
+#pragma once
+
+#include "Runtime/Misc/PreloadManagerOperation.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/Semaphore.h"
+#include "Runtime/Threads/Thread.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+class PreloadManager
+{
+public:
+    // The loading thread's stack.
+    static const size_t kLoadingThreadStackSize = 512 * 1024;
+
+    PreloadManager();
+    // Stop must have run (ReleasePreloadManager does both).
+    ~PreloadManager();
+    PreloadManager(const PreloadManager&) = delete;
+    PreloadManager& operator=(const PreloadManager&) = delete;
+
+    // Queueing. The queue holds one reference to each operation until it is completed.
+    void AddToQueue(PreloadManagerOperation* operation);
+    // Queues a level load (modes: 0 replace the level, 1 additive, 2 the first scene from
+    // "mainData", 3 preload the assets of a bundle without a level path). The caller owns the
+    // returned reference and must Release it.
+    AsyncOperation* LoadLevelAsync(const std::string& levelPath, const std::string& sharedAssetsPath, int levelIndex,
+                                   int mode, bool mustCompleteNextFrame);
+
+    // Main thread. Once per frame: blocks until everything queued is finished when an operation
+    // must complete next frame, otherwise one UpdatePreloadingSingleStep.
+    void UpdatePreloading();
+    // Starts the loading thread when work is queued, integrates thread-loaded objects within
+    // the priority's budget, runs a due main-thread step and completes finished operations.
+    void UpdatePreloadingSingleStep();
+    // Blocks the main thread until nothing is queued or loading.
+    void WaitForAllAsyncOperations();
+    // True while an operation is queued or being performed.
+    bool IsLoadingOrQueued();
+
+    // Holds the loading mutex from the main thread, integrating meanwhile so that the loading
+    // thread can finish the operation in progress. No operation starts until UnlockPreloading.
+    void LockPreloading();
+    void UnlockPreloading();
+
+    // The background-loading priority (0 low, 1 below normal, 2 normal, 4 high), applied to the
+    // loading thread at once when it runs. Starting the thread sets it to 1.
+    void SetThreadPriority(int priority);
+    int GetThreadPriority() const { return m_Thread.GetPriority(); }
+    // Seconds of thread-loaded object integration per frame at a priority: 2, 4, 10 and 50 ms
+    // for 0, 1, 2 and 4; 4 ms for any other value.
+    static double GetIntegrationTimeBudget(int priority);
+
+    // Quits the loading thread after its current operation (integrating meanwhile), completes
+    // what finished and drops every queued operation without resuming its coroutine.
+    void Stop();
+
+private:
+    static void* LoadingThreadEntry(void* self);
+    void LoadingLoop();
+    // Takes the queued operation of highest priority (the earliest of equals); null when empty.
+    PreloadManagerOperation* TakeNextOperation();
+    void ProcessCompletedOperations();
+
+    Thread m_Thread;
+
+    Mutex m_QueueMutex;
+    std::vector<PreloadManagerOperation*> m_Queue; // arrival order
+    std::vector<PreloadManagerOperation*> m_CompletedOperations;
+    PreloadManagerOperation* m_LoadingOperation;
+
+    Mutex m_LoadingMutex;
+    std::atomic<PreloadManagerOperation*> m_IntegratingOperation;
+    Semaphore m_IntegrationSemaphore;
+
+    // The main thread's managed domain, captured when the loading thread starts and forgotten
+    // once the thread has attached to it.
+    void* m_CapturedDomain;
+};
+
+// The one preload manager, made on first use.
+PreloadManager& GetPreloadManager();
+// Quit: stops the manager when it exists.
+void StopPreloadManager();
+// Quit: stops and deletes the manager when it exists.
+void ReleasePreloadManager();

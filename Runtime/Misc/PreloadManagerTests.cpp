@@ -1,0 +1,306 @@
+#include "Runtime/Misc/PreloadManager.h"
+
+#include "Runtime/BaseClasses/ObjectTestSupport.h"
+#include "Runtime/Threads/Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Everything the operations saw, in order, across both threads.
+struct Journal
+{
+    std::mutex mutex;
+    std::vector<std::string> events;
+    int destroyed = 0;
+
+    void Add(const std::string& event)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        events.push_back(event);
+    }
+    std::vector<std::string> Take()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::vector<std::string> taken;
+        taken.swap(events);
+        return taken;
+    }
+};
+
+// Records which thread performs it and runs its main-thread step; optionally demands to be
+// finished within the next frame.
+class RecordingOperation : public PreloadManagerOperation
+{
+public:
+    RecordingOperation(Journal& journal, std::string name, int priority, bool mainThreadStep = false,
+                       bool mustComplete = false)
+        : m_Journal(journal), m_Name(std::move(name)), m_MainThreadStep(mainThreadStep), m_MustComplete(mustComplete)
+    {
+        SetPriority(priority);
+    }
+
+    void Perform() override
+    {
+        m_Journal.Add(m_Name + (Thread::CurrentThreadIsMainThread() ? " performed on main" : " performed"));
+        if (!m_MainThreadStep)
+            SetDone();
+    }
+    void IntegrateMainThread() override
+    {
+        m_Journal.Add(m_Name + (Thread::CurrentThreadIsMainThread() ? " integrated on main" : " integrated"));
+        SetProgress(1.0f);
+        SetDone();
+    }
+    bool HasIntegrateMainThread() override { return m_MainThreadStep; }
+    bool MustCompleteNextFrame() override { return m_MustComplete; }
+
+protected:
+    ~RecordingOperation() override { ++m_Journal.destroyed; }
+
+private:
+    Journal& m_Journal;
+    std::string m_Name;
+    bool m_MainThreadStep;
+    bool m_MustComplete;
+};
+
+// A manager of its own per test, stopped at the end so no thread outlives the test.
+class PreloadManagerTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { m_Manager.Stop(); }
+
+    // Queues an operation and drops the creator's reference: the queue's keeps it alive.
+    void Queue(RecordingOperation* operation)
+    {
+        m_Manager.AddToQueue(operation);
+        operation->Release();
+    }
+
+    // Waiting ends when nothing is queued or loading; the finished operations complete in the
+    // next frame's step.
+    void FinishAll()
+    {
+        m_Manager.WaitForAllAsyncOperations();
+        m_Manager.UpdatePreloadingSingleStep();
+    }
+
+    PreloadManager m_Manager;
+    Journal m_Journal;
+};
+
+void RecordResume(Object* behaviour, void* data)
+{
+    static_cast<Journal*>(data)->Add(std::string("resumed ") + (behaviour ? "behaviour" : "nothing"));
+}
+
+void RecordCleanup(void* data)
+{
+    static_cast<Journal*>(data)->Add("coroutine cleaned up");
+}
+} // namespace
+
+TEST_F(PreloadManagerTest, HighestPriorityRunsFirstAndEqualPrioritiesKeepQueueOrder)
+{
+    Queue(new RecordingOperation(m_Journal, "low", 0));
+    Queue(new RecordingOperation(m_Journal, "high", 5));
+    Queue(new RecordingOperation(m_Journal, "high later", 5));
+    Queue(new RecordingOperation(m_Journal, "low later", 0));
+    FinishAll();
+
+    const std::vector<std::string> expected = {"high performed", "high later performed", "low performed",
+                                               "low later performed"};
+    EXPECT_EQ(expected, m_Journal.Take());
+    EXPECT_FALSE(m_Manager.IsLoadingOrQueued());
+    EXPECT_EQ(4, m_Journal.destroyed); // the queue's references were the last ones
+}
+
+TEST(PreloadManagerBudgetTest, IntegrationBudgetFollowsTheBackgroundLoadingPriority)
+{
+    const struct
+    {
+        int priority;
+        double seconds;
+    } cases[] = {{0, 0.002}, {1, 0.004}, {2, 0.010}, {3, 0.004}, {4, 0.050}, {5, 0.004}, {-1, 0.004}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(c.seconds, PreloadManager::GetIntegrationTimeBudget(c.priority)) << c.priority;
+}
+
+TEST_F(PreloadManagerTest, StartingTheThreadSetsBelowNormalPriority)
+{
+    m_Manager.SetThreadPriority(kHighPriority);
+    Queue(new RecordingOperation(m_Journal, "op", 0));
+    m_Manager.UpdatePreloadingSingleStep();
+    EXPECT_EQ(kBelowNormalPriority, m_Manager.GetThreadPriority());
+    m_Manager.WaitForAllAsyncOperations();
+}
+
+TEST_F(PreloadManagerTest, MainThreadStepRunsOnTheMainThreadBeforeTheCoroutineResumes)
+{
+    RegisterEngineClassesForTests();
+    Object* behaviour = CreateObjectFromClassId(kClassIDGameObject, 0, nullptr, kCreateObjectDefault);
+    RecordingOperation* operation = new RecordingOperation(m_Journal, "level", 0, true);
+    operation->SetCoroutineCallback(&RecordResume, behaviour, &m_Journal, &RecordCleanup);
+    m_Manager.AddToQueue(operation);
+
+    FinishAll();
+    // The coroutine resumes in a completion step after the main-thread step: the same step when
+    // the loading thread hands the operation back quickly enough, else the next.
+    const std::vector<std::string> expected = {"level performed", "level integrated on main", "resumed behaviour",
+                                               "coroutine cleaned up"};
+    EXPECT_EQ(expected, m_Journal.Take());
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_FLOAT_EQ(1.0f, operation->GetProgress());
+    // Completion dropped the queue's reference; the creator's is left.
+    EXPECT_EQ(1, operation->GetRetainCount());
+    operation->Release();
+    EXPECT_EQ(1, m_Journal.destroyed);
+    DestroyEngineObject(behaviour);
+}
+
+TEST_F(PreloadManagerTest, ACoroutineWhoseBehaviourIsGoneIsNotResumedButCleanedUp)
+{
+    RegisterEngineClassesForTests();
+    Object* behaviour = CreateObjectFromClassId(kClassIDGameObject, 0, nullptr, kCreateObjectDefault);
+    RecordingOperation* operation = new RecordingOperation(m_Journal, "op", 0);
+    operation->SetCoroutineCallback(&RecordResume, behaviour, &m_Journal, &RecordCleanup);
+    DestroyEngineObject(behaviour);
+    Queue(operation);
+
+    FinishAll();
+    const std::vector<std::string> expected = {"op performed", "coroutine cleaned up"};
+    EXPECT_EQ(expected, m_Journal.Take());
+}
+
+TEST_F(PreloadManagerTest, AnOperationThatMustCompleteMakesTheFrameWaitForTheWholeQueue)
+{
+    Queue(new RecordingOperation(m_Journal, "first", 0, true));
+    Queue(new RecordingOperation(m_Journal, "urgent", 0, true, true));
+    m_Manager.UpdatePreloading();
+
+    EXPECT_FALSE(m_Manager.IsLoadingOrQueued());
+    const std::vector<std::string> expected = {"first performed", "first integrated on main", "urgent performed",
+                                               "urgent integrated on main"};
+    EXPECT_EQ(expected, m_Journal.Take());
+}
+
+TEST_F(PreloadManagerTest, NothingIsPerformedWhileTheMainThreadHoldsPreloading)
+{
+    m_Manager.LockPreloading();
+    Queue(new RecordingOperation(m_Journal, "op", 0));
+    for (int frame = 0; frame < 3; ++frame)
+        m_Manager.UpdatePreloadingSingleStep();
+    EXPECT_TRUE(m_Journal.Take().empty());
+    EXPECT_TRUE(m_Manager.IsLoadingOrQueued());
+
+    m_Manager.UnlockPreloading();
+    m_Manager.WaitForAllAsyncOperations();
+    EXPECT_EQ(std::vector<std::string>{"op performed"}, m_Journal.Take());
+}
+
+TEST_F(PreloadManagerTest, StopDropsQueuedOperationsWithoutResumingTheirCoroutines)
+{
+    RecordingOperation* operation = new RecordingOperation(m_Journal, "never", 0);
+    operation->SetCoroutineCallback(&RecordResume, nullptr, &m_Journal, &RecordCleanup);
+    Queue(operation);
+    m_Manager.Stop();
+
+    EXPECT_EQ(std::vector<std::string>{"coroutine cleaned up"}, m_Journal.Take());
+    EXPECT_EQ(1, m_Journal.destroyed);
+    EXPECT_FALSE(m_Manager.IsLoadingOrQueued());
+}
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/LoadingTestSupport.h"
+#include "Runtime/Misc/PreloadData.h"
+
+namespace
+{
+// Every reading of the clock is one millisecond later, whichever thread reads it: the per-frame
+// integration budget then bounds the objects per frame by a count, not by the machine's speed.
+std::atomic<int64_t> s_ClockReadings{0};
+double ReadSteppingClock()
+{
+    return static_cast<double>(++s_ClockReadings) * 0.001;
+}
+
+class BackgroundLevelLoadTest : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        SetElapsedTimeSource(&ReadSteppingClock);
+    }
+    void TearDown() override
+    {
+        m_Preload.Stop();
+        SetElapsedTimeSource(nullptr);
+        DataFolderTest::TearDown();
+    }
+
+    PreloadManager m_Preload;
+};
+} // namespace
+
+TEST_F(BackgroundLevelLoadTest, FramesRunWhileALevelLoadsAndItsAssetsIntegrateOverSeveralFrames)
+{
+    const int kAssetCount = 20;
+    PlacedObjects shared = {{1, NewObject<PreloadData>()}};
+    for (int i = 0; i < kAssetCount; ++i)
+        shared.push_back({2 + i, NewObject<GameObject>()});
+    WriteFile("sharedassets1.assets", shared);
+    GameObject* levelObject = NewObject<GameObject>();
+    levelObject->SetName("LevelRoot");
+    WriteFile("level0", {{1, levelObject}});
+
+    std::vector<int> assetIDs;
+    for (int i = 0; i < kAssetCount; ++i)
+        assetIDs.push_back(m_Manager->GetInstanceIDFromPathAndFileID("sharedassets1.assets", 2 + i));
+    auto liveAssets = [&]()
+    {
+        int live = 0;
+        for (int id : assetIDs)
+            live += LookupObjectByInstanceId(id) ? 1 : 0;
+        return live;
+    };
+
+    AsyncOperation* operation = m_Preload.LoadLevelAsync("level0", "sharedassets1.assets", 1, 1, false);
+    int frames = 0;
+    int framesThatIntegrated = 0;
+    while (!operation->IsDone())
+    {
+        const int before = liveAssets();
+        m_Preload.UpdatePreloading();
+        ++frames;
+        if (liveAssets() > before)
+            ++framesThatIntegrated;
+        ASSERT_LT(frames, 100000) << "the level load never finished";
+    }
+    // Completion drops the queue's reference, in this frame or a later one.
+    int framesAfterDone = 0;
+    while (operation->GetRetainCount() > 1)
+    {
+        m_Preload.UpdatePreloading();
+        ++framesAfterDone;
+        ASSERT_LT(framesAfterDone, 1000000) << "the level load never completed";
+    }
+    operation->Release();
+
+    EXPECT_GT(frames, 1);
+    // Integration is bounded per frame (a few objects of stepping clock), so 20 take several.
+    EXPECT_GT(framesThatIntegrated, 1);
+    EXPECT_EQ(kAssetCount, liveAssets());
+    std::vector<Object*> gameObjects;
+    Object::FindObjectsOfClass(kClassIDGameObject, &gameObjects);
+    bool levelRootLive = false;
+    for (Object* object : gameObjects)
+        levelRootLive = levelRootLive || std::string(object->GetName()) == "LevelRoot";
+    EXPECT_TRUE(levelRootLive);
+}

@@ -1,0 +1,377 @@
+// Loading of the global managers and levels, engine start and clean-up. Main thread only.
+#include "Runtime/Misc/SaveAndLoadHelper.h"
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/DelayedCallManager.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
+
+#include <algorithm>
+#include <map>
+
+namespace
+{
+// The settings that start-up needs before graphics exist, in reading order.
+const int kPreloadedSlots[] = {ManagerContext::kPlayerSettings, ManagerContext::kInputManager,
+                               ManagerContext::kBuildSettings, ManagerContext::kRenderManager,
+                               ManagerContext::kQualitySettings};
+
+// Objects with this hide-flag value survive level unloads.
+const int kHideFlagDontUnload = 4;
+
+bool s_EngineGraphicsInitialized = false;
+
+bool SurvivesLevelUnload(const Object& object)
+{
+    return object.IsPersistent() || (object.GetHideFlags() & kHideFlagDontUnload) != 0;
+}
+
+// Each ID that still names a live object, destroyed in list order: destroying a parent takes
+// its children, so later IDs may already be gone.
+void DestroyEachStillAlive(const std::vector<int>& instanceIDs)
+{
+    for (int instanceID : instanceIDs)
+    {
+        if (Object* object = LookupObjectByInstanceIdNoLock(instanceID))
+            DestroyObjectImmediate(object);
+    }
+}
+
+void DestroyLevelManagers()
+{
+    std::vector<int> managers;
+    for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
+    {
+        GameManager* manager = GetManagerContext().GetManager(slot);
+        if (manager && manager->IsDerivedFrom(kClassIDLevelGameManager))
+            managers.push_back(manager->GetInstanceID());
+    }
+    DestroyEachStillAlive(managers);
+}
+
+// Closes a level file whose objects have all been read, unless it came from memory or the
+// download cache (those stay registered until their owner releases them).
+void UnloadLevelStream(const std::string& path)
+{
+    PersistentManager* manager = GetPersistentManagerPtr();
+    if (manager && !manager->IsExplicitlyLoaded(path))
+        manager->UnloadStream(path);
+}
+
+// The level-independent steps after a level's managers are in place.
+void AfterLevelManagersLoaded()
+{
+    if (GameManager* physics = GetManagerPtrFromContext(ManagerContext::kPhysicsManager))
+        physics->AfterLoad(0);
+    if (GetManagerPtrFromContext(ManagerContext::kDelayedCallManager))
+        GetDelayedCallManager().Update(kDelayedCallAfterLevelLoad);
+}
+
+// Every object in the table, by ID, so that deleting one does not invalidate the walk.
+std::vector<int> AllLiveObjectIDs()
+{
+    std::vector<int> ids;
+    Object::FindInstanceIdsOfClass(kClassIDObject, &ids);
+    return ids;
+}
+
+void DeleteObjectsWhere(bool (*predicate)(const Object&))
+{
+    for (int instanceID : AllLiveObjectIDs())
+    {
+        Object* object = LookupObjectByInstanceIdNoLock(instanceID);
+        if (object && predicate(*object))
+            DeleteObjectWithAllocator(object);
+    }
+}
+
+void DestroyGameObjectsWhere(bool (*predicate)(const Object&))
+{
+    std::vector<int> gameObjects;
+    for (int instanceID : AllLiveObjectIDs())
+    {
+        Object* object = LookupObjectByInstanceIdNoLock(instanceID);
+        if (object && object->GetInstanceClassID() == kClassIDGameObject && predicate(*object))
+            gameObjects.push_back(instanceID);
+    }
+    DestroyEachStillAlive(gameObjects);
+}
+// Of several managers of one class: the one already in the slot, else the first of the loaded
+// list, else the lowest ID.
+GameManager* ChooseManagerToKeep(const std::vector<GameManager*>& candidates, GameManager* previous,
+                                 const std::vector<int>& loadedIDs)
+{
+    if (std::find(candidates.begin(), candidates.end(), previous) != candidates.end())
+        return previous;
+    for (int instanceID : loadedIDs)
+    {
+        for (GameManager* candidate : candidates)
+        {
+            if (candidate->GetInstanceID() == instanceID)
+                return candidate;
+        }
+    }
+    return *std::min_element(candidates.begin(), candidates.end(),
+                             [](GameManager* left, GameManager* right)
+                             { return left->GetInstanceID() < right->GetInstanceID(); });
+}
+} // namespace
+
+bool InitializeEngine()
+{
+    RegisterAllClasses();
+    InitializeClassRegistry();
+    GameObject::InitializeMessageIdentifiers();
+    GetManagerContext().InitializeClassIds();
+    RegisterDefaultTagsAndLayers();
+    return true;
+}
+
+std::string PreloadGlobalManagers(const std::string& path)
+{
+    PersistentManager* persistentManager = GetPersistentManagerPtr();
+    ManagerContext& context = GetManagerContext();
+    for (int slot : kPreloadedSlots)
+    {
+        Object* object = nullptr;
+        if (persistentManager)
+            object = DereferenceInstanceId(persistentManager->GetInstanceIDFromPathAndFileID(path, slot + 1));
+        // Only a manager of the slot's class goes into the slot: its readers cast it.
+        const int classID = context.GetClassID(slot);
+        if (!object || classID == kClassIDNone || !object->IsDerivedFrom(classID))
+        {
+            context.SetManager(slot, nullptr);
+            return FormatString("Could not preload global game manager #%i", slot);
+        }
+        context.SetManager(slot, static_cast<GameManager*>(object));
+    }
+    return std::string();
+}
+
+bool InitializeEngineGraphics()
+{
+    if (s_EngineGraphicsInitialized)
+        return true;
+    InitializeAllClasses();
+    GameObject::InitializeMessageHandlers();
+    GetBuiltinResourceManager().Initialize();
+    s_EngineGraphicsInitialized = true;
+    return true;
+}
+
+std::string PlayerLoadGlobalManagers(const std::string& path)
+{
+    PersistentManager* persistentManager = GetPersistentManagerPtr();
+    if (!persistentManager)
+        return FormatString("Could not load global game manager #%i\n", 0);
+    ManagerContext& context = GetManagerContext();
+    for (int slot = 0; slot < ManagerContext::kGlobalManagerCount; ++slot)
+    {
+        const int slotClassID = context.GetClassID(slot);
+        if (slotClassID == kClassIDNone)
+        {
+            context.SetManager(slot, nullptr);
+            continue;
+        }
+        const int fileID = slot + 1;
+        const int classInFile = persistentManager->GetClassIDFromPathAndFileID(path, fileID);
+        if (IsClassDerivedFrom(classInFile, kClassIDGlobalGameManager))
+        {
+            Object* object = DereferenceInstanceId(persistentManager->GetInstanceIDFromPathAndFileID(path, fileID));
+            if (!object || !object->IsDerivedFrom(slotClassID))
+                return FormatString("Could not load global game manager #%i\n", slot);
+            context.SetManager(slot, static_cast<GameManager*>(object));
+        }
+        else
+            context.SetManager(slot, CreateDefaultManager(slotClassID));
+    }
+
+    const std::string problems = ValidateManagerContext();
+    if (!problems.empty())
+        return FormatString("PlayerLoadGlobalManagers: %s\n", problems.c_str());
+    persistentManager->RaiseInstanceIDBounds();
+    return std::string();
+}
+
+GameManager* CreateDefaultManager(int classID)
+{
+    Object* object = CreateObjectFromClassId(classID, 0, nullptr, kCreateObjectDefault);
+    GameManager* manager = ObjectDynamicCast<GameManager>(object);
+    if (!manager)
+    {
+        // Not a manager class: nothing may stay behind in the table.
+        DestroyEngineObject(object);
+        return nullptr;
+    }
+    manager->Reset();
+    manager->AfterLoad(0);
+    manager->SetName(ClassIdToName(classID).c_str());
+    return manager;
+}
+
+std::string ValidateManagerContext()
+{
+    std::vector<Object*> managers;
+    Object::FindObjectsOfClass(kClassIDGameManager, &managers);
+    ManagerContext& context = GetManagerContext();
+    std::string problems;
+    for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
+    {
+        context.SetManager(slot, nullptr);
+        const int classID = context.GetClassID(slot);
+        if (classID == kClassIDNone)
+            continue;
+        GameManager* found = nullptr;
+        int count = 0;
+        for (Object* manager : managers)
+        {
+            if (manager->IsDerivedFrom(classID))
+            {
+                found = static_cast<GameManager*>(manager);
+                ++count;
+            }
+        }
+        if (count == 1)
+            context.SetManager(slot, found);
+        else if (slot < ManagerContext::kGlobalManagerCount)
+            problems += (count == 0 ? " Missing " : " Too many instances of ") + ClassIdToName(classID);
+    }
+    return problems;
+}
+
+void RegisterLoadedManagers(const std::vector<int>& managerIDs)
+{
+    for (int instanceID : managerIDs)
+    {
+        if (!ObjectDynamicCast<GameManager>(DereferenceInstanceId(instanceID)))
+            ErrorString("manager == NULL");
+    }
+
+    std::vector<Object*> managers;
+    Object::FindObjectsOfClass(kClassIDGameManager, &managers);
+    std::map<int, std::vector<GameManager*>> byClass; // exact class, not derivation
+    for (Object* manager : managers)
+        byClass[manager->GetInstanceClassID()].push_back(static_cast<GameManager*>(manager));
+
+    ManagerContext& context = GetManagerContext();
+    for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
+    {
+        GameManager* previous = context.GetManager(slot);
+        context.SetManager(slot, nullptr);
+        const int classID = context.GetClassID(slot);
+        if (classID == kClassIDNone)
+            continue;
+        std::vector<GameManager*>& candidates = byClass[classID];
+        if (candidates.empty())
+        {
+            context.SetManager(slot, CreateDefaultManager(classID));
+            continue;
+        }
+        GameManager* kept = candidates[0];
+        if (candidates.size() > 1)
+        {
+            ErrorString("Multiple managers are loaded of type: " + ClassIdToName(classID));
+            kept = ChooseManagerToKeep(candidates, previous, managerIDs);
+            // One manager per class: a surplus one left alive would make the next validation
+            // empty the slot.
+            std::vector<int> surplus;
+            for (GameManager* candidate : candidates)
+            {
+                if (candidate != kept)
+                    surplus.push_back(candidate->GetInstanceID());
+            }
+            DestroyEachStillAlive(surplus);
+        }
+        context.SetManager(slot, kept);
+    }
+}
+
+void DestroyLevelObjects()
+{
+    DestroyGameObjectsWhere([](const Object& object) { return !SurvivesLevelUnload(object); });
+    // The slots are refilled by RegisterLoadedManagers.
+    DestroyLevelManagers();
+    if (GameManager* physics = GetManagerPtrFromContext(ManagerContext::kPhysicsManager))
+        physics->PhysicsSdkHook();
+}
+
+void FinishLoadLevel(const std::string& levelPath, const std::vector<int>& managerIDs)
+{
+    RegisterLoadedManagers(managerIDs);
+    UnloadLevelStream(levelPath);
+    ValidateManagerContext();
+    AfterLevelManagersLoaded();
+}
+
+void FinishLoadMainData(const std::vector<int>& managerIDs)
+{
+    DestroyLevelManagers();
+    RegisterLoadedManagers(managerIDs);
+    UnloadLevelStream("mainData");
+    AfterLevelManagersLoaded();
+}
+
+void FinishLoadLevelAdditive(const std::string& levelPath, const std::vector<int>* loadedIDs)
+{
+    if (loadedIDs)
+    {
+        for (int instanceID : *loadedIDs)
+        {
+            Object* object = LookupObjectByInstanceIdNoLock(instanceID);
+            if (object && object->GetInstanceClassID() == kClassIDLightmapSettings)
+            {
+                // The level's own settings would compete with the current level's.
+                DestroyObjectImmediate(object);
+                break;
+            }
+        }
+    }
+    UnloadLevelStream(levelPath);
+}
+
+void CleanupEngine()
+{
+    CleanupAllObjects();
+    CleanupMessageIdentifierList();
+    CleanupAllClasses();
+}
+
+void CleanupAllObjects()
+{
+    DestroyGameObjectsWhere([](const Object& object) { return !SurvivesLevelUnload(object); });
+    DestroyGameObjectsWhere([](const Object& object) { return !object.IsPersistent(); });
+
+    // Lock order: the persistent manager before the object table, as everywhere else.
+    PersistentManager* persistentManager = GetPersistentManagerPtr();
+    if (persistentManager)
+        persistentManager->Lock();
+    LockInstanceIdMap();
+    DeleteObjectsWhere(
+        [](const Object& object)
+        { return !object.IsDerivedFrom(kClassIDGameManager) && (object.GetHideFlags() & kHideFlagDontUnload) == 0; });
+    DeleteObjectsWhere([](const Object& object) { return !object.IsDerivedFrom(kClassIDGameManager); });
+    ManagerContext& context = GetManagerContext();
+    for (int slot = ManagerContext::kManagerCount - 1; slot >= 1; --slot)
+    {
+        GameManager* manager = context.GetManager(slot);
+        if (!manager)
+            continue;
+        if (persistentManager)
+            persistentManager->MakeObjectUnpersistent(manager->GetInstanceID(), PersistentObjectLoader::kKeepFileEntry);
+        DeleteObjectWithAllocator(manager); // its destructor empties the slot
+    }
+    DeleteObjectsWhere([](const Object&) { return true; });
+    UnlockInstanceIdMap();
+    if (persistentManager)
+        persistentManager->Unlock();
+}

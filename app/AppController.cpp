@@ -1,0 +1,186 @@
+// AppController: launch, the frame loop and the life-cycle events.
+#include "app/AppController.h"
+
+#include "app/FramePacing.h"
+#include "app/PlayerGlue.h"
+#include "app/QuitSignals.h"
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Threads/Thread.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace
+{
+void PrintLine(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// Launch runs this many frames directly, before the render timer takes over.
+const int kLaunchFrames = 2;
+} // namespace
+
+double GetMonotonicSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+AppController::AppController(const PlayerOptions& options, double processStartSeconds)
+    : m_Options(options), m_ProcessStartSeconds(processStartSeconds), m_ResignedActive(false), m_FramesRun(0),
+      m_FirstFrameSeconds(0.0)
+{
+}
+
+int AppController::Run()
+{
+    PrintLine("-> applicationDidFinishLaunching()");
+    if (!StartOrvik())
+        return 1;
+
+    bool running = true;
+    while (running)
+    {
+        if (IsQuitSignalPending())
+        {
+            ApplicationWillTerminate();
+            break;
+        }
+        if (m_Options.m_FrameCount > 0 && m_FramesRun >= m_Options.m_FrameCount)
+        {
+            PrintRunSummary();
+            ApplicationWillTerminate();
+            break;
+        }
+        const double start = GetMonotonicSeconds();
+        running = Repaint();
+        if (running && !m_Options.m_Unpaced)
+            Thread::Sleep(GetRenderTimerSleep(GetMonotonicSeconds() - start));
+    }
+    return 0;
+}
+
+bool AppController::StartOrvik()
+{
+    if (!PlayerStartEngine(m_Options.m_DataPath))
+        return false;
+    // Resetting time clears the capture frame rate, so it goes on after the first level.
+    if (m_Options.m_CaptureFramerate > 0)
+        GetTimeManager().SetCaptureFramerate(m_Options.m_CaptureFramerate);
+    RegisterAccelerometer();
+    // The on-screen keyboard controller joins with the keyboard layer.
+    for (int i = 0; i < kLaunchFrames; ++i)
+    {
+        if (m_Options.m_FrameCount > 0 && m_FramesRun >= m_Options.m_FrameCount)
+            break;
+        if (!Repaint())
+            return true;
+    }
+    return true;
+}
+
+bool AppController::Repaint()
+{
+    std::vector<PlayerLoopPhase> trace;
+    if (m_Options.m_Trace)
+        SetPlayerLoopTrace(&trace);
+
+    const double start = GetMonotonicSeconds();
+    PlayerFrameInput();
+    // No window layer yet: every run is headless, and nothing touches a display.
+    const bool running = PlayerFrame(true);
+    const double end = GetMonotonicSeconds();
+    ++m_FramesRun;
+    if (m_FramesRun == 1)
+        m_FirstFrameSeconds = end;
+    if (m_Options.m_Benchmark)
+        m_FrameDurations.push_back(end - start);
+
+    if (m_Options.m_Trace)
+    {
+        SetPlayerLoopTrace(nullptr);
+        std::string line = "frame " + std::to_string(m_FramesRun) + ":";
+        for (PlayerLoopPhase phase : trace)
+        {
+            line += ' ';
+            line += GetPlayerLoopPhaseName(phase);
+        }
+        PrintLine(line.c_str());
+    }
+    if (!running)
+        return false;
+
+    // Headless there is no accelerometer, so no sample ever arrives.
+    if (m_AccelerometerWatchdog.ShouldForceRegistration(true))
+    {
+        PrintLine("-> force accelerometer registration");
+        RegisterAccelerometer();
+    }
+    return true;
+}
+
+void AppController::RegisterAccelerometer()
+{
+    // Samples every 1/60 s would come from the input layer's accelerometer; headless has none.
+}
+
+void AppController::ApplicationWillResignActive()
+{
+    PrintLine("-> applicationDidResignActive()");
+    PlayerPause(true);
+    m_ResignedActive = true;
+}
+
+void AppController::ApplicationDidBecomeActive()
+{
+    PrintLine("-> applicationDidBecomeActive()");
+    if (m_ResignedActive)
+        PlayerPause(false);
+    m_ResignedActive = false;
+}
+
+void AppController::ApplicationWillTerminate()
+{
+    PrintLine("-> applicationWillTerminate()");
+    if (m_Options.m_Benchmark)
+        PrintBenchmark();
+    PlayerQuit(true, true);
+}
+
+void AppController::PrintRunSummary() const
+{
+    std::printf("frames: %d\n", m_FramesRun);
+    std::vector<Object*> objects;
+    Object::FindObjectsOfClass(kClassIDObject, &objects);
+    std::sort(objects.begin(), objects.end(),
+              [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    std::printf("loaded objects: %zu\n", objects.size());
+    for (const Object* object : objects)
+        std::printf("  %d %s \"%s\"\n", object->GetInstanceID(), object->GetClassName().c_str(), object->GetName());
+    std::fflush(stdout);
+}
+
+void AppController::PrintBenchmark() const
+{
+    if (m_FrameDurations.empty())
+        return;
+    double sum = 0.0;
+    double worst = 0.0;
+    for (double duration : m_FrameDurations)
+    {
+        sum += duration;
+        worst = std::max(worst, duration);
+    }
+    std::printf("benchmark: %zu frames, mean frame %.4f ms, worst frame %.4f ms\n", m_FrameDurations.size(),
+                sum / static_cast<double>(m_FrameDurations.size()) * 1000.0, worst * 1000.0);
+    std::printf("benchmark: process start to first frame %.1f ms\n",
+                (m_FirstFrameSeconds - m_ProcessStartSeconds) * 1000.0);
+    std::fflush(stdout);
+}

@@ -1,0 +1,56 @@
+// AppController: the application shell on Linux, in place of the phone's application delegate.
+// It starts the engine, runs the two launch frames, then repaints on the render timer's 1/30 s
+// pacing (or back to back when asked) until the requested frame count is reached, a quit signal
+// arrives or a script quits, and passes the platform's life-cycle events (resign and become
+// active, terminate) to the player. Its own lines go to standard output as whole lines.
+//
+// The render timer runs on the main thread here: the phone's timer thread only measured, slept
+// and waited for each repaint, so frames never overlapped; one thread doing both keeps that
+// order without a hand-off.
+//
+// Threads: main thread only.
+#pragma once
+
+#include "app/AccelerometerWatchdog.h"
+#include "app/PlayerCommandLine.h"
+
+#include <vector>
+
+class AppController
+{
+public:
+    // processStartSeconds: the monotonic clock (seconds) when the process started, for the
+    // benchmark's start-up figure.
+    AppController(const PlayerOptions& options, double processStartSeconds);
+
+    // Launches and runs frames; the process exit status (0, or 1 when the engine failed to start).
+    int Run();
+
+    // Platform life-cycle events.
+    void ApplicationWillResignActive();
+    void ApplicationDidBecomeActive();
+    // Quits with clean-up, forced.
+    void ApplicationWillTerminate();
+
+    // One frame. False when a script quit the player (already shut down).
+    bool Repaint();
+
+private:
+    bool StartOrvik();
+    void RegisterAccelerometer();
+    // The frame count and the objects alive, printed when a counted run ends.
+    void PrintRunSummary() const;
+    void PrintBenchmark() const;
+
+    PlayerOptions m_Options;
+    double m_ProcessStartSeconds;
+    bool m_ResignedActive;
+    AccelerometerWatchdog m_AccelerometerWatchdog;
+
+    int m_FramesRun;
+    double m_FirstFrameSeconds;           // monotonic clock at the end of the first frame
+    std::vector<double> m_FrameDurations; // seconds per repaint, benchmark runs only
+};
+
+// The monotonic clock in seconds.
+double GetMonotonicSeconds();

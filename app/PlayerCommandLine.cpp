@@ -1,0 +1,205 @@
+// PlayerCommandLine: option parsing and the default Data folder.
+#include "app/PlayerCommandLine.h"
+
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+// A whole number in [minimum, maximum] with nothing after it.
+bool ParseInt(const std::string& text, int minimum, int maximum, int& value)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < minimum || parsed > maximum)
+        return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+// The capture frame rate is a whole number of frames per second, so the frame time must be 1/N s;
+// 0.1 ms of slack lets "0.0333" stand for 1/30.
+bool ParseFrameTime(const std::string& text, int& framerate)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const double seconds = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !(seconds > 0.0) || seconds > 1.0)
+        return false;
+    const long rate = std::lround(1.0 / seconds);
+    if (rate < 1 || rate > 10000 || std::fabs(1.0 / static_cast<double>(rate) - seconds) > 0.0001)
+        return false;
+    framerate = static_cast<int>(rate);
+    return true;
+}
+} // namespace
+
+bool ParsePlayerCommandLine(int argc, const char* const* argv, PlayerOptions& options, std::string& error)
+{
+    bool frameCountGiven = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        std::string argument = argv[i];
+        std::string value;
+        bool hasInlineValue = false;
+        const size_t equals = argument.find('=');
+        if (argument.compare(0, 2, "--") == 0 && equals != std::string::npos)
+        {
+            value = argument.substr(equals + 1);
+            argument.resize(equals);
+            hasInlineValue = true;
+        }
+
+        // Options with a value take it from "--name=value" or from the next argument.
+        auto takeValue = [&](std::string& out)
+        {
+            if (hasInlineValue)
+            {
+                out = value;
+                return true;
+            }
+            if (i + 1 >= argc)
+            {
+                error = "option " + argument + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        auto refuseValue = [&]()
+        {
+            if (hasInlineValue)
+                error = "option " + argument + " takes no value";
+            return !hasInlineValue;
+        };
+
+        if (argument == "--help" || argument == "-h")
+        {
+            if (!refuseValue())
+                return false;
+            options.m_Help = true;
+        }
+        else if (argument == "--data")
+        {
+            if (!takeValue(options.m_DataPath))
+                return false;
+            if (options.m_DataPath.empty())
+            {
+                error = "option --data needs a folder";
+                return false;
+            }
+        }
+        else if (argument == "--headless")
+        {
+            if (!refuseValue())
+                return false;
+            options.m_Headless = true;
+        }
+        else if (argument == "--frames")
+        {
+            std::string text;
+            if (!takeValue(text))
+                return false;
+            if (!ParseInt(text, 1, INT_MAX, options.m_FrameCount))
+            {
+                error = "option --frames needs a positive whole number, not '" + text + "'";
+                return false;
+            }
+            frameCountGiven = true;
+        }
+        else if (argument == "--unpaced")
+        {
+            if (!refuseValue())
+                return false;
+            options.m_Unpaced = true;
+        }
+        else if (argument == "--fixed-frame-time")
+        {
+            std::string text;
+            if (!takeValue(text))
+                return false;
+            if (!ParseFrameTime(text, options.m_CaptureFramerate))
+            {
+                error = "option --fixed-frame-time needs 1/N seconds for a whole N from 1 to 10000 (for example "
+                        "0.02), not '" +
+                        text + "'";
+                return false;
+            }
+        }
+        else if (argument == "--trace")
+        {
+            if (!refuseValue())
+                return false;
+            options.m_Trace = true;
+        }
+        else if (argument == "--benchmark")
+        {
+            if (!refuseValue())
+                return false;
+            options.m_Benchmark = true;
+        }
+        else if (argument.compare(0, 1, "-") == 0)
+        {
+            error = "unknown option " + argument;
+            return false;
+        }
+        else
+        {
+            error = "unexpected argument '" + argument + "'";
+            return false;
+        }
+    }
+
+    if (options.m_Benchmark)
+    {
+        options.m_Unpaced = true;
+        if (!frameCountGiven)
+            options.m_FrameCount = kDefaultBenchmarkFrames;
+    }
+    return true;
+}
+
+std::string GetPlayerUsage(const char* programName)
+{
+    std::string usage = "Usage: ";
+    usage += programName;
+    usage += " [options]\n"
+             "Runs the game in the Data folder.\n"
+             "\n"
+             "Options:\n"
+             "  --data FOLDER           the Data folder (default: Data next to the executable, else build/Data)\n"
+             "  --headless              run without a window or graphics device\n"
+             "  --frames N              quit on our own after N frames (default: run until asked to quit)\n"
+             "  --unpaced               run frames back to back instead of every 1/30 s\n"
+             "  --fixed-frame-time S    advance game time by S seconds per frame (S = 1/N, e.g. 0.02),\n"
+             "                          whatever the real time; applied once the first level has loaded\n"
+             "  --trace                 print the player-loop phases that ran in every frame\n"
+             "  --benchmark             run unpaced (1000 frames unless --frames is given) and print the\n"
+             "                          mean and worst frame time and the time from start to the first frame\n"
+             "  --help                  show this text\n"
+             "\n"
+             "SIGTERM and SIGINT quit cleanly between frames. Start-up failures exit with status 1,\n"
+             "bad arguments with status 2.\n";
+    return usage;
+}
+
+std::string GetDefaultDataPath(const std::string& executablePath)
+{
+    const std::string besideExecutable = JoinPath(ParentPath(executablePath), "Data");
+    if (IsDirectoryPresent(besideExecutable))
+        return besideExecutable;
+    if (IsDirectoryPresent("build/Data"))
+        return "build/Data";
+    return besideExecutable;
+}

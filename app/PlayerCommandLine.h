@@ -1,0 +1,34 @@
+// PlayerCommandLine: the options of orvik-player, read from the process arguments, and the
+// default place of the Data folder.
+//
+// Threads: main thread, before the engine starts.
+#pragma once
+
+#include <string>
+
+struct PlayerOptions
+{
+    std::string m_DataPath; // the Data folder; empty until ResolveDataPath
+    bool m_Headless = false;
+    int m_FrameCount = 0;       // frames to run before quitting on our own; 0 runs until asked to quit
+    bool m_Unpaced = false;     // run frames back to back instead of on the 1/30 s render timer
+    int m_CaptureFramerate = 0; // from --fixed-frame-time: game time advances 1/N s per frame; 0 off
+    bool m_Trace = false;       // print the player-loop phases of every frame
+    bool m_Benchmark = false;   // frame-time statistics of an unpaced run
+    bool m_Help = false;
+};
+
+// Frames a benchmark run takes when no count is given.
+const int kDefaultBenchmarkFrames = 1000;
+
+// Reads argv[1..argc-1] into options. False with a one-line reason in `error` for an unknown
+// option, a missing or malformed value, or a stray argument.
+bool ParsePlayerCommandLine(int argc, const char* const* argv, PlayerOptions& options, std::string& error);
+
+// The --help text.
+std::string GetPlayerUsage(const char* programName);
+
+// The Data folder when none is given: "Data" next to the executable when it is a folder, else
+// "build/Data" under the working directory when that is one, else the first (which then fails
+// start-up with the missing-mainData line).
+std::string GetDefaultDataPath(const std::string& executablePath);

@@ -1,0 +1,88 @@
+// PlayerGlue: the engine side of the shell's calls.
+#include "app/PlayerGlue.h"
+
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerPrefs.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/ScreenManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+
+namespace
+{
+bool s_EngineStarted = false;
+}
+
+int GetStartScreenOrientation(int defaultScreenOrientation)
+{
+    switch (defaultScreenOrientation)
+    {
+    case 0:
+        return 1;
+    case 1:
+        return 2;
+    case 2:
+        return 4;
+    case 3:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+bool PlayerStartEngine(const std::string& dataPath)
+{
+    const std::string managedPath = JoinPath(dataPath, "Managed");
+    if (!InitializeScriptingRuntime(std::vector<std::string>(1, managedPath), managedPath))
+    {
+        ConsolePrintfAlways("   mono intialization failed\n");
+        return false;
+    }
+    if (!PlayerInitEngineNoGraphics(dataPath))
+    {
+        ConsolePrintfAlways("   engine intialization failed\n");
+        return false;
+    }
+    if (!PlayerInitEngineGraphics())
+    {
+        ConsolePrintfAlways("   gfx intialization failed\n");
+        return false;
+    }
+    // Touch input's frame reset joins with the touch layer.
+    PlayerLoadFirstLevel();
+    GetScreenManager().SetScreenOrientation(
+        GetStartScreenOrientation(GetPlayerSettings().GetDefaultScreenOrientation()));
+    s_EngineStarted = true;
+    return true;
+}
+
+bool IsEngineStarted()
+{
+    return s_EngineStarted;
+}
+
+void PlayerFrameInput()
+{
+    // Ageing the touch table joins with the touch layer; paused players skip it.
+}
+
+bool PlayerFrame(bool noDisplay)
+{
+    if (GetPlayerPause() == kPlayerRunning)
+        PlayerLoop(noDisplay, true);
+    if (GetInputManager().ShouldQuit())
+    {
+        PlayerQuit(true, true);
+        return false;
+    }
+    return true;
+}
+
+void PlayerPause(bool pause)
+{
+    SetPlayerPause(pause ? kPlayerPaused : kPlayerRunning);
+    PlayerPrefs::Sync();
+}

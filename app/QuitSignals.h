@@ -1,0 +1,9 @@
+// QuitSignals: SIGTERM and SIGINT ask the player to quit. The handlers only set a flag; the
+// shell runs the quit sequence on the main thread between frames.
+//
+// Threads: install on the main thread before any other thread starts; the flag may be read
+// anywhere.
+#pragma once
+
+void InstallQuitSignalHandlers();
+bool IsQuitSignalPending();

@@ -1,0 +1,60 @@
+// orvik-player: the process entry. Reads the command line, prepares the managed runtime's
+// environment and hands over to the application shell.
+//
+// Threads: the main thread, which stays the engine's main thread.
+#include "app/AppController.h"
+#include "app/PlayerCommandLine.h"
+#include "app/QuitSignals.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+std::string GetExecutablePath(const char* argv0)
+{
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (length <= 0)
+        return argv0;
+    return std::string(buffer, static_cast<size_t>(length));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const double processStart = GetMonotonicSeconds();
+
+    PlayerOptions options;
+    std::string error;
+    if (!ParsePlayerCommandLine(argc, argv, options, error))
+    {
+        std::fprintf(stderr, "orvik-player: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+    if (options.m_Help)
+    {
+        std::fputs(GetPlayerUsage("orvik-player").c_str(), stdout);
+        return 0;
+    }
+    if (options.m_DataPath.empty())
+        options.m_DataPath = GetDefaultDataPath(GetExecutablePath(argv[0]));
+    // The engine resolves its file names against the data folder, which must be absolute.
+    if (options.m_DataPath[0] != '/')
+    {
+        char cwd[PATH_MAX];
+        if (getcwd(cwd, sizeof(cwd)))
+            options.m_DataPath = std::string(cwd) + "/" + options.m_DataPath;
+    }
+
+    // The managed runtime's classic thread suspension: cheap internal calls, and shut-down does
+    // not wait for threads to park. A value set by the user wins.
+    setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
+
+    InstallQuitSignalHandlers();
+    AppController controller(options, processStart);
+    return controller.Run();
+}
