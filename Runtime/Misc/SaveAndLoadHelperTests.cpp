@@ -258,6 +258,28 @@ TEST_F(LevelLoadTest, ALevelReplacesThePreviousOne)
     EXPECT_TRUE(m_Log.Take().empty());
 }
 
+TEST_F(LevelLoadTest, AnExplicitlyLoadedLevelStaysRegistered)
+{
+    // A level of a web stream lives in memory blocks under its stream name.
+    WriteLevel();
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(bytes, JoinPath(m_Folder, "level0")));
+    std::vector<uint8_t> block(102400);
+    ASSERT_LE(bytes.size(), block.size());
+    std::copy(bytes.begin(), bytes.end(), block.begin());
+    ASSERT_TRUE(m_Manager->LoadMemoryStream("BuildPlayer-Level", {block.data()}, 0, static_cast<int>(bytes.size())));
+    const int scene = m_Manager->GetInstanceIDFromPathAndFileID("BuildPlayer-Level", 5);
+
+    DestroyLevelObjects();
+    ASSERT_NE(nullptr, m_Manager->LoadObject(scene));
+    FinishLoadLevel("BuildPlayer-Level", {scene});
+    EXPECT_EQ(scene, Slot(ManagerContext::kScene)->GetInstanceID());
+    EXPECT_TRUE(m_Manager->IsStreamLoaded("BuildPlayer-Level"));
+    EXPECT_TRUE(m_Manager->IsExplicitlyLoaded("BuildPlayer-Level"));
+    CleanupAllObjects(); // before the blocks go
+    m_Manager->UnloadStream("BuildPlayer-Level");
+}
+
 TEST_F(LevelLoadTest, DuplicateLevelManagersKeepOneInTheSlot)
 {
     WriteLevel({CreateDefaultManager(kClassIDRenderSettings)});
