@@ -5,6 +5,8 @@
 // again by instance ID before it is touched.
 #include "Runtime/Misc/GameObjectUtility.h"
 
+#include "Runtime/BaseClasses/DelayedCallManager.h"
+
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/ComponentRequirement.h"
@@ -356,4 +358,15 @@ void ResetToDefaults(Object& object)
 std::string GetComponentDisplayName(Component& component)
 {
     return component.GetClassName();
+}
+
+static void DestroyDelayedCallback(Object* target, void*)
+{
+    DestroyObjectImmediate(target);
+}
+
+void DestroyObjectDelayed(Object* object, float delay)
+{
+    // Mode 3: the passes after fixed steps and after Update.
+    ScheduleDelayedCall(&DestroyDelayedCallback, PPtr<Object>(object), delay, nullptr, 0.0f, nullptr, 3);
 }

@@ -46,6 +46,9 @@ bool CanRemoveComponent(Component& component, std::string* error);
 // already being destroyed, for a Transform (destroy its game object instead), and (unless
 // forceDestroy) for a component another one depends on.
 void DestroyObjectImmediate(Object* object, bool forceDestroy = false);
+// Destroys the object (with the removal check) in the first delayed-call pass of the frame or
+// fixed-step masks at least `delay` seconds of game time from now; nothing if it dies before.
+void DestroyObjectDelayed(Object* object, float delay);
 // Every destroy hook of the hierarchy (pre-order), then the cut from the parent, then the
 // release of all its objects, children before parents.
 void DestroyGameObjectHierarchy(GameObject& gameObject);

@@ -1,0 +1,154 @@
+// The shell's own rules: frame pacing, the command line, the accelerometer watchdog and the
+// start orientation.
+#include "app/AccelerometerWatchdog.h"
+#include "app/FramePacing.h"
+#include "app/PlayerCommandLine.h"
+#include "app/PlayerGlue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+TEST(FramePacing, SleepsTheRestOfThePeriodOrOneMillisecondAfterALateFrame)
+{
+    const struct
+    {
+        double frame;
+        double sleep;
+    } cases[] = {
+        {0.040, 0.001},                       // late by more than 1 ms
+        {0.0338, 0.0},                        // late by at most 1 ms
+        {1.0 / 30.0, 0.0},                    // exactly on time
+        {0.020, 1.0 / 30.0 - 0.020},          // 13.3 ms left
+        {0.0, 1.0 / 30.0},                    // an empty frame sleeps the whole period
+        {1.0 / 30.0 + 0.0011, 0.001},         // just past the 1 ms slack
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(c.sleep, GetRenderTimerSleep(c.frame), 1e-12) << c.frame;
+    EXPECT_NEAR(0.0133333, GetRenderTimerSleep(0.020), 1e-6);
+}
+
+namespace
+{
+bool Parse(const std::vector<const char*>& arguments, PlayerOptions& options, std::string& error)
+{
+    std::vector<const char*> argv = {"orvik-player"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return ParsePlayerCommandLine(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+} // namespace
+
+TEST(PlayerCommandLine, ReadsEveryOptionInBothSpellings)
+{
+    PlayerOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--data", "/tmp/D", "--headless", "--frames=100", "--fixed-frame-time", "0.02", "--trace",
+                       "--unpaced"},
+                      options, error))
+        << error;
+    EXPECT_EQ("/tmp/D", options.m_DataPath);
+    EXPECT_TRUE(options.m_Headless);
+    EXPECT_EQ(100, options.m_FrameCount);
+    EXPECT_EQ(50, options.m_CaptureFramerate);
+    EXPECT_TRUE(options.m_Trace);
+    EXPECT_TRUE(options.m_Unpaced);
+    EXPECT_FALSE(options.m_Benchmark);
+
+    PlayerOptions defaults;
+    ASSERT_TRUE(Parse({}, defaults, error));
+    EXPECT_EQ("", defaults.m_DataPath);
+    EXPECT_EQ(0, defaults.m_FrameCount); // run until asked to quit
+    EXPECT_FALSE(defaults.m_Unpaced);
+    EXPECT_EQ(0, defaults.m_CaptureFramerate);
+}
+
+TEST(PlayerCommandLine, BenchmarkRunsUnpacedForAThousandFramesUnlessCounted)
+{
+    PlayerOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--benchmark"}, options, error));
+    EXPECT_TRUE(options.m_Unpaced);
+    EXPECT_EQ(kDefaultBenchmarkFrames, options.m_FrameCount);
+
+    PlayerOptions counted;
+    ASSERT_TRUE(Parse({"--frames", "7", "--benchmark"}, counted, error));
+    EXPECT_EQ(7, counted.m_FrameCount);
+}
+
+TEST(PlayerCommandLine, FixedFrameTimeMustBeAWholeFractionOfASecond)
+{
+    const struct
+    {
+        const char* text;
+        int framerate; // 0: refused
+    } cases[] = {{"0.02", 50}, {"0.0333", 30}, {"1", 1}, {"0.0001", 10000}, {"0.03", 0},
+                 {"0", 0},     {"-0.02", 0},   {"2", 0}, {"abc", 0},        {"0.02x", 0}};
+    for (const auto& c : cases)
+    {
+        PlayerOptions options;
+        std::string error;
+        EXPECT_EQ(c.framerate != 0, Parse({"--fixed-frame-time", c.text}, options, error)) << c.text;
+        EXPECT_EQ(c.framerate, options.m_CaptureFramerate) << c.text;
+    }
+}
+
+TEST(PlayerCommandLine, BadArgumentsAreRefusedWithTheReason)
+{
+    const struct
+    {
+        std::vector<const char*> arguments;
+        const char* error;
+    } cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"stray"}, "unexpected argument 'stray'"},
+        {{"--frames"}, "option --frames needs a value"},
+        {{"--frames", "0"}, "option --frames needs a positive whole number, not '0'"},
+        {{"--frames", "12x"}, "option --frames needs a positive whole number, not '12x'"},
+        {{"--frames", "99999999999"}, "option --frames needs a positive whole number, not '99999999999'"},
+        {{"--data="}, "option --data needs a folder"},
+        {{"--headless=yes"}, "option --headless takes no value"},
+    };
+    for (const auto& c : cases)
+    {
+        PlayerOptions options;
+        std::string error;
+        EXPECT_FALSE(Parse(c.arguments, options, error)) << c.error;
+        EXPECT_EQ(c.error, error);
+    }
+}
+
+TEST(PlayerCommandLine, HelpListsEveryOption)
+{
+    const std::string usage = GetPlayerUsage("orvik-player");
+    for (const char* option : {"--data", "--headless", "--frames", "--unpaced", "--fixed-frame-time", "--trace",
+                               "--benchmark", "--help"})
+        EXPECT_NE(std::string::npos, usage.find(option)) << option;
+}
+
+TEST(AccelerometerWatchdog, ForcesRegistrationOnTheFirstRepaintAndEveryNinetyWhileNoSampleArrives)
+{
+    AccelerometerWatchdog watchdog;
+    std::vector<int> forced;
+    for (int repaint = 1; repaint <= 200; ++repaint)
+    {
+        if (watchdog.ShouldForceRegistration(true))
+            forced.push_back(repaint);
+    }
+    EXPECT_EQ((std::vector<int>{1, 91, 181}), forced);
+
+    // Samples stop it while the delegate stays; a lost delegate starts the countdown again.
+    watchdog.OnSample();
+    EXPECT_FALSE(watchdog.ShouldForceRegistration(true));
+    int forcedAfterLoss = 0;
+    for (int repaint = 0; repaint < 90; ++repaint)
+        forcedAfterLoss += watchdog.ShouldForceRegistration(false) ? 1 : 0;
+    EXPECT_EQ(1, forcedAfterLoss);
+}
+
+TEST(PlayerGlue, StartOrientationFromTheDefaultScreenOrientation)
+{
+    const int expected[][2] = {{0, 1}, {1, 2}, {2, 4}, {3, 3}, {4, 0}, {-1, 0}};
+    for (const auto& c : expected)
+        EXPECT_EQ(c[1], GetStartScreenOrientation(c[0])) << c[0];
+}
