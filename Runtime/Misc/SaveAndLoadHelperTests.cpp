@@ -289,6 +289,7 @@ TEST_F(LevelLoadTest, ALevelReplacesThePreviousOne)
     ASSERT_EQ(1, root->GetComponentCount());
     EXPECT_EQ(LevelID(2), root->GetComponentAtIndex(0)->GetInstanceID());
     EXPECT_EQ(LevelID(3), child->GetGameObjectInstanceID());
+    EXPECT_EQ(GetTransformOf(*root), child->GetParent());
     EXPECT_FALSE(m_Manager->IsStreamLoaded("level0")); // closed; its objects stay
     EXPECT_TRUE(m_Log.Take().empty());
 }
