@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
@@ -75,6 +76,9 @@ void AfterLevelManagersLoaded()
         physics->AfterLoad(0);
     if (GetManagerPtrFromContext(ManagerContext::kDelayedCallManager))
         GetDelayedCallManager().Update(kDelayedCallAfterLevelLoad);
+    // The new level's render settings take the current quality level; the window is left as is.
+    if (GetManagerPtrFromContext(ManagerContext::kQualitySettings))
+        GetQualitySettings().ApplySettings(-1, false);
 }
 
 // Every object in the table, by ID, so that deleting one does not invalidate the walk.

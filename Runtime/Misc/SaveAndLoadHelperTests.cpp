@@ -53,7 +53,8 @@ protected:
         WriteFile("mainData", objects);
     }
 
-    int MainDataID(int slot) { return m_Manager->GetInstanceIDFromPathAndFileID("mainData", slot + 1); }
+    int MainDataID(int slot) { return AtPath("mainData", slot + 1); }
+    int AtPath(const char* path, int pathID) { return m_Manager->GetInstanceIDFromPathAndFileID(path, pathID); }
 
     GameObject* NewGameObject(const char* name) { return CreateGameObject(name, {"Transform"}); }
 
@@ -165,6 +166,40 @@ TEST_F(SaveAndLoadHelperTest, ValidationReportsMissingAndDuplicateGlobalManagers
     EXPECT_EQ(nullptr, Slot(ManagerContext::kRenderSettings));
 }
 
+TEST_F(SaveAndLoadHelperTest, TheDataBuildsMainDataStartsTheEngine)
+{
+    // The Data folder the data build makes from content/: the global managers, then the first
+    // scene's level managers and its "Main" game object with a transform.
+    m_Manager->SetPathRemap("mainData", JoinPath(ORVIK_DATA_DIR, "mainData"));
+    ASSERT_EQ("", PreloadGlobalManagers("mainData"));
+    ASSERT_EQ("", PlayerLoadGlobalManagers("mainData"));
+    for (int slot = 0; slot < kGlobalCount; ++slot)
+    {
+        ASSERT_NE(nullptr, Slot(slot)) << slot;
+        EXPECT_EQ(MainDataID(slot), Slot(slot)->GetInstanceID()) << ClassIdToName(SlotClass(slot));
+    }
+
+    RegisterLoadedManagers({});
+    std::vector<int> levelManagers;
+    for (int pathID = 18; pathID <= 23; ++pathID)
+    {
+        Object* object = m_Manager->LoadObject(AtPath("mainData", pathID));
+        ASSERT_NE(nullptr, object) << pathID;
+        if (object->IsDerivedFrom(kClassIDLevelGameManager))
+            levelManagers.push_back(object->GetInstanceID());
+    }
+    FinishLoadMainData(levelManagers);
+    ASSERT_EQ(4u, levelManagers.size());
+    for (int slot = kGlobalCount; slot < ManagerContext::kManagerCount; ++slot)
+        EXPECT_EQ(levelManagers[slot - kGlobalCount], Slot(slot)->GetInstanceID()) << slot;
+    GameObject* main = ObjectDynamicCast<GameObject>(LookupObjectByInstanceId(AtPath("mainData", 22)));
+    ASSERT_NE(nullptr, main);
+    EXPECT_STREQ("Main", main->GetName());
+    EXPECT_EQ(AtPath("mainData", 23), main->GetComponentAtIndex(0)->GetInstanceID());
+    EXPECT_FALSE(m_Manager->IsStreamLoaded("mainData"));
+    EXPECT_TRUE(m_Log.Take().empty());
+}
+
 // The level managers a level file may hold, and game objects with transforms.
 class LevelLoadTest : public SaveAndLoadHelperTest
 {
@@ -254,8 +289,31 @@ TEST_F(LevelLoadTest, ALevelReplacesThePreviousOne)
     ASSERT_EQ(1, root->GetComponentCount());
     EXPECT_EQ(LevelID(2), root->GetComponentAtIndex(0)->GetInstanceID());
     EXPECT_EQ(LevelID(3), child->GetGameObjectInstanceID());
+    EXPECT_EQ(GetTransformOf(*root), child->GetParent());
     EXPECT_FALSE(m_Manager->IsStreamLoaded("level0")); // closed; its objects stay
     EXPECT_TRUE(m_Log.Take().empty());
+}
+
+TEST_F(LevelLoadTest, AnExplicitlyLoadedLevelStaysRegistered)
+{
+    // A level of a web stream lives in memory blocks under its stream name.
+    WriteLevel();
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(bytes, JoinPath(m_Folder, "level0")));
+    std::vector<uint8_t> block(102400);
+    ASSERT_LE(bytes.size(), block.size());
+    std::copy(bytes.begin(), bytes.end(), block.begin());
+    ASSERT_TRUE(m_Manager->LoadMemoryStream("BuildPlayer-Level", {block.data()}, 0, static_cast<int>(bytes.size())));
+    const int scene = m_Manager->GetInstanceIDFromPathAndFileID("BuildPlayer-Level", 5);
+
+    DestroyLevelObjects();
+    ASSERT_NE(nullptr, m_Manager->LoadObject(scene));
+    FinishLoadLevel("BuildPlayer-Level", {scene});
+    EXPECT_EQ(scene, Slot(ManagerContext::kScene)->GetInstanceID());
+    EXPECT_TRUE(m_Manager->IsStreamLoaded("BuildPlayer-Level"));
+    EXPECT_TRUE(m_Manager->IsExplicitlyLoaded("BuildPlayer-Level"));
+    CleanupAllObjects(); // before the blocks go
+    m_Manager->UnloadStream("BuildPlayer-Level");
 }
 
 TEST_F(LevelLoadTest, DuplicateLevelManagersKeepOneInTheSlot)
