@@ -106,7 +106,7 @@
     X(147, ResourceManager, GlobalGameManager, Concrete)                                                               \
     X(148, NetworkView, Behaviour, Pending)                                                                            \
     X(149, NetworkManager, GlobalGameManager, Concrete)                                                                \
-    X(150, PreloadData, NamedObject, Pending)                                                                          \
+    X(150, PreloadData, NamedObject, Concrete)                                                                         \
     X(153, ConfigurableJoint, Joint, Pending)                                                                          \
     X(155, MasterServerInterface, GlobalGameManager, Concrete)                                                         \
     X(157, LightmapSettings, LevelGameManager, Concrete)                                                               \

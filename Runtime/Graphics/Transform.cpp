@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <cmath>
@@ -653,6 +654,19 @@ void Transform::ClearCachedMatrices()
             child->ClearCachedMatrices();
     }
 }
+
+template <class TransferFunction> void Transform::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_LocalRotation, "m_LocalRotation", 0x800);
+    transfer.Transfer(m_LocalPosition, "m_LocalPosition", 0x800);
+    transfer.Transfer(m_LocalScale, "m_LocalScale", 0x800);
+    // Read references stay unresolved until first use: their targets may not be loaded yet.
+    transfer.Transfer(m_Children, "m_Children", 0x10061);
+    transfer.Transfer(m_Father, "m_Father", 0x10081);
+    RecalculateTransformType();
+}
+ORVIK_IMPLEMENT_TRANSFER(Transform);
 
 void Transform::RecalculateTransformType()
 {

@@ -50,8 +50,9 @@ class Transform : public Component
     int m_InternalTransformType;          // ComputeTransformType(m_LocalScale), refreshed on every scale write
     TransformList m_Children;             // in child order
     mutable LazyPPtr<Transform> m_Father; // null for a root; mutable: resolving caches the pointer
-    // Transfer goes here once the transfer visitors exist: m_LocalRotation, m_LocalPosition,
-    // m_LocalScale, m_Children, m_Father in this order, then RecalculateTransformType.
+    // The pose fields, the child list and the parent; every visit ends by recomputing the
+    // transform type, so a loaded or copied transform's type matches its scale.
+    ORVIK_DECLARE_TRANSFER(Transform)
 
 public:
     // Bits of the "OnTransformChanged" integer parameter.

@@ -5,6 +5,9 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/Math/MathTestHelpers.h"
+#include "Runtime/Serialize/PPtrRemapTransfer.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
 
 #include "tests/LogCapture.h"
 
@@ -474,4 +477,140 @@ TEST_F(TransformTest, PrefabTemplatesRefuseReparentingAndDetachingChildrenStepsO
     EXPECT_EQ(1, parent->GetChildrenCount());
     EXPECT_EQ(prefab, parent->GetChild(0));
     EXPECT_EQ(nullptr, normal->GetParent());
+}
+
+TEST_F(TransformTest, TypeTreeHasThePoseTheLinksAndTheirFlags)
+{
+    Transform* transform = Make("T");
+    TypeTree tree;
+    GenerateTypeTree(*transform, tree, 0);
+    EXPECT_EQ("Transform", tree.m_Type);
+    std::vector<std::string> fields;
+    for (const TypeTree& child : tree.m_Children)
+        fields.push_back(child.m_Type + " " + child.m_Name);
+    EXPECT_EQ((std::vector<std::string>{"PPtr<GameObject> m_GameObject", "Quaternionf m_LocalRotation",
+                                        "Vector3f m_LocalPosition", "Vector3f m_LocalScale", "vector m_Children",
+                                        "PPtr<Transform> m_Father"}),
+              fields);
+    EXPECT_EQ(-1, tree.m_ByteSize); // the child list
+
+    struct Case
+    {
+        const char* path;
+        const char* type;
+        int byteSize;
+        uint32_t metaFlags;
+    };
+    const Case cases[] = {
+        {"m_LocalRotation", "Quaternionf", 16, 0x800},
+        {"m_LocalRotation.w", "float", 4, 0x800},
+        {"m_LocalPosition.x", "float", 4, 0x800},
+        {"m_LocalScale.z", "float", 4, 0x800},
+        {"m_Children", "vector", -1, 0x10061},
+        {"m_Children.Array.size", "SInt32", 4, 0x10061},
+        {"m_Children.Array.data", "PPtr<Transform>", 8, 0x10061},
+        {"m_Father", "PPtr<Transform>", 8, 0x10081},
+        {"m_Father.m_PathID", "SInt32", 4, 0x10081},
+    };
+    for (const Case& c : cases)
+    {
+        const TypeTree* node = FindTypeTreeChildByPath(tree, c.path);
+        ASSERT_NE(nullptr, node) << c.path;
+        EXPECT_EQ(c.type, node->m_Type) << c.path;
+        EXPECT_EQ(c.byteSize, node->m_ByteSize) << c.path;
+        EXPECT_EQ(c.metaFlags, node->m_MetaFlag) << c.path;
+    }
+    // The pose lies in the object's memory; the child list's elements do not.
+    const TypeTree* positionX = FindTypeTreeChildByPath(tree, "m_LocalPosition.x");
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(&transform->GetLocalPosition().x) -
+                  reinterpret_cast<const uint8_t*>(transform),
+              positionX->m_ByteOffset);
+    EXPECT_EQ(-1, FindTypeTreeChildByPath(tree, "m_Children.Array.data")->m_ByteOffset);
+}
+
+TEST_F(TransformTest, TheStateSurvivesAMemoryRoundTripWithLinksUnresolvedAndTheTypeRecomputed)
+{
+    Transform* root = Make("Root");
+    Transform* first = Make("First", root);
+    Transform* second = Make("Second", root);
+    root->SetLocalTRS(Vector3f(1, -2, 3), Euler(0.3f, 0.2f, 0.1f), Vector3f(2, 2, 2));
+    second->SetLocalScale(Vector3f(1, -3, 1));
+
+    struct Case
+    {
+        Transform* source;
+        size_t byteSize;
+        int transformType;
+    };
+    // m_GameObject, the 10 pose floats, the child count and entries, m_Father.
+    const Case cases[] = {{root, 8 + 40 + 4 + 16 + 8, kUniformScaleTransform},
+                          {second, 8 + 40 + 4 + 8, kNonUniformScaleTransform | kNegativeScaleTransform}};
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> bytes;
+        WriteObjectToBuffer(*c.source, bytes);
+        EXPECT_EQ(c.byteSize, bytes.size());
+        Transform* copy =
+            static_cast<Transform*>(CreateObjectFromClassId(kClassIDTransform, 0, nullptr, kCreateObjectDefault));
+        m_Objects.push_back(copy);
+        ReadObjectFromBuffer(*copy, bytes);
+        EXPECT_EQ(c.transformType, copy->GetTransformType());
+        ExpectVectorNear(c.source->GetLocalPosition(), copy->GetLocalPosition(), 0.0f);
+        ExpectSameRotation(c.source->GetLocalRotation(), copy->GetLocalRotation(), 0.0f);
+        ExpectVectorNear(c.source->GetLocalScale(), copy->GetLocalScale(), 0.0f);
+        EXPECT_EQ(c.source->GetGameObjectInstanceID(), copy->GetGameObjectInstanceID());
+        TransformList& children = copy->GetChildrenInternal();
+        ASSERT_EQ(static_cast<size_t>(c.source->GetChildrenCount()), children.size());
+        for (size_t i = 0; i < children.size(); ++i)
+        {
+            EXPECT_FALSE(children[i].IsResolved());
+            EXPECT_EQ(c.source->GetChild(static_cast<int>(i))->GetInstanceID(), children[i].GetInstanceID());
+        }
+        EXPECT_EQ(c.source->GetParent(), copy->GetParent());
+        std::vector<uint8_t> again;
+        WriteObjectToBuffer(*copy, again);
+        EXPECT_EQ(bytes, again);
+    }
+    EXPECT_EQ(first, root->GetChild(0));
+}
+
+namespace
+{
+// Records the references a remap visits; moves every nonzero ID by -1000.
+class ShiftingFunctor : public GenerateIDFunctor
+{
+public:
+    int GenerateInstanceID(int instanceID, uint32_t metaFlags) override
+    {
+        m_Seen.push_back(std::make_pair(instanceID, metaFlags));
+        return instanceID == 0 ? 0 : instanceID - 1000;
+    }
+    std::vector<std::pair<int, uint32_t>> m_Seen;
+};
+} // namespace
+
+TEST_F(TransformTest, RemappingVisitsTheLinksWithTheirFlagsAndStoresTheAnswersUnresolved)
+{
+    Transform* root = Make("Root");
+    Transform* child = Make("Child", root);
+    GameObject* rootObject = root->GetGameObjectPtr();
+    GameObject* childObject = child->GetGameObjectPtr();
+    ShiftingFunctor functor;
+    PPtrRemapTransfer transfer(0, true);
+    transfer.SetGenerateIDFunctor(&functor);
+    child->TransferPPtrRemap(transfer);
+    root->TransferPPtrRemap(transfer);
+    const std::vector<std::pair<int, uint32_t>> expected = {{childObject->GetInstanceID(), 0x10061u},
+                                                            {root->GetInstanceID(), 0x10081u},
+                                                            {rootObject->GetInstanceID(), 0x10061u},
+                                                            {child->GetInstanceID(), 0x10061u},
+                                                            {0, 0x10081u}};
+    EXPECT_EQ(expected, functor.m_Seen);
+    EXPECT_EQ(child->GetInstanceID() - 1000, root->GetChildrenInternal()[0].GetInstanceID());
+    EXPECT_FALSE(root->GetChildrenInternal()[0].IsResolved());
+    // Put the links back before the objects go.
+    root->GetChildrenInternal()[0] = child;
+    child->SetParentInternal(root);
+    root->SetGameObjectInternal(rootObject);
+    child->SetGameObjectInternal(childObject);
 }

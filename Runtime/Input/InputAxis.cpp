@@ -2,6 +2,84 @@
 #include "Runtime/Input/InputAxis.h"
 
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/KeyNames.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
+
+namespace
+{
+// A 32-bit integer field whose type-tree name is "int" rather than "SInt32"; same bytes.
+template <class TransferFunction>
+void TransferInt(TransferFunction& transfer, int& value, const char* name, uint32_t metaFlags = 0)
+{
+    if constexpr (TransferFunction::IsTypeTree())
+    {
+        transfer.BeginTransfer(name, "int", &value, metaFlags);
+        transfer.TransferBasicData(value);
+        transfer.EndTransfer();
+    }
+    else
+        transfer.Transfer(value, name, metaFlags);
+}
+
+// A flag stored as one byte; any byte other than 0 reads as set, so a damaged file cannot leave
+// a bool holding another value.
+template <class TransferFunction> void TransferFlag(TransferFunction& transfer, bool& value, const char* name)
+{
+    if constexpr (TransferFunction::IsTypeTree())
+        transfer.Transfer(value, name);
+    else
+    {
+        uint8_t byte = value ? 1 : 0;
+        transfer.Transfer(byte, name);
+        if constexpr (TransferFunction::IsReading())
+            value = byte != 0;
+    }
+}
+
+// A key code stored as its name ("" for a code without one).
+template <class TransferFunction>
+void TransferKey(TransferFunction& transfer, const std::string& axisName, int& keyCode, const char* name,
+                 uint32_t metaFlags = 0)
+{
+    std::string keyName;
+    if constexpr (TransferFunction::IsWriting())
+        keyName = KeyCodeToName(keyCode);
+    transfer.Transfer(keyName, name, metaFlags);
+    if constexpr (TransferFunction::IsReading())
+    {
+        keyCode = KeyNameToKeyCode(keyName);
+        if (keyCode == 0 && !keyName.empty())
+            WarningString(FormatString("Input axis '%s': '%s' is not a key name; %s is left without a key",
+                                       axisName.c_str(), keyName.c_str(), name));
+    }
+}
+} // namespace
+
+template <class TransferFunction> void InputAxis::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(m_Name, "m_Name");
+    transfer.Transfer(descriptiveName, "descriptiveName");
+    transfer.Transfer(descriptiveNegativeName, "descriptiveNegativeName");
+    TransferKey(transfer, m_Name, m_NegativeKey, "negativeButton", 0x800);
+    TransferKey(transfer, m_Name, m_PositiveKey, "positiveButton", 0x800);
+    TransferKey(transfer, m_Name, m_AltNegativeKey, "altNegativeButton");
+    TransferKey(transfer, m_Name, m_AltPositiveKey, "altPositiveButton");
+    transfer.Transfer(gravity, "gravity");
+    transfer.Transfer(dead, "dead");
+    transfer.Transfer(sensitivity, "sensitivity", 0x800);
+    TransferFlag(transfer, snap, "snap");
+    TransferFlag(transfer, invert, "invert");
+    transfer.Align();
+    TransferInt(transfer, type, "type", 0x800);
+    TransferInt(transfer, axis, "axis");
+    TransferInt(transfer, joyNum, "joyNum");
+}
+template void InputAxis::Transfer<TypeTreeTransfer>(TypeTreeTransfer&);
+template void InputAxis::Transfer<BinaryWriteTransfer>(BinaryWriteTransfer&);
+template void InputAxis::Transfer<BinaryReadTransfer>(BinaryReadTransfer&);
+template void InputAxis::Transfer<PPtrRemapTransfer>(PPtrRemapTransfer&);
 
 InputAxis::InputAxis() : InputAxis(std::string()) {}
 

@@ -3,6 +3,8 @@
 // Main thread only.
 #pragma once
 
+#include "Runtime/Serialize/SerializeTraits.h"
+
 #include <string>
 
 class InputManager;
@@ -36,7 +38,10 @@ public:
     int type;          // Type
     int axis;          // mouse: 0 x, 1 y, else wheel; window: 0 x, else y; joystick: axis 0 to 19
     int joyNum;        // joystick 0 to 9
-    // The transfer goes here (aligned to 4 bytes after invert).
+    // Serialized as an "InputAxis" node. The files hold key names, memory holds key codes: the
+    // binary visitors convert between them, and a name that is no key reads as 0 with a warning.
+    static const char* GetTypeString() { return "InputAxis"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     // Run-time state.
     float m_Value;
@@ -51,3 +56,11 @@ public:
     float GetValue() const { return m_Value; }
     float GetRawValue() const { return m_RawValue; }
 };
+
+// An axis takes at least 56 bytes in a file (seven string counts, three floats, two flags with
+// their padding, three ints), so a damaged axis count cannot make the reader allocate far more
+// memory than the object's bytes.
+template <> constexpr int MinimumSerializedSize<InputAxis>()
+{
+    return 56;
+}

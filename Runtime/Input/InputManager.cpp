@@ -3,6 +3,7 @@
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 
 #include <cmath>
 #include <cstring>
@@ -44,6 +45,13 @@ InputManager::InputManager(BaseAllocator* allocator, ObjectCreationMode mode)
     BuildKeyNameTables();
     MakeDefaultAxes();
 }
+
+template <class TransferFunction> void InputManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Axes, "m_Axes", 0x800);
+}
+ORVIK_IMPLEMENT_TRANSFER(InputManager);
 
 void InputManager::CheckConsistency()
 {

@@ -24,7 +24,7 @@ class InputManager : public GlobalGameManager
     // Serialized after the GlobalGameManager part: "m_Axes" (meta flag 2048), each axis with its
     // buttons by key name (KeyNameToKeyCode / KeyCodeToName).
     std::vector<InputAxis> m_Axes;
-    // The transfer of m_Axes goes here.
+    ORVIK_DECLARE_TRANSFER(InputManager)
 
 public:
     enum

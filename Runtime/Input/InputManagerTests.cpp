@@ -2,6 +2,11 @@
 
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Serialize/PPtrRemapTransfer.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTreeTransfer.h"
+#include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -358,4 +363,201 @@ TEST_F(InputManagerTest, NextFrameAndResetInputAxesClearWhatTheySay)
     EXPECT_EQ(0.0f, m_Input->GetMouseDelta().z);
     EXPECT_EQ(10.0f, m_Input->GetMousePosition().x); // the position is not movement
     EXPECT_EQ("ka", m_Input->GetCompositionString());
+}
+
+TEST_F(InputManagerTest, TypeTreeOfTheAxesNamesTheButtonsAsStrings)
+{
+    TypeTree tree;
+    GenerateTypeTree(*m_Input, tree, 0);
+    const TypeTree* axes = FindTypeTreeChildByPath(tree, "m_Axes");
+    ASSERT_NE(nullptr, axes);
+    EXPECT_EQ("vector", axes->m_Type);
+    EXPECT_EQ(0x800u | kMetaFlagChildAligns, axes->m_MetaFlag);
+    const TypeTree* element = FindTypeTreeChildByPath(tree, "m_Axes.Array.data");
+    ASSERT_NE(nullptr, element);
+    EXPECT_EQ("InputAxis", element->m_Type);
+
+    // The element's own flags, without the list's.
+    InputAxis axis;
+    TypeTree axisTree;
+    TypeTreeTransfer transfer(axisTree, 0, nullptr, 0);
+    transfer.Transfer(axis, "data");
+    EXPECT_EQ(kMetaFlagChildAligns, axisTree.m_MetaFlag);
+    const struct
+    {
+        const char* m_Type;
+        const char* m_Name;
+        uint32_t m_MetaFlags;
+    } kFields[] = {
+        {"string", "m_Name", 0},
+        {"string", "descriptiveName", 0},
+        {"string", "descriptiveNegativeName", 0},
+        {"string", "negativeButton", 0x800},
+        {"string", "positiveButton", 0x800},
+        {"string", "altNegativeButton", 0},
+        {"string", "altPositiveButton", 0},
+        {"float", "gravity", 0},
+        {"float", "dead", 0},
+        {"float", "sensitivity", 0x800},
+        {"bool", "snap", 0},
+        {"bool", "invert", kMetaFlagAlignAfter},
+        {"int", "type", 0x800},
+        {"int", "axis", 0},
+        {"int", "joyNum", 0},
+    };
+    ASSERT_EQ(sizeof(kFields) / sizeof(kFields[0]), axisTree.m_Children.size());
+    size_t i = 0;
+    for (const TypeTree& field : axisTree.m_Children)
+    {
+        EXPECT_EQ(kFields[i].m_Type, field.m_Type) << i;
+        EXPECT_EQ(kFields[i].m_Name, field.m_Name) << i;
+        EXPECT_EQ(kFields[i].m_MetaFlags, field.m_MetaFlag & ~kMetaFlagChildAligns) << i; // strings align themselves
+        ++i;
+    }
+}
+
+TEST_F(InputManagerTest, AxesRoundTripWithTheirKeysStoredByName)
+{
+    InputAxis extra("Custom");
+    extra.descriptiveName = "go";
+    extra.descriptiveNegativeName = "back";
+    extra.m_PositiveKey = KeyNameToKeyCode("joystick 9 button 19");
+    extra.m_NegativeKey = KeyNameToKeyCode("[+]");
+    extra.type = InputAxis::JoystickAxis;
+    extra.axis = 19;
+    extra.joyNum = 9;
+    extra.snap = true;
+    m_Input->GetAxes().push_back(extra);
+    std::vector<uint8_t> bytes;
+    WriteObjectToBuffer(*m_Input, bytes);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(std::string::npos, text.find("left ctrl"));
+    EXPECT_NE(std::string::npos, text.find("joystick 9 button 19"));
+
+    InputManager* copy = ObjectDynamicCast<InputManager>(
+        CreateObjectFromClassId(kClassIDInputManager, 0, nullptr, kCreateObjectDefault));
+    copy->GetAxes().assign(3, InputAxis("stale"));
+    LogCapture log;
+    ReadObjectFromBuffer(*copy, bytes);
+    EXPECT_TRUE(log.Take().empty());
+    const std::vector<InputAxis>& original = m_Input->GetAxes();
+    const std::vector<InputAxis>& read = copy->GetAxes();
+    ASSERT_EQ(original.size(), read.size());
+    for (size_t i = 0; i < read.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(original[i].m_Name, read[i].m_Name);
+        EXPECT_EQ(original[i].descriptiveName, read[i].descriptiveName);
+        EXPECT_EQ(original[i].descriptiveNegativeName, read[i].descriptiveNegativeName);
+        EXPECT_EQ(original[i].m_PositiveKey, read[i].m_PositiveKey);
+        EXPECT_EQ(original[i].m_NegativeKey, read[i].m_NegativeKey);
+        EXPECT_EQ(original[i].m_AltPositiveKey, read[i].m_AltPositiveKey);
+        EXPECT_EQ(original[i].m_AltNegativeKey, read[i].m_AltNegativeKey);
+        EXPECT_EQ(original[i].gravity, read[i].gravity);
+        EXPECT_EQ(original[i].dead, read[i].dead);
+        EXPECT_EQ(original[i].sensitivity, read[i].sensitivity);
+        EXPECT_EQ(original[i].snap, read[i].snap);
+        EXPECT_EQ(original[i].invert, read[i].invert);
+        EXPECT_EQ(original[i].type, read[i].type);
+        EXPECT_EQ(original[i].axis, read[i].axis);
+        EXPECT_EQ(original[i].joyNum, read[i].joyNum);
+    }
+    EXPECT_EQ(529, read.back().m_PositiveKey);
+    std::vector<uint8_t> again;
+    WriteObjectToBuffer(*copy, again);
+    EXPECT_EQ(bytes, again);
+    DestroyEngineObject(copy);
+}
+
+TEST_F(InputManagerTest, KeysWithoutANameReadAsNoKeyAndUnknownNamesAreReported)
+{
+    // One axis with every string empty: count 4, seven empty strings 28, three floats 12, then
+    // snap at 44, invert at 45, padding, type at 48.
+    m_Input->GetAxes().assign(1, InputAxis());
+    InputAxis& axis = Axis(0);
+    axis.m_NegativeKey = 37; // a code without a name
+    axis.m_AltPositiveKey = 297;
+    std::vector<uint8_t> bytes;
+    WriteObjectToBuffer(*m_Input, bytes);
+    ASSERT_EQ(60u, bytes.size());
+    bytes[44] = 2; // flags written by something else: any nonzero byte is set
+    bytes[45] = 0xFF;
+
+    InputManager* copy = ObjectDynamicCast<InputManager>(
+        CreateObjectFromClassId(kClassIDInputManager, 0, nullptr, kCreateObjectDefault));
+    LogCapture log;
+    ReadObjectFromBuffer(*copy, bytes);
+    EXPECT_TRUE(log.Take().empty());
+    ASSERT_EQ(1u, copy->GetAxes().size());
+    EXPECT_EQ(0, copy->GetAxes()[0].m_NegativeKey);
+    EXPECT_EQ(0, copy->GetAxes()[0].m_AltPositiveKey);
+    EXPECT_TRUE(copy->GetAxes()[0].snap);
+    EXPECT_TRUE(copy->GetAxes()[0].invert);
+    std::vector<uint8_t> again;
+    WriteObjectToBuffer(*copy, again);
+    EXPECT_EQ(1, again[44]);
+    EXPECT_EQ(1, again[45]);
+
+    // Names are case-sensitive: "Space" is no key.
+    axis = InputAxis("Jump");
+    axis.m_PositiveKey = KeyNameToKeyCode("space");
+    WriteObjectToBuffer(*m_Input, bytes);
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t at = text.find("space");
+    ASSERT_NE(std::string::npos, at);
+    bytes[at] = 'S';
+    ReadObjectFromBuffer(*copy, bytes);
+    EXPECT_EQ(0, copy->GetAxes()[0].m_PositiveKey);
+    EXPECT_EQ(std::vector<std::string>{"Input axis 'Jump': 'Space' is not a key name; positiveButton is left without "
+                                       "a key"},
+              log.Take());
+    DestroyEngineObject(copy);
+}
+
+TEST_F(InputManagerTest, AnAxisCountTheBytesCannotHoldReadsAsNoAxes)
+{
+    m_Input->GetAxes().assign(1, InputAxis());
+    std::vector<uint8_t> bytes;
+    WriteObjectToBuffer(*m_Input, bytes);
+    ASSERT_EQ(60u, bytes.size());
+    bytes[0] = 50; // 50 axes claimed in the 56 bytes of one
+
+    InputManager* copy = ObjectDynamicCast<InputManager>(
+        CreateObjectFromClassId(kClassIDInputManager, 0, nullptr, kCreateObjectDefault));
+    LogCapture log;
+    ReadObjectFromBuffer(*copy, bytes);
+    EXPECT_TRUE(copy->GetAxes().empty());
+    const std::vector<std::string> lines = log.Take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("The file 'MemoryStream' is corrupted! Remove it and launch orvik again!\n[Position out of bounds!]",
+              lines[0]);
+    DestroyEngineObject(copy);
+}
+
+namespace
+{
+class CountingFunctor : public GenerateIDFunctor
+{
+public:
+    int GenerateInstanceID(int instanceID, uint32_t) override
+    {
+        ++m_Calls;
+        return instanceID + 2;
+    }
+    int m_Calls = 0;
+};
+} // namespace
+
+TEST_F(InputManagerTest, RemappingTouchesNoField)
+{
+    std::vector<uint8_t> before;
+    WriteObjectToBuffer(*m_Input, before);
+    CountingFunctor functor;
+    PPtrRemapTransfer transfer(0, true);
+    transfer.SetGenerateIDFunctor(&functor);
+    m_Input->TransferPPtrRemap(transfer);
+    EXPECT_EQ(0, functor.m_Calls);
+    std::vector<uint8_t> after;
+    WriteObjectToBuffer(*m_Input, after);
+    EXPECT_EQ(before, after);
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Input/TimeManager.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <atomic>
@@ -86,6 +87,15 @@ TimeManager::TimeManager(BaseAllocator* allocator, ObjectCreationMode mode)
     m_FixedTime.m_SmoothDeltaTime = kDefaultFixedDeltaTime;
     ResetTime();
 }
+
+template <class TransferFunction> void TimeManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_FixedTime.m_DeltaTime, "Fixed Timestep", 0x800);
+    transfer.Transfer(m_MaximumTimestep, "Maximum Allowed Timestep", 0x800);
+    transfer.Transfer(m_TimeScale, "m_TimeScale", 0x800);
+}
+ORVIK_IMPLEMENT_TRANSFER(TimeManager);
 
 void TimeManager::AfterLoad(int mode)
 {

@@ -37,7 +37,7 @@ class TimeManager : public GlobalGameManager
     TimeRecord m_FixedTime;
     float m_MaximumTimestep; // seconds; never below the fixed delta
     float m_TimeScale;
-    // The transfer of the three settings goes here.
+    ORVIK_DECLARE_TRANSFER(TimeManager)
 
 public:
     TimeManager(BaseAllocator* allocator, ObjectCreationMode mode);

@@ -1,12 +1,15 @@
 #include "Runtime/Input/TimeManager.h"
 
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <thread>
 
@@ -287,4 +290,42 @@ TEST(ElapsedTimeTest, TheMonotonicClockCountsSeconds)
     const double elapsed = GetElapsedTimeInSeconds() - first;
     EXPECT_GE(elapsed, 0.005);
     EXPECT_LT(elapsed, 60.0); // seconds, not milli- or nanoseconds
+}
+
+TEST_F(TimeManagerTest, TheThreeSettingsRoundTripAndAfterLoadRefreshesTheFixedClock)
+{
+    TypeTree tree;
+    GenerateTypeTree(*m_Time, tree, 0);
+    std::vector<std::string> fields;
+    for (const TypeTree& child : tree.m_Children)
+    {
+        fields.push_back(child.m_Type + " " + child.m_Name);
+        EXPECT_EQ(0x800u, child.m_MetaFlag) << child.m_Name;
+    }
+    EXPECT_EQ((std::vector<std::string>{"float Fixed Timestep", "float Maximum Allowed Timestep", "float m_TimeScale"}),
+              fields);
+    EXPECT_EQ(12, tree.m_ByteSize);
+
+    m_Time->SetFixedDeltaTime(0.05f);
+    m_Time->SetMaximumDeltaTime(0.5f);
+    m_Time->SetTimeScale(2.0f);
+    std::vector<uint8_t> bytes;
+    WriteObjectToBuffer(*m_Time, bytes);
+    const float expected[3] = {0.05f, 0.5f, 2.0f};
+    ASSERT_EQ(sizeof(expected), bytes.size());
+    EXPECT_EQ(0, std::memcmp(expected, bytes.data(), sizeof(expected)));
+
+    TimeManager* copy =
+        ObjectDynamicCast<TimeManager>(CreateObjectFromClassId(kClassIDTimeManager, 0, nullptr, kCreateObjectDefault));
+    ReadObjectFromBuffer(*copy, bytes);
+    copy->AfterLoad(1);
+    EXPECT_EQ(0.05f, copy->GetFixedDeltaTime());
+    EXPECT_EQ(0.5f, copy->GetMaximumDeltaTime());
+    EXPECT_EQ(2.0f, copy->GetTimeScale());
+    // The first fixed step after construction makes the fixed record active: its copy and inverse
+    // follow the loaded step.
+    ASSERT_TRUE(copy->StepFixedTime());
+    EXPECT_EQ(0.05f, copy->GetSmoothDeltaTime());
+    EXPECT_FLOAT_EQ(20.0f, copy->GetInvDeltaTime());
+    DestroyEngineObject(copy);
 }

@@ -7,6 +7,7 @@
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TemporaryAllocator.h"
 
@@ -47,6 +48,7 @@ const char* const kPhaseNames[] = {
     "LateBehaviours",
     "DelayedCallsAfterLateUpdate",
     "UpdateManager",
+    "ScreenUpdate",
     "InputNextFrame",
     "ResetInputAxes",
     "ReleaseTemporaryMemory",
@@ -176,6 +178,9 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
 
     Trace(kPhaseUpdateManager);
     GetUpdateManager().Update();
+
+    Trace(kPhaseScreenUpdate);
+    GetScreenManager().Update();
 
     Trace(kPhaseInputNextFrame);
     input.NextFrame();

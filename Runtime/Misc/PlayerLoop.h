@@ -28,6 +28,7 @@ enum PlayerLoopPhase
     kPhaseLateBehaviours,
     kPhaseDelayedCallsAfterLateUpdate, // mask 2
     kPhaseUpdateManager,
+    kPhaseScreenUpdate, // pending resolution and full-screen requests
     kPhaseInputNextFrame,
     kPhaseResetInputAxes, // a text field gained input this frame
     kPhaseReleaseTemporaryMemory,

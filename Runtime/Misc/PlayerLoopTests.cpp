@@ -77,6 +77,7 @@ TEST_F(PlayerLoopTest, PhasesRunInOrderAndThePhysicsPhasesOnlyWithAPhysicsManage
         kPhaseLateBehaviours,
         kPhaseDelayedCallsAfterLateUpdate,
         kPhaseUpdateManager,
+        kPhaseScreenUpdate,
         kPhaseInputNextFrame,
         kPhaseReleaseTemporaryMemory,
     };
@@ -101,6 +102,7 @@ TEST_F(PlayerLoopTest, PhasesRunInOrderAndThePhysicsPhasesOnlyWithAPhysicsManage
         kPhaseLateBehaviours,
         kPhaseDelayedCallsAfterLateUpdate,
         kPhaseUpdateManager,
+        kPhaseScreenUpdate,
         kPhaseInputNextFrame,
         kPhaseReleaseTemporaryMemory,
     };

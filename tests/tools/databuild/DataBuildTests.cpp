@@ -1,0 +1,276 @@
+// The data build: the Data folder the build step made, the layout and references of a built
+// fixture read back through the engine's reader, determinism, and dumps that rebuild the same
+// bytes.
+#include "tests/tools/databuild/DataBuildTestSupport.h"
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "tools/databuild/DataDump.h"
+
+#include <gtest/gtest.h>
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace
+{
+uint32_t BigEndian32(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) | (uint32_t(bytes[at + 2]) << 8) |
+           bytes[at + 3];
+}
+
+json Reference(int fileID, int pathID)
+{
+    return {{"fileID", fileID}, {"pathID", pathID}};
+}
+
+// Two levels: managers split between the settings and level 0, objects in each scene, shared
+// assets for both levels, and a PreloadData given by the content with references in its own
+// file, into level 0 and into the settings.
+void WriteLayoutFixture(const ScratchFolder& folder)
+{
+    folder.Write("content/build.json", R"({
+        "settings": ["settings.json"],
+        "levels": [
+            {"scene": ["scenes/L0.json"], "sharedAssets": ["assets/A0.json"]},
+            {"scene": ["scenes/L1.json"], "sharedAssets": ["assets/A1.json"]}
+        ]
+    })");
+    folder.Write("content/settings.json", R"({"objects": [
+        {"class": "TimeManager", "name": "Time"},
+        {"class": "PlayerSettings"}
+    ]})");
+    folder.Write("content/scenes/L0.json", R"({"objects": [
+        {"class": "GameObject", "name": "A", "fields": {"m_Name": "A", "m_IsActive": 1,
+                                                        "m_Component": [{"first": 4, "second": "AT"}]}},
+        {"class": "LightmapSettings"},
+        {"class": "TagManager"},
+        {"class": "Scene"},
+        {"class": "GameObject", "name": "B"},
+        {"class": "Transform", "name": "AT", "fields": {"m_GameObject": "A"}}
+    ]})");
+    folder.Write("content/scenes/L1.json", R"({"objects": [
+        {"class": "GameObject", "name": "C"},
+        {"class": "RenderSettings"}
+    ]})");
+    folder.Write("content/assets/A0.json", R"({"objects": [
+        {"class": "GameObject", "name": "Shared1"},
+        {"class": "GameObject", "name": "Shared2"}
+    ]})");
+    folder.Write("content/assets/A1.json", R"({"objects": [
+        {"class": "GameObject", "name": "Prop"},
+        {"class": "PreloadData", "name": "Preload", "fields": {"m_Name": "preload", "m_Assets": [
+            "Prop", {"file": "scenes/L0.json", "name": "B"}, {"file": "mainData", "pathID": 8}, null]}}
+    ]})");
+}
+} // namespace
+
+TEST(DataBuild, TheBuiltDataFolderHasTheLoadersLayout)
+{
+    const std::string data = ORVIK_DATA_DIR;
+    const std::vector<uint8_t> mainData = ReadFileBytes(data + "/mainData");
+    ASSERT_GE(mainData.size(), 12u);
+    const uint32_t metadataSize = BigEndian32(mainData, 0);
+    EXPECT_EQ(mainData.size(), BigEndian32(mainData, 4));
+    EXPECT_EQ(8u, BigEndian32(mainData, 8));
+    // The metadata opens with the byte order, this engine's version and the player's target.
+    const size_t metadata = mainData.size() - metadataSize;
+    const std::vector<uint8_t> expectedStart = {0, '1', '.', '0', '.', '0', 'f', '1', 0, 9, 0, 0, 0};
+    EXPECT_EQ(expectedStart, std::vector<uint8_t>(mainData.begin() + metadata, mainData.begin() + metadata + 13));
+
+    ReaderView view;
+    ASSERT_TRUE(view.Read(data + "/mainData"));
+    EXPECT_EQ("1.0.0f1", view.m_EngineVersion);
+    ASSERT_GE(view.m_Objects.size(), static_cast<size_t>(ManagerContext::kGlobalManagerCount));
+    for (int slot = 0; slot < ManagerContext::kGlobalManagerCount; ++slot)
+    {
+        EXPECT_EQ(slot + 1, view.m_Objects[slot].m_PathID);
+        EXPECT_EQ(GetManagerContext().GetClassID(slot), view.m_Objects[slot].m_ClassID) << "slot " << slot;
+    }
+
+    ReaderView assets;
+    ASSERT_TRUE(assets.Read(data + "/sharedassets0.assets"));
+    ASSERT_FALSE(assets.m_Objects.empty());
+    EXPECT_EQ(1, assets.m_Objects[0].m_PathID);
+    EXPECT_EQ(kClassIDPreloadData, assets.m_Objects[0].m_ClassID);
+
+    ReaderView resources;
+    EXPECT_TRUE(resources.Read(data + "/orvik default resources"));
+    EXPECT_TRUE(fs::is_directory(data + "/Managed"));
+    EXPECT_TRUE(fs::is_empty(data + "/Managed"));
+}
+
+TEST(DataBuild, LaysOutManagersLevelsSharedAssetsAndReferences)
+{
+    ScratchFolder folder;
+    WriteLayoutFixture(folder);
+    DataBuild build;
+    std::string error;
+    ASSERT_TRUE(build.Build(folder.Path("content"), error)) << error;
+    ASSERT_TRUE(build.Write(folder.Path("Data"), error)) << error;
+
+    std::vector<std::string> names;
+    for (fs::directory_entry entry : fs::directory_iterator(folder.Path("Data")))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{"Managed", "level0", "mainData", "orvik default resources",
+                                        "sharedassets0.assets", "sharedassets1.assets"}),
+              names);
+
+    // mainData: the 17 global managers by slot wherever the content lists them, the level
+    // managers by slot, then the scene's other objects in content order.
+    ReaderView mainData;
+    ASSERT_TRUE(mainData.Read(folder.Path("Data/mainData")));
+    std::vector<int> classes;
+    for (const ReaderView::Object& object : mainData.m_Objects)
+        classes.push_back(object.m_ClassID);
+    std::vector<int> expected;
+    for (int slot = 0; slot < ManagerContext::kGlobalManagerCount; ++slot)
+        expected.push_back(GetManagerContext().GetClassID(slot));
+    expected.insert(expected.end(), {kClassIDScene, kClassIDLightmapSettings, kClassIDGameObject, kClassIDGameObject,
+                                     kClassIDTransform});
+    EXPECT_EQ(expected, classes);
+
+    ReaderView level0;
+    ASSERT_TRUE(level0.Read(folder.Path("Data/level0")));
+    ASSERT_EQ(2u, level0.m_Objects.size());
+    EXPECT_EQ(kClassIDRenderSettings, level0.m_Objects[0].m_ClassID);
+    EXPECT_EQ(kClassIDGameObject, level0.m_Objects[1].m_ClassID);
+
+    // Without a PreloadData in the content, the build's lists every asset of the file.
+    ReaderView shared0;
+    ASSERT_TRUE(shared0.Read(folder.Path("Data/sharedassets0.assets")));
+    ASSERT_EQ(3u, shared0.m_Objects.size());
+    EXPECT_EQ(kClassIDPreloadData, shared0.m_Objects[0].m_ClassID);
+    EXPECT_EQ((json{{"m_Name", ""}, {"m_Assets", {Reference(0, 2), Reference(0, 3)}}}), shared0.m_Objects[0].m_Fields);
+
+    // The content's PreloadData goes first; references into other files become externals in
+    // order of first use.
+    std::vector<ExternalReference> externals;
+    ReaderView shared1;
+    ASSERT_TRUE(shared1.Read(folder.Path("Data/sharedassets1.assets"), &externals));
+    ASSERT_EQ(2u, shared1.m_Objects.size());
+    EXPECT_EQ(kClassIDPreloadData, shared1.m_Objects[0].m_ClassID);
+    EXPECT_EQ(kClassIDGameObject, shared1.m_Objects[1].m_ClassID);
+    EXPECT_EQ((json{{"m_Name", "preload"},
+                    {"m_Assets", {Reference(0, 2), Reference(1, 21), Reference(1, 8), Reference(0, 0)}}}),
+              shared1.m_Objects[0].m_Fields);
+    ASSERT_EQ(1u, externals.size());
+    EXPECT_EQ("mainData", externals[0].m_PathName);
+}
+
+// Every object of every Data file, the build step's and the fixture's, as live engine objects.
+TEST(DataBuild, TheEngineReadsBackEveryObjectWritten)
+{
+    for (const char* name : {"mainData", "sharedassets0.assets", "orvik default resources"})
+        ExpectEngineReadsBackEveryObject(std::string(ORVIK_DATA_DIR) + "/" + name);
+
+    ScratchFolder folder;
+    WriteLayoutFixture(folder);
+    DataBuild build;
+    std::string error;
+    ASSERT_TRUE(build.Build(folder.Path("content"), error) && build.Write(folder.Path("Data"), error)) << error;
+    for (const DataBuild::OutputFile& file : build.GetFiles())
+        ExpectEngineReadsBackEveryObject(folder.Path("Data/") + file.m_Name);
+}
+
+TEST(DataBuild, RunsGiveIdenticalBytes)
+{
+    ScratchFolder folder;
+    WriteLayoutFixture(folder);
+    DataBuild first, second;
+    std::string error;
+    ASSERT_TRUE(first.Build(folder.Path("content"), error)) << error;
+    ASSERT_TRUE(second.Build(folder.Path("content"), error)) << error;
+    ASSERT_EQ(first.GetFiles().size(), second.GetFiles().size());
+    for (size_t i = 0; i < first.GetFiles().size(); ++i)
+        EXPECT_EQ(first.GetFiles()[i].m_Bytes, second.GetFiles()[i].m_Bytes) << first.GetFiles()[i].m_Name;
+}
+
+TEST(DataBuild, GeneratorsFillFieldsUnderTheGivenOnes)
+{
+    ScratchFolder folder;
+    folder.Write("content/build.json", R"({"levels": [{"sharedAssets": ["a.json"]}]})");
+    folder.Write("content/a.json", R"({"objects": [
+        {"class": "PreloadData", "generator": "TestSequence", "arguments": {"field": "m_Name", "count": 2}}
+    ]})");
+    DataBuild build;
+    std::string error;
+    // The sequence is no string: the generated field is checked like a written one.
+    EXPECT_FALSE(build.Build(folder.Path("content"), error));
+    EXPECT_NE(std::string::npos, error.find("objects[0] (PreloadData): m_Name: expected a string")) << error;
+
+    folder.Write("content/a.json", R"({"objects": [{"class": "GameObject", "name": "G"},
+        {"class": "PreloadData", "generator": "TestSequence", "arguments": {"field": "m_Assets", "count": 2},
+         "fields": {"m_Assets": ["G"]}}
+    ]})");
+    ASSERT_TRUE(build.Build(folder.Path("content"), error)) << error;
+    ASSERT_TRUE(build.Write(folder.Path("Data"), error)) << error;
+    ReaderView shared;
+    ASSERT_TRUE(shared.Read(folder.Path("Data/sharedassets0.assets")));
+    EXPECT_EQ(json::array({Reference(0, 2)}), shared.m_Objects[0].m_Fields["m_Assets"]);
+}
+
+// Each Data file, dumped and given back to the build as the content of the same file, comes
+// out byte for byte the same.
+TEST(DataBuild, DumpsRebuildTheSameBytes)
+{
+    ScratchFolder folder;
+    WriteLayoutFixture(folder);
+    DataBuild build;
+    std::string error;
+    ASSERT_TRUE(build.Build(folder.Path("content"), error)) << error;
+    ASSERT_TRUE(build.Write(folder.Path("Data"), error)) << error;
+
+    ClassTypeTrees trees;
+    const char* const files[] = {"mainData", "level0", "sharedassets0.assets", "sharedassets1.assets",
+                                 "orvik default resources"};
+    for (const char* name : files)
+    {
+        json dump;
+        ASSERT_TRUE(DumpSerializedFile(folder.Path("Data/") + name, trees, dump, error)) << error;
+        folder.Write(std::string("dumped/") + name + ".json", dump.dump(2));
+    }
+    folder.Write("dumped/build.json", R"({
+        "levels": [
+            {"scene": ["mainData.json"], "sharedAssets": ["sharedassets0.assets.json"]},
+            {"scene": ["level0.json"], "sharedAssets": ["sharedassets1.assets.json"]}
+        ],
+        "defaultResources": ["orvik default resources.json"]
+    })");
+    DataBuild rebuild;
+    ASSERT_TRUE(rebuild.Build(folder.Path("dumped"), error)) << error;
+    ASSERT_EQ(build.GetFiles().size(), rebuild.GetFiles().size());
+    for (size_t i = 0; i < build.GetFiles().size(); ++i)
+    {
+        EXPECT_EQ(build.GetFiles()[i].m_Name, rebuild.GetFiles()[i].m_Name);
+        EXPECT_EQ(build.GetFiles()[i].m_Bytes, rebuild.GetFiles()[i].m_Bytes) << build.GetFiles()[i].m_Name;
+    }
+}
+
+TEST(DataBuild, DumpShowsTheTableAndNamesReferences)
+{
+    ScratchFolder folder;
+    WriteLayoutFixture(folder);
+    DataBuild build;
+    std::string error;
+    ASSERT_TRUE(build.Build(folder.Path("content"), error) && build.Write(folder.Path("Data"), error)) << error;
+    ClassTypeTrees trees;
+    json dump;
+    ASSERT_TRUE(DumpSerializedFile(folder.Path("Data/sharedassets1.assets"), trees, dump, error)) << error;
+    EXPECT_EQ(8, dump["file"]["header"]["version"]);
+    EXPECT_EQ("1.0.0f1", dump["file"]["metadata"]["engineVersion"]);
+    EXPECT_EQ("mainData", dump["file"]["externals"][0]["pathName"]);
+    EXPECT_EQ(2u, dump["objects"].size());
+    const json& preload = dump["objects"][0];
+    EXPECT_EQ("PreloadData#1", preload["name"]);
+    EXPECT_EQ(1, preload["table"]["pathID"]);
+    EXPECT_EQ(
+        (json{"GameObject#2", {{"file", "mainData"}, {"pathID", 21}}, {{"file", "mainData"}, {"pathID", 8}}, nullptr}),
+        preload["fields"]["m_Assets"]);
+
+    // A file that is not a serialized file fails with one message.
+    folder.Write("junk", "not a serialized file");
+    EXPECT_FALSE(DumpSerializedFile(folder.Path("junk"), trees, dump, error));
+    EXPECT_EQ(folder.Path("junk") + ": the header's sizes do not match the file's 21 bytes", error);
+}

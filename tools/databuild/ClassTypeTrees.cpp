@@ -1,0 +1,74 @@
+// Type trees and defaults per class. See ClassTypeTrees.h.
+#include "tools/databuild/ClassTypeTrees.h"
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "tools/databuild/TypeTreeCodec.h"
+
+namespace
+{
+// A new object's references point at nothing in any file: its defaults hold null references.
+class NullReferences : public ReferenceCodec
+{
+public:
+    bool Encode(const nlohmann::json&, const std::string&, int32_t&, int32_t&, std::string&) override { return false; }
+    nlohmann::json Decode(int32_t, int32_t) override { return nullptr; }
+};
+} // namespace
+
+const ClassTypeTrees::Entry* ClassTypeTrees::Find(int classID, std::string& error)
+{
+    std::map<int, Entry>::iterator found = m_Entries.find(classID);
+    if (found != m_Entries.end())
+        return &found->second;
+
+    const ClassInfo* info = FindClassInfo(classID);
+    if (info == nullptr)
+    {
+        error = "unknown class ID " + std::to_string(classID);
+        return nullptr;
+    }
+    if (info->m_IsAbstract)
+    {
+        error = "the class " + info->m_ClassName + " is abstract";
+        return nullptr;
+    }
+    // The tree comes from the class's own transfer function, the defaults from the bytes a new,
+    // reset object of the class writes.
+    Object* object = CreateObjectFromClassId(classID, 0, nullptr, kCreateObjectDefault);
+    if (object == nullptr)
+    {
+        error = "the class " + info->m_ClassName + " is not built yet";
+        return nullptr;
+    }
+    object->Reset();
+    Entry entry;
+    GenerateTypeTree(*object, entry.m_Tree, 0);
+    std::vector<uint8_t> bytes;
+    WriteObjectToBuffer(*object, bytes);
+    DestroyEngineObject(object);
+    NullReferences references;
+    std::string problem;
+    if (!DecodeObjectFields(entry.m_Tree, bytes.data(), bytes.size(), references, entry.m_Defaults, problem))
+    {
+        error = "a new " + info->m_ClassName + " does not decode through its type tree: " + problem;
+        return nullptr;
+    }
+    return &m_Entries.emplace(classID, std::move(entry)).first->second;
+}
+
+void RegisterClassesForDataBuild()
+{
+    static bool s_Registered = false;
+    if (s_Registered)
+        return;
+    s_Registered = true;
+    RegisterAllClasses();
+    InitializeClassRegistry();
+    GetManagerContext().InitializeClassIds();
+    // The tag manager writes the registered tags and layers: the built-in ones by default.
+    RegisterDefaultTagsAndLayers();
+}

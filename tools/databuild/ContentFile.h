@@ -1,0 +1,50 @@
+// ContentFile: one content description read from disk: a JSON document
+//   {"objects": [ {"class": "GameObject", "name": "Player", "fields": {...}}, ... ]}
+// where "class" is an engine class name, "name" (optional, unique in the file) is what
+// references use, "fields" maps serialized field names to values (TypeTreeCodec.h gives the
+// forms), and "generator" with "arguments" (optional) produces fields in C++. Keys that dump
+// adds for the reader ("file" at the top, "table" on each object) are accepted and ignored.
+//
+// Threads: the data-build tool's one thread.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// Reads a whole JSON document; false with "<displayPath>: ..." in `error` when the file cannot
+// be read or is not JSON.
+bool ParseJsonFile(const std::string& path, const std::string& displayPath, nlohmann::json& document,
+                   std::string& error);
+
+class ContentFile
+{
+public:
+    struct Object
+    {
+        std::string m_ClassName;
+        int m_ClassID;
+        std::string m_Name;      // empty when unnamed
+        nlohmann::json m_Fields; // generated fields overlaid with the given ones
+        std::string m_Label;     // "<file>: objects[i] "name" (Class)", the start of its messages
+    };
+
+    // Reads and checks the file at `path`, shown as `displayPath` in messages. Checks the
+    // document's shape, the classes (registered with the factory) and the names (unique), and
+    // runs the generators. False with one message in `error` on the first fault.
+    bool Load(const std::string& path, const std::string& displayPath, std::string& error);
+
+    const std::string& GetDisplayPath() const { return m_DisplayPath; }
+    const std::vector<Object>& GetObjects() const { return m_Objects; }
+    // The index of the object with this name, or -1.
+    int FindObject(const std::string& name) const;
+
+private:
+    bool LoadObject(const nlohmann::json& value, size_t index, std::string& error);
+
+    std::string m_DisplayPath;
+    std::vector<Object> m_Objects;
+    std::map<std::string, int> m_NameToIndex;
+};

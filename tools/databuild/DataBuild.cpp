@@ -1,0 +1,509 @@
+// The data build's layout, reference resolution, encoding and folder replacement. See
+// DataBuild.h for the content layout and the rules.
+#include "tools/databuild/DataBuild.h"
+
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Utilities/StringUtility.h"
+#include "tools/databuild/TypeTreeCodec.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+const char* const DataBuild::kMainDataName = "mainData";
+const char* const DataBuild::kDefaultResourcesName = "orvik default resources";
+// The loader maps this path, in any case, to the default-resources file of the Data folder.
+const char* const DataBuild::kDefaultResourcesReferenceName = "library/orvik default resources";
+const char* const DataBuild::kManagedFolderName = "Managed";
+
+namespace
+{
+const char* const kManifestName = "build.json";
+
+std::string NormalizeContentPath(const std::string& path)
+{
+    return fs::path(path).lexically_normal().generic_string();
+}
+
+bool HasOnlyKeys(const json& value, std::initializer_list<const char*> keys, std::string& unknown)
+{
+    for (json::const_iterator it = value.begin(); it != value.end(); ++it)
+    {
+        if (std::find_if(keys.begin(), keys.end(), [&](const char* key) { return it.key() == key; }) == keys.end())
+        {
+            unknown = it.key();
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+// Resolves the references of one object while it is encoded.
+class DataBuild::References : public ReferenceCodec
+{
+public:
+    References(DataBuild& build, int output, int content) : m_Build(build), m_Output(output), m_Content(content) {}
+
+    bool Encode(const json& value, const std::string& className, int32_t& fileID, int32_t& pathID,
+                std::string& error) override
+    {
+        fileID = pathID = 0;
+        if (value.is_null())
+            return true;
+        int targetOutput = -1;
+        const OutputObject* target = nullptr;
+        std::string unknownKey;
+        if (value.is_string() && m_Content >= 0)
+        {
+            if (!FindNamed(m_Content, value.get<std::string>(), targetOutput, target, error))
+                return false;
+        }
+        else if (value.is_object() && value.size() == 2 && value.contains("file") && value["file"].is_string() &&
+                 value.contains("name") && value["name"].is_string())
+        {
+            const int content = m_Build.FindContent(value["file"].get<std::string>());
+            if (content < 0)
+            {
+                error = "no content file \"" + value["file"].get<std::string>() + "\" in the build";
+                return false;
+            }
+            if (!FindNamed(content, value["name"].get<std::string>(), targetOutput, target, error))
+                return false;
+        }
+        else if (value.is_object() && value.size() == 2 && value.contains("file") && value["file"].is_string() &&
+                 value.contains("pathID") && value["pathID"].is_number_integer())
+        {
+            const std::string& file = value["file"].get_ref<const std::string&>();
+            targetOutput = m_Build.FindOutput(file);
+            if (targetOutput < 0)
+            {
+                error = "no Data file \"" + file + "\" in the build";
+                return false;
+            }
+            const int64_t id = value["pathID"].get<int64_t>();
+            target = id > 0 && id <= INT32_MAX ? m_Build.FindOutputObject(targetOutput, static_cast<int>(id)) : nullptr;
+            if (target == nullptr)
+            {
+                error = "no object with path ID " + std::to_string(id) + " in \"" + file + "\"";
+                return false;
+            }
+        }
+        else
+        {
+            error = "expected a reference (null, a name, {\"file\", \"name\"} or {\"file\", \"pathID\"}), got " +
+                    value.dump(-1, ' ', false, json::error_handler_t::replace);
+            return false;
+        }
+
+        const int expected = ClassNameToId(className);
+        if (expected >= 0 && !IsClassDerivedFrom(target->m_ClassID, expected))
+        {
+            error = value.dump(-1, ' ', false, json::error_handler_t::replace) + " is a " +
+                    ClassIdToName(target->m_ClassID) + ", not a " + className;
+            return false;
+        }
+        pathID = target->m_PathID;
+        fileID = targetOutput == m_Output ? 0 : ExternalFileID(targetOutput);
+        return true;
+    }
+
+    json Decode(int32_t, int32_t) override { return nullptr; }
+
+private:
+    bool FindNamed(int content, const std::string& name, int& output, const OutputObject*& target, std::string& error)
+    {
+        const ContentFile& file = *m_Build.m_Content[content];
+        const int index = file.FindObject(name);
+        if (index < 0)
+        {
+            error = "no object named \"" + name + "\" in " + file.GetDisplayPath();
+            return false;
+        }
+        output = m_Build.m_ContentOutput[content];
+        target = m_Build.FindOutputObject(output, m_Build.m_ContentPathIDs[content][index]);
+        return true;
+    }
+
+    int ExternalFileID(int targetOutput)
+    {
+        std::vector<int>& externals = m_Build.m_Externals[m_Output];
+        std::vector<int>::iterator found = std::find(externals.begin(), externals.end(), targetOutput);
+        if (found == externals.end())
+            found = externals.insert(externals.end(), targetOutput);
+        return static_cast<int>(found - externals.begin()) + 1;
+    }
+
+    DataBuild& m_Build;
+    int m_Output;
+    int m_Content;
+};
+
+bool DataBuild::Build(const std::string& contentFolder, std::string& error)
+{
+    RegisterClassesForDataBuild();
+    m_ContentFolder = contentFolder;
+    m_Content.clear();
+    m_ContentOutput.clear();
+    m_ContentPathIDs.clear();
+    m_Files.clear();
+    m_Roles.clear();
+    m_Externals.clear();
+    if (!ReadManifest(contentFolder, error))
+        return false;
+    m_ContentPathIDs.resize(m_Content.size());
+    for (size_t output = 0; output < m_Files.size(); ++output)
+    {
+        if (!LayOut(static_cast<int>(output), m_Roles[output], error))
+            return false;
+    }
+    m_Externals.assign(m_Files.size(), std::vector<int>());
+    for (size_t output = 0; output < m_Files.size(); ++output)
+    {
+        if (!Encode(static_cast<int>(output), error))
+            return false;
+    }
+    return true;
+}
+
+bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& error)
+{
+    const std::string manifestPath = (fs::path(contentFolder) / kManifestName).string();
+    json manifest;
+    if (!ParseJsonFile(manifestPath, manifestPath, manifest, error))
+        return false;
+    std::string unknown;
+    if (!manifest.is_object() || !HasOnlyKeys(manifest, {"settings", "levels", "defaultResources"}, unknown))
+    {
+        error = manifestPath + ": " +
+                (unknown.empty() ? std::string("expected an object") : "unknown key \"" + unknown + "\"");
+        return false;
+    }
+    const json& levels = manifest.value("levels", json());
+    if (!levels.is_array() || levels.empty())
+    {
+        error = manifestPath + ": \"levels\" must list at least level 0";
+        return false;
+    }
+
+    for (size_t level = 0; level < levels.size(); ++level)
+    {
+        const std::string where = manifestPath + ": levels[" + std::to_string(level) + "]";
+        if (!levels[level].is_object() || !HasOnlyKeys(levels[level], {"scene", "sharedAssets"}, unknown))
+        {
+            error = where + ": " +
+                    (unknown.empty() ? std::string("expected an object") : "unknown key \"" + unknown + "\"");
+            return false;
+        }
+        const int scene = level == 0 ? AddOutput(kMainDataName, kMainDataName, kRoleMainData)
+                                     : AddOutput("level" + std::to_string(level - 1), "", kRoleLevel);
+        const std::string assetsName = "sharedassets" + std::to_string(level) + ".assets";
+        const int assets = AddOutput(assetsName, assetsName, kRoleSharedAssets);
+        if (level == 0 &&
+            !AddContentList(manifest.value("settings", json::array()), manifestPath + ": settings", scene, error))
+            return false;
+        if (!AddContentList(levels[level].value("scene", json::array()), where + ".scene", scene, error) ||
+            !AddContentList(levels[level].value("sharedAssets", json::array()), where + ".sharedAssets", assets, error))
+            return false;
+    }
+    const int resources = AddOutput(kDefaultResourcesName, kDefaultResourcesReferenceName, kRoleDefaultResources);
+    return AddContentList(manifest.value("defaultResources", json::array()), manifestPath + ": defaultResources",
+                          resources, error);
+}
+
+int DataBuild::AddOutput(const std::string& name, const std::string& referenceName, Role role)
+{
+    OutputFile file;
+    file.m_Name = name;
+    // Level files are referenced as themselves; the reference name is the file name.
+    file.m_ReferenceName = referenceName.empty() ? name : referenceName;
+    m_Files.push_back(std::move(file));
+    m_Roles.push_back(role);
+    return static_cast<int>(m_Files.size()) - 1;
+}
+
+bool DataBuild::AddContentList(const json& list, const std::string& where, int output, std::string& error)
+{
+    if (!list.is_array())
+    {
+        error = where + ": expected a list of content files";
+        return false;
+    }
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        const std::string itemWhere = where + "[" + std::to_string(i) + "]";
+        if (!list[i].is_string())
+        {
+            error = itemWhere + ": expected a content file path";
+            return false;
+        }
+        const std::string path = NormalizeContentPath(list[i].get<std::string>());
+        if (FindContent(path) >= 0)
+        {
+            error = itemWhere + ": \"" + path + "\" is listed twice";
+            return false;
+        }
+        std::unique_ptr<ContentFile> content(new ContentFile());
+        const std::string fullPath = (fs::path(m_ContentFolder) / path).string();
+        if (!content->Load(fullPath, fullPath, error))
+            return false;
+        m_Content.push_back(std::move(content));
+        m_ContentOutput.push_back(output);
+    }
+    return true;
+}
+
+int DataBuild::FindContent(const std::string& path) const
+{
+    const std::string wanted = (fs::path(m_ContentFolder) / NormalizeContentPath(path)).string();
+    for (size_t i = 0; i < m_Content.size(); ++i)
+    {
+        if (m_Content[i]->GetDisplayPath() == wanted)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int DataBuild::FindOutput(const std::string& referenceName) const
+{
+    for (size_t i = 0; i < m_Files.size(); ++i)
+    {
+        // The loader matches the default-resources path in any case.
+        if (m_Files[i].m_ReferenceName == referenceName ||
+            (m_Roles[i] == kRoleDefaultResources && ToLowerString(referenceName) == m_Files[i].m_ReferenceName))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const DataBuild::OutputObject* DataBuild::FindOutputObject(int output, int pathID) const
+{
+    const std::vector<OutputObject>& objects = m_Files[output].m_Objects;
+    std::vector<OutputObject>::const_iterator found =
+        std::lower_bound(objects.begin(), objects.end(), pathID,
+                         [](const OutputObject& object, int id) { return object.m_PathID < id; });
+    return found != objects.end() && found->m_PathID == pathID ? &*found : nullptr;
+}
+
+bool DataBuild::LayOut(int output, Role role, std::string& error)
+{
+    const ManagerContext& slots = GetManagerContext();
+    OutputFile& file = m_Files[output];
+    std::vector<OutputObject> managers(ManagerContext::kManagerCount);
+    std::vector<bool> hasManager(ManagerContext::kManagerCount, false);
+    OutputObject preloadData;
+    bool hasPreloadData = false;
+    std::vector<OutputObject> others;
+
+    for (size_t content = 0; content < m_Content.size(); ++content)
+    {
+        if (m_ContentOutput[content] != output)
+            continue;
+        const std::vector<ContentFile::Object>& objects = m_Content[content]->GetObjects();
+        m_ContentPathIDs[content].assign(objects.size(), 0);
+        for (size_t item = 0; item < objects.size(); ++item)
+        {
+            const ContentFile::Object& source = objects[item];
+            OutputObject object = {0,
+                                   source.m_ClassID,
+                                   static_cast<int>(content),
+                                   static_cast<int>(item),
+                                   source.m_Fields,
+                                   source.m_Label};
+            const bool isGlobal = IsClassDerivedFrom(source.m_ClassID, kClassIDGlobalGameManager);
+            const bool isLevel = IsClassDerivedFrom(source.m_ClassID, kClassIDLevelGameManager);
+            if (isGlobal || isLevel)
+            {
+                if (isGlobal && role != kRoleMainData)
+                {
+                    error = source.m_Label + ": global managers belong in \"mainData\" (the settings or level 0)";
+                    return false;
+                }
+                if (isLevel && role != kRoleMainData && role != kRoleLevel)
+                {
+                    error = source.m_Label + ": level managers belong in a scene";
+                    return false;
+                }
+                int slot = 0;
+                while (slot < ManagerContext::kManagerCount && slots.GetClassID(slot) != source.m_ClassID)
+                    ++slot;
+                if (slot == ManagerContext::kManagerCount)
+                {
+                    error = source.m_Label + ": " + source.m_ClassName + " has no manager slot";
+                    return false;
+                }
+                if (hasManager[slot])
+                {
+                    error = source.m_Label + ": a second " + source.m_ClassName + " in \"" + file.m_Name +
+                            "\"; the first is " + managers[slot].m_Label;
+                    return false;
+                }
+                hasManager[slot] = true;
+                managers[slot] = std::move(object);
+            }
+            else if (source.m_ClassID == kClassIDPreloadData)
+            {
+                if (role != kRoleSharedAssets)
+                {
+                    error = source.m_Label + ": a PreloadData belongs in a shared-assets file";
+                    return false;
+                }
+                if (hasPreloadData)
+                {
+                    error = source.m_Label + ": a second PreloadData in \"" + file.m_Name + "\"; the first is " +
+                            preloadData.m_Label;
+                    return false;
+                }
+                hasPreloadData = true;
+                preloadData = std::move(object);
+            }
+            else
+            {
+                others.push_back(std::move(object));
+            }
+        }
+    }
+
+    // Path IDs follow the loader's expectations; see DataBuild.h.
+    std::vector<OutputObject>& placed = file.m_Objects;
+    if (role == kRoleMainData)
+    {
+        for (int slot = 0; slot < ManagerContext::kGlobalManagerCount; ++slot)
+        {
+            if (!hasManager[slot])
+            {
+                const int classID = slots.GetClassID(slot);
+                managers[slot] = {0,  classID,        -1,
+                                  -1, json::object(), file.m_Name + ": the default " + ClassIdToName(classID)};
+            }
+            placed.push_back(std::move(managers[slot]));
+        }
+    }
+    if (role == kRoleMainData || role == kRoleLevel)
+    {
+        for (int slot = ManagerContext::kGlobalManagerCount; slot < ManagerContext::kManagerCount; ++slot)
+        {
+            if (hasManager[slot])
+                placed.push_back(std::move(managers[slot]));
+        }
+    }
+    if (role == kRoleSharedAssets)
+    {
+        if (!hasPreloadData)
+        {
+            // Preload every asset of the file.
+            json assets = json::array();
+            for (size_t i = 0; i < others.size(); ++i)
+                assets.push_back({{"file", file.m_ReferenceName}, {"pathID", static_cast<int>(i) + 2}});
+            preloadData = {0, kClassIDPreloadData, -1, -1, {{"m_Assets", assets}}, file.m_Name + ": the PreloadData"};
+        }
+        placed.push_back(std::move(preloadData));
+    }
+    for (OutputObject& object : others)
+        placed.push_back(std::move(object));
+
+    for (size_t i = 0; i < placed.size(); ++i)
+    {
+        placed[i].m_PathID = static_cast<int>(i) + 1;
+        if (placed[i].m_Content >= 0)
+            m_ContentPathIDs[placed[i].m_Content][placed[i].m_ContentItem] = placed[i].m_PathID;
+    }
+    return true;
+}
+
+bool DataBuild::Encode(int output, std::string& error)
+{
+    OutputFile& file = m_Files[output];
+    SerializedFileWriter writer;
+    std::vector<uint8_t> bytes;
+    for (const OutputObject& object : file.m_Objects)
+    {
+        std::string problem;
+        const ClassTypeTrees::Entry* entry = m_Trees.Find(object.m_ClassID, problem);
+        if (entry == nullptr)
+        {
+            error = object.m_Label + ": " + problem;
+            return false;
+        }
+        References references(*this, output, object.m_Content);
+        bytes.clear();
+        if (!EncodeObjectFields(entry->m_Tree, object.m_Fields, entry->m_Defaults, references, bytes, problem))
+        {
+            error = object.m_Label + ": " + problem;
+            return false;
+        }
+        writer.AddObject(object.m_PathID, object.m_ClassID, bytes.data(), bytes.size());
+    }
+    for (int target : m_Externals[output])
+    {
+        ExternalReference reference;
+        reference.m_PathName = m_Files[target].m_ReferenceName;
+        writer.AddExternalReference(reference);
+    }
+    if (!writer.WriteToMemory(file.m_Bytes))
+    {
+        error = file.m_Name + ": the serialized-file writer refused the file";
+        return false;
+    }
+    return true;
+}
+
+bool DataBuild::Write(const std::string& outputFolder, std::string& error) const
+{
+    const fs::path target = fs::path(outputFolder).lexically_normal();
+    fs::path temporary = target;
+    temporary += ".tmp";
+    fs::path previous = target;
+    previous += ".old";
+    std::error_code code;
+    fs::remove_all(temporary, code);
+    if (!fs::create_directories(temporary / kManagedFolderName, code))
+    {
+        error = "cannot create " + temporary.string() + ": " + code.message();
+        return false;
+    }
+    for (const OutputFile& file : m_Files)
+    {
+        const fs::path path = temporary / file.m_Name;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(file.m_Bytes.data()),
+                  static_cast<std::streamsize>(file.m_Bytes.size()));
+        out.close();
+        if (!out)
+        {
+            error = "cannot write " + path.string();
+            fs::remove_all(temporary, code);
+            return false;
+        }
+    }
+
+    // Swap the folders: the old one moves aside until the new one is in place.
+    fs::remove_all(previous, code);
+    const bool hadPrevious = fs::exists(target, code);
+    if (hadPrevious)
+    {
+        fs::rename(target, previous, code);
+        if (code)
+        {
+            error = "cannot move " + target.string() + " aside: " + code.message();
+            fs::remove_all(temporary, code);
+            return false;
+        }
+    }
+    fs::rename(temporary, target, code);
+    if (code)
+    {
+        error = "cannot move " + temporary.string() + " to " + target.string() + ": " + code.message();
+        if (hadPrevious)
+            fs::rename(previous, target, code);
+        fs::remove_all(temporary, code);
+        return false;
+    }
+    fs::remove_all(previous, code);
+    return true;
+}

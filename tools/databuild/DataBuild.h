@@ -1,0 +1,97 @@
+// DataBuild: turns the content folder into the player's Data folder.
+//
+// The content folder holds "build.json", which lists the content files (paths relative to
+// the folder) that make up each Data file:
+//   {"settings": [...], "levels": [{"scene": [...], "sharedAssets": [...]}, ...],
+//    "defaultResources": [...]}
+// Level 0's scene goes with the settings into "mainData"; level n's scene (n >= 1) into
+// "level<n-1>"; level n's shared assets into "sharedassets<n>.assets"; the default resources
+// into "orvik default resources"; "Managed" is an empty folder.
+//
+// Layout, as the loader reads it:
+// - "mainData": the global manager of slot s at path ID s + 1, made with its defaults when the
+//   content has none; then the level managers in slot order; then the other objects in content
+//   order (the level scan stops at the first object that is neither kind of manager).
+// - level files: the level managers, then the other objects.
+// - shared-assets files: the PreloadData at path ID 1 (the content's, or one that lists every
+//   other object of the file), then the other objects.
+// Each object is encoded through its class's type tree. References resolve by name within a
+// content file, by {"file": content path, "name": ...} across content files, or by
+// {"file": Data file name, "pathID": ...}; a reference into another Data file becomes an
+// external reference of the file (m_FileID = its index + 1), in order of first use.
+//
+// Threads: the data-build tool's one thread.
+#pragma once
+
+#include "tools/databuild/ClassTypeTrees.h"
+#include "tools/databuild/ContentFile.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DataBuild
+{
+public:
+    struct OutputObject
+    {
+        int m_PathID;
+        int m_ClassID;
+        int m_Content;     // the content file it comes from, -1 when the build made it
+        int m_ContentItem; // its index in that file
+        nlohmann::json m_Fields;
+        std::string m_Label; // the start of its messages
+    };
+    struct OutputFile
+    {
+        std::string m_Name;                  // file name in the Data folder
+        std::string m_ReferenceName;         // the path other files' external references give
+        std::vector<OutputObject> m_Objects; // ascending path IDs
+        std::vector<uint8_t> m_Bytes;
+    };
+
+    // Reads the content folder and builds every Data file in memory. False with one message in
+    // `error` (naming the content file and the object or field) on the first fault.
+    bool Build(const std::string& contentFolder, std::string& error);
+    // Writes the built files and the empty "Managed" folder to a sibling temporary folder, then
+    // puts it in place of `outputFolder`; on failure the previous folder stays as it was.
+    bool Write(const std::string& outputFolder, std::string& error) const;
+
+    const std::vector<OutputFile>& GetFiles() const { return m_Files; }
+
+    // The file names of the Data folder.
+    static const char* const kMainDataName;
+    static const char* const kDefaultResourcesName;
+    static const char* const kDefaultResourcesReferenceName;
+    static const char* const kManagedFolderName;
+
+private:
+    class References;
+    enum Role
+    {
+        kRoleMainData,
+        kRoleLevel,
+        kRoleSharedAssets,
+        kRoleDefaultResources,
+    };
+
+    bool ReadManifest(const std::string& contentFolder, std::string& error);
+    bool AddContentList(const nlohmann::json& list, const std::string& where, int output, std::string& error);
+    bool LayOut(int output, Role role, std::string& error);
+    bool Encode(int output, std::string& error);
+    int AddOutput(const std::string& name, const std::string& referenceName, Role role);
+    int FindOutput(const std::string& referenceName) const;
+    const OutputObject* FindOutputObject(int output, int pathID) const;
+    int FindContent(const std::string& path) const;
+
+    std::string m_ContentFolder;
+    std::vector<std::unique_ptr<ContentFile>> m_Content;
+    std::vector<int> m_ContentOutput;               // the output of each content file
+    std::vector<std::vector<int>> m_ContentPathIDs; // per content file, per object
+    std::vector<OutputFile> m_Files;
+    std::vector<Role> m_Roles;
+    std::vector<std::vector<int>> m_Externals; // per output, the outputs its references point into
+    ClassTypeTrees m_Trees;
+};

@@ -1,0 +1,63 @@
+// orvik-databuild: builds the Data folder from the content folder, or dumps a serialized file
+// as content JSON.
+//   orvik-databuild build <content folder> <Data folder>
+//   orvik-databuild dump <serialized file>
+// Errors go to stderr as one line; the exit status is then 1.
+#include "Runtime/Threads/Thread.h"
+#include "tools/databuild/DataBuild.h"
+#include "tools/databuild/DataDump.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+namespace
+{
+int Usage()
+{
+    std::fprintf(stderr, "usage: orvik-databuild build <content folder> <Data folder>\n"
+                         "       orvik-databuild dump <serialized file>\n");
+    return 2;
+}
+
+int Fail(const std::string& error)
+{
+    std::fprintf(stderr, "orvik-databuild: error: %s\n", error.c_str());
+    return 1;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Thread::SetMainThreadID(Thread::CurrentThreadID());
+    if (argc == 4 && std::strcmp(argv[1], "build") == 0)
+    {
+        const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        DataBuild build;
+        std::string error;
+        if (!build.Build(argv[2], error) || !build.Write(argv[3], error))
+            return Fail(error);
+        size_t bytes = 0;
+        for (const DataBuild::OutputFile& file : build.GetFiles())
+            bytes += file.m_Bytes.size();
+        const double milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        std::printf("orvik-databuild: wrote %zu files (%zu bytes) to %s in %.1f ms\n", build.GetFiles().size(), bytes,
+                    argv[3], milliseconds);
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "dump") == 0)
+    {
+        RegisterClassesForDataBuild();
+        ClassTypeTrees trees;
+        nlohmann::json document;
+        std::string error;
+        if (!DumpSerializedFile(argv[2], trees, document, error))
+            return Fail(error);
+        // Strings that are not UTF-8 print with replacement characters rather than failing.
+        std::cout << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        return 0;
+    }
+    return Usage();
+}
