@@ -271,3 +271,37 @@ TEST(BlockMemoryCacherTest, WritesReadBackAcrossBlocksAndShrinkingGivesBlocksBac
     }
     EXPECT_EQ(0, allocator.m_Live);
 }
+
+TEST_F(InstantiateTest, AChildClonesWithItsDescendantsOnlyAsAnActiveRootWithoutParent)
+{
+    GameObject& parent = Make("Parent");
+    GameObject& child = Make("Child", &parent);
+    GameObject& grandchild = Make("Grandchild", &child);
+    Of<CloneTestComponent>(grandchild)->m_Target = &child; // inside
+    Of<CloneTestComponent>(grandchild)->m_Other = &parent; // outside
+    grandchild.Deactivate(0);
+    child.Deactivate(0);
+
+    std::vector<Object*> collected;
+    CollectHierarchyObjects(*Of<Transform>(child), collected);
+    const std::vector<Object*> preOrder = {&child,      Of<Transform>(child),      Of<CloneTestComponent>(child),
+                                           &grandchild, Of<Transform>(grandchild), Of<CloneTestComponent>(grandchild)};
+    EXPECT_EQ(preOrder, collected);
+
+    GameObject* clone = ObjectDynamicCast<GameObject>(CloneObject(child));
+    ASSERT_NE(nullptr, clone);
+    Transform* cloneTransform = Of<Transform>(*clone);
+    EXPECT_EQ(nullptr, cloneTransform->GetParent());
+    EXPECT_EQ(1, Of<Transform>(parent)->GetChildrenCount()); // the parent did not gain the clone
+    ASSERT_EQ(1, cloneTransform->GetChildrenCount());
+    Transform* grandchildClone = cloneTransform->GetChild(0);
+    ASSERT_NE(Of<Transform>(grandchild), grandchildClone);
+    EXPECT_EQ(cloneTransform, grandchildClone->GetParent());
+    GameObject* grandchildObject = grandchildClone->GetGameObjectPtr();
+    EXPECT_STREQ("Child(Clone)", clone->GetName());
+    EXPECT_STREQ("Grandchild", grandchildObject->GetName()); // only the returned clone is renamed
+    EXPECT_TRUE(clone->IsActive());
+    EXPECT_TRUE(grandchildObject->IsActive());
+    EXPECT_EQ(clone, static_cast<Object*>(Of<CloneTestComponent>(*grandchildObject)->m_Target));
+    EXPECT_EQ(&parent, static_cast<Object*>(Of<CloneTestComponent>(*grandchildObject)->m_Other));
+}

@@ -1,5 +1,5 @@
 // Level loads through the persistent manager: objects read and integrated per second from a
-// generated level of 10,000 objects (game objects and linked components), read on the calling
+// generated level of 10,002 objects (game objects with transforms and linked components), read on the calling
 // thread and integrated at once, or read on a loading thread while the main thread integrates
 // within a per-frame budget.
 #include "Runtime/Serialize/PathNamePersistentManager.h"
@@ -16,7 +16,7 @@
 
 namespace
 {
-const int kGameObjects = 5000; // and as many components
+const int kGameObjects = 3334; // with a transform and a link each: 10,002 objects
 
 // One level file for the process; the manager lives as long as the benchmark.
 struct BenchmarkLevel
@@ -61,7 +61,7 @@ void BM_LevelLoadThenIntegrateAll(benchmark::State& state)
         DestroyLevelObjects();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * 2 * kGameObjects);
+    state.SetItemsProcessed(state.iterations() * 3 * kGameObjects);
 }
 BENCHMARK(BM_LevelLoadThenIntegrateAll)->Unit(benchmark::kMillisecond);
 
@@ -81,7 +81,7 @@ void BM_LevelLoadOnLoadingThreadWithFrameIntegration(benchmark::State& state)
         DestroyLevelObjects();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * 2 * kGameObjects);
+    state.SetItemsProcessed(state.iterations() * 3 * kGameObjects);
 }
 BENCHMARK(BM_LevelLoadOnLoadingThreadWithFrameIntegration)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -20,7 +20,7 @@
 
 namespace
 {
-const int kGameObjects = 5000; // and as many links: 10,000 objects
+const int kGameObjects = 3334; // with a transform and a link each: 10,002 objects
 
 std::mutex s_CreationsMutex;
 std::unordered_map<int, int> s_Creations; // instance ID -> objects made for it
@@ -110,7 +110,7 @@ TEST_F(ThreadedLevelLoadTest, MainThreadIntegratesAndDereferencesWhileTheLevelLo
     loader.WaitForExit(false);
 
     // One object per ID, every one of them integrated and woken in the table.
-    EXPECT_EQ(size_t(2 * kGameObjects), s_Creations.size());
+    EXPECT_EQ(size_t(3 * kGameObjects), s_Creations.size());
     for (const std::pair<const int, int>& creation : s_Creations)
         EXPECT_EQ(1, creation.second) << creation.first;
     for (int k = 0; k < kGameObjects; ++k)
@@ -119,7 +119,13 @@ TEST_F(ThreadedLevelLoadTest, MainThreadIntegratesAndDereferencesWhileTheLevelLo
             ObjectDynamicCast<GameObject>(LookupObjectByInstanceIdNoLock(base + 2 * LevelGameObjectPathID(k)));
         ASSERT_NE(nullptr, gameObject) << k;
         EXPECT_TRUE(gameObject->IsActive());
-        EXPECT_EQ(LevelLink::kClassID, gameObject->GetComponentClassIdAtIndex(0));
+        EXPECT_EQ(LevelLink::kClassID, gameObject->GetComponentClassIdAtIndex(1));
+        Transform* transform = static_cast<Transform*>(gameObject->GetComponentAtIndex(0));
+        Transform* parent = transform->GetParent();
+        if (k % 2 == 1)
+            EXPECT_EQ(LookupObjectByInstanceIdNoLock(base + 2 * LevelTransformPathID(k - 1)), parent) << k;
+        else
+            EXPECT_EQ(nullptr, parent) << k;
         EXPECT_FALSE(gameObject->IsPersistent());
     }
     SerializedObjectIdentifier identifier;
