@@ -74,6 +74,8 @@ public:
     // temporary deactivation by the player, 3 from WillDestroyGameObject.
     void Deactivate(int mode);
     bool IsActive() const { return m_IsActive; }
+    // The flag alone, nobody told: a clone is made active before it wakes through AfterLoad.
+    void SetActiveFlagInternal(bool active) { m_IsActive = active; }
 
     // A layer of 32 or above is refused with an error; otherwise stored and "OnLayersChanged" sent.
     void SetLayer(int layer);
