@@ -224,8 +224,6 @@ void PlayerLoadLevelFromThread(PlayerLevelState& state, int levelIndex, const st
 
     state.m_LoadedLevel = levelIndex;
     FinishLoadLevel(levelPath, managerIDs);
-    // Whatever the finishing step left waiting becomes live now (nothing when it integrated).
-    GetPersistentManager().IntegrateAllThreadedObjects();
 
     for (int id : deactivated)
     {

@@ -119,11 +119,7 @@ void PreloadLevelOperation::IntegrateMainThread()
         FinishLoadLevelAdditive(m_LevelPath, &m_LoadedObjects);
     }
     else if (m_Mode == kLoadMainData)
-    {
         FinishLoadMainData(m_LevelManagers);
-        // Whatever the finishing step left waiting becomes live now (nothing when it integrated).
-        GetPersistentManager().IntegrateAllThreadedObjects();
-    }
     else
         PlayerLoadLevelFromThread(GetPlayerLevelState(), m_LevelIndex, m_LevelPath, m_LevelManagers);
 

@@ -1,6 +1,8 @@
 // Loading of the global managers and levels, engine start and clean-up. Main thread only.
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
+
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/DelayedCallManager.h"
@@ -309,11 +311,20 @@ void DestroyLevelObjects()
         physics->PhysicsSdkHook();
 }
 
+// The objects the loading thread read become live, woken in after-load order.
+static void IntegrateLoadedObjects()
+{
+    if (PersistentManager* persistentManager = GetPersistentManagerPtr())
+        persistentManager->IntegrateAllThreadedObjects();
+}
+
 void FinishLoadLevel(const std::string& levelPath, const std::vector<int>& managerIDs)
 {
     RegisterLoadedManagers(managerIDs);
+    IntegrateLoadedObjects();
     UnloadLevelStream(levelPath);
     ValidateManagerContext();
+    GarbageCollectSharedAssets();
     AfterLevelManagersLoaded();
 }
 
@@ -321,6 +332,7 @@ void FinishLoadMainData(const std::vector<int>& managerIDs)
 {
     DestroyLevelManagers();
     RegisterLoadedManagers(managerIDs);
+    IntegrateLoadedObjects();
     UnloadLevelStream("mainData");
     AfterLevelManagersLoaded();
 }

@@ -229,13 +229,24 @@ protected:
             objects.push_back(std::make_pair(static_cast<int>(7 + i), extra[i]));
         WriteFile("level0", objects);
     }
-    int LevelID(int pathID) { return m_Manager->GetInstanceIDFromPathAndFileID("level0", pathID); }
-    // Reads the level's objects, standing in for the loading thread.
+    // After ReadLevel, the IDs its reservation gave; before, the remapper's.
+    int LevelID(int pathID)
+    {
+        if (pathID >= 1 && pathID <= static_cast<int>(m_ReadIDs.size()))
+            return m_ReadIDs[pathID - 1];
+        return m_Manager->GetInstanceIDFromPathAndFileID("level0", pathID);
+    }
+    // Reads the level's objects as the loading thread does (reserved IDs, queued for
+    // integration), on this thread.
     void ReadLevel(int count)
     {
+        std::vector<int> pathIDs;
         for (int pathID = 1; pathID <= count; ++pathID)
-            ASSERT_NE(nullptr, m_Manager->LoadObject(LevelID(pathID))) << pathID;
+            pathIDs.push_back(pathID);
+        m_ReadIDs.assign(count, 0);
+        ASSERT_EQ(0, m_Manager->LoadFileCompletelyThreaded("level0", pathIDs.data(), m_ReadIDs.data(), count, true));
     }
+    std::vector<int> m_ReadIDs;
 };
 
 TEST_F(LevelLoadTest, RegisteringAnEmptyListGivesEveryLevelSlotADefault)
