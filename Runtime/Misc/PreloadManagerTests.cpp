@@ -1,4 +1,6 @@
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/Misc/UnloadUnusedAssetsOperation.h"
 
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/Threads/Thread.h"
@@ -201,6 +203,32 @@ TEST_F(PreloadManagerTest, NothingIsPerformedWhileTheMainThreadHoldsPreloading)
     m_Manager.UnlockPreloading();
     m_Manager.WaitForAllAsyncOperations();
     EXPECT_EQ(std::vector<std::string>{"op performed"}, m_Journal.Take());
+}
+
+static int s_Collections = 0;
+static bool s_CollectedOnMainThread = false;
+
+TEST_F(PreloadManagerTest, UnusedAssetsAreCollectedOnTheMainThreadWhileTheLoaderWaits)
+{
+    RegisterEngineClassesForTests();
+    s_Collections = 0;
+    UnusedAssetCollectionHooks hooks;
+    hooks.m_CollectManagedHeap = []
+    {
+        ++s_Collections;
+        s_CollectedOnMainThread = Thread::CurrentThreadIsMainThread();
+    };
+    SetUnusedAssetCollectionHooks(hooks);
+
+    UnloadUnusedAssetsOperation* operation = new UnloadUnusedAssetsOperation();
+    m_Manager.AddToQueue(operation);
+    FinishAll();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_EQ(1.0f, operation->GetProgress());
+    EXPECT_GE(s_Collections, 1);
+    EXPECT_TRUE(s_CollectedOnMainThread);
+    operation->Release();
+    SetUnusedAssetCollectionHooks(UnusedAssetCollectionHooks());
 }
 
 TEST_F(PreloadManagerTest, StopDropsQueuedOperationsWithoutResumingTheirCoroutines)
