@@ -15,3 +15,9 @@ function(orvik_collect_sources OUT_SOURCES OUT_TESTS OUT_BENCHMARKS)
   set(${OUT_TESTS} ${tests} PARENT_SCOPE)
   set(${OUT_BENCHMARKS} ${benchmarks} PARENT_SCOPE)
 endfunction()
+
+# GoogleTest's header costs most of a small test file's compile time: test targets share it
+# precompiled.
+function(orvik_precompile_test_headers target)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector>)
+endfunction()

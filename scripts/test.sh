@@ -9,6 +9,8 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 # Paths relative to the checkout let every clone share the compiler cache.
 export CCACHE_BASEDIR="$PWD"
+# Precompiled test headers are cacheable only with these relaxed checks.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j "$jobs"
