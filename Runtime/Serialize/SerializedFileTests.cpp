@@ -32,7 +32,7 @@ struct Entry
 };
 
 // Every field of a file, for building it byte by byte.
-struct FileSpec
+struct FileLayout
 {
     uint32_t m_Version = 8;
     uint8_t m_Endianness = 0;
@@ -57,22 +57,22 @@ void PutString(std::vector<uint8_t>& out, const std::string& text)
     out.push_back(0);
 }
 
-std::vector<uint8_t> BuildMetadata(const FileSpec& spec)
+std::vector<uint8_t> BuildMetadata(const FileLayout& layout)
 {
     std::vector<uint8_t> out;
-    out.push_back(spec.m_Endianness);
-    if (spec.m_Version >= 7)
-        PutString(out, spec.m_EngineVersion);
-    if (spec.m_Version >= 8)
-        Put32(out, static_cast<uint32_t>(spec.m_TargetPlatform));
-    Put32(out, static_cast<uint32_t>(spec.m_TypeTreeCount));
-    if (spec.m_Version >= 7)
-        Put32(out, static_cast<uint32_t>(spec.m_LongPathIDs));
-    Put32(out, static_cast<uint32_t>(spec.m_Entries.size()));
-    for (const Entry& entry : spec.m_Entries)
+    out.push_back(layout.m_Endianness);
+    if (layout.m_Version >= 7)
+        PutString(out, layout.m_EngineVersion);
+    if (layout.m_Version >= 8)
+        Put32(out, static_cast<uint32_t>(layout.m_TargetPlatform));
+    Put32(out, static_cast<uint32_t>(layout.m_TypeTreeCount));
+    if (layout.m_Version >= 7)
+        Put32(out, static_cast<uint32_t>(layout.m_LongPathIDs));
+    Put32(out, static_cast<uint32_t>(layout.m_Entries.size()));
+    for (const Entry& entry : layout.m_Entries)
     {
         Put32(out, static_cast<uint32_t>(entry.m_PathID));
-        if (spec.m_LongPathIDs != 0)
+        if (layout.m_LongPathIDs != 0)
             Put32(out, static_cast<uint32_t>(entry.m_PathID >> 32));
         Put32(out, static_cast<uint32_t>(entry.m_ByteStart));
         Put32(out, static_cast<uint32_t>(entry.m_ByteSize));
@@ -82,12 +82,12 @@ std::vector<uint8_t> BuildMetadata(const FileSpec& spec)
         out.push_back(static_cast<uint8_t>(entry.m_IsDestroyed));
         out.push_back(static_cast<uint8_t>(entry.m_IsDestroyed >> 8));
     }
-    Put32(out, static_cast<uint32_t>(spec.m_Externals.size()));
-    for (const ExternalReference& external : spec.m_Externals)
+    Put32(out, static_cast<uint32_t>(layout.m_Externals.size()));
+    for (const ExternalReference& external : layout.m_Externals)
     {
-        if (spec.m_Version >= 6)
+        if (layout.m_Version >= 6)
             PutString(out, external.m_AssetPath);
-        if (spec.m_Version >= 5)
+        if (layout.m_Version >= 5)
         {
             for (uint32_t word : external.m_GUID.m_Data)
                 Put32(out, word);
@@ -95,8 +95,8 @@ std::vector<uint8_t> BuildMetadata(const FileSpec& spec)
         }
         PutString(out, external.m_PathName);
     }
-    if (spec.m_Version >= 5)
-        PutString(out, spec.m_TrailingString);
+    if (layout.m_Version >= 5)
+        PutString(out, layout.m_TrailingString);
     return out;
 }
 
@@ -107,19 +107,19 @@ void SetHeaderWord(std::vector<uint8_t>& file, int index, uint32_t value)
 }
 
 // Header, object data, metadata; the header words describe exactly that.
-std::vector<uint8_t> BuildFile(const FileSpec& spec, const std::vector<uint8_t>& metadata)
+std::vector<uint8_t> BuildFile(const FileLayout& layout, const std::vector<uint8_t>& metadata)
 {
     std::vector<uint8_t> file(12, 0);
-    file.insert(file.end(), spec.m_Data.begin(), spec.m_Data.end());
+    file.insert(file.end(), layout.m_Data.begin(), layout.m_Data.end());
     file.insert(file.end(), metadata.begin(), metadata.end());
     SetHeaderWord(file, 0, static_cast<uint32_t>(metadata.size()));
     SetHeaderWord(file, 1, static_cast<uint32_t>(file.size()));
-    SetHeaderWord(file, 2, spec.m_Version);
+    SetHeaderWord(file, 2, layout.m_Version);
     return file;
 }
-std::vector<uint8_t> BuildFile(const FileSpec& spec)
+std::vector<uint8_t> BuildFile(const FileLayout& layout)
 {
-    return BuildFile(spec, BuildMetadata(spec));
+    return BuildFile(layout, BuildMetadata(layout));
 }
 
 const char* const kPrefix = "Could not open serialized file \"test\": ";
@@ -197,14 +197,14 @@ protected:
 
 TEST_F(SerializedFileTest, AWellFormedFileOpens)
 {
-    FileSpec spec;
+    FileLayout layout;
     ExternalReference external;
     external.m_PathName = "library/other";
     external.m_AssetPath = "Assets/Other.asset";
     external.m_GUID = GUID(1, 2, 3, 0xFFFFFFFF);
     external.m_Type = 3;
-    spec.m_Externals = {external};
-    ASSERT_TRUE(Open(BuildFile(spec)));
+    layout.m_Externals = {external};
+    ASSERT_TRUE(Open(BuildFile(layout)));
     EXPECT_TRUE(m_Log.Take().empty());
 
     EXPECT_EQ(8, m_File->GetVersion());
@@ -227,7 +227,7 @@ TEST_F(SerializedFileTest, AWellFormedFileOpens)
 
 TEST_F(SerializedFileTest, HeaderChecks)
 {
-    const std::vector<uint8_t> good = BuildFile(FileSpec());
+    const std::vector<uint8_t> good = BuildFile(FileLayout());
     const uint32_t size = static_cast<uint32_t>(good.size());
     const uint32_t metadataSize = size - 12 - 32;
     struct Case
@@ -277,7 +277,7 @@ TEST_F(SerializedFileTest, HeaderChecks)
 
 TEST_F(SerializedFileTest, BaseOffsetCountsInTheSizeCheckAndTheObjectRanges)
 {
-    std::vector<uint8_t> file = BuildFile(FileSpec());
+    std::vector<uint8_t> file = BuildFile(FileLayout());
     ASSERT_TRUE(Open(file, 0x100, 7));
     ReadRecord record;
     s_Record = &record;
@@ -309,13 +309,13 @@ TEST_F(SerializedFileTest, EveryReadableVersionUsesItsLayout)
     for (uint32_t version : {0u, 2u, 3u, 4u, 5u, 6u, 7u, 8u})
     {
         SCOPED_TRACE(version);
-        FileSpec spec;
-        spec.m_Version = version;
-        spec.m_Externals = {external};
+        FileLayout layout;
+        layout.m_Version = version;
+        layout.m_Externals = {external};
         // Files before version 7 carry no engine version: only the built-in resources
         // file (which skips that check) can hold objects in them.
         const uint32_t options = version < 7 ? 0x1000000 : 0;
-        ASSERT_TRUE(Open(BuildFile(spec), options));
+        ASSERT_TRUE(Open(BuildFile(layout), options));
         EXPECT_TRUE(m_Log.Take().empty());
         EXPECT_EQ(static_cast<int>(version), m_File->GetVersion());
         EXPECT_EQ(version >= 7 ? "1.0.0f1" : "", m_File->GetEngineVersion());
@@ -331,12 +331,12 @@ TEST_F(SerializedFileTest, EveryReadableVersionUsesItsLayout)
 
 TEST_F(SerializedFileTest, TargetAndEngineVersionChecks)
 {
-    FileSpec wrongTarget;
+    FileLayout wrongTarget;
     wrongTarget.m_TargetPlatform = 5;
     EXPECT_FALSE(Open(BuildFile(wrongTarget)));
     EXPECT_EQ(std::vector<std::string>{kBuildTargetMessage}, m_Log.Take());
 
-    FileSpec wrongVersion;
+    FileLayout wrongVersion;
     wrongVersion.m_EngineVersion = "2.6.1f3";
     EXPECT_FALSE(Open(BuildFile(wrongVersion)));
     EXPECT_EQ(std::vector<std::string>{"Invalid serialized file version. File: \"none\". Expected version: 1.0.0f1. "
@@ -344,12 +344,12 @@ TEST_F(SerializedFileTest, TargetAndEngineVersionChecks)
               m_Log.Take());
 
     // Not checked: a file without objects, the built-in resources file, a file with type trees.
-    FileSpec empty = wrongVersion;
+    FileLayout empty = wrongVersion;
     empty.m_Entries.clear();
     EXPECT_TRUE(Open(BuildFile(empty)));
     EXPECT_EQ(0, m_File->GetHighestID());
     EXPECT_TRUE(Open(BuildFile(wrongVersion), 0x1000000));
-    FileSpec typeTrees = wrongVersion;
+    FileLayout typeTrees = wrongVersion;
     typeTrees.m_TypeTreeCount = 3;
     EXPECT_TRUE(Open(BuildFile(typeTrees)));
     EXPECT_EQ(std::vector<std::string>{kTypeTreeWarning}, m_Log.Take());
@@ -358,10 +358,10 @@ TEST_F(SerializedFileTest, TargetAndEngineVersionChecks)
 
 TEST_F(SerializedFileTest, LongPathIDsKeepTheLowWord)
 {
-    FileSpec spec;
-    spec.m_LongPathIDs = 1;
-    spec.m_Entries = {{0x700000003ull, 12, 4, 1, 1, 0}, {0xFFFFFFFF00000010ull, 16, 4, 1, 1, 0}};
-    ASSERT_TRUE(Open(BuildFile(spec)));
+    FileLayout layout;
+    layout.m_LongPathIDs = 1;
+    layout.m_Entries = {{0x700000003ull, 12, 4, 1, 1, 0}, {0xFFFFFFFF00000010ull, 16, 4, 1, 1, 0}};
+    ASSERT_TRUE(Open(BuildFile(layout)));
     EXPECT_EQ((std::vector<int>{3, 16}), AllIDs());
 }
 
@@ -380,9 +380,9 @@ TEST_F(SerializedFileTest, ObjectRangesMustLieBeforeTheMetadata)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.byteStart) + "+" + std::to_string(c.byteSize));
-        FileSpec spec;
-        spec.m_Entries = {{1, 12, 4, 1, 1, 0}, {2, c.byteStart, c.byteSize, 1, 1, 0}};
-        EXPECT_EQ(c.opens, Open(BuildFile(spec)));
+        FileLayout layout;
+        layout.m_Entries = {{1, 12, 4, 1, 1, 0}, {2, c.byteStart, c.byteSize, 1, 1, 0}};
+        EXPECT_EQ(c.opens, Open(BuildFile(layout)));
         std::vector<std::string> expected;
         if (!c.opens)
             expected.push_back(std::string(kPrefix) +
@@ -398,36 +398,36 @@ TEST_F(SerializedFileTest, MalformedMetadataIsRefusedWithOneLine)
     struct Case
     {
         const char* name;
-        FileSpec spec;
+        FileLayout layout;
         std::string message;
     };
     std::vector<Case> cases;
     {
-        FileSpec spec;
-        spec.m_Endianness = 1;
-        cases.push_back({"big-endian", spec,
+        FileLayout layout;
+        layout.m_Endianness = 1;
+        cases.push_back({"big-endian", layout,
                          std::string(kPrefix) + "the file is big-endian, which this player "
                                                 "cannot read"});
-        spec.m_Endianness = 2;
-        cases.push_back({"endianness 2", spec, std::string(kPrefix) + "invalid endianness byte 2"});
+        layout.m_Endianness = 2;
+        cases.push_back({"endianness 2", layout, std::string(kPrefix) + "invalid endianness byte 2"});
     }
     std::vector<uint8_t> hugeCount;
     {
         // The count claims 100 million entries: refused before anything is reserved.
-        FileSpec spec;
-        spec.m_Entries.clear();
-        std::vector<uint8_t> metadata = BuildMetadata(spec);
+        FileLayout layout;
+        layout.m_Entries.clear();
+        std::vector<uint8_t> metadata = BuildMetadata(layout);
         const size_t countAt = 1 + 8 + 4 + 4 + 4;
         metadata[countAt + 0] = 0x00;
         metadata[countAt + 1] = 0xE1;
         metadata[countAt + 2] = 0xF5;
         metadata[countAt + 3] = 0x05;
-        hugeCount = BuildFile(spec, metadata);
+        hugeCount = BuildFile(layout, metadata);
     }
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(Open(BuildFile(c.spec)));
+        EXPECT_FALSE(Open(BuildFile(c.layout)));
         EXPECT_EQ(std::vector<std::string>{c.message}, m_Log.Take());
     }
     EXPECT_FALSE(Open(hugeCount));
@@ -435,7 +435,7 @@ TEST_F(SerializedFileTest, MalformedMetadataIsRefusedWithOneLine)
         std::vector<std::string>{std::string(kPrefix) + "the object count 100000000 does not fit in the metadata"},
         m_Log.Take());
 
-    FileSpec negativeExternals;
+    FileLayout negativeExternals;
     negativeExternals.m_Entries.clear();
     std::vector<uint8_t> metadata = BuildMetadata(negativeExternals);
     const size_t externalCountAt = 1 + 8 + 4 + 4 + 4 + 4;
@@ -448,19 +448,19 @@ TEST_F(SerializedFileTest, MalformedMetadataIsRefusedWithOneLine)
 
 TEST_F(SerializedFileTest, MetadataCutAtEveryLengthFailsCleanly)
 {
-    FileSpec spec;
+    FileLayout layout;
     ExternalReference external;
     external.m_PathName = "library/other";
     external.m_AssetPath = "Assets/Other";
-    spec.m_Externals = {external, external};
-    const std::vector<uint8_t> metadata = BuildMetadata(spec);
+    layout.m_Externals = {external, external};
+    const std::vector<uint8_t> metadata = BuildMetadata(layout);
     // Everything but the trailing string and its terminator is required.
-    const size_t required = metadata.size() - spec.m_TrailingString.size() - 1;
+    const size_t required = metadata.size() - layout.m_TrailingString.size() - 1;
     for (size_t cut = 1; cut < metadata.size(); ++cut)
     {
         SCOPED_TRACE(cut);
         const std::vector<uint8_t> shortMetadata(metadata.begin(), metadata.begin() + cut);
-        const bool opened = Open(BuildFile(spec, shortMetadata));
+        const bool opened = Open(BuildFile(layout, shortMetadata));
         const std::vector<std::string> lines = m_Log.Take();
         EXPECT_EQ(cut >= required, opened);
         if (opened)
@@ -478,9 +478,9 @@ TEST_F(SerializedFileTest, MetadataCutAtEveryLengthFailsCleanly)
 
 TEST_F(SerializedFileTest, DestroyedEntriesAndDestroyObject)
 {
-    FileSpec spec;
-    spec.m_Entries[1].m_IsDestroyed = 1;
-    ASSERT_TRUE(Open(BuildFile(spec)));
+    FileLayout layout;
+    layout.m_Entries[1].m_IsDestroyed = 1;
+    ASSERT_TRUE(Open(BuildFile(layout)));
     EXPECT_TRUE(m_File->IsAvailable(1));
     EXPECT_FALSE(m_File->IsAvailable(5));
     EXPECT_FALSE(m_File->IsAvailable(6));
@@ -509,11 +509,11 @@ TEST_F(SerializedFileTest, ReadObjectHandsTheRangeAndFlagsToTheCreateStep)
 {
     ReadRecord record;
     s_Record = &record;
-    FileSpec spec;
-    spec.m_Entries = {{1, 12, 8, 114, 0xFFFE, 0}, {2, 20, 4, 1, 1, 1}};
-    for (size_t i = 0; i < spec.m_Data.size(); ++i)
-        spec.m_Data[i] = static_cast<uint8_t>(i);
-    ASSERT_TRUE(Open(BuildFile(spec)));
+    FileLayout layout;
+    layout.m_Entries = {{1, 12, 8, 114, 0xFFFE, 0}, {2, 20, 4, 1, 1, 1}};
+    for (size_t i = 0; i < layout.m_Data.size(); ++i)
+        layout.m_Data[i] = static_cast<uint8_t>(i);
+    ASSERT_TRUE(Open(BuildFile(layout)));
 
     Object* object = nullptr;
     bool changed = true;
@@ -549,7 +549,7 @@ TEST_F(SerializedFileTest, ReadObjectHandsTheRangeAndFlagsToTheCreateStep)
     EXPECT_EQ(std::vector<std::string>{"position - byteStart != info.byteSize"}, m_Log.Take());
 
     // The built-in resources file passes its option on.
-    ASSERT_TRUE(Open(BuildFile(spec), 0x1000000));
+    ASSERT_TRUE(Open(BuildFile(layout), 0x1000000));
     record.m_EndAdjustment = 0;
     m_File->ReadObject(1, 2, 0, true, changed, object);
     EXPECT_EQ(0x1000101u, record.m_Request.m_Flags);
@@ -562,7 +562,7 @@ TEST_F(SerializedFileTest, DiskFilesOpenThroughTheFileCacheWithTheirResourceImag
     ASSERT_NE(nullptr, mkdtemp(pattern));
     const std::string folder = pattern;
     const std::string path = JoinPath(folder, "level0");
-    const std::vector<uint8_t> bytes = BuildFile(FileSpec());
+    const std::vector<uint8_t> bytes = BuildFile(FileLayout());
     ASSERT_TRUE(WriteBytesToFile(bytes.data(), static_cast<int>(bytes.size()), path));
     ASSERT_TRUE(WriteBytesToFile("0123456789", 10, path + ".resourceImage"));
 
