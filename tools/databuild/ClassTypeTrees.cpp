@@ -14,8 +14,8 @@ namespace
 class NullReferences : public ReferenceCodec
 {
 public:
-    bool Encode(const nlohmann::json&, const std::string&, int32_t&, int32_t&, std::string&) override { return false; }
-    nlohmann::json Decode(int32_t, int32_t) override { return nullptr; }
+    bool Encode(const nlohmann::ordered_json&, const std::string&, int32_t&, int32_t&, std::string&) override { return false; }
+    nlohmann::ordered_json Decode(int32_t, int32_t) override { return nullptr; }
 };
 } // namespace
 

@@ -21,7 +21,7 @@ public:
     struct Entry
     {
         TypeTree m_Tree;
-        nlohmann::json m_Defaults; // the value of every field in a new object of the class
+        nlohmann::ordered_json m_Defaults; // the value of every field in a new object of the class
     };
 
     // Null, with `error` saying why, for an unknown, abstract or not yet built class.

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace
 {

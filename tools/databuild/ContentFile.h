@@ -16,7 +16,7 @@
 
 // Reads a whole JSON document; false with "<displayPath>: ..." in `error` when the file cannot
 // be read or is not JSON.
-bool ParseJsonFile(const std::string& path, const std::string& displayPath, nlohmann::json& document,
+bool ParseJsonFile(const std::string& path, const std::string& displayPath, nlohmann::ordered_json& document,
                    std::string& error);
 
 class ContentFile
@@ -27,7 +27,7 @@ public:
         std::string m_ClassName;
         int m_ClassID;
         std::string m_Name;      // empty when unnamed
-        nlohmann::json m_Fields; // generated fields overlaid with the given ones
+        nlohmann::ordered_json m_Fields; // generated fields overlaid with the given ones
         std::string m_Label;     // "<file>: objects[i] "name" (Class)", the start of its messages
     };
 
@@ -42,7 +42,7 @@ public:
     int FindObject(const std::string& name) const;
 
 private:
-    bool LoadObject(const nlohmann::json& value, size_t index, std::string& error);
+    bool LoadObject(const nlohmann::ordered_json& value, size_t index, std::string& error);
 
     std::string m_DisplayPath;
     std::vector<Object> m_Objects;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include <string>
 
 // Fills `fields` (a JSON object) from `arguments`; false with `error` on bad arguments.
-typedef bool (*ContentGenerator)(const nlohmann::json& arguments, nlohmann::json& fields, std::string& error);
+typedef bool (*ContentGenerator)(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields, std::string& error);
 
 // Null for an unknown name.
 ContentGenerator FindContentGenerator(const std::string& name);

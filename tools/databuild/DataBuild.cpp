@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 const char* const DataBuild::kMainDataName = "mainData";

@@ -41,7 +41,7 @@ public:
         int m_ClassID;
         int m_Content;     // the content file it comes from, -1 when the build made it
         int m_ContentItem; // its index in that file
-        nlohmann::json m_Fields;
+        nlohmann::ordered_json m_Fields;
         std::string m_Label; // the start of its messages
     };
     struct OutputFile
@@ -78,7 +78,7 @@ private:
     };
 
     bool ReadManifest(const std::string& contentFolder, std::string& error);
-    bool AddContentList(const nlohmann::json& list, const std::string& where, int output, std::string& error);
+    bool AddContentList(const nlohmann::ordered_json& list, const std::string& where, int output, std::string& error);
     bool LayOut(int output, Role role, std::string& error);
     bool Encode(int output, std::string& error);
     int AddOutput(const std::string& name, const std::string& referenceName, Role role);

@@ -51,12 +51,12 @@ int main(int argc, char** argv)
     {
         RegisterClassesForDataBuild();
         ClassTypeTrees trees;
-        nlohmann::json document;
+        nlohmann::ordered_json document;
         std::string error;
         if (!DumpSerializedFile(argv[2], trees, document, error))
             return Fail(error);
         // Strings that are not UTF-8 print with replacement characters rather than failing.
-        std::cout << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        std::cout << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
         return 0;
     }
     return Usage();

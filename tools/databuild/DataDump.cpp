@@ -11,7 +11,7 @@
 #include <iterator>
 #include <map>
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace
 {

@@ -33,21 +33,21 @@ public:
     virtual ~ReferenceCodec() {}
     // `className` is the class the field points to ("GameObject" for "PPtr<GameObject>").
     // False with `error` set when the value names no object or one of another class.
-    virtual bool Encode(const nlohmann::json& value, const std::string& className, int32_t& fileID, int32_t& pathID,
+    virtual bool Encode(const nlohmann::ordered_json& value, const std::string& className, int32_t& fileID, int32_t& pathID,
                         std::string& error) = 0;
-    virtual nlohmann::json Decode(int32_t fileID, int32_t pathID) = 0;
+    virtual nlohmann::ordered_json Decode(int32_t fileID, int32_t pathID) = 0;
 };
 
 // Appends the object's bytes to `out` (which starts at the object's first byte, so that
 // alignment counts from there). On failure `error` reads "<field path>: <problem>", or just the
 // problem when it concerns the object as a whole.
-bool EncodeObjectFields(const TypeTree& root, const nlohmann::json& fields, const nlohmann::json& defaults,
+bool EncodeObjectFields(const TypeTree& root, const nlohmann::ordered_json& fields, const nlohmann::ordered_json& defaults,
                         ReferenceCodec& references, std::vector<uint8_t>& out, std::string& error);
 
 // Decodes exactly `size` bytes into the JSON object of the root's fields. Fails (with `error`)
 // when the bytes end early or are not all used, or when a count cannot fit the bytes left.
 bool DecodeObjectFields(const TypeTree& root, const uint8_t* bytes, size_t size, ReferenceCodec& references,
-                        nlohmann::json& fields, std::string& error);
+                        nlohmann::ordered_json& fields, std::string& error);
 
 // The zero value of every field: 0, false, "", empty containers, null references.
-nlohmann::json ZeroFields(const TypeTree& root);
+nlohmann::ordered_json ZeroFields(const TypeTree& root);

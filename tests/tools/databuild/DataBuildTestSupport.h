@@ -67,7 +67,7 @@ public:
         int m_PathID;
         int m_ClassID;
         std::vector<uint8_t> m_Bytes;
-        nlohmann::json m_Fields; // references as {"fileID", "pathID"}
+        nlohmann::ordered_json m_Fields; // references as {"fileID", "pathID"}
     };
 
     // False when the reader does not open the file or an object does not decode.
@@ -115,11 +115,11 @@ private:
     class RawReferences : public ReferenceCodec
     {
     public:
-        bool Encode(const nlohmann::json&, const std::string&, int32_t&, int32_t&, std::string&) override
+        bool Encode(const nlohmann::ordered_json&, const std::string&, int32_t&, int32_t&, std::string&) override
         {
             return false;
         }
-        nlohmann::json Decode(int32_t fileID, int32_t pathID) override
+        nlohmann::ordered_json Decode(int32_t fileID, int32_t pathID) override
         {
             return {{"fileID", fileID}, {"pathID", pathID}};
         }

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 namespace

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 using namespace TypeTreeBuilder;
 
 namespace
