@@ -60,7 +60,7 @@ public:
 // An axis takes at least 56 bytes in a file (seven string counts, three floats, two flags with
 // their padding, three ints), so a damaged axis count cannot make the reader allocate far more
 // memory than the object's bytes.
-template <> constexpr int MinimumSerializedSize<InputAxis>()
+template <> struct MinimumSerializedSizeOf<InputAxis>
 {
-    return 56;
-}
+    static constexpr int value = 56;
+};

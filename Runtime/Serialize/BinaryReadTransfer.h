@@ -85,7 +85,7 @@ public:
     {
         typedef std::pair<typename T::key_type, typename T::mapped_type> Element;
         map.clear();
-        const int32_t count = ReadCount(1);
+        const int32_t count = ReadCount(MinimumSerializedSize<Element>());
         for (int32_t i = 0; i < count; ++i)
         {
             Element element;

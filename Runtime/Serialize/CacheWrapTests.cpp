@@ -286,6 +286,44 @@ TEST(CacheWrapTest, ACountLargerThanTheBytesLeftReadsAsEmptyAndIsReported)
     }
 }
 
+// Elements that start with a count or hold a reference take at least 4 or 8 bytes each, so
+// 3 strings or 2 references cannot fit in 8 bytes while 2 strings (two empty ones) can.
+TEST(CacheWrapTest, CountsAreCheckedAgainstTheSmallestSizeOfTheirElements)
+{
+    struct Case
+    {
+        int32_t count;
+        bool strings; // else references
+        bool fits;
+    } const kCases[] = {{3, true, false}, {2, true, true}, {2, false, false}, {1, false, true}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.count);
+        std::vector<uint8_t> bytes(12, 0);
+        std::memcpy(bytes.data(), &c.count, 4); // 8 bytes follow the count
+        LogCapture log;
+        MemoryCacher cacher(bytes, 12);
+        BinaryReadTransfer transfer;
+        transfer.SetupReading(cacher, 0, 12);
+        size_t size = 0;
+        if (c.strings)
+        {
+            std::vector<std::string> values;
+            transfer.Transfer(values, "v");
+            size = values.size();
+        }
+        else
+        {
+            std::vector<PPtr<Object>> values;
+            transfer.Transfer(values, "v");
+            size = values.size();
+        }
+        EXPECT_EQ(c.fits ? static_cast<size_t>(c.count) : 0u, size);
+        EXPECT_EQ(!c.fits, transfer.IsOutOfBounds());
+        EXPECT_EQ(!c.fits, !log.Take().empty());
+    }
+}
+
 TEST(CacheWrapTest, AStringLengthPastTheRangeLeavesTheStringEmpty)
 {
     std::vector<uint8_t> bytes = {6, 0, 0, 0, 'a', 'b', 'c', 'd', 'e', 'f', 3, 4}; // 6 > the 4 left in the range

@@ -61,9 +61,36 @@ ORVIK_SERIALIZE_BASIC_TYPE(double, "double");
 
 // Bytes an element takes at least in the data: what a count read from a file is checked against
 // before a container is sized.
+// Structures count one byte: their fields are not known here.
+template <class T> struct MinimumSerializedSizeOf
+{
+    static constexpr int value = SerializeTraits<T>::kIsBasicType ? static_cast<int>(sizeof(T)) : 1;
+};
+// Strings and arrays start with a 32-bit count; references are two 32-bit IDs.
+template <> struct MinimumSerializedSizeOf<std::string>
+{
+    static constexpr int value = 4;
+};
+template <class T, class A> struct MinimumSerializedSizeOf<std::vector<T, A>>
+{
+    static constexpr int value = 4;
+};
+template <class K, class V, class C, class A> struct MinimumSerializedSizeOf<std::map<K, V, C, A>>
+{
+    static constexpr int value = 4;
+};
+template <class T> struct MinimumSerializedSizeOf<PPtr<T>>
+{
+    static constexpr int value = 8;
+};
+template <class A, class B> struct MinimumSerializedSizeOf<std::pair<A, B>>
+{
+    static constexpr int value = MinimumSerializedSizeOf<A>::value + MinimumSerializedSizeOf<B>::value;
+};
+
 template <class T> constexpr int MinimumSerializedSize()
 {
-    return SerializeTraits<T>::kIsBasicType ? static_cast<int>(sizeof(T)) : 1;
+    return MinimumSerializedSizeOf<typename std::remove_const<T>::type>::value;
 }
 
 // Count, characters, padding to 4.
