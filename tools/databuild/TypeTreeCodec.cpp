@@ -159,10 +159,19 @@ json ZeroValue(const TypeTree& node)
     return nullptr;
 }
 
-// Field path of an error, built while walking: "m_Axes[2].name".
+// Field path of an error, built while walking: "m_Axes[2].name"; keeps the first error.
 class FieldPath
 {
 public:
+    // Records the problem at the current path unless an error is already kept; always false.
+    bool Fail(const std::string& problem)
+    {
+        if (m_Error.empty())
+            m_Error = Text().empty() ? problem : Text() + ": " + problem;
+        return false;
+    }
+    const std::string& GetError() const { return m_Error; }
+
     void PushField(const std::string& name) { m_Parts.push_back(m_Parts.empty() ? name : "." + name); }
     void PushIndex(size_t index) { m_Parts.push_back("[" + std::to_string(index) + "]"); }
     void Pop() { m_Parts.pop_back(); }
@@ -176,6 +185,7 @@ public:
 
 private:
     std::vector<std::string> m_Parts;
+    std::string m_Error;
 };
 
 std::string Describe(const json& value)
@@ -203,15 +213,10 @@ public:
         return true;
     }
 
-    std::string m_Error;
+    const std::string& GetError() const { return m_Path.GetError(); }
 
 private:
-    bool Fail(const std::string& problem)
-    {
-        if (m_Error.empty())
-            m_Error = m_Path.Text().empty() ? problem : m_Path.Text() + ": " + problem;
-        return false;
-    }
+    bool Fail(const std::string& problem) { return m_Path.Fail(problem); }
 
     bool WrongType(const TypeTree& node, const char* expected, const json& value)
     {
@@ -506,15 +511,10 @@ public:
         return true;
     }
 
-    std::string m_Error;
+    const std::string& GetError() const { return m_Path.GetError(); }
 
 private:
-    bool Fail(const std::string& problem)
-    {
-        if (m_Error.empty())
-            m_Error = m_Path.Text().empty() ? problem : m_Path.Text() + ": " + problem;
-        return false;
-    }
+    bool Fail(const std::string& problem) { return m_Path.Fail(problem); }
 
     bool Take(size_t count, const uint8_t*& at)
     {
@@ -701,7 +701,7 @@ bool EncodeObjectFields(const TypeTree& root, const json& fields, const json& de
     Encoder encoder(references, out);
     if (encoder.Encode(root, fields, &defaults))
         return true;
-    error = encoder.m_Error;
+    error = encoder.GetError();
     return false;
 }
 
@@ -711,7 +711,7 @@ bool DecodeObjectFields(const TypeTree& root, const uint8_t* bytes, size_t size,
     Decoder decoder(references, bytes, size);
     if (decoder.Decode(root, fields) && decoder.Finish())
         return true;
-    error = decoder.m_Error;
+    error = decoder.GetError();
     return false;
 }
 
