@@ -295,9 +295,7 @@ Object* PersistentManager::LoadObject(int instanceID)
     }
 
     SerializedObjectIdentifier identifier;
-    if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
-        return nullptr;
-    SerializedFile* file = LoadStream(identifier.serializedFileIndex);
+    SerializedFile* file = OpenFileOf(instanceID, identifier);
     if (!file)
         return nullptr;
 
@@ -327,9 +325,7 @@ Object* PersistentManager::ReadObjectThreaded(int instanceID)
         return loaded;
 
     SerializedObjectIdentifier identifier;
-    if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
-        return nullptr;
-    SerializedFile* file = LoadStream(identifier.serializedFileIndex);
+    SerializedFile* file = OpenFileOf(instanceID, identifier);
     if (!file)
         return nullptr;
     {
@@ -412,9 +408,7 @@ bool PersistentManager::IsObjectAvailable(int instanceID)
             return true;
     }
     SerializedObjectIdentifier identifier;
-    if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
-        return false;
-    SerializedFile* file = LoadStream(identifier.serializedFileIndex);
+    SerializedFile* file = OpenFileOf(instanceID, identifier);
     if (!file || !file->IsAvailable(identifier.pathID))
         return false;
     const ClassInfo* info = FindClassInfo(static_cast<int16_t>(file->GetClassID(identifier.pathID)));
@@ -554,6 +548,13 @@ SerializedFile* PersistentManager::LoadStream(int streamIndex)
     }
     AddStreamFile(streamIndex, file);
     return file;
+}
+
+SerializedFile* PersistentManager::OpenFileOf(int instanceID, SerializedObjectIdentifier& identifier)
+{
+    if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+        return nullptr;
+    return LoadStream(identifier.serializedFileIndex);
 }
 
 void PersistentManager::AddStreamFile(int streamIndex, SerializedFile* file)
@@ -827,9 +828,7 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count)
                 continue;
         }
         SerializedObjectIdentifier identifier;
-        if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(id, identifier))
-            continue;
-        SerializedFile* file = LoadStream(identifier.serializedFileIndex);
+        SerializedFile* file = OpenFileOf(id, identifier);
         if (!file)
             continue;
         ReadThreadedEntry(*file, identifier.serializedFileIndex, identifier.pathID, id, true);

@@ -180,6 +180,9 @@ public:
     // name, nothing exists at the path, the file does not open, or it is being written. A
     // failed open leaves the stream unopened, so the next access tries again.
     SerializedFile* LoadStream(int streamIndex);
+    // The file that holds the ID's object, opened; null for an ID of no file or a file that
+    // does not open. Under m_Mutex.
+    SerializedFile* OpenFileOf(int instanceID, SerializedObjectIdentifier& identifier);
     // LoadStream of the path's index (entered when new).
     SerializedFile* GetSerializedFile(const std::string& path);
     bool IsStreamLoaded(const std::string& path);
