@@ -698,6 +698,19 @@ void Transform::CheckConsistency()
     }
     m_LocalRotation = NormalizeSafe(m_LocalRotation);
 
+    // Before the parent is made to list this transform: a loop would make every walk over the
+    // hierarchy endless.
+    if (IsOnParentLoop())
+    {
+        ErrorStringObject("CheckConsistency: Transform is its own ancestor, detaching it from its parent",
+                          GetInstanceID());
+        Transform* parent = GetParent();
+        const int index = parent->FindChildIndex(this);
+        if (index >= 0)
+            parent->m_Children.erase(parent->m_Children.begin() + index);
+        m_Father = static_cast<Transform*>(nullptr);
+    }
+
     if (Transform* parent = GetParent())
     {
         if (parent->FindChildIndex(this) < 0)
@@ -724,6 +737,36 @@ void Transform::CheckConsistency()
         ErrorStringObject("CheckConsistency: Transform child has another parent", child->GetInstanceID());
         m_Children.erase(m_Children.begin() + i);
     }
+}
+
+bool Transform::IsOnParentLoop() const
+{
+    // Two walkers up the chain, one twice as fast: they meet only on a loop, after a number of
+    // steps bounded by the chain's length.
+    const Transform* slow = this;
+    const Transform* fast = this;
+    for (;;)
+    {
+        fast = fast->GetParent();
+        if (!fast)
+            return false;
+        fast = fast->GetParent();
+        if (!fast)
+            return false;
+        slow = slow->GetParent();
+        if (slow == fast)
+            break;
+    }
+    // Whether this transform is on the loop, or only below one (the loop's own transforms are
+    // repaired when they are checked).
+    const Transform* walker = slow;
+    do
+    {
+        if (walker == this)
+            return true;
+        walker = walker->GetParent();
+    } while (walker != slow);
+    return false;
 }
 
 void Transform::Reset()

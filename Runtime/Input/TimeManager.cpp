@@ -55,12 +55,30 @@ const MonotonicClock& GetMonotonicClock()
 
 std::atomic<ElapsedTimeSource> s_ElapsedTimeSource{nullptr};
 
+const char* const kTimeScaleOutOfRange = "Time.timeScale is out of range. Needs to be between 0.01 and 100.";
+
 float ClampFixedDeltaTime(float value)
 {
     // Written so that NaN lands on the lower bound too.
     if (!(value >= kMinFixedDeltaTime))
         return kMinFixedDeltaTime;
     return value > kMaxFixedDeltaTime ? kMaxFixedDeltaTime : value;
+}
+
+// Never below the fixed delta (NaN included), never above the largest fixed delta: one frame
+// then runs at most maximum step x time scale / fixed delta fixed steps.
+float ClampMaximumTimestep(float value, float fixedDeltaTime)
+{
+    if (!(value >= fixedDeltaTime))
+        return fixedDeltaTime;
+    return value > kMaxFixedDeltaTime ? kMaxFixedDeltaTime : value;
+}
+
+// 0 freezes game time (the player loop then runs the zero-length physics step); a negative
+// scale would run time backwards and is refused like a too large one, and so is NaN.
+bool IsAcceptedTimeScale(float timeScale)
+{
+    return timeScale >= 0.0f && timeScale < kMaxTimeScale;
 }
 } // namespace
 
@@ -106,8 +124,14 @@ void TimeManager::AfterLoad(int mode)
 void TimeManager::CheckConsistency()
 {
     m_FixedTime.m_DeltaTime = ClampFixedDeltaTime(m_FixedTime.m_DeltaTime);
-    if (m_MaximumTimestep < m_FixedTime.m_DeltaTime)
-        m_MaximumTimestep = m_FixedTime.m_DeltaTime;
+    m_MaximumTimestep = ClampMaximumTimestep(m_MaximumTimestep, m_FixedTime.m_DeltaTime);
+    // The transfer bypasses the setter's range; a scale it would refuse is refused here alike,
+    // against the default. NaN would stop game time from ever comparing past the fixed clock.
+    if (!IsAcceptedTimeScale(m_TimeScale))
+    {
+        ErrorString(kTimeScaleOutOfRange);
+        m_TimeScale = 1.0f;
+    }
 }
 
 void TimeManager::ResetTime()
@@ -212,7 +236,10 @@ void TimeManager::Update()
 bool TimeManager::StepFixedTime()
 {
     const double next = m_FixedTime.m_CurTime + static_cast<double>(m_FixedTime.m_DeltaTime);
-    if (next > m_DynamicTime.m_CurTime && !m_FirstFixedStepPending)
+    // Refuses as well when game time is not a number or the step no longer moves the fixed
+    // clock (a delta below the double's resolution at this time), so the loop always ends.
+    const bool due = next <= m_DynamicTime.m_CurTime && next > m_FixedTime.m_CurTime;
+    if (!due && !m_FirstFixedStepPending)
     {
         m_InFixedStep = false;
         m_ActiveTime = m_DynamicTime;
@@ -249,17 +276,15 @@ void TimeManager::SetFixedDeltaTime(float fixedDeltaTime)
 
 void TimeManager::SetMaximumDeltaTime(float maximumDeltaTime)
 {
-    m_MaximumTimestep = maximumDeltaTime < m_FixedTime.m_DeltaTime ? m_FixedTime.m_DeltaTime : maximumDeltaTime;
+    m_MaximumTimestep = ClampMaximumTimestep(maximumDeltaTime, m_FixedTime.m_DeltaTime);
 }
 
 void TimeManager::SetTimeScale(float timeScale)
 {
-    // 0 freezes game time (the player loop then runs the zero-length physics step); a
-    // negative scale would run time backwards and is refused like a too large one.
-    if (timeScale >= 0.0f && timeScale < kMaxTimeScale)
+    if (IsAcceptedTimeScale(timeScale))
         m_TimeScale = timeScale;
     else
-        ErrorString("Time.timeScale is out of range. Needs to be between 0.01 and 100.");
+        ErrorString(kTimeScaleOutOfRange);
 }
 
 double TimeManager::GetRealtimeSinceStartup() const

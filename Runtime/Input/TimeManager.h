@@ -43,7 +43,9 @@ public:
     TimeManager(BaseAllocator* allocator, ObjectCreationMode mode);
 
     void AfterLoad(int mode) override; // refreshes the fixed delta copy and its inverse
-    void CheckConsistency() override;  // fixed delta into [0.0001, 10], maximum step at least that
+    // Fixed delta into [0.0001, 10], maximum step into [fixed delta, 10]; a time scale the
+    // setter would refuse (NaN included) logs its error and becomes 1.
+    void CheckConsistency() override;
 
     // Frame stepping (player loop).
     void Update();        // once per frame: advances the frame clock
@@ -56,7 +58,7 @@ public:
     // Settings.
     void SetFixedDeltaTime(float fixedDeltaTime); // clamped into [0.0001, 10]
     float GetFixedDeltaTime() const { return m_FixedTime.m_DeltaTime; }
-    void SetMaximumDeltaTime(float maximumDeltaTime); // never below the fixed delta
+    void SetMaximumDeltaTime(float maximumDeltaTime); // into [fixed delta, 10]; NaN gives the fixed delta
     float GetMaximumDeltaTime() const { return m_MaximumTimestep; }
     // Accepts [0, 100); anything else logs "Time.timeScale is out of range..." and keeps the old scale.
     void SetTimeScale(float timeScale);
