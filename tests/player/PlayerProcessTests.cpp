@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -100,6 +103,104 @@ TEST(PlayerProcess, WithoutADataFolderStartUpFailsWithTheTwoLinesAndStatus1)
     EXPECT_TRUE(Contains(result.output, "No mainData file was found, quitting player!\n"
                                         "   engine intialization failed\n"))
         << result.output;
+}
+
+namespace
+{
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+uint32_t BigEndian32(const uint8_t* bytes)
+{
+    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3];
+}
+
+void PutBigEndian32(uint8_t* bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = uint8_t(value >> (24 - 8 * i));
+}
+} // namespace
+
+TEST(PlayerProcess, AStartUpThatFailsOnMainDataPrintsTheReadersReasonsBeforeTheFailureLines)
+{
+    // The data build's mainData with one metadata field changed: the engine version, the build
+    // target, or a type-tree count with (unreadable) type-tree bytes behind it.
+    enum Change
+    {
+        kEngineVersion,
+        kBuildTarget,
+        kTypeTrees
+    };
+    const struct
+    {
+        Change m_Change;
+        std::vector<std::string> m_Reasons; // in this order, before the failure lines
+    } cases[] = {
+        {kEngineVersion, {"Invalid serialized file version. File: \"", "\". Expected version: 1.0.0f1. Actual version: "
+                                                                      "9.9.9f9.\n \n(Filename: "}},
+        {kBuildTarget,
+         {"The file can not be loaded because it was created for another build target that is not compatible with this "
+          "platform.\nPlease make sure to build asset bundles using the build target platform that it is used by.\n \n"
+          "(Filename: "}},
+        {kTypeTrees, {"Serialized file contains typetree's but the target can't use them. Will ignore typetrees.\n \n"
+                      "(Filename: "}},
+    };
+    char pattern[] = "/tmp/orvik-player-maindata-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    const std::filesystem::path data = std::filesystem::path(pattern) / "Data";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Change);
+        std::filesystem::remove_all(data);
+        std::filesystem::copy(ORVIK_DATA_DIR, data, std::filesystem::copy_options::recursive);
+        std::vector<uint8_t> bytes = ReadBytes(data / "mainData");
+        ASSERT_GE(bytes.size(), 12u);
+        const uint32_t metadataSize = BigEndian32(&bytes[0]);
+        const uint32_t fileSize = BigEndian32(&bytes[4]);
+        ASSERT_EQ(bytes.size(), fileSize);
+        // Metadata: the endianness byte, the engine version string, the build target, the
+        // type-tree count.
+        const size_t version = fileSize - metadataSize + 1;
+        ASSERT_EQ(0, std::memcmp(&bytes[version], "1.0.0f1", 8));
+        switch (c.m_Change)
+        {
+        case kEngineVersion:
+            std::memcpy(&bytes[version], "9.9.9f9", 7);
+            break;
+        case kBuildTarget:
+            bytes[version + 8] = 5;
+            break;
+        case kTypeTrees:
+        {
+            bytes[version + 12] = 3;
+            const std::vector<uint8_t> typeTrees(16, 0xFF);
+            bytes.insert(bytes.begin() + version + 16, typeTrees.begin(), typeTrees.end());
+            PutBigEndian32(&bytes[0], metadataSize + 16);
+            PutBigEndian32(&bytes[4], fileSize + 16);
+            break;
+        }
+        }
+        std::ofstream(data / "mainData", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+        const RunResult result = RunPlayer({"--headless", "--data", data.string(), "--frames", "1"});
+        EXPECT_EQ(1, result.exitStatus) << result.output;
+        const size_t failure = result.output.find("PlayerInitEngineNoGraphics settings: Could not preload global game "
+                                                  "manager #0\n   engine intialization failed\n");
+        ASSERT_NE(std::string::npos, failure) << result.output;
+        size_t at = 0;
+        for (const std::string& reason : c.m_Reasons)
+        {
+            at = result.output.find(reason, at);
+            ASSERT_NE(std::string::npos, at) << reason << "\n" << result.output;
+            EXPECT_LT(at, failure) << result.output;
+        }
+    }
+    std::filesystem::remove_all(pattern);
 }
 
 TEST(PlayerProcess, BadArgumentsPrintTheReasonAndExit2)
