@@ -1,15 +1,11 @@
-// TimeManager and the high-resolution clock. The manager is main-thread only; the clock may be
-// read from any thread.
+// TimeManager. Main thread only.
 #include "Runtime/Input/TimeManager.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 
-#include <atomic>
 #include <cmath>
-#include <cstdint>
-#include <time.h>
 
 ORVIK_IMPLEMENT_CLASS(TimeManager);
 
@@ -22,38 +18,6 @@ const float kMaxFixedDeltaTime = 10.0f;
 const float kMaxTimeScale = 100.0f;
 const float kUnmeasuredFrameDelta = 0.02f; // the step of a frame whose real duration is not used
 const double kMinFrameStep = 0.00001;
-
-// Ticks are nanoseconds of CLOCK_MONOTONIC. The factor stays 0 when the clock has no
-// resolution to report, and every reading is then 0.
-struct MonotonicClock
-{
-    uint64_t m_Origin;
-    double m_SecondsPerTick;
-};
-
-uint64_t ReadMonotonicTicks()
-{
-    timespec now;
-    if (clock_gettime(CLOCK_MONOTONIC, &now) != 0)
-        return 0;
-    return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
-}
-
-const MonotonicClock& GetMonotonicClock()
-{
-    // A function-local static: the first reading may happen on any thread.
-    static const MonotonicClock s_Clock = []
-    {
-        timespec resolution;
-        MonotonicClock clock;
-        clock.m_Origin = ReadMonotonicTicks();
-        clock.m_SecondsPerTick = clock_getres(CLOCK_MONOTONIC, &resolution) == 0 ? 1e-9 : 0.0;
-        return clock;
-    }();
-    return s_Clock;
-}
-
-std::atomic<ElapsedTimeSource> s_ElapsedTimeSource{nullptr};
 
 const char* const kTimeScaleOutOfRange = "Time.timeScale is out of range. Needs to be between 0.01 and 100.";
 
@@ -81,19 +45,6 @@ bool IsAcceptedTimeScale(float timeScale)
     return timeScale >= 0.0f && timeScale < kMaxTimeScale;
 }
 } // namespace
-
-double GetElapsedTimeInSeconds()
-{
-    if (ElapsedTimeSource source = s_ElapsedTimeSource.load(std::memory_order_acquire))
-        return source();
-    const MonotonicClock& clock = GetMonotonicClock();
-    return static_cast<double>(ReadMonotonicTicks() - clock.m_Origin) * clock.m_SecondsPerTick;
-}
-
-void SetElapsedTimeSource(ElapsedTimeSource source)
-{
-    s_ElapsedTimeSource.store(source, std::memory_order_release);
-}
 
 TimeManager::TimeManager(BaseAllocator* allocator, ObjectCreationMode mode)
     : Super(allocator, mode), m_FixedTime(), m_MaximumTimestep(kDefaultMaximumTimestep), m_TimeScale(1.0f),

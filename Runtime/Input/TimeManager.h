@@ -2,20 +2,13 @@
 // the fixed-step clock that drives FixedUpdate and physics, the time scale, the frame counters
 // and the time since start-up and since the last level load. The player loop calls Update once
 // per frame and StepFixedTime until it refuses.
-// Also the process-wide high-resolution clock GetElapsedTimeInSeconds.
+// Game time runs on the high-resolution clock GetElapsedTimeInSeconds.
 //
-// Threads: the manager is main-thread only. GetElapsedTimeInSeconds and SetElapsedTimeSource
-// may be called from any thread.
+// Threads: main thread only.
 #pragma once
 
 #include "Runtime/BaseClasses/GameManager.h"
-
-// Seconds since the first call, from the monotonic clock (or from the installed source).
-double GetElapsedTimeInSeconds();
-// Replaces the clock behind GetElapsedTimeInSeconds, so tests decide how much time passes;
-// null restores the monotonic clock.
-typedef double (*ElapsedTimeSource)();
-void SetElapsedTimeSource(ElapsedTimeSource source);
+#include "Runtime/Utilities/ElapsedTime.h" // the clock game time is measured with
 
 // One clock. Times are doubles in seconds; deltas are floats. In the fixed record the smoothed
 // slot holds a copy of the fixed delta, so the active record reads alike whichever clock it copies.

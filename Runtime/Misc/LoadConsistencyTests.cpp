@@ -35,7 +35,7 @@ double FakeClock()
     return s_FakeClock;
 }
 
-class PersistentManagerRepairTest : public DataFolderTest, public testing::WithParamInterface<LoadPath>
+class LoadConsistencyTest : public DataFolderTest, public testing::WithParamInterface<LoadPath>
 {
 protected:
     void SetUp() override
@@ -83,7 +83,7 @@ std::string PathName(const testing::TestParamInfo<LoadPath>& info)
     return info.param == kMainThreadRead ? "MainThreadRead" : "ThreadedIntegrated";
 }
 
-TEST_P(PersistentManagerRepairTest, AComponentListedByASecondGameObjectIsDroppedFromThatOne)
+TEST_P(LoadConsistencyTest, AComponentListedByASecondGameObjectIsDroppedFromThatOne)
 {
     GameObject* owner = CreateGameObject("Owner", {"Transform"});
     GameObject* thief = CreateGameObject("Thief", {});
@@ -118,7 +118,7 @@ TEST_P(PersistentManagerRepairTest, AComponentListedByASecondGameObjectIsDropped
     EXPECT_EQ(nullptr, LookupObjectByInstanceId(ids[1]));
 }
 
-TEST_P(PersistentManagerRepairTest, ATransformWhoseParentsLoopBackIsDetachedOnce)
+TEST_P(LoadConsistencyTest, ATransformWhoseParentsLoopBackIsDetachedOnce)
 {
     // Loops of one (its own parent), two and three transforms, and a transform hanging below a
     // loop of two.
@@ -192,7 +192,7 @@ TEST_P(PersistentManagerRepairTest, ATransformWhoseParentsLoopBackIsDetachedOnce
     }
 }
 
-TEST_P(PersistentManagerRepairTest, TimeSettingsOutOfRangeAreBroughtIntoRangeAndAFrameRunsFewFixedSteps)
+TEST_P(LoadConsistencyTest, TimeSettingsOutOfRangeAreBroughtIntoRangeAndAFrameRunsFewFixedSteps)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float infinity = std::numeric_limits<float>::infinity();
@@ -250,6 +250,6 @@ TEST_P(PersistentManagerRepairTest, TimeSettingsOutOfRangeAreBroughtIntoRangeAnd
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(LoadPaths, PersistentManagerRepairTest, testing::Values(kMainThreadRead, kThreadedIntegrated),
+INSTANTIATE_TEST_SUITE_P(LoadPaths, LoadConsistencyTest, testing::Values(kMainThreadRead, kThreadedIntegrated),
                          PathName);
 } // namespace
