@@ -10,8 +10,11 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 ORVIK_IMPLEMENT_CLASS(Transform);
 
@@ -735,6 +738,32 @@ void Transform::CheckConsistency()
             continue;
         }
         ErrorStringObject("CheckConsistency: Transform child has another parent", child->GetInstanceID());
+        m_Children.erase(m_Children.begin() + i);
+    }
+    RemoveRepeatedChildren();
+}
+
+void Transform::RemoveRepeatedChildren()
+{
+    // A child listed twice would be destroyed twice with its parent's hierarchy. Sorting a copy
+    // keeps the check cheap for roots with thousands of children.
+    std::vector<Transform*> sorted;
+    sorted.reserve(m_Children.size());
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        sorted.push_back(m_Children[i].Resolve());
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end())
+        return;
+    std::unordered_set<Transform*> seen;
+    for (size_t i = 0; i < m_Children.size();)
+    {
+        Transform* child = m_Children[i].Resolve();
+        if (seen.insert(child).second)
+        {
+            ++i;
+            continue;
+        }
+        ErrorStringObject("CheckConsistency: Transform child is listed twice", child->GetInstanceID());
         m_Children.erase(m_Children.begin() + i);
     }
 }

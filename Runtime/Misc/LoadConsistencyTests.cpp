@@ -192,6 +192,27 @@ TEST_P(LoadConsistencyTest, ATransformWhoseParentsLoopBackIsDetachedOnce)
     }
 }
 
+TEST_P(LoadConsistencyTest, AChildListedTwiceIsKeptOnce)
+{
+    GameObject* parent = CreateGameObject("Parent", {"Transform"});
+    GameObject* child = CreateGameObject("Child", {"Transform"});
+    GetTransformOf(*child)->SetParent(GetTransformOf(*parent));
+    TransformList& children = GetTransformOf(*parent)->GetChildrenInternal();
+    children.push_back(children.back());
+    WriteFile("level", {{1, parent}, {2, GetTransformOf(*parent)}, {3, child}, {4, GetTransformOf(*child)}},
+              [&] { children.pop_back(); });
+
+    const std::vector<int> ids = Load("level", 4);
+    EXPECT_EQ(std::vector<std::string>{"CheckConsistency: Transform child is listed twice"}, m_Log.Take());
+    Transform* loadedParent = At<Transform>(ids[1]);
+    ASSERT_NE(nullptr, loadedParent);
+    ASSERT_EQ(1, loadedParent->GetChildrenCount());
+    EXPECT_EQ(ids[3], loadedParent->GetChild(0)->GetInstanceID());
+    // The hierarchy goes with its root, each transform once.
+    DestroyObjectImmediate(At<GameObject>(ids[0]));
+    EXPECT_EQ(nullptr, LookupObjectByInstanceId(ids[3]));
+}
+
 TEST_P(LoadConsistencyTest, TimeSettingsOutOfRangeAreBroughtIntoRangeAndAFrameRunsFewFixedSteps)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
