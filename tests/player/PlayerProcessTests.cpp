@@ -140,14 +140,16 @@ TEST(PlayerProcess, AStartUpThatFailsOnMainDataPrintsTheReadersReasonsBeforeTheF
         Change m_Change;
         std::vector<std::string> m_Reasons; // in this order, before the failure lines
     } cases[] = {
-        {kEngineVersion, {"Invalid serialized file version. File: \"", "\". Expected version: 1.0.0f1. Actual version: "
-                                                                      "9.9.9f9.\n \n(Filename: "}},
+        {kEngineVersion,
+         {"Invalid serialized file version. File: \"", "\". Expected version: 1.0.0f1. Actual version: "
+                                                       "9.9.9f9.\n \n(Filename: "}},
         {kBuildTarget,
          {"The file can not be loaded because it was created for another build target that is not compatible with this "
           "platform.\nPlease make sure to build asset bundles using the build target platform that it is used by.\n \n"
           "(Filename: "}},
-        {kTypeTrees, {"Serialized file contains typetree's but the target can't use them. Will ignore typetrees.\n \n"
-                      "(Filename: "}},
+        {kTypeTrees,
+         {"Serialized file contains typetree's but the target can't use them. Will ignore typetrees.\n \n"
+          "(Filename: "}},
     };
     char pattern[] = "/tmp/orvik-player-maindata-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(pattern));
