@@ -55,6 +55,8 @@ bool PlayerStartEngine(const std::string& dataPath)
     PlayerLoadFirstLevel();
     GetScreenManager().SetScreenOrientation(
         GetStartScreenOrientation(GetPlayerSettings().GetDefaultScreenOrientation()));
+    // Started: what the closed console dropped on the way stays dropped.
+    DiscardHeldConsoleLines();
     s_EngineStarted = true;
     return true;
 }

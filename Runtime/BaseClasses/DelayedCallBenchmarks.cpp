@@ -2,7 +2,6 @@
 // calls are not due yet. "heapAllocs" must stay 0: nodes come from the queue's pool.
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
-#include "Runtime/Input/TimeManager.h"
 #include "tests/bench/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
@@ -14,27 +13,29 @@ void CountRun(Object*, void* userData)
     ++*static_cast<int*>(userData);
 }
 
-// The two managers in their slots, and a target object.
+GameClockReading ReadStoppedClock()
+{
+    return GameClockReading{0.0, 1};
+}
+
+// The delayed-call manager in its slot on a stopped game clock, and a target object.
 struct QueueFixture
 {
     QueueFixture()
     {
         RegisterEngineClassesForTests();
-        m_Time =
-            static_cast<TimeManager*>(CreateObjectFromClassId(kClassIDTimeManager, 0, nullptr, kCreateObjectDefault));
+        SetDelayedCallClock(&ReadStoppedClock);
         m_Calls = static_cast<DelayedCallManager*>(
             CreateObjectFromClassId(kClassIDDelayedCallManager, 0, nullptr, kCreateObjectDefault));
         m_Target = CreateObjectFromClassId(kClassIDEditorExtension, 0, nullptr, kCreateObjectDefault);
-        GetManagerContext().SetManager(ManagerContext::kTimeManager, m_Time);
         GetManagerContext().SetManager(ManagerContext::kDelayedCallManager, m_Calls);
     }
     ~QueueFixture()
     {
         DestroyEngineObject(m_Calls);
         DestroyEngineObject(m_Target);
-        DestroyEngineObject(m_Time);
+        SetDelayedCallClock(nullptr);
     }
-    TimeManager* m_Time;
     DelayedCallManager* m_Calls;
     Object* m_Target;
 };

@@ -2,12 +2,26 @@
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Input/TimeManager.h" // the game clock the queue is ordered by
 
 #include <iterator>
 #include <utility>
 
 ORVIK_IMPLEMENT_CLASS(DelayedCallManager);
+
+namespace
+{
+GameClockReader s_GameClock = nullptr;
+
+GameClockReading ReadGameClock()
+{
+    return s_GameClock ? s_GameClock() : GameClockReading{0.0, 0};
+}
+} // namespace
+
+void SetDelayedCallClock(GameClockReader reader)
+{
+    s_GameClock = reader;
+}
 
 DelayedCallManager::DelayedCallManager(BaseAllocator* allocator, ObjectCreationMode mode)
     : Super(allocator, mode), m_Walk(nullptr), m_PassCount(0)
@@ -31,13 +45,13 @@ void ScheduleDelayedCall(DelayedCallFunction* callback, PPtr<Object> target, flo
                          float repeatRate, DelayedCallCleanup* cleanup, int mode)
 {
     DelayedCallManager& manager = GetDelayedCallManager();
-    const TimeManager& timeManager = GetTimeManager();
+    const GameClockReading clock = ReadGameClock();
 
     DelayedCallManager::DelayedCall call;
     // A delay of 0 puts the call a second in the past, so it is due in the very next pass.
     const double offset = delay == 0.0f ? -1.0 : static_cast<double>(delay);
-    call.m_Time = static_cast<float>(timeManager.GetCurTime() + offset);
-    call.m_Frame = (mode & kDelayedCallNextFrame) ? timeManager.GetFrameCount() + 1 : -1;
+    call.m_Time = static_cast<float>(clock.m_Time + offset);
+    call.m_Frame = (mode & kDelayedCallNextFrame) ? clock.m_FrameCount + 1 : -1;
     call.m_RepeatRate = repeatRate;
     call.m_Repeat = repeatRate != 0.0f;
     call.m_UserData = userData;
@@ -123,9 +137,9 @@ void DelayedCallManager::CancelCallsWithCallbacks(PPtr<Object> target, DelayedCa
 
 void DelayedCallManager::Update(int mask)
 {
-    const TimeManager& timeManager = GetTimeManager();
-    const float now = static_cast<float>(timeManager.GetCurTime());
-    const int frame = timeManager.GetFrameCount();
+    const GameClockReading clock = ReadGameClock();
+    const float now = static_cast<float>(clock.m_Time);
+    const int frame = clock.m_FrameCount;
     // Wraps instead of overflowing after 2^31 passes.
     m_PassCount = static_cast<int>(static_cast<unsigned>(m_PassCount) + 1u);
     const int pass = m_PassCount;

@@ -25,6 +25,17 @@ enum DelayedCallMode
     kDelayedCallEndOfFrame = 32, // after the frame was rendered
 };
 
+// The game clock the queue is ordered by: the active game time in seconds (the fixed clock
+// during a fixed step) and the frame count. The player loop provides it, so that this layer
+// needs no time manager; until a reader is installed both read 0.
+struct GameClockReading
+{
+    double m_Time;
+    int m_FrameCount;
+};
+typedef GameClockReading (*GameClockReader)();
+void SetDelayedCallClock(GameClockReader reader); // null: no clock
+
 typedef void DelayedCallFunction(Object* target, void* userData);
 typedef void DelayedCallCleanup(void* userData);
 // True when a call with this user data is the one asked for.

@@ -1,7 +1,6 @@
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
-#include "Runtime/Input/TimeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -47,42 +46,37 @@ bool IsProbe(void* callUserData, void* matchData)
     return callUserData == matchData;
 }
 
-// The time and delayed-call managers in their slots, on a clock the test moves by hand.
+// The delayed-call manager in its slot, on a game clock the test moves by hand.
 class DelayedCallTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
         RegisterEngineClassesForTests();
-        s_Clock = 0.0;
-        SetElapsedTimeSource(&ReadClock);
-        m_Time = ObjectDynamicCast<TimeManager>(
-            CreateObjectFromClassId(kClassIDTimeManager, 0, nullptr, kCreateObjectDefault));
+        s_Clock = GameClockReading{0.0, 1}; // frame 1, time 0
+        SetDelayedCallClock(&ReadClock);
         m_Calls = ObjectDynamicCast<DelayedCallManager>(
             CreateObjectFromClassId(kClassIDDelayedCallManager, 0, nullptr, kCreateObjectDefault));
-        ASSERT_TRUE(m_Time && m_Calls);
-        GetManagerContext().SetManager(ManagerContext::kTimeManager, m_Time);
+        ASSERT_TRUE(m_Calls);
         GetManagerContext().SetManager(ManagerContext::kDelayedCallManager, m_Calls);
         m_Target = MakeObject();
-        m_Time->Update(); // frame 1, time 0
     }
     void TearDown() override
     {
         DestroyEngineObject(m_Calls);
         DestroyEngineObject(m_Target);
-        DestroyEngineObject(m_Time);
-        SetElapsedTimeSource(nullptr);
+        SetDelayedCallClock(nullptr);
     }
 
     static Object* MakeObject()
     {
         return CreateObjectFromClassId(kClassIDEditorExtension, 0, nullptr, kCreateObjectDefault);
     }
-    // Starts the next frame, `seconds` of real time after the last.
+    // Starts the next frame, `seconds` of game time after the last.
     void NextFrame(double seconds = 0.02)
     {
-        s_Clock += seconds;
-        m_Time->Update();
+        s_Clock.m_Time += seconds;
+        ++s_Clock.m_FrameCount;
     }
     // The passes of one frame without fixed steps: start, after Update, after LateUpdate, end.
     void RunFramePasses()
@@ -98,14 +92,13 @@ protected:
         ScheduleDelayedCall(&RunProbe, target ? target : m_Target, delay, &probe, repeatRate, &CleanupProbe, mode);
     }
 
-    static double ReadClock() { return s_Clock; }
-    static double s_Clock;
-    TimeManager* m_Time = nullptr;
+    static GameClockReading ReadClock() { return s_Clock; }
+    static GameClockReading s_Clock;
     DelayedCallManager* m_Calls = nullptr;
     Object* m_Target = nullptr;
     std::vector<std::string> m_Journal;
 };
-double DelayedCallTest::s_Clock = 0.0;
+GameClockReading DelayedCallTest::s_Clock = {0.0, 0};
 } // namespace
 
 TEST_F(DelayedCallTest, DueCallsRunInSchedulingOrderAndCallsScheduledDuringAPassWaitForTheNext)
@@ -166,11 +159,11 @@ TEST_F(DelayedCallTest, ACallWaitsForItsDelayInGameTime)
         ++frames;
         if (probe.m_Runs == 0)
         {
-            EXPECT_LT(m_Time->GetCurTime(), 0.1);
+            EXPECT_LT(s_Clock.m_Time, 0.1);
         }
     }
     EXPECT_EQ(1, probe.m_Runs);
-    EXPECT_GE(static_cast<float>(m_Time->GetCurTime()), 0.1f);
+    EXPECT_GE(static_cast<float>(s_Clock.m_Time), 0.1f);
 }
 
 TEST_F(DelayedCallTest, ANextFrameCallNeverRunsInTheFrameThatScheduledIt)

@@ -298,12 +298,26 @@ void GameObject::CheckConsistency()
             m_Component.erase(m_Component.begin() + i);
             continue;
         }
+        // A component that names no game object belongs to the first that lists it, so that a
+        // second game object listing it drops it: two owners would destroy it twice.
         const int ownerID = component->GetGameObjectInstanceID();
+        if (ownerID == 0)
+            component->SetGameObjectInternal(this);
         if (ownerID != 0 && ownerID != GetInstanceID())
         {
             ErrorStringObject("Failed to load component (" + component->GetClassName() + ")! Removing it!",
                               GetInstanceID());
             component->SetHideFlags(kConsistencyHideFlags);
+            m_Component.erase(m_Component.begin() + i);
+            continue;
+        }
+        bool listedBefore = false;
+        for (size_t j = 0; j < i && !listedBefore; ++j)
+            listedBefore = m_Component[j].second.GetInstanceID() == component->GetInstanceID();
+        if (listedBefore)
+        {
+            ErrorStringObject("Failed to load component (" + component->GetClassName() + ")! Removing it!",
+                              GetInstanceID());
             m_Component.erase(m_Component.begin() + i);
             continue;
         }

@@ -127,8 +127,9 @@ public:
 
     // Object operations.
     void AfterLoad(int mode) override; // supported messages, then active-list membership
-    // After a load: drops entries whose component cannot be loaded or belongs to another game
-    // object (logging each), then updates the supported messages.
+    // After a load: drops entries whose component cannot be loaded, belongs to another game
+    // object or is listed twice (logging each); a listed component that names no game object
+    // is claimed by this one. Then updates the supported messages.
     void CheckConsistency() override;
     void Reset() override; // tag 0, the default layer
     const char* GetName() const override { return m_Name.c_str(); }

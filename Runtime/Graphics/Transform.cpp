@@ -10,8 +10,11 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 ORVIK_IMPLEMENT_CLASS(Transform);
 
@@ -698,6 +701,19 @@ void Transform::CheckConsistency()
     }
     m_LocalRotation = NormalizeSafe(m_LocalRotation);
 
+    // Before the parent is made to list this transform: a loop would make every walk over the
+    // hierarchy endless.
+    if (IsOnParentLoop())
+    {
+        ErrorStringObject("CheckConsistency: Transform is its own ancestor, detaching it from its parent",
+                          GetInstanceID());
+        Transform* parent = GetParent();
+        const int index = parent->FindChildIndex(this);
+        if (index >= 0)
+            parent->m_Children.erase(parent->m_Children.begin() + index);
+        m_Father = static_cast<Transform*>(nullptr);
+    }
+
     if (Transform* parent = GetParent())
     {
         if (parent->FindChildIndex(this) < 0)
@@ -724,6 +740,62 @@ void Transform::CheckConsistency()
         ErrorStringObject("CheckConsistency: Transform child has another parent", child->GetInstanceID());
         m_Children.erase(m_Children.begin() + i);
     }
+    RemoveRepeatedChildren();
+}
+
+void Transform::RemoveRepeatedChildren()
+{
+    // A child listed twice would be destroyed twice with its parent's hierarchy. Sorting a copy
+    // keeps the check cheap for roots with thousands of children.
+    std::vector<Transform*> sorted;
+    sorted.reserve(m_Children.size());
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        sorted.push_back(m_Children[i].Resolve());
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end())
+        return;
+    std::unordered_set<Transform*> seen;
+    for (size_t i = 0; i < m_Children.size();)
+    {
+        Transform* child = m_Children[i].Resolve();
+        if (seen.insert(child).second)
+        {
+            ++i;
+            continue;
+        }
+        ErrorStringObject("CheckConsistency: Transform child is listed twice", child->GetInstanceID());
+        m_Children.erase(m_Children.begin() + i);
+    }
+}
+
+bool Transform::IsOnParentLoop() const
+{
+    // Two walkers up the chain, one twice as fast: they meet only on a loop, after a number of
+    // steps bounded by the chain's length.
+    const Transform* slow = this;
+    const Transform* fast = this;
+    for (;;)
+    {
+        fast = fast->GetParent();
+        if (!fast)
+            return false;
+        fast = fast->GetParent();
+        if (!fast)
+            return false;
+        slow = slow->GetParent();
+        if (slow == fast)
+            break;
+    }
+    // Whether this transform is on the loop, or only below one (the loop's own transforms are
+    // repaired when they are checked).
+    const Transform* walker = slow;
+    do
+    {
+        if (walker == this)
+            return true;
+        walker = walker->GetParent();
+    } while (walker != slow);
+    return false;
 }
 
 void Transform::Reset()

@@ -171,9 +171,10 @@ public:
 
     // Object and component operations.
     void AfterLoad(int mode) override; // caches cleared; unless read from a file, sends 11
-    // Non-finite pose floats become 0, the rotation is normalised, the parent is made to list
-    // this transform, and child entries that cannot be loaded or name another parent are
-    // dropped (logging each).
+    // Non-finite pose floats become 0, the rotation is normalised, a transform whose parent
+    // chain comes back to it is detached from its parent (logged), the parent is made to list
+    // this transform, and child entries that cannot be loaded, name another parent or repeat an
+    // earlier entry are dropped (logging each).
     void CheckConsistency() override;
     void Reset() override; // identity pose; no message
     int GetSupportedMessagesMask() const override;
@@ -190,6 +191,10 @@ private:
     Matrix4x4f GetLocalMatrix() const; // TR for type 1, else TRS
     // The negative-scale test of the matrix queries.
     int FinishMatrixFlags(int flags) const;
+    // True when following the parents from this transform comes back to it.
+    bool IsOnParentLoop() const;
+    // Drops every child entry after the first for the same child (logging each).
+    void RemoveRepeatedChildren();
 
     Matrix4x4f m_CachedLocalToWorld;
     int m_CachedTransformType;

@@ -1,15 +1,11 @@
-// TimeManager and the high-resolution clock. The manager is main-thread only; the clock may be
-// read from any thread.
+// TimeManager. Main thread only.
 #include "Runtime/Input/TimeManager.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 
-#include <atomic>
 #include <cmath>
-#include <cstdint>
-#include <time.h>
 
 ORVIK_IMPLEMENT_CLASS(TimeManager);
 
@@ -23,37 +19,7 @@ const float kMaxTimeScale = 100.0f;
 const float kUnmeasuredFrameDelta = 0.02f; // the step of a frame whose real duration is not used
 const double kMinFrameStep = 0.00001;
 
-// Ticks are nanoseconds of CLOCK_MONOTONIC. The factor stays 0 when the clock has no
-// resolution to report, and every reading is then 0.
-struct MonotonicClock
-{
-    uint64_t m_Origin;
-    double m_SecondsPerTick;
-};
-
-uint64_t ReadMonotonicTicks()
-{
-    timespec now;
-    if (clock_gettime(CLOCK_MONOTONIC, &now) != 0)
-        return 0;
-    return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
-}
-
-const MonotonicClock& GetMonotonicClock()
-{
-    // A function-local static: the first reading may happen on any thread.
-    static const MonotonicClock s_Clock = []
-    {
-        timespec resolution;
-        MonotonicClock clock;
-        clock.m_Origin = ReadMonotonicTicks();
-        clock.m_SecondsPerTick = clock_getres(CLOCK_MONOTONIC, &resolution) == 0 ? 1e-9 : 0.0;
-        return clock;
-    }();
-    return s_Clock;
-}
-
-std::atomic<ElapsedTimeSource> s_ElapsedTimeSource{nullptr};
+const char* const kTimeScaleOutOfRange = "Time.timeScale is out of range. Needs to be between 0.01 and 100.";
 
 float ClampFixedDeltaTime(float value)
 {
@@ -62,20 +28,23 @@ float ClampFixedDeltaTime(float value)
         return kMinFixedDeltaTime;
     return value > kMaxFixedDeltaTime ? kMaxFixedDeltaTime : value;
 }
+
+// Never below the fixed delta (NaN included), never above the largest fixed delta: one frame
+// then runs at most maximum step x time scale / fixed delta fixed steps.
+float ClampMaximumTimestep(float value, float fixedDeltaTime)
+{
+    if (!(value >= fixedDeltaTime))
+        return fixedDeltaTime;
+    return value > kMaxFixedDeltaTime ? kMaxFixedDeltaTime : value;
+}
+
+// 0 freezes game time (the player loop then runs the zero-length physics step); a negative
+// scale would run time backwards and is refused like a too large one, and so is NaN.
+bool IsAcceptedTimeScale(float timeScale)
+{
+    return timeScale >= 0.0f && timeScale < kMaxTimeScale;
+}
 } // namespace
-
-double GetElapsedTimeInSeconds()
-{
-    if (ElapsedTimeSource source = s_ElapsedTimeSource.load(std::memory_order_acquire))
-        return source();
-    const MonotonicClock& clock = GetMonotonicClock();
-    return static_cast<double>(ReadMonotonicTicks() - clock.m_Origin) * clock.m_SecondsPerTick;
-}
-
-void SetElapsedTimeSource(ElapsedTimeSource source)
-{
-    s_ElapsedTimeSource.store(source, std::memory_order_release);
-}
 
 TimeManager::TimeManager(BaseAllocator* allocator, ObjectCreationMode mode)
     : Super(allocator, mode), m_FixedTime(), m_MaximumTimestep(kDefaultMaximumTimestep), m_TimeScale(1.0f),
@@ -106,8 +75,14 @@ void TimeManager::AfterLoad(int mode)
 void TimeManager::CheckConsistency()
 {
     m_FixedTime.m_DeltaTime = ClampFixedDeltaTime(m_FixedTime.m_DeltaTime);
-    if (m_MaximumTimestep < m_FixedTime.m_DeltaTime)
-        m_MaximumTimestep = m_FixedTime.m_DeltaTime;
+    m_MaximumTimestep = ClampMaximumTimestep(m_MaximumTimestep, m_FixedTime.m_DeltaTime);
+    // The transfer bypasses the setter's range; a scale it would refuse is refused here alike,
+    // against the default. NaN would stop game time from ever comparing past the fixed clock.
+    if (!IsAcceptedTimeScale(m_TimeScale))
+    {
+        ErrorString(kTimeScaleOutOfRange);
+        m_TimeScale = 1.0f;
+    }
 }
 
 void TimeManager::ResetTime()
@@ -212,7 +187,10 @@ void TimeManager::Update()
 bool TimeManager::StepFixedTime()
 {
     const double next = m_FixedTime.m_CurTime + static_cast<double>(m_FixedTime.m_DeltaTime);
-    if (next > m_DynamicTime.m_CurTime && !m_FirstFixedStepPending)
+    // Refuses as well when game time is not a number or the step no longer moves the fixed
+    // clock (a delta below the double's resolution at this time), so the loop always ends.
+    const bool due = next <= m_DynamicTime.m_CurTime && next > m_FixedTime.m_CurTime;
+    if (!due && !m_FirstFixedStepPending)
     {
         m_InFixedStep = false;
         m_ActiveTime = m_DynamicTime;
@@ -249,17 +227,15 @@ void TimeManager::SetFixedDeltaTime(float fixedDeltaTime)
 
 void TimeManager::SetMaximumDeltaTime(float maximumDeltaTime)
 {
-    m_MaximumTimestep = maximumDeltaTime < m_FixedTime.m_DeltaTime ? m_FixedTime.m_DeltaTime : maximumDeltaTime;
+    m_MaximumTimestep = ClampMaximumTimestep(maximumDeltaTime, m_FixedTime.m_DeltaTime);
 }
 
 void TimeManager::SetTimeScale(float timeScale)
 {
-    // 0 freezes game time (the player loop then runs the zero-length physics step); a
-    // negative scale would run time backwards and is refused like a too large one.
-    if (timeScale >= 0.0f && timeScale < kMaxTimeScale)
+    if (IsAcceptedTimeScale(timeScale))
         m_TimeScale = timeScale;
     else
-        ErrorString("Time.timeScale is out of range. Needs to be between 0.01 and 100.");
+        ErrorString(kTimeScaleOutOfRange);
 }
 
 double TimeManager::GetRealtimeSinceStartup() const

@@ -2,20 +2,13 @@
 // the fixed-step clock that drives FixedUpdate and physics, the time scale, the frame counters
 // and the time since start-up and since the last level load. The player loop calls Update once
 // per frame and StepFixedTime until it refuses.
-// Also the process-wide high-resolution clock GetElapsedTimeInSeconds.
+// Game time runs on the high-resolution clock GetElapsedTimeInSeconds.
 //
-// Threads: the manager is main-thread only. GetElapsedTimeInSeconds and SetElapsedTimeSource
-// may be called from any thread.
+// Threads: main thread only.
 #pragma once
 
 #include "Runtime/BaseClasses/GameManager.h"
-
-// Seconds since the first call, from the monotonic clock (or from the installed source).
-double GetElapsedTimeInSeconds();
-// Replaces the clock behind GetElapsedTimeInSeconds, so tests decide how much time passes;
-// null restores the monotonic clock.
-typedef double (*ElapsedTimeSource)();
-void SetElapsedTimeSource(ElapsedTimeSource source);
+#include "Runtime/Utilities/ElapsedTime.h" // the clock game time is measured with
 
 // One clock. Times are doubles in seconds; deltas are floats. In the fixed record the smoothed
 // slot holds a copy of the fixed delta, so the active record reads alike whichever clock it copies.
@@ -43,7 +36,9 @@ public:
     TimeManager(BaseAllocator* allocator, ObjectCreationMode mode);
 
     void AfterLoad(int mode) override; // refreshes the fixed delta copy and its inverse
-    void CheckConsistency() override;  // fixed delta into [0.0001, 10], maximum step at least that
+    // Fixed delta into [0.0001, 10], maximum step into [fixed delta, 10]; a time scale the
+    // setter would refuse (NaN included) logs its error and becomes 1.
+    void CheckConsistency() override;
 
     // Frame stepping (player loop).
     void Update();        // once per frame: advances the frame clock
@@ -56,7 +51,7 @@ public:
     // Settings.
     void SetFixedDeltaTime(float fixedDeltaTime); // clamped into [0.0001, 10]
     float GetFixedDeltaTime() const { return m_FixedTime.m_DeltaTime; }
-    void SetMaximumDeltaTime(float maximumDeltaTime); // never below the fixed delta
+    void SetMaximumDeltaTime(float maximumDeltaTime); // into [fixed delta, 10]; NaN gives the fixed delta
     float GetMaximumDeltaTime() const { return m_MaximumTimestep; }
     // Accepts [0, 100); anything else logs "Time.timeScale is out of range..." and keeps the old scale.
     void SetTimeScale(float timeScale);

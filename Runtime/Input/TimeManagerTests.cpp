@@ -7,11 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <thread>
 
 namespace
 {
@@ -279,17 +277,6 @@ TEST_F(TimeManagerTest, LevelLoadAndStartUpTimesCountFromTheirMoments)
     EXPECT_EQ(before + static_cast<double>(0.02f), m_Time->GetCurTime());
     Frame(0.05);
     EXPECT_NEAR(before + 0.02 + 0.05, m_Time->GetCurTime(), 1e-6);
-}
-
-TEST(ElapsedTimeTest, TheMonotonicClockCountsSeconds)
-{
-    SetElapsedTimeSource(nullptr);
-    const double first = GetElapsedTimeInSeconds();
-    EXPECT_GE(first, 0.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const double elapsed = GetElapsedTimeInSeconds() - first;
-    EXPECT_GE(elapsed, 0.005);
-    EXPECT_LT(elapsed, 60.0); // seconds, not milli- or nanoseconds
 }
 
 TEST_F(TimeManagerTest, TheThreeSettingsRoundTripAndAfterLoadRefreshesTheFixedClock)

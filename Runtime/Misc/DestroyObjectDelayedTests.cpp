@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PlayerLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ TEST(DestroyObjectDelayed, DestroysInTheFirstFrameOrFixedPassAtLeastTheDelayLate
     RegisterEngineClassesForTests();
     s_Clock = 0.0;
     SetElapsedTimeSource(&ReadClock);
+    InstallPlayerLoopGameClock();
     TimeManager* time =
         static_cast<TimeManager*>(CreateObjectFromClassId(kClassIDTimeManager, 0, nullptr, kCreateObjectDefault));
     DelayedCallManager* calls = static_cast<DelayedCallManager*>(
@@ -57,5 +59,6 @@ TEST(DestroyObjectDelayed, DestroysInTheFirstFrameOrFixedPassAtLeastTheDelayLate
 
     DestroyEngineObject(calls);
     DestroyEngineObject(time);
+    SetDelayedCallClock(nullptr);
     SetElapsedTimeSource(nullptr);
 }

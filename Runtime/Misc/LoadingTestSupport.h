@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -49,8 +50,10 @@ protected:
     // Writes the objects as the file `name` (in the data folder, or where it is remapped), each
     // at its path ID, through the engine's transfer; references between them and to other
     // files are kept. The in-memory objects are destroyed afterwards (list game objects before
-    // their components) and their IDs forgotten, so the file is read afresh.
-    void WriteFile(const std::string& name, const PlacedObjects& objects)
+    // their components) and their IDs forgotten, so the file is read afresh. `beforeDestroy`
+    // may undo what a test broke on purpose, so that the written state is not destroyed.
+    void WriteFile(const std::string& name, const PlacedObjects& objects,
+                   const std::function<void()>& beforeDestroy = nullptr)
     {
         for (const std::pair<int, Object*>& entry : objects)
             ASSERT_TRUE(m_Manager->MakeObjectPersistent(entry.second->GetInstanceID(), name, entry.first));
@@ -72,6 +75,8 @@ protected:
         for (const std::pair<int, Object*>& entry : objects)
             ids.push_back(entry.second->GetInstanceID());
         ASSERT_TRUE(m_Manager->ForgetObjectsOfFile(name));
+        if (beforeDestroy)
+            beforeDestroy();
         // List game objects before their components: destroying one takes its components.
         for (int id : ids)
         {

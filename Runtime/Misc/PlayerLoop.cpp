@@ -107,6 +107,12 @@ template <void (GameManager::*Hook)()> void CallManagerHook(int slot, PlayerLoop
     }
 }
 
+GameClockReading ReadTimeManagerClock()
+{
+    const TimeManager& time = GetTimeManager();
+    return GameClockReading{time.GetCurTime(), time.GetFrameCount()};
+}
+
 void FixedSteps()
 {
     TimeManager& time = GetTimeManager();
@@ -130,6 +136,11 @@ void FixedSteps()
 const char* GetPlayerLoopPhaseName(PlayerLoopPhase phase)
 {
     return phase >= 0 && phase < kPlayerLoopPhaseCount ? kPhaseNames[phase] : "";
+}
+
+void InstallPlayerLoopGameClock()
+{
+    SetDelayedCallClock(&ReadTimeManagerClock);
 }
 
 bool PlayerLoop(bool noDisplay, bool performRendering)

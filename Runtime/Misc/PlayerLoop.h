@@ -52,6 +52,11 @@ struct FrameProfile
     int32_t fixedStepCount;
 };
 
+// Hands the time manager's clock (active game time and frame count) to the lower layers that
+// order work by game time (the delayed-call queue). Engine start calls it; so do tests that run
+// delayed calls on a time manager.
+void InstallPlayerLoopGameClock();
+
 // One frame. noDisplay skips everything that touches the display; performRendering false
 // renders nothing. A call from inside a running loop is refused with a logged error. Always
 // answers true.

@@ -32,6 +32,7 @@ protected:
         Fill(ManagerContext::kInputManager, kClassIDInputManager);
         Fill(ManagerContext::kDelayedCallManager, kClassIDDelayedCallManager);
         GetTimeManager().ResetTime();
+        InstallPlayerLoopGameClock();
         ResetPlayerLoopState();
         SetPlayerLoopTrace(&m_Trace);
     }
@@ -40,6 +41,7 @@ protected:
         SetPlayerLoopTrace(nullptr);
         for (Object* manager : m_Managers)
             DestroyEngineObject(manager);
+        SetDelayedCallClock(nullptr);
         SetElapsedTimeSource(nullptr);
     }
     void Fill(int slot, int classID)

@@ -14,6 +14,7 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -140,6 +141,7 @@ bool InitializeEngine()
     GameObject::InitializeMessageIdentifiers();
     GetManagerContext().InitializeClassIds();
     RegisterDefaultTagsAndLayers();
+    InstallPlayerLoopGameClock();
     return true;
 }
 

@@ -33,6 +33,20 @@ void AwakeFromLoadQueue::Add(Object& object)
     m_Lists[SelectList(classID)].push_back(Item{object.GetInstanceID(), classID});
 }
 
+void AwakeFromLoadQueue::CheckConsistency()
+{
+    for (std::vector<Item>& list : m_Lists)
+    {
+        Sort(list);
+        // By index: a repair may load an object whose hook adds to the queue.
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            if (Object* object = DereferenceInstanceId(list[i].instanceID))
+                object->CheckConsistency();
+        }
+    }
+}
+
 void AwakeFromLoadQueue::AwakeFromLoad(int mode)
 {
     Run(mode, true);
@@ -43,13 +57,17 @@ void AwakeFromLoadQueue::AwakeFromLoadUnsorted(int mode)
     Run(mode, false);
 }
 
+void AwakeFromLoadQueue::Sort(std::vector<Item>& list)
+{
+    std::sort(list.begin(), list.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+}
+
 void AwakeFromLoadQueue::Run(int mode, bool sorted)
 {
     for (std::vector<Item>& list : m_Lists)
     {
         if (sorted)
-            std::sort(list.begin(), list.end(),
-                      [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+            Sort(list);
         // By index: an after-load hook may add to the queue it runs from.
         for (size_t i = 0; i < list.size(); ++i)
         {

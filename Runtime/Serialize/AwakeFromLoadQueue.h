@@ -33,6 +33,9 @@ public:
     void Reserve(int count);
     // Appends the object to the list its class selects; the object must not be null.
     void Add(Object& object);
+    // Object::CheckConsistency on every item that still resolves, in the sorted order. Loads run
+    // it before AwakeFromLoad; clones, copied from consistent objects, do not.
+    void CheckConsistency();
     // Each list in order, sorted by instance ID; items that no longer resolve are skipped.
     void AwakeFromLoad(int mode);
     // The same in the order items were added.
@@ -43,6 +46,7 @@ public:
     const std::vector<Item>& GetList(int list) const { return m_Lists[list]; }
 
 private:
+    static void Sort(std::vector<Item>& list);
     void Run(int mode, bool sorted);
 
     std::vector<Item> m_Lists[kListCount];

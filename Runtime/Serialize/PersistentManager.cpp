@@ -5,7 +5,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
-#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Utilities/ElapsedTime.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -31,6 +31,15 @@ const char* const kStallingIntegration = "Stalling Integration because ThreadAwa
 
 const size_t kActivationPoolBubbleSize = 16384;
 const char* const kStreamAlreadyLoaded = "Tryng to load a stream which is already loaded.";
+
+// Every object that comes out of a file has its references and values repaired before it wakes:
+// after-load steps walk hierarchies and component lists that a bad file could have made cyclic
+// or shared.
+void CheckConsistencyAndAfterLoad(Object& object, int mode)
+{
+    object.CheckConsistency();
+    object.AfterLoad(mode);
+}
 
 // Sorted vector maps of stream indices.
 typedef std::vector<std::pair<int, int>> IndexMap;
@@ -306,7 +315,7 @@ Object* PersistentManager::LoadObject(int instanceID)
         file->ReadObject(identifier.pathID, instanceID, kCreateObjectDefault, true, didTypeTreeChange, object);
     }
     if (object)
-        object->AfterLoad(kAfterLoadMainThreadRead);
+        CheckConsistencyAndAfterLoad(*object, kAfterLoadMainThreadRead);
     return object;
 }
 
@@ -396,7 +405,7 @@ void PersistentManager::IntegrateObject(Object* object)
     const bool entered = EnterObjectTableNoLock(object);
     UnlockInstanceIdMap();
     if (entered)
-        object->AfterLoad(kAfterLoadIntegrated);
+        CheckConsistencyAndAfterLoad(*object, kAfterLoadIntegrated);
 }
 
 bool PersistentManager::IsObjectAvailable(int instanceID)
@@ -475,7 +484,7 @@ bool PersistentManager::ReloadFromDisk(Object* object)
         file->ReadObject(identifier.pathID, object->GetInstanceID(), kCreateObjectDefault, true, didTypeTreeChange,
                          object);
     }
-    object->AfterLoad(kAfterLoadMainThreadRead);
+    CheckConsistencyAndAfterLoad(*object, kAfterLoadMainThreadRead);
     return true;
 }
 
@@ -892,6 +901,8 @@ void PersistentManager::IntegrateAllThreadedObjects()
     m_ActivationQueue.clear();
     m_QueuedByInstanceID.clear();
     UnlockInstanceIdMap();
+    // All repairs before any object wakes: one object's after-load step may walk others.
+    awakeQueue.CheckConsistency();
     awakeQueue.AwakeFromLoad(kAfterLoadIntegrated);
 }
 

@@ -8,6 +8,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace
 {
@@ -42,6 +44,46 @@ ThreadSpecificValue* ReentrancyFlag()
 // The key exists once static initialisation is over.
 [[maybe_unused]] const bool s_ReentrancyFlagCreated = ReentrancyFlag() != nullptr;
 
+// Errors and warnings that the closed console dropped, kept so that a failed start-up can
+// show its cause. Bounded: the first lines are the ones that explain a failure.
+const size_t kMaxHeldConsoleLines = 64;
+
+struct HeldConsoleLine
+{
+    int m_Level;
+    std::string m_Text;
+};
+
+struct HeldConsoleLines
+{
+    std::mutex m_Mutex;
+    std::vector<HeldConsoleLine> m_Lines;
+};
+
+// Made on first use, for the same reason as the re-entrancy flag; never deleted.
+HeldConsoleLines& GetHeldConsoleLines()
+{
+    static HeldConsoleLines* s_Held = new HeldConsoleLines();
+    return *s_Held;
+}
+
+std::string FormatV(const char* format, va_list args)
+{
+    char small[1024];
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(small, sizeof(small), format, copy);
+    va_end(copy);
+    if (length < 0)
+        return std::string();
+    if (length < (int)sizeof(small))
+        return std::string(small, (size_t)length);
+    std::string large((size_t)length + 1, '\0');
+    std::vsnprintf(&large[0], large.size(), format, args);
+    large.resize((size_t)length);
+    return large;
+}
+
 void WriteConsoleV(int level, const char* format, va_list args)
 {
     ConsoleSink sink = s_ConsoleSink.load();
@@ -51,33 +93,49 @@ void WriteConsoleV(int level, const char* format, va_list args)
         std::fflush(stdout);
         return;
     }
-    char small[1024];
-    va_list copy;
-    va_copy(copy, args);
-    int length = std::vsnprintf(small, sizeof(small), format, copy);
-    va_end(copy);
-    if (length < 0)
-        return;
-    if (length < (int)sizeof(small))
-    {
-        sink(small, level);
-        return;
-    }
-    std::string large((size_t)length + 1, '\0');
-    std::vsnprintf(&large[0], large.size(), format, args);
-    large.resize((size_t)length);
-    sink(large.c_str(), level);
+    sink(FormatV(format, args).c_str(), level);
 }
 
-void WriteConsole(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void WriteConsole(int level, const char* format, ...)
+void WriteConsoleUngated(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void WriteConsoleUngated(int level, const char* format, ...)
 {
-    if (!s_ConsoleOpen.load(std::memory_order_acquire))
-        return;
     va_list args;
     va_start(args, format);
     WriteConsoleV(level, format, args);
     va_end(args);
+}
+
+// A log line for the console; while it is closed, a line that should be held is kept instead
+// of printed.
+void WriteLogLine(bool holdWhileClosed, int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void WriteLogLine(bool holdWhileClosed, int level, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    if (s_ConsoleOpen.load(std::memory_order_acquire))
+    {
+        WriteConsoleV(level, format, args);
+    }
+    else if (holdWhileClosed)
+    {
+        HeldConsoleLines& held = GetHeldConsoleLines();
+        std::lock_guard<std::mutex> lock(held.m_Mutex);
+        if (held.m_Lines.size() < kMaxHeldConsoleLines)
+            held.m_Lines.push_back(HeldConsoleLine{level, FormatV(format, args)});
+    }
+    va_end(args);
+}
+
+void PrintHeldConsoleLines()
+{
+    std::vector<HeldConsoleLine> lines;
+    {
+        HeldConsoleLines& held = GetHeldConsoleLines();
+        std::lock_guard<std::mutex> lock(held.m_Mutex);
+        lines.swap(held.m_Lines);
+    }
+    for (const HeldConsoleLine& line : lines)
+        WriteConsoleUngated(line.m_Level, "%s", line.m_Text.c_str());
 }
 } // namespace
 
@@ -123,11 +181,14 @@ void LogFormatted(const char* message, const char* strippedStackTrace, const cha
     }
     bool multiLine = text.find('\n') != std::string::npos;
     int level = GetConsoleLevelFromMode(mode);
+    // Plain information stays dropped while the console is closed; anything that may explain a
+    // failure is held.
+    const bool hold = type != kLogTypeLog;
     if (errorNum == 0)
-        WriteConsole(level, multiLine ? "%s \n(Filename: %s Line: %li)\n\n" : "%s (Filename: %s Line: %li)\n",
+        WriteLogLine(hold, level, multiLine ? "%s \n(Filename: %s Line: %li)\n\n" : "%s (Filename: %s Line: %li)\n",
                      text.c_str(), file, (long)line);
     else
-        WriteConsole(level,
+        WriteLogLine(hold, level,
                      multiLine ? "%s \n(Error: %li Filename: %s Line: %li)\n\n"
                                : "%s (Error: %li Filename: %s Line: %li)\n",
                      text.c_str(), (long)errorNum, file, (long)line);
@@ -183,6 +244,7 @@ void ConsolePrintf(const char* format, ...)
 
 void ConsolePrintfAlways(const char* format, ...)
 {
+    PrintHeldConsoleLines();
     va_list args;
     va_start(args, format);
     WriteConsoleV(kConsoleLevelPrintf, format, args);
@@ -199,9 +261,17 @@ bool IsConsoleOpen()
     return s_ConsoleOpen.load(std::memory_order_acquire);
 }
 
+void DiscardHeldConsoleLines()
+{
+    HeldConsoleLines& held = GetHeldConsoleLines();
+    std::lock_guard<std::mutex> lock(held.m_Mutex);
+    held.m_Lines.clear();
+}
+
 void ResetConsoleForTests()
 {
     s_ConsoleOpen.store(false, std::memory_order_release);
+    DiscardHeldConsoleLines();
 }
 
 void SetConsoleSink(ConsoleSink sink)

@@ -54,11 +54,16 @@ int GetConsoleLevelFromMode(int mode);
 // The console writer drops everything until the console is opened (when the player
 // settings manager exists). ConsolePrintfAlways bypasses the gate: start-up failure
 // lines must reach the user even when start-up dies before the settings load.
+// The errors, warnings, asserts and exceptions that the closed console dropped are held (the
+// first 64 lines, in their console form); ConsolePrintfAlways prints them, in order, before its
+// own line, so a failed start-up shows its cause. DiscardHeldConsoleLines forgets them once
+// start-up succeeded: then the dropped output stays dropped.
 void ConsolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ConsolePrintfAlways(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void DiscardHeldConsoleLines();
 void OpenConsole();
 bool IsConsoleOpen();
-void ResetConsoleForTests(); // closes the gate again
+void ResetConsoleForTests(); // closes the gate again and forgets the held lines
 
 // Tests and tools may redirect console output (default: standard output).
 typedef void (*ConsoleSink)(const char* text, int level);

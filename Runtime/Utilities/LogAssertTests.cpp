@@ -145,7 +145,7 @@ TEST_F(LogAssertTest, ClosedConsoleDropsEverythingButConsolePrintfAlways)
     ResetConsoleForTests();
     SetLogCallback(RecordCallback, false);
     EXPECT_FALSE(IsConsoleOpen());
-    LogMessage("lost", 0, "F", 1, kLogModeError);
+    LogMessage("information", 0, "F", 1, kLogModeLog);
     ConsolePrintf("lost too %d\n", 1);
     ConsolePrintfAlways("No mainData file was found, quitting player!\n");
     ConsolePrintfAlways("PlayerInitEngineNoGraphics settings: %s\n", "bad");
@@ -159,6 +159,44 @@ TEST_F(LogAssertTest, ClosedConsoleDropsEverythingButConsolePrintfAlways)
     EXPECT_EQ("No mainData file was found, quitting player!\nPlayerInitEngineNoGraphics settings: bad\n3 items\n",
               s_Console);
     EXPECT_EQ(std::vector<int>{5}, s_ConsoleLevels);
+}
+
+TEST_F(LogAssertTest, ErrorsAndWarningsTheClosedConsoleDroppedPrecedeTheFirstFailureLine)
+{
+    ResetConsoleForTests();
+    LogMessage("Bad version", 0, "F", 12, kLogModeError);
+    LogMessage("information", 0, "F", 13, kLogModeLog);
+    ConsolePrintf("progress\n");
+    LogMessage("Ignoring type trees", 7, "G", 14, kLogModeWarning);
+    LogFormatted("Assertion failed", nullptr, nullptr, 0, "H", 15, kLogModeAssert, 0, 0);
+    EXPECT_EQ("", s_Console);
+
+    ConsolePrintfAlways("   engine intialization failed\n");
+    ConsolePrintfAlways("again\n"); // printed once only
+    EXPECT_EQ("Bad version\n \n(Filename: F Line: 12)\n\n"
+              "Ignoring type trees\n \n(Error: 7 Filename: G Line: 14)\n\n"
+              "Assertion failed (Filename: H Line: 15)\n"
+              "   engine intialization failed\nagain\n",
+              s_Console);
+    EXPECT_EQ((std::vector<int>{0, 2, 1, 5, 5}), s_ConsoleLevels);
+
+    // A start-up that succeeded forgets them; lines logged with the console open are not held.
+    s_Console.clear();
+    LogMessage("Dropped for good", 0, "F", 1, kLogModeError);
+    DiscardHeldConsoleLines();
+    OpenConsole();
+    LogMessage("Shown", 0, "F", 2, kLogModeError);
+    ConsolePrintfAlways("end\n");
+    EXPECT_EQ("Shown\n \n(Filename: F Line: 2)\n\nend\n", s_Console);
+
+    // Only the first lines are held.
+    ResetConsoleForTests();
+    s_Console.clear();
+    for (int i = 0; i < 1000; ++i)
+        LogMessage("x", 0, "F", i, kLogModeError);
+    ConsolePrintfAlways("end\n");
+    EXPECT_NE(std::string::npos, s_Console.find("(Filename: F Line: 63)"));
+    EXPECT_EQ(std::string::npos, s_Console.find("(Filename: F Line: 64)"));
 }
 
 TEST_F(LogAssertTest, ConsoleLinesLongerThanTheStackBufferArriveWhole)

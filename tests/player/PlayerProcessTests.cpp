@@ -2,7 +2,15 @@
 // build's Data folder, a quit by SIGTERM, the phase trace and the benchmark figures.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,7 +23,11 @@ struct RunResult
     std::string output; // standard output and standard error together
     int exitStatus = -1;
     bool exitedNormally = false;
+    bool timedOut = false; // killed at the deadline
 };
+
+// Generous: a hang, not a slow machine, is what runs into it.
+const int kRunDeadlineSeconds = 90;
 
 // Runs the player with the arguments. When `signalAfter` is given, SIGTERM goes to the player as
 // soon as that text has appeared in its output.
@@ -44,8 +56,22 @@ RunResult RunPlayer(const std::vector<std::string>& arguments, const std::string
     bool signalled = false;
     char buffer[4096];
     ssize_t count;
-    while ((count = read(pipeFds[0], buffer, sizeof(buffer))) != 0)
+    const std::chrono::steady_clock::time_point deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(kRunDeadlineSeconds);
+    for (;;)
     {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd readable = {pipeFds[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) == 0)
+        {
+            kill(pid, SIGKILL);
+            result.timedOut = true;
+            break;
+        }
+        count = read(pipeFds[0], buffer, sizeof(buffer));
+        if (count == 0)
+            break;
         if (count < 0)
             continue; // interrupted
         result.output.append(buffer, static_cast<size_t>(count));
@@ -77,6 +103,106 @@ TEST(PlayerProcess, WithoutADataFolderStartUpFailsWithTheTwoLinesAndStatus1)
     EXPECT_TRUE(Contains(result.output, "No mainData file was found, quitting player!\n"
                                         "   engine intialization failed\n"))
         << result.output;
+}
+
+namespace
+{
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+uint32_t BigEndian32(const uint8_t* bytes)
+{
+    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3];
+}
+
+void PutBigEndian32(uint8_t* bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = uint8_t(value >> (24 - 8 * i));
+}
+} // namespace
+
+TEST(PlayerProcess, AStartUpThatFailsOnMainDataPrintsTheReadersReasonsBeforeTheFailureLines)
+{
+    // The data build's mainData with one metadata field changed: the engine version, the build
+    // target, or a type-tree count with (unreadable) type-tree bytes behind it.
+    enum Change
+    {
+        kEngineVersion,
+        kBuildTarget,
+        kTypeTrees
+    };
+    const struct
+    {
+        Change m_Change;
+        std::vector<std::string> m_Reasons; // in this order, before the failure lines
+    } cases[] = {
+        {kEngineVersion,
+         {"Invalid serialized file version. File: \"", "\". Expected version: 1.0.0f1. Actual version: "
+                                                       "9.9.9f9.\n \n(Filename: "}},
+        {kBuildTarget,
+         {"The file can not be loaded because it was created for another build target that is not compatible with this "
+          "platform.\nPlease make sure to build asset bundles using the build target platform that it is used by.\n \n"
+          "(Filename: "}},
+        {kTypeTrees,
+         {"Serialized file contains typetree's but the target can't use them. Will ignore typetrees.\n \n"
+          "(Filename: "}},
+    };
+    char pattern[] = "/tmp/orvik-player-maindata-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    const std::filesystem::path data = std::filesystem::path(pattern) / "Data";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Change);
+        std::filesystem::remove_all(data);
+        std::filesystem::copy(ORVIK_DATA_DIR, data, std::filesystem::copy_options::recursive);
+        std::vector<uint8_t> bytes = ReadBytes(data / "mainData");
+        ASSERT_GE(bytes.size(), 12u);
+        const uint32_t metadataSize = BigEndian32(&bytes[0]);
+        const uint32_t fileSize = BigEndian32(&bytes[4]);
+        ASSERT_EQ(bytes.size(), fileSize);
+        // Metadata: the endianness byte, the engine version string, the build target, the
+        // type-tree count.
+        const size_t version = fileSize - metadataSize + 1;
+        ASSERT_EQ(0, std::memcmp(&bytes[version], "1.0.0f1", 8));
+        switch (c.m_Change)
+        {
+        case kEngineVersion:
+            std::memcpy(&bytes[version], "9.9.9f9", 7);
+            break;
+        case kBuildTarget:
+            bytes[version + 8] = 5;
+            break;
+        case kTypeTrees:
+        {
+            bytes[version + 12] = 3;
+            const std::vector<uint8_t> typeTrees(16, 0xFF);
+            bytes.insert(bytes.begin() + version + 16, typeTrees.begin(), typeTrees.end());
+            PutBigEndian32(&bytes[0], metadataSize + 16);
+            PutBigEndian32(&bytes[4], fileSize + 16);
+            break;
+        }
+        }
+        std::ofstream(data / "mainData", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+        const RunResult result = RunPlayer({"--headless", "--data", data.string(), "--frames", "1"});
+        EXPECT_EQ(1, result.exitStatus) << result.output;
+        const size_t failure = result.output.find("PlayerInitEngineNoGraphics settings: Could not preload global game "
+                                                  "manager #0\n   engine intialization failed\n");
+        ASSERT_NE(std::string::npos, failure) << result.output;
+        size_t at = 0;
+        for (const std::string& reason : c.m_Reasons)
+        {
+            at = result.output.find(reason, at);
+            ASSERT_NE(std::string::npos, at) << reason << "\n" << result.output;
+            EXPECT_LT(at, failure) << result.output;
+        }
+    }
+    std::filesystem::remove_all(pattern);
 }
 
 TEST(PlayerProcess, BadArgumentsPrintTheReasonAndExit2)
@@ -135,4 +261,69 @@ TEST(PlayerProcess, BenchmarkPrintsMeanAndWorstFrameAndTheStartUpTime)
     EXPECT_TRUE(Contains(result.output, "benchmark: 50 frames, mean frame ")) << result.output;
     EXPECT_TRUE(Contains(result.output, " ms, worst frame ")) << result.output;
     EXPECT_TRUE(Contains(result.output, "benchmark: process start to first frame ")) << result.output;
+}
+
+TEST(PlayerProcess, ContentThatWouldHangOrCrashIsRepairedAtLoadAndTenFramesRun)
+{
+    // A component listed by two game objects, a transform that is its own parent, two that are
+    // each other's, and time settings out of range, built by the data build.
+    const char* const level = R"({"objects": [
+      {"class": "Scene", "name": "Scene", "fields": {}},
+      {"class": "GameObject", "name": "Main", "fields": {
+        "m_Name": "Main", "m_IsActive": 1, "m_Component": [{"first": 4, "second": "Main Transform"}]}},
+      {"class": "Transform", "name": "Main Transform", "fields": {"m_GameObject": "Main"}},
+      {"class": "GameObject", "name": "Thief", "fields": {
+        "m_Name": "Thief", "m_IsActive": 1, "m_Component": [{"first": 4, "second": "Main Transform"}]}},
+      {"class": "GameObject", "name": "Self", "fields": {
+        "m_Name": "Self", "m_IsActive": 1, "m_Component": [{"first": 4, "second": "Self Transform"}]}},
+      {"class": "Transform", "name": "Self Transform", "fields": {
+        "m_GameObject": "Self", "m_Father": "Self Transform", "m_Children": ["Self Transform"]}},
+      {"class": "GameObject", "name": "A", "fields": {
+        "m_Name": "A", "m_IsActive": 1, "m_Component": [{"first": 4, "second": "A Transform"}]}},
+      {"class": "Transform", "name": "A Transform", "fields": {
+        "m_GameObject": "A", "m_Father": "B Transform", "m_Children": ["B Transform"]}},
+      {"class": "GameObject", "name": "B", "fields": {
+        "m_Name": "B", "m_IsActive": 1, "m_Component": [{"first": 4, "second": "B Transform"}]}},
+      {"class": "Transform", "name": "B Transform", "fields": {
+        "m_GameObject": "B", "m_Father": "A Transform", "m_Children": ["A Transform"]}}
+    ]})";
+    const char* const timeSettings[] = {R"("Fixed Timestep": 0, "m_TimeScale": "NaN")",
+                                        R"("Fixed Timestep": 0, "m_TimeScale": 1e30)"};
+
+    char pattern[] = "/tmp/orvik-player-repair-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    const std::filesystem::path folder = pattern;
+    std::filesystem::create_directories(folder / "content" / "scenes");
+    std::ofstream(folder / "content" / "build.json")
+        << R"({"settings": ["settings.json"], "levels": [{"scene": ["scenes/Level0.json"], "sharedAssets": []}],
+              "defaultResources": []})";
+    std::ofstream(folder / "content" / "scenes" / "Level0.json") << level;
+    for (const char* settings : timeSettings)
+    {
+        SCOPED_TRACE(settings);
+        std::ofstream(folder / "content" / "settings.json")
+            << R"({"objects": [{"class": "TimeManager", "name": "TimeManager", "fields": {)" << settings << "}}]}";
+        const std::filesystem::path data = folder / "Data";
+        std::filesystem::remove_all(data);
+        const std::string build = std::string(ORVIK_DATABUILD) + " build '" + (folder / "content").string() + "' '" +
+                                  data.string() + "' >/dev/null";
+        ASSERT_EQ(0, std::system(build.c_str()));
+
+        const RunResult result = RunPlayer({"--headless", "--data", data.string(), "--frames", "10", "--unpaced"});
+        EXPECT_FALSE(result.timedOut) << result.output;
+        EXPECT_TRUE(result.exitedNormally) << result.output;
+        EXPECT_EQ(0, result.exitStatus) << result.output;
+        EXPECT_TRUE(Contains(result.output, "frames: 10\n")) << result.output;
+        EXPECT_TRUE(Contains(result.output, "Time.timeScale is out of range. Needs to be between 0.01 and 100.\n"))
+            << result.output;
+        EXPECT_TRUE(Contains(result.output, "Failed to load component (Transform)! Removing it!\n")) << result.output;
+        // One line for the transform that is its own parent, one for the pair.
+        const std::string detached = "CheckConsistency: Transform is its own ancestor, detaching it from its parent\n";
+        const size_t first = result.output.find(detached);
+        ASSERT_NE(std::string::npos, first) << result.output;
+        const size_t second = result.output.find(detached, first + 1);
+        EXPECT_NE(std::string::npos, second) << result.output;
+        EXPECT_EQ(std::string::npos, result.output.find(detached, second + 1)) << result.output;
+    }
+    std::filesystem::remove_all(folder);
 }

@@ -4,8 +4,13 @@
 #include "app/FramePacing.h"
 #include "app/PlayerCommandLine.h"
 #include "app/PlayerGlue.h"
+#include "app/QuitSignals.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -151,4 +156,30 @@ TEST(PlayerGlue, StartOrientationFromTheDefaultScreenOrientation)
     const int expected[][2] = {{0, 1}, {1, 2}, {2, 4}, {3, 3}, {4, 0}, {-1, 0}};
     for (const auto& c : expected)
         EXPECT_EQ(c[1], GetStartScreenOrientation(c[0])) << c[0];
+}
+
+TEST(QuitSignals, TheFirstSignalAsksToQuitASecondWhileThatIsPendingEndsTheProcess)
+{
+    for (int signalNumber : {SIGTERM, SIGINT})
+    {
+        // In a child process: the handlers are process-wide and the second signal kills.
+        const pid_t pid = fork();
+        ASSERT_NE(-1, pid);
+        if (pid == 0)
+        {
+            InstallQuitSignalHandlers();
+            if (IsQuitSignalPending())
+                _exit(10);
+            raise(signalNumber);
+            if (!IsQuitSignalPending())
+                _exit(11);
+            raise(signalNumber);
+            _exit(12); // still alive
+        }
+        int status = 0;
+        ASSERT_EQ(pid, waitpid(pid, &status, 0));
+        EXPECT_TRUE(WIFSIGNALED(status)) << signalNumber << ": exit status " << WEXITSTATUS(status);
+        if (WIFSIGNALED(status))
+            EXPECT_EQ(signalNumber, WTERMSIG(status));
+    }
 }
