@@ -84,8 +84,8 @@ inline std::vector<std::string> WithoutPendingCommonClassLines(std::vector<std::
     return kept;
 }
 
-// A script manager over the test Data folder with the given assembly names, destroyed with the
-// fixture; Load runs the player's load.
+// A script manager over the test Data folder with the given assembly names, in the manager slot
+// as the player's is and destroyed with the fixture; Load runs the player's load.
 class HostManagerTest : public testing::Test
 {
 protected:
@@ -109,6 +109,7 @@ protected:
         m_Manager =
             static_cast<MonoManager*>(CreateObjectFromClassId(kClassIDMonoManager, 0, nullptr, kCreateObjectDefault));
         m_Manager->SetAssemblyNames(names);
+        GetManagerContext().SetManager(ManagerContext::kMonoManager, m_Manager);
         return *m_Manager;
     }
     MonoManager& Load(const std::vector<std::string>& names)

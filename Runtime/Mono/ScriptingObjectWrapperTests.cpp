@@ -1,5 +1,6 @@
 // Tests of the managed wrappers of engine objects, checked from managed code: the test script
 // assembly (tests/managed/HostTests.cs) receives the wrappers the engine made.
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoManagerTestSupport.h"
 #include "Runtime/Mono/ScriptingObject.h"
@@ -29,23 +30,19 @@ protected:
     }
     void TearDown() override
     {
-        for (Object* object : m_Objects)
-            DestroyEngineObject(object);
+        for (int instanceID : m_Objects)
+            DestroyEngineObject(LookupObjectByInstanceId(instanceID));
         HostManagerTest::TearDown();
     }
 
+    // A run-time object, destroyed with the fixture unless a test destroyed it before.
     Object* MakeObject()
     {
         Object* object = CreateObjectFromClassId(kClassIDEditorExtension, 0, nullptr, kCreateObjectDefault);
-        m_Objects.push_back(object);
+        m_Objects.push_back(object->GetInstanceID());
         return object;
     }
-    // Destroys an object made by MakeObject.
-    void Destroy(Object* object)
-    {
-        m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), object));
-        DestroyEngineObject(object);
-    }
+    void Destroy(Object* object) { DestroyEngineObject(object); }
 
     // Calls a static method of WrapperChecks; fails the test when it throws.
     MonoObject* Call(const char* name, std::vector<void*> arguments)
@@ -76,7 +73,7 @@ protected:
     }
 
     MonoClass* m_Checks = nullptr;
-    std::vector<Object*> m_Objects;
+    std::vector<int> m_Objects;
 };
 
 TEST_F(WrapperTest, ClassTableEntryOfScriptBehavioursIsTheManagedMonoBehaviour)
@@ -184,6 +181,25 @@ TEST_F(WrapperTest, ReloadingAssembliesDisconnectsEveryWrapper)
     ScriptingObject* after = ObjectToScriptingObject(object);
     EXPECT_NE(after, before);
     EXPECT_TRUE(CallBool("AreEqual", {after, before}));
+}
+
+TEST_F(WrapperTest, UnusedAssetCollectionKeepsObjectsWhoseWrappersScriptsHold)
+{
+    Object* held = MakeObject();
+    ScriptingObject* wrapper = ObjectToScriptingObject(held);
+    const int heldID = held->GetInstanceID();
+    Call("Hold", {wrapper});
+    {
+        ConsoleCapture quiet;
+        GarbageCollectSharedAssets();
+    }
+    Call("Hold", {nullptr});
+    // Nothing else references the object: the managed heap kept it, and it got its wrapper back.
+    ASSERT_EQ(LookupObjectByInstanceId(heldID), held);
+    EXPECT_EQ(held->GetCachedScriptingObject(), wrapper);
+    EXPECT_NE(held->GetScriptHandle(), 0u);
+    EXPECT_EQ(ObjectToScriptingObject(held), wrapper);
+    EXPECT_EQ(LookupObjectByInstanceId(m_Manager->GetInstanceID()), m_Manager);
 }
 
 TEST_F(WrapperTest, TrackedReferenceKeepsOneWrapperUntilTheRecordGoes)

@@ -7,6 +7,14 @@ namespace OrvikHostTests
 {
     public static class WrapperChecks
     {
+        static object s_Held;
+
+        // Keeps one object reachable from managed code (null lets it go).
+        public static void Hold(object o)
+        {
+            s_Held = o;
+        }
+
         public static bool IsEngineObject(object o)
         {
             return o is OrvikEngine.Object;
