@@ -154,10 +154,14 @@ void Object::SetCachedScriptingObject(ScriptingObject* wrapper)
     }
     if (m_ScriptHandle == 0)
         return;
-    // A weakened object keeps no wrapper pointer: its wrapper was already cut off.
-    if (m_ScriptObject)
-        handles->ClearCachedNativePointer(m_ScriptObject);
-    handles->FreeHandle(m_ScriptHandle);
+    // Without handles the runtime is gone, and its wrappers and handles with it.
+    if (handles)
+    {
+        // A weakened object keeps no wrapper pointer: its wrapper was already cut off.
+        if (m_ScriptObject)
+            handles->ClearCachedNativePointer(m_ScriptObject);
+        handles->FreeHandle(m_ScriptHandle);
+    }
     m_ScriptHandle = 0;
     m_ScriptObject = nullptr;
 }

@@ -268,6 +268,11 @@ PreloadManager& GetPreloadManager()
     return *s_PreloadManager;
 }
 
+PreloadManager* GetPreloadManagerPtr()
+{
+    return s_PreloadManager;
+}
+
 void StopPreloadManager()
 {
     if (s_PreloadManager)

@@ -97,6 +97,8 @@ private:
 
 // The one preload manager, made on first use.
 PreloadManager& GetPreloadManager();
+// The manager when it was made, else null.
+PreloadManager* GetPreloadManagerPtr();
 // Quit: stops the manager when it exists.
 void StopPreloadManager();
 // Quit: stops and deletes the manager when it exists.

@@ -1,11 +1,14 @@
 // The one list of the engine's internal-call tables and their registration. Main thread.
 #include "Runtime/Mono/InternalCallRegistry.h"
 
+#include "Runtime/Export/ObjectBindings.h"
+
 #include <mono/metadata/loader.h>
 
 // Every binding unit's table, in registration order. A new unit declares its table in its
 // header and adds one line here; the trailing null keeps the list valid while it is empty.
 static const InternalCallTable* const kKeptInternalCallTables[] = {
+    &kObjectBindings,
     nullptr,
 };
 

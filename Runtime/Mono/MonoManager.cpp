@@ -1,6 +1,545 @@
-// MonoManager. Main thread.
+// MonoManager: assembly loading, the class-ID table and the common class table. Main thread.
 #include "Runtime/Mono/MonoManager.h"
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/assembly.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/image.h>
+#include <mono/metadata/mono-gc.h>
+#include <mono/metadata/object.h>
+
+#include <cstddef>
+#include <cstring>
+
+// MonoScript has no engine class yet: its references are named here.
+template <> const char* GetPPtrTypeString<MonoScript>()
+{
+    return "PPtr<MonoScript>";
+}
 
 ORVIK_IMPLEMENT_CLASS(MonoManager);
 
+template <class TransferFunction> void MonoManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(2);
+    transfer.Transfer(m_Scripts, "m_Scripts");
+    transfer.Transfer(m_AssemblyNames, "m_AssemblyNames");
+}
+ORVIK_IMPLEMENT_TRANSFER(MonoManager);
+
+namespace
+{
+const char* const kEngineNamespace = "OrvikEngine";
+const char* const kManagedFolder = "Managed";
+const int kEngineAssemblyIndex = 0;
+const int kReservedAssemblyIndex = 1;
+// A script assembly that failed to load: an error that names the assembly.
+const int kLogModeAssemblyLoadFailed = 0x44;
+
+// The class table published for the wrappers (the live manager's).
+MonoVTable* const* s_PublishedVTables = nullptr;
+size_t s_PublishedVTableCount = 0;
+const MonoManager* s_PublishingManager = nullptr;
+
+// The rows of the common class table, in field order.
+enum CommonEntryKind
+{
+    kClassFromClassTable, // the class table's entry of MonoBehaviour
+    kEngineClass,         // OrvikEngine.<name> of the engine image; logged when missing
+    kEngineClassOptional, // the same, silent when missing
+    kSystemClass,         // <namespace>.<name> of the core library; silent
+    kLoggedMethod,        // OrvikEngine.<class>::<method> of any loaded image; logged when missing
+    kSilentMethod,        // the same, silent
+};
+
+struct CommonEntry
+{
+    CommonEntryKind m_Kind;
+    const char* m_First;  // class name / namespace of a system class
+    const char* m_Second; // method name / class name of a system class
+    size_t m_Offset;      // of the field in CommonScriptingClasses
+};
+
+#define ORVIK_COMMON(kind, first, second, field)                                                                       \
+    {                                                                                                                  \
+        kind, first, second, offsetof(CommonScriptingClasses, field)                                                   \
+    }
+
+const CommonEntry kCommonEntries[] = {
+    ORVIK_COMMON(kClassFromClassTable, "MonoBehaviour", nullptr, m_MonoBehaviour),
+    ORVIK_COMMON(kEngineClass, "Component", nullptr, m_Component),
+    ORVIK_COMMON(kEngineClass, "ScriptableObject", nullptr, m_ScriptableObject),
+    ORVIK_COMMON(kEngineClass, "Vector2", nullptr, m_Vector2),
+    ORVIK_COMMON(kEngineClass, "Vector3", nullptr, m_Vector3),
+    ORVIK_COMMON(kEngineClass, "Vector4", nullptr, m_Vector4),
+    ORVIK_COMMON(kEngineClass, "Rect", nullptr, m_Rect),
+    ORVIK_COMMON(kEngineClass, "Quaternion", nullptr, m_Quaternion),
+    ORVIK_COMMON(kEngineClass, "Matrix4x4", nullptr, m_Matrix4x4),
+    ORVIK_COMMON(kEngineClass, "Resolution", nullptr, m_Resolution),
+    ORVIK_COMMON(kEngineClass, "Particle", nullptr, m_Particle),
+    ORVIK_COMMON(kEngineClass, "Color", nullptr, m_Color),
+    ORVIK_COMMON(kEngineClassOptional, "RaycastHit", nullptr, m_RaycastHit),
+    ORVIK_COMMON(kEngineClassOptional, "AnimationState", nullptr, m_AnimationState),
+    ORVIK_COMMON(kEngineClassOptional, "Collider", nullptr, m_Collider),
+    ORVIK_COMMON(kEngineClass, "Camera", nullptr, m_Camera),
+    ORVIK_COMMON(kEngineClass, "RenderTexture", nullptr, m_RenderTexture),
+    ORVIK_COMMON(kEngineClass, "LayerMask", nullptr, m_LayerMask),
+    ORVIK_COMMON(kEngineClass, "SerializeField", nullptr, m_SerializeField),
+    ORVIK_COMMON(kSystemClass, "System", "Enum", m_SystemEnum),
+    ORVIK_COMMON(kSystemClass, "System.Collections", "IEnumerator", m_SystemIEnumerator),
+    ORVIK_COMMON(kSystemClass, "System", "UInt16", m_SystemUInt16),
+    ORVIK_COMMON(kSystemClass, "System", "UInt32", m_SystemUInt32),
+    ORVIK_COMMON(kSystemClass, "System", "Int16", m_SystemInt16),
+    ORVIK_COMMON(kSystemClass, "System", "Int32", m_SystemInt32),
+    ORVIK_COMMON(kSystemClass, "System", "Byte", m_SystemByte),
+    ORVIK_COMMON(kSystemClass, "System", "String", m_SystemString),
+    ORVIK_COMMON(kSystemClass, "System", "Single", m_SystemSingle),
+    ORVIK_COMMON(kSystemClass, "System", "Double", m_SystemDouble),
+    ORVIK_COMMON(kEngineClass, "WaitForSeconds", nullptr, m_WaitForSeconds),
+    ORVIK_COMMON(kEngineClass, "WaitForFixedUpdate", nullptr, m_WaitForFixedUpdate),
+    ORVIK_COMMON(kEngineClass, "WaitForEndOfFrame", nullptr, m_WaitForEndOfFrame),
+    ORVIK_COMMON(kEngineClassOptional, "WWW", nullptr, m_WWW),
+    ORVIK_COMMON(kEngineClass, "iPhoneKeyboard", nullptr, m_iPhoneKeyboard),
+    ORVIK_COMMON(kEngineClassOptional, "Mesh", nullptr, m_Mesh),
+    ORVIK_COMMON(kEngineClass, "Coroutine", nullptr, m_Coroutine),
+    ORVIK_COMMON(kEngineClassOptional, "Collision", nullptr, m_Collision),
+    ORVIK_COMMON(kEngineClassOptional, "ContactPoint", nullptr, m_ContactPoint),
+    ORVIK_COMMON(kEngineClassOptional, "ControllerColliderHit", nullptr, m_ControllerColliderHit),
+    ORVIK_COMMON(kEngineClass, "Event", nullptr, m_Event),
+    ORVIK_COMMON(kEngineClass, "Object", nullptr, m_Object),
+    ORVIK_COMMON(kEngineClass, "HideInInspector", nullptr, m_HideInInspector),
+    ORVIK_COMMON(kEngineClass, "SerializePrivateVariables", nullptr, m_SerializePrivateVariables),
+    ORVIK_COMMON(kEngineClassOptional, "RPC", nullptr, m_RPC),
+    ORVIK_COMMON(kEngineClassOptional, "HostData", nullptr, m_HostData),
+    ORVIK_COMMON(kEngineClassOptional, "BitStream", nullptr, m_BitStream),
+    ORVIK_COMMON(kEngineClassOptional, "NetworkPlayer", nullptr, m_NetworkPlayer),
+    ORVIK_COMMON(kEngineClassOptional, "NetworkViewID", nullptr, m_NetworkViewID),
+    ORVIK_COMMON(kEngineClassOptional, "NetworkMessageInfo", nullptr, m_NetworkMessageInfo),
+    ORVIK_COMMON(kEngineClass, "GUIStyle", nullptr, m_GUIStyle),
+    ORVIK_COMMON(kEngineClass, "AnimationCurve", nullptr, m_AnimationCurve),
+    ORVIK_COMMON(kEngineClass, "Keyframe", nullptr, m_Keyframe),
+    ORVIK_COMMON(kEngineClass, "BoneWeight", nullptr, m_BoneWeight),
+    ORVIK_COMMON(kLoggedMethod, "SetupCoroutine", "InvokeMember", m_SetupCoroutine_InvokeMember),
+    ORVIK_COMMON(kLoggedMethod, "SetupCoroutine", "InvokeStatic", m_SetupCoroutine_InvokeStatic),
+    ORVIK_COMMON(kLoggedMethod, "AttributeHelperEngine", "GetRequiredComponents",
+                 m_AttributeHelperEngine_GetRequiredComponents),
+    ORVIK_COMMON(kLoggedMethod, "AttributeHelperEngine", "CheckIsEditorScript",
+                 m_AttributeHelperEngine_CheckIsEditorScript),
+    ORVIK_COMMON(kLoggedMethod, "StackTraceUtility", "ExtractStackTrace", m_StackTraceUtility_ExtractStackTrace),
+    ORVIK_COMMON(kLoggedMethod, "StackTraceUtility", "ExtractStringFromExceptionInternal",
+                 m_StackTraceUtility_ExtractStringFromExceptionInternal),
+    ORVIK_COMMON(kLoggedMethod, "StackTraceUtility", "PostprocessStacktrace",
+                 m_StackTraceUtility_PostprocessStacktrace),
+    ORVIK_COMMON(kSilentMethod, "GUIUtility", "BeginGUI", m_GUIUtility_BeginGUI),
+    ORVIK_COMMON(kSilentMethod, "GUIUtility", "EndGUI", m_GUIUtility_EndGUI),
+    ORVIK_COMMON(kSilentMethod, "GUIUtility", "BeginTabControlSearch", m_GUIUtility_BeginTabControlSearch),
+    ORVIK_COMMON(kSilentMethod, "GUIUtility", "EndTabControlSearch", m_GUIUtility_EndTabControlSearch),
+    ORVIK_COMMON(kLoggedMethod, "GUIUtility", "Internal_GetKeyboardControl", m_GUIUtility_Internal_GetKeyboardControl),
+    ORVIK_COMMON(kLoggedMethod, "GUIUtility", "Internal_SetKeyboardControl", m_GUIUtility_Internal_SetKeyboardControl),
+    ORVIK_COMMON(kSilentMethod, "GUI", "BeginWindows", m_GUI_BeginWindows),
+    ORVIK_COMMON(kSilentMethod, "GUI", "EndWindows", m_GUI_EndWindows),
+    ORVIK_COMMON(kSilentMethod, "Terrain", "CullAllTerrains", m_Terrain_CullAllTerrains),
+    ORVIK_COMMON(kSilentMethod, "Terrain", "CullAllTerrainsShadowCaster", m_Terrain_CullAllTerrainsShadowCaster),
+    ORVIK_COMMON(kLoggedMethod, "Application", "CallLogCallback", m_Application_CallLogCallback),
+    ORVIK_COMMON(kEngineClass, "AnimationEvent", nullptr, m_AnimationEvent),
+    ORVIK_COMMON(kEngineClass, "AssetBundleRequest", nullptr, m_AssetBundleRequest),
+    ORVIK_COMMON(kEngineClass, "AsyncOperation", nullptr, m_AsyncOperation),
+    ORVIK_COMMON(kEngineClass, "CacheIndex", nullptr, m_CacheIndex),
+    ORVIK_COMMON(kEngineClassOptional, "CachedFile", nullptr, m_CachedFile),
+    ORVIK_COMMON(kEngineClass, "IDList", nullptr, m_IDList),
+    ORVIK_COMMON(kEngineClass, "Event", nullptr, m_Event2),
+};
+
+#undef ORVIK_COMMON
+
+static_assert(sizeof(kCommonEntries) / sizeof(kCommonEntries[0]) * sizeof(void*) == sizeof(CommonScriptingClasses),
+              "one row per field of the common class table");
+
+void*& CommonField(CommonScriptingClasses& classes, size_t offset)
+{
+    return *reinterpret_cast<void**>(reinterpret_cast<char*>(&classes) + offset);
+}
+
+// The whole file, or false when it cannot be read.
+bool ReadAssemblyBytes(const std::string& absolutePath, std::string& bytes)
+{
+    return ReadWholeFile(bytes, absolutePath) && !bytes.empty();
+}
+
+// Every live engine object lets go of its wrapper (the wrapper's native pointer is cleared).
+void DropAllScriptingObjects()
+{
+    std::vector<Object*> objects;
+    Object::FindObjectsOfClass(kClassIDObject, &objects);
+    for (Object* object : objects)
+        object->SetCachedScriptingObject(nullptr);
+}
+
+MonoClass* FindClassIn(MonoImage* image, const char* nameSpace, const char* className)
+{
+    return image != nullptr ? mono_class_from_name(image, nameSpace, className) : nullptr;
+}
+} // namespace
+
 MonoManager::MonoManager(BaseAllocator* allocator, ObjectCreationMode mode) : Super(allocator, mode) {}
+
+MonoManager::~MonoManager()
+{
+    if (s_PublishingManager == this)
+    {
+        s_PublishedVTables = nullptr;
+        s_PublishedVTableCount = 0;
+        s_PublishingManager = nullptr;
+    }
+}
+
+void MonoManager::AfterLoad(int mode)
+{
+    Super::AfterLoad(mode);
+    // Tools and native tests read the manager without a runtime: there is nothing to load into.
+    if (!IsScriptingRuntimeRunning())
+        return;
+    ReloadAssemblies(GetAvailableAssemblies());
+}
+
+DynamicBitSet MonoManager::GetAvailableAssemblies() const
+{
+    DynamicBitSet available(m_AssemblyNames.size());
+    for (size_t i = 0; i < m_AssemblyNames.size(); ++i)
+    {
+        if (i == kEngineAssemblyIndex)
+            available.Set(i);
+        else if (i != kReservedAssemblyIndex && IsFilePresent(GetAssemblyPath(static_cast<int>(i))))
+            available.Set(i);
+    }
+    return available;
+}
+
+void MonoManager::ReloadAssemblies(const DynamicBitSet& assemblies)
+{
+    // The loading thread may be making wrappers: it must be idle while the classes change.
+    if (PreloadManager* preloadManager = GetPreloadManagerPtr())
+    {
+        preloadManager->WaitForAllAsyncOperations();
+        StopPreloadManager();
+    }
+    if (!m_ScriptImages.empty())
+        ErrorString("Reload Assembly may not be called multiple times in the player");
+
+    // Script behaviours release their instances here once they exist.
+    DropAllScriptingObjects();
+
+    SetupRuntimeSecurity();
+    LoadAssemblies(assemblies);
+    for (size_t i = 0; i < assemblies.GetBitCount(); ++i)
+    {
+        if (assemblies.Test(i) && (i >= m_ScriptImages.size() || m_ScriptImages[i] == nullptr))
+            ORVIK_LOG_AT("Loading script assembly \"" + GetAssemblyPath(static_cast<int>(i)) + "\" failed!",
+                         kLogModeAssemblyLoadFailed, GetInstanceID());
+    }
+    mono_gc_collect(mono_gc_max_generation());
+
+    MonoImage* engineImage = GetAssemblyImage(kEngineAssemblyIndex);
+    if (engineImage != nullptr)
+    {
+        RebuildClassIDToScriptingClass(engineImage);
+        RebuildCommonMonoClasses();
+        // Script assets re-resolve their classes and behaviours recreate their instances here
+        // once they exist; the GUI gets its ID list with the GUI.
+        return;
+    }
+    for (MonoImage*& image : m_ScriptImages)
+        image = nullptr;
+    RebuildClassIDToScriptingClass(nullptr);
+    ClearCommonMonoClasses();
+}
+
+void MonoManager::LoadAssemblies(DynamicBitSet assemblies)
+{
+    for (size_t i = 0; i < m_AssemblyNames.size(); ++i)
+    {
+        if (i >= assemblies.GetBitCount() || !assemblies.Test(i))
+        {
+            if (i < m_ScriptImages.size())
+                m_ScriptImages[i] = nullptr;
+            continue;
+        }
+        if (m_ScriptImages.size() < i + 1)
+            m_ScriptImages.resize(i + 1, nullptr);
+        m_ScriptImages[i] = nullptr;
+
+        const std::string path = GetAssemblyPath(static_cast<int>(i));
+        // The image is named by its absolute path: the runtime finds the symbol file beside it
+        // and resolves the assembly's references from its folder.
+        const std::string absolutePath = ToAbsolutePath(path);
+        std::string bytes;
+        if (!ReadAssemblyBytes(absolutePath, bytes))
+            continue;
+
+        MonoImageOpenStatus status = MONO_IMAGE_OK;
+        MonoImage* image =
+            mono_image_open_from_data_with_name(&bytes[0], static_cast<uint32_t>(bytes.size()),
+                                                /*need_copy*/ true, &status, /*refonly*/ false, absolutePath.c_str());
+        if (image == nullptr || status != MONO_IMAGE_OK)
+        {
+            ConsolePrintf("Failed loading assembly %s\n", path.c_str());
+            continue;
+        }
+        // This runtime asks its platform callback only under core-CLR security, which the
+        // player does not run: ask it here, as the runtime would on opening the image.
+        IsPlatformAssembly(absolutePath.c_str());
+
+        status = MONO_IMAGE_OK;
+        MonoAssembly* assembly = mono_assembly_load_from_full(image, absolutePath.c_str(), &status, false);
+        if (assembly == nullptr || status != MONO_IMAGE_OK)
+        {
+            mono_image_close(image);
+            ConsolePrintf("Failed loading assembly '%s'\n", path.c_str());
+            continue;
+        }
+        m_ScriptImages[i] = mono_assembly_get_image(assembly);
+    }
+}
+
+void MonoManager::RebuildClassIDToScriptingClass(MonoImage* engineImage)
+{
+    std::vector<int> classIDs;
+    FindAllDerivedClasses(kClassIDObject, &classIDs, false);
+    int highest = 0;
+    for (int classID : classIDs)
+        highest = classID > highest ? classID : highest;
+    m_ClassIDToClass.assign(static_cast<size_t>(highest) + 1, nullptr);
+    m_ClassIDToVTable.assign(static_cast<size_t>(highest) + 1, nullptr);
+    s_PublishedVTables = m_ClassIDToVTable.data();
+    s_PublishedVTableCount = m_ClassIDToVTable.size();
+    s_PublishingManager = this;
+    if (engineImage == nullptr)
+        return;
+
+    MonoClass* objectClass = FindClassIn(engineImage, kEngineNamespace, "Object");
+    if (objectClass == nullptr)
+        return;
+    // Wrappers are written at fixed offsets: an assembly that lays them out otherwise gets none.
+    if (!CheckScriptingObjectLayout(objectClass, FindClassIn(engineImage, kEngineNamespace, "TrackedReference")))
+        return;
+
+    MonoDomain* domain = mono_domain_get();
+    for (int classID : classIDs)
+    {
+        // The nearest native ancestor with a managed class of its name derived from Object.
+        for (int candidate = classID;; candidate = GetSuperClassID(candidate))
+        {
+            const std::string& name = ClassIdToName(candidate);
+            MonoClass* klass = FindClassIn(engineImage, kEngineNamespace, name.c_str());
+            if (klass != nullptr && (klass == objectClass || mono_class_is_subclass_of(klass, objectClass, false)))
+            {
+                m_ClassIDToClass[classID] = klass;
+                m_ClassIDToVTable[classID] = mono_class_vtable(domain, klass);
+                break;
+            }
+            if (candidate == kClassIDObject)
+                break;
+        }
+    }
+}
+
+void MonoManager::RebuildCommonMonoClasses()
+{
+    CommonScriptingClasses& classes = GetCommonScriptingClasses();
+    MonoImage* corlib = mono_get_corlib();
+    for (const CommonEntry& entry : kCommonEntries)
+    {
+        void* value = nullptr;
+        switch (entry.m_Kind)
+        {
+        case kClassFromClassTable:
+            value = GetClassForClassID(kClassIDMonoBehaviour);
+            break;
+        case kEngineClass:
+        case kEngineClassOptional:
+            value = GetCommonClass(entry.m_First, entry.m_Kind == kEngineClassOptional);
+            break;
+        case kSystemClass:
+            value = FindClassIn(corlib, entry.m_First, entry.m_Second);
+            break;
+        case kLoggedMethod:
+            value = GetCommonMethod(entry.m_First, entry.m_Second);
+            break;
+        case kSilentMethod:
+            value = FindEngineMethod(entry.m_First, entry.m_Second);
+            break;
+        }
+        CommonField(classes, entry.m_Offset) = value;
+    }
+    CallSetProjectFolder();
+}
+
+void MonoManager::ClearCommonMonoClasses()
+{
+    GetCommonScriptingClasses() = CommonScriptingClasses();
+}
+
+void MonoManager::CallSetProjectFolder()
+{
+    MonoMethod* method = FindEngineMethod("StackTraceUtility", "SetProjectFolder");
+    if (method == nullptr)
+        return;
+    std::string folder = GetBaseDirectory();
+    if (!folder.empty())
+        folder += '/';
+    void* arguments[] = {mono_string_new(mono_domain_get(), folder.c_str())};
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(method, nullptr, arguments, &exception);
+    if (exception != nullptr)
+    {
+        MonoObject* textException = nullptr;
+        MonoString* text = mono_object_to_string(exception, &textException);
+        char* utf8 = text != nullptr && textException == nullptr ? mono_string_to_utf8(text) : nullptr;
+        ErrorString(std::string("StackTraceUtility.SetProjectFolder threw: ") + (utf8 ? utf8 : "an exception"));
+        mono_free(utf8);
+    }
+}
+
+MonoClass* MonoManager::GetClassForClassID(int classID) const
+{
+    if (classID < 0 || static_cast<size_t>(classID) >= m_ClassIDToClass.size())
+        return nullptr;
+    return m_ClassIDToClass[classID];
+}
+
+MonoClass* MonoManager::GetScriptingClass(const std::string& className, const std::string& nameSpace,
+                                          const std::string& assemblyName) const
+{
+    MonoImage* image = nullptr;
+    const int index = GetAssemblyIndexFromName(assemblyName);
+    if (index >= 0)
+        image = GetAssemblyImage(index);
+    else
+    {
+        MonoAssemblyName* name = mono_assembly_name_new(assemblyName.c_str());
+        if (name != nullptr)
+        {
+            if (MonoAssembly* assembly = mono_assembly_loaded(name))
+                image = mono_assembly_get_image(assembly);
+            mono_assembly_name_free(name);
+        }
+    }
+    return FindClassIn(image, nameSpace.c_str(), className.c_str());
+}
+
+int MonoManager::GetAssemblyIndexFromName(const std::string& assemblyName) const
+{
+    for (size_t i = 0; i < m_AssemblyNames.size(); ++i)
+    {
+        if (m_AssemblyNames[i] == assemblyName)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int MonoManager::GetAssemblyIndexFromImage(MonoImage* image) const
+{
+    if (image == nullptr)
+        return -1;
+    for (size_t i = 0; i < m_ScriptImages.size(); ++i)
+    {
+        if (m_ScriptImages[i] == image)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::string MonoManager::GetAssemblyPath(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_AssemblyNames.size())
+        return std::string();
+    return JoinPath(kManagedFolder, m_AssemblyNames[index]);
+}
+
+MonoImage* MonoManager::GetAssemblyImage(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_ScriptImages.size())
+        return nullptr;
+    return m_ScriptImages[index];
+}
+
+MonoClass* MonoManager::FindClassInLoadedAssemblies(const char* className, const char* nameSpace) const
+{
+    for (MonoImage* image : m_ScriptImages)
+    {
+        if (MonoClass* klass = FindClassIn(image, nameSpace, className))
+            return klass;
+    }
+    return nullptr;
+}
+
+MonoMethod* MonoManager::FindEngineMethod(const char* className, const char* methodName) const
+{
+    MonoClass* klass = FindClassInLoadedAssemblies(className, kEngineNamespace);
+    return klass != nullptr ? mono_class_get_method_from_name(klass, methodName, -1) : nullptr;
+}
+
+MonoMethod* MonoManager::GetCommonMethod(const char* className, const char* methodName) const
+{
+    MonoMethod* method = FindEngineMethod(className, methodName);
+    if (method == nullptr)
+        ErrorString(std::string("Mono Class ") + className + " and method " + methodName +
+                    " couldn't be found! This might lead to random crashes later on!");
+    return method;
+}
+
+MonoClass* MonoManager::GetCommonClass(const char* className, bool missingAllowed) const
+{
+    MonoClass* klass = FindClassIn(GetAssemblyImage(kEngineAssemblyIndex), kEngineNamespace, className);
+    if (klass == nullptr && !missingAllowed)
+        ErrorString(std::string("Mono Class ") + className +
+                    " couldn't be found! This might lead to random crashes later on!");
+    return klass;
+}
+
+void MonoManager::RegisterScript(int scriptInstanceID)
+{
+    m_Scripts.insert(PPtr<MonoScript>::FromInstanceID(scriptInstanceID));
+}
+
+MonoManager& GetMonoManager()
+{
+    return *static_cast<MonoManager*>(GetManagerFromContext(ManagerContext::kMonoManager));
+}
+
+MonoManager* GetMonoManagerPtr()
+{
+    return static_cast<MonoManager*>(GetGameManagerIfExists(ManagerContext::kMonoManager));
+}
+
+MonoVTable* GetScriptingVTableForClassID(int classID)
+{
+    if (classID < 0 || static_cast<size_t>(classID) >= s_PublishedVTableCount)
+        return nullptr;
+    return s_PublishedVTables[classID];
+}
+
+MonoMethod* FindMethodInEngineNamespaces(const char* className, const char* methodName)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    if (manager == nullptr)
+        return nullptr;
+    static const char* const kNamespaces[] = {"OrvikEngine", "OrvikEditor", "OrvikEditorInternal"};
+    for (const char* nameSpace : kNamespaces)
+    {
+        if (MonoClass* klass = manager->FindClassInLoadedAssemblies(className, nameSpace))
+            return mono_class_get_method_from_name(klass, methodName, -1);
+    }
+    return nullptr;
+}

@@ -2,7 +2,9 @@
 // (any loading thread; read-only).
 #include "Runtime/Mono/ScriptingRuntime.h"
 
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Mono/InternalCallRegistry.h"
+#include "Runtime/Mono/MonoScriptingGCHandles.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <mono/jit/jit.h>
@@ -10,6 +12,7 @@
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/mono-config.h>
 #include <mono/metadata/mono-debug.h>
+#include <mono/metadata/mono-gc.h>
 #include <mono/metadata/threads.h>
 
 #include <cstdio>
@@ -33,6 +36,12 @@ static std::vector<std::string> s_SearchPaths;
 static bool s_SocketSecurityEnabled = false;
 static bool s_RuntimeStarted = false; // stays true after shut-down: the runtime cannot restart
 static bool s_RuntimeRunning = false;
+static MonoScriptingGCHandles s_GCHandles;
+
+static void CollectManagedHeap()
+{
+    mono_gc_collect(mono_gc_max_generation());
+}
 
 static mono_bool Environment_get_SocketSecurityEnabled()
 {
@@ -118,7 +127,17 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& paths, const std
 
     RegisterClassLibraryInternalCalls();
     RegisterKeptInternalCalls();
+
+    SetScriptingGCHandles(&s_GCHandles);
+    UnusedAssetCollectionHooks hooks;
+    hooks.m_CollectManagedHeap = &CollectManagedHeap;
+    SetUnusedAssetCollectionHooks(hooks);
     return true;
+}
+
+bool IsScriptingRuntimeRunning()
+{
+    return s_RuntimeRunning;
 }
 
 void CleanupScriptingRuntime()
@@ -126,6 +145,9 @@ void CleanupScriptingRuntime()
     if (!s_RuntimeRunning)
         return;
     s_RuntimeRunning = false;
+    // Objects that outlive the runtime forget their wrappers without calling into it.
+    SetScriptingGCHandles(nullptr);
+    SetUnusedAssetCollectionHooks(UnusedAssetCollectionHooks());
     mono_runtime_set_shutting_down();
     // Marking the threads as shutting down, cleaning up the thread pool and suspending the
     // other managed threads are not exported by this runtime; mono_jit_cleanup does all three.

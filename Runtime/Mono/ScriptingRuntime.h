@@ -19,9 +19,14 @@
 //
 // The runtime's own directories stay those of the system Mono, where its class library and
 // configuration live; the given folders are searched for assemblies in addition.
+// Once the runtime runs, engine objects hold their wrappers through its handles and the
+// unused-asset collection collects its heap.
 // Returns false, with nothing registered, when the root domain cannot be created, and false
 // with an error when the runtime was started before (it cannot run twice in one process).
 bool InitializeScriptingRuntime(const std::vector<std::string>& paths, const std::string& configDir);
+
+// True between a successful start-up and the shut-down.
+bool IsScriptingRuntimeRunning();
 
 // Shuts the runtime down; nothing happens when it is not running. This waits for the
 // runtime's threads to park, which in the runtime's default thread-suspend mode takes about

@@ -55,6 +55,8 @@ class ScriptingRuntimeEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
+        // As the player does: collections requested from the main thread need it.
+        setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
         OpenConsole();
         SetConsoleSink(RecordConsole);
         s_StartupResult = InitializeScriptingRuntime({kFirstDir, kSecondDir}, kFirstDir);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -76,6 +77,10 @@ template <class T, class A> struct MinimumSerializedSizeOf<std::vector<T, A>>
     static constexpr int value = 4;
 };
 template <class K, class V, class C, class A> struct MinimumSerializedSizeOf<std::map<K, V, C, A>>
+{
+    static constexpr int value = 4;
+};
+template <class T, class C, class A> struct MinimumSerializedSizeOf<std::set<T, C, A>>
 {
     static constexpr int value = 4;
 };
@@ -150,6 +155,23 @@ struct SerializeTraits<std::multimap<Key, Value, Compare, Allocator>>
     static void Transfer(std::multimap<Key, Value, Compare, Allocator>& data, TransferFunction& transfer)
     {
         transfer.TransferSTLStyleMap(data);
+    }
+};
+
+// An ordered set is an array of its elements in set order; reading clears the set and inserts
+// each element read. The visitors see a copy, so a remap writes its new IDs back through it.
+template <class T, class Compare, class Allocator> struct SerializeTraits<std::set<T, Compare, Allocator>>
+{
+    static const char* GetTypeString() { return "set"; }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kMightContainPPtr = SerializeTraits<T>::kMightContainPPtr;
+    template <class TransferFunction>
+    static void Transfer(std::set<T, Compare, Allocator>& data, TransferFunction& transfer)
+    {
+        std::vector<T> elements(data.begin(), data.end());
+        transfer.TransferSTLStyleArray(elements, 0);
+        data.clear();
+        data.insert(elements.begin(), elements.end());
     }
 };
 

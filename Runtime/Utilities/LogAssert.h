@@ -11,10 +11,10 @@
 // Mode bits of a log entry. The combinations below are the ones engine callers use.
 enum LogMode
 {
-    kLogModeError = 0x1,           // engine error reports
-    kLogModeAssert = 0x2,          // failed internal assertions
-    kLogModeLog = 0x4,             // engine information
-    kLogModeWarning = 0x200,       // engine warnings
+    kLogModeError = 0x1,     // engine error reports
+    kLogModeAssert = 0x2,    // failed internal assertions
+    kLogModeLog = 0x4,       // engine information
+    kLogModeWarning = 0x200, // engine warnings
     kLogModeDuplicateClass = 0x8011,
     kLogModeScriptSignature = 0x804,
     kLogModeScriptLog = 0x4400,
@@ -68,12 +68,13 @@ void ResetConsoleForTests(); // closes the gate again and forgets the held lines
 // Tests and tools may redirect console output (default: standard output).
 typedef void (*ConsoleSink)(const char* text, int level);
 void SetConsoleSink(ConsoleSink sink); // null restores standard output
+ConsoleSink GetConsoleSink();
 
 // "/abs/path/Runtime/Utilities/File.cpp" -> "Runtime/Utilities/File"; any other path keeps
 // its text without extension.
 std::string StripSourcePath(const char* file);
 
-#define ORVIK_LOG_AT(msg, mode, instanceID)                                                                       \
+#define ORVIK_LOG_AT(msg, mode, instanceID)                                                                            \
     LogMessageString(msg, 0, StripSourcePath(__FILE__).c_str(), __LINE__, mode, instanceID)
 
 #define ErrorString(msg) ORVIK_LOG_AT(msg, kLogModeError, 0)
@@ -84,9 +85,9 @@ std::string StripSourcePath(const char* file);
 #define AssertString(msg) ORVIK_LOG_AT(msg, kLogModeAssert, 0)
 
 // Internal consistency checks: our own bugs, not bad input. They stay on in test builds.
-#define ORVIK_ASSERT(cond)                                                                                         \
-    do                                                                                                             \
-    {                                                                                                              \
-        if (!(cond))                                                                                               \
-            AssertString("Assertion failed: " #cond);                                                              \
+#define ORVIK_ASSERT(cond)                                                                                             \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (!(cond))                                                                                                   \
+            AssertString("Assertion failed: " #cond);                                                                  \
     } while (0)

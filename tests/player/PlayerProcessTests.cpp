@@ -229,6 +229,27 @@ TEST(PlayerProcess, RunsACountedHeadlessRunOnTheDataBuildAndQuitsOnItsOwn)
     EXPECT_TRUE(Contains(result.output, "-> applicationWillTerminate()\n")) << result.output;
 }
 
+// The engine assembly loads from the Data folder and every common class the host logs when
+// missing resolves; the helper classes of the exception and invocation services (SetupCoroutine,
+// StackTraceUtility) join the engine assembly with those services.
+TEST(PlayerProcess, TheEngineAssemblyLoadsWithEveryLoggedCommonClass)
+{
+    const RunResult result = RunPlayer({"--headless", "--data", ORVIK_DATA_DIR, "--frames", "1"});
+    EXPECT_EQ(0, result.exitStatus) << result.output;
+    EXPECT_TRUE(Contains(result.output, "Platform assembly: " ORVIK_DATA_DIR "/Managed/OrvikEngine.dll (this "
+                                        "message is harmless)\n"))
+        << result.output;
+    EXPECT_FALSE(Contains(result.output, "Loading script assembly")) << result.output;
+    size_t at = 0;
+    while ((at = result.output.find("Mono Class ", at)) != std::string::npos)
+    {
+        const std::string line = result.output.substr(at, result.output.find('\n', at) - at);
+        EXPECT_TRUE(line.find("Mono Class SetupCoroutine ") == 0 || line.find("Mono Class StackTraceUtility ") == 0)
+            << line;
+        at += line.size();
+    }
+}
+
 TEST(PlayerProcess, SigtermQuitsBetweenFramesWithStatus0)
 {
     const RunResult result = RunPlayer({"--headless", "--data", ORVIK_DATA_DIR, "--trace"}, "frame 3:");

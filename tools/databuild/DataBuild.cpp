@@ -467,6 +467,17 @@ bool DataBuild::Write(const std::string& outputFolder, std::string& error) const
         error = "cannot create " + temporary.string() + ": " + code.message();
         return false;
     }
+    for (const std::string& managedFile : m_ManagedFiles)
+    {
+        const fs::path source(managedFile);
+        fs::copy_file(source, temporary / kManagedFolderName / source.filename(), code);
+        if (code)
+        {
+            error = "cannot copy " + managedFile + " into " + kManagedFolderName + ": " + code.message();
+            fs::remove_all(temporary, code);
+            return false;
+        }
+    }
     for (const OutputFile& file : m_Files)
     {
         const fs::path path = temporary / file.m_Name;

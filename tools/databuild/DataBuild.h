@@ -6,7 +6,8 @@
 //    "defaultResources": [...]}
 // Level 0's scene goes with the settings into "mainData"; level n's scene (n >= 1) into
 // "level<n-1>"; level n's shared assets into "sharedassets<n>.assets"; the default resources
-// into "orvik default resources"; "Managed" is an empty folder.
+// into "orvik default resources"; "Managed" holds copies of the given managed assemblies and
+// their symbol files.
 //
 // Layout, as the loader reads it:
 // - "mainData": the global manager of slot s at path ID s + 1, made with its defaults when the
@@ -55,7 +56,9 @@ public:
     // Reads the content folder and builds every Data file in memory. False with one message in
     // `error` (naming the content file and the object or field) on the first fault.
     bool Build(const std::string& contentFolder, std::string& error);
-    // Writes the built files and the empty "Managed" folder to a sibling temporary folder, then
+    // Files copied into "Managed" by Write (the engine's assembly and its symbols).
+    void SetManagedFiles(const std::vector<std::string>& paths) { m_ManagedFiles = paths; }
+    // Writes the built files and the "Managed" folder to a sibling temporary folder, then
     // puts it in place of `outputFolder`; on failure the previous folder stays as it was.
     bool Write(const std::string& outputFolder, std::string& error) const;
 
@@ -91,6 +94,7 @@ private:
     std::vector<int> m_ContentOutput;               // the output of each content file
     std::vector<std::vector<int>> m_ContentPathIDs; // per content file, per object
     std::vector<OutputFile> m_Files;
+    std::vector<std::string> m_ManagedFiles;
     std::vector<Role> m_Roles;
     std::vector<std::vector<int>> m_Externals; // per output, the outputs its references point into
     ClassTypeTrees m_Trees;

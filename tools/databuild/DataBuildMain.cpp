@@ -1,6 +1,7 @@
 // orvik-databuild: builds the Data folder from the content folder, or dumps a serialized file
 // as content JSON.
-//   orvik-databuild build <content folder> <Data folder>
+//   orvik-databuild build <content folder> <Data folder> [managed file...]
+//     (each managed file, an assembly or its symbols, is copied into Data/Managed)
 //   orvik-databuild dump <serialized file>
 // Errors go to stderr as one line; the exit status is then 1.
 #include "Runtime/Threads/Thread.h"
@@ -16,7 +17,7 @@ namespace
 {
 int Usage()
 {
-    std::fprintf(stderr, "usage: orvik-databuild build <content folder> <Data folder>\n"
+    std::fprintf(stderr, "usage: orvik-databuild build <content folder> <Data folder> [managed file...]\n"
                          "       orvik-databuild dump <serialized file>\n");
     return 2;
 }
@@ -31,10 +32,11 @@ int Fail(const std::string& error)
 int main(int argc, char** argv)
 {
     Thread::SetMainThreadID(Thread::CurrentThreadID());
-    if (argc == 4 && std::strcmp(argv[1], "build") == 0)
+    if (argc >= 4 && std::strcmp(argv[1], "build") == 0)
     {
         const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
         DataBuild build;
+        build.SetManagedFiles(std::vector<std::string>(argv + 4, argv + argc));
         std::string error;
         if (!build.Build(argv[2], error) || !build.Write(argv[3], error))
             return Fail(error);

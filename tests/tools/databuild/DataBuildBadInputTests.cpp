@@ -126,3 +126,29 @@ TEST(DataBuildBadInput, TheToolExitsNonZeroAndLeavesTheDataFolder)
     EXPECT_EQ(before, Snapshot(folder.Path("Data")));
     EXPECT_FALSE(std::filesystem::exists(folder.Path("Data.tmp")));
 }
+
+// Managed files are copied into Data/Managed; one that cannot be read fails the write and leaves
+// the previous folder as it was.
+TEST(DataBuildBadInput, ManagedFilesAreCopiedAndAMissingOneFailsTheWrite)
+{
+    ScratchFolder folder;
+    WriteGoodContent(folder);
+    folder.Write("managed/Engine.dll", "assembly bytes");
+    folder.Write("managed/Engine.dll.mdb", "symbol bytes");
+    std::string error;
+    DataBuild good;
+    good.SetManagedFiles({folder.Path("managed/Engine.dll"), folder.Path("managed/Engine.dll.mdb")});
+    ASSERT_TRUE(good.Build(folder.Path("content"), error) && good.Write(folder.Path("Data"), error)) << error;
+    EXPECT_EQ(std::vector<uint8_t>({'s', 'y', 'm', 'b', 'o', 'l', ' ', 'b', 'y', 't', 'e', 's'}),
+              ReadFileBytes(folder.Path("Data/Managed/Engine.dll.mdb")));
+    EXPECT_EQ(14u, ReadFileBytes(folder.Path("Data/Managed/Engine.dll")).size());
+    const std::map<std::string, std::vector<uint8_t>> before = Snapshot(folder.Path("Data"));
+
+    DataBuild bad;
+    bad.SetManagedFiles({folder.Path("managed/Missing.dll")});
+    ASSERT_TRUE(bad.Build(folder.Path("content"), error)) << error;
+    EXPECT_FALSE(bad.Write(folder.Path("Data"), error));
+    EXPECT_EQ(0u, error.find("cannot copy " + folder.Path("managed/Missing.dll") + " into Managed: ")) << error;
+    EXPECT_EQ(before, Snapshot(folder.Path("Data")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("Data.tmp")));
+}

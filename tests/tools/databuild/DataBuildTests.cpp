@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
@@ -96,8 +98,12 @@ TEST(DataBuild, TheBuiltDataFolderHasTheLoadersLayout)
 
     ReaderView resources;
     EXPECT_TRUE(resources.Read(data + "/orvik default resources"));
-    EXPECT_TRUE(fs::is_directory(data + "/Managed"));
-    EXPECT_TRUE(fs::is_empty(data + "/Managed"));
+    // The engine's managed assembly travels with its symbols, for file and line in stack traces.
+    std::vector<std::string> managed;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data + "/Managed"))
+        managed.push_back(entry.path().filename().string());
+    std::sort(managed.begin(), managed.end());
+    EXPECT_EQ((std::vector<std::string>{"OrvikEngine.dll", "OrvikEngine.dll.mdb"}), managed);
 }
 
 TEST(DataBuild, LaysOutManagersLevelsSharedAssetsAndReferences)

@@ -1,0 +1,50 @@
+// The internal calls of OrvikEngine.Object, sorted by method name. Main thread (script code).
+//
+// A call on a dead receiver raises System.NullReferenceException with an empty message. The
+// exception is set pending and raised by the runtime when the call returns, so a binding raises
+// only in its return statement, after everything it holds has been released.
+#include "Runtime/Export/ObjectBindings.h"
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/exception.h>
+#include <mono/metadata/object.h>
+
+namespace
+{
+// Sets System.NullReferenceException with an empty message pending and returns `T`'s null.
+template <class T> T RaiseNullReferenceException()
+{
+    MonoException* exception =
+        mono_exception_from_name_msg(mono_get_corlib(), "System", "NullReferenceException", "");
+    mono_runtime_set_pending_exception(exception, false);
+    return T();
+}
+
+ScriptingObject* AsWrapper(MonoObject* object)
+{
+    return reinterpret_cast<ScriptingObject*>(object);
+}
+} // namespace
+
+static mono_bool OrvikEngine_Object_CompareBaseObjects(MonoObject* lhs, MonoObject* rhs)
+{
+    return CompareBaseObjects(AsWrapper(lhs), AsWrapper(rhs));
+}
+
+static MonoString* OrvikEngine_Object_get_name(MonoObject* self)
+{
+    Object* object = ScriptingObjectToObject(AsWrapper(self));
+    if (object == nullptr)
+        return RaiseNullReferenceException<MonoString*>();
+    return mono_string_new(mono_domain_get(), object->GetName());
+}
+
+static const InternalCallEntry kEntries[] = {
+    ORVIK_INTERNAL_CALL(OrvikEngine, Object, CompareBaseObjects),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Object, get_name),
+};
+
+const InternalCallTable kObjectBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);

@@ -1,0 +1,8 @@
+// A curve of keyframes.
+
+namespace OrvikEngine
+{
+    public sealed class AnimationCurve
+    {
+    }
+}

@@ -1,0 +1,8 @@
+// An asynchronous engine operation coroutines may wait for.
+
+namespace OrvikEngine
+{
+    public class AsyncOperation : YieldInstruction
+    {
+    }
+}

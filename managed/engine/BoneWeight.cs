@@ -1,0 +1,8 @@
+// The skinning weights of one vertex.
+
+namespace OrvikEngine
+{
+    public struct BoneWeight
+    {
+    }
+}

@@ -1,0 +1,8 @@
+// A camera.
+
+namespace OrvikEngine
+{
+    public sealed class Camera : Behaviour
+    {
+    }
+}

@@ -1,0 +1,8 @@
+// A colour of four floats.
+
+namespace OrvikEngine
+{
+    public struct Color
+    {
+    }
+}

@@ -1,0 +1,8 @@
+// A running coroutine, which another coroutine may wait for.
+
+namespace OrvikEngine
+{
+    public sealed class Coroutine : YieldInstruction
+    {
+    }
+}

@@ -1,0 +1,8 @@
+// A GUI event.
+
+namespace OrvikEngine
+{
+    public sealed class Event
+    {
+    }
+}

@@ -1,0 +1,8 @@
+// How a GUI control looks.
+
+namespace OrvikEngine
+{
+    public sealed class GUIStyle
+    {
+    }
+}

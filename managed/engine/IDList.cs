@@ -1,0 +1,8 @@
+// The control IDs of one immediate-mode GUI pass.
+
+namespace OrvikEngine
+{
+    public sealed class IDList
+    {
+    }
+}

@@ -1,0 +1,8 @@
+// One key of an animation curve.
+
+namespace OrvikEngine
+{
+    public struct Keyframe
+    {
+    }
+}

@@ -1,0 +1,8 @@
+// A set of layers.
+
+namespace OrvikEngine
+{
+    public struct LayerMask
+    {
+    }
+}

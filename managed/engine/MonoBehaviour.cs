@@ -1,0 +1,8 @@
+// The base class of script behaviours.
+
+namespace OrvikEngine
+{
+    public class MonoBehaviour : Behaviour
+    {
+    }
+}

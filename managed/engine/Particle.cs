@@ -1,0 +1,8 @@
+// One particle of a particle emitter.
+
+namespace OrvikEngine
+{
+    public struct Particle
+    {
+    }
+}

@@ -1,0 +1,8 @@
+// A rotation.
+
+namespace OrvikEngine
+{
+    public struct Quaternion
+    {
+    }
+}

@@ -1,0 +1,8 @@
+// A rectangle.
+
+namespace OrvikEngine
+{
+    public struct Rect
+    {
+    }
+}

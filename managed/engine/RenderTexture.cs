@@ -1,0 +1,8 @@
+// A texture that cameras render into.
+
+namespace OrvikEngine
+{
+    public sealed class RenderTexture : Texture
+    {
+    }
+}

@@ -1,0 +1,8 @@
+// A screen resolution.
+
+namespace OrvikEngine
+{
+    public struct Resolution
+    {
+    }
+}

@@ -1,0 +1,8 @@
+// The base class of textures.
+
+namespace OrvikEngine
+{
+    public class Texture : Object
+    {
+    }
+}

@@ -1,0 +1,8 @@
+// A two-component vector.
+
+namespace OrvikEngine
+{
+    public struct Vector2
+    {
+    }
+}

@@ -1,0 +1,8 @@
+// A three-component vector.
+
+namespace OrvikEngine
+{
+    public struct Vector3
+    {
+    }
+}

@@ -1,0 +1,8 @@
+// A four-component vector.
+
+namespace OrvikEngine
+{
+    public struct Vector4
+    {
+    }
+}

@@ -1,0 +1,8 @@
+// The on-screen keyboard.
+
+namespace OrvikEngine
+{
+    public sealed class iPhoneKeyboard
+    {
+    }
+}
