@@ -16,10 +16,11 @@ namespace
 const int kFirstRuntimeCounter = -10; // decremented before use: -12 is the first ID
 const int kRaisedRuntimeCounter = -10000;
 const int kRaisedFileCounter = 10000;
-const size_t kInitialBucketCount = 131072;
 
 // Constant-initialised, so the table works before static constructors run, and never destroyed,
-// so objects deleted during static destruction still find it.
+// so objects deleted during static destruction still find it. It reserves nothing: it grows by
+// doubling as objects arrive (a table made large up front halves again on the first insertions,
+// whose shrink rule sees it nearly empty).
 union NeverDestroyedMap
 {
     constexpr NeverDestroyedMap() : m_Map() {}
@@ -39,16 +40,6 @@ Mutex& GetInstanceIdMutex()
     static Mutex* s_Mutex = new Mutex();
     return *s_Mutex;
 }
-
-struct ReserveInitialBuckets
-{
-    ReserveInitialBuckets()
-    {
-        Mutex::AutoLock lock(GetInstanceIdMutex());
-        s_InstanceIdMap.Rehash(kInitialBucketCount);
-    }
-};
-ReserveInitialBuckets s_ReserveInitialBuckets;
 
 bool InsertChecked(Object* object)
 {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <unordered_map>
@@ -364,4 +366,28 @@ TEST(ObjectTable, MatchesAReferenceMapThroughGrowthAndHalving)
     for (const auto& idAndEntry : reference)
         DestroyEngineObject(idAndEntry.second.m_Object);
     EXPECT_EQ(baseline, Object::FindObjectsOfClass(kClassIDObject, nullptr));
+}
+
+// A fresh process: the table holds nothing before the first object, and the first insertions
+// only ever grow it (a table made large up front would halve on each of them).
+TEST(ObjectTableDeathTest, StartsEmptyAndOnlyGrowsWhileObjectsArrive)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // re-runs the binary: static state is fresh
+    EXPECT_EXIT(
+        {
+            const size_t atStart = GetInstanceIdMapBucketCount();
+            RegisterEngineClassesForTests();
+            std::vector<Object*> objects;
+            size_t previous = GetInstanceIdMapBucketCount();
+            bool shrank = false;
+            for (int i = 0; i < 1000; ++i)
+            {
+                objects.push_back(CreateObjectFromClassId(kClassIDEditorExtension, 0, nullptr, kCreateObjectDefault));
+                shrank = shrank || GetInstanceIdMapBucketCount() < previous;
+                previous = GetInstanceIdMapBucketCount();
+            }
+            std::fprintf(stderr, "start %zu, after 1000 objects %zu, shrank %d\n", atStart, previous, shrank);
+            std::exit(atStart == 0 && !shrank && previous <= 4096 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "start 0, after 1000 objects");
 }
