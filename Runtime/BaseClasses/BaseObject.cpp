@@ -60,7 +60,8 @@ Object::Object(BaseAllocator* allocator, ObjectCreationMode mode)
 
 Object::~Object()
 {
-    // The callers hold the table lock or run where nothing else writes the table.
+    // The callers hold the table lock or run where nothing else writes the table; after
+    // DestroyObjectLocked the entry is already gone and this finds nothing.
     if (m_InstanceID != 0)
         s_InstanceIdMap.Erase(m_InstanceID, this);
     if (m_ScriptHandle != 0)
@@ -322,7 +323,13 @@ void DestroyObjectLocked(Object* object)
 {
     if (!object)
         return;
-    Mutex::AutoLock lock(GetInstanceIdMutex());
+    // Only the erase happens under the table lock. Destructors notify other systems, whose locks
+    // come before the table's in the lock order; running them under it could deadlock.
+    {
+        Mutex::AutoLock lock(GetInstanceIdMutex());
+        if (object->GetInstanceID() != 0)
+            s_InstanceIdMap.Erase(object->GetInstanceID(), object);
+    }
     DeleteObjectWithAllocator(object);
 }
 
