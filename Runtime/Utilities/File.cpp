@@ -87,11 +87,12 @@ bool File::Open(const std::string& path, int mode, int flags)
     return false;
 }
 
-bool File::CloseHandle()
+bool File::Close()
 {
     bool closed = true;
     if (m_Handle != nullptr)
     {
+        // fclose flushes stdio's buffer: a failure here loses written data.
         closed = std::fclose(m_Handle) == 0;
         if (!closed)
             ErrorString("Closing file " + m_Path);
@@ -99,12 +100,6 @@ bool File::CloseHandle()
     }
     m_Path.clear();
     return closed;
-}
-
-bool File::Close()
-{
-    CloseHandle();
-    return true;
 }
 
 int File::Read(int position, void* buffer, int size)
@@ -336,6 +331,6 @@ bool WriteBytesToFile(const void* bytes, int length, const std::string& path)
         return false;
     const bool written = file.Write(bytes, length);
     // The close flushes stdio's buffer: a failure there loses the data just as surely.
-    const bool closed = file.CloseHandle();
+    const bool closed = file.Close();
     return written && closed;
 }
