@@ -8,6 +8,7 @@
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -187,6 +188,16 @@ const std::string& GetApplicationContentsPath()
 {
     static const std::string s_ContentsPath = FindApplicationContentsPath();
     return s_ContentsPath;
+}
+
+std::string GetRealPath(const std::string& path)
+{
+    char* real = realpath(ToAbsolutePath(path).c_str(), nullptr);
+    if (real == nullptr)
+        return std::string();
+    std::string result(real);
+    std::free(real);
+    return result;
 }
 
 bool IsDirectoryPresent(const std::string& path)

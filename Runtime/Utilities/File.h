@@ -79,6 +79,10 @@ void SetBaseDirectory(const std::string& path);
 // The path itself when absolute, else JoinPath(base directory, path).
 std::string ToAbsolutePath(const std::string& path);
 
+// The path made absolute with every symbolic link, "." and ".." resolved; empty when it
+// does not exist.
+std::string GetRealPath(const std::string& path);
+
 // The folder holding the running executable (the application bundle); cached after the
 // first call, empty when it cannot be determined.
 const std::string& GetApplicationContentsPath();
