@@ -595,8 +595,8 @@ TEST_F(PersistentManagerTest, ExternalReferencesOutsideTheDataFolderResolveToNul
     struct Case
     {
         std::string m_Path;
-        int m_Value;      // of the object referenced; 0: the reference reads as null
-        bool m_Lexical;   // refused when the level opens, without touching the file system
+        int m_Value;    // of the object referenced; 0: the reference reads as null
+        bool m_Lexical; // refused when the level opens, without touching the file system
     };
     const Case cases[] = {
         {"sharedassets0.assets", 5, false},
@@ -634,7 +634,8 @@ TEST_F(PersistentManagerTest, ExternalReferencesOutsideTheDataFolderResolveToNul
             for (const Case& refused : cases)
             {
                 if (refused.m_Lexical)
-                    expected.push_back("External reference \"" + refused.m_Path + "\" in \"" + JoinPath(data, "level1") +
+                    expected.push_back("External reference \"" + refused.m_Path + "\" in \"" +
+                                       JoinPath(data, "level1") +
                                        "\" points outside the data folder: its objects are not loaded");
             }
         }
@@ -658,8 +659,8 @@ TEST_F(PersistentManagerTest, ExternalReferencesOutsideTheDataFolderResolveToNul
         if (!c.m_Lexical && c.m_Value == 0)
         {
             EXPECT_EQ(nullptr, Load(target)) << c.m_Path; // asked again: refused again, logged once
-            expected.push_back("Not opening \"" + c.m_Path + "\": \"" + JoinPath(data, c.m_Path) + "\" is \"" +
-                               secret + "\", outside the data folder");
+            expected.push_back("Not opening \"" + c.m_Path + "\": \"" + JoinPath(data, c.m_Path) + "\" is \"" + secret +
+                               "\", outside the data folder");
         }
     }
     EXPECT_EQ(expected, log.Take());

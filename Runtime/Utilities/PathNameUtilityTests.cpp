@@ -77,9 +77,9 @@ TEST(PathNameUtility, CollapseDotSegmentsAndIsPathInFolder)
         const char* collapsed;
     };
     const Collapse collapses[] = {
-        {"a/./b//../c", true, "a/c"}, {"/x/../y", true, "/y"},   {"a/..", true, ""},      {"/", true, "/"},
-        {"../a", false, ""},          {"a/../../b", false, ""}, {"/..", false, ""},      {"..", false, ""},
-        {"a/b/", true, "a/b"},        {"./mainData", true, "mainData"},                  {"...", true, "..."},
+        {"a/./b//../c", true, "a/c"}, {"/x/../y", true, "/y"},          {"a/..", true, ""},   {"/", true, "/"},
+        {"../a", false, ""},          {"a/../../b", false, ""},         {"/..", false, ""},   {"..", false, ""},
+        {"a/b/", true, "a/b"},        {"./mainData", true, "mainData"}, {"...", true, "..."},
     };
     for (const Collapse& c : collapses)
     {
@@ -98,10 +98,17 @@ TEST(PathNameUtility, CollapseDotSegmentsAndIsPathInFolder)
         bool inside;
     };
     const Inside insides[] = {
-        {"/data/level0", "/data", true},    {"/data", "/data/", true},           {"/data/x/../y", "/data", true},
-        {"/dataX/level0", "/data", false},  {"/data/../etc", "/data", false},     {"/Data/level0", "/data", false},
-        {"/anything", "/", true},           {"level0", "", true},                 {"/level0", "", false},
-        {"../x", "", false},                {"/data/../../x", "/data", false},
+        {"/data/level0", "/data", true},
+        {"/data", "/data/", true},
+        {"/data/x/../y", "/data", true},
+        {"/dataX/level0", "/data", false},
+        {"/data/../etc", "/data", false},
+        {"/Data/level0", "/data", false},
+        {"/anything", "/", true},
+        {"level0", "", true},
+        {"/level0", "", false},
+        {"../x", "", false},
+        {"/data/../../x", "/data", false},
     };
     for (const Inside& c : insides)
         EXPECT_EQ(c.inside, IsPathInFolder(c.path, c.folder)) << c.path << " in " << c.folder;
