@@ -15,7 +15,7 @@
 namespace
 {
 // Another process of the same game may hold the write lock for a moment.
-const int kBusyTimeoutMilliseconds = 2000;
+int s_BusyTimeoutMilliseconds = SqlitePreferenceStore::kDefaultBusyTimeoutMilliseconds;
 const char* const kStoreFileName = "PlayerPrefs.sqlite";
 
 // WAL with FULL synchronisation syncs the log at every commit: a commit that returned survives a
@@ -67,9 +67,9 @@ std::string GetUserDataFolder()
 }
 } // namespace
 
-std::unique_ptr<PreferenceStore> OpenPlatformPreferenceStore(const std::string& path)
+std::unique_ptr<PreferenceStore> OpenPlatformPreferenceStore(const std::string& path, std::string& error)
 {
-    return SqlitePreferenceStore::Open(path);
+    return SqlitePreferenceStore::Open(path, error);
 }
 
 std::string GetPlatformPreferenceStorePath()
@@ -87,17 +87,25 @@ std::string GetPlatformPreferenceStorePath()
     return JoinPath(JoinPath(JoinPath(dataFolder, "orvik"), application), kStoreFileName);
 }
 
-std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::string& path)
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::string& path, std::string& error)
 {
     if (!CreateFolders(ParentPath(path)))
     {
-        ErrorString("PlayerPrefs: cannot create the folder of the preferences store '" + path + "'");
+        error = "PlayerPrefs: cannot create the folder of the preferences store '" + path + "'";
         return nullptr;
     }
     std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(path));
     if (!store->SetUp())
+    {
+        error = store->m_LastError;
         return nullptr;
+    }
     return store;
+}
+
+void SqlitePreferenceStore::SetBusyTimeout(int milliseconds)
+{
+    s_BusyTimeoutMilliseconds = milliseconds;
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path)
@@ -119,14 +127,14 @@ bool SqlitePreferenceStore::SetUp()
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(m_Path.c_str(), &m_Database, flags, nullptr) != SQLITE_OK)
     {
-        LogFailure("cannot open");
+        NoteFailure("cannot open");
         return false;
     }
-    sqlite3_busy_timeout(m_Database, kBusyTimeoutMilliseconds);
+    sqlite3_busy_timeout(m_Database, s_BusyTimeoutMilliseconds);
     // A file that is not a store fails here, before anything is written to it.
     if (sqlite3_exec(m_Database, kSetUpStatements, nullptr, nullptr, nullptr) != SQLITE_OK)
     {
-        LogFailure("cannot open");
+        NoteFailure("cannot open");
         return false;
     }
     struct
@@ -144,48 +152,49 @@ bool SqlitePreferenceStore::SetUp()
         if (sqlite3_prepare_v3(m_Database, entry.m_Sql, -1, SQLITE_PREPARE_PERSISTENT, entry.m_Statement, nullptr) !=
             SQLITE_OK)
         {
-            LogFailure("cannot open");
+            NoteFailure("cannot open");
             return false;
         }
     }
     return true;
 }
 
-void SqlitePreferenceStore::LogFailure(const char* what)
+void SqlitePreferenceStore::NoteFailure(const char* what)
 {
     const char* reason = m_Database ? sqlite3_errmsg(m_Database) : "out of memory";
-    ErrorString(std::string("PlayerPrefs: ") + what + " the preferences store '" + m_Path + "': " + reason);
+    m_LastError = std::string("PlayerPrefs: ") + what + " the preferences store '" + m_Path + "': " + reason;
 }
 
 bool SqlitePreferenceStore::RunToEnd(sqlite3_stmt* statement, const char* what)
 {
     const int result = sqlite3_step(statement);
     if (result != SQLITE_DONE)
-        LogFailure(what);
+        NoteFailure(what);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return result == SQLITE_DONE;
 }
 
-bool SqlitePreferenceStore::Read(const std::string& key, std::string& value)
+PreferenceStore::ReadResult SqlitePreferenceStore::Read(const std::string& key, std::string& value)
 {
     sqlite3_bind_text(m_Select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     const int result = sqlite3_step(m_Select);
-    bool found = false;
+    ReadResult outcome = kReadMissing;
     if (result == SQLITE_ROW)
     {
         const unsigned char* text = sqlite3_column_text(m_Select, 0);
         const int length = sqlite3_column_bytes(m_Select, 0);
         value.assign(text ? reinterpret_cast<const char*>(text) : "", text ? static_cast<size_t>(length) : 0);
-        found = true;
+        outcome = kReadFound;
     }
     else if (result != SQLITE_DONE)
     {
-        LogFailure("cannot read");
+        NoteFailure("cannot read");
+        outcome = kReadFailed;
     }
     sqlite3_reset(m_Select);
     sqlite3_clear_bindings(m_Select);
-    return found;
+    return outcome;
 }
 
 bool SqlitePreferenceStore::Write(const std::string& key, const std::string& value)

@@ -16,10 +16,11 @@ namespace
 const int kFirstRuntimeCounter = -10; // decremented before use: -12 is the first ID
 const int kRaisedRuntimeCounter = -10000;
 const int kRaisedFileCounter = 10000;
-const size_t kInitialBucketCount = 131072;
 
 // Constant-initialised, so the table works before static constructors run, and never destroyed,
-// so objects deleted during static destruction still find it.
+// so objects deleted during static destruction still find it. It reserves nothing: it grows by
+// doubling as objects arrive (a table made large up front halves again on the first insertions,
+// whose shrink rule sees it nearly empty).
 union NeverDestroyedMap
 {
     constexpr NeverDestroyedMap() : m_Map() {}
@@ -40,16 +41,6 @@ Mutex& GetInstanceIdMutex()
     return *s_Mutex;
 }
 
-struct ReserveInitialBuckets
-{
-    ReserveInitialBuckets()
-    {
-        Mutex::AutoLock lock(GetInstanceIdMutex());
-        s_InstanceIdMap.Rehash(kInitialBucketCount);
-    }
-};
-ReserveInitialBuckets s_ReserveInitialBuckets;
-
 bool InsertChecked(Object* object)
 {
     const int instanceID = object->GetInstanceID();
@@ -69,7 +60,8 @@ Object::Object(BaseAllocator* allocator, ObjectCreationMode mode)
 
 Object::~Object()
 {
-    // The callers hold the table lock or run where nothing else writes the table.
+    // The callers hold the table lock or run where nothing else writes the table; after
+    // DestroyObjectLocked the entry is already gone and this finds nothing.
     if (m_InstanceID != 0)
         s_InstanceIdMap.Erase(m_InstanceID, this);
     if (m_ScriptHandle != 0)
@@ -335,7 +327,13 @@ void DestroyObjectLocked(Object* object)
 {
     if (!object)
         return;
-    Mutex::AutoLock lock(GetInstanceIdMutex());
+    // Only the erase happens under the table lock. Destructors notify other systems, whose locks
+    // come before the table's in the lock order; running them under it could deadlock.
+    {
+        Mutex::AutoLock lock(GetInstanceIdMutex());
+        if (object->GetInstanceID() != 0)
+            s_InstanceIdMap.Erase(object->GetInstanceID(), object);
+    }
     DeleteObjectWithAllocator(object);
 }
 

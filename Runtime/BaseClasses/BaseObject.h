@@ -226,7 +226,9 @@ size_t GetInstanceIdMapBucketCount();
 
 // Destruction; null does nothing.
 void DeleteObjectWithAllocator(Object* object); // destructor, then memory back to its allocator; no lock
-void DestroyObjectLocked(Object* object);       // the same under the table lock
+// Erases the object from the table under the table lock, then runs the destructor outside it,
+// so destructors may take locks that rank before the table's.
+void DestroyObjectLocked(Object* object);
 // The ordinary way to delete an engine object: a persistent object is first forgotten by the
 // persistent manager, including its entry in its file.
 void DestroyEngineObject(Object* object);

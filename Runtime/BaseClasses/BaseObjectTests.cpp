@@ -1,12 +1,21 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 
+#include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/BaseClasses/ScriptingGCHandles.h"
+#include "Runtime/Threads/Mutex.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -364,4 +373,114 @@ TEST(ObjectTable, MatchesAReferenceMapThroughGrowthAndHalving)
     for (const auto& idAndEntry : reference)
         DestroyEngineObject(idAndEntry.second.m_Object);
     EXPECT_EQ(baseline, Object::FindObjectsOfClass(kClassIDObject, nullptr));
+}
+
+// A fresh process: the table holds nothing before the first object, and the first insertions
+// only ever grow it (a table made large up front would halve on each of them).
+TEST(ObjectTableDeathTest, StartsEmptyAndOnlyGrowsWhileObjectsArrive)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // re-runs the binary: static state is fresh
+    EXPECT_EXIT(
+        {
+            const size_t atStart = GetInstanceIdMapBucketCount();
+            RegisterEngineClassesForTests();
+            std::vector<Object*> objects;
+            size_t previous = GetInstanceIdMapBucketCount();
+            bool shrank = false;
+            for (int i = 0; i < 1000; ++i)
+            {
+                objects.push_back(CreateObjectFromClassId(kClassIDEditorExtension, 0, nullptr, kCreateObjectDefault));
+                shrank = shrank || GetInstanceIdMapBucketCount() < previous;
+                previous = GetInstanceIdMapBucketCount();
+            }
+            std::fprintf(stderr, "start %zu, after 1000 objects %zu, shrank %d\n", atStart, previous, shrank);
+            std::exit(atStart == 0 && !shrank && previous <= 4096 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "start 0, after 1000 objects");
+}
+
+namespace
+{
+// Its destructor runs a hook: the stand-in for a destructor that notifies other systems.
+class HookedDestructorObject : public EditorExtension
+{
+public:
+    typedef EditorExtension Super;
+    static constexpr int kClassID = 198;
+    HookedDestructorObject(BaseAllocator* allocator, ObjectCreationMode mode) : EditorExtension(allocator, mode) {}
+    int GetInstanceClassID() const override { return kClassID; }
+
+    static std::function<void()> s_OnDestroy;
+
+protected:
+    ~HookedDestructorObject() override
+    {
+        if (s_OnDestroy)
+            s_OnDestroy();
+    }
+};
+std::function<void()> HookedDestructorObject::s_OnDestroy;
+} // namespace
+
+// A destructor takes a lock that another thread holds while it waits for the table's lock (the
+// order the persistent manager's locks come in). Were the destructor run under the table lock,
+// the two threads would wait for each other for ever.
+TEST(ObjectDestruction, DestructorsRunOutsideTheTableLock)
+{
+    RegisterTestClass<HookedDestructorObject>("HookedDestructorObject");
+    struct Case
+    {
+        const char* m_Name;
+        void (*m_Destroy)(Object* object);
+    };
+    const Case cases[] = {
+        {"DestroyEngineObject", [](Object* object) { DestroyEngineObject(object); }},
+        {"DestroyObjectByInstanceId", [](Object* object) { DestroyObjectByInstanceId(object->GetInstanceID()); }},
+    };
+    for (const Case& c : cases)
+    {
+        Mutex otherLock;
+        std::mutex eventMutex;
+        std::condition_variable event;
+        bool otherHeld = false;
+        bool tableReached = false;
+        bool reachedInTime = false;
+        Object* foundDuringDestruction = nullptr;
+        std::thread contender;
+
+        Object* object = CreateObjectFromClassId(HookedDestructorObject::kClassID, 0, nullptr, kCreateObjectDefault);
+        ASSERT_NE(nullptr, object);
+        const int instanceID = object->GetInstanceID();
+        HookedDestructorObject::s_OnDestroy = [&]()
+        {
+            contender = std::thread(
+                [&]()
+                {
+                    Mutex::AutoLock other(otherLock);
+                    {
+                        std::lock_guard<std::mutex> lock(eventMutex);
+                        otherHeld = true;
+                    }
+                    event.notify_all();
+                    Object* found = LookupObjectByInstanceId(instanceID); // the table lock, after the other
+                    std::lock_guard<std::mutex> lock(eventMutex);
+                    foundDuringDestruction = found;
+                    tableReached = true;
+                    event.notify_all();
+                });
+            std::unique_lock<std::mutex> lock(eventMutex);
+            event.wait(lock, [&]() { return otherHeld; });
+            reachedInTime = event.wait_for(lock, std::chrono::seconds(10), [&]() { return tableReached; });
+            lock.unlock();
+            // Only when the contender got through: otherwise taking the lock would hang the test.
+            if (reachedInTime)
+                Mutex::AutoLock other(otherLock);
+        };
+        c.m_Destroy(object);
+        HookedDestructorObject::s_OnDestroy = nullptr;
+        contender.join();
+        EXPECT_TRUE(reachedInTime) << c.m_Name << ": the destructor ran under the table lock";
+        EXPECT_EQ(nullptr, foundDuringDestruction) << c.m_Name << ": the object was still in the table";
+        EXPECT_EQ(nullptr, LookupObjectByInstanceId(instanceID)) << c.m_Name;
+    }
 }

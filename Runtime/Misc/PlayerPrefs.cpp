@@ -1,23 +1,34 @@
 // PlayerPrefs over the platform's preference store. Main thread only.
 #include "Runtime/Misc/PlayerPrefs.h"
 
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/PreferenceStore.h"
 #include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <charconv>
 #include <climits>
 #include <memory>
+#include <set>
 
 namespace
 {
+// After a failure the store rests this long: calls meanwhile answer the default (reads) or
+// false (changes) without touching it, so a store held busy by another process costs one
+// busy wait per rest, not one per call. The next call after the rest tries again.
+const double kRetrySeconds = 5.0;
+
 struct PrefsState
 {
     std::string m_Path; // empty: the platform's per-user file
     std::unique_ptr<PreferenceStore> m_Store;
-    // Set once opening failed (and was logged); cleared by SetStorePath. Keeps a broken store
-    // from logging on every call.
-    bool m_Unavailable = false;
+    // The platform has no per-user folder (logged once): nothing to retry.
+    bool m_NoPath = false;
+    bool m_Resting = false;
+    double m_RestEnd = 0.0; // GetElapsedTimeInSeconds
+    // Failure lines logged since the store last opened: each kind is logged once.
+    std::set<std::string> m_LoggedFailures;
 };
 
 PrefsState& GetState()
@@ -26,38 +37,94 @@ PrefsState& GetState()
     return s_State;
 }
 
-// The open store, opening it first. Without `create` a missing file is not made: there is
-// nothing in it to read.
-PreferenceStore* GetStore(bool create)
+bool IsResting(PrefsState& state)
 {
-    PrefsState& state = GetState();
-    if (state.m_Store)
-        return state.m_Store.get();
-    if (state.m_Unavailable)
-        return nullptr;
-    const std::string path = state.m_Path.empty() ? GetPlatformPreferenceStorePath() : state.m_Path;
-    if (path.empty())
-    {
-        state.m_Unavailable = true;
-        return nullptr;
-    }
-    if (!create && !IsFilePresent(path))
-        return nullptr;
-    state.m_Store = OpenPlatformPreferenceStore(path);
-    state.m_Unavailable = !state.m_Store;
-    return state.m_Store.get();
+    if (state.m_Resting && GetElapsedTimeInSeconds() >= state.m_RestEnd)
+        state.m_Resting = false;
+    return state.m_Resting;
 }
 
-bool ReadValue(const std::string& key, std::string& value)
+void NoteFailure(PrefsState& state, const std::string& line)
 {
-    PreferenceStore* store = GetStore(false);
-    return store && store->Read(key, value);
+    if (state.m_LoggedFailures.insert(line).second)
+        ErrorString(line);
+    state.m_Resting = true;
+    state.m_RestEnd = GetElapsedTimeInSeconds() + kRetrySeconds;
+}
+
+enum StoreState
+{
+    kStoreOpen,
+    kStoreAbsent,      // no file yet and none asked for: nothing to read
+    kStoreUnavailable, // failed (logged) or resting after a failure
+};
+
+// Opens the store when needed. Without `create` a missing file is not made: there is nothing
+// in it to read.
+StoreState GetStore(bool create, PreferenceStore*& store)
+{
+    PrefsState& state = GetState();
+    store = nullptr;
+    if (state.m_NoPath || IsResting(state))
+        return kStoreUnavailable;
+    if (!state.m_Store)
+    {
+        const std::string path = state.m_Path.empty() ? GetPlatformPreferenceStorePath() : state.m_Path;
+        if (path.empty())
+        {
+            state.m_NoPath = true;
+            return kStoreUnavailable;
+        }
+        if (!create && !IsFilePresent(path))
+            return kStoreAbsent;
+        std::string error;
+        state.m_Store = OpenPlatformPreferenceStore(path, error);
+        if (!state.m_Store)
+        {
+            NoteFailure(state, error);
+            return kStoreUnavailable;
+        }
+        state.m_LoggedFailures.clear();
+    }
+    store = state.m_Store.get();
+    return kStoreOpen;
+}
+
+// A failure is told apart from a missing key: it is logged (once per kind) and the store rests.
+PreferenceStore::ReadResult ReadValue(const std::string& key, std::string& value)
+{
+    PreferenceStore* store = nullptr;
+    switch (GetStore(false, store))
+    {
+    case kStoreAbsent:
+        return PreferenceStore::kReadMissing;
+    case kStoreUnavailable:
+        return PreferenceStore::kReadFailed;
+    case kStoreOpen:
+        break;
+    }
+    const PreferenceStore::ReadResult result = store->Read(key, value);
+    if (result == PreferenceStore::kReadFailed)
+        NoteFailure(GetState(), store->GetLastError());
+    return result;
+}
+
+// Runs a change on the store; false when it is unavailable or the change failed.
+template <class Change> bool ChangeStore(bool create, Change change)
+{
+    PreferenceStore* store = nullptr;
+    const StoreState storeState = GetStore(create, store);
+    if (storeState != kStoreOpen)
+        return storeState == kStoreAbsent; // deleting from a store that does not exist succeeds
+    if (change(*store))
+        return true;
+    NoteFailure(GetState(), store->GetLastError());
+    return false;
 }
 
 bool WriteValue(const std::string& key, const std::string& value)
 {
-    PreferenceStore* store = GetStore(true);
-    return store && store->Write(key, value);
+    return ChangeStore(true, [&](PreferenceStore& store) { return store.Write(key, value); });
 }
 
 bool IsSpace(char c)
@@ -123,37 +190,35 @@ bool PlayerPrefs::SetString(const std::string& key, const std::string& value)
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue)
 {
     std::string text;
-    return ReadValue(key, text) ? ParseInt(text) : defaultValue;
+    return ReadValue(key, text) == PreferenceStore::kReadFound ? ParseInt(text) : defaultValue;
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue)
 {
     std::string text;
-    return ReadValue(key, text) ? ParseFloat(text) : defaultValue;
+    return ReadValue(key, text) == PreferenceStore::kReadFound ? ParseFloat(text) : defaultValue;
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue)
 {
     std::string text;
-    return ReadValue(key, text) ? text : defaultValue;
+    return ReadValue(key, text) == PreferenceStore::kReadFound ? text : defaultValue;
 }
 
 bool PlayerPrefs::HasKey(const std::string& key)
 {
     std::string text;
-    return ReadValue(key, text);
+    return ReadValue(key, text) == PreferenceStore::kReadFound;
 }
 
 void PlayerPrefs::DeleteKey(const std::string& key)
 {
-    if (PreferenceStore* store = GetStore(false))
-        store->Erase(key);
+    ChangeStore(false, [&](PreferenceStore& store) { return store.Erase(key); });
 }
 
 void PlayerPrefs::DeleteAll()
 {
-    if (PreferenceStore* store = GetStore(false))
-        store->EraseAll();
+    ChangeStore(false, [](PreferenceStore& store) { return store.EraseAll(); });
 }
 
 void PlayerPrefs::Sync() {}
@@ -163,5 +228,7 @@ void PlayerPrefs::SetStorePath(const std::string& path)
     PrefsState& state = GetState();
     state.m_Store.reset();
     state.m_Path = path;
-    state.m_Unavailable = false;
+    state.m_NoPath = false;
+    state.m_Resting = false;
+    state.m_LoggedFailures.clear();
 }

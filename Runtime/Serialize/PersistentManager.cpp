@@ -13,6 +13,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <algorithm>
@@ -68,6 +69,30 @@ void SetIndex(IndexMap& map, int key, int value)
 bool LessIgnoreCase(const std::pair<std::string, std::string>& entry, const std::string& path)
 {
     return CompareIgnoreCase(entry.first.c_str(), path.c_str()) < 0;
+}
+
+// The real location of the data folder: the base directory, else the working directory.
+std::string GetRealDataFolder()
+{
+    return GetRealPath(GetBaseDirectory().empty() ? "." : GetBaseDirectory());
+}
+
+// An absolute path whose text lies in the data folder, as given or at its real location.
+bool IsInDataFolderByText(const std::string& absolutePath)
+{
+    const std::string& base = GetBaseDirectory();
+    if (IsAbsolutePath(base) && IsPathInFolder(absolutePath, base))
+        return true;
+    const std::string realFolder = GetRealDataFolder();
+    return !realFolder.empty() && IsPathInFolder(absolutePath, realFolder);
+}
+
+// The file's real location (every symbolic link followed), and whether it lies in the data folder.
+bool IsRealPathInDataFolder(const std::string& path, std::string& realPath)
+{
+    realPath = GetRealPath(path);
+    const std::string realFolder = GetRealDataFolder();
+    return !realPath.empty() && !realFolder.empty() && IsPathInFolder(realPath, realFolder);
 }
 } // namespace
 
@@ -540,13 +565,15 @@ SerializedFile* PersistentManager::LoadStream(int streamIndex)
     const std::string absolutePath = RemapToAbsolutePath(path);
     if (!IsFilePresent(absolutePath))
         return nullptr;
+    if (!IsStreamFileAllowed(streamIndex, path, absolutePath))
+        return nullptr;
 
     const uint32_t options = CompareIgnoreCase(path.c_str(), kBuiltinResourcesPath) == 0 ? kOptionBuiltinResources : 0;
     ResourceImage* images[kResourceImageCount] = {};
     for (int i = 0; i < kResourceImageCount; ++i)
     {
         const std::string imagePath = absolutePath + "." + kResourceImageSuffixes[i];
-        if (IsFilePresent(imagePath))
+        if (IsFilePresent(imagePath) && IsStreamFileAllowed(-1, path, imagePath))
             images[i] = new ResourceImage(imagePath, i == kStreamingResourceImage);
     }
     SerializedFile* file = new SerializedFile();
@@ -557,6 +584,33 @@ SerializedFile* PersistentManager::LoadStream(int streamIndex)
     }
     AddStreamFile(streamIndex, file);
     return file;
+}
+
+bool PersistentManager::IsExternalPathAllowed(const std::string& path)
+{
+    std::string collapsed;
+    if (!CollapseDotSegments(path, collapsed))
+        return false;
+    return !IsAbsolutePath(collapsed) || IsInDataFolderByText(collapsed);
+}
+
+bool PersistentManager::IsStreamFileAllowed(int streamIndex, const std::string& path, const std::string& absolutePath)
+{
+    // A remapped path and an absolute path outside the data folder come only from the engine:
+    // IsExternalPathAllowed gives no stream to such a path read from a file.
+    const bool remapped = RemapToAbsolutePath(path) != ToAbsolutePath(path);
+    if (remapped || (IsAbsolutePath(path) && !IsInDataFolderByText(ToAbsolutePath(path))))
+        return true;
+    std::string realPath;
+    if (IsRealPathInDataFolder(absolutePath, realPath))
+        return true;
+    // Each access asks again: log once per stream (a companion image logs with its own open).
+    if (streamIndex < 0 || !m_Streams[streamIndex].m_RefusalLogged)
+        ErrorString("Not opening \"" + path + "\": \"" + absolutePath + "\" is \"" + realPath +
+                    "\", outside the data folder");
+    if (streamIndex >= 0)
+        m_Streams[streamIndex].m_RefusalLogged = true;
+    return false;
 }
 
 SerializedFile* PersistentManager::OpenFileOf(int instanceID, SerializedObjectIdentifier& identifier)
@@ -573,6 +627,12 @@ void PersistentManager::AddStreamFile(int streamIndex, SerializedFile* file)
     const std::vector<ExternalReference>& externals = file->GetExternalReferences();
     for (size_t k = 0; k < externals.size(); ++k)
     {
+        if (!IsExternalPathAllowed(externals[k].m_PathName))
+        {
+            ErrorString("External reference \"" + externals[k].m_PathName + "\" in \"" + file->GetPathName() +
+                        "\" points outside the data folder: its objects are not loaded");
+            continue;
+        }
         const int global = InsertPathName(externals[k].m_PathName, true);
         const int local = static_cast<int>(k) + 1;
         SetIndex(m_GlobalToLocal[streamIndex], global, local);

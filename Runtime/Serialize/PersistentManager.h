@@ -55,6 +55,7 @@ public:
     {
         SerializedFile* m_File = nullptr; // owned; null when not open
         int m_HighestPathID = 0;          // the largest path ID seen in the file
+        bool m_RefusalLogged = false;     // its file was refused for lying outside the data folder
     };
 
     // `options` is kept with the manager and not interpreted (0 in the player);
@@ -287,7 +288,16 @@ private:
     static bool EnterObjectTableNoLock(Object* object);
 
     bool IsValidStreamIndex(int streamIndex) const;
-    // Takes an opened file for the stream and enters its external references.
+    // Paths read from files stay in the data folder (the base directory, else the working
+    // directory): an external reference may not climb out with "..", nor name an absolute path
+    // elsewhere; a file in the data folder may not be a symbolic link out of it. Paths the
+    // engine remaps, and absolute paths it names outside the data folder, are its own.
+    static bool IsExternalPathAllowed(const std::string& path);
+    // False, logged once per stream, when the stream's file leaves the data folder through a
+    // symbolic link.
+    bool IsStreamFileAllowed(int streamIndex, const std::string& path, const std::string& absolutePath);
+    // Takes an opened file for the stream and enters its external references; a reference
+    // IsExternalPathAllowed refuses gets no stream (logged), so references through it read null.
     void AddStreamFile(int streamIndex, SerializedFile* file);
     // Deletes the stream's file and forgets its name spaces and explicit registration.
     void CloseStream(int streamIndex);

@@ -21,11 +21,13 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "tests/LogCapture.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 namespace
 {
@@ -157,6 +159,9 @@ protected:
         char pattern[] = "/tmp/orvik-persistent-XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(pattern));
         m_Folder = pattern;
+        // The files of a test are its data folder: references between them stay inside it.
+        m_PreviousBase = GetBaseDirectory();
+        SetBaseDirectory(m_Folder);
         m_Manager.reset(new PathNamePersistentManager(0, 2));
     }
     void TearDown() override
@@ -168,6 +173,7 @@ protected:
         m_Manager.reset();
         SerializedFile::SetCreateAndTransferObject(nullptr);
         ResetInstanceIdCountersForTests();
+        SetBaseDirectory(m_PreviousBase);
         std::string command = "rm -rf '" + m_Folder + "'";
         EXPECT_EQ(0, std::system(command.c_str()));
     }
@@ -230,6 +236,7 @@ protected:
     }
 
     std::string m_Folder;
+    std::string m_PreviousBase;
     std::unique_ptr<PathNamePersistentManager> m_Manager;
 };
 } // namespace
@@ -544,6 +551,119 @@ TEST_F(PersistentManagerTest, BadInputGivesSafeAnswers)
     ASSERT_NE(nullptr, read);
     EXPECT_EQ(11, read->m_Value);
     EXPECT_TRUE(log.Take().empty());
+}
+
+namespace
+{
+// A file whose objects are written as given: (path ID, value, m_FileID, m_PathID), with the
+// external references as given, however hostile.
+void WriteRawFile(const std::string& path, const std::vector<std::array<int32_t, 4>>& objects,
+                  const std::vector<std::string>& externalPaths)
+{
+    SerializedFileWriter writer;
+    for (const std::array<int32_t, 4>& object : objects)
+        EXPECT_TRUE(writer.AddObject(object[0], PersistentTestObject::kClassID, &object[1], kObjectSize));
+    for (const std::string& externalPath : externalPaths)
+    {
+        ExternalReference reference;
+        reference.m_PathName = externalPath;
+        writer.AddExternalReference(reference);
+    }
+    EXPECT_TRUE(writer.WriteToFile(path));
+}
+} // namespace
+
+TEST_F(PersistentManagerTest, ExternalReferencesOutsideTheDataFolderResolveToNull)
+{
+    // Data/ is the data folder; "secret" lies beside it.
+    const std::string data = PathOf("Data");
+    ASSERT_TRUE(CreateDirectory(data));
+    ASSERT_TRUE(CreateDirectory(JoinPath(data, "sub")));
+    SetBaseDirectory(data);
+    WriteRawFile(JoinPath(data, "sharedassets0.assets"), {{1, 5, 0, 0}}, {});
+    WriteRawFile(JoinPath(data, "orvik default resources"), {{1, 7, 0, 0}}, {});
+    WriteRawFile(PathOf("secret"), {{1, 99, 0, 0}}, {});
+    ASSERT_EQ(0, symlink(PathOf("secret").c_str(), JoinPath(data, "link").c_str()));
+    ASSERT_EQ(0, symlink(m_Folder.c_str(), JoinPath(data, "up").c_str()));
+    ASSERT_EQ(0, symlink(PathOf("secret").c_str(), JoinPath(data, "sharedassets0.assets.resourceImage").c_str()));
+    char* realSecret = realpath(PathOf("secret").c_str(), nullptr);
+    ASSERT_NE(nullptr, realSecret);
+    const std::string secret = realSecret;
+    std::free(realSecret);
+    m_Manager->SetPathRemap(kBuiltinResourcesPath, JoinPath(data, "orvik default resources"));
+
+    struct Case
+    {
+        std::string m_Path;
+        int m_Value;    // of the object referenced; 0: the reference reads as null
+        bool m_Lexical; // refused when the level opens, without touching the file system
+    };
+    const Case cases[] = {
+        {"sharedassets0.assets", 5, false},
+        {"sub/../sharedassets0.assets", 5, false},
+        {JoinPath(data, "sharedassets0.assets"), 5, false},
+        {"Library/orvik default resources", 7, false},
+        {"../secret", 0, true},
+        {"sub/../../secret", 0, true},
+        {PathOf("secret"), 0, true},
+        {data + "/../secret", 0, true},
+        {"/etc/passwd", 0, true},
+        {"link", 0, false},
+        {"up/secret", 0, false},
+    };
+    std::vector<std::array<int32_t, 4>> objects;
+    std::vector<std::string> externals;
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
+    {
+        const int32_t fileID = static_cast<int32_t>(i) + 1;
+        objects.push_back({fileID, fileID, fileID, 1});
+        externals.push_back(cases[i].m_Path);
+    }
+    WriteRawFile(JoinPath(data, "level1"), objects, externals);
+
+    LogCapture log;
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
+    {
+        const Case& c = cases[i];
+        PersistentTestObject* source =
+            Load(m_Manager->GetInstanceIDFromPathAndFileID("level1", static_cast<int>(i) + 1));
+        ASSERT_NE(nullptr, source) << c.m_Path;
+        if (i == 0)
+        {
+            for (const Case& refused : cases)
+            {
+                if (refused.m_Lexical)
+                    expected.push_back("External reference \"" + refused.m_Path + "\" in \"" +
+                                       JoinPath(data, "level1") +
+                                       "\" points outside the data folder: its objects are not loaded");
+            }
+        }
+        // The shared file opens (under each of its names), but not its companion image, a link
+        // to the secret.
+        if (c.m_Value == 5)
+            expected.push_back("Not opening \"" + c.m_Path + "\": \"" + ToAbsolutePath(c.m_Path) +
+                               ".resourceImage\" is \"" + secret + "\", outside the data folder");
+        const int target = source->m_Reference.GetInstanceID();
+        EXPECT_EQ(c.m_Lexical, target == 0) << c.m_Path;
+        if (c.m_Lexical)
+        {
+            EXPECT_EQ(-1, m_Manager->InsertPathName(c.m_Path, false)) << c.m_Path << ": the path got a stream";
+        }
+        PersistentTestObject* referenced = Load(target);
+        EXPECT_EQ(c.m_Value, referenced ? referenced->m_Value : 0) << c.m_Path;
+        if (c.m_Value == 5)
+        {
+            EXPECT_EQ(nullptr, s_LastRequest.m_ResourceImages[kResourceImage]) << c.m_Path;
+        }
+        if (!c.m_Lexical && c.m_Value == 0)
+        {
+            EXPECT_EQ(nullptr, Load(target)) << c.m_Path; // asked again: refused again, logged once
+            expected.push_back("Not opening \"" + c.m_Path + "\": \"" + JoinPath(data, c.m_Path) + "\" is \"" + secret +
+                               "\", outside the data folder");
+        }
+    }
+    EXPECT_EQ(expected, log.Take());
 }
 
 namespace

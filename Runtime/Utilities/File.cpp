@@ -8,6 +8,7 @@
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -87,11 +88,12 @@ bool File::Open(const std::string& path, int mode, int flags)
     return false;
 }
 
-bool File::CloseHandle()
+bool File::Close()
 {
     bool closed = true;
     if (m_Handle != nullptr)
     {
+        // fclose flushes stdio's buffer: a failure here loses written data.
         closed = std::fclose(m_Handle) == 0;
         if (!closed)
             ErrorString("Closing file " + m_Path);
@@ -99,12 +101,6 @@ bool File::CloseHandle()
     }
     m_Path.clear();
     return closed;
-}
-
-bool File::Close()
-{
-    CloseHandle();
-    return true;
 }
 
 int File::Read(int position, void* buffer, int size)
@@ -192,6 +188,16 @@ const std::string& GetApplicationContentsPath()
 {
     static const std::string s_ContentsPath = FindApplicationContentsPath();
     return s_ContentsPath;
+}
+
+std::string GetRealPath(const std::string& path)
+{
+    char* real = realpath(ToAbsolutePath(path).c_str(), nullptr);
+    if (real == nullptr)
+        return std::string();
+    std::string result(real);
+    std::free(real);
+    return result;
 }
 
 bool IsDirectoryPresent(const std::string& path)
@@ -336,6 +342,6 @@ bool WriteBytesToFile(const void* bytes, int length, const std::string& path)
         return false;
     const bool written = file.Write(bytes, length);
     // The close flushes stdio's buffer: a failure there loses the data just as surely.
-    const bool closed = file.CloseHandle();
+    const bool closed = file.Close();
     return written && closed;
 }

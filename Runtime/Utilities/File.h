@@ -40,7 +40,9 @@ public:
     // Closes any open handle, then opens `path` (made absolute with ToAbsolutePath).
     // Logs "Failed to open file at path: <path>" after the last failed attempt unless silent.
     bool Open(const std::string& path, int mode, int flags = 0);
-    // Always true; a failing close logs "Closing file <path>". Safe on a closed File.
+    // False when the close (the final flush of buffered writes) failed, after logging
+    // "Closing file <path>": a writer must count that as a failed write. The File is closed
+    // either way. True on a closed File.
     bool Close();
 
     // Reads up to `size` bytes at `position`; answers the count, 0 on failure (also
@@ -62,10 +64,6 @@ public:
     static void SetRetrySleepFunction(SleepFunction sleep);
 
 private:
-    // Closes the handle and answers whether the close (the final flush) succeeded.
-    bool CloseHandle();
-    friend bool WriteBytesToFile(const void* bytes, int length, const std::string& path);
-
     int m_Position; // byte offset last set or reached; -1 after a failed seek or read
     std::string m_Path;
     FILE* m_Handle;
@@ -80,6 +78,10 @@ const std::string& GetBaseDirectory();
 void SetBaseDirectory(const std::string& path);
 // The path itself when absolute, else JoinPath(base directory, path).
 std::string ToAbsolutePath(const std::string& path);
+
+// The path made absolute with every symbolic link, "." and ".." resolved; empty when it
+// does not exist.
+std::string GetRealPath(const std::string& path);
 
 // The folder holding the running executable (the application bundle); cached after the
 // first call, empty when it cannot be determined.

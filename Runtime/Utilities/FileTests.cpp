@@ -222,6 +222,15 @@ TEST_F(FileLogTest, FailedFinalFlushIsLoggedAndReported)
     // /dev/full accepts the open and the buffered write; only the flush at close fails.
     EXPECT_FALSE(WriteBytesToFile("data", 4, "/dev/full"));
     EXPECT_EQ(std::vector<std::string>({"Closing file /dev/full"}), m_Log.Take());
+
+    File file;
+    ASSERT_TRUE(file.Open("/dev/full", File::kWriteMode));
+    EXPECT_TRUE(file.Write("data", 4));
+    EXPECT_FALSE(file.Close());
+    EXPECT_EQ(std::vector<std::string>({"Closing file /dev/full"}), m_Log.Take());
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ("", file.GetPath());
+    EXPECT_TRUE(file.Close()); // nothing left to close
 }
 
 TEST_F(FileTest, WriteBytesToFileReportsAFailedFinalFlush)

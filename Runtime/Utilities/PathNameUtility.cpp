@@ -76,6 +76,46 @@ bool IsPathPrefixIgnoreCase(const std::string& path, const std::string& folder)
     return path.size() == folder.size() || folder.empty() || path[folder.size()] == '/';
 }
 
+bool CollapseDotSegments(const std::string& path, std::string& collapsed)
+{
+    const bool absolute = !path.empty() && path[0] == '/';
+    std::vector<std::string> components;
+    for (const std::string& component : SplitString(path, '/'))
+    {
+        if (component == ".")
+            continue;
+        if (component != "..")
+            components.push_back(component);
+        else if (components.empty())
+            return false;
+        else
+            components.pop_back();
+    }
+    collapsed = absolute ? "/" : "";
+    for (size_t i = 0; i < components.size(); ++i)
+    {
+        if (i != 0)
+            collapsed += '/';
+        collapsed += components[i];
+    }
+    return true;
+}
+
+bool IsPathInFolder(const std::string& path, const std::string& folder)
+{
+    std::string collapsedPath;
+    std::string collapsedFolder;
+    if (!CollapseDotSegments(path, collapsedPath) || !CollapseDotSegments(folder, collapsedFolder))
+        return false;
+    const bool pathAbsolute = !collapsedPath.empty() && collapsedPath[0] == '/';
+    if (collapsedFolder.empty()) // the folder a relative path starts from
+        return !pathAbsolute;
+    if (collapsedFolder == "/")
+        return pathAbsolute;
+    return collapsedPath.compare(0, collapsedFolder.size(), collapsedFolder) == 0 &&
+           (collapsedPath.size() == collapsedFolder.size() || collapsedPath[collapsedFolder.size()] == '/');
+}
+
 void ConvertBackslashes(std::string& path)
 {
     for (char& c : path)

@@ -25,6 +25,16 @@ std::string ParentPath(const std::string& path);
 // "assets", "AssetsX" is not). An empty folder contains everything.
 bool IsPathPrefixIgnoreCase(const std::string& path, const std::string& folder);
 
+// Resolves "." and ".." components and repeated "/" as text, without the file system (symbolic
+// links are not followed): "a/./b//../c" -> "a/c", "/x/../y" -> "/y", "a/.." -> "". False when a
+// ".." climbs above the start: above "/" for an absolute path, above the folder a relative path
+// is resolved against ("../a", "a/../../b").
+bool CollapseDotSegments(const std::string& path, std::string& collapsed);
+
+// True when `path` names `folder` or lies below it, both compared as collapsed text with exact
+// case; false when either climbs above its start. Both should be absolute, or both relative.
+bool IsPathInFolder(const std::string& path, const std::string& folder);
+
 // Replaces every "\" with "/".
 void ConvertBackslashes(std::string& path);
 

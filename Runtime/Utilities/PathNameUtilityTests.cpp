@@ -67,3 +67,49 @@ TEST(PathNameUtility, ConvertBackslashes)
     ConvertBackslashes(path);
     EXPECT_EQ("a/b//c/d", path);
 }
+
+TEST(PathNameUtility, CollapseDotSegmentsAndIsPathInFolder)
+{
+    struct Collapse
+    {
+        const char* path;
+        bool ok;
+        const char* collapsed;
+    };
+    const Collapse collapses[] = {
+        {"a/./b//../c", true, "a/c"}, {"/x/../y", true, "/y"},          {"a/..", true, ""},   {"/", true, "/"},
+        {"../a", false, ""},          {"a/../../b", false, ""},         {"/..", false, ""},   {"..", false, ""},
+        {"a/b/", true, "a/b"},        {"./mainData", true, "mainData"}, {"...", true, "..."},
+    };
+    for (const Collapse& c : collapses)
+    {
+        std::string collapsed;
+        EXPECT_EQ(c.ok, CollapseDotSegments(c.path, collapsed)) << c.path;
+        if (c.ok)
+        {
+            EXPECT_EQ(c.collapsed, collapsed) << c.path;
+        }
+    }
+
+    struct Inside
+    {
+        const char* path;
+        const char* folder;
+        bool inside;
+    };
+    const Inside insides[] = {
+        {"/data/level0", "/data", true},
+        {"/data", "/data/", true},
+        {"/data/x/../y", "/data", true},
+        {"/dataX/level0", "/data", false},
+        {"/data/../etc", "/data", false},
+        {"/Data/level0", "/data", false},
+        {"/anything", "/", true},
+        {"level0", "", true},
+        {"/level0", "", false},
+        {"../x", "", false},
+        {"/data/../../x", "/data", false},
+    };
+    for (const Inside& c : insides)
+        EXPECT_EQ(c.inside, IsPathInFolder(c.path, c.folder)) << c.path << " in " << c.folder;
+}
