@@ -3,7 +3,7 @@
 // their defaults, and the store is tried again after its rest, not on every call.
 #include "PlatformDependent/Linux/SqlitePreferenceStore.h"
 
-#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Utilities/ElapsedTime.h"
 #include "Runtime/Misc/PlayerPrefs.h"
 #include "Runtime/Misc/PlayerPrefsTestSupport.h"
 #include "tests/LogCapture.h"

@@ -1,7 +1,7 @@
 // PlayerPrefs over the platform's preference store. Main thread only.
 #include "Runtime/Misc/PlayerPrefs.h"
 
-#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Utilities/ElapsedTime.h"
 #include "Runtime/Misc/PreferenceStore.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
