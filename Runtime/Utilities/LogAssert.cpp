@@ -209,6 +209,11 @@ void SetConsoleSink(ConsoleSink sink)
     s_ConsoleSink.store(sink);
 }
 
+ConsoleSink GetConsoleSink()
+{
+    return s_ConsoleSink.load();
+}
+
 std::string StripSourcePath(const char* file)
 {
     if (file == nullptr)

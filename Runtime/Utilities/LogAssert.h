@@ -63,6 +63,7 @@ void ResetConsoleForTests(); // closes the gate again
 // Tests and tools may redirect console output (default: standard output).
 typedef void (*ConsoleSink)(const char* text, int level);
 void SetConsoleSink(ConsoleSink sink); // null restores standard output
+ConsoleSink GetConsoleSink();
 
 // "/abs/path/Runtime/Utilities/File.cpp" -> "Runtime/Utilities/File"; any other path keeps
 // its text without extension.
