@@ -12,6 +12,7 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/exception.h>
 #include <mono/metadata/object.h>
+#include <mono/metadata/threads.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -82,9 +83,30 @@ std::string FormatRaiseMessage(const char* format, va_list arguments)
     return MakeValidUtf8(buffer, length >= kRaiseMessageBufferSize);
 }
 
+// True while an exception raised here waits for the internal call to return. The runtime keeps
+// it in a field of the current thread's managed Thread object and offers no query.
+bool IsExceptionPending()
+{
+    MonoObject* thread = reinterpret_cast<MonoObject*>(mono_thread_current());
+    if (thread == nullptr)
+        return false;
+    static MonoClassField* s_PendingField =
+        mono_class_get_field_from_name(mono_object_get_class(thread), "pending_exception");
+    if (s_PendingField == nullptr)
+        return false;
+    MonoObject* pending = nullptr;
+    mono_field_get_value(thread, s_PendingField, &pending);
+    return pending != nullptr;
+}
+
 // Creates the exception of a class the image holds and leaves it pending for the runtime.
 void RaisePending(MonoImage* image, const char* nameSpace, const char* name, const std::string& message)
 {
+    // A binding that raises twice keeps its first exception, which names the cause. Creating a
+    // second one would run its managed constructor, and entering managed code with an exception
+    // pending throws that exception at once, over the binding's native frames.
+    if (IsExceptionPending())
+        return;
     // Creating by name asserts inside the runtime when the class is missing: look first.
     if (image == nullptr || mono_class_from_name(image, nameSpace, name) == nullptr)
     {
@@ -95,7 +117,6 @@ void RaisePending(MonoImage* image, const char* nameSpace, const char* name, con
         name = "Exception";
     }
     MonoException* exception = mono_exception_from_name_msg(image, nameSpace, name, message.c_str());
-    // A binding that raises twice keeps its first exception: that one names the cause.
     mono_runtime_set_pending_exception(exception, false);
 }
 

@@ -6,7 +6,10 @@
 // native frames without running their destructors (a held lock would stay held). A binding
 // therefore raises as its last act, in its return statement, after its locks and RAII objects
 // have ended:  return RaiseOrvikException("Index out of bounds."), 0;
-// Raise only from an internal call: outside one, the exception would wait for the next call.
+// Nothing that enters managed code may follow a raise in the same call: the runtime would throw
+// the pending exception at once, over the native frames. A second raise is ignored (the first
+// exception stands). Raise only from an internal call: outside one, the exception would wait
+// for the next call.
 //
 // Threads: the thread that runs scripts (main thread).
 #pragma once
