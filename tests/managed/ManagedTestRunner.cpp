@@ -3,6 +3,8 @@
 
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingMarshalling.h"
+#include "Runtime/Mono/ScriptingMethodLookup.h"
 #include "tests/managed/EngineScriptingHost.h"
 
 #include <mono/metadata/appdomain.h>
@@ -18,6 +20,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <regex>
 #include <set>
 
 namespace
@@ -28,6 +31,16 @@ const char* const kSetUpAttribute = "NUnit.Framework.SetUpAttribute";
 const char* const kTearDownAttribute = "NUnit.Framework.TearDownAttribute";
 const char* const kFixtureSetUpAttribute = "NUnit.Framework.TestFixtureSetUpAttribute";
 const char* const kFixtureTearDownAttribute = "NUnit.Framework.TestFixtureTearDownAttribute";
+const char* const kIgnoreAttribute = "NUnit.Framework.IgnoreAttribute";
+const char* const kExpectedExceptionAttribute = "NUnit.Framework.ExpectedExceptionAttribute";
+// The framework's MessageMatch values.
+enum MessageMatch
+{
+    kMessageMatchExact = 0,
+    kMessageMatchContains = 1,
+    kMessageMatchRegex = 2,
+    kMessageMatchStartsWith = 3,
+};
 // What the framework throws for Assert.Pass, Assert.Ignore and Assert.Inconclusive.
 const char* const kSuccessException = "NUnit.Framework.SuccessException";
 const char* const kIgnoreException = "NUnit.Framework.IgnoreException";
@@ -57,6 +70,68 @@ bool HasAttribute(MonoCustomAttrInfo* attributes, const char* fullName)
         found = constructor != nullptr && FullName(mono_method_get_class(constructor)) == fullName;
     }
     return found;
+}
+
+// The attribute object of that class among the attributes, made by the runtime; null when absent.
+MonoObject* MakeAttribute(MonoCustomAttrInfo* attributes, const char* fullName)
+{
+    if (attributes == nullptr)
+        return nullptr;
+    for (int i = 0; i < attributes->num_attrs; ++i)
+    {
+        MonoMethod* constructor = attributes->attrs[i].ctor;
+        MonoClass* klass = constructor != nullptr ? mono_method_get_class(constructor) : nullptr;
+        if (klass != nullptr && FullName(klass) == fullName)
+            return mono_custom_attrs_get_attr(attributes, klass);
+    }
+    return nullptr;
+}
+
+MonoObject* GetProperty(MonoObject* object, const char* getter)
+{
+    MonoMethod* method = FindParameterlessInstanceMethod(mono_object_get_class(object), getter);
+    if (method == nullptr)
+        return nullptr;
+    MonoObject* thrown = nullptr;
+    MonoObject* value = mono_runtime_invoke(method, object, nullptr, &thrown);
+    return thrown == nullptr ? value : nullptr;
+}
+
+std::string GetStringProperty(MonoObject* object, const char* getter)
+{
+    return ManagedStringToString(reinterpret_cast<MonoString*>(GetProperty(object, getter)));
+}
+
+// The reason of an [Ignore] among the attributes; false when there is none.
+bool FindIgnore(MonoCustomAttrInfo* attributes, std::string& reason)
+{
+    MonoObject* ignore = MakeAttribute(attributes, kIgnoreAttribute);
+    if (ignore == nullptr)
+        return false;
+    reason = GetStringProperty(ignore, "get_Reason");
+    return true;
+}
+
+bool MessageMatches(const std::string& message, const std::string& expected, int match)
+{
+    switch (match)
+    {
+    case kMessageMatchContains:
+        return message.find(expected) != std::string::npos;
+    case kMessageMatchRegex:
+        try
+        {
+            return std::regex_search(message, std::regex(expected));
+        }
+        catch (const std::regex_error&)
+        {
+            return false; // a pattern the standard library cannot read matches nothing
+        }
+    case kMessageMatchStartsWith:
+        return message.compare(0, expected.size(), expected) == 0;
+    default:
+        return message == expected;
+    }
 }
 
 bool ClassHasAttribute(MonoClass* klass, const char* fullName)
@@ -180,6 +255,18 @@ int ManagedTestRunner::RunFixture(MonoClass* klass)
         return 0;
     const std::string fixtureName = FullName(klass);
 
+    std::string ignoreReason;
+    MonoCustomAttrInfo* classAttributes = mono_custom_attrs_from_class(klass);
+    const bool fixtureIgnored = FindIgnore(classAttributes, ignoreReason);
+    if (classAttributes != nullptr)
+        mono_custom_attrs_free(classAttributes);
+    if (fixtureIgnored)
+    {
+        for (MonoMethod* test : methods.m_Tests)
+            std::printf("IGNORED %s.%s: %s\n", fixtureName.c_str(), mono_method_get_name(test), ignoreReason.c_str());
+        return static_cast<int>(methods.m_Tests.size());
+    }
+
     // One instance serves every test of the fixture, as the framework does. What its set-up
     // throws fails each of its tests.
     MonoObject* instance = mono_object_new(mono_domain_get(), klass);
@@ -195,7 +282,16 @@ int ManagedTestRunner::RunFixture(MonoClass* klass)
     {
         const std::string testName = fixtureName + "." + mono_method_get_name(test);
         Outcome outcome = kOutcomePassed;
-        if (fixtureThrown != nullptr)
+        MonoCustomAttrInfo* attributes = mono_custom_attrs_from_method(test);
+        const bool ignored = FindIgnore(attributes, ignoreReason);
+        if (attributes != nullptr)
+            mono_custom_attrs_free(attributes);
+        if (ignored)
+        {
+            std::printf("IGNORED %s: %s\n", testName.c_str(), ignoreReason.c_str());
+            outcome = kOutcomeIgnored;
+        }
+        else if (fixtureThrown != nullptr)
             outcome = ReportException(fixtureThrown, testName, fixturePhase);
         else if (mono_signature_get_param_count(mono_method_signature(test)) != 0)
         {
@@ -206,8 +302,8 @@ int ManagedTestRunner::RunFixture(MonoClass* klass)
         {
             if (MonoObject* thrown = RunMethods(methods.m_SetUps, instance))
                 outcome = ReportException(thrown, testName, "SetUp");
-            else if (MonoObject* thrown = RunMethods(std::vector<MonoMethod*>(1, test), instance))
-                outcome = ReportException(thrown, testName, nullptr);
+            else
+                outcome = RunTest(test, instance, testName);
             // Tear-down runs after every test; its failure fails a test that passed.
             if (MonoObject* thrown = RunMethods(methods.m_TearDowns, instance))
             {
@@ -231,6 +327,48 @@ int ManagedTestRunner::RunFixture(MonoClass* klass)
     }
     std::fflush(stdout);
     return static_cast<int>(methods.m_Tests.size());
+}
+
+ManagedTestRunner::Outcome ManagedTestRunner::RunTest(MonoMethod* test, MonoObject* instance,
+                                                      const std::string& testName)
+{
+    MonoCustomAttrInfo* attributes = mono_custom_attrs_from_method(test);
+    MonoObject* expectation = MakeAttribute(attributes, kExpectedExceptionAttribute);
+    if (attributes != nullptr)
+        mono_custom_attrs_free(attributes);
+    MonoObject* thrown = RunMethods(std::vector<MonoMethod*>(1, test), instance);
+    if (expectation == nullptr)
+        return thrown != nullptr ? ReportException(thrown, testName, nullptr) : kOutcomePassed;
+
+    // [ExpectedException]: the exact type (by Type or by full name) and, when given, the message.
+    MonoClass* expectedClass = ReflectionTypeToClass(GetProperty(expectation, "get_ExpectedException"));
+    std::string expectedName = expectedClass != nullptr ? FullName(expectedClass)
+                                                        : GetStringProperty(expectation, "get_ExpectedExceptionName");
+    if (expectedName.empty())
+        expectedName = "System.Exception";
+    if (thrown == nullptr)
+    {
+        std::printf("FAIL %s: %s was expected but nothing was thrown\n", testName.c_str(), expectedName.c_str());
+        return kOutcomeFailed;
+    }
+    MonoClass* thrownClass = mono_object_get_class(thrown);
+    const bool anyException =
+        expectedClass == nullptr && GetStringProperty(expectation, "get_ExpectedExceptionName").empty();
+    if (!anyException && FullName(thrownClass) != expectedName)
+        return ReportException(thrown, testName, (expectedName + " was expected, but got").c_str());
+
+    MonoObject* expectedMessage = GetProperty(expectation, "get_ExpectedMessage");
+    if (expectedMessage == nullptr)
+        return kOutcomePassed;
+    MonoObject* match = GetProperty(expectation, "get_MatchType");
+    const int matchType = match != nullptr ? *static_cast<int*>(mono_object_unbox(match)) : kMessageMatchExact;
+    const std::string message = GetStringProperty(thrown, "get_Message");
+    const std::string expected = ManagedStringToString(reinterpret_cast<MonoString*>(expectedMessage));
+    if (MessageMatches(message, expected, matchType))
+        return kOutcomePassed;
+    std::printf("FAIL %s: %s was thrown with the message \"%s\", expected \"%s\"\n", testName.c_str(),
+                expectedName.c_str(), OneLine(message).c_str(), OneLine(expected).c_str());
+    return kOutcomeFailed;
 }
 
 MonoObject* ManagedTestRunner::RunMethods(const std::vector<MonoMethod*>& methods, MonoObject* instance)

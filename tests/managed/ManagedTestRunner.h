@@ -3,6 +3,9 @@
 // and tear-down methods are found by the attributes' full names, so any assembly built against
 // the NUnit 2.6 framework runs; the framework itself only provides the attributes and asserts.
 //
+// [Ignore] skips a test or fixture (listed, not counted); [ExpectedException] passes a test only
+// when it throws that exact type (and message, when one is given).
+//
 // Every failure prints one line: the test's name, the exception's type and message, and the
 // source position of the test's frame, "(at path:line)". Threads: main thread.
 #pragma once
@@ -44,6 +47,8 @@ private:
     static bool IsFixture(MonoClass* klass);
     static FixtureMethods FindFixtureMethods(MonoClass* klass);
     int RunFixture(MonoClass* klass);
+    // Runs one test and judges it, an [ExpectedException] included.
+    Outcome RunTest(MonoMethod* test, MonoObject* instance, const std::string& testName);
     // Runs the methods in order on the instance (static ones without); answers the first
     // exception thrown, or null.
     static MonoObject* RunMethods(const std::vector<MonoMethod*>& methods, MonoObject* instance);
