@@ -4,9 +4,14 @@
 #include "Runtime/Threads/Thread.h"
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 int main(int argc, char** argv)
 {
     Thread::SetMainThreadID(Thread::CurrentThreadID());
+    // As the player: in the runtime's default mode a collection requested from the main thread
+    // aborts the process. A value set by the user wins.
+    setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
     testing::InitGoogleTest(&argc, argv);
     ExitScriptingProcess(RUN_ALL_TESTS());
 }

@@ -21,34 +21,41 @@
 
 namespace
 {
+// The lead bytes of multi-byte UTF-8 sequences: their range, the sequence's length and the
+// smallest code point it may carry (a smaller one is an overlong, invalid form).
+struct Utf8Lead
+{
+    unsigned char m_First;
+    unsigned char m_Last;
+    size_t m_Length;
+    unsigned int m_Minimum;
+};
+const Utf8Lead kUtf8Leads[] = {{0xC2, 0xDF, 2, 0x80}, {0xE0, 0xEF, 3, 0x800}, {0xF0, 0xF4, 4, 0x10000}};
+
 // The length of the UTF-8 sequence that starts at text[i] and is valid, or 0.
 size_t ValidUtf8SequenceLength(const std::string& text, size_t i)
 {
     const unsigned char lead = static_cast<unsigned char>(text[i]);
-    size_t length;
-    unsigned int minimum;
     if (lead < 0x80)
         return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2, minimum = 0x80;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3, minimum = 0x800;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4, minimum = 0x10000;
-    else
-        return 0;
-    if (i + length > text.size())
-        return 0;
-    unsigned int codePoint = lead & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k)
+    for (const Utf8Lead& form : kUtf8Leads)
     {
-        const unsigned char next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80)
+        if (lead < form.m_First || lead > form.m_Last)
+            continue;
+        if (i + form.m_Length > text.size())
             return 0;
-        codePoint = (codePoint << 6) | (next & 0x3F);
+        unsigned int codePoint = lead & (0x7F >> form.m_Length);
+        for (size_t k = 1; k < form.m_Length; ++k)
+        {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return 0;
+            codePoint = (codePoint << 6) | (next & 0x3F);
+        }
+        const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+        return codePoint < form.m_Minimum || codePoint > 0x10FFFF || surrogate ? 0 : form.m_Length;
     }
-    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    return codePoint < minimum || codePoint > 0x10FFFF || surrogate ? 0 : length;
+    return 0;
 }
 
 // The runtime refuses text that is not UTF-8, and a message cut at the buffer's end may split a

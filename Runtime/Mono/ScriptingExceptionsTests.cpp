@@ -37,10 +37,13 @@ void OrvikHostTests_Bindings_Raise(int kind, MonoString* message)
         return RaiseSecurityException("%s", text.c_str());
     case 4:
         return RaiseOrvikException("%s", text.c_str());
-    default:
+    case 5:
         // Two raises in one call: the first names the cause and is the one thrown.
         RaiseOrvikException("first");
         return RaiseNullException();
+    default:
+        // Bytes that are not UTF-8 cannot become a managed string.
+        return RaiseOrvikException("bad \xff byte \xc3(");
     }
 }
 
@@ -96,6 +99,7 @@ TEST_F(ScriptingExceptionsTest, EachRaiserThrowsItsExceptionIntoTheManagedCaller
         {4, "Invalid KeyCode enum.", "OrvikEngine.OrvikException|Invalid KeyCode enum.|80004003"},
         {4, "100% sure", "OrvikEngine.OrvikException|100% sure|80004003"},
         {5, "", "OrvikEngine.OrvikException|first|80004003"},
+        {6, "", "OrvikEngine.OrvikException|bad ? byte ?(|80004003"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CallRaise(c.kind, c.message), c.expected) << c.kind;
