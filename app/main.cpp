@@ -5,6 +5,7 @@
 #include "app/AppController.h"
 #include "app/PlayerCommandLine.h"
 #include "app/QuitSignals.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 
 #include <climits>
 #include <cstdio>
@@ -56,5 +57,7 @@ int main(int argc, char** argv)
 
     InstallQuitSignalHandlers();
     AppController controller(options, processStart);
-    return controller.Run();
+    // The quit path has shut the engine and the runtime down in order; the process ends without
+    // the runtime's wait for its threads.
+    ExitScriptingProcess(controller.Run());
 }

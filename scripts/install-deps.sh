@@ -12,6 +12,8 @@ PACKAGES=(
   # Mono: headers (libmono-2.0-dev), the Boehm-collector runtime we embed, the class library
   # it loads at start-up, and the mcs compiler for the managed assemblies.
   libmono-2.0-dev libmonoboehm-2.0-dev libmono-corlib4.5-cil libmono-system4.0-cil mono-mcs
+  # NUnit 2.6: attributes and asserts of the C# tests that orvik-managed-tests runs.
+  libnunit-cil-dev
 )
 
 missing=()

@@ -5,24 +5,13 @@
 // only in its return statement, after everything it holds has been released.
 #include "Runtime/Export/ObjectBindings.h"
 
-#include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Export/ScriptingObjectToNative.h"
+#include "Runtime/Mono/ScriptingMarshalling.h"
 
-#include <mono/metadata/appdomain.h>
-#include <mono/metadata/exception.h>
 #include <mono/metadata/object.h>
 
 namespace
 {
-// Sets System.NullReferenceException with an empty message pending and returns `T`'s null.
-template <class T> T RaiseNullReferenceException()
-{
-    MonoException* exception =
-        mono_exception_from_name_msg(mono_get_corlib(), "System", "NullReferenceException", "");
-    mono_runtime_set_pending_exception(exception, false);
-    return T();
-}
-
 ScriptingObject* AsWrapper(MonoObject* object)
 {
     return reinterpret_cast<ScriptingObject*>(object);
@@ -38,8 +27,8 @@ static MonoString* OrvikEngine_Object_get_name(MonoObject* self)
 {
     Object* object = ScriptingObjectToObject(AsWrapper(self));
     if (object == nullptr)
-        return RaiseNullReferenceException<MonoString*>();
-    return mono_string_new(mono_domain_get(), object->GetName());
+        return nullptr; // the null-reference exception is pending
+    return CreateManagedString(object->GetName());
 }
 
 static const InternalCallEntry kEntries[] = {

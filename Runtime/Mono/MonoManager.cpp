@@ -4,8 +4,12 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingImages.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingMarshalling.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingWrapperLayout.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -253,6 +257,7 @@ void MonoManager::ReloadAssemblies(const DynamicBitSet& assemblies)
     MonoImage* engineImage = GetAssemblyImage(kEngineAssemblyIndex);
     if (engineImage != nullptr)
     {
+        SetScriptingImages(m_ScriptImages);
         RebuildClassIDToScriptingClass(engineImage);
         RebuildCommonMonoClasses();
         // Script assets re-resolve their classes and behaviours recreate their instances here
@@ -261,6 +266,7 @@ void MonoManager::ReloadAssemblies(const DynamicBitSet& assemblies)
     }
     for (MonoImage*& image : m_ScriptImages)
         image = nullptr;
+    SetScriptingImages(std::vector<MonoImage*>());
     RebuildClassIDToScriptingClass(nullptr);
     ClearCommonMonoClasses();
 }
@@ -324,6 +330,7 @@ void MonoManager::RebuildClassIDToScriptingClass(MonoImage* engineImage)
     s_PublishedVTables = m_ClassIDToVTable.data();
     s_PublishedVTableCount = m_ClassIDToVTable.size();
     s_PublishingManager = this;
+    SetupScriptingWrapperLayout(nullptr);
     if (engineImage == nullptr)
         return;
 
@@ -333,6 +340,7 @@ void MonoManager::RebuildClassIDToScriptingClass(MonoImage* engineImage)
     // Wrappers are written at fixed offsets: an assembly that lays them out otherwise gets none.
     if (!CheckScriptingObjectLayout(objectClass, FindClassIn(engineImage, kEngineNamespace, "TrackedReference")))
         return;
+    SetupScriptingWrapperLayout(objectClass);
 
     MonoDomain* domain = mono_domain_get();
     for (int classID : classIDs)
@@ -398,17 +406,8 @@ void MonoManager::CallSetProjectFolder()
     std::string folder = GetBaseDirectory();
     if (!folder.empty())
         folder += '/';
-    void* arguments[] = {mono_string_new(mono_domain_get(), folder.c_str())};
-    MonoObject* exception = nullptr;
-    mono_runtime_invoke(method, nullptr, arguments, &exception);
-    if (exception != nullptr)
-    {
-        MonoObject* textException = nullptr;
-        MonoString* text = mono_object_to_string(exception, &textException);
-        char* utf8 = text != nullptr && textException == nullptr ? mono_string_to_utf8(text) : nullptr;
-        ErrorString(std::string("StackTraceUtility.SetProjectFolder threw: ") + (utf8 ? utf8 : "an exception"));
-        mono_free(utf8);
-    }
+    void* arguments[] = {CreateManagedStringFromString(folder)};
+    CallStaticMonoMethod(method, arguments);
 }
 
 MonoClass* MonoManager::GetClassForClassID(int classID) const
@@ -528,18 +527,4 @@ MonoVTable* GetScriptingVTableForClassID(int classID)
     if (classID < 0 || static_cast<size_t>(classID) >= s_PublishedVTableCount)
         return nullptr;
     return s_PublishedVTables[classID];
-}
-
-MonoMethod* FindMethodInEngineNamespaces(const char* className, const char* methodName)
-{
-    MonoManager* manager = GetMonoManagerPtr();
-    if (manager == nullptr)
-        return nullptr;
-    static const char* const kNamespaces[] = {"OrvikEngine", "OrvikEditor", "OrvikEditorInternal"};
-    for (const char* nameSpace : kNamespaces)
-    {
-        if (MonoClass* klass = manager->FindClassInLoadedAssemblies(className, nameSpace))
-            return mono_class_get_method_from_name(klass, methodName, -1);
-    }
-    return nullptr;
 }

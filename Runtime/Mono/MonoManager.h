@@ -104,6 +104,3 @@ MonoManager* GetMonoManagerPtr();
 // the object-table lock.
 MonoVTable* GetScriptingVTableForClassID(int classID);
 
-// Finds a method by name with any parameter count in namespace "OrvikEngine", then
-// "OrvikEditor", then "OrvikEditorInternal" of the loaded assemblies.
-MonoMethod* FindMethodInEngineNamespaces(const char* className, const char* methodName);

@@ -1,5 +1,5 @@
 // Test support for the script manager and the wrappers: a script manager loaded from the test
-// Data folder (ORVIK_TEST_HOST_DIR), and captures of console lines and log modes.
+// Data folder (ORVIK_TEST_HOST_DIR), and a capture of log modes.
 // orvik-mono-tests only (the runtime is running); main thread.
 #pragma once
 
@@ -7,38 +7,12 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tests/ConsoleCapture.h"
 
 #include <string>
 #include <vector>
 
 const std::string kHostDataDir = ORVIK_TEST_HOST_DIR;
-
-// Console lines while it lives; the previous sink is restored after.
-class ConsoleCapture
-{
-public:
-    ConsoleCapture() : m_Previous(GetConsoleSink())
-    {
-        Lines().clear();
-        SetConsoleSink(Record);
-    }
-    ~ConsoleCapture() { SetConsoleSink(m_Previous); }
-    std::vector<std::string> Take()
-    {
-        std::vector<std::string> lines;
-        lines.swap(Lines());
-        return lines;
-    }
-
-private:
-    static void Record(const char* text, int) { Lines().push_back(text); }
-    static std::vector<std::string>& Lines()
-    {
-        static std::vector<std::string> s_Lines;
-        return s_Lines;
-    }
-    ConsoleSink m_Previous;
-};
 
 // The mode bits of every log entry while it lives.
 class LogModeCapture
@@ -65,24 +39,6 @@ private:
         return s_Modes;
     }
 };
-
-// The common-class lookups that another part of the host provides: until its managed classes
-// join the engine assembly, their misses are expected.
-inline bool IsPendingCommonClassLine(const std::string& line)
-{
-    return line.find("Mono Class SetupCoroutine ") == 0 || line.find("Mono Class StackTraceUtility ") == 0;
-}
-
-inline std::vector<std::string> WithoutPendingCommonClassLines(std::vector<std::string> lines)
-{
-    std::vector<std::string> kept;
-    for (std::string& line : lines)
-    {
-        if (!IsPendingCommonClassLine(line))
-            kept.push_back(std::move(line));
-    }
-    return kept;
-}
 
 // A script manager over the test Data folder with the given assembly names, in the manager slot
 // as the player's is and destroyed with the fixture; Load runs the player's load.

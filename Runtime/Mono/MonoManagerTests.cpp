@@ -55,13 +55,7 @@ TEST_F(MonoManagerTest, OnlyEngineAndExistingScriptAssembliesLoadAndFailuresAreR
                   "Non platform assembly: " + kManagedDir + "/OrvikEngine.dll (this message is harmless)\n",
                   "Failed loading assembly Managed/Game.dll\n",
               }));
-    std::vector<std::pair<std::string, int>> logged;
-    for (auto& entry : modes.Take())
-    {
-        if (!IsPendingCommonClassLine(entry.first))
-            logged.push_back(entry);
-    }
-    EXPECT_EQ(logged, (std::vector<std::pair<std::string, int>>{
+    EXPECT_EQ(modes.Take(), (std::vector<std::pair<std::string, int>>{
                           {"Loading script assembly \"Managed/Game.dll\" failed!", 0x44}}));
     EXPECT_NE(manager.GetAssemblyImage(0), nullptr);
     for (int index : {1, 2, 3})
@@ -76,7 +70,7 @@ TEST_F(MonoManagerTest, SecondLoadIsReportedAndStillCarriedOut)
     MonoManager& manager = Load({"OrvikEngine.dll", "OrvikEditor.dll"});
     LogCapture log;
     manager.ReloadAssemblies(manager.GetAvailableAssemblies());
-    EXPECT_EQ(WithoutPendingCommonClassLines(log.Take()),
+    EXPECT_EQ(log.Take(),
               (std::vector<std::string>{"Reload Assembly may not be called multiple times in the player"}));
     EXPECT_NE(manager.GetAssemblyImage(0), nullptr);
     EXPECT_NE(manager.GetClassForClassID(kClassIDMonoBehaviour), nullptr);
@@ -115,7 +109,7 @@ TEST_F(MonoManagerTest, CommonClassTableResolvesFromTheEngineAssemblyAndTheCoreL
 {
     LogCapture log;
     MonoManager& manager = Load({"OrvikEngine.dll", "OrvikEditor.dll"});
-    EXPECT_EQ(WithoutPendingCommonClassLines(log.Take()), std::vector<std::string>());
+    EXPECT_EQ(log.Take(), std::vector<std::string>());
 
     const CommonScriptingClasses& classes = GetCommonScriptingClasses();
     EXPECT_EQ(classes.m_MonoBehaviour, manager.GetClassForClassID(kClassIDMonoBehaviour));
@@ -148,7 +142,7 @@ TEST_F(MonoManagerTest, EngineAssemblyLackingEntriesLogsOnlyTheLoggedOnes)
     // AnimationState (a class that may be missing). Lines come in table order.
     LogCapture log;
     Load({"OrvikEngineLacking.dll", "OrvikEditor.dll"});
-    EXPECT_EQ(WithoutPendingCommonClassLines(log.Take()),
+    EXPECT_EQ(log.Take(),
               (std::vector<std::string>{
                   "Mono Class Application and method CallLogCallback couldn't be found! This might lead to random "
                   "crashes later on!",
@@ -161,7 +155,7 @@ TEST_F(MonoManagerTest, EngineAssemblyLackingEntriesLogsOnlyTheLoggedOnes)
 TEST_F(MonoManagerTest, WithoutTheEngineAssemblyEveryTableIsEmpty)
 {
     LogCapture log;
-    MonoManager& manager = Load({"Absent.dll", "OrvikEditor.dll", "OrvikHostTests.dll"});
+    MonoManager& manager = Load({"Absent.dll", "OrvikEditor.dll", "OrvikManagerTests.dll"});
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"Loading script assembly \"Managed/Absent.dll\" failed!"}));
     EXPECT_EQ(manager.GetAssemblyImage(2), nullptr);
     EXPECT_EQ(manager.GetClassForClassID(kClassIDObject), nullptr);
@@ -172,13 +166,13 @@ TEST_F(MonoManagerTest, WithoutTheEngineAssemblyEveryTableIsEmpty)
 
 TEST_F(MonoManagerTest, ScriptClassLookupByAssemblyFileOrFullName)
 {
-    MonoManager& manager = Load({"OrvikEngine.dll", "OrvikEditor.dll", "OrvikHostTests.dll"});
-    EXPECT_EQ(ClassName(manager.GetScriptingClass("WrapperChecks", "OrvikHostTests", "OrvikHostTests.dll")),
-              "OrvikHostTests.WrapperChecks");
+    MonoManager& manager = Load({"OrvikEngine.dll", "OrvikEditor.dll", "OrvikManagerTests.dll"});
+    EXPECT_EQ(ClassName(manager.GetScriptingClass("WrapperChecks", "OrvikManagerTests", "OrvikManagerTests.dll")),
+              "OrvikManagerTests.WrapperChecks");
     EXPECT_EQ(ClassName(manager.GetScriptingClass("String", "System", "mscorlib")), "System.String");
-    EXPECT_EQ(manager.GetScriptingClass("WrapperChecks", "OrvikHostTests", "OrvikEditor.dll"), nullptr);
+    EXPECT_EQ(manager.GetScriptingClass("WrapperChecks", "OrvikManagerTests", "OrvikEditor.dll"), nullptr);
     EXPECT_EQ(manager.GetScriptingClass("Object", "OrvikEngine", "NotLoaded"), nullptr);
-    EXPECT_EQ(manager.GetAssemblyPath(2), "Managed/OrvikHostTests.dll");
+    EXPECT_EQ(manager.GetAssemblyPath(2), "Managed/OrvikManagerTests.dll");
     EXPECT_EQ(manager.GetAssemblyPath(3), "");
 }
 

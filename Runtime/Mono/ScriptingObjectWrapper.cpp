@@ -1,6 +1,7 @@
 // Managed wrappers of engine objects. Main thread, or the loading thread under the object-table
 // lock (see the header).
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/ScriptingWrapperLayout.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
@@ -72,22 +73,23 @@ ScriptingObject* InstanceIDToScriptingObject(int instanceID, bool onLoadingThrea
     return ObjectToScriptingObject(LookupOrLoadObjectThreadSafe(instanceID));
 }
 
-Object* ScriptingObjectToObject(ScriptingObject* wrapper)
+Object* ScriptingObjectToObjectOrNull(const ScriptingObject* wrapper)
 {
     if (wrapper == nullptr)
         return nullptr;
-    if (wrapper->m_CachedPtr != nullptr)
-        return wrapper->m_CachedPtr;
-    return DereferenceInstanceId(wrapper->m_InstanceID);
+    if (Object* cached = GetScriptingObjectCachedPtr(wrapper))
+        return cached;
+    // A destroyed object's run-time ID no longer resolves; an unloaded asset's ID loads it again.
+    return DereferenceInstanceId(GetScriptingObjectInstanceID(wrapper));
 }
 
 bool CompareBaseObjects(ScriptingObject* lhs, ScriptingObject* rhs)
 {
-    const bool lhsNull = ScriptingObjectToObject(lhs) == nullptr;
-    const bool rhsNull = ScriptingObjectToObject(rhs) == nullptr;
+    const bool lhsNull = ScriptingObjectToObjectOrNull(lhs) == nullptr;
+    const bool rhsNull = ScriptingObjectToObjectOrNull(rhs) == nullptr;
     if (lhsNull || rhsNull)
         return lhsNull && rhsNull;
-    return lhs->m_InstanceID == rhs->m_InstanceID;
+    return GetScriptingObjectInstanceID(lhs) == GetScriptingObjectInstanceID(rhs);
 }
 
 MonoObject* TrackedReferenceToScriptingObject(TrackedReference* record, MonoClass* klass)

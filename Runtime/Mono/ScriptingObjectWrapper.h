@@ -33,7 +33,7 @@ ScriptingObject* InstanceIDToScriptingObject(int instanceID, bool onLoadingThrea
 // The engine object a wrapper stands for: its cached pointer, else its instance ID dereferenced
 // (a file object is loaded again); null for a null wrapper and when nothing resolves. Main
 // thread.
-Object* ScriptingObjectToObject(ScriptingObject* wrapper);
+Object* ScriptingObjectToObjectOrNull(const ScriptingObject* wrapper);
 // Equality as scripts see it: a null wrapper and one whose object is gone both count as null;
 // two null sides are equal, a null and a live side unequal, two live sides equal when their
 // instance IDs are.

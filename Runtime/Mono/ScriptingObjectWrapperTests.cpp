@@ -1,5 +1,5 @@
 // Tests of the managed wrappers of engine objects, checked from managed code: the test script
-// assembly (tests/managed/HostTests.cs) receives the wrappers the engine made.
+// assembly (tests/managed/ManagerTests.cs) receives the wrappers the engine made.
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoManagerTestSupport.h"
@@ -24,8 +24,8 @@ protected:
     {
         HostManagerTest::SetUp();
         m_Checks =
-            mono_class_from_name(Load({"OrvikEngine.dll", "OrvikEditor.dll", "OrvikHostTests.dll"}).GetAssemblyImage(2),
-                                 "OrvikHostTests", "WrapperChecks");
+            mono_class_from_name(Load({"OrvikEngine.dll", "OrvikEditor.dll", "OrvikManagerTests.dll"}).GetAssemblyImage(2),
+                                 "OrvikManagerTests", "WrapperChecks");
         ASSERT_NE(m_Checks, nullptr);
     }
     void TearDown() override
@@ -59,7 +59,8 @@ protected:
     bool CallBool(const char* name, std::vector<void*> arguments)
     {
         MonoObject* result = Call(name, arguments);
-        return result != nullptr && *static_cast<mono_bool*>(mono_object_unbox(result));
+        // A boxed System.Boolean holds one byte.
+        return result != nullptr && *static_cast<MonoBoolean*>(mono_object_unbox(result)) != 0;
     }
     std::string CallString(const char* name, std::vector<void*> arguments)
     {

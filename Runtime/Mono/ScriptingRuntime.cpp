@@ -12,12 +12,27 @@
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/mono-config.h>
 #include <mono/metadata/mono-debug.h>
-#include <mono/metadata/mono-gc.h>
 #include <mono/metadata/threads.h>
+
+#include <mono/metadata/class.h>
+#include <mono/metadata/mono-gc.h>
+#include <mono/metadata/object.h>
 
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVIK_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define ORVIK_LEAK_CHECK 1
+#endif
+#endif
+#if ORVIK_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 // Exported by the runtime but missing from its public headers.
 extern "C" void mono_set_defaults(int verboseLevel, uint32_t optimizations);
@@ -140,18 +155,42 @@ bool IsScriptingRuntimeRunning()
     return s_RuntimeRunning;
 }
 
+// Waits until the runtime's finalizer thread has run every finalizer that is pending now.
+static void RunPendingFinalizers()
+{
+    MonoClass* gc = mono_class_from_name(mono_get_corlib(), "System", "GC");
+    MonoMethod* wait = gc != nullptr ? mono_class_get_method_from_name(gc, "WaitForPendingFinalizers", 0) : nullptr;
+    if (wait == nullptr)
+        return;
+    MonoObject* thrown = nullptr;
+    mono_runtime_invoke(wait, nullptr, nullptr, &thrown);
+}
+
 void CleanupScriptingRuntime()
 {
     if (!s_RuntimeRunning)
         return;
     s_RuntimeRunning = false;
+    mono_gc_collect(mono_gc_max_generation());
+    RunPendingFinalizers();
     // Objects that outlive the runtime forget their wrappers without calling into it.
     SetScriptingGCHandles(nullptr);
     SetUnusedAssetCollectionHooks(UnusedAssetCollectionHooks());
     mono_runtime_set_shutting_down();
-    // Marking the threads as shutting down, cleaning up the thread pool and suspending the
-    // other managed threads are not exported by this runtime; mono_jit_cleanup does all three.
-    mono_jit_cleanup(mono_get_root_domain());
+    // No mono_jit_cleanup: it would wait two seconds for the runtime's threads to park
+    // ("Waiting on threads to park on joinable thread list timed out."). Marking the threads as
+    // shutting down, cleaning up the thread pool and suspending the other managed threads are not
+    // exported by this runtime either; the process ends through ExitScriptingProcess.
+}
+
+void ExitScriptingProcess(int status)
+{
+    std::fflush(nullptr);
+#if ORVIK_LEAK_CHECK
+    // The exit below skips the sanitizer's own exit-time check.
+    __lsan_do_leak_check();
+#endif
+    _exit(status);
 }
 
 static mono_bool PlatformAssemblyCallback(const char* imageName)

@@ -28,10 +28,19 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& paths, const std
 // True between a successful start-up and the shut-down.
 bool IsScriptingRuntimeRunning();
 
-// Shuts the runtime down; nothing happens when it is not running. This waits for the
-// runtime's threads to park, which in the runtime's default thread-suspend mode takes about
-// two seconds; MONO_THREADS_SUSPEND=preemptive (set before start-up) avoids the wait.
+// Shuts the runtime down for the end of the process; nothing happens when it is not running.
+// A full collection runs, then every pending finalizer (on the runtime's finalizer thread, while
+// the engine they may call still exists), then the runtime is marked as shutting down. The
+// runtime's own clean-up is left out: it waits two seconds for its threads to park, in either
+// thread-suspend mode, and frees nothing the end of the process does not. End the process with
+// ExitScriptingProcess afterwards.
 void CleanupScriptingRuntime();
+
+// Ends the process with the caller's status: flushes the standard streams, runs the leak check
+// first in sanitizer builds (its failure ends the process with the sanitizer's status), and exits
+// without static destructors or exit handlers, which would run beside the runtime's own threads.
+// Safe whether or not the runtime ever started.
+[[noreturn]] void ExitScriptingProcess(int status);
 
 // Installs IsPlatformAssembly as the runtime's platform-assembly callback and clears the
 // socket-security flag. Called right before the script assemblies load.

@@ -181,8 +181,8 @@ TEST_F(ScriptingRuntimeTest, SocketSecurityStaysOffAcrossSecuritySetup)
     MonoObject* after = InvokeTestMethod("SocketSecurityEnabled");
     ASSERT_NE(before, nullptr);
     ASSERT_NE(after, nullptr);
-    EXPECT_FALSE(*static_cast<mono_bool*>(mono_object_unbox(before)));
-    EXPECT_FALSE(*static_cast<mono_bool*>(mono_object_unbox(after)));
+    EXPECT_FALSE(*static_cast<MonoBoolean*>(mono_object_unbox(before))); // one byte, boxed
+    EXPECT_FALSE(*static_cast<MonoBoolean*>(mono_object_unbox(after)));
 }
 
 TEST_F(ScriptingRuntimeTest, LogWriterWritesTextUnchangedToStandardOutput)

@@ -31,5 +31,5 @@ int main(int argc, char** argv)
     printf("scripting runtime shut down in %lld ms (MONO_THREADS_SUSPEND=%s)\n",
            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()),
            mode != nullptr ? mode : "default");
-    return 0;
+    ExitScriptingProcess(0);
 }

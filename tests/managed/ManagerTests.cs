@@ -3,7 +3,7 @@
 using System;
 using OrvikEngine;
 
-namespace OrvikHostTests
+namespace OrvikManagerTests
 {
     public static class WrapperChecks
     {

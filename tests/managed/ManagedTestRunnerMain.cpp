@@ -1,0 +1,101 @@
+// orvik-managed-tests ASSEMBLY.dll...: runs the NUnit tests of managed assemblies inside the
+// engine's embedded runtime, started as the player starts it, with the engine's managed
+// assembly loaded. Prints a line per failure, then "N passed, N failed"; exits non-zero on a
+// failed test, an assembly that cannot be loaded, or one without tests.
+//
+// An assembly's references are looked up in its own folder first, then where the runtime
+// looks (the engine's managed folder and the system's assemblies).
+//
+// Threads: the main thread, which is the engine's main thread.
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "tests/managed/EngineScriptingHost.h"
+#include "tests/managed/ManagedTestRunner.h"
+
+#include <mono/metadata/assembly.h>
+#include <mono/metadata/image.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> s_AssemblyFolders;
+
+std::string FolderOf(const std::string& path)
+{
+    char absolute[PATH_MAX];
+    const std::string resolved = realpath(path.c_str(), absolute) != nullptr ? absolute : path;
+    const size_t slash = resolved.rfind('/');
+    return slash == std::string::npos ? "." : resolved.substr(0, slash);
+}
+
+bool IsFile(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Finds a referenced assembly next to the test assemblies before the runtime's own search.
+MonoAssembly* LoadReferenceFromTestFolders(MonoAssemblyName* name, char**, void*)
+{
+    if (MonoAssembly* loaded = mono_assembly_loaded(name))
+        return loaded;
+    for (const std::string& folder : s_AssemblyFolders)
+    {
+        for (const char* extension : {".dll", ".exe"})
+        {
+            const std::string candidate = folder + "/" + mono_assembly_name_get_name(name) + extension;
+            if (!IsFile(candidate))
+                continue;
+            std::string error;
+            if (MonoImage* image = OpenScriptAssembly(candidate, error))
+                return mono_image_get_assembly(image);
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::fprintf(stderr, "usage: orvik-managed-tests ASSEMBLY.dll...\n");
+        return 2;
+    }
+    Thread::SetMainThreadID(Thread::CurrentThreadID());
+    // As the player: cheap internal calls, and collections from the main thread are safe.
+    setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
+
+    const std::string engineFolder = std::string(ORVIK_ENGINE_DATA_DIR) + "/Managed";
+    if (!InitializeScriptingRuntime(std::vector<std::string>(1, engineFolder), engineFolder))
+    {
+        std::fprintf(stderr, "orvik-managed-tests: the managed runtime could not be started\n");
+        return 1;
+    }
+    // Engine errors that tests provoke show beside the failures they explain.
+    OpenConsole();
+    if (!LoadEngineScripting(ORVIK_ENGINE_DATA_DIR))
+        return 1;
+
+    for (int i = 1; i < argc; ++i)
+        s_AssemblyFolders.push_back(FolderOf(argv[i]));
+    mono_install_assembly_preload_hook(&LoadReferenceFromTestFolders, nullptr);
+
+    ManagedTestRunner runner;
+    bool allRan = true;
+    for (int i = 1; i < argc; ++i)
+        allRan = runner.RunAssembly(argv[i]) && allRan;
+
+    std::printf("%d passed, %d failed\n", runner.GetPassedCount(), runner.GetFailedCount());
+    std::fflush(stdout);
+    const int status = allRan && runner.GetFailedCount() == 0 ? 0 : 1;
+    CleanupScriptingRuntime();
+    ExitScriptingProcess(status);
+}
