@@ -269,6 +269,11 @@ bool SerializedFile::ReadMetadata(const std::string& pathName, const std::vector
                                        "ends at %u",
                                        i, static_cast<int>(pathID), info.m_ByteStart, static_cast<long long>(byteEnd),
                                        metadataOffset));
+        // Lookups binary-search the table: an entry out of order (or twice) could never be found.
+        if (!m_Objects.empty() && static_cast<int>(pathID) <= m_Objects.back().first)
+            return Reject(pathName, FormatString("the object table is not sorted by path ID: object %d has path ID %d "
+                                                 "after path ID %d",
+                                                 i, static_cast<int>(pathID), m_Objects.back().first));
         m_Objects.push_back(std::make_pair(static_cast<int>(pathID), info));
     }
 

@@ -33,8 +33,8 @@ public:
         uint16_t m_ClassID; // a signed 16-bit class ID when the object is created
         uint16_t m_IsDestroyed;
     };
-    // Path ID and entry, in file order, which is ascending path-ID order in a well-formed
-    // file; lookups are binary searches, so an unsorted table makes lookups miss.
+    // Path ID and entry in ascending path-ID order, as the file stores them: a file whose
+    // table is not strictly ascending does not open, since lookups are binary searches.
     typedef std::vector<std::pair<int, ObjectInfo>> ObjectMap;
 
     // The create-and-transfer step of ReadObject: what it needs to produce one object.
