@@ -27,6 +27,7 @@
 #include "tools/databuild/ContentFile.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,8 +56,12 @@ public:
     // Reads the content folder and builds every Data file in memory. False with one message in
     // `error` (naming the content file and the object or field) on the first fault.
     bool Build(const std::string& contentFolder, std::string& error);
-    // Writes the built files and the empty "Managed" folder to a sibling temporary folder, then
-    // puts it in place of `outputFolder`; on failure the previous folder stays as it was.
+    // Writes the built files, the empty "Managed" folder and the marker file to a sibling
+    // temporary folder ("<folder>.tmp"), then puts it in place of `outputFolder` (the old one
+    // moves aside to "<folder>.old" until then); on failure the previous folder stays as it was.
+    // Refuses, touching nothing, a Data folder that is, contains or lies inside the content
+    // folder (symbolic links resolved), and one of these three folders that exists but holds
+    // neither the marker nor nothing at all.
     bool Write(const std::string& outputFolder, std::string& error) const;
 
     const std::vector<OutputFile>& GetFiles() const { return m_Files; }
@@ -66,6 +71,8 @@ public:
     static const char* const kDefaultResourcesName;
     static const char* const kDefaultResourcesReferenceName;
     static const char* const kManagedFolderName;
+    // The file that marks a folder as written by the build, which a later build may replace.
+    static const char* const kMarkerName;
 
 private:
     class References;
@@ -77,6 +84,7 @@ private:
         kRoleDefaultResources,
     };
 
+    bool CheckOutputFolder(const std::string& outputFolder, std::filesystem::path& target, std::string& error) const;
     bool ReadManifest(const std::string& contentFolder, std::string& error);
     bool AddContentList(const nlohmann::ordered_json& list, const std::string& where, int output, std::string& error);
     bool LayOut(int output, Role role, std::string& error);

@@ -113,7 +113,7 @@ TEST(DataBuild, LaysOutManagersLevelsSharedAssetsAndReferences)
     for (fs::directory_entry entry : fs::directory_iterator(folder.Path("Data")))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ((std::vector<std::string>{"Managed", "level0", "mainData", "orvik default resources",
+    EXPECT_EQ((std::vector<std::string>{".orvik-databuild", "Managed", "level0", "mainData", "orvik default resources",
                                         "sharedassets0.assets", "sharedassets1.assets"}),
               names);
 
