@@ -15,7 +15,8 @@
 #include <vector>
 
 // Reads a whole JSON document; false with "<displayPath>: ..." in `error` when the file cannot
-// be read or is not JSON.
+// be read, is not JSON, nests values deeper than 256 levels or gives a key twice in one object
+// (the last two with the path of the value).
 bool ParseJsonFile(const std::string& path, const std::string& displayPath, nlohmann::ordered_json& document,
                    std::string& error);
 

@@ -186,6 +186,7 @@ bool DataBuild::Build(const std::string& contentFolder, std::string& error)
     RegisterClassesForDataBuild();
     m_ContentFolder = contentFolder;
     m_Content.clear();
+    m_ContentResolvedPaths.clear();
     m_ContentOutput.clear();
     m_ContentPathIDs.clear();
     m_Files.clear();
@@ -279,10 +280,31 @@ bool DataBuild::AddContentList(const json& list, const std::string& where, int o
             error = itemWhere + ": expected a content file path";
             return false;
         }
-        const std::string path = NormalizeContentPath(list[i].get<std::string>());
-        if (FindContent(path) >= 0)
+        // Entries stay inside the content folder, whose files are the build's dependencies.
+        const std::string& entry = list[i].get_ref<const std::string&>();
+        const fs::path entryPath(entry);
+        if (entryPath.is_absolute() || std::find(entryPath.begin(), entryPath.end(), "..") != entryPath.end())
         {
-            error = itemWhere + ": \"" + path + "\" is listed twice";
+            error = itemWhere + ": \"" + entry + "\" is not a path inside the content folder";
+            return false;
+        }
+        const std::string path = NormalizeContentPath(entry);
+        std::error_code code;
+        const fs::path resolved = ResolvePath((fs::path(m_ContentFolder) / path).string(), code);
+        if (code || !IsWithin(resolved, ResolvePath(m_ContentFolder, code)))
+        {
+            error = itemWhere + ": \"" + entry + "\" leads outside the content folder, to " + resolved.string();
+            return false;
+        }
+        // Links resolved: two names of one file would make two copies of its objects.
+        const std::vector<fs::path>::const_iterator same =
+            std::find(m_ContentResolvedPaths.begin(), m_ContentResolvedPaths.end(), resolved);
+        if (same != m_ContentResolvedPaths.end())
+        {
+            const std::string& first = m_Content[same - m_ContentResolvedPaths.begin()]->GetDisplayPath();
+            error = itemWhere + ": \"" + path + "\" is listed twice" +
+                    (first == (fs::path(m_ContentFolder) / path).string() ? std::string()
+                                                                          : " (it is the file " + first + ")");
             return false;
         }
         std::unique_ptr<ContentFile> content(new ContentFile());
@@ -290,6 +312,7 @@ bool DataBuild::AddContentList(const json& list, const std::string& where, int o
         if (!content->Load(fullPath, fullPath, error))
             return false;
         m_Content.push_back(std::move(content));
+        m_ContentResolvedPaths.push_back(resolved);
         m_ContentOutput.push_back(output);
     }
     return true;

@@ -1,7 +1,7 @@
 // DataBuild: turns the content folder into the player's Data folder.
 //
 // The content folder holds "build.json", which lists the content files (paths relative to
-// the folder) that make up each Data file:
+// the folder, never leaving it, also through symbolic links) that make up each Data file:
 //   {"settings": [...], "levels": [{"scene": [...], "sharedAssets": [...]}, ...],
 //    "defaultResources": [...]}
 // Level 0's scene goes with the settings into "mainData"; level n's scene (n >= 1) into
@@ -96,6 +96,7 @@ private:
 
     std::string m_ContentFolder;
     std::vector<std::unique_ptr<ContentFile>> m_Content;
+    std::vector<std::filesystem::path> m_ContentResolvedPaths; // symbolic links resolved
     std::vector<int> m_ContentOutput;               // the output of each content file
     std::vector<std::vector<int>> m_ContentPathIDs; // per content file, per object
     std::vector<OutputFile> m_Files;

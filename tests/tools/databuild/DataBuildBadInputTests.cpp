@@ -201,6 +201,56 @@ const RefusedBuildCase kRefusedBuildCases[] = {
      "content", "Data",
      "<root>/Data.old exists and was not written by orvik-databuild (it has no \".orvik-databuild\" file); "
      "remove it or choose another Data folder"},
+    {"a value nested 100,000 deep",
+     [](const ScratchFolder& folder)
+     {
+         folder.Write("content/scenes/L0.json", R"({"objects": [{"class": "GameObject", "fields": {"m_Name": )" +
+                                                    std::string(100000, '[') + std::string(100000, ']') + "}}]}");
+     },
+     "content", "Data",
+     "<root>/content/scenes/L0.json: objects[0].fields.m_Name[0][0][0][0]...: nested deeper than 256 levels"},
+    {"a key given twice",
+     [](const ScratchFolder& folder)
+     {
+         folder.Write("content/scenes/L0.json",
+                      R"({"objects": [{"class": "GameObject", "fields": {"m_Name": "a", "m_Name": "b"}}]})");
+     },
+     "content", "Data", "<root>/content/scenes/L0.json: objects[0].fields: the key \"m_Name\" appears twice"},
+    {"an entry above the content folder",
+     [](const ScratchFolder& folder)
+     {
+         folder.Write("x.json", R"({"objects": []})");
+         folder.Write("content/build.json", R"({"settings": ["../x.json"], "levels": [{"scene": []}]})");
+     },
+     "content", "Data",
+     "<root>/content/build.json: settings[0]: \"../x.json\" is not a path inside the content folder"},
+    {"an absolute entry",
+     [](const ScratchFolder& folder)
+     {
+         folder.Write("x.json", R"({"objects": []})");
+         folder.Write("content/build.json",
+                      R"({"settings": [")" + folder.Path("x.json") + R"("], "levels": [{"scene": []}]})");
+     },
+     "content", "Data",
+     "<root>/content/build.json: settings[0]: \"<root>/x.json\" is not a path inside the content folder"},
+    {"an entry linked out of the content folder",
+     [](const ScratchFolder& folder)
+     {
+         folder.Write("x.json", R"({"objects": []})");
+         std::filesystem::create_symlink("../x.json", folder.Path("content/x.json"));
+         folder.Write("content/build.json", R"({"settings": ["x.json"], "levels": [{"scene": []}]})");
+     },
+     "content", "Data",
+     "<root>/content/build.json: settings[0]: \"x.json\" leads outside the content folder, to <root>/x.json"},
+    {"one file under two names",
+     [](const ScratchFolder& folder)
+     {
+         std::filesystem::create_symlink("scenes/L0.json", folder.Path("content/alias.json"));
+         folder.Write("content/build.json", R"({"levels": [{"scene": ["scenes/L0.json", "alias.json"]}]})");
+     },
+     "content", "Data",
+     "<root>/content/build.json: levels[0].scene[1]: \"alias.json\" is listed twice (it is the file "
+     "<root>/content/scenes/L0.json)"},
 };
 
 // Every file and folder under the scratch folder with its bytes (links as their targets).
