@@ -13,7 +13,6 @@
 
 #include <string>
 
-// False with `error` when the file cannot be read, is not a well-formed little-endian
-// serialized file of version 5 to 8 without type trees, or holds an object that does not
-// decode.
+// False with `error` when the file cannot be read, is not a serialized file the engine's
+// reader could parse (SerializedFileMetadata.h), or holds an object that does not decode.
 bool DumpSerializedFile(const std::string& path, ClassTypeTrees& trees, nlohmann::ordered_json& document, std::string& error);

@@ -4,6 +4,7 @@
 #include "tests/tools/databuild/DataBuildTestSupport.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "tests/LogCapture.h"
 #include "tools/databuild/DataDump.h"
 
 #include <gtest/gtest.h>
@@ -272,5 +273,71 @@ TEST(DataBuild, DumpShowsTheTableAndNamesReferences)
     // A file that is not a serialized file fails with one message.
     folder.Write("junk", "not a serialized file");
     EXPECT_FALSE(DumpSerializedFile(folder.Path("junk"), trees, dump, error));
-    EXPECT_EQ(folder.Path("junk") + ": the header's sizes do not match the file's 21 bytes", error);
+    EXPECT_EQ(folder.Path("junk") + ": the header's file size 1629516645 at offset 0 does not match the stream "
+                                    "length 21",
+              error);
+}
+
+// The dump and the engine's reader parse files with the same function: they refuse the same
+// malformed files for the same reason, and the dump shows every file the reader opens (and the
+// ones it opens but this player refuses, such as another build target's).
+TEST(DataBuild, DumpAndReaderAcceptTheSameFiles)
+{
+    // The build step's mainData, path IDs 1, 2, ...: the data build writes through the engine's
+    // writer.
+    const std::vector<uint8_t> written = ReadFileBytes(std::string(ORVIK_DATA_DIR) + "/mainData");
+    ASSERT_GE(written.size(), 12u);
+    const size_t metadata = written.size() - BigEndian32(written, 0);
+    size_t objectCount = 0;
+
+    struct Case
+    {
+        const char* m_Name;
+        size_t m_At; // the byte patched, from the metadata's start; SIZE_MAX: the header's version
+        uint8_t m_Value;
+        bool m_ReaderOpens;
+        const char* m_Reason; // both refuse with it; empty: the dump shows the file
+    };
+    const Case cases[] = {
+        {"as written", 0, 0, true, ""}, // first: gives the object count
+        {"type trees declared", 13, 2, true, ""},
+        {"another build target", 9, 5, false, ""},
+        {"version 9", SIZE_MAX, 9, false, "unsupported format version 9"},
+        {"big-endian", 0, 1, false, "the file is big-endian, which this player cannot read"},
+        {"unsorted", 25, 3, false, "the object table is not sorted by path ID: object 1 has path ID 2 after path ID 3"},
+    };
+    ScratchFolder folder;
+    ClassTypeTrees trees;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        std::vector<uint8_t> bytes = written;
+        if (c.m_At == SIZE_MAX)
+            bytes[11] = c.m_Value;
+        else
+            bytes[metadata + c.m_At] = c.m_Value;
+        const std::string path = folder.Path("file");
+        folder.Write("file", std::string(bytes.begin(), bytes.end()));
+
+        LogCapture log;
+        SerializedFile file;
+        EXPECT_EQ(c.m_ReaderOpens, file.InitializeRead(path, nullptr, 16384, 2, 0));
+        const std::vector<std::string> lines = log.Take();
+        json dump;
+        std::string error;
+        const bool dumped = DumpSerializedFile(path, trees, dump, error);
+        EXPECT_EQ(c.m_Reason[0] == 0, dumped) << error;
+        if (c.m_Reason[0] != 0)
+        {
+            EXPECT_EQ(path + ": " + c.m_Reason, error);
+            EXPECT_EQ(std::vector<std::string>{"Could not open serialized file \"" + path + "\": " + c.m_Reason}, lines);
+        }
+        else
+        {
+            if (objectCount == 0)
+                objectCount = dump["objects"].size();
+            EXPECT_EQ(objectCount, dump["objects"].size());
+            EXPECT_GE(objectCount, 17u);
+        }
+    }
 }
