@@ -186,7 +186,7 @@ bool ContentFile::LoadObject(const json& value, size_t index, std::string& error
     }
     for (json::const_iterator it = value.begin(); it != value.end(); ++it)
     {
-        static const char* const kKeys[] = {"class", "name", "fields", "generator", "arguments", "table"};
+        static const char* const kKeys[] = {"class", "name", "fields", "generator", "arguments", "table", "undecoded"};
         bool known = false;
         for (const char* key : kKeys)
             known = known || it.key() == key;
@@ -195,6 +195,13 @@ bool ContentFile::LoadObject(const json& value, size_t index, std::string& error
             error = object.m_Label + ": unknown key \"" + it.key() + "\"";
             return false;
         }
+    }
+    // Bytes that dump could not decode cannot be built: the build would silently drop them.
+    if (value.contains("undecoded"))
+    {
+        error = object.m_Label + ": \"undecoded\" holds bytes dump could not decode; remove it to build the "
+                                 "object from its fields";
+        return false;
     }
     if (value.contains("name"))
     {

@@ -2,7 +2,8 @@
 // as content JSON.
 //   orvik-databuild build <content folder> <Data folder>
 //   orvik-databuild dump <serialized file>
-// Errors go to stderr as one line; the exit status is then 1.
+// Errors go to stderr as one line; the exit status is then 1. Objects that dump cannot decode
+// whole give a warning line each and do not change the exit status.
 #include "Runtime/Threads/Thread.h"
 #include "tools/databuild/DataBuild.h"
 #include "tools/databuild/DataDump.h"
@@ -52,9 +53,12 @@ int main(int argc, char** argv)
         RegisterClassesForDataBuild();
         ClassTypeTrees trees;
         nlohmann::ordered_json document;
+        std::vector<std::string> warnings;
         std::string error;
-        if (!DumpSerializedFile(argv[2], trees, document, error))
+        if (!DumpSerializedFile(argv[2], trees, document, warnings, error))
             return Fail(error);
+        for (const std::string& warning : warnings)
+            std::fprintf(stderr, "orvik-databuild: warning: %s\n", warning.c_str());
         // Strings that are not UTF-8 print with replacement characters rather than failing.
         std::cout << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
         return 0;

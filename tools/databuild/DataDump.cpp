@@ -14,6 +14,19 @@ using json = nlohmann::ordered_json;
 
 namespace
 {
+std::string BytesToHex(const uint8_t* bytes, size_t size)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(size * 2);
+    for (size_t i = 0; i < size; ++i)
+    {
+        hex.push_back(kDigits[bytes[i] >> 4]);
+        hex.push_back(kDigits[bytes[i] & 15]);
+    }
+    return hex;
+}
+
 std::string DumpName(int classID, int pathID)
 {
     return ClassIdToName(classID) + "#" + std::to_string(pathID);
@@ -58,7 +71,8 @@ private:
 };
 } // namespace
 
-bool DumpSerializedFile(const std::string& path, ClassTypeTrees& trees, json& document, std::string& error)
+bool DumpSerializedFile(const std::string& path, ClassTypeTrees& trees, json& document,
+                        std::vector<std::string>& warnings, std::string& error)
 {
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -104,16 +118,19 @@ bool DumpSerializedFile(const std::string& path, ClassTypeTrees& trees, json& do
         const int pathID = row.first;
         const SerializedObjectInfo& entry = row.second;
         const int classID = static_cast<int16_t>(entry.m_ClassID);
-        const std::string where = fault + "object " + std::to_string(pathID) + ": ";
+        const uint8_t* objectBytes = bytes.data() + entry.m_ByteStart;
+        const size_t objectSize = static_cast<size_t>(entry.m_ByteSize);
         std::string problem;
         const ClassTypeTrees::Entry* tree = trees.Find(classID, problem);
-        json fields;
-        if (tree == nullptr || !DecodeObjectFields(tree->m_Tree, bytes.data() + entry.m_ByteStart,
-                                                   static_cast<size_t>(entry.m_ByteSize), references, fields, problem))
-        {
-            error = where + problem;
-            return false;
-        }
+        json fields = json::object();
+        size_t decodedSize = 0;
+        const bool decoded =
+            tree != nullptr && DecodeObjectFieldsPartially(tree->m_Tree, objectBytes, objectSize, references, fields,
+                                                           decodedSize, problem);
+        if (!decoded)
+            warnings.push_back(fault + "object " + std::to_string(pathID) + " (" + DumpName(classID, pathID) +
+                               "): " + problem + "; its bytes from " + std::to_string(decodedSize) +
+                               " on are shown under \"undecoded\"");
         objects.push_back({{"class", ClassIdToName(classID)},
                            {"name", DumpName(classID, pathID)},
                            {"table",
@@ -124,6 +141,9 @@ bool DumpSerializedFile(const std::string& path, ClassTypeTrees& trees, json& do
                              {"classID", entry.m_ClassID},
                              {"isDestroyed", entry.m_IsDestroyed}}},
                            {"fields", fields}});
+        if (!decoded)
+            objects.back()["undecoded"] = {{"offset", decodedSize},
+                                           {"bytes", BytesToHex(objectBytes + decodedSize, objectSize - decodedSize)}};
     }
     document["objects"] = objects;
     return true;
