@@ -287,6 +287,7 @@ TEST(DataBuild, DumpShowsTheTableAndNamesReferences)
 // ones it opens but this player refuses, such as another build target's).
 TEST(DataBuild, DumpAndReaderAcceptTheSameFiles)
 {
+    RegisterClassesForDataBuild();
     // The build step's mainData, path IDs 1, 2, ...: the data build writes through the engine's
     // writer.
     const std::vector<uint8_t> written = ReadFileBytes(std::string(ORVIK_DATA_DIR) + "/mainData");
@@ -331,7 +332,7 @@ TEST(DataBuild, DumpAndReaderAcceptTheSameFiles)
         std::string error;
         std::vector<std::string> warnings;
         const bool dumped = DumpSerializedFile(path, trees, dump, warnings, error);
-        EXPECT_TRUE(warnings.empty());
+        EXPECT_EQ(std::vector<std::string>(), warnings);
         EXPECT_EQ(c.m_Reason[0] == 0, dumped) << error;
         if (c.m_Reason[0] != 0)
         {
