@@ -22,9 +22,30 @@ int Usage()
     return 2;
 }
 
+// Messages quote names from the input, which may hold control characters: escaped, so that a
+// message stays on one line.
+std::string OneLine(const std::string& message)
+{
+    std::string line;
+    for (char c : message)
+    {
+        if (c == '\n')
+            line += "\\n";
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        {
+            char escaped[8];
+            std::snprintf(escaped, sizeof(escaped), "\\x%02x", static_cast<unsigned char>(c));
+            line += escaped;
+        }
+        else
+            line += c;
+    }
+    return line;
+}
+
 int Fail(const std::string& error)
 {
-    std::fprintf(stderr, "orvik-databuild: error: %s\n", error.c_str());
+    std::fprintf(stderr, "orvik-databuild: error: %s\n", OneLine(error).c_str());
     return 1;
 }
 } // namespace
@@ -58,7 +79,7 @@ int main(int argc, char** argv)
         if (!DumpSerializedFile(argv[2], trees, document, warnings, error))
             return Fail(error);
         for (const std::string& warning : warnings)
-            std::fprintf(stderr, "orvik-databuild: warning: %s\n", warning.c_str());
+            std::fprintf(stderr, "orvik-databuild: warning: %s\n", OneLine(warning).c_str());
         // Strings that are not UTF-8 print with replacement characters rather than failing.
         std::cout << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
         return 0;

@@ -251,6 +251,10 @@ const RefusedBuildCase kRefusedBuildCases[] = {
      "content", "Data",
      "<root>/content/build.json: levels[0].scene[1]: \"alias.json\" is listed twice (it is the file "
      "<root>/content/scenes/L0.json)"},
+    {"a key with a line break",
+     [](const ScratchFolder& folder)
+     { folder.Write("content/scenes/L0.json", R"({"objects": [{"class": "GameObject", "co\nl\u0007our": 1}]})"); },
+     "content", "Data", "<root>/content/scenes/L0.json: objects[0]: unknown key \"co\\nl\\x07our\""},
 };
 
 // Every file and folder under the scratch folder with its bytes (links as their targets).
