@@ -9,7 +9,6 @@
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -29,8 +30,16 @@ const int kManifestCount = 2;
 
 struct Folders
 {
+    std::string m_Scratch;
     std::string m_Content[kManifestCount];
 };
+Folders s_Folders;
+
+void RemoveScratchFolder()
+{
+    std::error_code code;
+    std::filesystem::remove_all(s_Folders.m_Scratch, code);
+}
 
 void WriteText(const std::string& path, const char* data, size_t size)
 {
@@ -40,10 +49,9 @@ void WriteText(const std::string& path, const char* data, size_t size)
         std::abort(); // the scratch folder must be writable
 }
 
-// One content folder per manifest in a scratch folder of this process.
+// One content folder per manifest in a scratch folder of this process, removed at exit.
 const Folders& GetFolders()
 {
-    static Folders s_Folders;
     static bool s_Made = false;
     if (!s_Made)
     {
@@ -53,6 +61,8 @@ const Folders& GetFolders()
         char pattern[] = "/tmp/orvik-contentfuzz-XXXXXX";
         if (mkdtemp(pattern) == nullptr)
             std::abort();
+        s_Folders.m_Scratch = pattern;
+        std::atexit(RemoveScratchFolder);
         for (int i = 0; i < kManifestCount; ++i)
         {
             s_Folders.m_Content[i] = std::string(pattern) + "/content" + std::to_string(i);
