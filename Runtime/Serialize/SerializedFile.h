@@ -24,17 +24,9 @@ class ResourceImage;
 class SerializedFile
 {
 public:
-    // One object-table entry.
-    struct ObjectInfo
-    {
-        int32_t m_ByteStart; // from the base offset; the range lies before the metadata
-        int32_t m_ByteSize;
-        int32_t m_TypeID;   // kept, not interpreted
-        uint16_t m_ClassID; // a signed 16-bit class ID when the object is created
-        uint16_t m_IsDestroyed;
-    };
-    // Path ID and entry, in file order, which is ascending path-ID order in a well-formed
-    // file; lookups are binary searches, so an unsorted table makes lookups miss.
+    typedef SerializedObjectInfo ObjectInfo;
+    // Path ID and entry in ascending path-ID order, as the file stores them: a file whose
+    // table is not strictly ascending does not open, since lookups are binary searches.
     typedef std::vector<std::pair<int, ObjectInfo>> ObjectMap;
 
     // The create-and-transfer step of ReadObject: what it needs to produce one object.
@@ -116,8 +108,8 @@ public:
 private:
     // Resets the fields a read sets, then reads the header and the metadata.
     bool Init(const std::string& pathName, uint32_t options);
+    // Parses the header and the metadata, then checks the build target and the engine version.
     bool ReadHeader(const std::string& pathName);
-    bool ReadMetadata(const std::string& pathName, const std::vector<uint8_t>& metadata, uint32_t metadataOffset);
     ObjectMap::iterator LowerBound(int pathID);
     ObjectMap::const_iterator Find(int pathID) const;
 

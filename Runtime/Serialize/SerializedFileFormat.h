@@ -23,7 +23,7 @@
 #include <string>
 
 const int kSerializedFileHeaderSize = 12;
-// The version this engine writes; versions 0 and 2 to 8 are read.
+// The version this engine writes; versions 0 and 2 to 8 are read (SerializedFileMetadata.h).
 const uint32_t kSerializedFileVersion = 8;
 const char* const kSerializedFileEngineVersion = "1.0.0f1";
 // The only build target this player loads.
@@ -52,6 +52,16 @@ enum SerializedFileOptions
     kOptionLoaderThread = 0x800000,      // read on the loading thread
     kOptionBuiltinResources = 0x1000000, // the built-in resources file: no engine-version check,
                                          // objects get hide flags 15
+};
+
+// One object-table entry after its path ID.
+struct SerializedObjectInfo
+{
+    int32_t m_ByteStart; // from the base offset; the range lies before the metadata
+    int32_t m_ByteSize;
+    int32_t m_TypeID;   // kept, not interpreted
+    uint16_t m_ClassID; // a signed 16-bit class ID when the object is created
+    uint16_t m_IsDestroyed;
 };
 
 // A file that references of this file point into. Its index in the file's list, plus one,

@@ -115,8 +115,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> MakeSeedFiles()
     bytes[metadata + 25 + 8] = 0xF0; // first object's size
     seeds.emplace_back("bad-object-range", bytes);
     bytes = small;
-    bytes[metadata + 25] = 50; // path IDs 50, 2, 7: lookups miss, nothing breaks
-    seeds.emplace_back("odd-unsorted-table", bytes);
+    bytes[metadata + 25] = 50; // path IDs 50, 2, 7: refused at open
+    seeds.emplace_back("bad-unsorted-table", bytes);
     bytes = small;
     bytes[metadata + 13] = 1; // declares type trees
     seeds.emplace_back("odd-type-trees", bytes);
@@ -324,6 +324,47 @@ TEST_F(SerializedFileWriterTest, RefusesWhatTheReaderCouldNotReadBack)
     EXPECT_FALSE(writer.WriteToFile(JoinPath(m_Folder, "missing/f")));
     EXPECT_EQ(1u, m_Log.Take().size());
     EXPECT_FALSE(IsFilePresent(JoinPath(m_Folder, "missing/f.tmp")));
+}
+
+// A table out of path-ID order (or naming a path ID twice) would make lookups miss, so such a
+// file, written by the writer and then patched on disk, does not open; the line names the file.
+TEST_F(SerializedFileWriterTest, ATableNotSortedByPathIDIsRefusedAtOpen)
+{
+    SerializedFileWriter writer;
+    for (int pathID : {1, 2, 7})
+        ASSERT_TRUE(writer.AddObject(pathID, 1, Bytes(4, pathID).data(), 4));
+    std::vector<uint8_t> written;
+    ASSERT_TRUE(writer.WriteToMemory(written));
+    // Each entry's path ID: 20 bytes apart from the first at 25 in the writer's metadata.
+    const uint32_t firstPathID = MetadataOffset(written) + 25;
+    struct Case
+    {
+        const char* m_Name;
+        uint8_t m_PathIDs[3];
+        const char* m_Problem; // empty: opens
+    };
+    const Case cases[] = {
+        {"sorted", {1, 2, 7}, ""},
+        {"swapped", {2, 1, 7}, "object 1 has path ID 1 after path ID 2"},
+        {"last too small", {1, 2, 0}, "object 2 has path ID 0 after path ID 2"},
+        {"twice", {1, 7, 7}, "object 2 has path ID 7 after path ID 7"},
+    };
+    const std::string path = JoinPath(m_Folder, "mainData");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        std::vector<uint8_t> bytes = written;
+        for (int i = 0; i < 3; ++i)
+            bytes[firstPathID + 20 * i] = c.m_PathIDs[i];
+        ASSERT_TRUE(WriteBytesToFile(bytes.data(), static_cast<int>(bytes.size()), path));
+        SerializedFile file;
+        EXPECT_EQ(c.m_Problem[0] == 0, file.InitializeRead(path, nullptr, 16384, 2, 0));
+        std::vector<std::string> expected;
+        if (c.m_Problem[0] != 0)
+            expected.push_back("Could not open serialized file \"" + path +
+                               "\": the object table is not sorted by path ID: " + c.m_Problem);
+        EXPECT_EQ(expected, m_Log.Take());
+    }
 }
 
 // The committed seed corpus is what the writer makes now. Set ORVIK_UPDATE_FUZZ_SEEDS=1 to

@@ -90,8 +90,9 @@ void OpenAndWalk(const uint8_t* data, size_t size, uint32_t baseOffset)
     std::vector<Object*> objects;
     for (int id : ids)
     {
+        // An opened table is sorted by path ID, so every listed entry is found.
         if (!file.IsAvailable(id))
-            continue;
+            std::abort();
         file.GetClassID(id);
         Object* object = nullptr;
         bool changed = true;
@@ -110,11 +111,10 @@ void OpenAndWalk(const uint8_t* data, size_t size, uint32_t baseOffset)
         if (external.m_PathName.size() > size)
             std::abort();
     }
-    // The table's order is the file's: an unsorted table makes lookups miss, so the results
-    // of these are not checked, only that they stay safe.
-    file.DestroyObject(file.GetHighestID() + 1);
-    if (!ids.empty())
-        file.DestroyObject(ids[0]);
+    if (file.GetHighestID() < INT_MAX && file.DestroyObject(file.GetHighestID() + 1))
+        std::abort();
+    if (!ids.empty() && !file.DestroyObject(ids[0]))
+        std::abort();
 }
 
 // Engine start without graphics, as far as reading objects needs it.

@@ -147,9 +147,9 @@ TEST(PlayerProcess, AStartUpThatFailsOnMainDataPrintsTheReadersReasonsBeforeTheF
          {"The file can not be loaded because it was created for another build target that is not compatible with this "
           "platform.\nPlease make sure to build asset bundles using the build target platform that it is used by.\n \n"
           "(Filename: "}},
-        {kTypeTrees,
-         {"Serialized file contains typetree's but the target can't use them. Will ignore typetrees.\n \n"
-          "(Filename: "}},
+        // Type trees the player cannot read make the metadata unreadable: the reader's reason shows.
+        {kTypeTrees, {"Could not open serialized file \"", "/mainData\": the object count -1 does not fit in the "
+                                                          "metadata\n \n(Filename: "}},
     };
     char pattern[] = "/tmp/orvik-player-maindata-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(pattern));

@@ -5,12 +5,106 @@
 #include "tools/databuild/ContentGenerators.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 using json = nlohmann::ordered_json;
 
 namespace
 {
+// Deeper values are refused: copying, printing and encoding a JSON value recurse.
+const int kMaxJsonDepth = 256;
+// Path components shown in a message before "...".
+const size_t kMaxPathComponents = 8;
+
+// One pass over the text that builds nothing: rejects syntax errors, values nested deeper than
+// kMaxJsonDepth and keys given twice in one object (the document parser would keep the last),
+// each with the path of the value. The parser it drives keeps its own stack, so any depth is
+// safe here.
+class JsonShapeCheck : public nlohmann::json_sax<json>
+{
+public:
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(true); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool key(string_t& key) override
+    {
+        Level& level = m_Levels.back();
+        if (!level.m_Keys.insert(key).second)
+            return Fail(Path(m_Levels.size() - 1), "the key \"" + key + "\" appears twice");
+        level.m_Key = key;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& exception) override
+    {
+        m_Error = std::string("not valid JSON: ") + exception.what();
+        return false;
+    }
+
+    const std::string& GetError() const { return m_Error; }
+
+private:
+    struct Level
+    {
+        bool m_IsObject;
+        std::set<std::string> m_Keys; // objects: the keys so far
+        std::string m_Key;            // objects: the key of the value being read
+        size_t m_Count = 0;           // arrays: the elements so far
+    };
+
+    bool Value()
+    {
+        if (!m_Levels.empty() && !m_Levels.back().m_IsObject)
+            ++m_Levels.back().m_Count;
+        return true;
+    }
+    bool Open(bool isObject)
+    {
+        Value();
+        if (m_Levels.size() >= static_cast<size_t>(kMaxJsonDepth))
+            return Fail(Path(m_Levels.size()), "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        m_Levels.push_back(Level{isObject, {}, {}, 0});
+        return true;
+    }
+    bool Close()
+    {
+        m_Levels.pop_back();
+        return true;
+    }
+    bool Fail(const std::string& path, const std::string& problem)
+    {
+        m_Error = path.empty() ? problem : path + ": " + problem;
+        return false;
+    }
+    // The path of the value being read in each of the outer `levels`: "objects[0].fields.m_Name".
+    std::string Path(size_t levels) const
+    {
+        std::string path;
+        for (size_t i = 0; i < levels; ++i)
+        {
+            if (i == kMaxPathComponents)
+                return path + "...";
+            const Level& level = m_Levels[i];
+            if (level.m_IsObject)
+                path += (path.empty() ? "" : ".") + level.m_Key;
+            else
+                path += "[" + std::to_string(level.m_Count - 1) + "]";
+        }
+        return path;
+    }
+
+    std::vector<Level> m_Levels;
+    std::string m_Error;
+};
+
 bool ReadText(const std::string& path, std::string& text)
 {
     std::ifstream in(path, std::ios::binary);
@@ -31,6 +125,12 @@ bool ParseJsonFile(const std::string& path, const std::string& displayPath, json
     if (!ReadText(path, text))
     {
         error = displayPath + ": cannot be read";
+        return false;
+    }
+    JsonShapeCheck check;
+    if (!json::sax_parse(text, &check))
+    {
+        error = displayPath + ": " + check.GetError();
         return false;
     }
     try
@@ -86,7 +186,7 @@ bool ContentFile::LoadObject(const json& value, size_t index, std::string& error
     }
     for (json::const_iterator it = value.begin(); it != value.end(); ++it)
     {
-        static const char* const kKeys[] = {"class", "name", "fields", "generator", "arguments", "table"};
+        static const char* const kKeys[] = {"class", "name", "fields", "generator", "arguments", "table", "undecoded"};
         bool known = false;
         for (const char* key : kKeys)
             known = known || it.key() == key;
@@ -95,6 +195,13 @@ bool ContentFile::LoadObject(const json& value, size_t index, std::string& error
             error = object.m_Label + ": unknown key \"" + it.key() + "\"";
             return false;
         }
+    }
+    // Bytes that dump could not decode cannot be built: the build would silently drop them.
+    if (value.contains("undecoded"))
+    {
+        error = object.m_Label + ": \"undecoded\" holds bytes dump could not decode; remove it to build the "
+                                 "object from its fields";
+        return false;
     }
     if (value.contains("name"))
     {

@@ -3,7 +3,8 @@
 // where "class" is an engine class name, "name" (optional, unique in the file) is what
 // references use, "fields" maps serialized field names to values (TypeTreeCodec.h gives the
 // forms), and "generator" with "arguments" (optional) produces fields in C++. Keys that dump
-// adds for the reader ("file" at the top, "table" on each object) are accepted and ignored.
+// adds for the reader ("file" at the top, "table" on each object) are accepted and ignored;
+// an object with dump's "undecoded" bytes is refused.
 //
 // Threads: the data-build tool's one thread.
 #pragma once
@@ -15,7 +16,8 @@
 #include <vector>
 
 // Reads a whole JSON document; false with "<displayPath>: ..." in `error` when the file cannot
-// be read or is not JSON.
+// be read, is not JSON, nests values deeper than 256 levels or gives a key twice in one object
+// (the last two with the path of the value).
 bool ParseJsonFile(const std::string& path, const std::string& displayPath, nlohmann::ordered_json& document,
                    std::string& error);
 

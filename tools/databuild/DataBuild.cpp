@@ -20,6 +20,7 @@ const char* const DataBuild::kDefaultResourcesName = "orvik default resources";
 // The loader maps this path, in any case, to the default-resources file of the Data folder.
 const char* const DataBuild::kDefaultResourcesReferenceName = "library/orvik default resources";
 const char* const DataBuild::kManagedFolderName = "Managed";
+const char* const DataBuild::kMarkerName = ".orvik-databuild";
 
 namespace
 {
@@ -28,6 +29,42 @@ const char* const kManifestName = "build.json";
 std::string NormalizeContentPath(const std::string& path)
 {
     return fs::path(path).lexically_normal().generic_string();
+}
+
+// The absolute path with symbolic links resolved as far as it exists, without a trailing
+// separator (so that "out/" names the folder "out").
+fs::path ResolvePath(const std::string& path, std::error_code& code)
+{
+    fs::path resolved = fs::weakly_canonical(fs::absolute(path, code), code);
+    while (!resolved.has_filename() && resolved.has_relative_path())
+        resolved = resolved.parent_path();
+    return resolved;
+}
+
+// `inner` is `outer` or lies inside it; both resolved.
+bool IsWithin(const fs::path& inner, const fs::path& outer)
+{
+    fs::path::const_iterator at = inner.begin();
+    for (const fs::path& part : outer)
+    {
+        if (at == inner.end() || *at != part)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+// Only what the build wrote may be replaced or deleted: a folder holding the marker, or an
+// empty one, which holds nothing to lose.
+bool MayReplace(const fs::path& folder)
+{
+    std::error_code code;
+    const fs::file_status status = fs::symlink_status(folder, code);
+    if (!fs::exists(status))
+        return true;
+    return fs::is_directory(status) &&
+           (fs::is_regular_file(fs::symlink_status(folder / DataBuild::kMarkerName, code)) ||
+            fs::is_empty(folder, code));
 }
 
 bool HasOnlyKeys(const json& value, std::initializer_list<const char*> keys, std::string& unknown)
@@ -149,6 +186,7 @@ bool DataBuild::Build(const std::string& contentFolder, std::string& error)
     RegisterClassesForDataBuild();
     m_ContentFolder = contentFolder;
     m_Content.clear();
+    m_ContentResolvedPaths.clear();
     m_ContentOutput.clear();
     m_ContentPathIDs.clear();
     m_Files.clear();
@@ -242,10 +280,31 @@ bool DataBuild::AddContentList(const json& list, const std::string& where, int o
             error = itemWhere + ": expected a content file path";
             return false;
         }
-        const std::string path = NormalizeContentPath(list[i].get<std::string>());
-        if (FindContent(path) >= 0)
+        // Entries stay inside the content folder, whose files are the build's dependencies.
+        const std::string& entry = list[i].get_ref<const std::string&>();
+        const fs::path entryPath(entry);
+        if (entryPath.is_absolute() || std::find(entryPath.begin(), entryPath.end(), "..") != entryPath.end())
         {
-            error = itemWhere + ": \"" + path + "\" is listed twice";
+            error = itemWhere + ": \"" + entry + "\" is not a path inside the content folder";
+            return false;
+        }
+        const std::string path = NormalizeContentPath(entry);
+        std::error_code code;
+        const fs::path resolved = ResolvePath((fs::path(m_ContentFolder) / path).string(), code);
+        if (code || !IsWithin(resolved, ResolvePath(m_ContentFolder, code)))
+        {
+            error = itemWhere + ": \"" + entry + "\" leads outside the content folder, to " + resolved.string();
+            return false;
+        }
+        // Links resolved: two names of one file would make two copies of its objects.
+        const std::vector<fs::path>::const_iterator same =
+            std::find(m_ContentResolvedPaths.begin(), m_ContentResolvedPaths.end(), resolved);
+        if (same != m_ContentResolvedPaths.end())
+        {
+            const std::string& first = m_Content[same - m_ContentResolvedPaths.begin()]->GetDisplayPath();
+            error = itemWhere + ": \"" + path + "\" is listed twice" +
+                    (first == (fs::path(m_ContentFolder) / path).string() ? std::string()
+                                                                          : " (it is the file " + first + ")");
             return false;
         }
         std::unique_ptr<ContentFile> content(new ContentFile());
@@ -253,6 +312,7 @@ bool DataBuild::AddContentList(const json& list, const std::string& where, int o
         if (!content->Load(fullPath, fullPath, error))
             return false;
         m_Content.push_back(std::move(content));
+        m_ContentResolvedPaths.push_back(resolved);
         m_ContentOutput.push_back(output);
     }
     return true;
@@ -453,9 +513,50 @@ bool DataBuild::Encode(int output, std::string& error)
     return true;
 }
 
+bool DataBuild::CheckOutputFolder(const std::string& outputFolder, fs::path& target, std::string& error) const
+{
+    std::error_code code;
+    const fs::path content = ResolvePath(m_ContentFolder, code);
+    if (!code)
+        target = ResolvePath(outputFolder, code);
+    if (code)
+    {
+        error = "cannot resolve the Data folder " + outputFolder + ": " + code.message();
+        return false;
+    }
+    // The folder and its two staging siblings are each deleted at some point: none of them may
+    // hold the content or anything not written by the build.
+    fs::path temporary = target, previous = target;
+    temporary += ".tmp";
+    previous += ".old";
+    for (const fs::path& folder : {target, temporary, previous})
+    {
+        std::string problem;
+        const std::string what = folder == target ? "the Data folder " + folder.string()
+                                                  : folder.string() + " (where the build stages the Data folder)";
+        if (folder == content)
+            problem = what + " is the content folder";
+        else if (IsWithin(folder, content))
+            problem = what + " lies inside the content folder " + content.string();
+        else if (IsWithin(content, folder))
+            problem = what + " contains the content folder " + content.string();
+        else if (!MayReplace(folder))
+            problem = folder.string() + " exists and was not written by orvik-databuild (it has no \"" + kMarkerName +
+                    "\" file); remove it or choose another Data folder";
+        if (!problem.empty())
+        {
+            error = problem;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool DataBuild::Write(const std::string& outputFolder, std::string& error) const
 {
-    const fs::path target = fs::path(outputFolder).lexically_normal();
+    fs::path target;
+    if (!CheckOutputFolder(outputFolder, target, error))
+        return false;
     fs::path temporary = target;
     temporary += ".tmp";
     fs::path previous = target;
@@ -465,6 +566,16 @@ bool DataBuild::Write(const std::string& outputFolder, std::string& error) const
     if (!fs::create_directories(temporary / kManagedFolderName, code))
     {
         error = "cannot create " + temporary.string() + ": " + code.message();
+        return false;
+    }
+    // The marker first: whatever happens next, the folder is known to be the build's.
+    std::ofstream marker(temporary / kMarkerName, std::ios::binary | std::ios::trunc);
+    marker << "Written by orvik-databuild; the next build replaces this folder.\n";
+    marker.close();
+    if (!marker)
+    {
+        error = "cannot write " + (temporary / kMarkerName).string();
+        fs::remove_all(temporary, code);
         return false;
     }
     for (const std::string& managedFile : m_ManagedFiles)

@@ -1,7 +1,7 @@
 // DataBuild: turns the content folder into the player's Data folder.
 //
 // The content folder holds "build.json", which lists the content files (paths relative to
-// the folder) that make up each Data file:
+// the folder, never leaving it, also through symbolic links) that make up each Data file:
 //   {"settings": [...], "levels": [{"scene": [...], "sharedAssets": [...]}, ...],
 //    "defaultResources": [...]}
 // Level 0's scene goes with the settings into "mainData"; level n's scene (n >= 1) into
@@ -28,6 +28,7 @@
 #include "tools/databuild/ContentFile.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,8 +59,12 @@ public:
     bool Build(const std::string& contentFolder, std::string& error);
     // Files copied into "Managed" by Write (the engine's assembly and its symbols).
     void SetManagedFiles(const std::vector<std::string>& paths) { m_ManagedFiles = paths; }
-    // Writes the built files and the "Managed" folder to a sibling temporary folder, then
-    // puts it in place of `outputFolder`; on failure the previous folder stays as it was.
+    // Writes the built files, the "Managed" folder with the managed files and the marker file to
+    // a sibling temporary folder ("<folder>.tmp"), then puts it in place of `outputFolder` (the
+    // old one moves aside to "<folder>.old" until then); on failure the previous folder stays as
+    // it was. Refuses, touching nothing, a Data folder that is, contains or lies inside the
+    // content folder (symbolic links resolved), and one of these three folders that exists but
+    // holds neither the marker nor nothing at all.
     bool Write(const std::string& outputFolder, std::string& error) const;
 
     const std::vector<OutputFile>& GetFiles() const { return m_Files; }
@@ -69,6 +74,8 @@ public:
     static const char* const kDefaultResourcesName;
     static const char* const kDefaultResourcesReferenceName;
     static const char* const kManagedFolderName;
+    // The file that marks a folder as written by the build, which a later build may replace.
+    static const char* const kMarkerName;
 
 private:
     class References;
@@ -80,6 +87,7 @@ private:
         kRoleDefaultResources,
     };
 
+    bool CheckOutputFolder(const std::string& outputFolder, std::filesystem::path& target, std::string& error) const;
     bool ReadManifest(const std::string& contentFolder, std::string& error);
     bool AddContentList(const nlohmann::ordered_json& list, const std::string& where, int output, std::string& error);
     bool LayOut(int output, Role role, std::string& error);
@@ -91,6 +99,7 @@ private:
 
     std::string m_ContentFolder;
     std::vector<std::unique_ptr<ContentFile>> m_Content;
+    std::vector<std::filesystem::path> m_ContentResolvedPaths; // symbolic links resolved
     std::vector<int> m_ContentOutput;               // the output of each content file
     std::vector<std::vector<int>> m_ContentPathIDs; // per content file, per object
     std::vector<OutputFile> m_Files;

@@ -2,7 +2,8 @@
 // external references under "file" (which the build ignores), and each object of the table
 // with its class, a name ("<Class>#<path ID>") that the file's references use, its table
 // entry under "table", and its fields decoded through the class's type tree. Fed back to the
-// build as the content of the same Data file, it rebuilds the same bytes.
+// build as the content of the same Data file, it rebuilds the same bytes when every object
+// decoded.
 //
 // Threads: the data-build tool's one thread.
 #pragma once
@@ -12,8 +13,14 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
-// False with `error` when the file cannot be read, is not a well-formed little-endian
-// serialized file of version 5 to 8 without type trees, or holds an object that does not
-// decode.
-bool DumpSerializedFile(const std::string& path, ClassTypeTrees& trees, nlohmann::ordered_json& document, std::string& error);
+// An object whose bytes do not all decode (a class unknown here, fields that end early or
+// before the object's end, a value no field can hold) keeps the fields that decoded, gets an
+// "undecoded" entry {"offset": where the rest begins, "bytes": the rest in hex} and adds one
+// line to `warnings` naming the file and the object.
+//
+// False with `error` only when the file cannot be read or is not a serialized file the engine's
+// reader could parse (SerializedFileMetadata.h).
+bool DumpSerializedFile(const std::string& path, ClassTypeTrees& trees, nlohmann::ordered_json& document,
+                        std::vector<std::string>& warnings, std::string& error);

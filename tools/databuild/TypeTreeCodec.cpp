@@ -503,6 +503,30 @@ public:
         return true;
     }
 
+    // The root's fields one at a time, keeping each that decodes whole; `decodedSize` is where
+    // the first that does not (or the unread rest) begins.
+    bool DecodeFieldsPartially(const TypeTree& root, json& value, size_t& decodedSize)
+    {
+        value = json::object();
+        decodedSize = 0;
+        if (Classify(root) != kNodeStruct)
+            return Fail("the type \"" + root.m_Type + "\" has no known encoding");
+        for (const TypeTree& child : root.m_Children)
+        {
+            m_Path.PushField(child.m_Name);
+            json field;
+            if (!Decode(child, field))
+                return false;
+            m_Path.Pop();
+            value[child.m_Name] = std::move(field);
+            decodedSize = m_Position;
+        }
+        if ((root.m_MetaFlag & kMetaFlagAlignAfter) && !Align())
+            return false;
+        decodedSize = m_Position;
+        return Finish();
+    }
+
     bool Finish()
     {
         if (m_Position != m_Size)
@@ -710,6 +734,16 @@ bool DecodeObjectFields(const TypeTree& root, const uint8_t* bytes, size_t size,
 {
     Decoder decoder(references, bytes, size);
     if (decoder.Decode(root, fields) && decoder.Finish())
+        return true;
+    error = decoder.GetError();
+    return false;
+}
+
+bool DecodeObjectFieldsPartially(const TypeTree& root, const uint8_t* bytes, size_t size, ReferenceCodec& references,
+                                 json& fields, size_t& decodedSize, std::string& error)
+{
+    Decoder decoder(references, bytes, size);
+    if (decoder.DecodeFieldsPartially(root, fields, decodedSize))
         return true;
     error = decoder.GetError();
     return false;

@@ -49,5 +49,12 @@ bool EncodeObjectFields(const TypeTree& root, const nlohmann::ordered_json& fiel
 bool DecodeObjectFields(const TypeTree& root, const uint8_t* bytes, size_t size, ReferenceCodec& references,
                         nlohmann::ordered_json& fields, std::string& error);
 
+// As DecodeObjectFields, but keeps what decodes: `fields` holds the root's fields that decoded
+// whole, in order, up to the first that does not, and `decodedSize` the bytes they take. On
+// failure (with `error`, also when bytes are left over) the bytes from `decodedSize` on are
+// the part of the object that did not decode.
+bool DecodeObjectFieldsPartially(const TypeTree& root, const uint8_t* bytes, size_t size, ReferenceCodec& references,
+                                 nlohmann::ordered_json& fields, size_t& decodedSize, std::string& error);
+
 // The zero value of every field: 0, false, "", empty containers, null references.
 nlohmann::ordered_json ZeroFields(const TypeTree& root);

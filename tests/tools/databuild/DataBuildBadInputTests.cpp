@@ -152,3 +152,200 @@ TEST(DataBuildBadInput, ManagedFilesAreCopiedAndAMissingOneFailsTheWrite)
     EXPECT_EQ(before, Snapshot(folder.Path("Data")));
     EXPECT_FALSE(std::filesystem::exists(folder.Path("Data.tmp")));
 }
+
+namespace
+{
+struct ToolRun
+{
+    int m_Status = -1; // the exit status, -1 when the tool did not exit normally
+    std::string m_Stderr;
+};
+
+ToolRun RunTool(const ScratchFolder& folder, const std::string& arguments)
+{
+    const std::string command = std::string(ORVIK_DATABUILD_TOOL) + " " + arguments + " > /dev/null 2> '" +
+                                folder.Path("stderr.txt") + "'";
+    const int status = std::system(command.c_str());
+    ToolRun run;
+    run.m_Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::vector<uint8_t> err = ReadFileBytes(folder.Path("stderr.txt"));
+    run.m_Stderr.assign(err.begin(), err.end());
+    std::filesystem::remove(folder.Path("stderr.txt"));
+    return run;
+}
+
+// Refused builds: each case prepares the scratch folder (good content in "content" unless it
+// says otherwise), then runs `build <content> <output>` (relative to the scratch folder).
+struct RefusedBuildCase
+{
+    const char* m_Name;
+    void (*m_Prepare)(const ScratchFolder& folder);
+    const char* m_Content;
+    const char* m_Output;
+    const char* m_Message; // "<root>" stands for the scratch folder
+};
+
+void WriteGoodContentAt(const ScratchFolder& folder, const std::string& at)
+{
+    ScratchFolder source;
+    WriteGoodContent(source);
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::recursive_directory_iterator(source.Path("content")))
+    {
+        if (entry.is_regular_file())
+        {
+            const std::vector<uint8_t> bytes = ReadFileBytes(entry.path().string());
+            folder.Write(at + "/" + std::filesystem::relative(entry.path(), source.Path("content")).string(),
+                         std::string(bytes.begin(), bytes.end()));
+        }
+    }
+}
+
+const RefusedBuildCase kRefusedBuildCases[] = {
+    {"output is the content", [](const ScratchFolder&) {}, "content", "content",
+     "the Data folder <root>/content is the content folder"},
+    {"output is the content through a link",
+     [](const ScratchFolder& folder) { std::filesystem::create_directory_symlink("content", folder.Path("link")); },
+     "content", "link", "the Data folder <root>/content is the content folder"},
+    {"output inside the content", [](const ScratchFolder&) {}, "content", "content/Data",
+     "the Data folder <root>/content/Data lies inside the content folder <root>/content"},
+    {"content inside the output",
+     [](const ScratchFolder& folder) { WriteGoodContentAt(folder, "out/content"); }, "out/content", "out",
+     "the Data folder <root>/out contains the content folder <root>/out/content"},
+    {"content is the staging folder", [](const ScratchFolder& folder) { WriteGoodContentAt(folder, "Data.tmp"); },
+     "Data.tmp", "Data",
+     "<root>/Data.tmp (where the build stages the Data folder) is the content folder"},
+    {"a foreign existing folder", [](const ScratchFolder& folder) { folder.Write("somefolder/notes.txt", "mine"); },
+     "content", "somefolder",
+     "<root>/somefolder exists and was not written by orvik-databuild (it has no \".orvik-databuild\" file); "
+     "remove it or choose another Data folder"},
+    {"a foreign file", [](const ScratchFolder& folder) { folder.Write("notes.txt", "mine"); }, "content",
+     "notes.txt",
+     "<root>/notes.txt exists and was not written by orvik-databuild (it has no \".orvik-databuild\" file); "
+     "remove it or choose another Data folder"},
+    {"a foreign staging folder", [](const ScratchFolder& folder) { folder.Write("Data.old/notes.txt", "mine"); },
+     "content", "Data",
+     "<root>/Data.old exists and was not written by orvik-databuild (it has no \".orvik-databuild\" file); "
+     "remove it or choose another Data folder"},
+    {"a value nested 100,000 deep",
+     [](const ScratchFolder& folder)
+     {
+         folder.Write("content/scenes/L0.json", R"({"objects": [{"class": "GameObject", "fields": {"m_Name": )" +
+                                                    std::string(100000, '[') + std::string(100000, ']') + "}}]}");
+     },
+     "content", "Data",
+     "<root>/content/scenes/L0.json: objects[0].fields.m_Name[0][0][0][0]...: nested deeper than 256 levels"},
+    {"a key given twice",
+     [](const ScratchFolder& folder)
+     {
+         folder.Write("content/scenes/L0.json",
+                      R"({"objects": [{"class": "GameObject", "fields": {"m_Name": "a", "m_Name": "b"}}]})");
+     },
+     "content", "Data", "<root>/content/scenes/L0.json: objects[0].fields: the key \"m_Name\" appears twice"},
+    {"an entry above the content folder",
+     [](const ScratchFolder& folder)
+     {
+         folder.Write("x.json", R"({"objects": []})");
+         folder.Write("content/build.json", R"({"settings": ["../x.json"], "levels": [{"scene": []}]})");
+     },
+     "content", "Data",
+     "<root>/content/build.json: settings[0]: \"../x.json\" is not a path inside the content folder"},
+    {"an absolute entry",
+     [](const ScratchFolder& folder)
+     {
+         folder.Write("x.json", R"({"objects": []})");
+         folder.Write("content/build.json",
+                      R"({"settings": [")" + folder.Path("x.json") + R"("], "levels": [{"scene": []}]})");
+     },
+     "content", "Data",
+     "<root>/content/build.json: settings[0]: \"<root>/x.json\" is not a path inside the content folder"},
+    {"an entry linked out of the content folder",
+     [](const ScratchFolder& folder)
+     {
+         folder.Write("x.json", R"({"objects": []})");
+         std::filesystem::create_symlink("../x.json", folder.Path("content/x.json"));
+         folder.Write("content/build.json", R"({"settings": ["x.json"], "levels": [{"scene": []}]})");
+     },
+     "content", "Data",
+     "<root>/content/build.json: settings[0]: \"x.json\" leads outside the content folder, to <root>/x.json"},
+    {"one file under two names",
+     [](const ScratchFolder& folder)
+     {
+         std::filesystem::create_symlink("scenes/L0.json", folder.Path("content/alias.json"));
+         folder.Write("content/build.json", R"({"levels": [{"scene": ["scenes/L0.json", "alias.json"]}]})");
+     },
+     "content", "Data",
+     "<root>/content/build.json: levels[0].scene[1]: \"alias.json\" is listed twice (it is the file "
+     "<root>/content/scenes/L0.json)"},
+    {"a key with a line break",
+     [](const ScratchFolder& folder)
+     { folder.Write("content/scenes/L0.json", R"({"objects": [{"class": "GameObject", "co\nl\u0007our": 1}]})"); },
+     "content", "Data", "<root>/content/scenes/L0.json: objects[0]: unknown key \"co\\nl\\x07our\""},
+};
+
+// Every file and folder under the scratch folder with its bytes (links as their targets).
+std::map<std::string, std::string> SnapshotAll(const std::string& folder)
+{
+    std::map<std::string, std::string> entries;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(folder))
+    {
+        if (entry.is_symlink())
+            entries[entry.path().string()] = "-> " + std::filesystem::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file())
+        {
+            const std::vector<uint8_t> bytes = ReadFileBytes(entry.path().string());
+            entries[entry.path().string()] = std::string(bytes.begin(), bytes.end());
+        }
+        else
+            entries[entry.path().string()] = "(folder)";
+    }
+    return entries;
+}
+} // namespace
+
+TEST(DataBuildBadInput, RefusedBuildsExitWithOneLineAndTouchNothing)
+{
+    for (const RefusedBuildCase& test : kRefusedBuildCases)
+    {
+        SCOPED_TRACE(test.m_Name);
+        ScratchFolder folder;
+        WriteGoodContent(folder);
+        test.m_Prepare(folder);
+        const std::map<std::string, std::string> before = SnapshotAll(folder.Path(""));
+        const ToolRun run = RunTool(folder, "build '" + folder.Path(test.m_Content) + "' '" +
+                                                folder.Path(test.m_Output) + "'");
+        EXPECT_EQ(1, run.m_Status);
+        const std::string root = folder.Path("");
+        EXPECT_EQ("orvik-databuild: error: " + ReplaceAll(test.m_Message, "<root>/", root) + "\n", run.m_Stderr);
+        EXPECT_EQ(before, SnapshotAll(folder.Path("")));
+    }
+}
+
+// A trailing separator names the same folder; a second build replaces the first one's folder
+// (it carries the marker) and leaves no staging folder behind.
+TEST(DataBuildBadInput, ATrailingSeparatorIsHarmless)
+{
+    ScratchFolder folder;
+    WriteGoodContent(folder);
+    std::string error;
+    DataBuild reference;
+    ASSERT_TRUE(reference.Build(folder.Path("content"), error)) << error;
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        const ToolRun result =
+            RunTool(folder, "build '" + folder.Path("content/") + "' '" + folder.Path("Data/") + "'");
+        EXPECT_EQ(0, result.m_Status) << result.m_Stderr;
+        EXPECT_EQ("", result.m_Stderr);
+        for (const DataBuild::OutputFile& file : reference.GetFiles())
+            EXPECT_EQ(file.m_Bytes, ReadFileBytes(folder.Path("Data/") + file.m_Name)) << file.m_Name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path("Data/.orvik-databuild")));
+        EXPECT_FALSE(std::filesystem::exists(folder.Path("Data.tmp")));
+        EXPECT_FALSE(std::filesystem::exists(folder.Path("Data.old")));
+        EXPECT_FALSE(std::filesystem::exists(folder.Path("Data/.tmp")));
+    }
+    // An empty folder made beforehand holds nothing to lose: it is taken.
+    std::filesystem::create_directory(folder.Path("Empty"));
+    EXPECT_EQ(0, RunTool(folder, "build '" + folder.Path("content") + "' '" + folder.Path("Empty") + "'").m_Status);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path("Empty/mainData")));
+}

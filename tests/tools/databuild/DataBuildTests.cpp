@@ -4,6 +4,8 @@
 #include "tests/tools/databuild/DataBuildTestSupport.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "tests/LogCapture.h"
 #include "tools/databuild/DataDump.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +121,7 @@ TEST(DataBuild, LaysOutManagersLevelsSharedAssetsAndReferences)
     for (fs::directory_entry entry : fs::directory_iterator(folder.Path("Data")))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ((std::vector<std::string>{"Managed", "level0", "mainData", "orvik default resources",
+    EXPECT_EQ((std::vector<std::string>{".orvik-databuild", "Managed", "level0", "mainData", "orvik default resources",
                                         "sharedassets0.assets", "sharedassets1.assets"}),
               names);
 
@@ -229,12 +231,14 @@ TEST(DataBuild, DumpsRebuildTheSameBytes)
     ASSERT_TRUE(build.Write(folder.Path("Data"), error)) << error;
 
     ClassTypeTrees trees;
+    std::vector<std::string> warnings;
     const char* const files[] = {"mainData", "level0", "sharedassets0.assets", "sharedassets1.assets",
                                  "orvik default resources"};
     for (const char* name : files)
     {
         json dump;
-        ASSERT_TRUE(DumpSerializedFile(folder.Path("Data/") + name, trees, dump, error)) << error;
+        ASSERT_TRUE(DumpSerializedFile(folder.Path("Data/") + name, trees, dump, warnings, error)) << error;
+        EXPECT_TRUE(warnings.empty());
         folder.Write(std::string("dumped/") + name + ".json", dump.dump(2));
     }
     folder.Write("dumped/build.json", R"({
@@ -263,7 +267,8 @@ TEST(DataBuild, DumpShowsTheTableAndNamesReferences)
     ASSERT_TRUE(build.Build(folder.Path("content"), error) && build.Write(folder.Path("Data"), error)) << error;
     ClassTypeTrees trees;
     json dump;
-    ASSERT_TRUE(DumpSerializedFile(folder.Path("Data/sharedassets1.assets"), trees, dump, error)) << error;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(DumpSerializedFile(folder.Path("Data/sharedassets1.assets"), trees, dump, warnings, error)) << error;
     EXPECT_EQ(8, dump["file"]["header"]["version"]);
     EXPECT_EQ("1.0.0f1", dump["file"]["metadata"]["engineVersion"]);
     EXPECT_EQ("mainData", dump["file"]["externals"][0]["pathName"]);
@@ -277,6 +282,168 @@ TEST(DataBuild, DumpShowsTheTableAndNamesReferences)
 
     // A file that is not a serialized file fails with one message.
     folder.Write("junk", "not a serialized file");
-    EXPECT_FALSE(DumpSerializedFile(folder.Path("junk"), trees, dump, error));
-    EXPECT_EQ(folder.Path("junk") + ": the header's sizes do not match the file's 21 bytes", error);
+    EXPECT_FALSE(DumpSerializedFile(folder.Path("junk"), trees, dump, warnings, error));
+    EXPECT_EQ(folder.Path("junk") + ": the header's file size 1629516645 at offset 0 does not match the stream "
+                                    "length 21",
+              error);
+}
+
+// The dump and the engine's reader parse files with the same function: they refuse the same
+// malformed files for the same reason, and the dump shows every file the reader opens (and the
+// ones it opens but this player refuses, such as another build target's).
+TEST(DataBuild, DumpAndReaderAcceptTheSameFiles)
+{
+    RegisterClassesForDataBuild();
+    // The build step's mainData, path IDs 1, 2, ...: the data build writes through the engine's
+    // writer.
+    const std::vector<uint8_t> written = ReadFileBytes(std::string(ORVIK_DATA_DIR) + "/mainData");
+    ASSERT_GE(written.size(), 12u);
+    const size_t metadata = written.size() - BigEndian32(written, 0);
+    size_t objectCount = 0;
+
+    struct Case
+    {
+        const char* m_Name;
+        size_t m_At; // the byte patched, from the metadata's start; SIZE_MAX: the header's version
+        uint8_t m_Value;
+        bool m_ReaderOpens;
+        const char* m_Reason; // both refuse with it; empty: the dump shows the file
+    };
+    const Case cases[] = {
+        {"as written", 0, 0, true, ""}, // first: gives the object count
+        {"type trees declared", 13, 2, true, ""},
+        {"another build target", 9, 5, false, ""},
+        {"version 9", SIZE_MAX, 9, false, "unsupported format version 9"},
+        {"big-endian", 0, 1, false, "the file is big-endian, which this player cannot read"},
+        {"unsorted", 25, 3, false, "the object table is not sorted by path ID: object 1 has path ID 2 after path ID 3"},
+    };
+    ScratchFolder folder;
+    ClassTypeTrees trees;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        std::vector<uint8_t> bytes = written;
+        if (c.m_At == SIZE_MAX)
+            bytes[11] = c.m_Value;
+        else
+            bytes[metadata + c.m_At] = c.m_Value;
+        const std::string path = folder.Path("file");
+        folder.Write("file", std::string(bytes.begin(), bytes.end()));
+
+        LogCapture log;
+        SerializedFile file;
+        EXPECT_EQ(c.m_ReaderOpens, file.InitializeRead(path, nullptr, 16384, 2, 0));
+        const std::vector<std::string> lines = log.Take();
+        json dump;
+        std::string error;
+        std::vector<std::string> warnings;
+        const bool dumped = DumpSerializedFile(path, trees, dump, warnings, error);
+        EXPECT_EQ(std::vector<std::string>(), warnings);
+        EXPECT_EQ(c.m_Reason[0] == 0, dumped) << error;
+        if (c.m_Reason[0] != 0)
+        {
+            EXPECT_EQ(path + ": " + c.m_Reason, error);
+            EXPECT_EQ(std::vector<std::string>{"Could not open serialized file \"" + path + "\": " + c.m_Reason}, lines);
+        }
+        else
+        {
+            if (objectCount == 0)
+                objectCount = dump["objects"].size();
+            EXPECT_EQ(objectCount, dump["objects"].size());
+            EXPECT_GE(objectCount, 17u);
+        }
+    }
+}
+
+namespace
+{
+class NoReferences : public ReferenceCodec
+{
+public:
+    bool Encode(const json& value, const std::string&, int32_t& fileID, int32_t& pathID, std::string& error) override
+    {
+        fileID = pathID = 0;
+        error = "no references here";
+        return value.is_null();
+    }
+    json Decode(int32_t, int32_t) override { return nullptr; }
+};
+} // namespace
+
+// An object that does not decode whole (more bytes than its class's fields read, fewer than
+// they need, a class unknown here) keeps the fields that decoded and shows the rest as bytes,
+// with one warning line naming it; the other objects dump as usual and the tool exits 0.
+TEST(DataBuild, DumpShowsWhatDoesNotDecodeAsBytes)
+{
+    RegisterClassesForDataBuild();
+    ClassTypeTrees trees;
+    std::string error;
+    NoReferences noReferences;
+    std::vector<uint8_t> timeManager, gameObject;
+    for (int classID : {kClassIDTimeManager, kClassIDGameObject})
+    {
+        const ClassTypeTrees::Entry* entry = trees.Find(classID, error);
+        ASSERT_NE(nullptr, entry) << error;
+        ASSERT_TRUE(EncodeObjectFields(entry->m_Tree, json::object(), entry->m_Defaults, noReferences,
+                                       classID == kClassIDTimeManager ? timeManager : gameObject, error))
+            << error;
+    }
+    ASSERT_GE(gameObject.size(), 4u);
+    std::vector<uint8_t> longer = timeManager;
+    longer.insert(longer.end(), {0xDE, 0xAD, 0xBE, 0xEF, 0x01, 0x02, 0x03, 0x04});
+    SerializedFileWriter writer;
+    ASSERT_TRUE(writer.AddObject(1, kClassIDTimeManager, longer.data(), longer.size()));
+    ASSERT_TRUE(writer.AddObject(2, kClassIDGameObject, gameObject.data(), 3)); // cut in its first field
+    ASSERT_TRUE(writer.AddObject(3, 30000, "\x01\x02", 2));                   // no such class
+    ASSERT_TRUE(writer.AddObject(4, kClassIDGameObject, gameObject.data(), gameObject.size()));
+    ScratchFolder folder;
+    const std::string path = folder.Path("mainData");
+    ASSERT_TRUE(writer.WriteToFile(path));
+
+    json dump;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(DumpSerializedFile(path, trees, dump, warnings, error)) << error;
+    const std::string size = std::to_string(timeManager.size());
+    EXPECT_EQ((std::vector<std::string>{
+                  path + ": object 1 (TimeManager#1): the fields end after " + size + " of the object's " +
+                      std::to_string(longer.size()) + " bytes; its bytes from " + size +
+                      " on are shown under \"undecoded\"",
+                  path + ": object 2 (GameObject#2): m_Component: the object's bytes end early; its bytes from 0 on "
+                         "are shown under \"undecoded\"",
+                  path + ": object 3 (#3): unknown class ID 30000; its bytes from 0 on are shown under \"undecoded\""}),
+              warnings);
+    ASSERT_EQ(4u, dump["objects"].size());
+    const json& first = dump["objects"][0];
+    json expectedFields;
+    ASSERT_TRUE(DecodeObjectFields(trees.Find(kClassIDTimeManager, error)->m_Tree, timeManager.data(),
+                                   timeManager.size(), noReferences, expectedFields, error));
+    EXPECT_EQ(expectedFields, first["fields"]);
+    EXPECT_EQ((json{{"offset", timeManager.size()}, {"bytes", "deadbeef01020304"}}), first["undecoded"]);
+    EXPECT_EQ(json::object(), dump["objects"][1]["fields"]);
+    EXPECT_EQ(0, dump["objects"][1]["undecoded"]["offset"]);
+    EXPECT_EQ((json{{"offset", 0}, {"bytes", "0102"}}), dump["objects"][2]["undecoded"]);
+    EXPECT_FALSE(dump["objects"][3].contains("undecoded"));
+    EXPECT_EQ("GameObject#4", dump["objects"][3]["name"]);
+
+    // The tool: the dump on stdout, a warning line per such object, exit 0.
+    const std::string command = std::string(ORVIK_DATABUILD_TOOL) + " dump '" + path + "' > '" +
+                                folder.Path("out.json") + "' 2> '" + folder.Path("err.txt") + "'";
+    EXPECT_EQ(0, std::system(command.c_str()));
+    const std::vector<uint8_t> err = ReadFileBytes(folder.Path("err.txt"));
+    std::string expectedErr;
+    for (const std::string& warning : warnings)
+        expectedErr += "orvik-databuild: warning: " + warning + "\n";
+    EXPECT_EQ(expectedErr, std::string(err.begin(), err.end()));
+    const std::vector<uint8_t> out = ReadFileBytes(folder.Path("out.json"));
+    EXPECT_EQ(dump, json::parse(std::string(out.begin(), out.end())));
+
+    // Built again, such an object is refused: its bytes would be lost.
+    folder.Write("content/build.json", R"({"levels": [{"scene": ["mainData.json"]}]})");
+    folder.Write("content/mainData.json", std::string(out.begin(), out.end()));
+    DataBuild rebuild;
+    EXPECT_FALSE(rebuild.Build(folder.Path("content"), error));
+    EXPECT_EQ(folder.Path("content/mainData.json") +
+                  ": objects[0]: \"undecoded\" holds bytes dump could not decode; remove it to build the object "
+                  "from its fields",
+              error);
 }
