@@ -1,0 +1,15 @@
+// The engine's frame clock as scripts read it.
+using System.Runtime.CompilerServices;
+
+namespace OrvikEngine
+{
+    public sealed class Time
+    {
+        // Seconds the last frame took, as the time manager scaled it.
+        public static extern float deltaTime
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+    }
+}
