@@ -1,4 +1,4 @@
-// Scalar helpers shared by the math types: π and the degree/radian conversions.
+// Scalar helpers shared by the math types: π, the degree/radian conversions and clamping.
 // Pure functions without state; any thread.
 #pragma once
 
@@ -19,4 +19,14 @@ inline float Deg2Rad(float degrees)
 inline float Rad2Deg(float radians)
 {
     return (radians * 0.5f / kPI) * 360.0f;
+}
+
+// 0 below 0, 1 above 1, otherwise t; NaN passes through.
+inline float Clamp01(float t)
+{
+    if (t < 0.0f)
+        return 0.0f;
+    if (t > 1.0f)
+        return 1.0f;
+    return t;
 }

@@ -1,7 +1,13 @@
 // The one list of the engine's internal-call tables and their registration. Main thread.
 #include "Runtime/Mono/InternalCallRegistry.h"
 
+#include "Runtime/Export/BoundsBindings.h"
+#include "Runtime/Export/MathfBindings.h"
+#include "Runtime/Export/Matrix4x4Bindings.h"
 #include "Runtime/Export/ObjectBindings.h"
+#include "Runtime/Export/QuaternionBindings.h"
+#include "Runtime/Export/TimeBindings.h"
+#include "Runtime/Export/Vector3Bindings.h"
 
 #include <mono/metadata/loader.h>
 
@@ -9,6 +15,12 @@
 // header and adds one line here; the trailing null keeps the list valid while it is empty.
 static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kObjectBindings,
+    &kMathfBindings,
+    &kBoundsBindings,
+    &kMatrix4x4Bindings,
+    &kQuaternionBindings,
+    &kVector3Bindings,
+    &kTimeBindings,
     nullptr,
 };
 
