@@ -36,8 +36,7 @@ static Matrix4x4f OrvikEngine_Matrix4x4_INTERNAL_CALL_Transpose(const Matrix4x4f
     return result;
 }
 
-static Matrix4x4f OrvikEngine_Matrix4x4_Ortho(float left, float right, float bottom, float top, float zNear,
-                                              float zFar)
+static Matrix4x4f OrvikEngine_Matrix4x4_Ortho(float left, float right, float bottom, float top, float zNear, float zFar)
 {
     Matrix4x4f result;
     result.SetOrtho(left, right, bottom, top, zNear, zFar);

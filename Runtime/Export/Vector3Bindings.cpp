@@ -12,7 +12,7 @@ static void OrvikEngine_Vector3_INTERNAL_CALL_Internal_OrthoNormalize2(Vector3f*
 }
 
 static void OrvikEngine_Vector3_INTERNAL_CALL_Internal_OrthoNormalize3(Vector3f* normal, Vector3f* tangent,
-                                                                      Vector3f* binormal)
+                                                                       Vector3f* binormal)
 {
     Vector3::OrthoNormalize3(normal, tangent, binormal);
 }
