@@ -1,5 +1,6 @@
 // Entry of the managed-runtime benchmarks: starts the runtime once on the main thread with the
-// test assemblies' folders, runs the benchmarks, then shuts it down and reports how long that took.
+// test assemblies' folders and the engine assembly's, runs the benchmarks, then shuts it down and
+// reports how long that took.
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Threads/Thread.h"
 
@@ -16,7 +17,8 @@ int main(int argc, char** argv)
         return 1;
     const std::string first = ORVIK_TEST_MANAGED_DIR "/first";
     const std::string second = ORVIK_TEST_MANAGED_DIR "/second";
-    if (!InitializeScriptingRuntime({first, second}, first))
+    const std::string bench = ORVIK_TEST_MANAGED_DIR "/bench";
+    if (!InitializeScriptingRuntime({first, second, bench, ORVIK_ENGINE_MANAGED_DIR}, first))
     {
         fprintf(stderr, "   mono intialization failed\n");
         return 1;
