@@ -62,7 +62,10 @@ namespace OrvikEngine
         }
 
         // On a miss the distance is left as it was.
-        public bool IntersectRay(Ray ray, out float distance) { return Internal_IntersectRay(ref ray, ref this, out distance); }
+        public bool IntersectRay(Ray ray, out float distance)
+        {
+            return Internal_IntersectRay(ref ray, ref this, out distance);
+        }
 
         static bool Internal_Contains(Bounds bounds, Vector3 point)
         {
@@ -88,7 +91,10 @@ namespace OrvikEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern bool INTERNAL_CALL_Internal_IntersectRay(ref Ray ray, ref Bounds bounds, out float distance);
 
-        public static bool operator ==(Bounds a, Bounds b) { return a.m_Center == b.m_Center && a.m_Extents == b.m_Extents; }
+        public static bool operator ==(Bounds a, Bounds b)
+        {
+            return a.m_Center == b.m_Center && a.m_Extents == b.m_Extents;
+        }
         public static bool operator !=(Bounds a, Bounds b) { return !(a == b); }
 
         public override string ToString()

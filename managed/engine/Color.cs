@@ -67,9 +67,18 @@ namespace OrvikEngine
         public static Color Grey { get { return new Color(0.5f, 0.5f, 0.5f, 1f); } }
         public static Color Clear { get { return new Color(0f, 0f, 0f, 0f); } }
 
-        public static Color operator +(Color a, Color b) { return new Color(a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a); }
-        public static Color operator -(Color a, Color b) { return new Color(a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a); }
-        public static Color operator *(Color a, Color b) { return new Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
+        public static Color operator +(Color a, Color b)
+        {
+            return new Color(a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a);
+        }
+        public static Color operator -(Color a, Color b)
+        {
+            return new Color(a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a);
+        }
+        public static Color operator *(Color a, Color b)
+        {
+            return new Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
+        }
         public static Color operator *(Color a, float d) { return new Color(a.r * d, a.g * d, a.b * d, a.a * d); }
         public static Color operator *(float d, Color a) { return new Color(d * a.r, d * a.g, d * a.b, d * a.a); }
         public static Color operator /(Color a, float d) { return new Color(a.r / d, a.g / d, a.b / d, a.a / d); }
@@ -79,7 +88,8 @@ namespace OrvikEngine
         public static Color Lerp(Color a, Color b, float t)
         {
             t = Mathf.Clamp01(t);
-            return new Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t);
+            return new Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                             a.a + (b.a - a.a) * t);
         }
 
         public float Grayscale { get { return 0.299f * r + 0.587f * g + 0.114f * b; } }

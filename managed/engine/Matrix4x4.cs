@@ -145,22 +145,38 @@ namespace OrvikEngine
         public static Matrix4x4 operator *(Matrix4x4 a, Matrix4x4 b)
         {
             Matrix4x4 result;
-            result.m00 = (float)((double)a.m00 * b.m00 + (double)a.m01 * b.m10 + (double)a.m02 * b.m20 + (double)a.m03 * b.m30);
-            result.m10 = (float)((double)a.m10 * b.m00 + (double)a.m11 * b.m10 + (double)a.m12 * b.m20 + (double)a.m13 * b.m30);
-            result.m20 = (float)((double)a.m20 * b.m00 + (double)a.m21 * b.m10 + (double)a.m22 * b.m20 + (double)a.m23 * b.m30);
-            result.m30 = (float)((double)a.m30 * b.m00 + (double)a.m31 * b.m10 + (double)a.m32 * b.m20 + (double)a.m33 * b.m30);
-            result.m01 = (float)((double)a.m00 * b.m01 + (double)a.m01 * b.m11 + (double)a.m02 * b.m21 + (double)a.m03 * b.m31);
-            result.m11 = (float)((double)a.m10 * b.m01 + (double)a.m11 * b.m11 + (double)a.m12 * b.m21 + (double)a.m13 * b.m31);
-            result.m21 = (float)((double)a.m20 * b.m01 + (double)a.m21 * b.m11 + (double)a.m22 * b.m21 + (double)a.m23 * b.m31);
-            result.m31 = (float)((double)a.m30 * b.m01 + (double)a.m31 * b.m11 + (double)a.m32 * b.m21 + (double)a.m33 * b.m31);
-            result.m02 = (float)((double)a.m00 * b.m02 + (double)a.m01 * b.m12 + (double)a.m02 * b.m22 + (double)a.m03 * b.m32);
-            result.m12 = (float)((double)a.m10 * b.m02 + (double)a.m11 * b.m12 + (double)a.m12 * b.m22 + (double)a.m13 * b.m32);
-            result.m22 = (float)((double)a.m20 * b.m02 + (double)a.m21 * b.m12 + (double)a.m22 * b.m22 + (double)a.m23 * b.m32);
-            result.m32 = (float)((double)a.m30 * b.m02 + (double)a.m31 * b.m12 + (double)a.m32 * b.m22 + (double)a.m33 * b.m32);
-            result.m03 = (float)((double)a.m00 * b.m03 + (double)a.m01 * b.m13 + (double)a.m02 * b.m23 + (double)a.m03 * b.m33);
-            result.m13 = (float)((double)a.m10 * b.m03 + (double)a.m11 * b.m13 + (double)a.m12 * b.m23 + (double)a.m13 * b.m33);
-            result.m23 = (float)((double)a.m20 * b.m03 + (double)a.m21 * b.m13 + (double)a.m22 * b.m23 + (double)a.m23 * b.m33);
-            result.m33 = (float)((double)a.m30 * b.m03 + (double)a.m31 * b.m13 + (double)a.m32 * b.m23 + (double)a.m33 * b.m33);
+            result.m00 = (float)((double)a.m00 * b.m00 + (double)a.m01 * b.m10 +
+                                 (double)a.m02 * b.m20 + (double)a.m03 * b.m30);
+            result.m10 = (float)((double)a.m10 * b.m00 + (double)a.m11 * b.m10 +
+                                 (double)a.m12 * b.m20 + (double)a.m13 * b.m30);
+            result.m20 = (float)((double)a.m20 * b.m00 + (double)a.m21 * b.m10 +
+                                 (double)a.m22 * b.m20 + (double)a.m23 * b.m30);
+            result.m30 = (float)((double)a.m30 * b.m00 + (double)a.m31 * b.m10 +
+                                 (double)a.m32 * b.m20 + (double)a.m33 * b.m30);
+            result.m01 = (float)((double)a.m00 * b.m01 + (double)a.m01 * b.m11 +
+                                 (double)a.m02 * b.m21 + (double)a.m03 * b.m31);
+            result.m11 = (float)((double)a.m10 * b.m01 + (double)a.m11 * b.m11 +
+                                 (double)a.m12 * b.m21 + (double)a.m13 * b.m31);
+            result.m21 = (float)((double)a.m20 * b.m01 + (double)a.m21 * b.m11 +
+                                 (double)a.m22 * b.m21 + (double)a.m23 * b.m31);
+            result.m31 = (float)((double)a.m30 * b.m01 + (double)a.m31 * b.m11 +
+                                 (double)a.m32 * b.m21 + (double)a.m33 * b.m31);
+            result.m02 = (float)((double)a.m00 * b.m02 + (double)a.m01 * b.m12 +
+                                 (double)a.m02 * b.m22 + (double)a.m03 * b.m32);
+            result.m12 = (float)((double)a.m10 * b.m02 + (double)a.m11 * b.m12 +
+                                 (double)a.m12 * b.m22 + (double)a.m13 * b.m32);
+            result.m22 = (float)((double)a.m20 * b.m02 + (double)a.m21 * b.m12 +
+                                 (double)a.m22 * b.m22 + (double)a.m23 * b.m32);
+            result.m32 = (float)((double)a.m30 * b.m02 + (double)a.m31 * b.m12 +
+                                 (double)a.m32 * b.m22 + (double)a.m33 * b.m32);
+            result.m03 = (float)((double)a.m00 * b.m03 + (double)a.m01 * b.m13 +
+                                 (double)a.m02 * b.m23 + (double)a.m03 * b.m33);
+            result.m13 = (float)((double)a.m10 * b.m03 + (double)a.m11 * b.m13 +
+                                 (double)a.m12 * b.m23 + (double)a.m13 * b.m33);
+            result.m23 = (float)((double)a.m20 * b.m03 + (double)a.m21 * b.m13 +
+                                 (double)a.m22 * b.m23 + (double)a.m23 * b.m33);
+            result.m33 = (float)((double)a.m30 * b.m03 + (double)a.m31 * b.m13 +
+                                 (double)a.m32 * b.m23 + (double)a.m33 * b.m33);
             return result;
         }
 
@@ -199,7 +215,10 @@ namespace OrvikEngine
             }
         }
 
-        public static Matrix4x4 TRS(Vector3 pos, Quaternion q, Vector3 s) { return INTERNAL_CALL_TRS(ref pos, ref q, ref s); }
+        public static Matrix4x4 TRS(Vector3 pos, Quaternion q, Vector3 s)
+        {
+            return INTERNAL_CALL_TRS(ref pos, ref q, ref s);
+        }
         public void SetTRS(Vector3 pos, Quaternion q, Vector3 s) { this = TRS(pos, q, s); }
 
         // The zero matrix when m is singular.
@@ -253,12 +272,16 @@ namespace OrvikEngine
         // Row by row, so the translation ends the first three rows.
         public override string ToString()
         {
-            return String.Format("{0:F5}\t{1:F5}\t{2:F5}\t{3:F5}\n{4:F5}\t{5:F5}\t{6:F5}\t{7:F5}\n{8:F5}\t{9:F5}\t{10:F5}\t{11:F5}\n{12:F5}\t{13:F5}\t{14:F5}\t{15:F5}\n", RowOrder(null));
+            return String.Format("{0:F5}\t{1:F5}\t{2:F5}\t{3:F5}\n{4:F5}\t{5:F5}\t{6:F5}\t{7:F5}\n" +
+                                 "{8:F5}\t{9:F5}\t{10:F5}\t{11:F5}\n{12:F5}\t{13:F5}\t{14:F5}\t{15:F5}\n",
+                                 RowOrder(null));
         }
 
         public string ToString(string format)
         {
-            return String.Format("{0}\t{1}\t{2}\t{3}\n{4}\t{5}\t{6}\t{7}\n{8}\t{9}\t{10}\t{11}\n{12}\t{13}\t{14}\t{15}\n", RowOrder(format));
+            return String.Format("{0}\t{1}\t{2}\t{3}\n{4}\t{5}\t{6}\t{7}\n" +
+                                 "{8}\t{9}\t{10}\t{11}\n{12}\t{13}\t{14}\t{15}\n",
+                                 RowOrder(format));
         }
 
         object[] RowOrder(string format)

@@ -90,7 +90,10 @@ namespace OrvikEngine
             return Mathf.Acos(Mathf.Min(Mathf.Abs(Dot(a, b)), 1f)) * 2f * Mathf.Rad2Deg;
         }
 
-        public static Quaternion AngleAxis(float angle, Vector3 axis) { return INTERNAL_CALL_AngleAxis(angle, ref axis); }
+        public static Quaternion AngleAxis(float angle, Vector3 axis)
+        {
+            return INTERNAL_CALL_AngleAxis(angle, ref axis);
+        }
 
         public void ToAngleAxis(out float angle, out Vector3 axis)
         {
@@ -121,9 +124,16 @@ namespace OrvikEngine
         public void SetFromEulerRadians(Vector3 euler) { this = FromEulerRadians(euler); }
         public Vector3 ToEulerRadians() { return Internal_ToEulerRad(this); }
         public static Vector3 ToEulerRadians(Quaternion rotation) { return Internal_ToEulerRad(rotation); }
-        public void ToAxisAngleRadians(out Vector3 axis, out float angle) { Internal_ToAxisAngleRad(this, out axis, out angle); }
 
-        public static Quaternion AxisAngle(Vector3 axis, float angle) { return INTERNAL_CALL_AxisAngle(ref axis, angle); }
+        public void ToAxisAngleRadians(out Vector3 axis, out float angle)
+        {
+            Internal_ToAxisAngleRad(this, out axis, out angle);
+        }
+
+        public static Quaternion AxisAngle(Vector3 axis, float angle)
+        {
+            return INTERNAL_CALL_AxisAngle(ref axis, angle);
+        }
         public void SetFromAxisAngleRadians(Vector3 axis, float angle) { this = AxisAngle(axis, angle); }
 
         public static Quaternion FromToRotation(Vector3 fromDirection, Vector3 toDirection)
@@ -145,14 +155,20 @@ namespace OrvikEngine
         public void SetLookRotation(Vector3 view) { this = LookRotation(view, Vector3.Up); }
         public void SetLookRotation(Vector3 view, Vector3 up) { this = LookRotation(view, up); }
 
-        public static Quaternion Slerp(Quaternion a, Quaternion b, float t) { return INTERNAL_CALL_Slerp(ref a, ref b, t); }
+        public static Quaternion Slerp(Quaternion a, Quaternion b, float t)
+        {
+            return INTERNAL_CALL_Slerp(ref a, ref b, t);
+        }
 
         public static Quaternion UnclampedSlerp(Quaternion a, Quaternion b, float t)
         {
             return INTERNAL_CALL_UnclampedSlerp(ref a, ref b, t);
         }
 
-        public static Quaternion Lerp(Quaternion a, Quaternion b, float t) { return INTERNAL_CALL_Lerp(ref a, ref b, t); }
+        public static Quaternion Lerp(Quaternion a, Quaternion b, float t)
+        {
+            return INTERNAL_CALL_Lerp(ref a, ref b, t);
+        }
 
         // A negative maxDegreesDelta turns away from to.
         public static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta)
@@ -164,8 +180,15 @@ namespace OrvikEngine
 
         public static Quaternion Inverse(Quaternion rotation) { return INTERNAL_CALL_Inverse(ref rotation); }
 
-        static Quaternion Internal_FromEulerRad(Vector3 euler) { return INTERNAL_CALL_Internal_FromEulerRad(ref euler); }
-        static Vector3 Internal_ToEulerRad(Quaternion rotation) { return INTERNAL_CALL_Internal_ToEulerRad(ref rotation); }
+        static Quaternion Internal_FromEulerRad(Vector3 euler)
+        {
+            return INTERNAL_CALL_Internal_FromEulerRad(ref euler);
+        }
+
+        static Vector3 Internal_ToEulerRad(Quaternion rotation)
+        {
+            return INTERNAL_CALL_Internal_ToEulerRad(ref rotation);
+        }
 
         static void Internal_ToAxisAngleRad(Quaternion q, out Vector3 axis, out float angle)
         {

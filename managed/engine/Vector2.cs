@@ -64,8 +64,14 @@ namespace OrvikEngine
             y *= scale.y;
         }
 
-        public static Vector2 Min(Vector2 a, Vector2 b) { return new Vector2(Mathf.Min(a.x, b.x), Mathf.Min(a.y, b.y)); }
-        public static Vector2 Max(Vector2 a, Vector2 b) { return new Vector2(Mathf.Max(a.x, b.x), Mathf.Max(a.y, b.y)); }
+        public static Vector2 Min(Vector2 a, Vector2 b)
+        {
+            return new Vector2(Mathf.Min(a.x, b.x), Mathf.Min(a.y, b.y));
+        }
+        public static Vector2 Max(Vector2 a, Vector2 b)
+        {
+            return new Vector2(Mathf.Max(a.x, b.x), Mathf.Max(a.y, b.y));
+        }
 
         public static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
         public float Length { get { return Mathf.Sqrt(x * x + y * y); } }

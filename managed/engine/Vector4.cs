@@ -108,7 +108,10 @@ namespace OrvikEngine
             return current + delta / distance * maxDistanceDelta;
         }
 
-        public static Vector4 Scale(Vector4 a, Vector4 b) { return new Vector4(a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w); }
+        public static Vector4 Scale(Vector4 a, Vector4 b)
+        {
+            return new Vector4(a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w);
+        }
 
         public void Scale(Vector4 scale)
         {

@@ -26,7 +26,8 @@ namespace OrvikEngineTests
                                 { -0.6f, -1f }, { 1e10f, 1e10f } };
             for (int i = 0; i < rounds.GetLength(0); i++)
                 Assert.AreEqual(rounds[i, 1], Mathf.Round(rounds[i, 0]), "Round " + rounds[i, 0]);
-            Assert.AreEqual(float.NegativeInfinity, 1f / Mathf.Round(-0.4f), "a negative value rounding to 0 keeps its sign");
+            Assert.AreEqual(float.NegativeInfinity, 1f / Mathf.Round(-0.4f),
+                "a negative value rounding to 0 keeps its sign");
 
             // (value, RoundToInt, CeilToInt, FloorToInt)
             object[][] conversions = {

@@ -65,7 +65,8 @@ namespace OrvikEngineTests
         [Test]
         public void PointTransforms()
         {
-            Matrix4x4 trs = Matrix4x4.TRS(new Vector3(1f, 2f, 3f), Quaternion.Euler(0f, 90f, 0f), new Vector3(2f, 2f, 2f));
+            Matrix4x4 trs = Matrix4x4.TRS(new Vector3(1f, 2f, 3f), Quaternion.Euler(0f, 90f, 0f),
+                                          new Vector3(2f, 2f, 2f));
             Assert.IsTrue(trs.GetColumn(3).Equals(new Vector4(1f, 2f, 3f, 1f)));
             Vector3 p = new Vector3(0f, 0f, 1f);
             Assert.IsTrue(trs.MultiplyPoint(p) == new Vector3(3f, 2f, 3f));
@@ -83,7 +84,8 @@ namespace OrvikEngineTests
         [Test]
         public void InversionAndTransposeThroughInternalCalls()
         {
-            Matrix4x4 trs = Matrix4x4.TRS(new Vector3(1f, 2f, 3f), Quaternion.Euler(10f, 20f, 30f), new Vector3(1f, 2f, 4f));
+            Matrix4x4 trs = Matrix4x4.TRS(new Vector3(1f, 2f, 3f), Quaternion.Euler(10f, 20f, 30f),
+                                          new Vector3(1f, 2f, 4f));
             Matrix4x4 inverse;
             Assert.IsTrue(Matrix4x4.Invert(trs, out inverse));
             Assert.IsTrue(inverse * trs == Matrix4x4.Identity);
@@ -151,7 +153,8 @@ namespace OrvikEngineTests
             int expected = a.GetColumn(0).GetHashCode() ^ (a.GetColumn(1).GetHashCode() << 2) ^
                            (a.GetColumn(2).GetHashCode() >> 2) ^ (a.GetColumn(3).GetHashCode() >> 1);
             Assert.AreEqual(expected, a.GetHashCode());
-            string[] lines = Matrix4x4.TRS(new Vector3(7f, 8f, 9f), Quaternion.Identity, Vector3.One).ToString("F0").Split('\n');
+            string[] lines = Matrix4x4.TRS(new Vector3(7f, 8f, 9f), Quaternion.Identity,
+                Vector3.One).ToString("F0").Split('\n');
             Assert.AreEqual("1\t0\t0\t7", lines[0]);
             Assert.AreEqual("0\t0\t1\t9", lines[2]);
         }

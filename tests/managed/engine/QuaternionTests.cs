@@ -13,13 +13,15 @@ namespace OrvikEngineTests
         static void AreNear(Quaternion expected, Quaternion actual, float tolerance, string what)
         {
             for (int i = 0; i < 4; i++)
-                Assert.AreEqual(expected[i], actual[i], tolerance, what + " component " + i + ": got " + actual.ToString("G9"));
+                Assert.AreEqual(expected[i], actual[i], tolerance, what + " component " + i + ": got "
+                    + actual.ToString("G9"));
         }
 
         static void AreNear(Vector3 expected, Vector3 actual, float tolerance, string what)
         {
             for (int i = 0; i < 3; i++)
-                Assert.AreEqual(expected[i], actual[i], tolerance, what + " component " + i + ": got " + actual.ToString("G9"));
+                Assert.AreEqual(expected[i], actual[i], tolerance, what + " component " + i + ": got "
+                    + actual.ToString("G9"));
         }
 
         [Test]
@@ -44,7 +46,8 @@ namespace OrvikEngineTests
             AreNear(new Vector3(1f, 0f, 0f), Quaternion.Euler(0f, 90f, 0f) * new Vector3(0f, 0f, 1f), 1e-6f, "yaw");
             AreNear(new Vector3(0f, -1f, 0f), Quaternion.Euler(90f, 0f, 0f) * new Vector3(0f, 0f, 1f), 1e-6f, "pitch");
             AreNear(new Vector3(0f, 1f, 0f), Quaternion.Euler(0f, 0f, 90f) * new Vector3(1f, 0f, 0f), 1e-6f, "roll");
-            Quaternion composed = Quaternion.Euler(0f, 40f, 0f) * Quaternion.Euler(30f, 0f, 0f) * Quaternion.Euler(0f, 0f, 50f);
+            Quaternion composed = Quaternion.Euler(0f, 40f, 0f) * Quaternion.Euler(30f, 0f, 0f)
+                * Quaternion.Euler(0f, 0f, 50f);
             AreNear(composed, Quaternion.Euler(30f, 40f, 50f), 1e-6f, "qy * qx * qz");
             AreNear(Quaternion.Euler(new Vector3(30f, 40f, 50f)), Quaternion.Euler(30f, 40f, 50f), 0f, "vector form");
             AreNear(Quaternion.FromEulerRadians(1f, 0f, 0f), Quaternion.Euler(Mathf.Rad2Deg, 0f, 0f), 1e-6f, "radians");
@@ -77,10 +80,12 @@ namespace OrvikEngineTests
         [Test]
         public void AxisAngleConversions()
         {
-            AreNear(new Quaternion(0f, 1f, 0f, -4.37113883e-8f), Quaternion.AxisAngle(new Vector3(0f, 3f, 0f), 3.14159274f),
+            AreNear(new Quaternion(0f, 1f, 0f, -4.37113883e-8f),
+                    Quaternion.AxisAngle(new Vector3(0f, 3f, 0f), 3.14159274f),
                     1e-9f, "the axis need not be unit length");
             AreNear(Quaternion.Identity, Quaternion.AngleAxis(90f, Vector3.Zero), 0f, "zero axis");
-            AreNear(Quaternion.AngleAxis(90f, Vector3.Up), Quaternion.AngleAxis(90f, new Vector3(0f, 2f, 0f)), 1e-7f, "scaled axis");
+            AreNear(Quaternion.AngleAxis(90f, Vector3.Up), Quaternion.AngleAxis(90f, new Vector3(0f, 2f, 0f)),
+                1e-7f, "scaled axis");
 
             float angle;
             Vector3 axis;
@@ -103,7 +108,8 @@ namespace OrvikEngineTests
             Quaternion parallel = Quaternion.LookRotation(Vector3.Up, Vector3.Up);
             AreNear(new Quaternion(-0.707106769f, 0f, 0f, 0.707106769f), parallel, 1e-6f, "parallel to upwards");
             AreNear(Vector3.Up, parallel * Vector3.Forward, 1e-6f, "forward follows");
-            AreNear(Quaternion.Euler(0f, 90f, 0f), Quaternion.FromToRotation(Vector3.Forward, new Vector3(3f, 0f, 0f)), 1e-6f,
+            AreNear(Quaternion.Euler(0f, 90f, 0f),
+                    Quaternion.FromToRotation(Vector3.Forward, new Vector3(3f, 0f, 0f)), 1e-6f,
                     "from-to");
             AreNear(Quaternion.Identity, Quaternion.FromToRotation(Vector3.Zero, Vector3.Up), 0f, "from-to of zero");
         }
@@ -115,7 +121,8 @@ namespace OrvikEngineTests
             Quaternion b = Quaternion.Euler(0f, 90f, 0f);
             AreNear(Quaternion.Slerp(a, b, 1f), Quaternion.Slerp(a, b, 5f), 0f, "Slerp clamps");
             AreNear(Quaternion.Lerp(a, b, 0f), Quaternion.Lerp(a, b, -2f), 0f, "Lerp clamps");
-            AreNear(Quaternion.Euler(0f, 180f, 0f), Quaternion.UnclampedSlerp(a, b, 2f), 1e-6f, "UnclampedSlerp goes past");
+            AreNear(Quaternion.Euler(0f, 180f, 0f), Quaternion.UnclampedSlerp(a, b, 2f), 1e-6f,
+                "UnclampedSlerp goes past");
             AreNear(Quaternion.Euler(0f, 45f, 0f), Quaternion.Slerp(a, b, 0.5f), 1e-6f, "halfway");
             Assert.IsTrue(float.IsNaN(Quaternion.Slerp(a, b, float.NaN).w));
             Assert.IsTrue(float.IsNaN(Quaternion.Lerp(a, b, float.NaN).w));

@@ -11,7 +11,8 @@ namespace OrvikEngineTests
     {
         static void AreNear(Vector3 expected, Vector3 actual, float tolerance, string what)
         {
-            Assert.That(Vector3.Distance(expected, actual) <= tolerance, what + ": expected " + expected.ToString("G9") +
+            Assert.That(Vector3.Distance(expected, actual) <= tolerance, what + ": expected "
+                + expected.ToString("G9") +
                         ", got " + actual.ToString("G9"));
         }
 
@@ -96,9 +97,12 @@ namespace OrvikEngineTests
         [Test]
         public void MovementLandsExactlyOnTheTarget()
         {
-            Assert.IsTrue(Vector3.MoveTowards(Vector3.Zero, new Vector3(0f, 0f, 10f), 3f).Equals(new Vector3(0f, 0f, 3f)));
-            Assert.IsTrue(Vector3.MoveTowards(Vector3.Zero, new Vector3(0f, 0f, 10f), 20f).Equals(new Vector3(0f, 0f, 10f)));
-            Assert.IsTrue(Vector3.MoveTowards(Vector3.Zero, new Vector3(0f, 0f, 10f), -3f).Equals(new Vector3(0f, 0f, -3f)));
+            Assert.IsTrue(Vector3.MoveTowards(Vector3.Zero, new Vector3(0f, 0f, 10f), 3f).Equals(new Vector3(0f,
+                0f, 3f)));
+            Assert.IsTrue(Vector3.MoveTowards(Vector3.Zero, new Vector3(0f, 0f, 10f), 20f).Equals(new Vector3(0f,
+                0f, 10f)));
+            Assert.IsTrue(Vector3.MoveTowards(Vector3.Zero, new Vector3(0f, 0f, 10f), -3f).Equals(new Vector3(0f,
+                0f, -3f)));
             Assert.IsTrue(Vector4.MoveTowards(Vector4.Zero, Vector4.One, 4f).Equals(Vector4.One));
             Assert.IsTrue(Vector3.Lerp(Vector3.Zero, Vector3.One, 1.5f).Equals(Vector3.One));
             Assert.IsTrue(Vector3.Lerp(Vector3.One, Vector3.Zero, -1f).Equals(Vector3.One));
@@ -109,7 +113,8 @@ namespace OrvikEngineTests
             Assert.IsTrue(velocity.Equals(new Vector3(1f, 2f, 3f)), "deltaTime 0 leaves the velocity");
             Assert.IsTrue(step == current);
             velocity = Vector3.Zero;
-            step = Vector3.SmoothDamp(Vector3.Zero, new Vector3(10f, 0f, 0f), ref velocity, 0.3f, Mathf.Infinity, 0.02f);
+            step = Vector3.SmoothDamp(Vector3.Zero, new Vector3(10f, 0f, 0f), ref velocity, 0.3f, Mathf.Infinity,
+                0.02f);
             Assert.That(step.x > 0f && step.x < 10f && velocity.x > 0f);
             Vector3 zeroTime = Vector3.Zero;
             Vector3 tiny = Vector3.Zero;
