@@ -247,6 +247,8 @@ TEST_F(PreloadManagerTest, StopDropsQueuedOperationsWithoutResumingTheirCoroutin
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/LoadingTestSupport.h"
 #include "Runtime/Misc/PreloadData.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "tests/Deadline.h"
 
 namespace
 {
@@ -270,6 +272,7 @@ protected:
     {
         m_Preload.Stop();
         SetElapsedTimeSource(nullptr);
+        CleanupAllObjects(); // what the load made must not meet later tests' IDs
         DataFolderTest::TearDown();
     }
 
@@ -299,36 +302,47 @@ TEST_F(BackgroundLevelLoadTest, FramesRunWhileALevelLoadsAndItsAssetsIntegrateOv
         return live;
     };
 
+    auto levelRootLive = []()
+    {
+        std::vector<Object*> gameObjects;
+        Object::FindObjectsOfClass(kClassIDGameObject, &gameObjects);
+        for (Object* object : gameObjects)
+        {
+            if (std::string(object->GetName()) == "LevelRoot")
+                return true;
+        }
+        return false;
+    };
+
     AsyncOperation* operation = m_Preload.LoadLevelAsync("level0", "sharedassets1.assets", 1, 1, false);
-    int frames = 0;
+    // Frames run back to back until the operation completes; the loading thread may be as slow
+    // as it likes, only the ordering is checked.
+    const Deadline deadline;
     int framesThatIntegrated = 0;
+    bool levelRootBeforeAssets = false;
     while (!operation->IsDone())
     {
         const int before = liveAssets();
         m_Preload.UpdatePreloading();
-        ++frames;
-        if (liveAssets() > before)
+        const int after = liveAssets();
+        if (after > before)
             ++framesThatIntegrated;
-        ASSERT_LT(frames, 100000) << "the level load never finished";
+        // The level's objects integrate in its main-thread step, after every shared asset.
+        levelRootBeforeAssets = levelRootBeforeAssets || (after < kAssetCount && levelRootLive());
+        ASSERT_FALSE(deadline.HasPassed()) << "the level load did not finish in " << kTestDeadlineSeconds << " s";
     }
     // Completion drops the queue's reference, in this frame or a later one.
-    int framesAfterDone = 0;
     while (operation->GetRetainCount() > 1)
     {
         m_Preload.UpdatePreloading();
-        ++framesAfterDone;
-        ASSERT_LT(framesAfterDone, 1000000) << "the level load never completed";
+        ASSERT_FALSE(deadline.HasPassed()) << "the level load did not complete in " << kTestDeadlineSeconds << " s";
     }
     operation->Release();
 
-    EXPECT_GT(frames, 1);
-    // Integration is bounded per frame (a few objects of stepping clock), so 20 take several.
+    // The assets integrate a few per frame (each clock reading is a millisecond of the budget),
+    // so 20 take several frames before the level's main-thread step can run.
     EXPECT_GT(framesThatIntegrated, 1);
+    EXPECT_FALSE(levelRootBeforeAssets);
     EXPECT_EQ(kAssetCount, liveAssets());
-    std::vector<Object*> gameObjects;
-    Object::FindObjectsOfClass(kClassIDGameObject, &gameObjects);
-    bool levelRootLive = false;
-    for (Object* object : gameObjects)
-        levelRootLive = levelRootLive || std::string(object->GetName()) == "LevelRoot";
-    EXPECT_TRUE(levelRootLive);
+    EXPECT_TRUE(levelRootLive());
 }

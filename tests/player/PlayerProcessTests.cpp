@@ -1,8 +1,12 @@
 // Whole runs of the built orvik-player: start-up failures, a counted headless run on the data
 // build's Data folder, a quit by SIGTERM, the phase trace and the benchmark figures.
+#include "tests/Deadline.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +22,8 @@ struct RunResult
 };
 
 // Runs the player with the arguments. When `signalAfter` is given, SIGTERM goes to the player as
-// soon as that text has appeared in its output.
+// soon as that text has appeared in its output. A player still running at the deadline is
+// killed and the test fails.
 RunResult RunPlayer(const std::vector<std::string>& arguments, const std::string& signalAfter = std::string())
 {
     int pipeFds[2];
@@ -43,9 +48,22 @@ RunResult RunPlayer(const std::vector<std::string>& arguments, const std::string
     RunResult result;
     bool signalled = false;
     char buffer[4096];
-    ssize_t count;
-    while ((count = read(pipeFds[0], buffer, sizeof(buffer))) != 0)
+    const Deadline deadline;
+    for (;;)
     {
+        pollfd readable = {pipeFds[0], POLLIN, 0};
+        const int ready = poll(&readable, 1, static_cast<int>(deadline.GetRemainingSeconds() * 1000.0) + 1);
+        if (ready == 0 && deadline.HasPassed())
+        {
+            kill(pid, SIGKILL);
+            ADD_FAILURE() << "the player was still running after " << kTestDeadlineSeconds << " s:\n" << result.output;
+            break;
+        }
+        if (ready <= 0)
+            continue; // interrupted, or woken early
+        const ssize_t count = read(pipeFds[0], buffer, sizeof(buffer));
+        if (count == 0)
+            break;
         if (count < 0)
             continue; // interrupted
         result.output.append(buffer, static_cast<size_t>(count));
