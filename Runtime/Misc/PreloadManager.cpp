@@ -275,6 +275,20 @@ void PreloadManager::LoadingLoop()
 
     while (!m_Thread.IsQuitSignaled())
     {
+        bool queueEmpty;
+        {
+            Mutex::AutoLock lock(m_QueueMutex);
+            queueEmpty = m_Queue.empty();
+        }
+        if (queueEmpty)
+        {
+            // An idle look never holds the loading mutex, so IsLoadingOrQueued stays false and
+            // LockPreloading succeeds while nothing is queued. AddToQueue and Stop signal after
+            // changing what this loop looks at, so a wake given since the look is not lost.
+            m_LoadingThreadWake.WaitForSignal(kIdleWaitSeconds);
+            continue;
+        }
+
         // Under the loading mutex, so IsLoadingOrQueued never sees the operation between the
         // queue and the loading slot.
         m_LoadingMutex.Lock();
@@ -282,11 +296,7 @@ void PreloadManager::LoadingLoop()
         if (!operation)
         {
             m_LoadingMutex.Unlock();
-            // LockPreloading may have found the mutex held for this look.
-            m_MainThreadWake.Signal();
-            // AddToQueue and Stop signal after changing what this loop looks at, so a wake given
-            // since the look above is not lost.
-            m_LoadingThreadWake.WaitForSignal(kIdleWaitSeconds);
+            m_MainThreadWake.Signal(); // LockPreloading may have found the mutex held
             continue;
         }
 
