@@ -927,15 +927,15 @@ void PersistentManager::WaitForThreadedIntegration()
     }
     for (;;)
     {
+        // Only this thread adds work, so once the count is 0 it stays 0. Looking without the
+        // mutex keeps it free for the main thread's try-locks while objects remain.
+        if (m_UnfinishedIntegrations.load() == 0)
         {
             // Cleared under the mutex, so the main thread, which looks at the switch under it,
             // takes no object after this.
             Mutex::AutoLock integrationLock(m_IntegrationMutex);
-            if (m_UnfinishedIntegrations.load() == 0)
-            {
-                m_AllowIntegration = false;
-                return;
-            }
+            m_AllowIntegration = false;
+            return;
         }
         m_IntegrationDone.WaitForSignal(kIntegrationWaitSeconds);
     }
