@@ -861,8 +861,10 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count)
 
 void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
 {
-    // Never wait here: the loading thread may hold the queue for a moment.
-    if (!m_IntegrationMutex.TryLock())
+    // While the loading thread reads, frames find integration disallowed without touching the
+    // mutex the reader takes for every object. Never wait here: the loading thread may hold the
+    // queue for a moment.
+    if (!m_AllowIntegration.load() || !m_IntegrationMutex.TryLock())
         return;
     bool started = false;
     double start = 0.0;

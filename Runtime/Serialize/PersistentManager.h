@@ -346,8 +346,11 @@ private:
 
     // Under m_IntegrationMutex. The pool is declared first: the queue takes its nodes from it.
     MemoryPool m_ActivationQueuePool;
-    bool m_AllowIntegration;
-    ActivationQueue m_ActivationQueue; // in the order objects were queued
+    // Written under m_IntegrationMutex; atomic so that frames may look at it without the mutex,
+    // which the loading thread takes for every object it reads. On a cache line of its own: the
+    // main thread may look at it in a loop while the loading thread updates the queue.
+    alignas(64) std::atomic<bool> m_AllowIntegration;
+    alignas(64) ActivationQueue m_ActivationQueue; // in the order objects were queued
     std::unordered_map<int, ActivationQueue::iterator> m_QueuedByInstanceID;
     std::set<int> m_LoadedOnDemand; // read by ReadObjectThreaded during the current bulk load
     ThreadEvent* m_IntegrationReadyEvent;
