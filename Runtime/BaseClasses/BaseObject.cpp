@@ -230,6 +230,13 @@ void ResetRuntimeInstanceIdCounter()
 int AllocateFileInstanceId()
 {
     Mutex::AutoLock lock(GetInstanceIdMutex());
+    // The same bound as a range: the largest even int, so the counter never wraps to negative
+    // (run-time) IDs.
+    if (s_HighestFileInstanceID > INT32_MAX - 1 - 2)
+    {
+        ErrorString("Cannot give a file object an instance ID: the instance ID range is exhausted");
+        return 0;
+    }
     s_HighestFileInstanceID += 2;
     return s_HighestFileInstanceID;
 }

@@ -196,7 +196,8 @@ int ReserveRuntimeInstanceId();
 // Lowers the run-time counter to -10000 unless it is already past it.
 void ResetRuntimeInstanceIdCounter();
 // The next file-object ID: 2 more than the highest given so far (2 first). The persistent
-// manager's remapper numbers (file, path ID) pairs with it. Any thread.
+// manager's remapper numbers (file, path ID) pairs with it. 0 (logged), giving nothing, once the
+// next ID would pass the largest int. Any thread.
 int AllocateFileInstanceId();
 // Reserves the file IDs base, base + 2, ..., base + 2 * lastOffset in one step for a whole-file
 // load (base = 2 more than the highest given so far) and answers base; the counter continues

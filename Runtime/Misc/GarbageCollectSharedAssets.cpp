@@ -174,6 +174,11 @@ void GarbageCollectSharedAssets()
     }
     collector.ProcessMarkStack();
 
+    // Lock order: the persistent manager before the object table (reloading scripts and closing
+    // files below take the manager's lock).
+    PersistentManager* persistentManager = GetPersistentManagerPtr();
+    if (persistentManager)
+        persistentManager->Lock();
     LockInstanceIdMap();
     for (GameObject* gameObject : gameObjects)
     {
@@ -223,8 +228,8 @@ void GarbageCollectSharedAssets()
             continue;
         if (!GameObjectOf(*object))
             DeleteObjectWithAllocator(object);
-        else if (PersistentManager* manager = GetPersistentManagerPtr())
-            manager->ReloadFromDisk(object);
+        else if (persistentManager)
+            persistentManager->ReloadFromDisk(object);
     }
     for (int instanceID : unused)
     {
@@ -236,7 +241,9 @@ void GarbageCollectSharedAssets()
     const int liveAfter = Object::FindObjectsOfClass(kClassIDObject, nullptr);
     ConsolePrintf("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: %d.\n",
                   liveBefore - liveAfter, liveAfter);
-    if (PersistentManager* manager = GetPersistentManagerPtr())
-        manager->UnloadUnusedSerializedFiles();
+    if (persistentManager)
+        persistentManager->UnloadUnusedSerializedFiles();
     UnlockInstanceIdMap();
+    if (persistentManager)
+        persistentManager->Unlock();
 }

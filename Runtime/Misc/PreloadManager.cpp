@@ -12,11 +12,12 @@ namespace
 {
 PreloadManager* s_PreloadManager = nullptr;
 
-// Idle loading threads look for work this often, seconds.
-const double kIdlePollInterval = 0.1;
-const double kWaitForAllSleep = 0.02;
-const double kLockPreloadingSleep = 0.004;
-const double kStopSleep = 0.01;
+// The longest each sleep lasts before the sleeper looks again, seconds; every one of them ends
+// early on the event it waits for.
+const double kIdleWaitSeconds = 0.1;
+const double kWaitForAllWaitSeconds = 0.02;
+const double kLockPreloadingWaitSeconds = 0.004;
+const double kStopWaitSeconds = 0.01;
 
 void IntegrateThreadedObjects(double seconds)
 {
@@ -24,15 +25,38 @@ void IntegrateThreadedObjects(double seconds)
         persistentManager->IntegrateThreadedObjects(static_cast<float>(seconds));
 }
 
-bool HasThreadedObjectsToIntegrate()
+bool CanIntegrateThreadedObjects()
 {
     PersistentManager* persistentManager = GetPersistentManagerPtr();
-    return persistentManager && persistentManager->HasThreadedObjectsToIntegrate();
+    return persistentManager && persistentManager->CanIntegrateThreadedObjects();
 }
+
+// While it lives, the persistent manager wakes `event` when thread-loaded objects become ready
+// for the main thread to integrate.
+class IntegrationReadyScope
+{
+public:
+    explicit IntegrationReadyScope(ThreadEvent& event) : m_Manager(GetPersistentManagerPtr()), m_Previous(nullptr)
+    {
+        if (m_Manager)
+            m_Previous = m_Manager->SetIntegrationReadyEvent(&event);
+    }
+    ~IntegrationReadyScope()
+    {
+        if (m_Manager && GetPersistentManagerPtr() == m_Manager)
+            m_Manager->SetIntegrationReadyEvent(m_Previous);
+    }
+    IntegrationReadyScope(const IntegrationReadyScope&) = delete;
+    IntegrationReadyScope& operator=(const IntegrationReadyScope&) = delete;
+
+private:
+    PersistentManager* m_Manager;
+    ThreadEvent* m_Previous;
+};
 } // namespace
 
 PreloadManager::PreloadManager()
-    : m_LoadingOperation(nullptr), m_IntegratingOperation(nullptr), m_CapturedDomain(nullptr)
+    : m_LoadingOperation(nullptr), m_IntegratingOperation(nullptr), m_LoadingLoopEnded(false), m_CapturedDomain(nullptr)
 {
 }
 
@@ -43,9 +67,12 @@ PreloadManager::~PreloadManager()
 
 void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
 {
-    Mutex::AutoLock lock(m_QueueMutex);
-    operation->Retain();
-    m_Queue.push_back(operation);
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        operation->Retain();
+        m_Queue.push_back(operation);
+    }
+    m_LoadingThreadWake.Signal();
 }
 
 AsyncOperation* PreloadManager::LoadLevelAsync(const std::string& levelPath, const std::string& sharedAssetsPath,
@@ -83,6 +110,7 @@ void PreloadManager::UpdatePreloadingSingleStep()
     if (start)
     {
         m_CapturedDomain = GetCurrentScriptingDomain();
+        m_LoadingLoopEnded.store(false);
         m_Thread.SetPriority(kBelowNormalPriority);
         m_Thread.Run(&PreloadManager::LoadingThreadEntry, this, kLoadingThreadStackSize, 1);
     }
@@ -117,12 +145,27 @@ void PreloadManager::ProcessCompletedOperations()
 
 void PreloadManager::WaitForAllAsyncOperations()
 {
+    IntegrationReadyScope integrationReady(m_MainThreadWake);
     while (IsLoadingOrQueued())
     {
         UpdatePreloadingSingleStep();
-        if (!HasThreadedObjectsToIntegrate())
-            Thread::Sleep(kWaitForAllSleep);
+        WaitForLoadingThread(kWaitForAllWaitSeconds);
     }
+}
+
+bool PreloadManager::HasMainThreadWork()
+{
+    if (m_IntegratingOperation.load(std::memory_order_acquire) != nullptr || CanIntegrateThreadedObjects())
+        return true;
+    Mutex::AutoLock lock(m_QueueMutex);
+    return !m_CompletedOperations.empty();
+}
+
+void PreloadManager::WaitForLoadingThread(double maxSeconds)
+{
+    // A wake given since the last look is kept by the event, so checking first loses none.
+    if (!HasMainThreadWork())
+        m_MainThreadWake.WaitForSignal(maxSeconds);
 }
 
 bool PreloadManager::IsLoadingOrQueued()
@@ -135,10 +178,11 @@ bool PreloadManager::IsLoadingOrQueued()
 
 void PreloadManager::LockPreloading()
 {
+    IntegrationReadyScope integrationReady(m_MainThreadWake);
     while (!m_LoadingMutex.TryLock())
     {
         UpdatePreloadingSingleStep();
-        Thread::Sleep(kLockPreloadingSleep);
+        WaitForLoadingThread(kLockPreloadingWaitSeconds);
     }
 }
 
@@ -172,11 +216,15 @@ double PreloadManager::GetIntegrationTimeBudget(int priority)
 void PreloadManager::Stop()
 {
     m_Thread.SignalQuit();
-    // The operation in progress may wait for its main-thread step.
-    while (m_Thread.IsRunning())
+    m_LoadingThreadWake.Signal();
     {
-        UpdatePreloadingSingleStep();
-        Thread::Sleep(kStopSleep);
+        // The operation in progress may wait for integration or for its main-thread step.
+        IntegrationReadyScope integrationReady(m_MainThreadWake);
+        while (m_Thread.IsRunning() && !m_LoadingLoopEnded.load())
+        {
+            UpdatePreloadingSingleStep();
+            WaitForLoadingThread(kStopWaitSeconds);
+        }
     }
     m_Thread.WaitForExit(true);
     ProcessCompletedOperations();
@@ -227,6 +275,20 @@ void PreloadManager::LoadingLoop()
 
     while (!m_Thread.IsQuitSignaled())
     {
+        bool queueEmpty;
+        {
+            Mutex::AutoLock lock(m_QueueMutex);
+            queueEmpty = m_Queue.empty();
+        }
+        if (queueEmpty)
+        {
+            // An idle look never holds the loading mutex, so IsLoadingOrQueued stays false and
+            // LockPreloading succeeds while nothing is queued. AddToQueue and Stop signal after
+            // changing what this loop looks at, so a wake given since the look is not lost.
+            m_LoadingThreadWake.WaitForSignal(kIdleWaitSeconds);
+            continue;
+        }
+
         // Under the loading mutex, so IsLoadingOrQueued never sees the operation between the
         // queue and the loading slot.
         m_LoadingMutex.Lock();
@@ -234,7 +296,7 @@ void PreloadManager::LoadingLoop()
         if (!operation)
         {
             m_LoadingMutex.Unlock();
-            Thread::Sleep(kIdlePollInterval);
+            m_MainThreadWake.Signal(); // LockPreloading may have found the mutex held
             continue;
         }
 
@@ -243,6 +305,7 @@ void PreloadManager::LoadingLoop()
         if (operation->HasIntegrateMainThread())
         {
             m_IntegratingOperation.store(operation, std::memory_order_release);
+            m_MainThreadWake.Signal();
             // The main thread clears the field before it signals; a stray signal cannot end the
             // wait early.
             do
@@ -256,9 +319,12 @@ void PreloadManager::LoadingLoop()
             m_LoadingOperation = nullptr;
         }
         m_LoadingMutex.Unlock();
+        m_MainThreadWake.Signal();
     }
 
     DetachScriptingThread(scriptingThread);
+    m_LoadingLoopEnded.store(true);
+    m_MainThreadWake.Signal();
 }
 
 PreloadManager& GetPreloadManager()

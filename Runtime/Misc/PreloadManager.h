@@ -13,12 +13,21 @@
 // main-thread step hand-off is the integrating-operation field plus a semaphore: the loading
 // thread publishes the operation and blocks; the main thread takes it, runs the step and
 // signals.
+//
+// No thread polls for the other: the idle loading thread sleeps on an event signalled when work
+// is queued or the thread must stop, and the main thread's waiting loops (waiting for all
+// operations, for the loading mutex, for the thread to stop) sleep on an event signalled when
+// thread-loaded objects become ready to integrate, a main-thread step is due, an operation
+// completes, the loading mutex is released, or the loop ends. The old poll intervals (0.1 s for
+// the loading thread; 0.02, 0.004 and 0.01 s for the main thread) remain only as the longest
+// such a sleep lasts before the sleeper looks again.
 #pragma once
 
 #include "Runtime/Misc/PreloadManagerOperation.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Threads/ThreadEvent.h"
 
 #include <atomic>
 #include <string>
@@ -78,6 +87,11 @@ private:
     // Takes the queued operation of highest priority (the earliest of equals); null when empty.
     PreloadManagerOperation* TakeNextOperation();
     void ProcessCompletedOperations();
+    // True when the main thread has work now: objects ready to integrate, a main-thread step
+    // due, or completed operations. The waiting loops sleep only when it is false.
+    bool HasMainThreadWork();
+    // Sleeps the main thread until the loading side wakes it or `maxSeconds` pass.
+    void WaitForLoadingThread(double maxSeconds);
 
     Thread m_Thread;
 
@@ -89,6 +103,14 @@ private:
     Mutex m_LoadingMutex;
     std::atomic<PreloadManagerOperation*> m_IntegratingOperation;
     Semaphore m_IntegrationSemaphore;
+
+    // Wakes the idle loading thread: work queued, or the thread must stop.
+    ThreadEvent m_LoadingThreadWake;
+    // Wakes the main thread's waiting loops (see the top of the file).
+    ThreadEvent m_MainThreadWake;
+    // Set by the loading thread as its loop ends, before it wakes the main thread: Stop need not
+    // wait for the thread record's running flag, which drops a moment later.
+    std::atomic<bool> m_LoadingLoopEnded;
 
     // The main thread's managed domain, captured when the loading thread starts and forgotten
     // once the thread has attached to it.

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -247,6 +250,9 @@ TEST_F(PreloadManagerTest, StopDropsQueuedOperationsWithoutResumingTheirCoroutin
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/LoadingTestSupport.h"
 #include "Runtime/Misc/PreloadData.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "tests/Deadline.h"
+#include "tests/LogCapture.h"
 
 namespace
 {
@@ -270,6 +276,7 @@ protected:
     {
         m_Preload.Stop();
         SetElapsedTimeSource(nullptr);
+        CleanupAllObjects(); // what the load made must not meet later tests' IDs
         DataFolderTest::TearDown();
     }
 
@@ -299,36 +306,202 @@ TEST_F(BackgroundLevelLoadTest, FramesRunWhileALevelLoadsAndItsAssetsIntegrateOv
         return live;
     };
 
+    auto levelRootLive = []()
+    {
+        std::vector<Object*> gameObjects;
+        Object::FindObjectsOfClass(kClassIDGameObject, &gameObjects);
+        for (Object* object : gameObjects)
+        {
+            if (std::string(object->GetName()) == "LevelRoot")
+                return true;
+        }
+        return false;
+    };
+
     AsyncOperation* operation = m_Preload.LoadLevelAsync("level0", "sharedassets1.assets", 1, 1, false);
-    int frames = 0;
+    // Frames run back to back until the operation completes; the loading thread may be as slow
+    // as it likes, only the ordering is checked.
+    const Deadline deadline;
     int framesThatIntegrated = 0;
+    bool levelRootBeforeAssets = false;
     while (!operation->IsDone())
     {
         const int before = liveAssets();
         m_Preload.UpdatePreloading();
-        ++frames;
-        if (liveAssets() > before)
+        const int after = liveAssets();
+        if (after > before)
             ++framesThatIntegrated;
-        ASSERT_LT(frames, 100000) << "the level load never finished";
+        // The level's objects integrate in its main-thread step, after every shared asset.
+        levelRootBeforeAssets = levelRootBeforeAssets || (after < kAssetCount && levelRootLive());
+        ASSERT_FALSE(deadline.HasPassed()) << "the level load did not finish in " << kTestDeadlineSeconds << " s";
     }
     // Completion drops the queue's reference, in this frame or a later one.
-    int framesAfterDone = 0;
     while (operation->GetRetainCount() > 1)
     {
         m_Preload.UpdatePreloading();
-        ++framesAfterDone;
-        ASSERT_LT(framesAfterDone, 1000000) << "the level load never completed";
+        ASSERT_FALSE(deadline.HasPassed()) << "the level load did not complete in " << kTestDeadlineSeconds << " s";
     }
     operation->Release();
 
-    EXPECT_GT(frames, 1);
-    // Integration is bounded per frame (a few objects of stepping clock), so 20 take several.
+    // The assets integrate a few per frame (each clock reading is a millisecond of the budget),
+    // so 20 take several frames before the level's main-thread step can run.
     EXPECT_GT(framesThatIntegrated, 1);
+    EXPECT_FALSE(levelRootBeforeAssets);
     EXPECT_EQ(kAssetCount, liveAssets());
+    EXPECT_TRUE(levelRootLive());
+}
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Serialize/LevelTestSupport.h"
+
+namespace
+{
+const int kSharedAssets = 12;
+const int kLevelObjects = 12;
+const int kLevelLinkIndexBase = 1000; // level links count from here, shared ones from 0
+
+std::mutex s_CreationsMutex;
+std::map<int, int> s_Creations; // instance ID -> objects made for it
+std::atomic<int> s_EarlyIntegrations{0};
+std::atomic<int> s_LevelReads{0};
+std::atomic<int> s_LoaderRanAhead{0};
+
+bool IsLevelObject(Object& object)
+{
+    if (LevelLink* link = ObjectDynamicCast<LevelLink>(&object))
+        return link->m_Index >= kLevelLinkIndexBase;
+    return object.IsDerivedFrom(kClassIDGameObject) && std::string(object.GetName()).rfind("Level ", 0) == 0;
+}
+
+// The engine's read step, counting the objects it makes per instance ID and the level's.
+bool CountingCreateAndTransfer(const SerializedFile::ObjectReadRequest& request, Object*& object, uint32_t& endPosition)
+{
+    const bool creates = object == nullptr;
+    const bool result = CreateAndTransferObject(request, object, endPosition);
+    if (creates && object)
+    {
+        std::lock_guard<std::mutex> lock(s_CreationsMutex);
+        ++s_Creations[request.m_InstanceID];
+        if (IsLevelObject(*object))
+            ++s_LevelReads;
+    }
+    return result;
+}
+
+// Integrates slowly, so the loading thread has every chance to run ahead while the main thread
+// is still busy with the last shared asset. Only shared assets may come through here (the
+// level's objects wait for the level switch), and the loading thread reads the level only once
+// the last of them is integrated.
+void SlowIntegration(Object& object)
+{
+    if (IsLevelObject(object))
+        ++s_EarlyIntegrations;
+    Thread::Sleep(0.0005);
+    if (s_LevelReads.load() != 0)
+        ++s_LoaderRanAhead;
+}
+
+// A level switch (replacing the current level) read on the loading thread, with the global
+// managers of a "mainData" in place as the player has them.
+class LevelSwitchTest : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        LevelLink::Register();
+        PlacedObjects managers;
+        for (int slot = 0; slot < ManagerContext::kGlobalManagerCount; ++slot)
+            managers.push_back({slot + 1, CreateDefaultManager(GetManagerContext().GetClassID(slot))});
+        WriteFile("mainData", managers);
+        ASSERT_EQ("", PreloadGlobalManagers("mainData"));
+        ASSERT_EQ("", PlayerLoadGlobalManagers("mainData"));
+        RegisterLoadedManagers({});
+        s_Creations.clear();
+        s_EarlyIntegrations = 0;
+        s_LevelReads = 0;
+        s_LoaderRanAhead = 0;
+        SerializedFile::SetCreateAndTransferObject(CountingCreateAndTransfer);
+        m_Manager->SetIntegrationHookForTests(SlowIntegration);
+    }
+    void TearDown() override
+    {
+        m_Preload.Stop();
+        m_Manager->SetIntegrationHookForTests(nullptr);
+        CleanupAllObjects();
+        DataFolderTest::TearDown();
+    }
+
+    PreloadManager m_Preload;
+};
+} // namespace
+
+TEST_F(LevelSwitchTest, ALevelThatFollowsItsSharedAssetsIsIntegratedOnlyByTheSwitchAndNothingIsReadTwice)
+{
+    // Shared assets: links numbered 0.. at path IDs 2..; the level: game objects whose links
+    // point at them, the last asset from the last game object.
+    PlacedObjects shared = {{1, NewObject<PreloadData>()}};
+    std::vector<int> assetIDs;
+    for (int i = 0; i < kSharedAssets; ++i)
+    {
+        LevelLink* link = NewObject<LevelLink>();
+        link->m_Index = i;
+        shared.push_back({2 + i, link});
+    }
+    WriteFile("sharedassets1.assets", shared);
+    for (int i = 0; i < kSharedAssets; ++i)
+        assetIDs.push_back(m_Manager->GetInstanceIDFromPathAndFileID("sharedassets1.assets", 2 + i));
+    PlacedObjects level;
+    for (int k = 0; k < kLevelObjects; ++k)
+    {
+        GameObject* gameObject = CreateGameObject(("Level " + std::to_string(k)).c_str(), {"Transform", "LevelLink"});
+        ASSERT_NE(nullptr, gameObject);
+        LevelLink* link = ObjectDynamicCast<LevelLink>(gameObject->GetComponentAtIndex(1));
+        ASSERT_NE(nullptr, link);
+        link->m_Index = kLevelLinkIndexBase + k;
+        link->m_Next = PPtr<LevelLink>::FromInstanceID(assetIDs[(kSharedAssets - 1 - k) % kSharedAssets]);
+        level.push_back({1 + 3 * k, gameObject});
+        level.push_back({2 + 3 * k, gameObject->GetComponentAtIndex(0)});
+        level.push_back({3 + 3 * k, link});
+    }
+    WriteFile("level1", level);
+
+    LogCapture log(true);
+    AsyncOperation* operation = m_Preload.LoadLevelAsync("level1", "sharedassets1.assets", 1, 0, false);
+    const Deadline deadline;
+    while (!operation->IsDone() || operation->GetRetainCount() > 1)
+    {
+        m_Preload.UpdatePreloading();
+        ASSERT_FALSE(deadline.HasPassed()) << "the level switch did not finish in " << kTestDeadlineSeconds << " s";
+    }
+    operation->Release();
+
+    EXPECT_EQ(0, s_EarlyIntegrations.load());
+    EXPECT_EQ(0, s_LoaderRanAhead.load());
+    EXPECT_EQ(2 * kLevelObjects, s_LevelReads.load()); // game objects and links
+    {
+        std::lock_guard<std::mutex> lock(s_CreationsMutex);
+        for (const std::pair<const int, int>& creation : s_Creations)
+            EXPECT_EQ(1, creation.second) << "instance ID " << creation.first;
+        for (int id : assetIDs)
+            EXPECT_EQ(1u, s_Creations.count(id)) << "asset " << id;
+    }
+    // The switch kept every object of the new level: none was integrated early and destroyed
+    // with the old level.
     std::vector<Object*> gameObjects;
     Object::FindObjectsOfClass(kClassIDGameObject, &gameObjects);
-    bool levelRootLive = false;
+    std::set<std::string> levelNames;
     for (Object* object : gameObjects)
-        levelRootLive = levelRootLive || std::string(object->GetName()) == "LevelRoot";
-    EXPECT_TRUE(levelRootLive);
+    {
+        if (IsLevelObject(*object))
+            levelNames.insert(object->GetName());
+    }
+    EXPECT_EQ(size_t(kLevelObjects), levelNames.size());
+    std::vector<std::string> errors;
+    for (const LogCapture::Entry& entry : log.TakeEntries())
+    {
+        if (entry.type == kLogTypeError || entry.type == kLogTypeAssert)
+            errors.push_back(entry.message);
+    }
+    EXPECT_EQ(std::vector<std::string>(), errors);
 }

@@ -10,7 +10,6 @@
 #include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedObjectCreation.h"
-#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -25,7 +24,8 @@ PersistentManager* s_PersistentManager = nullptr;
 const int kCacheBlockSize = 16384;
 const int kAfterLoadMainThreadRead = 1; // AfterLoad mode of an object read on the main thread
 const int kAfterLoadIntegrated = 3;     // read on the loading thread and integrated
-const double kIntegrationPollSeconds = 0.1;
+// The longest WaitForThreadedIntegration sleeps before it looks again; it is woken when done.
+const double kIntegrationWaitSeconds = 0.1;
 const char* const kActivationError =
     "Internal thread activation error. Activating object that has not been fully thread loaded.";
 const char* const kStallingIntegration = "Stalling Integration because ThreadAwake for object is not completed";
@@ -110,7 +110,8 @@ PersistentManager* GetPersistentManagerPtr()
 PersistentManager::PersistentManager(int options, int cacheBlockCount)
     : m_Remapper(new Remapper()), m_Options(options), m_CacheBlockCount(cacheBlockCount),
       m_ActivationQueuePool(true, "Remapper pool", kActivationPoolBlockSize, kActivationPoolBubbleSize),
-      m_AllowIntegration(false), m_ActivationQueue(PoolNodeAllocator<ThreadedLoadEntry>(&m_ActivationQueuePool))
+      m_AllowIntegration(false), m_ActivationQueue(PoolNodeAllocator<ThreadedLoadEntry>(&m_ActivationQueuePool)),
+      m_IntegrationReadyEvent(nullptr), m_UnfinishedIntegrations(0), m_IntegrationHookForTests(nullptr)
 {
     ORVIK_ASSERT(s_PersistentManager == nullptr);
     s_PersistentManager = this;
@@ -134,6 +135,7 @@ PersistentManager::~PersistentManager()
             DeleteObjectWithAllocator(entry.m_Object);
         m_ActivationQueue.clear();
         m_QueuedByInstanceID.clear();
+        m_UnfinishedIntegrations.store(0);
     }
     if (GetPersistentObjectLoader() == this)
         SetPersistentObjectLoader(nullptr);
@@ -318,13 +320,13 @@ Object* PersistentManager::LoadObject(int instanceID)
                 return nullptr;
             }
             wasQueued = true;
-            queuedObject = queued->second->m_Object;
-            RemoveQueued(queued->second);
+            queuedObject = TakeForIntegration(queued->second);
         }
     }
     if (wasQueued)
     {
-        IntegrateObject(queuedObject);
+        if (queuedObject)
+            FinishIntegration(*queuedObject);
         return LookupObjectByInstanceId(instanceID);
     }
 
@@ -379,6 +381,7 @@ Object* PersistentManager::ReadThreadedEntry(SerializedFile& file, int streamInd
         ThreadedLoadEntry queued = {instanceID, nullptr, false};
         ActivationQueue::iterator added = m_ActivationQueue.insert(m_ActivationQueue.end(), queued);
         m_QueuedByInstanceID[instanceID] = added;
+        m_UnfinishedIntegrations.fetch_add(1);
         entry = &*added;
     }
     // Read into the entry itself, so that a reference back to this object met while reading it
@@ -422,15 +425,34 @@ bool PersistentManager::EnterObjectTableNoLock(Object* object)
     return false;
 }
 
-void PersistentManager::IntegrateObject(Object* object)
+Object* PersistentManager::TakeForIntegration(ActivationQueue::iterator entry)
 {
-    if (!object)
-        return;
-    LockInstanceIdMap();
-    const bool entered = EnterObjectTableNoLock(object);
-    UnlockInstanceIdMap();
-    if (entered)
-        CheckConsistencyAndAfterLoad(*object, kAfterLoadIntegrated);
+    Object* object = entry->m_Object;
+    RemoveQueued(entry);
+    if (object)
+    {
+        LockInstanceIdMap();
+        const bool entered = EnterObjectTableNoLock(object);
+        UnlockInstanceIdMap();
+        if (entered)
+            return object;
+    }
+    EndIntegrations(1);
+    return nullptr;
+}
+
+void PersistentManager::FinishIntegration(Object& object)
+{
+    CheckConsistencyAndAfterLoad(object, kAfterLoadIntegrated);
+    if (m_IntegrationHookForTests)
+        m_IntegrationHookForTests(object);
+    EndIntegrations(1);
+}
+
+void PersistentManager::EndIntegrations(int count)
+{
+    if (count > 0 && m_UnfinishedIntegrations.fetch_sub(count) == count)
+        m_IntegrationDone.Signal();
 }
 
 bool PersistentManager::IsObjectAvailable(int instanceID)
@@ -908,17 +930,17 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count)
 
 void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
 {
-    // Never wait here: the loading thread may hold the queue for a moment.
-    if (!m_IntegrationMutex.TryLock())
+    // While the loading thread reads, frames find integration disallowed without touching the
+    // mutex the reader takes for every object. Never wait here: the loading thread may hold the
+    // queue for a moment.
+    if (!m_AllowIntegration.load() || !m_IntegrationMutex.TryLock())
         return;
-    if (!m_AllowIntegration)
-    {
-        m_IntegrationMutex.Unlock();
-        return;
-    }
     bool started = false;
     double start = 0.0;
-    while (!m_ActivationQueue.empty())
+    // The switch is looked at again for every object: once the last object is integrated the
+    // loading thread stops waiting, disallows integration and queues the next file (a level,
+    // whose objects must wait for its main-thread step).
+    while (m_AllowIntegration && !m_ActivationQueue.empty())
     {
         ThreadedLoadEntry& front = m_ActivationQueue.front();
         if (!front.m_Completed)
@@ -931,11 +953,11 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
             started = true;
             start = GetElapsedTimeInSeconds();
         }
-        Object* object = front.m_Object;
-        RemoveQueued(m_ActivationQueue.begin());
+        Object* object = TakeForIntegration(m_ActivationQueue.begin());
         // The loading thread may queue more while this object wakes.
         m_IntegrationMutex.Unlock();
-        IntegrateObject(object);
+        if (object)
+            FinishIntegration(*object);
         if (!m_IntegrationMutex.TryLock())
             return;
         if (GetElapsedTimeInSeconds() - start > budgetSeconds)
@@ -950,8 +972,9 @@ void PersistentManager::IntegrateAllThreadedObjects()
     // entry can be half read while it is held.
     Mutex::AutoLock lock(m_Mutex);
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    const int count = static_cast<int>(m_ActivationQueue.size());
     AwakeFromLoadQueue awakeQueue;
-    awakeQueue.Reserve(static_cast<int>(m_ActivationQueue.size()));
+    awakeQueue.Reserve(count);
     LockInstanceIdMap();
     for (ThreadedLoadEntry& entry : m_ActivationQueue)
     {
@@ -964,6 +987,7 @@ void PersistentManager::IntegrateAllThreadedObjects()
     // All repairs before any object wakes: one object's after-load step may walk others.
     awakeQueue.CheckConsistency();
     awakeQueue.AwakeFromLoad(kAfterLoadIntegrated);
+    EndIntegrations(count);
 }
 
 void PersistentManager::WaitForThreadedIntegration()
@@ -971,18 +995,22 @@ void PersistentManager::WaitForThreadedIntegration()
     {
         Mutex::AutoLock integrationLock(m_IntegrationMutex);
         m_AllowIntegration = true;
+        if (!m_ActivationQueue.empty() && m_IntegrationReadyEvent)
+            m_IntegrationReadyEvent->Signal();
     }
     for (;;)
     {
+        // Only this thread adds work, so once the count is 0 it stays 0. Looking without the
+        // mutex keeps it free for the main thread's try-locks while objects remain.
+        if (m_UnfinishedIntegrations.load() == 0)
         {
+            // Cleared under the mutex, so the main thread, which looks at the switch under it,
+            // takes no object after this.
             Mutex::AutoLock integrationLock(m_IntegrationMutex);
-            if (m_ActivationQueue.empty())
-            {
-                m_AllowIntegration = false;
-                return;
-            }
+            m_AllowIntegration = false;
+            return;
         }
-        Thread::Sleep(kIntegrationPollSeconds);
+        m_IntegrationDone.WaitForSignal(kIntegrationWaitSeconds);
     }
 }
 
@@ -990,6 +1018,21 @@ bool PersistentManager::HasThreadedObjectsToIntegrate()
 {
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
     return !m_ActivationQueue.empty();
+}
+
+bool PersistentManager::CanIntegrateThreadedObjects()
+{
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    return m_AllowIntegration && !m_ActivationQueue.empty();
+}
+
+ThreadEvent* PersistentManager::SetIntegrationReadyEvent(ThreadEvent* event)
+{
+    // Under the mutex the loading thread signals under, so the old event is not used after this.
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    ThreadEvent* previous = m_IntegrationReadyEvent;
+    m_IntegrationReadyEvent = event;
+    return previous;
 }
 
 int PersistentManager::GetThreadedObjectsToIntegrateCount()

@@ -23,7 +23,11 @@
 // main thread never waits for the loading thread there. The activation queue, the integration
 // switch and the on-demand set are touched only under `m_IntegrationMutex`. A queue entry is
 // appended and completed within one hold of `m_Mutex` by the thread that reads it, so any
-// other thread that holds `m_Mutex` sees only completed entries.
+// other thread that holds `m_Mutex` sees only completed entries. An object leaves the queue and
+// enters the object table in one hold of `m_IntegrationMutex`, so a reading thread always finds
+// its ID in one of the two and never reads it again; objects taken off the queue count as being
+// integrated until their AfterLoad has returned, and WaitForThreadedIntegration waits for those
+// too.
 #pragma once
 
 #include "Runtime/BaseClasses/PersistentObjectLoader.h"
@@ -31,7 +35,9 @@
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
 #include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/ThreadEvent.h"
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -231,17 +237,31 @@ public:
     // queued or loaded, IDs of no file and files that do not open.
     void LoadObjectsThreaded(const int* instanceIDs, int count);
     // Main thread, once per frame: integrates queued objects from the front while integration is
-    // allowed, the queue mutex is free and `budgetSeconds` has not passed since the first one. An
-    // unfinished front entry stops it with the warning "Stalling Integration because ThreadAwake
-    // for object is not completed"; the entry waits for the next frame.
+    // allowed (looked at again before each object: the loading thread may have stopped waiting
+    // and queued the next file meanwhile), the queue mutex is free and `budgetSeconds` has not
+    // passed since the first one. An unfinished front entry stops it with the warning "Stalling
+    // Integration because ThreadAwake for object is not completed"; the entry waits for the next
+    // frame.
     void IntegrateThreadedObjects(float budgetSeconds);
     // Main thread, after a load operation ended: enters every queued object in the table, then
     // wakes them through the after-load queue (mode 3, sorted).
     void IntegrateAllThreadedObjects();
-    // Loading thread: allows per-frame integration and returns once the queue is empty, checking
-    // every 0.1 s; integration is disallowed again on return.
+    // Loading thread: allows per-frame integration and returns once the queue is empty and the
+    // main thread has finished integrating the objects it took; integration is disallowed again
+    // on return. Woken when that happens; it looks again at least every 0.1 s regardless.
     void WaitForThreadedIntegration();
     bool HasThreadedObjectsToIntegrate();
+    // Objects wait and integration is allowed: IntegrateThreadedObjects has work now.
+    bool CanIntegrateThreadedObjects();
+    // The event signalled whenever objects become ready for the main thread to integrate (the
+    // main thread's waits for the loading thread sleep on it); null for none. Answers the
+    // previous one. The event must outlive its registration.
+    ThreadEvent* SetIntegrationReadyEvent(ThreadEvent* event);
+    // Tests: called on the main thread for each thread-loaded object integrated one by one (by
+    // IntegrateThreadedObjects or LoadObject), after its AfterLoad and while it still counts as
+    // being integrated. Null removes it.
+    typedef void (*IntegrationHook)(Object& object);
+    void SetIntegrationHookForTests(IntegrationHook hook) { m_IntegrationHookForTests = hook; }
     // Entries in the activation queue (tests and diagnostics).
     int GetThreadedObjectsToIntegrateCount();
 
@@ -281,8 +301,17 @@ private:
     ThreadedLoadEntry* FindQueued(int instanceID);
     // Removes a queue entry; the caller holds m_IntegrationMutex.
     void RemoveQueued(ActivationQueue::iterator entry);
-    // Enters a loading-thread object in the object table and runs AfterLoad (mode 3). Main thread.
-    void IntegrateObject(Object* object);
+    // Takes a completed entry off the queue and enters its object in the object table, in one
+    // step; the caller holds m_IntegrationMutex. Answers the object when it still needs its
+    // AfterLoad, which FinishIntegration gives it; null (its integration ended) when the entry
+    // had no object or the object's ID was taken.
+    Object* TakeForIntegration(ActivationQueue::iterator entry);
+    // Main thread, without m_IntegrationMutex: AfterLoad (mode 3) and the test hook of an object
+    // TakeForIntegration answered, then EndIntegrations.
+    void FinishIntegration(Object& object);
+    // `count` queued objects are integrated or dropped; wakes WaitForThreadedIntegration when no
+    // object is left unfinished.
+    void EndIntegrations(int count);
     // Enters the object in the table under its lock; false (the object deleted, an assertion
     // logged) when another object already holds its ID.
     static bool EnterObjectTableNoLock(Object* object);
@@ -327,10 +356,22 @@ private:
 
     // Under m_IntegrationMutex. The pool is declared first: the queue takes its nodes from it.
     MemoryPool m_ActivationQueuePool;
-    bool m_AllowIntegration;
-    ActivationQueue m_ActivationQueue; // in the order objects were queued
+    // Written under m_IntegrationMutex; atomic so that frames may look at it without the mutex,
+    // which the loading thread takes for every object it reads. On a cache line of its own: the
+    // main thread may look at it in a loop while the loading thread updates the queue.
+    alignas(64) std::atomic<bool> m_AllowIntegration;
+    alignas(64) ActivationQueue m_ActivationQueue; // in the order objects were queued
     std::unordered_map<int, ActivationQueue::iterator> m_QueuedByInstanceID;
     std::set<int> m_LoadedOnDemand; // read by ReadObjectThreaded during the current bulk load
+    ThreadEvent* m_IntegrationReadyEvent;
+
+    // Objects queued or taken off the queue whose AfterLoad has not returned yet: the work
+    // WaitForThreadedIntegration waits for. Changed under m_IntegrationMutex except when an
+    // integration ends, which the main thread must not wait for the mutex to report.
+    std::atomic<int> m_UnfinishedIntegrations;
+    // Signalled when m_UnfinishedIntegrations drops to 0.
+    ThreadEvent m_IntegrationDone;
+    IntegrationHook m_IntegrationHookForTests;
 };
 
 // The manager, which must exist.

@@ -65,8 +65,8 @@ void BM_LevelLoadThenIntegrateAll(benchmark::State& state)
 }
 BENCHMARK(BM_LevelLoadThenIntegrateAll)->Unit(benchmark::kMillisecond);
 
-// The loading thread reads and then waits (polling every 0.1 s) while the main thread integrates
-// 2 ms per frame; the figure includes the loader's last poll interval.
+// The loading thread reads and then waits, woken once the main thread, integrating 2 ms per frame
+// back to back, has integrated the last object.
 void BM_LevelLoadOnLoadingThreadWithFrameIntegration(benchmark::State& state)
 {
     BenchmarkLevel level;

@@ -17,8 +17,10 @@
 #include "Runtime/Utilities/ElapsedTime.h"
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Threads/ThreadEvent.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "tests/Deadline.h"
 #include "tests/LogCapture.h"
 
 #include <array>
@@ -791,8 +793,13 @@ TEST_F(ThreadedLoadTest, FrameIntegrationRunsOnlyWhileTheLoaderWaitsAndKeepsToIt
     TestThread loader([this] { m_Manager->WaitForThreadedIntegration(); });
     // The first frame that integrates anything shows the loader allowed it. With 1 ms per clock
     // reading a budget of 2.5 ms integrates three objects per frame.
-    while (m_Manager->GetThreadedObjectsToIntegrateCount() == 7)
-        m_Manager->IntegrateThreadedObjects(0.0025f);
+    ASSERT_TRUE(WaitUntil(
+        [this]
+        {
+            m_Manager->IntegrateThreadedObjects(0.0025f);
+            return m_Manager->GetThreadedObjectsToIntegrateCount() != 7;
+        }))
+        << "the loader never allowed integration";
     EXPECT_EQ(4, m_Manager->GetThreadedObjectsToIntegrateCount());
     m_Manager->IntegrateThreadedObjects(0.0025f);
     EXPECT_EQ(1, m_Manager->GetThreadedObjectsToIntegrateCount());
@@ -812,7 +819,7 @@ TEST_F(ThreadedLoadTest, AnUnfinishedFrontEntryStallsIntegrationUntilItCompletes
 {
     WriteLevel(2);
     const int id = m_Manager->GetInstanceIDFromPathAndFileID(Level(), 1);
-    Semaphore inHook;
+    ThreadEvent inHook;
     Semaphore release;
     PersistentTestObject::s_LoaderThreadHook = [&]
     {
@@ -821,24 +828,33 @@ TEST_F(ThreadedLoadTest, AnUnfinishedFrontEntryStallsIntegrationUntilItCompletes
     };
     LogCapture log(true);
     TestThread reader([&] { EXPECT_NE(nullptr, LookupOrLoadObjectThreadSafe(id)); });
-    inHook.WaitForSignal();
-    TestThread waiter([this] { m_Manager->WaitForThreadedIntegration(); });
-    for (;;)
+    if (!inHook.WaitForSignal(kTestDeadlineSeconds))
     {
-        m_Manager->IntegrateThreadedObjects(1.0f);
-        const std::vector<LogCapture::Entry> entries = log.TakeEntries();
-        if (entries.empty())
-            continue;
-        ASSERT_EQ(1u, entries.size());
-        EXPECT_EQ("Stalling Integration because ThreadAwake for object is not completed", entries[0].message);
-        EXPECT_EQ(kLogTypeWarning, entries[0].type);
-        break;
+        release.Signal(); // in case the reader gets there after all
+        FAIL() << "the reader never read the object";
     }
+    TestThread waiter([this] { m_Manager->WaitForThreadedIntegration(); });
+    std::vector<LogCapture::Entry> entries;
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            m_Manager->IntegrateThreadedObjects(1.0f);
+            entries = log.TakeEntries();
+            return !entries.empty();
+        }))
+        << "integration never stalled";
+    ASSERT_EQ(1u, entries.size());
+    EXPECT_EQ("Stalling Integration because ThreadAwake for object is not completed", entries[0].message);
+    EXPECT_EQ(kLogTypeWarning, entries[0].type);
     EXPECT_EQ(nullptr, LookupObjectByInstanceId(id));
     release.Signal();
     reader.Join();
-    while (m_Manager->HasThreadedObjectsToIntegrate())
-        m_Manager->IntegrateThreadedObjects(1.0f);
+    ASSERT_TRUE(WaitUntil(
+        [this]
+        {
+            m_Manager->IntegrateThreadedObjects(1.0f);
+            return !m_Manager->HasThreadedObjectsToIntegrate();
+        }));
     waiter.Join();
     PersistentTestObject* object = ObjectDynamicCast<PersistentTestObject>(LookupObjectByInstanceIdNoLock(id));
     ASSERT_NE(nullptr, object);

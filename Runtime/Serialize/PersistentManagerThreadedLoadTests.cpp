@@ -6,9 +6,10 @@
 
 #include "Runtime/Serialize/LevelTestSupport.h"
 #include "Runtime/Serialize/SerializedObjectCreation.h"
-#include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Threads/ThreadEvent.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "tests/Deadline.h"
 #include "tests/LogCapture.h"
 
 #include <atomic>
@@ -24,7 +25,7 @@ const int kGameObjects = 3334; // with a transform and a link each: 10,002 objec
 
 std::mutex s_CreationsMutex;
 std::unordered_map<int, int> s_Creations; // instance ID -> objects made for it
-Semaphore* s_FirstRead = nullptr;
+ThreadEvent* s_FirstRead = nullptr;
 
 // The engine's read step, counting the objects it makes.
 bool CountingCreateAndTransfer(const SerializedFile::ObjectReadRequest& request, Object*& object, uint32_t& endPosition)
@@ -83,18 +84,20 @@ TEST_F(ThreadedLevelLoadTest, MainThreadIntegratesAndDereferencesWhileTheLevelLo
 {
     LogCapture log(true);
     const int base = AllocateFileInstanceId() + 2;
-    Semaphore firstRead;
+    ThreadEvent firstRead;
     s_FirstRead = &firstRead;
     Thread loader;
     ASSERT_TRUE(loader.Run(&LoadLevel, &m_Path));
+    const Deadline deadline;
 
     // From the first object read on, the reservation is active and the load holds the manager:
     // the first dereference waits for the bulk load, the later ones meet queued or integrated
     // objects.
-    firstRead.WaitForSignal();
+    ASSERT_TRUE(firstRead.WaitForSignal(deadline.GetRemainingSeconds())) << "the loading thread read nothing";
     int visited = 0;
     while (loader.IsRunning() || m_Manager->HasThreadedObjectsToIntegrate())
     {
+        ASSERT_FALSE(deadline.HasPassed()) << "the level was not integrated in " << kTestDeadlineSeconds << " s";
         m_Manager->IntegrateThreadedObjects(0.002f);
         const int k = (visited * 37) % kGameObjects;
         LevelLink* link = PPtr<LevelLink>::FromInstanceID(base + 2 * LevelLinkPathID(k));

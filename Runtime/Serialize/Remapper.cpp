@@ -43,6 +43,12 @@ int Remapper::GetOrCreateInstanceID(int serializedFileIndex, int pathID)
         return inserted.first->second;
 
     const int instanceID = AllocateFileInstanceId();
+    if (instanceID == 0)
+    {
+        // No ID left (logged): the pair stays unnumbered and refers to nothing.
+        m_IdentifierToInstanceID.erase(inserted.first);
+        return 0;
+    }
     inserted.first->second = instanceID;
     m_InstanceIDToIdentifier[instanceID] = identifier;
     return instanceID;

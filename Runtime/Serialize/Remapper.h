@@ -52,7 +52,8 @@ public:
     Remapper& operator=(const Remapper&) = delete;
 
     // The pair's ID, numbering a new pair from the file counter. While a reservation covers the
-    // file and the path ID lies inside it, the reserved ID without a map entry.
+    // file and the path ID lies inside it, the reserved ID without a map entry. 0 for a new pair
+    // once the counter is exhausted (logged there); the pair then stays unnumbered.
     int GetOrCreateInstanceID(int serializedFileIndex, int pathID);
     // The ID's pair; false, with {-1, 0}, for an ID neither the maps nor an active reservation
     // know.

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace
 {
 class RemapperTest : public testing::Test
@@ -103,6 +107,23 @@ TEST_F(RemapperTest, ReservationsThatCannotBeMadeReserveNothing)
               log.Take());
     EXPECT_FALSE(m_Remapper.IsPreallocatedID(4));
     EXPECT_EQ(4, m_Remapper.GetOrCreateInstanceID(1, 0)); // the counter did not move
+}
+
+TEST_F(RemapperTest, OnceTheFileCounterIsExhaustedNewPairsGetNoID)
+{
+    LogCapture log;
+    // A block up to the last ID but one moves the counter there.
+    ASSERT_EQ(2, AllocateFileInstanceIdRange((INT32_MAX - 1 - 2) / 2 - 1));
+    EXPECT_EQ(INT32_MAX - 1, m_Remapper.GetOrCreateInstanceID(0, 1)); // the last one
+    EXPECT_EQ(0, m_Remapper.GetOrCreateInstanceID(0, 2));
+    EXPECT_EQ(0, AllocateFileInstanceId()); // never wraps to a negative (run-time) ID
+    const std::string exhausted = "Cannot give a file object an instance ID: the instance ID range is exhausted";
+    EXPECT_EQ((std::vector<std::string>{exhausted, exhausted}), log.Take());
+    EXPECT_EQ(1u, m_Remapper.GetMappedCount()); // the refused pair left no entry
+    EXPECT_EQ(INT32_MAX - 1, m_Remapper.GetOrCreateInstanceID(0, 1));
+
+    ResetInstanceIdCountersForTests();
+    EXPECT_EQ(2, m_Remapper.GetOrCreateInstanceID(0, 2));
 }
 
 TEST_F(RemapperTest, RemovingByIDAndByFile)

@@ -2,11 +2,13 @@
 // logged failures of a destroyed semaphore.
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
+#include "tests/Deadline.h"
 #include "tests/LogCapture.h"
 #include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -62,13 +64,17 @@ TEST(Semaphore, SignalsBeforeTheWaitAreCounted)
 
 namespace
 {
-void IgnoreSignal(int) {}
+std::atomic<int> s_SignalsHandled{0};
+void CountSignal(int)
+{
+    ++s_SignalsHandled;
+}
 
 struct Waiter
 {
     Semaphore semaphore;
     std::atomic<pthread_t> worker{};
-    std::atomic<bool> waiting{false};
+    std::atomic<pid_t> kernelThreadID{0};
     std::atomic<bool> done{false};
 };
 
@@ -76,7 +82,7 @@ void* WaitOnce(void* userData)
 {
     Waiter* waiter = static_cast<Waiter*>(userData);
     waiter->worker.store(pthread_self());
-    waiter->waiting.store(true);
+    waiter->kernelThreadID.store(gettid());
     waiter->semaphore.WaitForSignal();
     waiter->done.store(true);
     return nullptr;
@@ -86,21 +92,24 @@ void* WaitOnce(void* userData)
 TEST(Semaphore, WaitContinuesAfterASignalInterruptsIt)
 {
     struct sigaction action = {}, previous = {};
-    action.sa_handler = IgnoreSignal; // no SA_RESTART: sem_wait returns EINTR
+    action.sa_handler = CountSignal; // no SA_RESTART: sem_wait returns EINTR
     sigaction(SIGUSR1, &action, &previous);
     LogCapture log(true);
 
     Waiter waiter;
     Thread thread;
     ASSERT_TRUE(thread.Run(WaitOnce, &waiter));
-    while (!waiter.waiting.load())
-        Thread::Sleep(0.001);
+    // Each signal arrives while the worker blocks in the wait, and the next one only once the
+    // worker blocks again: every interruption has been through the wait.
     for (int i = 0; i < 5; ++i)
     {
-        Thread::Sleep(0.005);
+        ASSERT_TRUE(
+            WaitUntil([&] { return waiter.kernelThreadID.load() != 0 && IsThreadBlocked(waiter.kernelThreadID); }));
+        const int handled = s_SignalsHandled.load();
         pthread_kill(waiter.worker.load(), SIGUSR1);
+        ASSERT_TRUE(WaitUntil([&] { return s_SignalsHandled.load() > handled; }));
     }
-    Thread::Sleep(0.01);
+    ASSERT_TRUE(WaitUntil([&] { return IsThreadBlocked(waiter.kernelThreadID); }));
     EXPECT_FALSE(waiter.done.load());
     waiter.semaphore.Signal();
     thread.WaitForExit(false);

@@ -3,6 +3,7 @@
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Threads/ThreadScheduler.h"
+#include "tests/Deadline.h"
 #include "tests/LogCapture.h"
 #include <algorithm>
 #include <atomic>
@@ -286,8 +287,7 @@ TEST_F(ThreadTest, WaitForExitWithQuitSignalStopsAPollingWorker)
     Work work;
     ASSERT_TRUE(thread.Run(Double, &work));
     EXPECT_FALSE(thread.IsQuitSignaled());
-    while (thread.IsRunning())
-        Thread::Sleep(0.001);
+    ASSERT_TRUE(WaitUntil([&] { return !thread.IsRunning(); }));
     thread.WaitForExit(true);
     EXPECT_FALSE(thread.IsQuitSignaled());
     EXPECT_TRUE(m_Log.Take().empty());
@@ -319,8 +319,8 @@ TEST_F(ThreadTest, DestroyingAnUnjoinedRecordLogsAndDoesNotJoin)
     std::optional<Thread> thread;
     thread.emplace();
     ASSERT_TRUE(thread->Run(ReportOwnHandle, &worker));
-    while (thread->IsRunning()) // the worker no longer touches the record after this
-        Thread::Sleep(0.001);
+    // The worker no longer touches the record after this.
+    ASSERT_TRUE(WaitUntil([&] { return !thread->IsRunning(); }));
     thread.reset();
     EXPECT_EQ((std::vector<std::string>{"***Thread was not cleaned up!***"}), m_Log.Take());
     EXPECT_EQ(0, pthread_join(worker, nullptr)); // still joinable: the record left it alone
@@ -387,7 +387,8 @@ void IgnoreSignal(int) {}
 struct SleepProbe
 {
     std::atomic<pthread_t> worker{};
-    std::atomic<bool> started{false};
+    std::atomic<pid_t> kernelThreadID{0};
+    std::atomic<bool> finished{false};
     double elapsed = 0.0;
 };
 
@@ -396,9 +397,10 @@ void* SleepQuarterSecond(void* userData)
     SleepProbe* probe = static_cast<SleepProbe*>(userData);
     probe->worker.store(pthread_self());
     auto start = std::chrono::steady_clock::now();
-    probe->started.store(true);
+    probe->kernelThreadID.store(gettid());
     Thread::Sleep(0.25);
     probe->elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    probe->finished.store(true);
     return nullptr;
 }
 } // namespace
@@ -412,13 +414,19 @@ TEST_F(ThreadTest, SleepContinuesAfterASignalInterruptsIt)
     SleepProbe probe;
     Thread thread;
     ASSERT_TRUE(thread.Run(SleepQuarterSecond, &probe));
-    while (!probe.started.load())
-        Thread::Sleep(0.001);
-    // Signals to a finished but unjoined thread are harmless (ESRCH).
+    // Signals go in while the worker sleeps, each once it sleeps again after the last; a slow
+    // machine may end the sleep before all five.
     for (int i = 0; i < 5; ++i)
     {
-        Thread::Sleep(0.01);
-        pthread_kill(probe.worker.load(), SIGUSR1);
+        ASSERT_TRUE(WaitUntil(
+            [&]
+            {
+                return probe.finished.load() ||
+                       (probe.kernelThreadID.load() != 0 && IsThreadBlocked(probe.kernelThreadID.load()));
+            }));
+        if (probe.finished.load())
+            break;
+        pthread_kill(probe.worker.load(), SIGUSR1); // harmless once the worker has finished
     }
     thread.WaitForExit(false);
     sigaction(SIGUSR1, &previous, nullptr);

@@ -1,15 +1,18 @@
 // Whole runs of the built orvik-player: start-up failures, a counted headless run on the data
 // build's Data folder, a quit by SIGTERM, the phase trace and the benchmark figures.
+#include "tests/Deadline.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
-#include <cstring>
-#include <iterator>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -23,14 +26,11 @@ struct RunResult
     std::string output; // standard output and standard error together
     int exitStatus = -1;
     bool exitedNormally = false;
-    bool timedOut = false; // killed at the deadline
 };
 
-// Generous: a hang, not a slow machine, is what runs into it.
-const int kRunDeadlineSeconds = 90;
-
 // Runs the player with the arguments. When `signalAfter` is given, SIGTERM goes to the player as
-// soon as that text has appeared in its output.
+// soon as that text has appeared in its output. A player still running at the deadline is
+// killed and the test fails.
 RunResult RunPlayer(const std::vector<std::string>& arguments, const std::string& signalAfter = std::string())
 {
     int pipeFds[2];
@@ -55,21 +55,20 @@ RunResult RunPlayer(const std::vector<std::string>& arguments, const std::string
     RunResult result;
     bool signalled = false;
     char buffer[4096];
-    ssize_t count;
-    const std::chrono::steady_clock::time_point deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(kRunDeadlineSeconds);
+    const Deadline deadline;
     for (;;)
     {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd readable = {pipeFds[0], POLLIN, 0};
-        if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) == 0)
+        const int ready = poll(&readable, 1, static_cast<int>(deadline.GetRemainingSeconds() * 1000.0) + 1);
+        if (ready == 0 && deadline.HasPassed())
         {
             kill(pid, SIGKILL);
-            result.timedOut = true;
+            ADD_FAILURE() << "the player was still running after " << kTestDeadlineSeconds << " s:\n" << result.output;
             break;
         }
-        count = read(pipeFds[0], buffer, sizeof(buffer));
+        if (ready <= 0)
+            continue; // interrupted, or woken early
+        const ssize_t count = read(pipeFds[0], buffer, sizeof(buffer));
         if (count == 0)
             break;
         if (count < 0)
@@ -331,7 +330,6 @@ TEST(PlayerProcess, ContentThatWouldHangOrCrashIsRepairedAtLoadAndTenFramesRun)
         ASSERT_EQ(0, std::system(build.c_str()));
 
         const RunResult result = RunPlayer({"--headless", "--data", data.string(), "--frames", "10", "--unpaced"});
-        EXPECT_FALSE(result.timedOut) << result.output;
         EXPECT_TRUE(result.exitedNormally) << result.output;
         EXPECT_EQ(0, result.exitStatus) << result.output;
         EXPECT_TRUE(Contains(result.output, "frames: 10\n")) << result.output;
