@@ -1,7 +1,10 @@
 // The one list of the engine's internal-call tables and their registration. Main thread.
 #include "Runtime/Mono/InternalCallRegistry.h"
 
+#include "Runtime/Export/BehaviourBindings.h"
+#include "Runtime/Export/MonoBehaviourBindings.h"
 #include "Runtime/Export/ObjectBindings.h"
+#include "Runtime/Export/TextAssetBindings.h"
 
 #include <mono/metadata/loader.h>
 
@@ -9,6 +12,9 @@
 // header and adds one line here; the trailing null keeps the list valid while it is empty.
 static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kObjectBindings,
+    &kBehaviourBindings,
+    &kMonoBehaviourBindings,
+    &kTextAssetBindings,
     nullptr,
 };
 
