@@ -53,7 +53,9 @@ TEST(TextAsset, SerializedLayoutOfTextAndScriptAssets)
 
 TEST(TextAsset, BytesThatAreNotUtf8SurviveStoringAndSerializing)
 {
-    const std::string bytes("A\xE9" "B\0C", 5);
+    const std::string bytes("A\xE9"
+                            "B\0C",
+                            5);
     TextAsset* source = Make<TextAsset>();
     source->SetScript(bytes);
     EXPECT_EQ(source->GetScriptText(), bytes);
@@ -82,8 +84,16 @@ TEST(TextAsset, Utf8Validation)
         bool valid;
     };
     const Case cases[] = {
-        {"plain", true},          {"caf\xC3\xA9", true},  {"\xF0\x9F\x98\x80", true}, {"A\xE9" "B", false},
-        {"\xC0\xAF", false},      {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false}, {"\xE2\x82", false},
+        {"plain", true},
+        {"caf\xC3\xA9", true},
+        {"\xF0\x9F\x98\x80", true},
+        {"A\xE9"
+         "B",
+         false},
+        {"\xC0\xAF", false},
+        {"\xED\xA0\x80", false},
+        {"\xF4\x90\x80\x80", false},
+        {"\xE2\x82", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsValidUTF8(c.bytes, std::strlen(c.bytes)), c.valid) << c.bytes;

@@ -111,4 +111,3 @@ MonoManager* GetMonoManagerPtr();
 // live manager's class table (null and 0 without one). Main thread, or the loading thread under
 // the object-table lock.
 MonoVTable* GetScriptingVTableForClassID(int classID);
-

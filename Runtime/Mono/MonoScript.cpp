@@ -22,10 +22,25 @@ ORVIK_IMPLEMENT_CLASS(MonoScript);
 namespace
 {
 const char* const kFixedMethodNames[kScriptMethodCount] = {
-    "Update",      "LateUpdate",   "FixedUpdate", "Awake",       "Start",      "Main",
-    "OnRenderObject", "OnEnable",  "OnDisable",   "OnDisableINTERNAL", "Start", "Main",
-    "OnRenderImage", "OnDrawGizmos", "OnGUI",     "OnValidate",  "OnSerializeNetworkView",
-    "OnNetworkInstantiate", "OnDestroy",
+    "Update",
+    "LateUpdate",
+    "FixedUpdate",
+    "Awake",
+    "Start",
+    "Main",
+    "OnRenderObject",
+    "OnEnable",
+    "OnDisable",
+    "OnDisableINTERNAL",
+    "Start",
+    "Main",
+    "OnRenderImage",
+    "OnDrawGizmos",
+    "OnGUI",
+    "OnValidate",
+    "OnSerializeNetworkView",
+    "OnNetworkInstantiate",
+    "OnDestroy",
 };
 
 // Metadata flags (ECMA-335): an abstract type; a static method.
@@ -271,8 +286,8 @@ void MonoScript::BuildMessageEntries()
 void MonoScript::LogScriptError(const std::string& message) const
 {
     const MonoManager* manager = GetMonoManagerPtr();
-    LogMessageString(message, 0, StripSourcePath(__FILE__).c_str(), __LINE__, kLogModeScriptSignature,
-                     GetInstanceID(), manager != nullptr ? manager->GetInstanceID() : 0);
+    LogMessageString(message, 0, StripSourcePath(__FILE__).c_str(), __LINE__, kLogModeScriptSignature, GetInstanceID(),
+                     manager != nullptr ? manager->GetInstanceID() : 0);
 }
 
 bool MonoScript::CheckOneParameter(MonoMethod* method, MonoClass* expected) const

@@ -131,7 +131,7 @@ private:
 
     MonoClass* m_Class;
     MethodTable m_Methods;
-    ThunkTable m_Thunks; // beside m_Methods: the parameterless entries that return nothing
+    ThunkTable m_Thunks;   // beside m_Methods: the parameterless entries that return nothing
     MethodMap m_MethodMap; // keys are owned copies
     ScriptType m_ScriptType;
 };

@@ -243,7 +243,10 @@ TEST_F(TextAssetTest, ScriptsReadTheTextAndEveryByte)
         std::string text;
     };
     const Case cases[] = {
-        {std::string("A\xE9" "B\0C", 5), "AB"}, // not UTF-8: up to the zero byte, bytes above 126 left out
+        {std::string("A\xE9"
+                     "B\0C",
+                     5),
+         "AB"}, // not UTF-8: up to the zero byte, bytes above 126 left out
         {"caf\xC3\xA9", "caf\xC3\xA9"},
         {"", ""},
     };

@@ -2,6 +2,7 @@
 // keeps or drops, one class of each script type, and readers of text assets.
 using System;
 using System.Collections;
+using System.Runtime.CompilerServices;
 using OrvikEngine;
 
 namespace ScriptFixture
@@ -108,6 +109,79 @@ namespace ScriptFixture
         public static string Describe(TextAsset asset)
         {
             return asset.ToString();
+        }
+    }
+
+    // What the life-cycle scripts were called with, in order.
+    public static class CallLog
+    {
+        public static string s_Text = "";
+
+        public static void Add(string call)
+        {
+            s_Text += call + ";";
+        }
+    }
+
+    public static class TestHooks
+    {
+        // Registered by the native test: destroys the object at once.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void DestroyImmediate(OrvikEngine.Object target);
+
+        public static void SetEnabled(Behaviour behaviour, bool value)
+        {
+            behaviour.enabled = value;
+        }
+
+        public static bool GetEnabled(Behaviour behaviour)
+        {
+            return behaviour.enabled;
+        }
+
+        public static bool SetAndGetUseGUILayout(MonoBehaviour behaviour, bool value)
+        {
+            behaviour.useGUILayout = value;
+            return behaviour.useGUILayout;
+        }
+    }
+
+    public class LifeCycle : MonoBehaviour
+    {
+        void Awake() { CallLog.Add("A.Awake"); }
+        void OnEnable() { CallLog.Add("A.OnEnable"); }
+        void Start() { CallLog.Add("A.Start"); }
+        void FixedUpdate() { CallLog.Add("A.FixedUpdate"); }
+        void Update() { CallLog.Add("A.Update"); }
+        void LateUpdate() { CallLog.Add("A.LateUpdate"); }
+        void OnDisable() { CallLog.Add("A.OnDisable"); }
+        void OnDestroy() { CallLog.Add("A.OnDestroy"); }
+    }
+
+    public class LifeCycleWithoutOnEnable : MonoBehaviour
+    {
+        void Awake() { CallLog.Add("B.Awake"); }
+        void Start() { CallLog.Add("B.Start"); }
+        void Update() { CallLog.Add("B.Update"); }
+        void OnDisable() { CallLog.Add("B.OnDisable"); }
+    }
+
+    public class ThrowingUpdate : MonoBehaviour
+    {
+        void Update()
+        {
+            CallLog.Add("T.Update");
+            throw new InvalidOperationException("update failed");
+        }
+    }
+
+    public class DestroysItselfOnDestroy : MonoBehaviour
+    {
+        void Awake() { CallLog.Add("D.Awake"); }
+        void OnDestroy()
+        {
+            CallLog.Add("D.OnDestroy");
+            TestHooks.DestroyImmediate(this);
         }
     }
 }
