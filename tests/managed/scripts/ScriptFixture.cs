@@ -184,4 +184,10 @@ namespace ScriptFixture
             TestHooks.DestroyImmediate(this);
         }
     }
+
+    // The benchmark's script: an Update that does nothing.
+    public class EmptyUpdate : MonoBehaviour
+    {
+        void Update() {}
+    }
 }
