@@ -23,8 +23,9 @@ bool Compile(const std::string& workingFolder, const std::vector<std::string>& s
 {
     std::vector<std::string> arguments = {
         "mcs", "-sdk:4.5", "-debug", "-target:library", "-nologo", "-r:" + engineAssembly, "-out:" + output};
+    // A source named like an option ("-out:...") must stay a file name.
     for (const std::string& source : sources)
-        arguments.push_back(source);
+        arguments.push_back(!source.empty() && source[0] == '-' ? "./" + source : source);
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(&argument[0]);
