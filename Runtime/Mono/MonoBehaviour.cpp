@@ -50,7 +50,7 @@ bool IsScriptableObjectType(ScriptType type)
 MonoBehaviour::MonoBehaviour(BaseAllocator* allocator, ObjectCreationMode mode)
     : Super(allocator, mode), m_Class(nullptr), m_Methods(nullptr), m_Thunks(nullptr), m_MethodMap(nullptr),
       m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this), m_ScriptType(kScriptTypeNotInitialized),
-      m_DidAwake(false), m_DidStart(false), m_UseGUILayout(true), m_IsDestroying(false)
+      m_DidAwake(false), m_DidStart(false), m_UseGUILayout(true), m_IsDestroying(false), m_InstanceTried(false)
 {
 }
 
@@ -152,6 +152,7 @@ void MonoBehaviour::ReportUnusableScript(const MonoScript* script) const
 void MonoBehaviour::RebuildMonoInstance(MonoObject* adopt)
 {
     ReleaseMonoInstance();
+    m_InstanceTried = true;
     MonoScript* script = m_Script;
     const ScriptType type = script != nullptr ? script->GetScriptType() : kScriptTypeNotInitialized;
     if (script == nullptr || (type != kScriptTypeMonoBehaviour && !IsScriptableObjectType(type)))
@@ -289,7 +290,8 @@ void MonoBehaviour::CallStart()
 
 void MonoBehaviour::AfterLoad(int mode)
 {
-    if (GetInstance() == nullptr && m_ScriptType == kScriptTypeNotInitialized)
+    // Built once here; an unusable script keeps its one warning.
+    if (!m_InstanceTried)
         RebuildMonoInstance(nullptr);
     if (GameObject* gameObject = GetGameObjectPtr())
         gameObject->UpdateSupportedMessages();

@@ -103,6 +103,7 @@ private:
     bool m_DidStart;
     bool m_UseGUILayout;
     bool m_IsDestroying;
+    bool m_InstanceTried; // an instance was built (or refused) at least once
 };
 
 // Script behaviours using this script let go of their instances (the script is going away).

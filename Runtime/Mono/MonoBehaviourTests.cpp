@@ -200,7 +200,9 @@ TEST_F(MonoBehaviourTest, UnusableScriptWarnsOnceAndIsNeverCalled)
     MonoBehaviour* missing =
         static_cast<MonoBehaviour*>(CreateObjectFromClassId(kClassIDMonoBehaviour, 0, nullptr, kCreateObjectDefault));
     m_Objects.insert(m_Objects.begin(), missing->GetInstanceID());
-    missing->RebuildMonoInstance(nullptr);
+    GameObject& inactive = MakeGameObject(false);
+    inactive.AttachComponent(*missing);
+    inactive.Activate();
     EXPECT_EQ(log.Take(), (std::vector<std::pair<std::string, int>>{
                               {"The referenced script on this Behaviour is missing!", 0x200}}));
 }
