@@ -42,7 +42,7 @@
     X(45, Skybox, Behaviour, Pending)                                                                                  \
     X(47, QualitySettings, GlobalGameManager, Concrete)                                                                \
     X(48, Shader, TextAsset, Pending)                                                                                  \
-    X(49, TextAsset, NamedObject, Pending)                                                                             \
+    X(49, TextAsset, NamedObject, Concrete)                                                                            \
     X(52, NotificationManager, GlobalGameManager, Concrete)                                                            \
     X(54, Rigidbody, Component, Pending)                                                                               \
     X(55, PhysicsManager, GlobalGameManager, Concrete)                                                                 \
@@ -73,8 +73,8 @@
     X(108, Light, Behaviour, Pending)                                                                                  \
     X(109, CGProgram, TextAsset, Pending)                                                                              \
     X(111, Animation, Behaviour, Pending)                                                                              \
-    X(114, MonoBehaviour, Behaviour, Pending)                                                                          \
-    X(115, MonoScript, TextAsset, Pending)                                                                             \
+    X(114, MonoBehaviour, Behaviour, Concrete)                                                                         \
+    X(115, MonoScript, TextAsset, Concrete)                                                                            \
     X(116, MonoManager, GlobalGameManager, Concrete)                                                                   \
     X(117, Texture3D, Texture2D, Pending)                                                                              \
     X(119, Projector, Behaviour, Pending)                                                                              \

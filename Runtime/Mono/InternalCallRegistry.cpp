@@ -1,11 +1,14 @@
 // The one list of the engine's internal-call tables and their registration. Main thread.
 #include "Runtime/Mono/InternalCallRegistry.h"
 
+#include "Runtime/Export/BehaviourBindings.h"
 #include "Runtime/Export/BoundsBindings.h"
 #include "Runtime/Export/MathfBindings.h"
 #include "Runtime/Export/Matrix4x4Bindings.h"
+#include "Runtime/Export/MonoBehaviourBindings.h"
 #include "Runtime/Export/ObjectBindings.h"
 #include "Runtime/Export/QuaternionBindings.h"
+#include "Runtime/Export/TextAssetBindings.h"
 #include "Runtime/Export/TimeBindings.h"
 #include "Runtime/Export/Vector3Bindings.h"
 
@@ -21,6 +24,9 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kQuaternionBindings,
     &kVector3Bindings,
     &kTimeBindings,
+    &kBehaviourBindings,
+    &kMonoBehaviourBindings,
+    &kTextAssetBindings,
     nullptr,
 };
 

@@ -27,6 +27,14 @@ struct InternalCallTable
 #ns "." #klass "::" #method, reinterpret_cast < const void*>(&ns##_##klass##_##method)                         \
     }
 
+// The entry of a managed constructor ("Namespace.Class::.ctor", a name no token can spell) and
+// its native function Namespace_Class_ctor.
+#define ORVIK_INTERNAL_CALL_CTOR(ns, klass)                                                                            \
+    InternalCallEntry                                                                                                  \
+    {                                                                                                                  \
+#ns "." #klass "::.ctor", reinterpret_cast < const void*>(&ns##_##klass##_ctor)                                \
+    }
+
 #define ORVIK_INTERNAL_CALL_TABLE(entries)                                                                             \
     InternalCallTable                                                                                                  \
     {                                                                                                                  \

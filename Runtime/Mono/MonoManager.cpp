@@ -4,6 +4,8 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingImages.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
@@ -24,12 +26,6 @@
 
 #include <cstddef>
 #include <cstring>
-
-// MonoScript has no engine class yet: its references are named here.
-template <> const char* GetPPtrTypeString<MonoScript>()
-{
-    return "PPtr<MonoScript>";
-}
 
 ORVIK_IMPLEMENT_CLASS(MonoManager);
 
@@ -190,6 +186,33 @@ void DropAllScriptingObjects()
         object->SetCachedScriptingObject(nullptr);
 }
 
+// The instance IDs of every script behaviour, each of which releases its instance.
+void ReleaseAllScriptInstances(std::vector<int>& instanceIDs)
+{
+    std::vector<Object*> behaviours;
+    Object::FindObjectsOfClass(kClassIDMonoBehaviour, &behaviours);
+    for (Object* object : behaviours)
+        instanceIDs.push_back(object->GetInstanceID());
+    for (int instanceID : instanceIDs)
+    {
+        if (MonoBehaviour* behaviour = ObjectDynamicCast<MonoBehaviour>(LookupObjectByInstanceId(instanceID)))
+            behaviour->ReleaseMonoInstance();
+    }
+}
+
+void RecreateScriptInstances(const std::vector<int>& instanceIDs)
+{
+    for (int instanceID : instanceIDs)
+    {
+        MonoBehaviour* behaviour = ObjectDynamicCast<MonoBehaviour>(LookupObjectByInstanceId(instanceID));
+        if (behaviour == nullptr)
+            continue;
+        behaviour->RebuildMonoInstance(nullptr);
+        if (GameObject* gameObject = behaviour->GetGameObjectPtr())
+            gameObject->UpdateSupportedMessages();
+    }
+}
+
 MonoClass* FindClassIn(MonoImage* image, const char* nameSpace, const char* className)
 {
     return image != nullptr ? mono_class_from_name(image, nameSpace, className) : nullptr;
@@ -241,7 +264,9 @@ void MonoManager::ReloadAssemblies(const DynamicBitSet& assemblies)
     if (!m_ScriptImages.empty())
         ErrorString("Reload Assembly may not be called multiple times in the player");
 
-    // Script behaviours release their instances here once they exist.
+    // Script behaviours let go of their instances and get new ones once the classes are back.
+    std::vector<int> behaviours;
+    ReleaseAllScriptInstances(behaviours);
     DropAllScriptingObjects();
 
     SetupRuntimeSecurity();
@@ -260,8 +285,9 @@ void MonoManager::ReloadAssemblies(const DynamicBitSet& assemblies)
         SetScriptingImages(m_ScriptImages);
         RebuildClassIDToScriptingClass(engineImage);
         RebuildCommonMonoClasses();
-        // Script assets re-resolve their classes and behaviours recreate their instances here
-        // once they exist; the GUI gets its ID list with the GUI.
+        RebuildAllScripts();
+        RecreateScriptInstances(behaviours);
+        // The GUI gets its ID list with the GUI.
         return;
     }
     for (MonoImage*& image : m_ScriptImages)
@@ -505,6 +531,47 @@ MonoClass* MonoManager::GetCommonClass(const char* className, bool missingAllowe
         ErrorString(std::string("Mono Class ") + className +
                     " couldn't be found! This might lead to random crashes later on!");
     return klass;
+}
+
+void MonoManager::RebuildAllScripts()
+{
+    std::vector<Object*> scripts;
+    Object::FindObjectsOfClass(kClassIDMonoScript, &scripts);
+    for (Object* object : scripts)
+    {
+        MonoScript& script = *static_cast<MonoScript*>(object);
+        script.Rebuild(GetScriptingClass(script.GetClassName(), script.GetNameSpace(), script.GetAssemblyName()));
+    }
+}
+
+template <class Match> MonoScript* MonoManager::FindScript(Match match)
+{
+    for (ScriptSet::iterator it = m_Scripts.begin(); it != m_Scripts.end();)
+    {
+        MonoScript* script = *it;
+        if (script == nullptr)
+        {
+            // Destroyed scripts leave the set as the walk passes them.
+            it = m_Scripts.erase(it);
+            continue;
+        }
+        if (match(*script))
+            return script;
+        ++it;
+    }
+    return nullptr;
+}
+
+MonoScript* MonoManager::FindScriptByClass(MonoClass* klass)
+{
+    if (klass == nullptr)
+        return nullptr;
+    return FindScript([klass](MonoScript& script) { return script.GetClass() == klass; });
+}
+
+MonoScript* MonoManager::FindScriptByClassName(const std::string& className)
+{
+    return FindScript([&className](MonoScript& script) { return script.GetScriptClassName() == className; });
 }
 
 void MonoManager::RegisterScript(int scriptInstanceID)

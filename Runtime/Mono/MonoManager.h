@@ -38,7 +38,8 @@ class MonoManager : public GlobalGameManager
 {
     ORVIK_DECLARE_OBJECT(MonoManager, GlobalGameManager)
 
-    std::set<PPtr<MonoScript>, ScriptReferenceOrder> m_Scripts;
+    typedef std::set<PPtr<MonoScript>, ScriptReferenceOrder> ScriptSet;
+    ScriptSet m_Scripts;
     std::vector<std::string> m_AssemblyNames; // file names inside "Managed"
 
     ORVIK_DECLARE_TRANSFER(MonoManager)
@@ -75,6 +76,10 @@ public:
     MonoClass* GetCommonClass(const char* className, bool missingAllowed = false) const;
 
     void RegisterScript(int scriptInstanceID);
+    // The first script, in instance-ID order, whose resolved class is `klass` / whose class name
+    // is `className`; null when none. References that no longer resolve leave the set.
+    MonoScript* FindScriptByClass(MonoClass* klass);
+    MonoScript* FindScriptByClassName(const std::string& className);
     const std::vector<std::string>& GetAssemblyNames() const { return m_AssemblyNames; }
     void SetAssemblyNames(const std::vector<std::string>& names) { m_AssemblyNames = names; }
     const std::set<PPtr<MonoScript>, ScriptReferenceOrder>& GetScripts() const { return m_Scripts; }
@@ -89,6 +94,9 @@ private:
     void RebuildCommonMonoClasses();
     void ClearCommonMonoClasses();
     void CallSetProjectFolder();
+    // Every script asset resolves its class again and rebuilds its method table.
+    void RebuildAllScripts();
+    template <class Match> MonoScript* FindScript(Match match);
 
     std::vector<MonoImage*> m_ScriptImages; // per assembly index; null when not loaded
     std::vector<MonoClass*> m_ClassIDToClass;
@@ -103,4 +111,3 @@ MonoManager* GetMonoManagerPtr();
 // live manager's class table (null and 0 without one). Main thread, or the loading thread under
 // the object-table lock.
 MonoVTable* GetScriptingVTableForClassID(int classID);
-

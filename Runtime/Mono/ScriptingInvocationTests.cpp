@@ -63,11 +63,18 @@ protected:
         ASSERT_NE(GetHostTestImage(), nullptr);
         m_Target = NewHostTestObject("Target");
         ASSERT_NE(m_Target, nullptr);
+        // The fixture lives on the heap, which the collector does not scan.
+        m_TargetHandle = mono_gchandle_new(m_Target, true);
         m_Saved = GetCommonScriptingClasses();
         SetStaticString("Target", "s_Last", "");
         SetStaticString("ConversionRecorder", "s_Last", "");
     }
-    void TearDown() override { GetCommonScriptingClasses() = m_Saved; }
+    void TearDown() override
+    {
+        GetCommonScriptingClasses() = m_Saved;
+        if (m_TargetHandle != 0)
+            mono_gchandle_free(m_TargetHandle);
+    }
 
     // Sends the reflection fallback to the fixture's recorder.
     void InstallRecorder()
@@ -79,6 +86,7 @@ protected:
     }
 
     MonoObject* m_Target = nullptr;
+    uint32_t m_TargetHandle = 0;
     CommonScriptingClasses m_Saved;
 };
 

@@ -4,6 +4,7 @@
 
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Mono/InternalCallRegistry.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScriptingGCHandles.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -56,6 +57,19 @@ static MonoScriptingGCHandles s_GCHandles;
 static void CollectManagedHeap()
 {
     mono_gc_collect(mono_gc_max_generation());
+}
+
+// A script behaviour whose instance the managed heap collected gets a new one.
+static void RecreateScriptInstance(Object& behaviour)
+{
+    static_cast<MonoBehaviour&>(behaviour).RebuildMonoInstance(nullptr);
+}
+
+// An unused scriptable object runs its disable callbacks before it is deleted.
+static bool ReleaseUnusedScriptObject(Object& behaviour)
+{
+    static_cast<MonoBehaviour&>(behaviour).DisableForUnload();
+    return true;
 }
 
 static mono_bool Environment_get_SocketSecurityEnabled()
@@ -146,6 +160,8 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& paths, const std
     SetScriptingGCHandles(&s_GCHandles);
     UnusedAssetCollectionHooks hooks;
     hooks.m_CollectManagedHeap = &CollectManagedHeap;
+    hooks.m_RecreateScriptInstance = &RecreateScriptInstance;
+    hooks.m_ReleaseUnusedScriptObject = &ReleaseUnusedScriptObject;
     SetUnusedAssetCollectionHooks(hooks);
     return true;
 }

@@ -147,8 +147,9 @@ TEST(PlayerProcess, AStartUpThatFailsOnMainDataPrintsTheReadersReasonsBeforeTheF
           "platform.\nPlease make sure to build asset bundles using the build target platform that it is used by.\n \n"
           "(Filename: "}},
         // Type trees the player cannot read make the metadata unreadable: the reader's reason shows.
-        {kTypeTrees, {"Could not open serialized file \"", "/mainData\": the object count -1 does not fit in the "
-                                                          "metadata\n \n(Filename: "}},
+        {kTypeTrees,
+         {"Could not open serialized file \"", "/mainData\": the object count -1 does not fit in the "
+                                               "metadata\n \n(Filename: "}},
     };
     char pattern[] = "/tmp/orvik-player-maindata-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(pattern));
@@ -345,4 +346,68 @@ TEST(PlayerProcess, ContentThatWouldHangOrCrashIsRepairedAtLoadAndTenFramesRun)
         EXPECT_EQ(std::string::npos, result.output.find(detached, second + 1)) << result.output;
     }
     std::filesystem::remove_all(folder);
+}
+
+// The lines a run printed that start with one of the prefixes, in order.
+static std::vector<std::string> LinesStartingWith(const std::string& output, const std::vector<std::string>& prefixes)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < output.size())
+    {
+        size_t end = output.find('\n', start);
+        if (end == std::string::npos)
+            end = output.size();
+        const std::string line = output.substr(start, end - start);
+        for (const std::string& prefix : prefixes)
+        {
+            if (line.compare(0, prefix.size(), prefix) == 0)
+            {
+                lines.push_back(line.substr(0, line.find(':') == std::string::npos ? line.size() : line.find(':')));
+                break;
+            }
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST(PlayerProcess, ScriptBehavioursRunTheirLifeCycleInOrderAndAThrowingUpdateKeepsRunning)
+{
+    const RunResult result = RunPlayer({"--headless", "--data", ORVIK_SCRIPTS_DATA_DIR, "--frames", "3", "--unpaced",
+                                        "--fixed-frame-time", "0.02", "--trace"});
+    EXPECT_EQ(0, result.exitStatus) << result.output;
+    // The first fixed step after the time reset keeps the fixed time: two steps in frame 1.
+    const std::vector<std::string> expected = {
+        "Logger.Awake",
+        "Logger.OnEnable",
+        "QuietLogger.Awake",
+        "Logger.Start",
+        "QuietLogger.Start",
+        "Logger.FixedUpdate",
+        "Logger.FixedUpdate",
+        "Logger.Update",
+        "ThrowingUpdate.Update",
+        "Logger.LateUpdate",
+        "frame 1",
+        "Logger.FixedUpdate",
+        "Logger.Update",
+        "ThrowingUpdate.Update",
+        "Logger.LateUpdate",
+        "frame 2",
+        "Logger.FixedUpdate",
+        "Logger.Update",
+        "ThrowingUpdate.Update",
+        "Logger.LateUpdate",
+        "frame 3",
+    };
+    EXPECT_EQ(LinesStartingWith(result.output, {"Logger.", "QuietLogger.", "ThrowingUpdate.", "frame "}), expected)
+        << result.output;
+    // Each throw is logged with the script's file and line.
+    const std::string located =
+        "(Filename: " + std::string(ORVIK_SCRIPTS_CONTENT_DIR) + "/scripts/ThrowingUpdate.cs Line: 10)";
+    size_t count = 0;
+    for (size_t at = result.output.find(located); at != std::string::npos; at = result.output.find(located, at + 1))
+        ++count;
+    EXPECT_EQ(3u, count) << result.output;
 }

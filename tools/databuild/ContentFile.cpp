@@ -186,7 +186,8 @@ bool ContentFile::LoadObject(const json& value, size_t index, std::string& error
     }
     for (json::const_iterator it = value.begin(); it != value.end(); ++it)
     {
-        static const char* const kKeys[] = {"class", "name", "fields", "generator", "arguments", "table", "undecoded"};
+        static const char* const kKeys[] = {"class", "name",      "fields", "generator", "arguments",
+                                            "table", "undecoded", "script", "file"};
         bool known = false;
         for (const char* key : kKeys)
             known = known || it.key() == key;
@@ -254,6 +255,31 @@ bool ContentFile::LoadObject(const json& value, size_t index, std::string& error
     {
         error = object.m_Label + ": \"arguments\" without a \"generator\"";
         return false;
+    }
+    // A behaviour names its script class; a text asset the file that holds its text.
+    struct Special
+    {
+        const char* m_Key;
+        int m_ClassID;
+        std::string Object::*m_Member;
+    };
+    const Special specials[] = {{"script", kClassIDMonoBehaviour, &Object::m_Script},
+                                {"file", kClassIDTextAsset, &Object::m_File}};
+    for (const Special& special : specials)
+    {
+        if (!value.contains(special.m_Key))
+            continue;
+        if (object.m_ClassID != special.m_ClassID)
+        {
+            error = object.m_Label + ": \"" + special.m_Key + "\" is only for " + ClassIdToName(special.m_ClassID);
+            return false;
+        }
+        if (!value[special.m_Key].is_string() || value[special.m_Key].get_ref<const std::string&>().empty())
+        {
+            error = object.m_Label + ": \"" + special.m_Key + "\" must be a non-empty string";
+            return false;
+        }
+        object.*special.m_Member = value[special.m_Key].get<std::string>();
     }
     if (value.contains("fields"))
     {

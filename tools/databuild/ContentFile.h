@@ -28,9 +28,11 @@ public:
     {
         std::string m_ClassName;
         int m_ClassID;
-        std::string m_Name;      // empty when unnamed
+        std::string m_Name;              // empty when unnamed
         nlohmann::ordered_json m_Fields; // generated fields overlaid with the given ones
-        std::string m_Label;     // "<file>: objects[i] "name" (Class)", the start of its messages
+        std::string m_Label;             // "<file>: objects[i] "name" (Class)", the start of its messages
+        std::string m_Script;            // a MonoBehaviour's script class ("Ns.Class"); empty otherwise
+        std::string m_File;              // a TextAsset's source file, relative to the content folder
     };
 
     // Reads and checks the file at `path`, shown as `displayPath` in messages. Checks the

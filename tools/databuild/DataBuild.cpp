@@ -6,6 +6,9 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Utilities/StringUtility.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Utilities/File.h"
+#include "tools/databuild/ScriptAssembly.h"
 #include "tools/databuild/TypeTreeCodec.h"
 
 #include <algorithm>
@@ -21,6 +24,7 @@ const char* const DataBuild::kDefaultResourcesName = "orvik default resources";
 const char* const DataBuild::kDefaultResourcesReferenceName = "library/orvik default resources";
 const char* const DataBuild::kManagedFolderName = "Managed";
 const char* const DataBuild::kMarkerName = ".orvik-databuild";
+const char* const DataBuild::kScriptStampName = ".orvik-scripts";
 
 namespace
 {
@@ -194,6 +198,8 @@ bool DataBuild::Build(const std::string& contentFolder, std::string& error)
     m_Externals.clear();
     if (!ReadManifest(contentFolder, error))
         return false;
+    if (!PrepareScripts(error))
+        return false;
     m_ContentPathIDs.resize(m_Content.size());
     for (size_t output = 0; output < m_Files.size(); ++output)
     {
@@ -216,7 +222,7 @@ bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& erro
     if (!ParseJsonFile(manifestPath, manifestPath, manifest, error))
         return false;
     std::string unknown;
-    if (!manifest.is_object() || !HasOnlyKeys(manifest, {"settings", "levels", "defaultResources"}, unknown))
+    if (!manifest.is_object() || !HasOnlyKeys(manifest, {"settings", "levels", "defaultResources", "scripts"}, unknown))
     {
         error = manifestPath + ": " +
                 (unknown.empty() ? std::string("expected an object") : "unknown key \"" + unknown + "\"");
@@ -248,6 +254,45 @@ bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& erro
         if (!AddContentList(levels[level].value("scene", json::array()), where + ".scene", scene, error) ||
             !AddContentList(levels[level].value("sharedAssets", json::array()), where + ".sharedAssets", assets, error))
             return false;
+    }
+    const json& scripts = manifest.value("scripts", json::array());
+    if (!scripts.is_array())
+    {
+        error = manifestPath + ": \"scripts\" must list C# files or folders";
+        return false;
+    }
+    m_ScriptSources.clear();
+    for (size_t i = 0; i < scripts.size(); ++i)
+    {
+        const std::string where = manifestPath + ": scripts[" + std::to_string(i) + "]";
+        std::string path;
+        if (!scripts[i].is_string())
+        {
+            error = where + ": expected a path";
+            return false;
+        }
+        if (!CheckContentPath(scripts[i].get<std::string>(), where, path, error))
+            return false;
+        const fs::path full = fs::path(m_ContentFolder) / path;
+        std::error_code code;
+        if (fs::is_directory(full, code))
+        {
+            std::vector<std::string> found;
+            for (fs::recursive_directory_iterator it(full, code), end; !code && it != end; it.increment(code))
+            {
+                if (it->is_regular_file(code) && it->path().extension() == ".cs")
+                    found.push_back(fs::relative(it->path(), m_ContentFolder, code).string());
+            }
+            std::sort(found.begin(), found.end());
+            m_ScriptSources.insert(m_ScriptSources.end(), found.begin(), found.end());
+        }
+        else if (fs::is_regular_file(full, code))
+            m_ScriptSources.push_back(path);
+        else
+        {
+            error = where + ": \"" + path + "\" is neither a C# file nor a folder";
+            return false;
+        }
     }
     const int resources = AddOutput(kDefaultResourcesName, kDefaultResourcesReferenceName, kRoleDefaultResources);
     return AddContentList(manifest.value("defaultResources", json::array()), manifestPath + ": defaultResources",
@@ -375,6 +420,28 @@ bool DataBuild::LayOut(int output, Role role, std::string& error)
                                    static_cast<int>(item),
                                    source.m_Fields,
                                    source.m_Label};
+            if (!source.m_Script.empty())
+            {
+                const size_t index = std::find(m_ScriptClasses.begin(), m_ScriptClasses.end(), source.m_Script) -
+                                     m_ScriptClasses.begin();
+                // "mainData" is laid out first; its own behaviours learn the path ID below.
+                object.m_Fields["m_Script"] = {
+                    {"file", kMainDataName},
+                    {"pathID", role == kRoleMainData ? -static_cast<int>(index) - 1 : m_ScriptPathIDs[index]}};
+            }
+            if (!source.m_File.empty())
+            {
+                std::string path, bytes;
+                if (!CheckContentPath(source.m_File, source.m_Label + ": \"file\"", path, error))
+                    return false;
+                if (!ReadWholeFile(bytes, (fs::path(m_ContentFolder) / path).string()))
+                {
+                    error = source.m_Label + ": cannot read \"" + path + "\"";
+                    return false;
+                }
+                object.m_Fields["m_Script"] = bytes;
+                object.m_Fields["m_PathName"] = path;
+            }
             const bool isGlobal = IsClassDerivedFrom(source.m_ClassID, kClassIDGlobalGameManager);
             const bool isLevel = IsClassDerivedFrom(source.m_ClassID, kClassIDLevelGameManager);
             if (isGlobal || isLevel)
@@ -466,6 +533,41 @@ bool DataBuild::LayOut(int output, Role role, std::string& error)
     }
     for (OutputObject& object : others)
         placed.push_back(std::move(object));
+    if (role == kRoleMainData)
+    {
+        // One script asset per class used, and the script manager that lists them.
+        json scripts = json::array();
+        m_ScriptPathIDs.clear();
+        for (size_t i = 0; i < m_ScriptClasses.size(); ++i)
+        {
+            m_ScriptPathIDs.push_back(static_cast<int>(placed.size()) + 1);
+            const std::string& fullName = m_ScriptClasses[i];
+            const size_t dot = fullName.rfind('.');
+            const std::string className = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
+            json fields = {{"m_Name", className},
+                           {"m_ClassName", className},
+                           {"m_Namespace", dot == std::string::npos ? std::string() : fullName.substr(0, dot)},
+                           {"m_AssemblyName", "Assembly-CSharp.dll"},
+                           {"m_IsEditorScript", false}};
+            placed.push_back({0, kClassIDMonoScript, -1, -1, fields, file.m_Name + ": the script " + fullName});
+            scripts.push_back({{"file", kMainDataName}, {"pathID", m_ScriptPathIDs[i]}});
+        }
+        for (OutputObject& object : placed)
+        {
+            if (object.m_ClassID != kClassIDMonoManager)
+                continue;
+            object.m_Fields["m_AssemblyNames"] = {"OrvikEngine.dll", "OrvikEditor.dll", "Assembly-CSharp.dll"};
+            object.m_Fields["m_Scripts"] = scripts;
+        }
+        for (OutputObject& object : placed)
+        {
+            if (object.m_ClassID != kClassIDMonoBehaviour || !object.m_Fields.contains("m_Script"))
+                continue;
+            json& script = object.m_Fields["m_Script"];
+            if (script.is_object() && script.value("pathID", 0) < 0)
+                script["pathID"] = m_ScriptPathIDs[-script["pathID"].get<int>() - 1];
+        }
+    }
 
     for (size_t i = 0; i < placed.size(); ++i)
     {
@@ -542,7 +644,7 @@ bool DataBuild::CheckOutputFolder(const std::string& outputFolder, fs::path& tar
             problem = what + " contains the content folder " + content.string();
         else if (!MayReplace(folder))
             problem = folder.string() + " exists and was not written by orvik-databuild (it has no \"" + kMarkerName +
-                    "\" file); remove it or choose another Data folder";
+                      "\" file); remove it or choose another Data folder";
         if (!problem.empty())
         {
             error = problem;
@@ -577,6 +679,11 @@ bool DataBuild::Write(const std::string& outputFolder, std::string& error) const
         error = "cannot write " + (temporary / kMarkerName).string();
         fs::remove_all(temporary, code);
         return false;
+    }
+    if (!m_ScriptStamp.empty())
+    {
+        std::ofstream stamp(temporary / kScriptStampName, std::ios::binary | std::ios::trunc);
+        stamp << m_ScriptStamp;
     }
     for (const std::string& managedFile : m_ManagedFiles)
     {
@@ -628,4 +735,164 @@ bool DataBuild::Write(const std::string& outputFolder, std::string& error) const
     }
     fs::remove_all(previous, code);
     return true;
+}
+
+DataBuild::~DataBuild()
+{
+    std::error_code code;
+    if (!m_ScriptFolder.empty())
+        fs::remove_all(m_ScriptFolder, code);
+}
+
+bool DataBuild::CheckContentPath(const std::string& entry, const std::string& where, std::string& path,
+                                 std::string& error) const
+{
+    const fs::path entryPath(entry);
+    if (entryPath.is_absolute() || std::find(entryPath.begin(), entryPath.end(), "..") != entryPath.end())
+    {
+        error = where + ": \"" + entry + "\" is not a path inside the content folder";
+        return false;
+    }
+    path = NormalizeContentPath(entry);
+    std::error_code code;
+    const fs::path resolved = ResolvePath((fs::path(m_ContentFolder) / path).string(), code);
+    if (code || !IsWithin(resolved, ResolvePath(m_ContentFolder, code)))
+    {
+        error = where + ": \"" + entry + "\" leads outside the content folder, to " + resolved.string();
+        return false;
+    }
+    return true;
+}
+
+bool DataBuild::PrepareScripts(std::string& error)
+{
+    m_ScriptClasses.clear();
+    m_ScriptPathIDs.clear();
+    const ContentFile::Object* firstUse = nullptr;
+    for (const std::unique_ptr<ContentFile>& content : m_Content)
+    {
+        for (const ContentFile::Object& object : content->GetObjects())
+        {
+            if (object.m_Script.empty() ||
+                std::find(m_ScriptClasses.begin(), m_ScriptClasses.end(), object.m_Script) != m_ScriptClasses.end())
+                continue;
+            m_ScriptClasses.push_back(object.m_Script);
+            if (firstUse == nullptr)
+                firstUse = &object;
+        }
+    }
+    if (m_ScriptSources.empty())
+    {
+        if (firstUse != nullptr)
+        {
+            error = firstUse->m_Label + ": script class \"" + firstUse->m_Script + "\" but build.json lists no scripts";
+            return false;
+        }
+        return true;
+    }
+
+    std::string engineAssembly;
+    for (const std::string& file : m_ManagedFiles)
+    {
+        if (fs::path(file).filename() == "OrvikEngine.dll")
+            engineAssembly = file;
+    }
+    if (engineAssembly.empty())
+    {
+        error = "the scripts need OrvikEngine.dll among the managed files";
+        return false;
+    }
+    // What the assembly is made from: the sources (names and bytes) and the engine assembly.
+    unsigned long long hash = 14695981039346656037ULL;
+    std::string bytes;
+    for (const std::string& source : m_ScriptSources)
+    {
+        if (!ReadWholeFile(bytes, (fs::path(m_ContentFolder) / source).string()))
+        {
+            error = "cannot read the script " + source;
+            return false;
+        }
+        hash = ScriptAssembly::HashBytes(source + '\0' + std::to_string(bytes.size()) + '\0' + bytes, hash);
+    }
+    if (!ReadWholeFile(bytes, engineAssembly))
+    {
+        error = "cannot read " + engineAssembly;
+        return false;
+    }
+    hash = ScriptAssembly::HashBytes(bytes, hash);
+    m_ScriptStamp = std::to_string(hash) + "\n";
+    if (!CompileScripts(m_ScriptStamp, error))
+        return false;
+
+    std::vector<int> types;
+    if (!ScriptAssembly::ReadScriptTypes((fs::path(m_ScriptFolder) / kManagedFolderName).string(), m_ScriptClasses,
+                                         types, error))
+        return false;
+    for (size_t i = 0; i < m_ScriptClasses.size(); ++i)
+    {
+        const char* problem = nullptr;
+        if (types[i] == kScriptTypeClassNotFound)
+            problem = "is not a class of the scripts";
+        else if (types[i] == kScriptTypeAbstract)
+            problem = "is abstract";
+        else if (types[i] != kScriptTypeMonoBehaviour)
+            problem = "is not derived from MonoBehaviour";
+        if (problem == nullptr)
+            continue;
+        for (const std::unique_ptr<ContentFile>& content : m_Content)
+        {
+            for (const ContentFile::Object& object : content->GetObjects())
+            {
+                if (object.m_Script == m_ScriptClasses[i])
+                {
+                    error = object.m_Label + ": script class \"" + object.m_Script + "\" " + problem;
+                    return false;
+                }
+            }
+        }
+    }
+    const fs::path managed = fs::path(m_ScriptFolder) / kManagedFolderName;
+    m_ManagedFiles.push_back((managed / "Assembly-CSharp.dll").string());
+    m_ManagedFiles.push_back((managed / "Assembly-CSharp.dll.mdb").string());
+    return true;
+}
+
+bool DataBuild::CompileScripts(const std::string& stamp, std::string& error)
+{
+    char scratch[] = "/tmp/orvik-databuild-scripts-XXXXXX";
+    if (mkdtemp(scratch) == nullptr)
+    {
+        error = "cannot make a scratch folder for the scripts";
+        return false;
+    }
+    m_ScriptFolder = scratch;
+    const fs::path managed = fs::path(m_ScriptFolder) / kManagedFolderName;
+    std::error_code code;
+    fs::create_directories(managed, code);
+    std::string engineAssembly;
+    for (const std::string& file : m_ManagedFiles)
+    {
+        if (fs::path(file).filename() == "OrvikEngine.dll")
+            engineAssembly = fs::absolute(file, code).string();
+    }
+    fs::copy_file(engineAssembly, managed / "OrvikEngine.dll", code);
+
+    // mcs writes a new module ID every run: an unchanged assembly is taken from the last build.
+    if (!m_PreviousDataFolder.empty())
+    {
+        const fs::path previous = fs::path(m_PreviousDataFolder);
+        std::string previousStamp;
+        if (ReadWholeFile(previousStamp, (previous / kScriptStampName).string()) && previousStamp == stamp)
+        {
+            std::error_code dll, mdb;
+            fs::copy_file(previous / kManagedFolderName / "Assembly-CSharp.dll", managed / "Assembly-CSharp.dll", dll);
+            fs::copy_file(previous / kManagedFolderName / "Assembly-CSharp.dll.mdb",
+                          managed / "Assembly-CSharp.dll.mdb", mdb);
+            if (!dll && !mdb)
+                return true;
+        }
+    }
+    const std::string content = fs::absolute(m_ContentFolder, code).string();
+    return ScriptAssembly::Compile(content, m_ScriptSources, engineAssembly, (managed / "Assembly-CSharp.dll").string(),
+                                   error);
 }

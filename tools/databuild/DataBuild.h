@@ -9,6 +9,14 @@
 // into "orvik default resources"; "Managed" holds copies of the given managed assemblies and
 // their symbol files.
 //
+// Scripts: "scripts" lists C# files or folders (searched for *.cs) of the content folder. One mcs
+// run compiles them into "Managed/Assembly-CSharp.dll" and its symbols, again only when a source
+// or OrvikEngine.dll changed since the last build of the same Data folder. A MonoBehaviour names
+// its class with {"class": "MonoBehaviour", "script": "Ns.Class"}; "mainData" then holds one
+// MonoScript per class used, which the behaviours' "m_Script" and the script manager's
+// "m_Scripts" refer to; the build writes the script manager's "m_AssemblyNames" itself. A
+// TextAsset's {"file": "text/x.txt"} stores the file's bytes unchanged as its text.
+//
 // Layout, as the loader reads it:
 // - "mainData": the global manager of slot s at path ID s + 1, made with its defaults when the
 //   content has none; then the level managers in slot order; then the other objects in content
@@ -59,6 +67,9 @@ public:
     bool Build(const std::string& contentFolder, std::string& error);
     // Files copied into "Managed" by Write (the engine's assembly and its symbols).
     void SetManagedFiles(const std::vector<std::string>& paths) { m_ManagedFiles = paths; }
+    // The Data folder a previous build wrote: its compiled scripts are reused when unchanged.
+    void SetPreviousDataFolder(const std::string& folder) { m_PreviousDataFolder = folder; }
+    ~DataBuild();
     // Writes the built files, the "Managed" folder with the managed files and the marker file to
     // a sibling temporary folder ("<folder>.tmp"), then puts it in place of `outputFolder` (the
     // old one moves aside to "<folder>.old" until then); on failure the previous folder stays as
@@ -76,6 +87,8 @@ public:
     static const char* const kManagedFolderName;
     // The file that marks a folder as written by the build, which a later build may replace.
     static const char* const kMarkerName;
+    // What the compiled scripts of the folder were made from.
+    static const char* const kScriptStampName;
 
 private:
     class References;
@@ -87,6 +100,10 @@ private:
         kRoleDefaultResources,
     };
 
+    bool PrepareScripts(std::string& error);
+    bool CompileScripts(const std::string& stamp, std::string& error);
+    bool CheckContentPath(const std::string& entry, const std::string& where, std::string& path,
+                          std::string& error) const;
     bool CheckOutputFolder(const std::string& outputFolder, std::filesystem::path& target, std::string& error) const;
     bool ReadManifest(const std::string& contentFolder, std::string& error);
     bool AddContentList(const nlohmann::ordered_json& list, const std::string& where, int output, std::string& error);
@@ -100,10 +117,16 @@ private:
     std::string m_ContentFolder;
     std::vector<std::unique_ptr<ContentFile>> m_Content;
     std::vector<std::filesystem::path> m_ContentResolvedPaths; // symbolic links resolved
-    std::vector<int> m_ContentOutput;               // the output of each content file
-    std::vector<std::vector<int>> m_ContentPathIDs; // per content file, per object
+    std::vector<int> m_ContentOutput;                          // the output of each content file
+    std::vector<std::vector<int>> m_ContentPathIDs;            // per content file, per object
     std::vector<OutputFile> m_Files;
     std::vector<std::string> m_ManagedFiles;
+    std::vector<std::string> m_ScriptSources; // relative to the content folder, sorted
+    std::vector<std::string> m_ScriptClasses; // the classes behaviours name, in order of first use
+    std::vector<int> m_ScriptPathIDs;         // their MonoScripts in "mainData"
+    std::string m_ScriptStamp;                // what the compiled scripts were made from
+    std::string m_ScriptFolder;               // scratch folder of the compiled scripts; "" when none
+    std::string m_PreviousDataFolder;
     std::vector<Role> m_Roles;
     std::vector<std::vector<int>> m_Externals; // per output, the outputs its references point into
     ClassTypeTrees m_Trees;

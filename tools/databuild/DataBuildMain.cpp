@@ -59,6 +59,7 @@ int main(int argc, char** argv)
         const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
         DataBuild build;
         build.SetManagedFiles(std::vector<std::string>(argv + 4, argv + argc));
+        build.SetPreviousDataFolder(argv[3]);
         std::string error;
         if (!build.Build(argv[2], error) || !build.Write(argv[3], error))
             return Fail(error);

@@ -1,0 +1,456 @@
+// MonoBehaviour: the script instance and the life-cycle calls. Main thread.
+#include "Runtime/Mono/MonoBehaviour.h"
+
+#include "Runtime/BaseClasses/DelayedCallManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObject.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/ScriptingWrapperLayout.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/object.h>
+
+ORVIK_IMPLEMENT_CLASS(MonoBehaviour);
+
+namespace
+{
+// Awake and Start are queued in the past, so that one pass of the queue runs every pending Awake
+// before every pending Start, and both before the calls due now.
+const float kAwakeDelay = -1000.0f;
+const float kStartDelay = -10.0f;
+const int kLifeCycleCallModes = kDelayedCallFixedStep | kDelayedCallAfterUpdate | kDelayedCallFrameStart;
+
+void DelayedAwake(Object* target, void*)
+{
+    static_cast<MonoBehaviour*>(target)->CallAwake();
+}
+
+void DelayedStart(Object* target, void*)
+{
+    static_cast<MonoBehaviour*>(target)->CallStart();
+}
+
+bool HasDelayedCallManager()
+{
+    return GetGameManagerIfExists(ManagerContext::kDelayedCallManager) != nullptr;
+}
+
+bool IsScriptableObjectType(ScriptType type)
+{
+    return type == kScriptTypeScriptableObject || type == kScriptTypeEditorScriptableObject;
+}
+} // namespace
+
+MonoBehaviour::MonoBehaviour(BaseAllocator* allocator, ObjectCreationMode mode)
+    : Super(allocator, mode), m_Class(nullptr), m_Methods(nullptr), m_Thunks(nullptr), m_MethodMap(nullptr),
+      m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this), m_ScriptType(kScriptTypeNotInitialized),
+      m_DidAwake(false), m_DidStart(false), m_UseGUILayout(true), m_IsDestroying(false), m_InstanceTried(false)
+{
+}
+
+MonoBehaviour::~MonoBehaviour()
+{
+    // The loading thread may look this behaviour up while its instance goes.
+    LockInstanceIdMap();
+    ReleaseMonoInstance();
+    // Coroutines stop here once they exist.
+    UnlockInstanceIdMap();
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
+}
+
+template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Script, "m_Script", 0x22);
+    transfer.Transfer(m_Name, "m_Name", 1);
+    transfer.Align();
+    // The script's own fields follow here once they are serialized.
+}
+ORVIK_IMPLEMENT_TRANSFER(MonoBehaviour);
+
+const char* MonoBehaviour::GetName() const
+{
+    if (GetGameObjectPtr() != nullptr)
+        return Super::GetName();
+    return m_Name.c_str();
+}
+
+void MonoBehaviour::SetName(const char* name)
+{
+    if (GetGameObjectPtr() != nullptr)
+        Super::SetName(name);
+    else if (name != nullptr)
+        m_Name = name;
+}
+
+MonoObject* MonoBehaviour::GetInstance() const
+{
+    return reinterpret_cast<MonoObject*>(GetCachedScriptingObject());
+}
+
+bool MonoBehaviour::IsInstanceAlive() const
+{
+    const ScriptingObject* instance = GetCachedScriptingObject();
+    return instance != nullptr && GetScriptingObjectCachedPtr(instance) != nullptr;
+}
+
+MonoMethod* MonoBehaviour::GetMethod(int index) const
+{
+    if (m_Methods == nullptr || index < 0 || static_cast<size_t>(index) >= m_Methods->size())
+        return nullptr;
+    return (*m_Methods)[index];
+}
+
+std::string MonoBehaviour::GetScriptClassName() const
+{
+    MonoScript* script = m_Script;
+    return script != nullptr ? script->GetClassName() : std::string();
+}
+
+std::string MonoBehaviour::GetScriptFullClassName() const
+{
+    MonoScript* script = m_Script;
+    return script != nullptr ? script->GetFullClassName() : std::string();
+}
+
+void MonoBehaviour::ReportUnusableScript(const MonoScript* script) const
+{
+    std::string message;
+    if (script == nullptr)
+        message = "The referenced script on this Behaviour is missing!";
+    else
+    {
+        switch (script->GetScriptType())
+        {
+        case kScriptTypeClassNotFound:
+            message = std::string("The class defined in script file named '") + script->GetName() +
+                      "' does not match the file name!";
+            break;
+        case kScriptTypeNeither:
+            message = "The class defined in the script is not derived from MonoBehaviour or ScriptableObject!";
+            break;
+        case kScriptTypeAbstract:
+            message = "The class in script file named '" + script->GetClassName() +
+                      "' is abstract. Change script to be not abstract!";
+            break;
+        default:
+            message = "The class in script file named '" + script->GetClassName() + "' is not yet initialized!";
+            break;
+        }
+    }
+    WarningStringObject(message, GetInstanceID());
+}
+
+void MonoBehaviour::RebuildMonoInstance(MonoObject* adopt)
+{
+    ReleaseMonoInstance();
+    m_InstanceTried = true;
+    MonoScript* script = m_Script;
+    const ScriptType type = script != nullptr ? script->GetScriptType() : kScriptTypeNotInitialized;
+    if (script == nullptr || (type != kScriptTypeMonoBehaviour && !IsScriptableObjectType(type)))
+    {
+        ReportUnusableScript(script);
+        m_ScriptType = type;
+        return;
+    }
+    m_ScriptType = type;
+    m_Class = script->GetClass();
+    if (adopt != nullptr)
+        ConnectScriptingObject(reinterpret_cast<ScriptingObject*>(adopt), this);
+    else
+    {
+        MonoObject* instance = mono_object_new(mono_domain_get(), m_Class);
+        if (instance == nullptr)
+        {
+            m_Class = nullptr;
+            return;
+        }
+        ConnectScriptingObject(reinterpret_cast<ScriptingObject*>(instance), this);
+        if (MonoObject* thrown = CallDefaultConstructor(instance))
+            LogManagedException(thrown, GetInstanceID(), "");
+    }
+    m_Methods = &script->GetMethods();
+    m_Thunks = &script->GetThunks();
+    m_MethodMap = &script->GetMethodMap();
+}
+
+void MonoBehaviour::ReleaseMonoInstance()
+{
+    if (ScriptingObject* instance = GetCachedScriptingObject())
+    {
+        instance->m_InstanceID = 0;
+        SetCachedScriptingObject(nullptr);
+    }
+    // The GUI ID list is released here once behaviours draw GUI.
+    m_Class = nullptr;
+    m_Methods = nullptr;
+    m_Thunks = nullptr;
+    m_MethodMap = nullptr;
+    m_ScriptType = kScriptTypeNotInitialized;
+}
+
+void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, MonoObject* adopt)
+{
+    if (script == m_Script)
+    {
+        if (static_cast<MonoScript*>(m_Script) == nullptr)
+            WarningStringObject("The referenced script on this Behaviour is missing!", GetInstanceID());
+        return;
+    }
+    m_Script = script;
+    const bool wasAdded = IsAddedToManager();
+    if (wasAdded)
+        UpdateEnabledState(false);
+    RebuildMonoInstance(adopt);
+    if (wasAdded)
+        UpdateEnabledState(IsActive());
+}
+
+void MonoBehaviour::InvokeEntry(int index)
+{
+    MonoObject* instance = GetInstance();
+    const int instanceID = GetInstanceID();
+    if (m_Thunks != nullptr && static_cast<size_t>(index) < m_Thunks->size())
+    {
+        if (ScriptMethodThunk thunk = (*m_Thunks)[index])
+        {
+            MonoException* thrown = nullptr;
+            thunk(instance, &thrown);
+            // The behaviour may be gone now: only its saved ID is used.
+            if (thrown != nullptr)
+                LogManagedException(reinterpret_cast<MonoObject*>(thrown), instanceID, "");
+            return;
+        }
+    }
+    MonoObject* thrown = nullptr;
+    mono_runtime_invoke(GetMethod(index), instance, nullptr, &thrown);
+    if (thrown != nullptr)
+        LogManagedException(thrown, instanceID, "");
+}
+
+void MonoBehaviour::CallMethodIfActive(int index)
+{
+    if (GetMethod(index) == nullptr || GetInstance() == nullptr)
+        return;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return;
+    InvokeEntry(index);
+}
+
+void MonoBehaviour::CallMethod(int index)
+{
+    if (GetMethod(index) == nullptr || GetInstance() == nullptr)
+        return;
+    InvokeEntry(index);
+}
+
+bool MonoBehaviour::CallMethodByName(const char* name)
+{
+    if (m_MethodMap == nullptr || GetInstance() == nullptr)
+        return false;
+    MonoScript::MethodMap::const_iterator found = m_MethodMap->find(name);
+    if (found == m_MethodMap->end())
+        return false;
+    // A method returning an enumerator starts a coroutine once coroutines exist.
+    InvokeMethodLogException(found->second, GetInstance(), nullptr);
+    return true;
+}
+
+void MonoBehaviour::CallAwake()
+{
+    if (m_DidAwake || GetInstance() == nullptr)
+        return;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return;
+    m_DidAwake = true;
+    CallMethodIfActive(kScriptAwake);
+}
+
+void MonoBehaviour::CallStart()
+{
+    if (m_DidStart)
+        return;
+    m_DidStart = true;
+    // Main and Start that return an enumerator run as coroutines once coroutines exist.
+    if (GetMethod(kScriptMain) != nullptr)
+        CallMethodByName("Main");
+    if (GetMethod(kScriptStart) != nullptr)
+        CallMethodByName("Start");
+}
+
+void MonoBehaviour::AfterLoad(int mode)
+{
+    // Built once here; an unusable script keeps its one warning.
+    if (!m_InstanceTried)
+        RebuildMonoInstance(nullptr);
+    if (GameObject* gameObject = GetGameObjectPtr())
+        gameObject->UpdateSupportedMessages();
+
+    Super::AfterLoad(mode);
+
+    GameObject* gameObject = GetGameObjectPtr();
+    const bool gameObjectActive = gameObject != nullptr && gameObject->IsActive();
+    if (IsInstanceAlive() && !m_DidAwake && gameObjectActive)
+    {
+        if ((mode & (4 | 8)) != 0 || !HasDelayedCallManager())
+            CallAwake();
+        else
+            ScheduleDelayedCall(&DelayedAwake, PPtr<Object>(this), kAwakeDelay, nullptr, 0.0f, nullptr,
+                                kLifeCycleCallModes);
+    }
+    else if (!m_DidAwake && IsInstanceAlive() && IsScriptableObjectType(m_ScriptType))
+    {
+        m_DidAwake = true;
+        CallMethod(kScriptOnEnable);
+        CallMethod(kScriptAwake);
+    }
+
+    if ((mode & 1) == 0 && IsInstanceAlive() && GetMethod(kScriptOnValidate) != nullptr &&
+        !(m_ScriptType == kScriptTypeMonoBehaviour && GetGameObjectPtr() == nullptr))
+        CallMethod(kScriptOnValidate);
+}
+
+void MonoBehaviour::AddToManager()
+{
+    if (GetInstance() == nullptr)
+        return;
+    MonoScript* script = m_Script;
+    const int groupKey = script != nullptr ? script->GetUpdateGroupKey() : 0;
+    if ((GetMethod(kScriptStart) != nullptr || GetMethod(kScriptMain) != nullptr) && HasDelayedCallManager())
+        ScheduleDelayedCall(&DelayedStart, PPtr<Object>(this), kStartDelay, nullptr, 0.0f, nullptr,
+                            kLifeCycleCallModes);
+    if (IsInstanceAlive() && GetMethod(kScriptUpdate) != nullptr)
+        GetBehaviourManager().AddBehaviour(m_UpdateNode, groupKey);
+    if (IsInstanceAlive() && GetMethod(kScriptFixedUpdate) != nullptr)
+        GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, groupKey);
+    if (IsInstanceAlive() && GetMethod(kScriptLateUpdate) != nullptr)
+        GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, groupKey);
+    // OnRenderObject joins the render manager's list with rendering.
+
+    if (GetMethod(kScriptOnEnable) != nullptr)
+    {
+        CallAwake();
+        if (!IsInstanceAlive() || !GetEnabled())
+            return;
+        CallMethodIfActive(kScriptOnEnable);
+    }
+    // Image filters (OnRenderImage) and the GUI list (OnGUI) are joined here with rendering and GUI.
+}
+
+void MonoBehaviour::RemoveFromManager()
+{
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
+    if (GetInstance() == nullptr)
+        return;
+    if (IsInstanceAlive() && m_DidAwake)
+    {
+        CallMethod(kScriptOnDisable);
+        CallMethod(kScriptOnDisableInternal);
+    }
+    if ((GetMethod(kScriptStart) != nullptr || GetMethod(kScriptMain) != nullptr) && HasDelayedCallManager())
+        GetDelayedCallManager().CancelCalls(PPtr<Object>(this), &DelayedStart);
+}
+
+void MonoBehaviour::WillDestroyComponent()
+{
+    if (m_IsDestroying)
+    {
+        ErrorStringObject("DestroyImmediate should not be called on the same game object when destroying a "
+                          "MonoBehaviour",
+                          GetInstanceID());
+        return;
+    }
+    m_IsDestroying = true;
+    Super::WillDestroyComponent();
+    if (GetInstance() == nullptr || !m_DidAwake)
+        return;
+    if (IsScriptableObjectType(m_ScriptType))
+    {
+        CallMethod(kScriptOnDisable);
+        CallMethod(kScriptOnDisableInternal);
+    }
+    if (IsInstanceAlive())
+        CallMethod(kScriptOnDestroy);
+}
+
+void MonoBehaviour::Deactivate(int mode)
+{
+    // All coroutines stop here (unless mode 1) once coroutines exist.
+    Super::Deactivate(mode);
+}
+
+void MonoBehaviour::Update()
+{
+    if (GetInstance() == nullptr)
+        return;
+    CallStart();
+    CallMethodIfActive(kScriptUpdate);
+}
+
+void MonoBehaviour::FixedUpdate()
+{
+    if (GetInstance() == nullptr)
+        return;
+    CallStart();
+    CallMethodIfActive(kScriptFixedUpdate);
+}
+
+void MonoBehaviour::LateUpdate()
+{
+    if (GetInstance() == nullptr)
+        return;
+    CallStart();
+    CallMethodIfActive(kScriptLateUpdate);
+}
+
+int MonoBehaviour::GetSupportedMessagesMask() const
+{
+    if (GetInstance() == nullptr)
+        return 0;
+    int mask = 0;
+    if (GetMethod(kScriptMethodCount + kOnCollisionEnter.m_MessageID) != nullptr ||
+        GetMethod(kScriptMethodCount + kOnCollisionExit.m_MessageID) != nullptr)
+        mask |= kWantsCollisionEnterExit;
+    if (GetMethod(kScriptMethodCount + kOnCollisionStay.m_MessageID) != nullptr)
+        mask |= kWantsCollisionStay;
+    if (GetMethod(kScriptMethodCount + kOnWillRenderObject.m_MessageID) != nullptr)
+        mask |= kWantsWillRenderObject;
+    return mask;
+}
+
+bool MonoBehaviour::DisableForUnload()
+{
+    if (IsInstanceAlive() && m_DidAwake)
+    {
+        CallMethod(kScriptOnDisable);
+        CallMethod(kScriptOnDisableInternal);
+    }
+    return IsInstanceAlive();
+}
+
+void ReleaseScriptInstancesOf(const MonoScript& script)
+{
+    std::vector<Object*> behaviours;
+    Object::FindObjectsOfClass(kClassIDMonoBehaviour, &behaviours);
+    for (Object* object : behaviours)
+    {
+        MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(object);
+        if (behaviour.GetScriptInstanceID() == script.GetInstanceID())
+        {
+            // Pending delayed calls of the behaviour are cancelled here with delayed invocation.
+            behaviour.ReleaseMonoInstance();
+        }
+    }
+}

@@ -1,0 +1,110 @@
+// MonoBehaviour: the component that runs a script. It refers to a script asset (MonoScript),
+// owns one managed object of the script's class (the script instance, which is also its
+// wrapper) and turns the engine's life-cycle events into calls of the script's methods:
+// Awake, OnEnable, Start/Main, Update, FixedUpdate, LateUpdate, OnDisable, OnDestroy, OnValidate.
+// One without a game object is a scriptable object.
+//
+// Order: Awake runs once (queued 1000 s in the past, so a pass runs pending Awakes before the
+// Starts queued 10 s in the past); a script with OnEnable gets Awake then OnEnable when it is
+// enabled; Start runs once, at the queued call or the first update-type call; OnDisable and
+// OnDestroy only after Awake.
+//
+// Threads: main thread; the instance release in the destructor holds the object-table lock.
+#pragma once
+
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameCode/BehaviourManager.h"
+#include "Runtime/Mono/MonoScript.h"
+
+#include <string>
+
+typedef struct _MonoClass MonoClass;
+typedef struct _MonoMethod MonoMethod;
+typedef struct _MonoObject MonoObject;
+
+class MonoBehaviour : public Behaviour
+{
+    ORVIK_DECLARE_OBJECT(MonoBehaviour, Behaviour)
+
+    PPtr<MonoScript> m_Script;
+    std::string m_Name; // the behaviour's own name, used when it has no game object
+    ORVIK_DECLARE_TRANSFER(MonoBehaviour)
+
+public:
+    MonoBehaviour(BaseAllocator* allocator, ObjectCreationMode mode);
+
+    bool IsScriptBacked() const override { return true; }
+    const char* GetName() const override;
+    void SetName(const char* name) override;
+
+    void AfterLoad(int mode) override;
+    void ResetForAddedComponent() override {}
+    int GetSupportedMessagesMask() const override;
+    void WillDestroyComponent() override;
+    void Deactivate(int mode) override;
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+    // Assigns the script and builds the instance (adopting `adopt` when given), leaving and
+    // re-entering the update lists around it.
+    void SetScript(const PPtr<MonoScript>& script, MonoObject* adopt = nullptr);
+    MonoScript* GetScript() const { return m_Script; }
+    int GetScriptInstanceID() const { return m_Script.GetInstanceID(); }
+    // Releases the instance, then makes one of the script's class (or adopts `adopt`). An
+    // unusable script warns once and leaves the behaviour without an instance.
+    void RebuildMonoInstance(MonoObject* adopt);
+    void ReleaseMonoInstance();
+
+    void CallAwake();
+    void CallStart();
+    // Calls method-table entry `index` without arguments when it exists (and, for the IfActive
+    // form, the game object is active). Exceptions are logged with this behaviour as context.
+    void CallMethodIfActive(int index);
+    void CallMethod(int index);
+    bool CallMethodByName(const char* name);
+
+    // The managed instance, or null.
+    MonoObject* GetInstance() const;
+    bool IsInstanceAlive() const;
+    MonoClass* GetClass() const { return m_Class; }
+    ScriptType GetScriptType() const { return m_ScriptType; }
+    MonoMethod* GetMethod(int index) const;
+    bool GetUseGUILayout() const { return m_UseGUILayout; }
+    void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
+    std::string GetScriptClassName() const;
+    std::string GetScriptFullClassName() const;
+    bool DidAwake() const { return m_DidAwake; }
+    bool DidStart() const { return m_DidStart; }
+
+    // The unused-asset collection is about to unload this behaviour: its disable callbacks run.
+    // Whether the instance is alive.
+    bool DisableForUnload();
+
+protected:
+    void AddToManager() override;
+    void RemoveFromManager() override;
+    ~MonoBehaviour() override;
+
+private:
+    void InvokeEntry(int index);
+    void ReportUnusableScript(const MonoScript* script) const;
+
+    MonoClass* m_Class;
+    const MonoScript::MethodTable* m_Methods; // the script's tables, not copies
+    const MonoScript::ThunkTable* m_Thunks;
+    const MonoScript::MethodMap* m_MethodMap;
+    BehaviourListNode m_UpdateNode;
+    BehaviourListNode m_FixedUpdateNode;
+    BehaviourListNode m_LateUpdateNode;
+    ScriptType m_ScriptType;
+    bool m_DidAwake;
+    bool m_DidStart;
+    bool m_UseGUILayout;
+    bool m_IsDestroying;
+    bool m_InstanceTried; // an instance was built (or refused) at least once
+};
+
+// Script behaviours using this script let go of their instances (the script is going away).
+void ReleaseScriptInstancesOf(const MonoScript& script);

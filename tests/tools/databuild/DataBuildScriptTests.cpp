@@ -1,0 +1,150 @@
+// The data build's scripts, through the tool: one compile into Managed/Assembly-CSharp.dll, the
+// script assets and the script manager it writes, text assets from files, and the faults that
+// refuse a build and leave the previous Data folder as it was.
+#include "tests/tools/databuild/DataBuildTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace
+{
+const char* const kBehaviourScript = R"(using OrvikEngine;
+namespace Game
+{
+    public class Runner : MonoBehaviour
+    {
+        void Update() {}
+    }
+    public abstract class Shape : MonoBehaviour {}
+    public class Plain {}
+}
+)";
+
+// A level with one behaviour of `scriptClass` and a text asset.
+void WriteScriptContent(const ScratchFolder& folder, const std::string& scriptClass)
+{
+    folder.Write("content/build.json",
+                 R"({"settings": [], "levels": [{"scene": ["scenes/L0.json"], "sharedAssets": []}],
+                                           "defaultResources": [], "scripts": ["scripts"]})");
+    folder.Write("content/scenes/L0.json", R"({"objects": [
+      {"class": "GameObject", "name": "Main", "fields": {"m_Name": "Main", "m_IsActive": 1,
+        "m_Component": [{"first": 114, "second": "Behaviour"}]}},
+      {"class": "MonoBehaviour", "name": "Behaviour", "script": ")" +
+                                               scriptClass +
+                                               R"(", "fields": {"m_GameObject": "Main"}},
+      {"class": "TextAsset", "name": "Text", "file": "text/bytes.bin", "fields": {"m_Name": "bytes"}}]})");
+    folder.Write("content/scripts/Runner.cs", kBehaviourScript);
+    folder.Write("content/text/bytes.bin", std::string("A\xE9"
+                                                       "B\0C",
+                                                       5));
+}
+
+struct ToolRun
+{
+    int m_Status = -1;
+    std::string m_Output; // stdout and stderr
+};
+
+ToolRun Build(const ScratchFolder& folder)
+{
+    const std::string engine = ORVIK_ENGINE_ASSEMBLY;
+    const std::string command = std::string(ORVIK_DATABUILD_TOOL) + " build '" + folder.Path("content") + "' '" +
+                                folder.Path("Data") + "' '" + engine + "' '" + engine + ".mdb' > '" +
+                                folder.Path("out.txt") + "' 2>&1";
+    const int status = std::system(command.c_str());
+    ToolRun run;
+    run.m_Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::vector<uint8_t> out = ReadFileBytes(folder.Path("out.txt"));
+    run.m_Output.assign(out.begin(), out.end());
+    return run;
+}
+
+std::map<std::string, std::vector<uint8_t>> Snapshot(const std::string& folder)
+{
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(folder))
+        files[entry.path().string()] =
+            entry.is_regular_file() ? ReadFileBytes(entry.path().string()) : std::vector<uint8_t>();
+    return files;
+}
+
+bool Contains(const std::vector<uint8_t>& bytes, const std::string& part)
+{
+    return std::string(bytes.begin(), bytes.end()).find(part) != std::string::npos;
+}
+} // namespace
+
+TEST(DataBuildScripts, CompilesOnceAndWritesScriptsManagerAndTextBytes)
+{
+    ScratchFolder folder;
+    WriteScriptContent(folder, "Game.Runner");
+    const ToolRun first = Build(folder);
+    ASSERT_EQ(0, first.m_Status) << first.m_Output;
+    const std::vector<uint8_t> mainData = ReadFileBytes(folder.Path("Data/mainData"));
+    EXPECT_FALSE(ReadFileBytes(folder.Path("Data/Managed/Assembly-CSharp.dll")).empty());
+    EXPECT_FALSE(ReadFileBytes(folder.Path("Data/Managed/Assembly-CSharp.dll.mdb")).empty());
+    for (const char* text : {"Assembly-CSharp.dll", "OrvikEditor.dll", "Runner", "Game", "text/bytes.bin"})
+        EXPECT_TRUE(Contains(mainData, text)) << text;
+    EXPECT_TRUE(Contains(mainData, std::string("A\xE9"
+                                               "B\0C",
+                                               5)));
+
+    // Unchanged sources: the same bytes everywhere, the assembly included (mcs would give it a
+    // new module ID).
+    const std::map<std::string, std::vector<uint8_t>> before = Snapshot(folder.Path("Data"));
+    ASSERT_EQ(0, Build(folder).m_Status);
+    EXPECT_EQ(before, Snapshot(folder.Path("Data")));
+
+    // A changed source compiles again.
+    folder.Write("content/scripts/Runner.cs", std::string(kBehaviourScript) + "public class Added {}\n");
+    const ToolRun changed = Build(folder);
+    ASSERT_EQ(0, changed.m_Status) << changed.m_Output;
+    EXPECT_NE(before.at(folder.Path("Data/Managed/Assembly-CSharp.dll")),
+              ReadFileBytes(folder.Path("Data/Managed/Assembly-CSharp.dll")));
+}
+
+TEST(DataBuildScripts, FaultsExitWithOneAndLeaveTheDataFolder)
+{
+    struct Case
+    {
+        const char* m_Name;
+        const char* m_ScriptClass;
+        const char* m_Source; // replaces Runner.cs when given
+        const char* m_Expected;
+    };
+    const Case cases[] = {
+        {"syntax error", "Game.Runner", "public class Broken {\n    void Update( {}\n}\n", "scripts/Runner.cs(2,"},
+        {"unknown class", "Game.Missing", nullptr,
+         "scenes/L0.json: objects[1] \"Behaviour\" (MonoBehaviour): script class \"Game.Missing\" is not a class of "
+         "the scripts"},
+        {"abstract class", "Game.Shape", nullptr,
+         "scenes/L0.json: objects[1] \"Behaviour\" (MonoBehaviour): script class \"Game.Shape\" is abstract"},
+        {"not a behaviour", "Game.Plain", nullptr,
+         "scenes/L0.json: objects[1] \"Behaviour\" (MonoBehaviour): script class \"Game.Plain\" is not derived from "
+         "MonoBehaviour"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        ScratchFolder folder;
+        WriteScriptContent(folder, "Game.Runner");
+        ASSERT_EQ(0, Build(folder).m_Status);
+        const std::map<std::string, std::vector<uint8_t>> before = Snapshot(folder.Path("Data"));
+        WriteScriptContent(folder, c.m_ScriptClass);
+        if (c.m_Source != nullptr)
+            folder.Write("content/scripts/Runner.cs", c.m_Source);
+        const ToolRun run = Build(folder);
+        EXPECT_EQ(1, run.m_Status) << run.m_Output;
+        EXPECT_NE(std::string::npos, run.m_Output.find(c.m_Expected)) << run.m_Output;
+        if (c.m_Source != nullptr)
+            EXPECT_NE(std::string::npos, run.m_Output.find("): error CS")) << run.m_Output;
+        EXPECT_EQ(before, Snapshot(folder.Path("Data")));
+    }
+}

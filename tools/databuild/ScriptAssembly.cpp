@@ -1,0 +1,141 @@
+// ScriptAssembly: compiling the scripts and reading their classes. The tool's one thread.
+#include "tools/databuild/ScriptAssembly.h"
+
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Utilities/File.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace ScriptAssembly
+{
+bool Compile(const std::string& workingFolder, const std::vector<std::string>& sources,
+             const std::string& engineAssembly, const std::string& output, std::string& error)
+{
+    std::vector<std::string> arguments = {
+        "mcs", "-sdk:4.5", "-debug", "-target:library", "-nologo", "-r:" + engineAssembly, "-out:" + output};
+    // A source named like an option ("-out:...") must stay a file name.
+    for (const std::string& source : sources)
+        arguments.push_back(!source.empty() && source[0] == '-' ? "./" + source : source);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(&argument[0]);
+    argv.push_back(nullptr);
+
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+    {
+        error = std::string("cannot run mcs: ") + std::strerror(errno);
+        return false;
+    }
+    const pid_t child = fork();
+    if (child < 0)
+    {
+        error = std::string("cannot run mcs: ") + std::strerror(errno);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        return false;
+    }
+    if (child == 0)
+    {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        dup2(pipeFds[1], STDERR_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        if (chdir(workingFolder.c_str()) != 0)
+            _exit(126);
+        execvp("mcs", argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    std::string text;
+    char buffer[4096];
+    for (;;)
+    {
+        const ssize_t count = read(pipeFds[0], buffer, sizeof(buffer));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        text.append(buffer, static_cast<size_t>(count));
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return true;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+        error = "cannot run mcs (is it installed?)";
+    else
+    {
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        error = "the scripts do not compile:\n" + text;
+    }
+    return false;
+}
+
+bool ReadScriptTypes(const std::string& managedFolder, const std::vector<std::string>& fullClassNames,
+                     std::vector<int>& types, std::string& error)
+{
+    // The player's thread-suspend mode: a collection from the main thread needs it.
+    setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
+    if (!IsScriptingRuntimeRunning() &&
+        !InitializeScriptingRuntime(std::vector<std::string>(1, managedFolder), managedFolder))
+    {
+        error = "the managed runtime does not start";
+        return false;
+    }
+    const std::string previousBase = GetBaseDirectory();
+    SetBaseDirectory(fs::path(managedFolder).parent_path().string());
+    MonoManager* manager =
+        static_cast<MonoManager*>(CreateObjectFromClassId(kClassIDMonoManager, 0, nullptr, kCreateObjectDefault));
+    manager->SetAssemblyNames({"OrvikEngine.dll", "OrvikEditor.dll", "Assembly-CSharp.dll"});
+    GetManagerContext().SetManager(ManagerContext::kMonoManager, manager);
+    manager->AfterLoad(0);
+
+    bool loaded = manager->GetAssemblyImage(0) != nullptr && manager->GetAssemblyImage(2) != nullptr;
+    if (!loaded)
+        error = "the compiled scripts or OrvikEngine.dll do not load into the managed runtime";
+    types.clear();
+    for (const std::string& fullName : fullClassNames)
+    {
+        if (!loaded)
+            break;
+        const size_t dot = fullName.rfind('.');
+        const std::string nameSpace = dot == std::string::npos ? std::string() : fullName.substr(0, dot);
+        const std::string className = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
+        MonoScript* script =
+            static_cast<MonoScript*>(CreateObjectFromClassId(kClassIDMonoScript, 0, nullptr, kCreateObjectDefault));
+        script->Rebuild(manager->GetScriptingClass(className, nameSpace, "Assembly-CSharp.dll"));
+        types.push_back(script->GetScriptType());
+        DestroyEngineObject(script);
+    }
+    GetManagerContext().SetManager(ManagerContext::kMonoManager, nullptr);
+    DestroyEngineObject(manager);
+    SetBaseDirectory(previousBase);
+    CleanupScriptingRuntime();
+    return loaded;
+}
+
+unsigned long long HashBytes(const std::string& bytes, unsigned long long hash)
+{
+    for (unsigned char c : bytes)
+    {
+        hash ^= c;
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+} // namespace ScriptAssembly
