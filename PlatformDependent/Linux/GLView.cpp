@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -143,6 +145,15 @@ bool CreateWindowAndContext(int api)
             SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
                 return false;
+            // Without a display SDL falls back to its off-screen driver, which shows nothing: a
+            // window run needs a real display unless the user chose the driver.
+            const char* driver = SDL_GetCurrentVideoDriver();
+            const bool shows = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+            if (!shows && !std::getenv("SDL_VIDEODRIVER"))
+            {
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                return false;
+            }
             s_View.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                              kSurfaceWidth, kSurfaceHeight, SDL_WINDOW_OPENGL);
             if (!s_View.window)
