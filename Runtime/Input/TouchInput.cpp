@@ -189,6 +189,12 @@ TouchSlot* FindSlot(uintptr_t handle, uint32_t frame)
 
 void InputInit()
 {
+    // Everything as at load, so a restarted engine does not inherit the last run's mouse state.
+    const float scale = s_State.m_ContentScale;
+    const TouchMouseEventSink sink = s_State.m_MouseEventSink;
+    s_State = TouchState();
+    s_State.m_ContentScale = scale;
+    s_State.m_MouseEventSink = sink;
     s_State.m_InputFrame = 1;
     ResetTouches();
     ResetAccelerationEvents();
