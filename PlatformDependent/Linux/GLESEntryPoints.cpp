@@ -41,6 +41,7 @@ bool LoadGLESEntryPoints(int api)
     ORVIK_LOAD(Finish);
     ORVIK_LOAD(Enable);
     ORVIK_LOAD(Disable);
+    ORVIK_LOAD(Scissor);
     ORVIK_LOAD(PixelStorei);
     ORVIK_LOAD(ReadPixels);
     ORVIK_LOAD(GenTextures);

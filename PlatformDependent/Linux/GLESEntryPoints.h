@@ -22,6 +22,7 @@ struct GLESEntryPoints
     void(GL_APIENTRY* Finish)();
     void(GL_APIENTRY* Enable)(GLenum);
     void(GL_APIENTRY* Disable)(GLenum);
+    void(GL_APIENTRY* Scissor)(GLint, GLint, GLsizei, GLsizei);
     void(GL_APIENTRY* PixelStorei)(GLenum, GLint);
     void(GL_APIENTRY* ReadPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
     void(GL_APIENTRY* GenTextures)(GLsizei, GLuint*);

@@ -371,6 +371,8 @@ bool CreateGfxDevice()
     {
         LayOutWindow(CurrentOrientation());
         SDL_ShowWindow(s_View.window);
+        // The first present lays the window out again and fills its resized buffers.
+        s_View.windowOrientation = 0;
     }
     static_cast<ScreenManagerIPhone&>(GetScreenManager())
         .SetScreenSizeFromSurface(s_View.surface.width, s_View.surface.height);
@@ -439,7 +441,13 @@ void PresentSurface(WindowSurface& surface)
     }
     const int orientation = CurrentOrientation();
     if (orientation != s_View.windowOrientation)
+    {
         LayOutWindow(orientation);
+        // The window's buffers take the new size only at the next swap: one frame into the old
+        // buffers lets this one fill the whole window.
+        DrawSurfaceIntoWindow(surface);
+        eglSwapBuffers(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW));
+    }
     DrawSurfaceIntoWindow(surface);
     if (!eglSwapBuffers(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW)))
     {
