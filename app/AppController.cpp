@@ -7,7 +7,9 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/Input/KeyNames.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Threads/Thread.h"
@@ -48,7 +50,7 @@ int AppController::Run()
     bool running = true;
     while (running)
     {
-        if (IsQuitSignalPending())
+        if (IsQuitSignalPending() || m_QuitRequested)
         {
             ApplicationWillTerminate();
             break;
@@ -92,10 +94,14 @@ bool AppController::Repaint()
     if (m_Options.m_Trace)
         SetPlayerLoopTrace(&trace);
 
+    DeliverInput(m_FramesRun + 1);
+    // The last counted frame writes the requested screenshot at its end.
+    if (!m_Options.m_ScreenshotPath.empty() && m_FramesRun + 1 == m_Options.m_FrameCount)
+        RequestScreenshot(m_Options.m_ScreenshotPath);
+
     const double start = GetMonotonicSeconds();
     PlayerFrameInput();
-    // No window layer yet: every run is headless, and nothing touches a display.
-    const bool running = PlayerFrame(true);
+    const bool running = PlayerFrame(false);
     const double end = GetMonotonicSeconds();
     ++m_FramesRun;
     if (m_FramesRun == 1)
@@ -124,6 +130,74 @@ bool AppController::Repaint()
         RegisterAccelerometer();
     }
     return true;
+}
+
+void AppController::DeliverInput(int repaint)
+{
+    PumpWindowEvents(*this);
+    for (const ScriptedInputEvent& event : m_InputScript.TakeEventsBefore(repaint))
+    {
+        switch (event.m_Kind)
+        {
+        case ScriptedInputEvent::kTouch:
+            m_Input.Touches(event.m_Touches);
+            break;
+        case ScriptedInputEvent::kLose:
+            m_Input.Lose(event.m_Id);
+            break;
+        case ScriptedInputEvent::kAccel:
+            m_AccelerometerWatchdog.OnSample();
+            m_Input.Accelerometer(event.m_Values[0], event.m_Values[1], event.m_Values[2], event.m_Time);
+            break;
+        case ScriptedInputEvent::kKey:
+            m_Input.Key(event.m_KeyCode, event.m_Flag);
+            break;
+        case ScriptedInputEvent::kText:
+            m_Input.Text(event.m_Text);
+            break;
+        case ScriptedInputEvent::kFocus:
+            OnFocus(event.m_Flag);
+            break;
+        case ScriptedInputEvent::kIgnored:
+            break;
+        }
+    }
+}
+
+void AppController::OnFocus(bool gained)
+{
+    if (gained)
+        ApplicationDidBecomeActive();
+    else
+        ApplicationWillResignActive();
+}
+
+void AppController::OnQuit()
+{
+    m_QuitRequested = true;
+}
+
+void AppController::OnTouch(int64_t finger, int phase, float viewX, float viewY, double seconds, int taps)
+{
+    TouchChange change;
+    change.m_Id = static_cast<int>(finger);
+    change.m_Phase = phase;
+    change.m_Location = Vector2f(viewX, viewY);
+    change.m_Time = seconds;
+    change.m_Taps = taps;
+    m_Input.Touches(std::vector<TouchChange>(1, change));
+}
+
+void AppController::OnKey(const std::string& name, bool down)
+{
+    const int keyCode = KeyNameToKeyCode(name);
+    if (keyCode != 0)
+        m_Input.Key(keyCode, down);
+}
+
+void AppController::OnText(const std::string& text)
+{
+    m_Input.Text(text);
 }
 
 void AppController::RegisterAccelerometer()

@@ -12,11 +12,14 @@
 #pragma once
 
 #include "app/AccelerometerWatchdog.h"
+#include "app/InputScript.h"
 #include "app/PlayerCommandLine.h"
+#include "app/ShellInput.h"
+#include "PlatformDependent/Linux/WindowEvents.h"
 
 #include <vector>
 
-class AppController
+class AppController : private WindowEventHandler
 {
 public:
     // processStartSeconds: the monotonic clock (seconds) when the process started, for the
@@ -35,6 +38,9 @@ public:
     // One frame. False when a script quit the player (already shut down).
     bool Repaint();
 
+    // Scripted input to deliver before the repaints (--input).
+    void SetInputScript(const InputScript& script) { m_InputScript = script; }
+
 private:
     bool StartOrvik();
     void RegisterAccelerometer();
@@ -42,7 +48,18 @@ private:
     void PrintRunSummary() const;
     void PrintBenchmark() const;
 
+    // Input between repaints: the window's events, then the scripted events of the coming repaint.
+    void DeliverInput(int repaint);
+    void OnFocus(bool gained) override;
+    void OnQuit() override;
+    void OnTouch(int64_t finger, int phase, float viewX, float viewY, double seconds, int taps) override;
+    void OnKey(const std::string& name, bool down) override;
+    void OnText(const std::string& text) override;
+
     PlayerOptions m_Options;
+    InputScript m_InputScript;
+    ShellInput m_Input;
+    bool m_QuitRequested = false; // the window was closed
     double m_ProcessStartSeconds;
     bool m_ResignedActive;
     AccelerometerWatchdog m_AccelerometerWatchdog;

@@ -149,6 +149,35 @@ bool ParsePlayerCommandLine(int argc, const char* const* argv, PlayerOptions& op
                 return false;
             options.m_Benchmark = true;
         }
+        else if (argument == "--window")
+        {
+            if (!refuseValue())
+                return false;
+            options.m_Window = true;
+        }
+        else if (argument == "--gl")
+        {
+            std::string text;
+            if (!takeValue(text))
+                return false;
+            if (text != "es2" && text != "es1")
+            {
+                error = "option --gl needs es2 or es1, not '" + text + "'";
+                return false;
+            }
+            options.m_GLApi = text == "es2" ? 2 : 1;
+        }
+        else if (argument == "--input" || argument == "--screenshot")
+        {
+            std::string& path = argument == "--input" ? options.m_InputPath : options.m_ScreenshotPath;
+            if (!takeValue(path))
+                return false;
+            if (path.empty())
+            {
+                error = "option " + argument + " needs a file";
+                return false;
+            }
+        }
         else if (argument.compare(0, 1, "-") == 0)
         {
             error = "unknown option " + argument;
@@ -161,6 +190,11 @@ bool ParsePlayerCommandLine(int argc, const char* const* argv, PlayerOptions& op
         }
     }
 
+    if (options.m_Window && options.m_Headless)
+    {
+        error = "options --window and --headless exclude each other";
+        return false;
+    }
     if (options.m_Benchmark)
     {
         options.m_Unpaced = true;
@@ -179,7 +213,13 @@ std::string GetPlayerUsage(const char* programName)
              "\n"
              "Options:\n"
              "  --data FOLDER           the Data folder (default: Data next to the executable, else build/Data)\n"
-             "  --headless              run without a window or graphics device\n"
+             "  --headless              run without a window, on an off-screen GL surface (the default\n"
+             "                          without a display)\n"
+             "  --window                open a window (the default with a display)\n"
+             "  --gl es2|es1            use only that OpenGL ES version (default: 2.0, else 1.1)\n"
+             "  --input FILE            scripted input: lines 'N EVENT ...' delivered before repaint N\n"
+             "                          (touch, lose, accel, key, text, focus); a bad line exits with 2\n"
+             "  --screenshot PATH       write the last frame as a PNG file\n"
              "  --frames N              quit on our own after N frames (default: run until asked to quit)\n"
              "  --unpaced               run frames back to back instead of every 1/30 s\n"
              "  --fixed-frame-time S    advance game time by S seconds per frame (S = 1/N, e.g. 0.02),\n"

@@ -15,6 +15,10 @@ struct PlayerOptions
     int m_CaptureFramerate = 0; // from --fixed-frame-time: game time advances 1/N s per frame; 0 off
     bool m_Trace = false;       // print the player-loop phases of every frame
     bool m_Benchmark = false;   // frame-time statistics of an unpaced run
+    bool m_Window = false;      // --window: an SDL window even without a display in the environment
+    int m_GLApi = 0;            // --gl es2|es1: 2 or 1 only; 0 tries 2, then 1
+    std::string m_InputPath;      // --input: scripted input events
+    std::string m_ScreenshotPath; // --screenshot: a PNG of the last frame
     bool m_Help = false;
 };
 

@@ -1,7 +1,9 @@
 // PlayerGlue: the engine side of the shell's calls.
 #include "app/PlayerGlue.h"
 
+#include "PlatformDependent/Linux/GLView.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TouchInput.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerPrefs.h"
@@ -46,12 +48,18 @@ bool PlayerStartEngine(const std::string& dataPath)
         ConsolePrintfAlways("   engine intialization failed\n");
         return false;
     }
+    if (!CreateGfxDevice())
+    {
+        ConsolePrintfAlways("   gfx device intialization failed\n");
+        return false;
+    }
+    SetPlayerLoopPresentHook(&PresentFrame);
     if (!PlayerInitEngineGraphics())
     {
         ConsolePrintfAlways("   gfx intialization failed\n");
         return false;
     }
-    // Touch input's frame reset joins with the touch layer.
+    InputInit();
     PlayerLoadFirstLevel();
     GetScreenManager().SetScreenOrientation(
         GetStartScreenOrientation(GetPlayerSettings().GetDefaultScreenOrientation()));
@@ -68,7 +76,8 @@ bool IsEngineStarted()
 
 void PlayerFrameInput()
 {
-    // Ageing the touch table joins with the touch layer; paused players skip it.
+    if (GetPlayerPause() == kPlayerRunning)
+        AdvanceTouchFrame();
 }
 
 bool PlayerFrame(bool noDisplay)

@@ -7,14 +7,15 @@
 #include <string>
 
 // The engine start, in order: the managed runtime (Data/Managed on its assemblies path), the
-// engine without graphics, the engine's graphics start (headless: no device, so the steps that
-// need one are absent), the first level, the screen orientation. On failure prints the step's
+// engine without graphics, the graphics device (context and window surface, as SetGLViewOptions
+// chose), the engine's graphics start, the input frame reset, the first level, the screen
+// orientation. On failure prints the step's
 // line, which shows even though the console is still closed, and answers false; the shell then
 // ends the process with status 1.
 bool PlayerStartEngine(const std::string& dataPath);
 bool IsEngineStarted();
 
-// Unless paused: ages the touch table (nothing without a touch layer).
+// Unless paused: ages the touch table.
 void PlayerFrameInput();
 // Unless paused: one player loop. False when a script asked to quit: the player has then shut
 // down and the process should end with status 0.

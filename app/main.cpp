@@ -3,13 +3,16 @@
 //
 // Threads: the main thread, which stays the engine's main thread.
 #include "app/AppController.h"
+#include "app/InputScript.h"
 #include "app/PlayerCommandLine.h"
 #include "app/QuitSignals.h"
+#include "PlatformDependent/Linux/GLView.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 
@@ -27,6 +30,9 @@ std::string GetExecutablePath(const char* argv0)
 
 int main(int argc, char** argv)
 {
+    // glibc would hand freed heap back to the system every frame; Mesa's software rasterizer
+    // allocates and frees enough per frame to make that the largest cost of a frame.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     const double processStart = GetMonotonicSeconds();
 
     PlayerOptions options;
@@ -51,12 +57,26 @@ int main(int argc, char** argv)
             options.m_DataPath = std::string(cwd) + "/" + options.m_DataPath;
     }
 
+    InputScript inputScript;
+    if (!options.m_InputPath.empty() && !inputScript.Load(options.m_InputPath, error))
+    {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+
+    GLViewOptions view;
+    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    view.m_Window = options.m_Window || (!options.m_Headless && hasDisplay);
+    view.m_Api = options.m_GLApi;
+    SetGLViewOptions(view);
+
     // The managed runtime's classic thread suspension: cheap internal calls, and shut-down does
     // not wait for threads to park. A value set by the user wins.
     setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
 
     InstallQuitSignalHandlers();
     AppController controller(options, processStart);
+    controller.SetInputScript(inputScript);
     // The quit path has shut the engine and the runtime down in order; the process ends without
     // the runtime's wait for its threads.
     ExitScriptingProcess(controller.Run());

@@ -14,6 +14,9 @@ PACKAGES=(
   libmono-2.0-dev libmonoboehm-2.0-dev libmono-corlib4.5-cil libmono-system4.0-cil mono-mcs
   # NUnit 2.6: attributes and asserts of the C# tests that orvik-managed-tests runs.
   libnunit-cil-dev
+  # The window and GL surface (SDL2, EGL, OpenGL ES headers), screenshots (libpng), Mesa's drivers
+  # (llvmpipe; only recommended by libegl, so named) and a virtual display for window tests.
+  libsdl2-dev libegl-dev libgles-dev libpng-dev libgl1-mesa-dri xvfb xauth
 )
 
 missing=()

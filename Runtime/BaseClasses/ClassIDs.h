@@ -26,7 +26,7 @@
     X(13, InputManager, GlobalGameManager, Concrete)                                                                   \
     X(15, EllipsoidParticleEmitter, ParticleEmitter, Pending)                                                          \
     X(16, Filter, Component, Abstract)                                                                                 \
-    X(17, Pipeline, Component, Pending)                                                                                \
+    X(17, Pipeline, Component, Concrete)                                                                               \
     X(18, EditorExtension, Object, Concrete)                                                                           \
     X(20, Camera, Behaviour, Pending)                                                                                  \
     X(21, Material, NamedObject, Pending)                                                                              \

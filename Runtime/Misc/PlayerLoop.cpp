@@ -7,6 +7,7 @@
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -31,6 +32,7 @@ bool s_FirstLoop = true;
 int s_GlobalFrameCount = 0;
 FrameProfile s_FrameProfile;
 std::vector<PlayerLoopPhase>* s_Trace = nullptr;
+PlayerLoopPresentHook s_PresentHook = nullptr;
 
 const char* const kPhaseNames[] = {
     "TimeUpdate",
@@ -153,13 +155,16 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     }
     s_InPlayerLoop = true;
 
-    // The cursor, presenting and rendering phases join with the display; until then the flags
-    // select nothing.
-    (void)noDisplay;
+    // The cursor and rendering phases join with the rendering subsystem.
     (void)performRendering;
 
     if (!s_FirstLoop)
+    {
+        // The previous frame is presented at the start of the next, so the first loop presents nothing.
+        if (!noDisplay && s_PresentHook)
+            s_PresentHook();
         std::memset(&s_FrameProfile, 0, sizeof(s_FrameProfile));
+    }
     s_FirstLoop = false;
 
     Trace(kPhaseTimeUpdate);
@@ -194,6 +199,8 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
 
     Trace(kPhaseUpdateManager);
     GetUpdateManager().Update();
+
+    CaptureScreenshotAtEndOfFrame();
 
     Trace(kPhaseScreenUpdate);
     GetScreenManager().Update();
@@ -231,6 +238,11 @@ void ResetPlayerLoopState()
     s_FirstLoop = true;
     s_GlobalFrameCount = 0;
     std::memset(&s_FrameProfile, 0, sizeof(s_FrameProfile));
+}
+
+void SetPlayerLoopPresentHook(PlayerLoopPresentHook hook)
+{
+    s_PresentHook = hook;
 }
 
 void SetPlayerLoopTrace(std::vector<PlayerLoopPhase>* trace)

@@ -68,5 +68,10 @@ int GetGlobalFrameCount();
 // Starts the loop state over as at process start (first loop, counters 0). Tests and restarts.
 void ResetPlayerLoopState();
 
+// The graphics device's present step, set by the platform that owns the surface; null presents
+// nothing.
+typedef void (*PlayerLoopPresentHook)();
+void SetPlayerLoopPresentHook(PlayerLoopPresentHook hook);
+
 // While set, every phase that runs is appended to *trace; null stops tracing.
 void SetPlayerLoopTrace(std::vector<PlayerLoopPhase>* trace);

@@ -31,7 +31,14 @@ struct RunResult
 // Runs the player with the arguments. When `signalAfter` is given, SIGTERM goes to the player as
 // soon as that text has appeared in its output. A player still running at the deadline is
 // killed and the test fails.
+RunResult RunProgram(const char* program, const std::vector<std::string>& arguments,
+                     const std::string& signalAfter = std::string());
 RunResult RunPlayer(const std::vector<std::string>& arguments, const std::string& signalAfter = std::string())
+{
+    return RunProgram(ORVIK_PLAYER, arguments, signalAfter);
+}
+
+RunResult RunProgram(const char* program, const std::vector<std::string>& arguments, const std::string& signalAfter)
 {
     int pipeFds[2];
     EXPECT_EQ(0, pipe(pipeFds));
@@ -43,11 +50,11 @@ RunResult RunPlayer(const std::vector<std::string>& arguments, const std::string
         close(pipeFds[0]);
         close(pipeFds[1]);
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(ORVIK_PLAYER));
+        argv.push_back(const_cast<char*>(program));
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        execv(ORVIK_PLAYER, argv.data());
+        execv(program, argv.data());
         _exit(127);
     }
     close(pipeFds[1]);
@@ -410,4 +417,119 @@ TEST(PlayerProcess, ScriptBehavioursRunTheirLifeCycleInOrderAndAThrowingUpdateKe
     for (size_t at = result.output.find(located); at != std::string::npos; at = result.output.find(located, at + 1))
         ++count;
     EXPECT_EQ(3u, count) << result.output;
+}
+
+namespace
+{
+// Width, height and colour type of a PNG file's header; false when it is not one.
+bool ReadPngHeader(const std::filesystem::path& path, uint32_t& width, uint32_t& height, int& colorType)
+{
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 33 || std::memcmp(bytes.data(), kSignature, 8) != 0 || std::memcmp(&bytes[12], "IHDR", 4) != 0)
+        return false;
+    width = BigEndian32(&bytes[16]);
+    height = BigEndian32(&bytes[20]);
+    colorType = bytes[25];
+    return true;
+}
+
+std::string ScratchPath(const std::string& name)
+{
+    return (std::filesystem::temp_directory_path() / ("orvik-player-" + std::to_string(getpid()) + "-" + name)).string();
+}
+} // namespace
+
+TEST(PlayerProcess, HeadlessRunsWriteTheLastFrameAsAPortraitRGBPngOnEitherGLVersion)
+{
+    for (const char* api : {"es2", "es1"})
+    {
+        const std::string path = ScratchPath(std::string("shot-") + api + ".png");
+        const RunResult result = RunPlayer(
+            {"--headless", "--data", ORVIK_DATA_DIR, "--frames", "3", "--unpaced", "--gl", api, "--screenshot", path});
+        EXPECT_EQ(0, result.exitStatus) << api << "\n" << result.output;
+        EXPECT_FALSE(Contains(result.output, "OpenGLES error")) << api << "\n" << result.output;
+        uint32_t width = 0, height = 0;
+        int colorType = -1;
+        ASSERT_TRUE(ReadPngHeader(path, width, height, colorType)) << api;
+        EXPECT_EQ(320u, width);
+        EXPECT_EQ(480u, height);
+        EXPECT_EQ(2, colorType); // RGB
+        std::filesystem::remove(path);
+    }
+}
+
+TEST(PlayerProcess, ABadInputLineNamesTheFileAndLineAndExits2)
+{
+    const struct
+    {
+        const char* m_Text;
+        const char* m_Reason;
+    } kCases[] = {
+        {"1 touch 0:began:10,30\n2 wiggle 3\n", ":2: unknown event 'wiggle'"},
+        {"# comment\n3 accel 0 0 -1\n2 accel 0 0 -1\n", ":3: frame 2 comes before frame 3"},
+        {"1 touch 0:moved:10,30\n", ":1: touch 0 moved before began"},
+        {"1 key nosuchkey down\n", ":1: unknown key 'nosuchkey'"},
+        {"1 touch 0:began:10\n", ":1: bad touch '0:began:10'"},
+    };
+    const std::string path = ScratchPath("input.txt");
+    for (const auto& c : kCases)
+    {
+        std::ofstream(path) << c.m_Text;
+        const RunResult result = RunPlayer({"--headless", "--data", ORVIK_DATA_DIR, "--frames", "3", "--input", path});
+        EXPECT_EQ(2, result.exitStatus) << c.m_Text;
+        EXPECT_TRUE(Contains(result.output, path + c.m_Reason)) << result.output;
+    }
+    std::filesystem::remove(path);
+}
+
+TEST(PlayerProcess, ScriptedTouchesAndSamplesRunThroughTheFrames)
+{
+    const std::string path = ScratchPath("touches.txt");
+    std::ofstream(path) << "1 touch 0:began:10,30 1:began:50,60\n"
+                           "2 touch 0:moved:12,30 t=0.04\n"
+                           "2 accel 0.1 0.2 -0.9\n"
+                           "3 lose 1\n"
+                           "3 touch 0:ended:12,30\n"
+                           "4 key space down\n"
+                           "4 text hello world\n"
+                           "5 focus lost\n"
+                           "6 focus gained\n"
+                           "6 keyboard done\n";
+    const RunResult result =
+        RunPlayer({"--headless", "--data", ORVIK_DATA_DIR, "--frames", "8", "--unpaced", "--input", path});
+    EXPECT_EQ(0, result.exitStatus) << result.output;
+    EXPECT_TRUE(Contains(result.output, "-> applicationDidResignActive()\n")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "-> applicationDidBecomeActive()\n")) << result.output;
+    std::filesystem::remove(path);
+}
+
+TEST(PlayerProcess, AWindowWithoutADisplayFailsWithTheGraphicsDeviceLine)
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    const RunResult result = RunPlayer({"--window", "--data", ORVIK_DATA_DIR, "--frames", "3"});
+    if (!saved.empty())
+        setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(1, result.exitStatus) << result.output;
+    EXPECT_TRUE(Contains(result.output, "   gfx device intialization failed\n")) << result.output;
+}
+
+TEST(PlayerProcess, AWindowRunUnderAVirtualDisplayRendersThirtyFramesAndAScreenshot)
+{
+    const char* xvfbRun = "/usr/bin/xvfb-run";
+    if (access(xvfbRun, X_OK) != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string path = ScratchPath("window.png");
+    const RunResult result = RunProgram(xvfbRun, {"-a", ORVIK_PLAYER, "--window", "--data", ORVIK_DATA_DIR,
+                                                  "--frames", "30", "--unpaced", "--screenshot", path});
+    EXPECT_EQ(0, result.exitStatus) << result.output;
+    EXPECT_FALSE(Contains(result.output, "OpenGLES error")) << result.output;
+    uint32_t width = 0, height = 0;
+    int colorType = -1;
+    ASSERT_TRUE(ReadPngHeader(path, width, height, colorType)) << result.output;
+    EXPECT_EQ(320u, width);
+    EXPECT_EQ(480u, height);
+    std::filesystem::remove(path);
 }

@@ -1,0 +1,535 @@
+// GLView: context, window, surface and presentation over EGL and SDL2.
+#include "PlatformDependent/Linux/GLView.h"
+
+#include "PlatformDependent/Linux/GLESEntryPoints.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
+#include "Runtime/Misc/ScreenManagerIPhone.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES/gl.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+const char* const kWindowTitle = "Orvik";
+const int kMaxWindowScale = 3;
+// Presentation copies the surface into a power-of-two texture, which ES 1.1 needs.
+const int kPresentTextureSize = 512;
+
+struct GLViewState
+{
+    GLViewOptions options;
+    int api = 0;
+    WindowSurface surface;
+    float contentScale = 1.0f;
+    // Headless.
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    // Window.
+    SDL_Window* window = nullptr;
+    SDL_GLContext windowContext = nullptr;
+    int windowOrientation = 0; // the orientation the window is laid out for
+    int windowScale = 1;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    GLuint presentTexture = 0;
+    GLuint presentProgram = 0;
+    bool keepWindowPixels = false;
+    std::vector<unsigned char> windowPixels;
+};
+
+GLViewState s_View;
+
+bool IsLandscape(int orientation)
+{
+    return orientation == 3 || orientation == 4;
+}
+
+int CurrentOrientation()
+{
+    const int orientation = GetScreenManager().GetScreenOrientation();
+    return orientation >= 1 && orientation <= 4 ? orientation : 1;
+}
+
+bool CreateHeadlessContext(int api)
+{
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay)
+        return false;
+    if (s_View.display == EGL_NO_DISPLAY)
+    {
+        EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
+            return false;
+        s_View.display = display;
+    }
+    if (!eglBindAPI(EGL_OPENGL_ES_API))
+        return false;
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, api == 2 ? EGL_OPENGL_ES2_BIT : EGL_OPENGL_ES_BIT,
+                                       EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint configCount = 0;
+    if (!eglChooseConfig(s_View.display, configAttributes, &config, 1, &configCount) || configCount < 1)
+        return false;
+    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, api, EGL_NONE};
+    EGLContext context = eglCreateContext(s_View.display, config, EGL_NO_CONTEXT, contextAttributes);
+    if (context == EGL_NO_CONTEXT)
+        return false;
+    if (!eglMakeCurrent(s_View.display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+    {
+        eglDestroyContext(s_View.display, context);
+        return false;
+    }
+    s_View.context = context;
+    return true;
+}
+
+bool CreateWindowContext(int api)
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, api == 2 ? 2 : 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, api == 2 ? 0 : 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    s_View.windowContext = SDL_GL_CreateContext(s_View.window);
+    if (!s_View.windowContext)
+        return false;
+    if (SDL_GL_MakeCurrent(s_View.window, s_View.windowContext) != 0)
+    {
+        SDL_GL_DeleteContext(s_View.windowContext);
+        s_View.windowContext = nullptr;
+        return false;
+    }
+    return true;
+}
+
+// The largest whole scale up to kMaxWindowScale at which a width x height window fits the display.
+int FitWindowScale(int width, int height)
+{
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0)
+        return 1;
+    int scale = kMaxWindowScale;
+    while (scale > 1 && (width * scale > bounds.w || height * scale > bounds.h))
+        --scale;
+    return scale;
+}
+
+// Lays the window out for the orientation: landscape for 3 and 4.
+void LayOutWindow(int orientation)
+{
+    const int width = IsLandscape(orientation) ? kSurfaceHeight : kSurfaceWidth;
+    const int height = IsLandscape(orientation) ? kSurfaceWidth : kSurfaceHeight;
+    s_View.windowScale = FitWindowScale(width, height);
+    s_View.windowWidth = width * s_View.windowScale;
+    s_View.windowHeight = height * s_View.windowScale;
+    s_View.windowOrientation = orientation;
+    SDL_SetWindowSize(s_View.window, s_View.windowWidth, s_View.windowHeight);
+}
+
+bool CreateWindowAndContext(int api)
+{
+    if (s_View.options.m_Window)
+    {
+        if (!s_View.window)
+        {
+            // SDL's EGL path on X11 too, so the window's context comes through EGL as headless does.
+            SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+            SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+                return false;
+            // Without a display SDL falls back to its off-screen driver, which shows nothing: a
+            // window run needs a real display unless the user chose the driver.
+            const char* driver = SDL_GetCurrentVideoDriver();
+            const bool shows = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+            if (!shows && !std::getenv("SDL_VIDEODRIVER"))
+            {
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                return false;
+            }
+            s_View.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                             kSurfaceWidth, kSurfaceHeight, SDL_WINDOW_OPENGL);
+            if (!s_View.window)
+                return false;
+        }
+        return CreateWindowContext(api);
+    }
+    return CreateHeadlessContext(api);
+}
+
+void ReleaseWindowAndContext()
+{
+    if (s_View.windowContext)
+    {
+        SDL_GL_MakeCurrent(s_View.window, nullptr);
+        SDL_GL_DeleteContext(s_View.windowContext);
+        s_View.windowContext = nullptr;
+    }
+    if (s_View.window)
+    {
+        SDL_DestroyWindow(s_View.window);
+        s_View.window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (s_View.context != EGL_NO_CONTEXT)
+    {
+        eglMakeCurrent(s_View.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(s_View.display, s_View.context);
+        s_View.context = EGL_NO_CONTEXT;
+    }
+    if (s_View.display != EGL_NO_DISPLAY)
+    {
+        eglTerminate(s_View.display);
+        s_View.display = EGL_NO_DISPLAY;
+    }
+}
+
+bool SurfaceReader(int x, int y, int width, int height, unsigned char* rgba)
+{
+    return ReadWindowSurfacePixels(x, y, width, height, rgba);
+}
+
+GLuint CompileShader(GLenum type, const char* source)
+{
+    GLESEntryPoints& gl = GetGLES();
+    const GLuint shader = gl.CreateShader(type);
+    gl.ShaderSource(shader, 1, &source, nullptr);
+    gl.CompileShader(shader);
+    GLint compiled = 0;
+    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (!compiled)
+    {
+        gl.DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+bool CreatePresentResources()
+{
+    GLESEntryPoints& gl = GetGLES();
+    gl.GenTextures(1, &s_View.presentTexture);
+    gl.BindTexture(GL_TEXTURE_2D, s_View.presentTexture);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kPresentTextureSize, kPresentTextureSize, 0, GL_RGB,
+                  GL_UNSIGNED_SHORT_5_6_5, nullptr);
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+    if (s_View.api != 2)
+        return true;
+    const char* vertexSource = "attribute vec2 a_position; attribute vec2 a_uv; varying vec2 v_uv;\n"
+                               "void main() { v_uv = a_uv; gl_Position = vec4(a_position, 0.0, 1.0); }\n";
+    const char* fragmentSource = "precision mediump float; varying vec2 v_uv; uniform sampler2D u_surface;\n"
+                                 "void main() { gl_FragColor = texture2D(u_surface, v_uv); }\n";
+    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentSource);
+    if (!vertex || !fragment)
+        return false;
+    s_View.presentProgram = gl.CreateProgram();
+    gl.AttachShader(s_View.presentProgram, vertex);
+    gl.AttachShader(s_View.presentProgram, fragment);
+    gl.BindAttribLocation(s_View.presentProgram, 0, "a_position");
+    gl.BindAttribLocation(s_View.presentProgram, 1, "a_uv");
+    gl.LinkProgram(s_View.presentProgram);
+    gl.DeleteShader(vertex);
+    gl.DeleteShader(fragment);
+    GLint linked = 0;
+    gl.GetProgramiv(s_View.presentProgram, GL_LINK_STATUS, &linked);
+    return linked != 0;
+}
+
+// Draws the surface into the window, turned so that the screen of the orientation is upright.
+void DrawSurfaceIntoWindow(WindowSurface& surface)
+{
+    GLESEntryPoints& gl = GetGLES();
+    gl.BindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, s_View.presentTexture);
+    gl.CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, surface.width, surface.height);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.Viewport(0, 0, s_View.windowWidth, s_View.windowHeight);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.Disable(GL_CULL_FACE);
+    gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+
+    // Window corners bottom left, bottom right, top left, top right, and the surface point
+    // (in surface fractions) each shows; the same turns as the touch mapping's.
+    const float u = static_cast<float>(surface.width) / kPresentTextureSize;
+    const float v = static_cast<float>(surface.height) / kPresentTextureSize;
+    const float corners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    float vertices[4 * 4];
+    for (int i = 0; i < 4; ++i)
+    {
+        const float cx = corners[i][0];
+        const float cy = corners[i][1];
+        float sx = cx, sy = cy;
+        switch (s_View.windowOrientation)
+        {
+        case 2:
+            sx = 1 - cx, sy = 1 - cy;
+            break;
+        case 3:
+            sx = cy, sy = 1 - cx;
+            break;
+        case 4:
+            sx = 1 - cy, sy = cx;
+            break;
+        default:
+            break;
+        }
+        vertices[i * 4 + 0] = cx * 2 - 1;
+        vertices[i * 4 + 1] = cy * 2 - 1;
+        vertices[i * 4 + 2] = sx * u;
+        vertices[i * 4 + 3] = sy * v;
+    }
+    if (s_View.api == 2)
+    {
+        gl.UseProgram(s_View.presentProgram);
+        gl.Uniform1i(gl.GetUniformLocation(s_View.presentProgram, "u_surface"), 0);
+        gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, vertices);
+        gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, vertices + 2);
+        gl.EnableVertexAttribArray(0);
+        gl.EnableVertexAttribArray(1);
+    }
+    else
+    {
+        gl.MatrixMode(GL_PROJECTION);
+        gl.LoadIdentity();
+        gl.MatrixMode(GL_MODELVIEW);
+        gl.LoadIdentity();
+        gl.MatrixMode(GL_TEXTURE);
+        gl.LoadIdentity();
+        gl.Disable(GL_LIGHTING);
+        gl.Enable(GL_TEXTURE_2D);
+        gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        gl.Color4f(1, 1, 1, 1);
+        gl.EnableClientState(GL_VERTEX_ARRAY);
+        gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
+        gl.VertexPointer(2, GL_FLOAT, sizeof(float) * 4, vertices);
+        gl.TexCoordPointer(2, GL_FLOAT, sizeof(float) * 4, vertices + 2);
+    }
+    gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (s_View.keepWindowPixels)
+    {
+        s_View.windowPixels.resize(static_cast<size_t>(s_View.windowWidth) * s_View.windowHeight * 4);
+        gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl.ReadPixels(0, 0, s_View.windowWidth, s_View.windowHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                      s_View.windowPixels.data());
+    }
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+}
+} // namespace
+
+void SetGLViewOptions(const GLViewOptions& options)
+{
+    s_View.options = options;
+}
+
+bool CreateGfxDevice()
+{
+    if (HasGfxDevice())
+        return true;
+    const int apis[2] = {2, 1};
+    for (int api : apis)
+    {
+        if (s_View.options.m_Api != 0 && s_View.options.m_Api != api)
+            continue;
+        if (!CreateWindowAndContext(api))
+            continue;
+        if (LoadGLESEntryPoints(api))
+        {
+            s_View.api = api;
+            break;
+        }
+        ReleaseWindowAndContext();
+    }
+    if (s_View.api == 0)
+    {
+        ReleaseWindowAndContext();
+        return false;
+    }
+    if (!CreateWindowSurface(s_View.surface, kGLColorFormatRGB565, kGLDepthFormat16, 0) ||
+        (s_View.window && !CreatePresentResources()))
+    {
+        DestroyGfxDevice();
+        return false;
+    }
+    GetGLES().BindFramebuffer(GL_FRAMEBUFFER, s_View.surface.framebuffer);
+    GetGLES().Viewport(0, 0, s_View.surface.width, s_View.surface.height);
+    if (s_View.window)
+    {
+        LayOutWindow(CurrentOrientation());
+        SDL_ShowWindow(s_View.window);
+        // The first present lays the window out again and fills its resized buffers.
+        s_View.windowOrientation = 0;
+    }
+    static_cast<ScreenManagerIPhone&>(GetScreenManager())
+        .SetScreenSizeFromSurface(s_View.surface.width, s_View.surface.height);
+    SetScreenshotSurfaceReader(&SurfaceReader);
+    return true;
+}
+
+void DestroyGfxDevice()
+{
+    SetScreenshotSurfaceReader(nullptr);
+    if (s_View.api != 0)
+    {
+        GLESEntryPoints& gl = GetGLES();
+        if (s_View.presentTexture)
+            gl.DeleteTextures(1, &s_View.presentTexture);
+        s_View.presentTexture = 0;
+        s_View.presentProgram = 0; // goes with the context
+        DestroyWindowSurface(s_View.surface);
+    }
+    ReleaseWindowAndContext();
+    GetGLES() = GLESEntryPoints();
+    s_View.api = 0;
+    s_View.windowPixels.clear();
+}
+
+bool HasGfxDevice()
+{
+    return s_View.api != 0;
+}
+
+int GetGLContextAPI()
+{
+    return s_View.api;
+}
+
+WindowSurface& GetWindowSurface()
+{
+    return s_View.surface;
+}
+
+void SetContentScale(float scale)
+{
+    s_View.contentScale = scale;
+}
+
+float GetContentScale()
+{
+    return s_View.contentScale;
+}
+
+void PresentFrame()
+{
+    if (HasGfxDevice())
+        PresentSurface(s_View.surface);
+}
+
+void PresentSurface(WindowSurface& surface)
+{
+    GLESEntryPoints& gl = GetGLES();
+    CheckGLError("PresentSurface", 679);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, surface.colorBuffer);
+    if (!s_View.window)
+    {
+        gl.Flush();
+        return;
+    }
+    const int orientation = CurrentOrientation();
+    if (orientation != s_View.windowOrientation)
+    {
+        LayOutWindow(orientation);
+        // The window's buffers take the new size only at the next swap: one frame into the old
+        // buffers lets this one fill the whole window.
+        DrawSurfaceIntoWindow(surface);
+        eglSwapBuffers(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW));
+    }
+    DrawSurfaceIntoWindow(surface);
+    if (!eglSwapBuffers(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW)))
+    {
+        std::printf("Failed to %s. Called from %s\n", "swap renderbuffer", "PresentSurface");
+        std::fflush(stdout);
+    }
+    // Engine rendering goes on into the surface.
+    gl.BindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer);
+    gl.Viewport(0, 0, surface.width, surface.height);
+    if (s_View.api == 2)
+        gl.UseProgram(0);
+}
+
+bool ReadWindowSurfacePixels(int x, int y, int width, int height, unsigned char* rgba)
+{
+    const WindowSurface& surface = s_View.surface;
+    if (!HasGfxDevice() || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > surface.width ||
+        y + height > surface.height)
+        return false;
+    GLESEntryPoints& gl = GetGLES();
+    GLint previous = 0;
+    gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return gl.GetError() == GL_NO_ERROR;
+}
+
+bool HasWindow()
+{
+    return s_View.window != nullptr;
+}
+
+int GetWindowScale()
+{
+    return s_View.windowScale;
+}
+
+void GetWindowPixelSize(int& width, int& height)
+{
+    width = s_View.windowWidth;
+    height = s_View.windowHeight;
+}
+
+bool WindowPixelToViewPoint(int windowX, int windowY, float& viewX, float& viewY)
+{
+    if (!s_View.window)
+        return false;
+    // The pixel's centre on the screen of the orientation, origin at the bottom left.
+    const float scale = static_cast<float>(s_View.windowScale);
+    const float sx = (static_cast<float>(windowX) + 0.5f) / scale;
+    const float sy = (static_cast<float>(s_View.windowHeight - windowY) - 0.5f) / scale;
+    const float w = static_cast<float>(kSurfaceWidth);
+    const float h = static_cast<float>(kSurfaceHeight);
+    // Surface point (origin bottom left) under it; the inverse of the touch table's turn.
+    float px = sx, py = sy;
+    switch (s_View.windowOrientation)
+    {
+    case 2:
+        px = w - sx, py = h - sy;
+        break;
+    case 3:
+        px = sy, py = h - sx;
+        break;
+    case 4:
+        px = w - sy, py = sx;
+        break;
+    default:
+        break;
+    }
+    viewX = px;
+    viewY = h - py;
+    return true;
+}
+
+void SetKeepPresentedWindowPixels(bool keep)
+{
+    s_View.keepWindowPixels = keep;
+}
+
+const std::vector<unsigned char>& GetPresentedWindowPixels()
+{
+    return s_View.windowPixels;
+}

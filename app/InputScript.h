@@ -1,0 +1,64 @@
+// InputScript: timed input events from a text file, for headless runs and tests. One event per
+// line, "N EVENT ...", where N is the repaint (from 1) the event precedes, never decreasing;
+// "#" starts a comment. Events:
+//   touch ID:PHASE:X,Y[:TAPS] ... [t=SECONDS]   one touch event (view pixels; PHASE began, moved,
+//                                               stationary, ended or cancelled)
+//   lose ID                    the platform stops reporting the finger (no event)
+//   accel X Y Z [t=SECONDS]    one accelerometer sample (g)
+//   key NAME down|up           a key by its input-manager name
+//   text REST                  typed text (the rest of the line)
+//   focus lost|gained          the application resigns or becomes active
+//   keyboard done, location LAT LON ALT HACC VACC, location failed
+//                              accepted and ignored: this player has no on-screen keyboard or
+//                              location service
+// Touch and accel times default to (N - 1) / 30 s.
+//
+// Threads: main thread.
+#pragma once
+
+#include "app/ShellInput.h"
+
+#include <string>
+#include <vector>
+
+struct ScriptedInputEvent
+{
+    enum Kind
+    {
+        kTouch,
+        kLose,
+        kAccel,
+        kKey,
+        kText,
+        kFocus,
+        kIgnored,
+    };
+    int m_Frame = 0;
+    Kind m_Kind = kIgnored;
+    std::vector<TouchChange> m_Touches; // kTouch
+    int m_Id = 0;                       // kLose
+    float m_Values[3] = {0, 0, 0};      // kAccel
+    double m_Time = 0;                  // kAccel
+    int m_KeyCode = 0;                  // kKey
+    bool m_Flag = false;                // kKey: down; kFocus: gained
+    std::string m_Text;                 // kText
+};
+
+class InputScript
+{
+public:
+    // Reads and checks the whole file. False with "FILE:LINE: reason" (or "FILE: reason") in
+    // `error` for the first bad line.
+    bool Load(const std::string& path, std::string& error);
+    // Parses text as if read from `name`.
+    bool Parse(const std::string& name, const std::string& text, std::string& error);
+
+    // The events that precede repaint `frame`, in file order; each is returned once.
+    std::vector<ScriptedInputEvent> TakeEventsBefore(int frame);
+
+    const std::vector<ScriptedInputEvent>& GetEvents() const { return m_Events; }
+
+private:
+    std::vector<ScriptedInputEvent> m_Events;
+    size_t m_Next = 0;
+};
