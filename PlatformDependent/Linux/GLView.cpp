@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <dlfcn.h>
+#include <link.h>
 #include <cstdlib>
 #include <cstring>
 
@@ -164,8 +166,25 @@ bool CreateWindowAndContext(int api)
     return CreateHeadlessContext(api);
 }
 
+// Keeps the GL driver modules that the display loaded mapped for the rest of the process. The
+// driver keeps state in its own globals past eglTerminate; unloading it would turn that state
+// into unreachable memory (and the next display in the process loads the driver again).
+int PinDriverModule(dl_phdr_info* info, size_t, void*)
+{
+    const char* name = info->dlpi_name;
+    if (name != nullptr && (std::strstr(name, "_dri.so") != nullptr || std::strstr(name, "libgallium") != nullptr))
+        dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+void PinDriverModules()
+{
+    dl_iterate_phdr(PinDriverModule, nullptr);
+}
+
 void ReleaseWindowAndContext()
 {
+    PinDriverModules();
     if (s_View.windowContext)
     {
         SDL_GL_MakeCurrent(s_View.window, nullptr);
