@@ -3,6 +3,7 @@
 
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Input/TouchInput.h"
+#include "Runtime/Utilities/StringUtility.h"
 
 #include <cerrno>
 #include <cmath>
@@ -24,19 +25,6 @@ bool ParseFloat(const std::string& text, float& value)
         return false;
     value = static_cast<float>(parsed);
     return std::isfinite(value);
-}
-
-bool ParseInt(const std::string& text, long minimum, long maximum, int& value)
-{
-    if (text.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < minimum || parsed > maximum)
-        return false;
-    value = static_cast<int>(parsed);
-    return true;
 }
 
 std::vector<std::string> Split(const std::string& text, char separator)
@@ -126,7 +114,7 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
             return fail("expected 'FRAME EVENT ...'");
 
         ScriptedInputEvent event;
-        if (!ParseInt(words[0], 1, 1000000000, event.m_Frame))
+        if (!ParseWholeNumber(words[0], 1, 1000000000, event.m_Frame))
             return fail("bad frame number '" + words[0] + "'");
         if (event.m_Frame < lastFrame)
             return fail("frame " + words[0] + " comes before frame " + std::to_string(lastFrame));
@@ -152,9 +140,9 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
                 change.m_Time = time;
                 change.m_Taps = 1;
                 if (fields.size() < 3 || fields.size() > 4 || position.size() != 2 ||
-                    !ParseInt(fields[0], 0, 1000000, change.m_Id) || !ParseFloat(position[0], change.m_Location.x) ||
+                    !ParseWholeNumber(fields[0], 0, 1000000, change.m_Id) || !ParseFloat(position[0], change.m_Location.x) ||
                     !ParseFloat(position[1], change.m_Location.y) ||
-                    (fields.size() == 4 && !ParseInt(fields[3], 0, 1000000, change.m_Taps)))
+                    (fields.size() == 4 && !ParseWholeNumber(fields[3], 0, 1000000, change.m_Taps)))
                     return fail("bad touch '" + word + "', expected ID:PHASE:X,Y[:TAPS]");
                 change.m_Phase = PhaseFromName(fields[1]);
                 if (change.m_Phase < 0)
@@ -176,7 +164,7 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
         }
         else if (kind == "lose")
         {
-            if (words.size() != 1 || !ParseInt(words[0], 0, 1000000, event.m_Id))
+            if (words.size() != 1 || !ParseWholeNumber(words[0], 0, 1000000, event.m_Id))
                 return fail("expected 'lose ID'");
             if (!down.erase(event.m_Id))
                 return fail("touch " + words[0] + " is not down");

@@ -3,6 +3,7 @@
 
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/StringUtility.h"
 
 #include <cerrno>
 #include <climits>
@@ -12,20 +13,6 @@
 
 namespace
 {
-// A whole number in [minimum, maximum] with nothing after it.
-bool ParseInt(const std::string& text, int minimum, int maximum, int& value)
-{
-    if (text.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < minimum || parsed > maximum)
-        return false;
-    value = static_cast<int>(parsed);
-    return true;
-}
-
 // The capture frame rate is a whole number of frames per second, so the frame time must be 1/N s;
 // 0.1 ms of slack lets "0.0333" stand for 1/30.
 bool ParseFrameTime(const std::string& text, int& framerate)
@@ -111,7 +98,7 @@ bool ParsePlayerCommandLine(int argc, const char* const* argv, PlayerOptions& op
             std::string text;
             if (!takeValue(text))
                 return false;
-            if (!ParseInt(text, 1, INT_MAX, options.m_FrameCount))
+            if (!ParseWholeNumber(text, 1, INT_MAX, options.m_FrameCount))
             {
                 error = "option --frames needs a positive whole number, not '" + text + "'";
                 return false;

@@ -1,6 +1,7 @@
 // Text formatting, case mapping and parsing helpers. Reentrant; any thread.
 #include "Runtime/Utilities/StringUtility.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -108,4 +109,17 @@ std::vector<std::string> SplitString(const std::string& text, char separator)
         start = end + 1;
     }
     return pieces;
+}
+
+bool ParseWholeNumber(const std::string& text, long minimum, long maximum, int& value)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < minimum || parsed > maximum)
+        return false;
+    value = static_cast<int>(parsed);
+    return true;
 }

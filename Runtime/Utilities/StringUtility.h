@@ -39,3 +39,7 @@ std::string ConcatCStrings(const char* a, const char* b);
 
 // The pieces between separators, in order; empty pieces are skipped ("/a//b/" -> a, b).
 std::vector<std::string> SplitString(const std::string& text, char separator);
+
+// A whole decimal number in [minimum, maximum] and nothing else (no white space, no sign of a
+// second number); false, with `value` unchanged, for anything else.
+bool ParseWholeNumber(const std::string& text, long minimum, long maximum, int& value);
