@@ -94,8 +94,9 @@ bool AppController::Repaint()
 
     const double start = GetMonotonicSeconds();
     PlayerFrameInput();
-    // No window layer yet: every run is headless, and nothing touches a display.
-    const bool running = PlayerFrame(true);
+    // Headless runs too go through the display steps, which draw nothing before a graphics
+    // device exists; so end-of-frame calls run in every frame.
+    const bool running = PlayerFrame(false);
     const double end = GetMonotonicSeconds();
     ++m_FramesRun;
     if (m_FramesRun == 1)

@@ -6,6 +6,7 @@
 #include "Runtime/Export/ScriptingObjectToNative.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/CoroutineRecord.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManagerTestSupport.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -267,4 +268,171 @@ TEST_F(MonoBehaviourTest, AssemblyReloadGivesBehavioursNewInstances)
     EXPECT_NE(a.GetInstance(), before);
     EXPECT_TRUE(a.IsInstanceAlive());
 }
+
+// Coroutines, stepped by a full frame of queue passes on a test clock: one fixed step of 0.02 s
+// per frame.
+class CoroutineTest : public MonoBehaviourTest
+{
+protected:
+    void SetUp() override
+    {
+        MonoBehaviourTest::SetUp();
+        s_Clock = GameClockReading{0.0, 0};
+        SetDelayedCallClock(&ReadClock);
+    }
+    void TearDown() override
+    {
+        MonoBehaviourTest::TearDown();
+        DrainCoroutineReleaseQueue();
+        SetDelayedCallClock(nullptr);
+    }
+    static GameClockReading ReadClock() { return s_Clock; }
+
+    void FullFrame()
+    {
+        ++s_Clock.m_FrameCount;
+        s_Clock.m_Time += 0.02;
+        DrainCoroutineReleaseQueue();
+        m_DelayedCalls->Update(kDelayedCallFrameStart);
+        GetFixedBehaviourManager().Update();
+        m_DelayedCalls->Update(kDelayedCallFixedStep);
+        GetBehaviourManager().Update();
+        m_DelayedCalls->Update(kDelayedCallAfterUpdate);
+        GetLateBehaviourManager().Update();
+        m_DelayedCalls->Update(kDelayedCallAfterUpdate);
+        m_DelayedCalls->Update(kDelayedCallEndOfFrame);
+    }
+    MonoObject* Hook(const char* name, std::vector<void*> arguments)
+    {
+        MonoMethod* method = mono_class_get_method_from_name(FixtureClass("CoroutineHooks"), name,
+                                                             static_cast<int>(arguments.size()));
+        EXPECT_NE(method, nullptr) << name;
+        MonoObject* thrown = nullptr;
+        MonoObject* result = mono_runtime_invoke(method, nullptr, arguments.data(), &thrown);
+        EXPECT_EQ(thrown, nullptr) << name;
+        return result;
+    }
+    MonoString* Text(const char* text) { return mono_string_new(mono_domain_get(), text); }
+    void Start(MonoBehaviour& host, const char* which) { Hook("Start", {host.GetInstance(), Text(which)}); }
+
+    static GameClockReading s_Clock;
+};
+GameClockReading CoroutineTest::s_Clock;
+
+TEST_F(CoroutineTest, YieldTableResumesInItsPasses)
+{
+    GameObject& gameObject = MakeGameObject(true);
+    MakeBehaviour(gameObject, "YieldTable");
+    std::vector<std::string> frames;
+    for (int i = 0; i < 8; ++i)
+    {
+        FullFrame();
+        frames.push_back(TakeCalls());
+    }
+    EXPECT_EQ(frames, (std::vector<std::string>{
+                          "start;F;U;L;", "F;U;null;L;", "F;U;L;", "F;U;L;", "F;U;seconds;L;",
+                          "F;fixed;U;L;end;inner;", "F;U;inner resumed;after inner;L;", "F;U;L;"}));
+}
+
+TEST_F(CoroutineTest, StartingStoppingAndWaiting)
+{
+    LogModeCapture log;
+    GameObject& gameObject = MakeGameObject(true);
+    MonoBehaviour& host = MakeBehaviour(gameObject, "CoroutineHost");
+    FullFrame();
+    TakeCalls();
+
+    // Finishing without a wait: no handle, no record.
+    MonoObject* isNull = Hook("StartNeverIsNull", {host.GetInstance()});
+    EXPECT_TRUE(*static_cast<MonoBoolean*>(mono_object_unbox(isNull)));
+    EXPECT_EQ(host.GetCoroutineCount(), 0u);
+    EXPECT_EQ(TakeCalls(), "never;");
+
+    // By name, with an argument; stopping one name leaves the other.
+    Hook("StartByName", {host.GetInstance(), Text("A"), nullptr});
+    Hook("StartByName", {host.GetInstance(), Text("B"), nullptr});
+    Hook("StartByName", {host.GetInstance(), Text("Tagged"), Text("t")});
+    EXPECT_EQ(TakeCalls(), "A;B;t;");
+    Hook("Stop", {host.GetInstance(), Text("A")});
+    FullFrame();
+    EXPECT_EQ(TakeCalls(), "B;t again;");
+
+    // Not yet resumed in the frame that yielded, also for 0 seconds; anything else waits a frame.
+    Start(host, "ZeroSeconds");
+    Start(host, "YieldsNumber");
+    EXPECT_EQ(TakeCalls(), "");
+    FullFrame();
+    EXPECT_EQ(TakeCalls(), "B;zero;number;");
+
+    // A throwing MoveNext is logged and ends the coroutine.
+    Start(host, "Throws");
+    FullFrame();
+    FullFrame();
+    EXPECT_EQ(TakeCalls(), "T;B;B;");
+    EXPECT_EQ(host.GetCoroutineCount(), 1u); // B
+
+    // A second waiter on one coroutine logs and never resumes.
+    log.Take();
+    Start(host, "TwoWaiters");
+    EXPECT_EQ(log.Take(), (std::vector<std::pair<std::string, int>>{
+                              {"Another coroutine is already waiting for this coroutine!\nCurrently only one "
+                               "coroutine can wait for another coroutine!",
+                               kLogModeLog}}));
+    FullFrame();
+    FullFrame();
+    EXPECT_EQ(TakeCalls(), "once;B;once done;first;B;");
+
+    // Waiting for a finished coroutine resumes within the same step.
+    Start(host, "Hold");
+    FullFrame();
+    TakeCalls();
+    Start(host, "WaitHeld");
+    EXPECT_EQ(TakeCalls(), "waited;");
+    Hook("DropHeld", {});
+
+    // All stop on deactivation, and an inactive game object starts none.
+    gameObject.Deactivate(0);
+    EXPECT_EQ(host.GetCoroutineCount(), 0u);
+    FullFrame();
+    EXPECT_EQ(TakeCalls(), "");
+    log.Take();
+    Hook("StartByName", {host.GetInstance(), Text("A"), nullptr});
+    EXPECT_EQ(log.Take(), (std::vector<std::pair<std::string, int>>{
+                              {"Coroutine 'A' couldn't be started because the the game object '' is inactive!",
+                               kLogModeError}}));
+}
+
+TEST_F(CoroutineTest, FinalizedHandlesFreeTheirRecordsOnTheMainThread)
+{
+    GameObject& gameObject = MakeGameObject(true);
+    MonoBehaviour& host = MakeBehaviour(gameObject, "CoroutineHost");
+    int count = 2000;
+    Hook("StartForgotten", {host.GetInstance(), &count});
+    EXPECT_EQ(host.GetCoroutineCount(), 2000u);
+    // The first handles are finalized while their coroutines wait; the second batch after its
+    // coroutines were stopped.
+    FullFrame();
+    Hook("CollectAndFinalize", {});
+    FullFrame();
+    EXPECT_EQ(host.GetCoroutineCount(), 2000u);
+    Hook("StartForgotten", {host.GetInstance(), &count});
+    host.StopAllCoroutines();
+    EXPECT_EQ(host.GetCoroutineCount(), 0u);
+    Hook("CollectAndFinalize", {});
+    DrainCoroutineReleaseQueue();
+}
+
+TEST_F(CoroutineTest, DestroyingTheBehaviourStopsItsCoroutines)
+{
+    GameObject& gameObject = MakeGameObject(true);
+    MonoBehaviour& host = MakeBehaviour(gameObject, "CoroutineHost");
+    Hook("StartByName", {host.GetInstance(), Text("A"), nullptr});
+    Start(host, "Hold");
+    DestroyObjectImmediate(&host);
+    FullFrame();
+    EXPECT_EQ(TakeCalls(), "A;once;");
+    Hook("DropHeld", {});
+    Hook("CollectAndFinalize", {});
+}
+
 } // namespace
