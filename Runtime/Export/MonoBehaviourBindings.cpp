@@ -29,6 +29,55 @@ private:
 // Script behaviours are made by the engine, which connects the instance itself.
 static void OrvikEngine_MonoBehaviour_ctor(ScriptingObject*) {}
 
+static void OrvikEngine_MonoBehaviour_CancelInvoke(ScriptingObject* self, MonoString* methodName)
+{
+    MonoBehaviour* behaviour = ScriptingObjectToNative<MonoBehaviour>(self);
+    if (behaviour == nullptr)
+        return;
+    Utf8Name name(methodName);
+    behaviour->CancelInvoke(name.Get());
+}
+
+static void OrvikEngine_MonoBehaviour_Internal_CancelInvokeAll(ScriptingObject* self)
+{
+    if (MonoBehaviour* behaviour = ScriptingObjectToNative<MonoBehaviour>(self))
+        behaviour->CancelInvokeAll();
+}
+
+static mono_bool OrvikEngine_MonoBehaviour_Internal_IsInvokingAll(ScriptingObject* self)
+{
+    MonoBehaviour* behaviour = ScriptingObjectToNative<MonoBehaviour>(self);
+    return behaviour != nullptr && behaviour->IsInvokingAll();
+}
+
+static void OrvikEngine_MonoBehaviour_Invoke(ScriptingObject* self, MonoString* methodName, float time)
+{
+    MonoBehaviour* behaviour = ScriptingObjectToNative<MonoBehaviour>(self);
+    if (behaviour == nullptr)
+        return;
+    Utf8Name name(methodName);
+    behaviour->InvokeDelayed(name.Get(), time, 0.0f);
+}
+
+static void OrvikEngine_MonoBehaviour_InvokeRepeating(ScriptingObject* self, MonoString* methodName, float time,
+                                                      float repeatRate)
+{
+    MonoBehaviour* behaviour = ScriptingObjectToNative<MonoBehaviour>(self);
+    if (behaviour == nullptr)
+        return;
+    Utf8Name name(methodName);
+    behaviour->InvokeDelayed(name.Get(), time, repeatRate);
+}
+
+static mono_bool OrvikEngine_MonoBehaviour_IsInvoking(ScriptingObject* self, MonoString* methodName)
+{
+    MonoBehaviour* behaviour = ScriptingObjectToNative<MonoBehaviour>(self);
+    if (behaviour == nullptr)
+        return false;
+    Utf8Name name(methodName);
+    return behaviour->IsInvoking(name.Get());
+}
+
 static MonoObject* OrvikEngine_MonoBehaviour_StartCoroutine(ScriptingObject* self, MonoString* methodName,
                                                             MonoObject* value)
 {
@@ -81,6 +130,12 @@ static void OrvikEngine_MonoBehaviour_set_useGUILayout(ScriptingObject* self, mo
 
 static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL_CTOR(OrvikEngine, MonoBehaviour),
+    ORVIK_INTERNAL_CALL(OrvikEngine, MonoBehaviour, CancelInvoke),
+    ORVIK_INTERNAL_CALL(OrvikEngine, MonoBehaviour, Internal_CancelInvokeAll),
+    ORVIK_INTERNAL_CALL(OrvikEngine, MonoBehaviour, Internal_IsInvokingAll),
+    ORVIK_INTERNAL_CALL(OrvikEngine, MonoBehaviour, Invoke),
+    ORVIK_INTERNAL_CALL(OrvikEngine, MonoBehaviour, InvokeRepeating),
+    ORVIK_INTERNAL_CALL(OrvikEngine, MonoBehaviour, IsInvoking),
     ORVIK_INTERNAL_CALL(OrvikEngine, MonoBehaviour, StartCoroutine),
     ORVIK_INTERNAL_CALL(OrvikEngine, MonoBehaviour, StartCoroutine_Auto),
     ORVIK_INTERNAL_CALL(OrvikEngine, MonoBehaviour, StopAllCoroutines),

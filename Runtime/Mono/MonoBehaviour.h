@@ -80,6 +80,17 @@ public:
     void StopAllCoroutines();
     size_t GetCoroutineCount() const { return m_ActiveCoroutines.Count(); }
 
+    // Calls the parameterless method of that name after `delay` seconds, then every `repeatRate`
+    // seconds unless it is 0. A rate that is neither 0 nor above 0.00001 raises OrvikException
+    // (as the calling binding returns) and queues nothing.
+    void InvokeDelayed(const char* name, float delay, float repeatRate);
+    bool IsInvoking(const char* name) const;
+    bool IsInvokingAll() const;
+    void CancelInvoke(const char* name);
+    void CancelInvokeAll();
+    // Runs the first parameterless instance method of that name, when there is an instance.
+    void InvokeMethodNamed(const char* name);
+
     // The managed instance, or null.
     MonoObject* GetInstance() const;
     bool IsInstanceAlive() const;

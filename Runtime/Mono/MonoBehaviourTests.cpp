@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManagerTestSupport.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingHostTestSupport.h"
 #include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <mono/metadata/loader.h>
 #include <mono/metadata/object.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -288,10 +290,10 @@ protected:
     }
     static GameClockReading ReadClock() { return s_Clock; }
 
-    void FullFrame()
+    void FullFrame(double seconds = 0.02)
     {
         ++s_Clock.m_FrameCount;
-        s_Clock.m_Time += 0.02;
+        s_Clock.m_Time += seconds;
         DrainCoroutineReleaseQueue();
         m_DelayedCalls->Update(kDelayedCallFrameStart);
         GetFixedBehaviourManager().Update();
@@ -433,6 +435,68 @@ TEST_F(CoroutineTest, DestroyingTheBehaviourStopsItsCoroutines)
     EXPECT_EQ(TakeCalls(), "A;once;");
     Hook("DropHeld", {});
     Hook("CollectAndFinalize", {});
+}
+
+TEST_F(CoroutineTest, InvokeRatesRepeatsAndCancelling)
+{
+    GameObject& gameObject = MakeGameObject(true);
+    MonoBehaviour& host = MakeBehaviour(gameObject, "InvokeHost");
+    MonoClass* hooks = FixtureClass("InvokeHooks");
+    auto call = [&](const char* name, std::vector<void*> arguments) {
+        MonoMethod* method = mono_class_get_method_from_name(hooks, name, static_cast<int>(arguments.size()));
+        MonoObject* thrown = nullptr;
+        MonoObject* result = mono_runtime_invoke(method, nullptr, arguments.data(), &thrown);
+        EXPECT_EQ(thrown, nullptr) << name;
+        return result;
+    };
+    auto repeat = [&](const char* name, float delay, float rate) {
+        return HostTestString(call("Repeat", {host.GetInstance(), Text(name), &delay, &rate}));
+    };
+    auto isInvoking = [&](const char* name) {
+        return *static_cast<MonoBoolean*>(
+                   mono_object_unbox(call("IsInvoking", {host.GetInstance(), name ? Text(name) : nullptr}))) != 0;
+    };
+    FullFrame();
+    TakeCalls();
+
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    for (float rate : {-1.0f, kNaN, 0.000001f})
+        EXPECT_EQ(repeat("a", 0.0f, rate), "Invoke repeat rate has to be larger than 0.00001F)") << rate;
+    EXPECT_FALSE(isInvoking(nullptr));
+
+    // Rate 0: once.
+    EXPECT_EQ(repeat("b", 0.0f, 0.0f), "");
+    FullFrame();
+    FullFrame();
+    EXPECT_EQ(TakeCalls(), "b;");
+
+    // Delay 0: once in the first frame (not caught up from a second ago), then every 0.5 s.
+    s_Clock.m_Time = 0.0; // exact binary times from here on
+    EXPECT_EQ(repeat("a", 0.0f, 0.5f), "");
+    std::vector<std::string> frames;
+    for (int i = 0; i < 9; ++i)
+    {
+        FullFrame(0.125);
+        frames.push_back(TakeCalls());
+    }
+    EXPECT_EQ(frames, (std::vector<std::string>{"a;", "", "", "", "a;", "", "", "", "a;"}));
+
+    // Cancelling one name keeps the other.
+    EXPECT_EQ(repeat("b", 0.125f, 0.125f), "");
+    FullFrame(0.125);
+    EXPECT_EQ(TakeCalls(), "b;");
+    call("Cancel", {host.GetInstance(), Text("a")});
+    EXPECT_FALSE(isInvoking("a"));
+    EXPECT_TRUE(isInvoking("b"));
+    FullFrame(0.125);
+    EXPECT_EQ(TakeCalls(), "b;");
+    call("CancelAll", {host.GetInstance()});
+    EXPECT_FALSE(isInvoking(nullptr));
+
+    // Invoked with delay 0 from Update: runs in the pass after Update of that frame.
+    call("InvokeInUpdate", {host.GetInstance()});
+    FullFrame();
+    EXPECT_EQ(TakeCalls(), "U;a;");
 }
 
 } // namespace

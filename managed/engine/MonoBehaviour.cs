@@ -10,6 +10,36 @@ namespace OrvikEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern MonoBehaviour();
 
+        // Calls the parameterless method of that name after `time` seconds.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void Invoke(string methodName, float time);
+
+        // As Invoke, then every repeatRate seconds (0: once).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void InvokeRepeating(string methodName, float time, float repeatRate);
+
+        public void CancelInvoke()
+        {
+            Internal_CancelInvokeAll();
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void CancelInvoke(string methodName);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private extern void Internal_CancelInvokeAll();
+
+        public bool IsInvoking()
+        {
+            return Internal_IsInvokingAll();
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern bool IsInvoking(string methodName);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private extern bool Internal_IsInvokingAll();
+
         // Runs the enumerator as a coroutine of this behaviour; null when it finished at once.
         public Coroutine StartCoroutine(IEnumerator routine)
         {

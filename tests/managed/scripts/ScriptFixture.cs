@@ -169,6 +169,46 @@ namespace ScriptFixture
         public IEnumerator YieldsNumber() { yield return 5; CallLog.Add("number"); }
     }
 
+    public class InvokeHost : MonoBehaviour
+    {
+        public bool m_InvokeInUpdate;
+
+        void a() { CallLog.Add("a"); }
+        void b() { CallLog.Add("b"); }
+
+        void Update()
+        {
+            if (!m_InvokeInUpdate)
+                return;
+            m_InvokeInUpdate = false;
+            CallLog.Add("U");
+            Invoke("a", 0);
+        }
+    }
+
+    public static class InvokeHooks
+    {
+        // The exception's message, or "" when the call raised none.
+        public static string Repeat(InvokeHost host, string name, float delay, float rate)
+        {
+            try
+            {
+                host.InvokeRepeating(name, delay, rate);
+                return "";
+            }
+            catch (OrvikException e)
+            {
+                return e.Message;
+            }
+        }
+
+        public static void Once(InvokeHost host, string name, float delay) { host.Invoke(name, delay); }
+        public static void Cancel(InvokeHost host, string name) { host.CancelInvoke(name); }
+        public static void CancelAll(InvokeHost host) { host.CancelInvoke(); }
+        public static bool IsInvoking(InvokeHost host, string name) { return name == null ? host.IsInvoking() : host.IsInvoking(name); }
+        public static void InvokeInUpdate(InvokeHost host) { host.m_InvokeInUpdate = true; }
+    }
+
     public static class CoroutineHooks
     {
         public static bool StartNeverIsNull(CoroutineHost host) { return host.StartCoroutine(host.Never()) == null; }
