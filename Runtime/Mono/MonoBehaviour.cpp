@@ -202,6 +202,8 @@ void MonoBehaviour::ReportUnusableScript(const MonoScript* script) const
 
 void MonoBehaviour::RebuildMonoInstance(MonoObject* adopt)
 {
+    // Coroutines of the old instance would step enumerators of a class that is gone.
+    StopAllCoroutines();
     ReleaseMonoInstance();
     m_InstanceTried = true;
     MonoScript* script = m_Script;
@@ -708,6 +710,7 @@ void ReleaseScriptInstancesOf(const MonoScript& script)
         if (behaviour.GetScriptInstanceID() == script.GetInstanceID())
         {
             behaviour.CancelInvokeAll();
+            behaviour.StopAllCoroutines();
             behaviour.ReleaseMonoInstance();
         }
     }

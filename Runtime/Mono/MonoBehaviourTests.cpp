@@ -424,10 +424,16 @@ TEST_F(CoroutineTest, FinalizedHandlesFreeTheirRecordsOnTheMainThread)
     DrainCoroutineReleaseQueue();
 }
 
-TEST_F(CoroutineTest, DestroyingTheBehaviourStopsItsCoroutines)
+TEST_F(CoroutineTest, ReloadingOrDestroyingTheBehaviourStopsItsCoroutines)
 {
     GameObject& gameObject = MakeGameObject(true);
     MonoBehaviour& host = MakeBehaviour(gameObject, "CoroutineHost");
+    Hook("StartByName", {host.GetInstance(), Text("B"), nullptr});
+    m_Manager->ReloadAssemblies(m_Manager->GetAvailableAssemblies());
+    EXPECT_EQ(host.GetCoroutineCount(), 0u);
+    FullFrame();
+    TakeCalls(); // the reload made a new call log
+
     Hook("StartByName", {host.GetInstance(), Text("A"), nullptr});
     Start(host, "Hold");
     DestroyObjectImmediate(&host);
