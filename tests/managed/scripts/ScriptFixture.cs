@@ -153,6 +153,12 @@ namespace ScriptFixture
         void LateUpdate() { CallLog.Add("L"); }
     }
 
+    // For the resume benchmark: one coroutine that waits a frame, forever.
+    public class CoroutineLoop : MonoBehaviour
+    {
+        IEnumerator Loop() { while (true) yield return null; }
+    }
+
     public class CoroutineHost : MonoBehaviour
     {
         public static Coroutine s_Held;
