@@ -63,6 +63,20 @@ MonoClassField* CoroutinePointerField()
     return coroutineClass != nullptr ? mono_class_get_field_from_name(coroutineClass, "m_Ptr") : nullptr;
 }
 
+// The direct calls are typed for `bool MoveNext()` and `object get_Current()` (any reference type).
+bool HasThunkableSignatures(MonoMethod* moveNext, MonoMethod* current)
+{
+    MonoMethodSignature* moveNextSignature = mono_method_signature(moveNext);
+    MonoMethodSignature* currentSignature = mono_method_signature(current);
+    if (moveNextSignature == nullptr || currentSignature == nullptr ||
+        mono_signature_get_param_count(moveNextSignature) != 0 || mono_signature_get_param_count(currentSignature) != 0)
+        return false;
+    const int moveNextType = mono_type_get_type(mono_signature_get_return_type(moveNextSignature));
+    const int currentType = mono_type_get_type(mono_signature_get_return_type(currentSignature));
+    return moveNextType == MONO_TYPE_BOOLEAN &&
+           (currentType == MONO_TYPE_OBJECT || currentType == MONO_TYPE_CLASS || currentType == MONO_TYPE_STRING);
+}
+
 void FreeRecord(CoroutineRecord* record)
 {
     if (record->m_CoroutineEnumeratorGCHandle != 0)
@@ -73,7 +87,7 @@ void FreeRecord(CoroutineRecord* record)
 
 CoroutineRecord::CoroutineRecord()
     : m_CoroutineEnumerator(nullptr), m_CoroutineEnumeratorGCHandle(0), m_CoroutineMethod(nullptr),
-      m_MoveNext(nullptr), m_Current(nullptr), m_Behaviour(nullptr), m_RefCount(1), m_IsReferencedByMono(false),
+      m_MoveNext(nullptr), m_Current(nullptr), m_MoveNextThunk(nullptr), m_CurrentThunk(nullptr), m_Behaviour(nullptr), m_RefCount(1), m_IsReferencedByMono(false),
       m_DoneRunning(false), m_ContinueWhenFinished(nullptr), m_WaitingFor(nullptr), m_Node(this)
 {
 }
@@ -87,6 +101,13 @@ CoroutineRecord* NewCoroutineRecord(MonoBehaviour* behaviour, MonoObject* enumer
     record->m_CoroutineMethod = method;
     record->m_MoveNext = moveNext;
     record->m_Current = current;
+    if (!mono_class_is_valuetype(mono_object_get_class(enumerator)) && HasThunkableSignatures(moveNext, current))
+    {
+        record->m_MoveNextThunk =
+            reinterpret_cast<uint8_t (*)(MonoObject*, MonoObject**)>(mono_method_get_unmanaged_thunk(moveNext));
+        record->m_CurrentThunk =
+            reinterpret_cast<MonoObject* (*)(MonoObject*, MonoObject**)>(mono_method_get_unmanaged_thunk(current));
+    }
     record->m_Behaviour = behaviour;
     return record;
 }
@@ -95,10 +116,15 @@ void ContinueCoroutine(CoroutineRecord* record)
 {
     ++record->m_RefCount;
     MonoObject* thrown = nullptr;
-    MonoObject* moved = mono_runtime_invoke(record->m_MoveNext, record->m_CoroutineEnumerator, nullptr, &thrown);
-    const bool keepsRunning = thrown == nullptr && moved != nullptr &&
-                              mono_object_get_class(moved) == mono_get_boolean_class() &&
-                              *static_cast<mono_bool*>(mono_object_unbox(moved)) != 0;
+    bool keepsRunning = false;
+    if (record->m_MoveNextThunk != nullptr)
+        keepsRunning = record->m_MoveNextThunk(record->m_CoroutineEnumerator, &thrown) != 0 && thrown == nullptr;
+    else
+    {
+        MonoObject* moved = mono_runtime_invoke(record->m_MoveNext, record->m_CoroutineEnumerator, nullptr, &thrown);
+        keepsRunning = thrown == nullptr && moved != nullptr && mono_object_get_class(moved) == mono_get_boolean_class() &&
+                       *static_cast<mono_bool*>(mono_object_unbox(moved)) != 0;
+    }
     if (record->m_RefCount <= 1)
     {
         ReleaseCoroutineReference(record);
@@ -128,7 +154,9 @@ void ContinueCoroutine(CoroutineRecord* record)
 
     const int instanceID = BehaviourInstanceID(record);
     thrown = nullptr;
-    MonoObject* current = mono_runtime_invoke(record->m_Current, record->m_CoroutineEnumerator, nullptr, &thrown);
+    MonoObject* current = record->m_CurrentThunk != nullptr
+                              ? record->m_CurrentThunk(record->m_CoroutineEnumerator, &thrown)
+                              : mono_runtime_invoke(record->m_Current, record->m_CoroutineEnumerator, nullptr, &thrown);
     if (thrown != nullptr)
     {
         LogManagedException(thrown, instanceID, "");

@@ -21,6 +21,10 @@ struct CoroutineRecord
     MonoMethod* m_CoroutineMethod;         // null when started from an enumerator object
     MonoMethod* m_MoveNext;
     MonoMethod* m_Current;
+    // Direct calls of MoveNext and get_Current (enumerator classes only; null: the runtime's
+    // invoke). They skip the invoke's argument handling and the boxing of MoveNext's result.
+    uint8_t (*m_MoveNextThunk)(MonoObject* self, MonoObject** exception);
+    MonoObject* (*m_CurrentThunk)(MonoObject* self, MonoObject** exception);
     MonoBehaviour* m_Behaviour; // null once stopped
     int m_RefCount;
     bool m_IsReferencedByMono; // a managed Coroutine object points to this record
