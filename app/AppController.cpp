@@ -101,6 +101,8 @@ bool AppController::Repaint()
 
     const double start = GetMonotonicSeconds();
     PlayerFrameInput();
+    // Headless runs too go through the display steps, which draw nothing before a graphics
+    // device exists; so end-of-frame calls run in every frame.
     const bool running = PlayerFrame(false);
     const double end = GetMonotonicSeconds();
     ++m_FramesRun;

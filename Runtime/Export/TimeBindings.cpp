@@ -11,8 +11,15 @@ static float OrvikEngine_Time_get_deltaTime()
     return time != nullptr ? time->GetDeltaTime() : 0.0f;
 }
 
+static int OrvikEngine_Time_get_frameCount()
+{
+    const TimeManager* time = static_cast<const TimeManager*>(GetManagerPtrFromContext(ManagerContext::kTimeManager));
+    return time != nullptr ? time->GetFrameCount() : 0;
+}
+
 static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Time, get_deltaTime),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Time, get_frameCount),
 };
 
 const InternalCallTable kTimeBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);

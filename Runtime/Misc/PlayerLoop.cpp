@@ -2,6 +2,7 @@
 #include "Runtime/Misc/PlayerLoop.h"
 
 #include "Runtime/BaseClasses/DelayedCallManager.h"
+#include "Runtime/Mono/CoroutineRecord.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameCode/BehaviourManager.h"
@@ -52,6 +53,7 @@ const char* const kPhaseNames[] = {
     "LateBehaviours",
     "DelayedCallsAfterLateUpdate",
     "UpdateManager",
+    "DelayedCallsEndOfFrame",
     "ScreenUpdate",
     "InputNextFrame",
     "ResetInputAxes",
@@ -155,8 +157,8 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     }
     s_InPlayerLoop = true;
 
-    // The cursor and rendering phases join with the rendering subsystem.
-    (void)performRendering;
+    // The cursor, presenting and drawing join with the display; until then the flags only select
+    // the end-of-frame pass of a frame that renders.
 
     if (!s_FirstLoop)
     {
@@ -166,6 +168,9 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
         std::memset(&s_FrameProfile, 0, sizeof(s_FrameProfile));
     }
     s_FirstLoop = false;
+
+    // Coroutine records that the finalizer thread gave up are freed here, on this thread.
+    DrainCoroutineReleaseQueue();
 
     Trace(kPhaseTimeUpdate);
     TimeManager& time = GetTimeManager();
@@ -199,6 +204,11 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
 
     Trace(kPhaseUpdateManager);
     GetUpdateManager().Update();
+
+    // Rendering: nothing is drawn before the graphics device exists (which counts as valid), but
+    // the end-of-frame calls of a rendering frame run.
+    if (!noDisplay && performRendering)
+        RunDelayedCalls(kPhaseDelayedCallsEndOfFrame, kDelayedCallsEndOfFrame);
 
     CaptureScreenshotAtEndOfFrame();
 

@@ -29,6 +29,7 @@ enum PlayerLoopPhase
     kPhaseLateBehaviours,
     kPhaseDelayedCallsAfterLateUpdate, // mask 2
     kPhaseUpdateManager,
+    kPhaseDelayedCallsEndOfFrame, // mask 32, in frames that render
     kPhaseScreenUpdate, // pending resolution and full-screen requests
     kPhaseInputNextFrame,
     kPhaseResetInputAxes, // a text field gained input this frame

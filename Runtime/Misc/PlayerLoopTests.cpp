@@ -52,11 +52,11 @@ protected:
         m_Managers.push_back(manager);
     }
     // One frame that took `seconds`.
-    std::vector<PlayerLoopPhase> Frame(double seconds)
+    std::vector<PlayerLoopPhase> Frame(double seconds, bool noDisplay = true, bool performRendering = false)
     {
         s_Clock += seconds;
         m_Trace.clear();
-        EXPECT_TRUE(PlayerLoop(true, false));
+        EXPECT_TRUE(PlayerLoop(noDisplay, performRendering));
         return m_Trace;
     }
 
@@ -112,6 +112,26 @@ TEST_F(PlayerLoopTest, PhasesRunInOrderAndThePhysicsPhasesOnlyWithAPhysicsManage
     };
     EXPECT_EQ(withPhysics, Frame(0.0));
     EXPECT_EQ(2, GetGlobalFrameCount());
+}
+
+TEST_F(PlayerLoopTest, OnlyAFrameThatRendersRunsTheEndOfFramePassAfterTheUpdateManager)
+{
+    struct Case
+    {
+        bool noDisplay;
+        bool performRendering;
+        bool endOfFrame;
+    };
+    const Case cases[] = {{true, false, false}, {true, true, false}, {false, false, false}, {false, true, true}};
+    for (const Case& c : cases)
+    {
+        const std::vector<PlayerLoopPhase> trace = Frame(0.02, c.noDisplay, c.performRendering);
+        std::vector<PlayerLoopPhase>::const_iterator found =
+            std::find(trace.begin(), trace.end(), kPhaseDelayedCallsEndOfFrame);
+        EXPECT_EQ(c.endOfFrame, found != trace.end()) << c.noDisplay << c.performRendering;
+        if (found != trace.end())
+            EXPECT_EQ(kPhaseUpdateManager, *(found - 1));
+    }
 }
 
 TEST_F(PlayerLoopTest, SeveralFixedStepsWriteBackBodyPosesOnlyOnTheFirst)

@@ -3,6 +3,7 @@
 
 #include "Runtime/Export/BehaviourBindings.h"
 #include "Runtime/Export/BoundsBindings.h"
+#include "Runtime/Export/CoroutineBindings.h"
 #include "Runtime/Export/MathfBindings.h"
 #include "Runtime/Export/Matrix4x4Bindings.h"
 #include "Runtime/Export/MonoBehaviourBindings.h"
@@ -27,6 +28,7 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kBehaviourBindings,
     &kMonoBehaviourBindings,
     &kTextAssetBindings,
+    &kCoroutineBindings,
     nullptr,
 };
 

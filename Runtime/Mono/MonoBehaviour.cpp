@@ -5,8 +5,11 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/CoroutineRecord.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingMethodLookup.h"
 #include "Runtime/Mono/ScriptingObject.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingWrapperLayout.h"
@@ -14,7 +17,12 @@
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/debug-helpers.h>
 #include <mono/metadata/object.h>
+
+#include <cstdio>
+#include <cstring>
 
 ORVIK_IMPLEMENT_CLASS(MonoBehaviour);
 
@@ -45,6 +53,49 @@ bool IsScriptableObjectType(ScriptType type)
 {
     return type == kScriptTypeScriptableObject || type == kScriptTypeEditorScriptableObject;
 }
+
+// Script invokes run in the next fixed-step or after-Update pass that is due.
+const int kInvokeModes = kDelayedCallFixedStep | kDelayedCallAfterUpdate;
+const float kMinimumInvokeRepeatRate = 0.00001f;
+
+struct InvokeRequest
+{
+    std::string m_Name;
+    float m_RepeatRate;
+};
+
+void FreeInvokeRequest(void* userData)
+{
+    delete static_cast<InvokeRequest*>(userData);
+}
+
+void InvokeByNameCallback(Object* target, void* userData)
+{
+    static_cast<MonoBehaviour*>(target)->InvokeMethodNamed(static_cast<InvokeRequest*>(userData)->m_Name.c_str());
+}
+
+// The first run of a repeating invoke. The repeats are due from now on, not from the first due
+// time: that one may lie in the past (a delay of 0 means a second ago), and repeats due from it
+// would run back to back in this very pass.
+void InvokeFirstOfRepeatingCallback(Object* target, void* userData)
+{
+    const InvokeRequest& request = *static_cast<InvokeRequest*>(userData);
+    ScheduleDelayedCall(&InvokeByNameCallback, PPtr<Object>(target), request.m_RepeatRate,
+                        new InvokeRequest(request), request.m_RepeatRate, &FreeInvokeRequest, kInvokeModes);
+    InvokeByNameCallback(target, userData);
+}
+
+bool IsInvokeNamed(void* callUserData, void* matchData)
+{
+    return static_cast<const InvokeRequest*>(callUserData)->m_Name == static_cast<const char*>(matchData);
+}
+
+bool IsCoroutineNamed(void* callUserData, void* matchData)
+{
+    const CoroutineRecord* record = static_cast<const CoroutineRecord*>(callUserData);
+    return record->m_CoroutineMethod != nullptr &&
+           std::strcmp(mono_method_get_name(record->m_CoroutineMethod), static_cast<const char*>(matchData)) == 0;
+}
 } // namespace
 
 MonoBehaviour::MonoBehaviour(BaseAllocator* allocator, ObjectCreationMode mode)
@@ -59,8 +110,8 @@ MonoBehaviour::~MonoBehaviour()
     // The loading thread may look this behaviour up while its instance goes.
     LockInstanceIdMap();
     ReleaseMonoInstance();
-    // Coroutines stop here once they exist.
     UnlockInstanceIdMap();
+    StopAllCoroutines();
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
@@ -151,6 +202,8 @@ void MonoBehaviour::ReportUnusableScript(const MonoScript* script) const
 
 void MonoBehaviour::RebuildMonoInstance(MonoObject* adopt)
 {
+    // Coroutines of the old instance would step enumerators of a class that is gone.
+    StopAllCoroutines();
     ReleaseMonoInstance();
     m_InstanceTried = true;
     MonoScript* script = m_Script;
@@ -260,9 +313,216 @@ bool MonoBehaviour::CallMethodByName(const char* name)
     MonoScript::MethodMap::const_iterator found = m_MethodMap->find(name);
     if (found == m_MethodMap->end())
         return false;
-    // A method returning an enumerator starts a coroutine once coroutines exist.
-    InvokeMethodLogException(found->second, GetInstance(), nullptr);
+    CallMethodWithArgument(found->second, nullptr);
     return true;
+}
+
+CoroutineRecord* MonoBehaviour::CallMethodWithArgument(MonoMethod* method, MonoObject* argument)
+{
+    MonoObject* instance = GetInstance();
+    if (method == nullptr || instance == nullptr)
+        return nullptr;
+    MonoMethodSignature* signature = mono_method_signature(method);
+    const int parameterCount = signature != nullptr ? static_cast<int>(mono_signature_get_param_count(signature)) : 0;
+    const int instanceID = GetInstanceID();
+    MonoObject* result = nullptr;
+    if (parameterCount == 0)
+        result = InvokeMethodLogException(method, instance, nullptr);
+    else if (parameterCount == 1 && argument != nullptr)
+        result = InvokeScriptMethodWithArgument(m_Class, instance, method, argument, this);
+    else
+    {
+        const char* name = mono_method_get_name(method);
+        char line[512];
+        if (argument != nullptr)
+            std::snprintf(line, sizeof(line), "Calling function %s with 1 parameter but the function requires %d.",
+                          name, parameterCount);
+        else
+            std::snprintf(line, sizeof(line), "Calling function %s with no parameters but the function requires %d.",
+                          name, parameterCount);
+        ErrorStringObject(std::string("Failed to call function ") + name + " of class " + GetScriptClassName() +
+                              "\n" + line,
+                          instanceID);
+        return nullptr;
+    }
+    // The call may have destroyed this behaviour.
+    if (result == nullptr || LookupObjectByInstanceIdNoLock(instanceID) != this)
+        return nullptr;
+    return CreateCoroutine(method, result);
+}
+
+CoroutineRecord* MonoBehaviour::CreateCoroutine(MonoMethod* method, MonoObject* returned)
+{
+    MonoClass* enumeratorClass = GetCommonScriptingClasses().m_SystemIEnumerator;
+    if (returned == nullptr || method == nullptr || enumeratorClass == nullptr)
+        return nullptr;
+    MonoMethodSignature* signature = mono_method_signature(method);
+    MonoType* returnType = signature != nullptr ? mono_signature_get_return_type(signature) : nullptr;
+    if (returnType == nullptr || mono_class_from_mono_type(returnType) != enumeratorClass)
+        return nullptr;
+    const std::string failure = std::string("Coroutine '") + mono_method_get_name(method) + "' couldn't be started!";
+    CoroutineRecord* record = StartEnumerator(method, returned, failure.c_str());
+    if (record == nullptr)
+        return nullptr;
+    if (record->m_RefCount <= 1)
+    {
+        ReleaseCoroutineReference(record);
+        return nullptr;
+    }
+    --record->m_RefCount;
+    return record;
+}
+
+CoroutineRecord* MonoBehaviour::StartEnumerator(MonoMethod* method, MonoObject* enumerator, const char* failureText)
+{
+    MonoClass* klass = mono_object_get_class(enumerator);
+    MonoMethod* moveNext = FindMethodByName(klass, "MoveNext", kScriptingInstanceMethod);
+    MonoMethod* current = FindMethodBySuffix(klass, "get_Current");
+    if (moveNext == nullptr || current == nullptr)
+    {
+        ORVIK_LOG_AT(failureText, kLogModeLog, GetInstanceID());
+        return nullptr;
+    }
+    CoroutineRecord* record = NewCoroutineRecord(this, enumerator, method, moveNext, current);
+    m_ActiveCoroutines.PushBack(record->m_Node);
+    ContinueCoroutine(record);
+    return record;
+}
+
+MonoObject* MonoBehaviour::StartCoroutine(const char* name, MonoObject* argument)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive())
+    {
+        ErrorStringObject(std::string("Coroutine '") + name + "' couldn't be started because the the game object '" +
+                              GetName() + "' is inactive!",
+                          GetInstanceID());
+        return nullptr;
+    }
+    MonoScript::MethodMap::const_iterator found;
+    if (m_MethodMap == nullptr || GetInstance() == nullptr || (found = m_MethodMap->find(name)) == m_MethodMap->end())
+    {
+        ErrorStringObject(std::string("Coroutine '") + name + "' couldn't be started!", GetInstanceID());
+        return nullptr;
+    }
+    CoroutineRecord* record = CallMethodWithArgument(found->second, argument);
+    return record != nullptr ? NewManagedCoroutine(record) : nullptr;
+}
+
+MonoObject* MonoBehaviour::StartCoroutineManaged(MonoObject* enumerator)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive())
+    {
+        ErrorStringObject(std::string("Coroutine couldn't be started because the the game object '") + GetName() +
+                              "' is inactive!",
+                          GetInstanceID());
+        return nullptr;
+    }
+    if (enumerator == nullptr)
+        return nullptr;
+    CoroutineRecord* record = StartEnumerator(nullptr, enumerator, "Coroutine couldn't be started!");
+    if (record == nullptr)
+        return nullptr;
+    if (record->m_RefCount <= 1)
+    {
+        ReleaseCoroutineReference(record);
+        return nullptr;
+    }
+    --record->m_RefCount;
+    return NewManagedCoroutine(record);
+}
+
+void MonoBehaviour::StopCoroutineByName(const char* name)
+{
+    if (name == nullptr || !HasDelayedCallManager())
+        return;
+    GetDelayedCallManager().CancelCalls(PPtr<Object>(this), &CoroutineContinueCallback, &IsCoroutineNamed,
+                                        const_cast<char*>(name));
+}
+
+void MonoBehaviour::StopAllCoroutines()
+{
+    if (m_ActiveCoroutines.IsEmpty())
+        return;
+    // The queue's cleanups drop the references of the queued continuations.
+    if (HasDelayedCallManager())
+        GetDelayedCallManager().CancelCalls(PPtr<Object>(this), &CoroutineContinueCallback);
+    while (IntrusiveList<CoroutineRecord>::Node* node = m_ActiveCoroutines.GetFirst())
+    {
+        CoroutineRecord* record = node->GetOwner();
+        node->RemoveFromList();
+        record->m_Behaviour = nullptr;
+        if (CoroutineRecord* awaited = record->m_WaitingFor)
+        {
+            awaited->m_ContinueWhenFinished = nullptr;
+            record->m_WaitingFor = nullptr;
+            ReleaseCoroutineReference(record);
+        }
+    }
+}
+
+void MonoBehaviour::InvokeDelayed(const char* name, float delay, float repeatRate)
+{
+    if (!(repeatRate > kMinimumInvokeRepeatRate || repeatRate == 0.0f))
+    {
+        RaiseOrvikException("%s", "Invoke repeat rate has to be larger than 0.00001F)");
+        return;
+    }
+    if (name == nullptr || !HasDelayedCallManager())
+        return;
+    InvokeRequest* request = new InvokeRequest{name, repeatRate};
+    if (repeatRate != 0.0f && !(delay > 0.0f))
+        ScheduleDelayedCall(&InvokeFirstOfRepeatingCallback, PPtr<Object>(this), delay, request, 0.0f,
+                            &FreeInvokeRequest, kInvokeModes);
+    else
+        ScheduleDelayedCall(&InvokeByNameCallback, PPtr<Object>(this), delay, request, repeatRate, &FreeInvokeRequest,
+                            kInvokeModes);
+}
+
+bool MonoBehaviour::IsInvoking(const char* name) const
+{
+    if (name == nullptr || !HasDelayedCallManager())
+        return false;
+    const DelayedCallManager& calls = GetDelayedCallManager();
+    void* matchData = const_cast<char*>(name);
+    return calls.HasCall(PPtr<Object>(this), &InvokeByNameCallback, &IsInvokeNamed, matchData) ||
+           calls.HasCall(PPtr<Object>(this), &InvokeFirstOfRepeatingCallback, &IsInvokeNamed, matchData);
+}
+
+bool MonoBehaviour::IsInvokingAll() const
+{
+    if (!HasDelayedCallManager())
+        return false;
+    const DelayedCallManager& calls = GetDelayedCallManager();
+    return calls.HasCall(PPtr<Object>(this), &InvokeByNameCallback) ||
+           calls.HasCall(PPtr<Object>(this), &InvokeFirstOfRepeatingCallback);
+}
+
+void MonoBehaviour::CancelInvoke(const char* name)
+{
+    if (name == nullptr || !HasDelayedCallManager())
+        return;
+    DelayedCallManager& calls = GetDelayedCallManager();
+    void* matchData = const_cast<char*>(name);
+    calls.CancelCalls(PPtr<Object>(this), &InvokeByNameCallback, &IsInvokeNamed, matchData);
+    calls.CancelCalls(PPtr<Object>(this), &InvokeFirstOfRepeatingCallback, &IsInvokeNamed, matchData);
+}
+
+void MonoBehaviour::CancelInvokeAll()
+{
+    if (HasDelayedCallManager())
+        GetDelayedCallManager().CancelCallsWithCallbacks(PPtr<Object>(this), &InvokeByNameCallback,
+                                                         &InvokeFirstOfRepeatingCallback);
+}
+
+void MonoBehaviour::InvokeMethodNamed(const char* name)
+{
+    MonoObject* instance = GetInstance();
+    if (instance == nullptr || m_Class == nullptr)
+        return;
+    if (MonoMethod* method = FindParameterlessInstanceMethod(m_Class, name))
+        InvokeMethodLogException(method, instance, nullptr);
 }
 
 void MonoBehaviour::CallAwake()
@@ -281,7 +541,6 @@ void MonoBehaviour::CallStart()
     if (m_DidStart)
         return;
     m_DidStart = true;
-    // Main and Start that return an enumerator run as coroutines once coroutines exist.
     if (GetMethod(kScriptMain) != nullptr)
         CallMethodByName("Main");
     if (GetMethod(kScriptStart) != nullptr)
@@ -387,7 +646,8 @@ void MonoBehaviour::WillDestroyComponent()
 
 void MonoBehaviour::Deactivate(int mode)
 {
-    // All coroutines stop here (unless mode 1) once coroutines exist.
+    if (mode != 1)
+        StopAllCoroutines();
     Super::Deactivate(mode);
 }
 
@@ -449,7 +709,8 @@ void ReleaseScriptInstancesOf(const MonoScript& script)
         MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(object);
         if (behaviour.GetScriptInstanceID() == script.GetInstanceID())
         {
-            // Pending delayed calls of the behaviour are cancelled here with delayed invocation.
+            behaviour.CancelInvokeAll();
+            behaviour.StopAllCoroutines();
             behaviour.ReleaseMonoInstance();
         }
     }

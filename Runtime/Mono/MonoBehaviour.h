@@ -14,6 +14,7 @@
 
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/BaseClasses/IntrusiveList.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Mono/MonoScript.h"
 
@@ -22,6 +23,8 @@
 typedef struct _MonoClass MonoClass;
 typedef struct _MonoMethod MonoMethod;
 typedef struct _MonoObject MonoObject;
+
+struct CoroutineRecord;
 
 class MonoBehaviour : public Behaviour
 {
@@ -65,6 +68,29 @@ public:
     void CallMethod(int index);
     bool CallMethodByName(const char* name);
 
+    // Calls a script method with an optional argument; an enumerator it returns starts a
+    // coroutine, whose record is returned while it waits (null otherwise).
+    CoroutineRecord* CallMethodWithArgument(MonoMethod* method, MonoObject* argument);
+    // Runs what `method` (may be null) returned as a coroutine when it is an enumerator.
+    CoroutineRecord* CreateCoroutine(MonoMethod* method, MonoObject* returned);
+    // The managed Coroutine of a started coroutine, or null (finished at once or not started).
+    MonoObject* StartCoroutine(const char* name, MonoObject* argument);
+    MonoObject* StartCoroutineManaged(MonoObject* enumerator);
+    void StopCoroutineByName(const char* name);
+    void StopAllCoroutines();
+    size_t GetCoroutineCount() const { return m_ActiveCoroutines.Count(); }
+
+    // Calls the parameterless method of that name after `delay` seconds, then every `repeatRate`
+    // seconds unless it is 0. A rate that is neither 0 nor above 0.00001 raises OrvikException
+    // (as the calling binding returns) and queues nothing.
+    void InvokeDelayed(const char* name, float delay, float repeatRate);
+    bool IsInvoking(const char* name) const;
+    bool IsInvokingAll() const;
+    void CancelInvoke(const char* name);
+    void CancelInvokeAll();
+    // Runs the first parameterless instance method of that name, when there is an instance.
+    void InvokeMethodNamed(const char* name);
+
     // The managed instance, or null.
     MonoObject* GetInstance() const;
     bool IsInstanceAlive() const;
@@ -90,6 +116,7 @@ protected:
 private:
     void InvokeEntry(int index);
     void ReportUnusableScript(const MonoScript* script) const;
+    CoroutineRecord* StartEnumerator(MonoMethod* method, MonoObject* enumerator, const char* failureText);
 
     MonoClass* m_Class;
     const MonoScript::MethodTable* m_Methods; // the script's tables, not copies
@@ -98,6 +125,7 @@ private:
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
+    IntrusiveList<CoroutineRecord> m_ActiveCoroutines;
     ScriptType m_ScriptType;
     bool m_DidAwake;
     bool m_DidStart;

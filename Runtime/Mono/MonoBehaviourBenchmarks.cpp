@@ -1,6 +1,7 @@
 // Cost of the per-frame script calls: one update pass over 10,000 behaviours whose Update is
-// empty, script behaviours beside native ones, and one script Update called through its unmanaged
-// thunk and through the runtime's invoke. Run with MONO_THREADS_SUSPEND=preemptive, as the player.
+// empty, script behaviours beside native ones, one script Update called through its unmanaged
+// thunk and through the runtime's invoke, and one pass resuming 10,000 coroutines that yield null. Run with MONO_THREADS_SUSPEND=preemptive, as the player.
+#include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
@@ -173,4 +174,63 @@ void Behaviours_ScriptUpdateRuntimeInvoke(benchmark::State& state)
     }
 }
 BENCHMARK(Behaviours_ScriptUpdateRuntimeInvoke);
+// 10,000 behaviours each running one coroutine that yields null forever; made on first use.
+int s_CoroutineFrame = 0;
+
+GameClockReading ReadCoroutineClock()
+{
+    return GameClockReading{0.0, s_CoroutineFrame};
+}
+
+bool MakeCoroutinePopulation()
+{
+    static bool s_Ready = false;
+    static bool s_Made = false;
+    if (s_Ready)
+        return s_Made;
+    s_Ready = true;
+    if (GetPopulation().m_FirstScript == nullptr)
+        return false;
+    DelayedCallManager* calls = static_cast<DelayedCallManager*>(
+        CreateObjectFromClassId(kClassIDDelayedCallManager, 0, nullptr, kCreateObjectDefault));
+    GetManagerContext().SetManager(ManagerContext::kDelayedCallManager, calls);
+    SetDelayedCallClock(&ReadCoroutineClock);
+
+    MonoScript* script =
+        static_cast<MonoScript*>(CreateObjectFromClassId(kClassIDMonoScript, 0, nullptr, kCreateObjectDefault));
+    script->SetClassName("CoroutineLoop");
+    script->SetNameSpace("ScriptFixture");
+    script->SetAssemblyName("OrvikScriptFixture.dll");
+    script->AfterLoad(0);
+    if (script->GetScriptType() != kScriptTypeMonoBehaviour)
+        return false;
+    for (int i = 0; i < kBehaviourCount; ++i)
+    {
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(
+            CreateObjectFromClassId(kClassIDMonoBehaviour, 0, nullptr, kCreateObjectDefault));
+        behaviour->SetScript(PPtr<MonoScript>(script));
+        MakeActiveGameObject().AttachComponent(*behaviour);
+        MonoMethod* loop = mono_class_get_method_from_name(behaviour->GetClass(), "Loop", 0);
+        if (loop == nullptr || behaviour->CallMethodWithArgument(loop, nullptr) == nullptr)
+            return false;
+    }
+    s_Made = true;
+    return true;
+}
+
+void Coroutines_ResumeFromYieldNullPass(benchmark::State& state)
+{
+    if (!MakeCoroutinePopulation())
+    {
+        state.SkipWithError("the coroutine fixture did not start");
+        return;
+    }
+    for (auto _ : state)
+    {
+        ++s_CoroutineFrame;
+        GetDelayedCallManager().Update(kDelayedCallAfterUpdate);
+    }
+    PerBehaviour(state, kBehaviourCount);
+}
+BENCHMARK(Coroutines_ResumeFromYieldNullPass);
 } // namespace

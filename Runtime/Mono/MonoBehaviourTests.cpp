@@ -6,9 +6,11 @@
 #include "Runtime/Export/ScriptingObjectToNative.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/CoroutineRecord.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManagerTestSupport.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingHostTestSupport.h"
 #include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include <mono/metadata/loader.h>
 #include <mono/metadata/object.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -267,4 +270,239 @@ TEST_F(MonoBehaviourTest, AssemblyReloadGivesBehavioursNewInstances)
     EXPECT_NE(a.GetInstance(), before);
     EXPECT_TRUE(a.IsInstanceAlive());
 }
+
+// Coroutines, stepped by a full frame of queue passes on a test clock: one fixed step of 0.02 s
+// per frame.
+class CoroutineTest : public MonoBehaviourTest
+{
+protected:
+    void SetUp() override
+    {
+        MonoBehaviourTest::SetUp();
+        s_Clock = GameClockReading{0.0, 0};
+        SetDelayedCallClock(&ReadClock);
+    }
+    void TearDown() override
+    {
+        MonoBehaviourTest::TearDown();
+        DrainCoroutineReleaseQueue();
+        SetDelayedCallClock(nullptr);
+    }
+    static GameClockReading ReadClock() { return s_Clock; }
+
+    void FullFrame(double seconds = 0.02)
+    {
+        ++s_Clock.m_FrameCount;
+        s_Clock.m_Time += seconds;
+        DrainCoroutineReleaseQueue();
+        m_DelayedCalls->Update(kDelayedCallFrameStart);
+        GetFixedBehaviourManager().Update();
+        m_DelayedCalls->Update(kDelayedCallFixedStep);
+        GetBehaviourManager().Update();
+        m_DelayedCalls->Update(kDelayedCallAfterUpdate);
+        GetLateBehaviourManager().Update();
+        m_DelayedCalls->Update(kDelayedCallAfterUpdate);
+        m_DelayedCalls->Update(kDelayedCallEndOfFrame);
+    }
+    MonoObject* Hook(const char* name, std::vector<void*> arguments)
+    {
+        MonoMethod* method = mono_class_get_method_from_name(FixtureClass("CoroutineHooks"), name,
+                                                             static_cast<int>(arguments.size()));
+        EXPECT_NE(method, nullptr) << name;
+        MonoObject* thrown = nullptr;
+        MonoObject* result = mono_runtime_invoke(method, nullptr, arguments.data(), &thrown);
+        EXPECT_EQ(thrown, nullptr) << name;
+        return result;
+    }
+    MonoString* Text(const char* text) { return mono_string_new(mono_domain_get(), text); }
+    void Start(MonoBehaviour& host, const char* which) { Hook("Start", {host.GetInstance(), Text(which)}); }
+
+    static GameClockReading s_Clock;
+};
+GameClockReading CoroutineTest::s_Clock;
+
+TEST_F(CoroutineTest, YieldTableResumesInItsPasses)
+{
+    GameObject& gameObject = MakeGameObject(true);
+    MakeBehaviour(gameObject, "YieldTable");
+    std::vector<std::string> frames;
+    for (int i = 0; i < 8; ++i)
+    {
+        FullFrame();
+        frames.push_back(TakeCalls());
+    }
+    EXPECT_EQ(frames, (std::vector<std::string>{
+                          "start;F;U;L;", "F;U;null;L;", "F;U;L;", "F;U;L;", "F;U;seconds;L;",
+                          "F;fixed;U;L;end;inner;", "F;U;inner resumed;after inner;L;", "F;U;L;"}));
+}
+
+TEST_F(CoroutineTest, StartingStoppingAndWaiting)
+{
+    LogModeCapture log;
+    GameObject& gameObject = MakeGameObject(true);
+    MonoBehaviour& host = MakeBehaviour(gameObject, "CoroutineHost");
+    FullFrame();
+    TakeCalls();
+
+    // Finishing without a wait: no handle, no record.
+    MonoObject* isNull = Hook("StartNeverIsNull", {host.GetInstance()});
+    EXPECT_TRUE(*static_cast<MonoBoolean*>(mono_object_unbox(isNull)));
+    EXPECT_EQ(host.GetCoroutineCount(), 0u);
+    EXPECT_EQ(TakeCalls(), "never;");
+
+    // By name, with an argument; stopping one name leaves the other.
+    Hook("StartByName", {host.GetInstance(), Text("A"), nullptr});
+    Hook("StartByName", {host.GetInstance(), Text("B"), nullptr});
+    Hook("StartByName", {host.GetInstance(), Text("Tagged"), Text("t")});
+    EXPECT_EQ(TakeCalls(), "A;B;t;");
+    Hook("Stop", {host.GetInstance(), Text("A")});
+    FullFrame();
+    EXPECT_EQ(TakeCalls(), "B;t again;");
+
+    // Not yet resumed in the frame that yielded, also for 0 seconds; anything else waits a frame.
+    Start(host, "ZeroSeconds");
+    Start(host, "YieldsNumber");
+    EXPECT_EQ(TakeCalls(), "");
+    FullFrame();
+    EXPECT_EQ(TakeCalls(), "B;zero;number;");
+
+    // A throwing MoveNext is logged and ends the coroutine.
+    Start(host, "Throws");
+    FullFrame();
+    FullFrame();
+    EXPECT_EQ(TakeCalls(), "T;B;B;");
+    EXPECT_EQ(host.GetCoroutineCount(), 1u); // B
+
+    // A second waiter on one coroutine logs and never resumes.
+    log.Take();
+    Start(host, "TwoWaiters");
+    EXPECT_EQ(log.Take(), (std::vector<std::pair<std::string, int>>{
+                              {"Another coroutine is already waiting for this coroutine!\nCurrently only one "
+                               "coroutine can wait for another coroutine!",
+                               kLogModeLog}}));
+    FullFrame();
+    FullFrame();
+    EXPECT_EQ(TakeCalls(), "once;B;once done;first;B;");
+
+    // Waiting for a finished coroutine resumes within the same step.
+    Start(host, "Hold");
+    FullFrame();
+    TakeCalls();
+    Start(host, "WaitHeld");
+    EXPECT_EQ(TakeCalls(), "waited;");
+    Hook("DropHeld", {});
+
+    // All stop on deactivation, and an inactive game object starts none.
+    gameObject.Deactivate(0);
+    EXPECT_EQ(host.GetCoroutineCount(), 0u);
+    FullFrame();
+    EXPECT_EQ(TakeCalls(), "");
+    log.Take();
+    Hook("StartByName", {host.GetInstance(), Text("A"), nullptr});
+    EXPECT_EQ(log.Take(), (std::vector<std::pair<std::string, int>>{
+                              {"Coroutine 'A' couldn't be started because the the game object '' is inactive!",
+                               kLogModeError}}));
+}
+
+TEST_F(CoroutineTest, FinalizedHandlesFreeTheirRecordsOnTheMainThread)
+{
+    GameObject& gameObject = MakeGameObject(true);
+    MonoBehaviour& host = MakeBehaviour(gameObject, "CoroutineHost");
+    int count = 2000;
+    Hook("StartForgotten", {host.GetInstance(), &count});
+    EXPECT_EQ(host.GetCoroutineCount(), 2000u);
+    // The first handles are finalized while their coroutines wait; the second batch after its
+    // coroutines were stopped.
+    FullFrame();
+    Hook("CollectAndFinalize", {});
+    FullFrame();
+    EXPECT_EQ(host.GetCoroutineCount(), 2000u);
+    Hook("StartForgotten", {host.GetInstance(), &count});
+    host.StopAllCoroutines();
+    EXPECT_EQ(host.GetCoroutineCount(), 0u);
+    Hook("CollectAndFinalize", {});
+    DrainCoroutineReleaseQueue();
+}
+
+TEST_F(CoroutineTest, ReloadingOrDestroyingTheBehaviourStopsItsCoroutines)
+{
+    GameObject& gameObject = MakeGameObject(true);
+    MonoBehaviour& host = MakeBehaviour(gameObject, "CoroutineHost");
+    Hook("StartByName", {host.GetInstance(), Text("B"), nullptr});
+    m_Manager->ReloadAssemblies(m_Manager->GetAvailableAssemblies());
+    EXPECT_EQ(host.GetCoroutineCount(), 0u);
+    FullFrame();
+    TakeCalls(); // the reload made a new call log
+
+    Hook("StartByName", {host.GetInstance(), Text("A"), nullptr});
+    Start(host, "Hold");
+    DestroyObjectImmediate(&host);
+    FullFrame();
+    EXPECT_EQ(TakeCalls(), "A;once;");
+    Hook("DropHeld", {});
+    Hook("CollectAndFinalize", {});
+}
+
+TEST_F(CoroutineTest, InvokeRatesRepeatsAndCancelling)
+{
+    GameObject& gameObject = MakeGameObject(true);
+    MonoBehaviour& host = MakeBehaviour(gameObject, "InvokeHost");
+    MonoClass* hooks = FixtureClass("InvokeHooks");
+    auto call = [&](const char* name, std::vector<void*> arguments) {
+        MonoMethod* method = mono_class_get_method_from_name(hooks, name, static_cast<int>(arguments.size()));
+        MonoObject* thrown = nullptr;
+        MonoObject* result = mono_runtime_invoke(method, nullptr, arguments.data(), &thrown);
+        EXPECT_EQ(thrown, nullptr) << name;
+        return result;
+    };
+    auto repeat = [&](const char* name, float delay, float rate) {
+        return HostTestString(call("Repeat", {host.GetInstance(), Text(name), &delay, &rate}));
+    };
+    auto isInvoking = [&](const char* name) {
+        return *static_cast<MonoBoolean*>(
+                   mono_object_unbox(call("IsInvoking", {host.GetInstance(), name ? Text(name) : nullptr}))) != 0;
+    };
+    FullFrame();
+    TakeCalls();
+
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    for (float rate : {-1.0f, kNaN, 0.000001f})
+        EXPECT_EQ(repeat("a", 0.0f, rate), "Invoke repeat rate has to be larger than 0.00001F)") << rate;
+    EXPECT_FALSE(isInvoking(nullptr));
+
+    // Rate 0: once.
+    EXPECT_EQ(repeat("b", 0.0f, 0.0f), "");
+    FullFrame();
+    FullFrame();
+    EXPECT_EQ(TakeCalls(), "b;");
+
+    // Delay 0: once in the first frame (not caught up from a second ago), then every 0.5 s.
+    s_Clock.m_Time = 0.0; // exact binary times from here on
+    EXPECT_EQ(repeat("a", 0.0f, 0.5f), "");
+    std::vector<std::string> frames;
+    for (int i = 0; i < 9; ++i)
+    {
+        FullFrame(0.125);
+        frames.push_back(TakeCalls());
+    }
+    EXPECT_EQ(frames, (std::vector<std::string>{"a;", "", "", "", "a;", "", "", "", "a;"}));
+
+    // Cancelling one name keeps the other.
+    EXPECT_EQ(repeat("b", 0.125f, 0.125f), "");
+    FullFrame(0.125);
+    EXPECT_EQ(TakeCalls(), "b;");
+    call("Cancel", {host.GetInstance(), Text("a")});
+    EXPECT_FALSE(isInvoking("a"));
+    EXPECT_TRUE(isInvoking("b"));
+    FullFrame(0.125);
+    EXPECT_EQ(TakeCalls(), "b;");
+    call("CancelAll", {host.GetInstance()});
+    EXPECT_FALSE(isInvoking(nullptr));
+
+    // Invoked with delay 0 from Update: runs in the pass after Update of that frame.
+    call("InvokeInUpdate", {host.GetInstance()});
+    FullFrame();
+    EXPECT_EQ(TakeCalls(), "U;a;");
+}
+
 } // namespace

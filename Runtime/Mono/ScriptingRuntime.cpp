@@ -3,6 +3,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/Mono/CoroutineRecord.h"
 #include "Runtime/Mono/InternalCallRegistry.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScriptingGCHandles.h"
@@ -189,6 +190,8 @@ void CleanupScriptingRuntime()
     s_RuntimeRunning = false;
     mono_gc_collect(mono_gc_max_generation());
     RunPendingFinalizers();
+    // Records that finalized coroutine handles gave up are freed while the runtime still runs.
+    DrainCoroutineReleaseQueue();
     // Objects that outlive the runtime forget their wrappers without calling into it.
     SetScriptingGCHandles(nullptr);
     SetUnusedAssetCollectionHooks(UnusedAssetCollectionHooks());

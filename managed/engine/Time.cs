@@ -11,5 +11,12 @@ namespace OrvikEngine
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
         }
+
+        // Frames begun since the player started.
+        public static extern int frameCount
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
     }
 }

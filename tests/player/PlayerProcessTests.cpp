@@ -419,6 +419,22 @@ TEST(PlayerProcess, ScriptBehavioursRunTheirLifeCycleInOrderAndAThrowingUpdateKe
     EXPECT_EQ(3u, count) << result.output;
 }
 
+TEST(PlayerProcess, CoroutinesResumeInTheFramesAndPassesOfWhatTheyYielded)
+{
+    const RunResult result = RunPlayer({"--headless", "--data", ORVIK_COROUTINES_DATA_DIR, "--frames", "8",
+                                        "--unpaced", "--fixed-frame-time", "0.02"});
+    EXPECT_EQ(0, result.exitStatus) << result.output;
+    const std::vector<std::string> expected = {
+        "1 start", "1 F",     "1 F",     "1 U",           "1 L",           "2 F",           "2 U",
+        "2 null",  "2 L",     "3 F",     "3 U",           "3 L",           "4 F",           "4 U",
+        "4 L",     "5 F",     "5 U",     "5 seconds",     "5 L",           "6 F",           "6 fixed",
+        "6 U",     "6 L",     "6 end",   "6 inner",       "7 F",           "7 U",           "7 inner resumed",
+        "7 after inner",      "7 L",     "8 F",           "8 U",           "8 L",
+    };
+    EXPECT_EQ(LinesStartingWith(result.output, {"1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 "}), expected)
+        << result.output;
+}
+
 namespace
 {
 // Width, height and colour type of a PNG file's header; false when it is not one.

@@ -123,6 +123,147 @@ namespace ScriptFixture
         }
     }
 
+    // Prints the frame table of the coroutine waits.
+    public class YieldTable : MonoBehaviour
+    {
+        IEnumerator Start()
+        {
+            CallLog.Add("start");
+            yield return null;
+            CallLog.Add("null");
+            yield return new WaitForSeconds(0.05f);
+            CallLog.Add("seconds");
+            yield return new WaitForFixedUpdate();
+            CallLog.Add("fixed");
+            yield return new WaitForEndOfFrame();
+            CallLog.Add("end");
+            yield return StartCoroutine(Inner());
+            CallLog.Add("after inner");
+        }
+
+        IEnumerator Inner()
+        {
+            CallLog.Add("inner");
+            yield return null;
+            CallLog.Add("inner resumed");
+        }
+
+        void FixedUpdate() { CallLog.Add("F"); }
+        void Update() { CallLog.Add("U"); }
+        void LateUpdate() { CallLog.Add("L"); }
+    }
+
+    // For the resume benchmark: one coroutine that waits a frame, forever.
+    public class CoroutineLoop : MonoBehaviour
+    {
+        IEnumerator Loop() { while (true) yield return null; }
+    }
+
+    public class CoroutineHost : MonoBehaviour
+    {
+        public static Coroutine s_Held;
+
+        public IEnumerator Never() { CallLog.Add("never"); yield break; }
+        IEnumerator A() { while (true) { CallLog.Add("A"); yield return null; } }
+        IEnumerator B() { while (true) { CallLog.Add("B"); yield return null; } }
+        IEnumerator Tagged(string tag) { CallLog.Add(tag); yield return null; CallLog.Add(tag + " again"); }
+        public IEnumerator Forever() { while (true) yield return null; }
+        public IEnumerator Once() { CallLog.Add("once"); yield return null; CallLog.Add("once done"); }
+        public IEnumerator Throws() { CallLog.Add("T"); yield return null; throw new InvalidOperationException("boom"); }
+        public IEnumerator ZeroSeconds() { yield return new WaitForSeconds(0); CallLog.Add("zero"); }
+        public IEnumerator WaitFor(Coroutine awaited, string tag) { yield return awaited; CallLog.Add(tag); }
+        public IEnumerator YieldsNumber() { yield return 5; CallLog.Add("number"); }
+    }
+
+    public class InvokeHost : MonoBehaviour
+    {
+        public bool m_InvokeInUpdate;
+
+        void a() { CallLog.Add("a"); }
+        void b() { CallLog.Add("b"); }
+
+        void Update()
+        {
+            if (!m_InvokeInUpdate)
+                return;
+            m_InvokeInUpdate = false;
+            CallLog.Add("U");
+            Invoke("a", 0);
+        }
+    }
+
+    public static class InvokeHooks
+    {
+        // The exception's message, or "" when the call raised none.
+        public static string Repeat(InvokeHost host, string name, float delay, float rate)
+        {
+            try
+            {
+                host.InvokeRepeating(name, delay, rate);
+                return "";
+            }
+            catch (OrvikException e)
+            {
+                return e.Message;
+            }
+        }
+
+        public static void Once(InvokeHost host, string name, float delay) { host.Invoke(name, delay); }
+        public static void Cancel(InvokeHost host, string name) { host.CancelInvoke(name); }
+        public static void CancelAll(InvokeHost host) { host.CancelInvoke(); }
+        public static bool IsInvoking(InvokeHost host, string name) { return name == null ? host.IsInvoking() : host.IsInvoking(name); }
+        public static void InvokeInUpdate(InvokeHost host) { host.m_InvokeInUpdate = true; }
+    }
+
+    public static class CoroutineHooks
+    {
+        public static bool StartNeverIsNull(CoroutineHost host) { return host.StartCoroutine(host.Never()) == null; }
+
+        public static void StartByName(CoroutineHost host, string name, object value)
+        {
+            if (value == null)
+                host.StartCoroutine(name);
+            else
+                host.StartCoroutine(name, value);
+        }
+
+        public static void Stop(CoroutineHost host, string name) { host.StopCoroutine(name); }
+
+        public static void Start(CoroutineHost host, string which)
+        {
+            switch (which)
+            {
+                case "Throws": host.StartCoroutine(host.Throws()); break;
+                case "ZeroSeconds": host.StartCoroutine(host.ZeroSeconds()); break;
+                case "YieldsNumber": host.StartCoroutine(host.YieldsNumber()); break;
+                case "Hold": CoroutineHost.s_Held = host.StartCoroutine(host.Once()); break;
+                case "WaitHeld": host.StartCoroutine(host.WaitFor(CoroutineHost.s_Held, "waited")); break;
+                case "TwoWaiters":
+                {
+                    Coroutine once = host.StartCoroutine(host.Once());
+                    host.StartCoroutine(host.WaitFor(once, "first"));
+                    host.StartCoroutine(host.WaitFor(once, "second"));
+                    break;
+                }
+            }
+        }
+
+        public static void DropHeld() { CoroutineHost.s_Held = null; }
+
+        // Handles of waiting coroutines that nothing keeps, for the finalizer thread to release.
+        public static void StartForgotten(CoroutineHost host, int count)
+        {
+            for (int i = 0; i < count; ++i)
+                host.StartCoroutine(host.Forever());
+        }
+
+        public static void CollectAndFinalize()
+        {
+            GC.Collect();
+            GC.WaitForPendingFinalizers();
+        }
+    }
+
     public static class TestHooks
     {
         // Registered by the native test: destroys the object at once.
