@@ -22,8 +22,8 @@ class CompressedFileStream
 public:
     typedef std::map<std::string, WebStreamFileEntry> Directory; // byte-wise name order
 
-    static const int kOutputBufferSize = 262144;
-    static const int kLzmaHeaderSize = 13; // 5 property bytes, 64-bit little-endian size
+    static constexpr int kOutputBufferSize = 262144;
+    static constexpr int kLzmaHeaderSize = 13; // 5 property bytes, 64-bit little-endian size
 
     CompressedFileStream();
     virtual ~CompressedFileStream();

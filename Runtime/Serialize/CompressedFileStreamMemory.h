@@ -8,7 +8,7 @@
 class CompressedFileStreamMemory : public CompressedFileStream
 {
 public:
-    static const uint32_t kBlockSize = 102400;
+    static constexpr uint32_t kBlockSize = 102400;
 
     CompressedFileStreamMemory() {}
     ~CompressedFileStreamMemory() override;

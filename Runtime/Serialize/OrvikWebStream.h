@@ -39,8 +39,8 @@ struct WebStreamHeader
 class OrvikWebStream
 {
 public:
-    static const int kBlockSize = 131072;
-    static const int kMaxPooledBlocks = 4;
+    static constexpr int kBlockSize = 131072;
+    static constexpr int kMaxPooledBlocks = 4;
 
     enum ParseResult
     {
