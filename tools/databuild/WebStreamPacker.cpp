@@ -189,7 +189,7 @@ bool WebStreamPacker::Pack(std::vector<uint8_t>& out, std::string& error) const
 
     CLzmaEncProps props;
     LzmaEncProps_Init(&props);
-    props.level = 5;
+    props.level = m_CompressionLevel;
     props.reduceSize = uint32_t(data.size()); // a dictionary no larger than the data needs
     props.numThreads = 1;
     LzmaEncProps_Normalize(&props);

@@ -31,10 +31,13 @@ public:
     // Reads a pack description and its content files. False with one message in `error`.
     bool ReadDescription(const std::string& descriptionPath, std::string& error);
     void SetLevels(std::vector<Level> levels, uint32_t levelsBeforeReady);
+    // The LZMA level, 0 to 9 (default 5); lower levels pack faster into larger streams.
+    void SetCompressionLevel(int level) { m_CompressionLevel = level; }
     // The whole stream file. False with one message in `error`.
     bool Pack(std::vector<uint8_t>& out, std::string& error) const;
 
 private:
     std::vector<Level> m_Levels;
     uint32_t m_LevelsBeforeReady = 1;
+    int m_CompressionLevel = 5;
 };
