@@ -87,14 +87,10 @@ CacheFolder::~CacheFolder()
     m_Entries.clear();
 }
 
-std::string CacheFolder::GetPath() const
-{
-    return GetCachingManager().GetCachePath(m_Name, false);
-}
-
 void CacheFolder::Init(const std::string& name, bool force)
 {
     m_Name = name;
+    m_Path = GetCachingManager().GetCachePath(name, false);
     const int now = Now();
     m_Expiration = int32_t(int64_t(now) + m_ExpirationDelay);
     int earliest = now;
@@ -145,11 +141,10 @@ bool CacheFolder::WriteInfo(bool updateExpiration)
     }
     char text[64];
     std::snprintf(text, sizeof(text), "%u\n%d\n%u\n", unsigned(m_Expiration), 1, earliest);
-    const std::string folder = GetCachingManager().GetCachePath(m_Name, true);
-    if (folder.empty())
+    if (m_Path.empty() || (!CreateDirectory(ParentPath(m_Path)) || !CreateDirectory(m_Path)))
         return false;
     // Silent: the answer is the only report.
-    FILE* file = std::fopen(JoinPath(folder, kInfoFileName).c_str(), "wb");
+    FILE* file = std::fopen(JoinPath(m_Path, kInfoFileName).c_str(), "wb");
     if (file == nullptr)
         return false;
     const size_t length = std::strlen(text);

@@ -49,7 +49,7 @@ public:
     void WaitForCleaning();
 
     const std::string& GetName() const { return m_Name; }
-    std::string GetPath() const;
+    const std::string& GetPath() const { return m_Path; }
     int32_t GetExpiration() const { return m_Expiration; }
     int GetExpirationDelay() const { return m_ExpirationDelay; }
     uint64_t GetSpaceOccupied();
@@ -69,6 +69,7 @@ private:
     void Clean();
 
     std::string m_Name;
+    std::string m_Path; // fixed at Init: the cleaning thread never asks the manager
     int32_t m_Expiration;
     uint64_t m_SpaceOccupied; // under m_Mutex
     int m_ExpirationDelay;
