@@ -119,8 +119,8 @@ bool CacheFolder::ReadInfo(int& earliestEntryTime)
     long long expiration, count, earliest;
     if (lines.empty() || !ParseNumber(lines[0], expiration))
         return false;
-    if (lines.size() > 1 && (!ParseNumber(lines[1], count) || count < 1 || lines.size() < 3 ||
-                             !ParseNumber(lines[2], earliest)))
+    if (lines.size() > 1 &&
+        (!ParseNumber(lines[1], count) || count < 1 || lines.size() < 3 || !ParseNumber(lines[2], earliest)))
         return false;
     // Written with "%u": the signed 32-bit time it was made from.
     m_Expiration = int32_t(uint32_t(expiration));

@@ -75,6 +75,6 @@ private:
     int m_ExpirationDelay;
     Mutex m_Mutex;
     Thread m_Thread;
-    std::atomic<bool> m_Ready; // the thread has finished; set early, it asks the thread to stop
+    std::atomic<bool> m_Ready;                        // the thread has finished; set early, it asks the thread to stop
     std::multiset<CacheEntry, EarlierTime> m_Entries; // under m_Mutex
 };

@@ -102,11 +102,11 @@ TEST_F(CachingManagerTest, EntriesGetVersionsSizesAndExpireByTime)
     const std::string recent = Info(-1, m_Now, 0);
     const std::string expired = Info(-1, m_Now - CacheFolder::kMaxExpirationDelay - 100, 0);
     MakeFolder("Bundles/x@7", recent.c_str(), "0123456789");
-    MakeFolder("Bundles/x", nullptr, "abc");                         // no info: time 0, never expires
-    MakeFolder("Bundles/never@2", "-1\n0\n0\n", "ab");                // time 0, never expires
+    MakeFolder("Bundles/x", nullptr, "abc");           // no info: time 0, never expires
+    MakeFolder("Bundles/never@2", "-1\n0\n0\n", "ab"); // time 0, never expires
     MakeFolder("Bundles/a@b@3", recent.c_str());
     MakeFolder("Bundles/old@1", expired.c_str(), "zz");
-    MakeFolder("Bundles/positive@4", "1\n5\n0\n");                    // unreadable: time 0
+    MakeFolder("Bundles/positive@4", "1\n5\n0\n"); // unreadable: time 0
     CacheFolder* cache = ScanAndWait().at("Bundles");
     std::map<std::string, CacheEntry> entries;
     for (const CacheEntry& entry : cache->GetEntries())

@@ -87,8 +87,8 @@ bool CompressedFileStream::DecodeProperties(const uint8_t*& data, size_t& length
     LzmaDec_Init(decoder);
     m_Decoder = decoder;
     // A 64-bit size of which only the low 32 bits count.
-    m_ExpectedSize = uint32_t(m_LzmaHeader[5]) | (uint32_t(m_LzmaHeader[6]) << 8) |
-                     (uint32_t(m_LzmaHeader[7]) << 16) | (uint32_t(m_LzmaHeader[8]) << 24);
+    m_ExpectedSize = uint32_t(m_LzmaHeader[5]) | (uint32_t(m_LzmaHeader[6]) << 8) | (uint32_t(m_LzmaHeader[7]) << 16) |
+                     (uint32_t(m_LzmaHeader[8]) << 24);
     m_Output = static_cast<uint8_t*>(std::malloc(kOutputBufferSize));
     if (m_Output == nullptr)
     {
@@ -120,7 +120,8 @@ void CompressedFileStream::Decompress(const uint8_t* data, size_t length)
         const SizeT outLimit = outSize;
         SizeT inSize = length;
         ELzmaStatus status;
-        if (LzmaDec_DecodeToBuf(static_cast<CLzmaDec*>(m_Decoder), m_Output, &outSize, data, &inSize, mode, &status) != SZ_OK)
+        if (LzmaDec_DecodeToBuf(static_cast<CLzmaDec*>(m_Decoder), m_Output, &outSize, data, &inSize, mode, &status) !=
+            SZ_OK)
         {
             SetError(kDecodeError);
             return;
@@ -147,7 +148,8 @@ bool CompressedFileStream::ParseDirectory(const uint8_t* data, size_t length)
 {
     m_Directory.clear();
     size_t position = 0;
-    auto readWord = [&](uint32_t& value) {
+    auto readWord = [&](uint32_t& value)
+    {
         if (length - position < 4)
             return false;
         value = ReadBigEndian(data + position);

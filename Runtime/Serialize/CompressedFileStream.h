@@ -12,7 +12,7 @@
 
 struct WebStreamFileEntry
 {
-    uint32_t end;                       // offset + size in the decoded data
+    uint32_t end;                        // offset + size in the decoded data
     const std::vector<uint8_t*>* blocks; // the decoded-data blocks holding the file
     uint32_t offset;
 };

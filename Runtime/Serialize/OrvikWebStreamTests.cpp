@@ -121,11 +121,13 @@ OrvikWebStream* Feed(const std::vector<uint8_t>& bytes, size_t chunk, bool last)
 // Runs update passes until the stream has `levels` levels or an error.
 bool WaitForLevels(OrvikWebStream& stream, int levels)
 {
-    return WaitUntil([&] {
-        OrvikWebStream::UpdateAll();
-        stream.Update();
-        return stream.GetLevelsLoaded() >= levels || stream.GetError() != nullptr;
-    });
+    return WaitUntil(
+        [&]
+        {
+            OrvikWebStream::UpdateAll();
+            stream.Update();
+            return stream.GetLevelsLoaded() >= levels || stream.GetError() != nullptr;
+        });
 }
 
 std::string ErrorText(const OrvikWebStream& stream)
@@ -173,8 +175,8 @@ TEST(OrvikWebStream, DataUpToTheFirstLevelsEndCompletesOneLevelOnly)
     TestStream::Options options;
     options.headerSize = uint32_t(OrvikWebStream::kBlockSize - payloadBytes);
     const std::vector<uint8_t> bytes = test.Make(options, test.payload);
-    OrvikWebStream* stream = Feed(std::vector<uint8_t>(bytes.begin(), bytes.begin() + OrvikWebStream::kBlockSize),
-                                  4096, false);
+    OrvikWebStream* stream =
+        Feed(std::vector<uint8_t>(bytes.begin(), bytes.begin() + OrvikWebStream::kBlockSize), 4096, false);
     ASSERT_TRUE(WaitUntil([&] { return stream->GetCompressedBytesConsumed() == int(payloadBytes); }));
     stream->Update();
     EXPECT_EQ(1, stream->GetLevelsLoaded());
@@ -271,8 +273,7 @@ TEST(OrvikWebStream, BrokenStreamsKeepTheirErrorTextUnlogged)
         const char* expected;
     };
     const Case cases[] = {
-        {"header beyond the first block", test.Make(oversized, large),
-         "Invalid Orvik Web File (Can't parse header)."},
+        {"header beyond the first block", test.Make(oversized, large), "Invalid Orvik Web File (Can't parse header)."},
         {"12-byte payload", test.Make(plain, std::vector<uint8_t>(test.payload.begin(), test.payload.begin() + 12)),
          "Invalid Orvik Web File (Couldn't Decode Properties)."},
         {"bad properties", test.Make(plain, badProperties), "Invalid Orvik Web File (Couldn't Decode Properties)."},

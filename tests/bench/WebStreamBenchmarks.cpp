@@ -23,9 +23,9 @@ struct PackedStream
 {
     PackedStream()
     {
-        static const char* const kWords[] = {"Transform", "m_LocalPosition", "MeshRenderer", "m_Materials",
-                                             "GameObject", "m_Component", "Rigidbody", "m_Mass",
-                                             "AudioSource", "m_Volume", "Camera", "m_FieldOfView"};
+        static const char* const kWords[] = {"Transform",   "m_LocalPosition", "MeshRenderer", "m_Materials",
+                                             "GameObject",  "m_Component",     "Rigidbody",    "m_Mass",
+                                             "AudioSource", "m_Volume",        "Camera",       "m_FieldOfView"};
         std::vector<uint8_t> data;
         data.reserve(kDataSize);
         uint32_t state = 2463534242u;
@@ -46,8 +46,8 @@ struct PackedStream
         std::string error;
         ok = packer.Pack(bytes, error);
         WebStreamHeader header;
-        ok = ok && OrvikWebStream::ParseHeader(header, bytes.data(), bytes.data() + bytes.size()) ==
-                       OrvikWebStream::kParsed;
+        ok = ok &&
+             OrvikWebStream::ParseHeader(header, bytes.data(), bytes.data() + bytes.size()) == OrvikWebStream::kParsed;
         payloadOffset = header.headerSize;
         decodedSize = size_t(header.levels.back().levelEnd);
     }

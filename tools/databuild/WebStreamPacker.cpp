@@ -196,8 +196,8 @@ bool WebStreamPacker::Pack(std::vector<uint8_t>& out, std::string& error) const
     std::vector<uint8_t> payload(13 + data.size() + data.size() / 3 + 256);
     SizeT payloadSize = payload.size() - 13;
     SizeT propsSize = LZMA_PROPS_SIZE;
-    const SRes result = LzmaEncode(payload.data() + 13, &payloadSize, data.data(), data.size(), &props,
-                                   payload.data(), &propsSize, 0, nullptr, &s_LzmaAllocator, &s_LzmaAllocator);
+    const SRes result = LzmaEncode(payload.data() + 13, &payloadSize, data.data(), data.size(), &props, payload.data(),
+                                   &propsSize, 0, nullptr, &s_LzmaAllocator, &s_LzmaAllocator);
     if (result != SZ_OK || propsSize != LZMA_PROPS_SIZE)
     {
         error = "LZMA compression failed (code " + std::to_string(result) + ")";

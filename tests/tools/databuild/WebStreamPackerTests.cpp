@@ -45,7 +45,8 @@ TEST(WebStreamPacker, TheStreamReaderFindsEveryFileAndLevelAndRerunsAreIdentical
     EXPECT_EQ(packed, again);
 
     WebStreamHeader header;
-    ASSERT_EQ(OrvikWebStream::kParsed, OrvikWebStream::ParseHeader(header, packed.data(), packed.data() + packed.size()));
+    ASSERT_EQ(OrvikWebStream::kParsed,
+              OrvikWebStream::ParseHeader(header, packed.data(), packed.data() + packed.size()));
     EXPECT_EQ(2u, header.levelsBeforeReady);
     ASSERT_EQ(2u, header.levels.size());
     // The LZMA header carries the real decoded size: the end of the last level.
