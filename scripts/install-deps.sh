@@ -9,6 +9,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   uuid-dev libsqlite3-dev
   nlohmann-json3-dev
+  # The LZMA SDK's C sources (/usr/include/lzma): the web stream's decoder and the data build's encoder.
+  lzma-dev
   # Mono: headers (libmono-2.0-dev), the Boehm-collector runtime we embed, the class library
   # it loads at start-up, and the mcs compiler for the managed assemblies.
   libmono-2.0-dev libmonoboehm-2.0-dev libmono-corlib4.5-cil libmono-system4.0-cil mono-mcs

@@ -3,15 +3,19 @@
 //   orvik-databuild build <content folder> <Data folder> [managed file...]
 //     (each managed file, an assembly or its symbols, is copied into Data/Managed)
 //   orvik-databuild dump <serialized file>
+//   orvik-databuild pack <pack description JSON> <output file>
+//     (packs Data files into a compressed web stream; see WebStreamPacker.h)
 // Errors go to stderr as one line; the exit status is then 1. Objects that dump cannot decode
 // whole give a warning line each and do not change the exit status.
 #include "Runtime/Threads/Thread.h"
 #include "tools/databuild/DataBuild.h"
 #include "tools/databuild/DataDump.h"
+#include "tools/databuild/WebStreamPacker.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 
 namespace
@@ -19,7 +23,8 @@ namespace
 int Usage()
 {
     std::fprintf(stderr, "usage: orvik-databuild build <content folder> <Data folder> [managed file...]\n"
-                         "       orvik-databuild dump <serialized file>\n");
+                         "       orvik-databuild dump <serialized file>\n"
+                         "       orvik-databuild pack <pack description JSON> <output file>\n");
     return 2;
 }
 
@@ -85,6 +90,32 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "orvik-databuild: warning: %s\n", OneLine(warning).c_str());
         // Strings that are not UTF-8 print with replacement characters rather than failing.
         std::cout << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+        return 0;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "pack") == 0)
+    {
+        WebStreamPacker packer;
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!packer.ReadDescription(argv[2], error) || !packer.Pack(bytes, error))
+            return Fail(error);
+        // Written beside the target and renamed over it: a failed run leaves no half stream.
+        const std::string temporary = std::string(argv[3]) + ".tmp";
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            if (!out.flush())
+            {
+                std::remove(temporary.c_str());
+                return Fail(std::string("cannot write '") + argv[3] + "'");
+            }
+        }
+        if (std::rename(temporary.c_str(), argv[3]) != 0)
+        {
+            std::remove(temporary.c_str());
+            return Fail(std::string("cannot write '") + argv[3] + "'");
+        }
+        std::printf("orvik-databuild: packed %zu bytes into %s\n", bytes.size(), argv[3]);
         return 0;
     }
     return Usage();
