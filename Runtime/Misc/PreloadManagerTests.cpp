@@ -12,6 +12,8 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -365,6 +367,7 @@ std::map<int, int> s_Creations; // instance ID -> objects made for it
 std::atomic<int> s_EarlyIntegrations{0};
 std::atomic<int> s_LevelReads{0};
 std::atomic<int> s_LoaderRanAhead{0};
+std::atomic<pid_t> s_LoaderThread{0}; // kernel ID of the thread that reads objects off the main thread
 
 bool IsLevelObject(Object& object)
 {
@@ -376,6 +379,8 @@ bool IsLevelObject(Object& object)
 // The engine's read step, counting the objects it makes per instance ID and the level's.
 bool CountingCreateAndTransfer(const SerializedFile::ObjectReadRequest& request, Object*& object, uint32_t& endPosition)
 {
+    if (!Thread::CurrentThreadIsMainThread())
+        s_LoaderThread = static_cast<pid_t>(syscall(SYS_gettid));
     const bool creates = object == nullptr;
     const bool result = CreateAndTransferObject(request, object, endPosition);
     if (creates && object)
@@ -388,15 +393,19 @@ bool CountingCreateAndTransfer(const SerializedFile::ObjectReadRequest& request,
     return result;
 }
 
-// Integrates slowly, so the loading thread has every chance to run ahead while the main thread
-// is still busy with the last shared asset. Only shared assets may come through here (the
-// level's objects wait for the level switch), and the loading thread reads the level only once
-// the last of them is integrated.
+// Integrates slowly: each object's integration lasts until the loading thread has run as far as
+// it can (it sleeps in a blocking call) or has read the level, so a loader that ran ahead of the
+// last shared asset is caught every time. Only shared assets may come through here (the level's
+// objects wait for the level switch), and the loading thread reads the level only once the last
+// of them is integrated.
 void SlowIntegration(Object& object)
 {
     if (IsLevelObject(object))
         ++s_EarlyIntegrations;
-    Thread::Sleep(0.0005);
+    WaitUntil([] {
+        const pid_t loader = s_LoaderThread.load();
+        return s_LevelReads.load() != 0 || (loader != 0 && IsThreadBlocked(loader));
+    });
     if (s_LevelReads.load() != 0)
         ++s_LoaderRanAhead;
 }
@@ -421,6 +430,7 @@ protected:
         s_EarlyIntegrations = 0;
         s_LevelReads = 0;
         s_LoaderRanAhead = 0;
+        s_LoaderThread = 0;
         SerializedFile::SetCreateAndTransferObject(CountingCreateAndTransfer);
         m_Manager->SetIntegrationHookForTests(SlowIntegration);
     }

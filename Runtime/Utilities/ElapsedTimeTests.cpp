@@ -18,8 +18,10 @@ TEST(ElapsedTime, TheMonotonicClockCountsSecondsAndAnInstalledSourceReplacesIt)
     SetElapsedTimeSource(nullptr);
     const double first = GetElapsedTimeInSeconds();
     EXPECT_GE(first, 0.0);
-    // A lower bound on time passed, not a timing: the sleep lasts at least this long.
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Until the reference clock has moved 5 ms: the engine clock must have moved as far.
+    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(5))
+        std::this_thread::yield();
     const double elapsed = GetElapsedTimeInSeconds() - first;
     EXPECT_GE(elapsed, 0.005);
     EXPECT_LT(elapsed, 60.0); // seconds, not milli- or nanoseconds
