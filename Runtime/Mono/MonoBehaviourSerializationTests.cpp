@@ -12,7 +12,16 @@
 #include "Runtime/Mono/ScriptingHostTestSupport.h"
 #include "Runtime/Mono/ScriptingObject.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Misc/TextAsset.h"
+#include "Runtime/Mono/ScriptingThread.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/SerializedFileFormat.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/SerializedObjectCreation.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "tests/Deadline.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "tests/ConsoleCapture.h"
 
@@ -32,6 +41,23 @@
 
 namespace
 {
+struct LoadRequest
+{
+    std::string m_Path;
+    void* m_Domain; // captured on the main thread
+};
+
+void* LoadOnLoadingThread(void* userData)
+{
+    const LoadRequest& request = *static_cast<LoadRequest*>(userData);
+    // The preload manager's thread is attached to the runtime the same way.
+    void* attached = AttachScriptingThread(request.m_Domain);
+    EXPECT_EQ(0, GetPersistentManager().LoadFileCompletelyThreaded(request.m_Path, nullptr, nullptr, -1, true));
+    GetPersistentManager().WaitForThreadedIntegration();
+    DetachScriptingThread(attached);
+    return nullptr;
+}
+
 const char* const kNamespace = "SerializeFixture";
 const char* const kGoldenPath = ORVIK_SOURCE_DIR "/tests/managed/serialize/AllKindsTypeTree.txt";
 
@@ -97,10 +123,12 @@ protected:
         script.AfterLoad(0);
         return script;
     }
-    MonoBehaviour& Behaviour(const char* className)
+    MonoBehaviour& Behaviour(const char* className) { return Behaviour(Script(className)); }
+    MonoBehaviour& Behaviour(MonoScript& script)
     {
+        const char* className = script.GetName();
         MonoBehaviour& behaviour = Make<MonoBehaviour>(kClassIDMonoBehaviour);
-        behaviour.SetScript(PPtr<MonoScript>(&Script(className)));
+        behaviour.SetScript(PPtr<MonoScript>(&script));
         EXPECT_NE(behaviour.GetInstance(), nullptr) << className;
         return behaviour;
     }
@@ -136,6 +164,11 @@ protected:
         MonoObject* result = mono_runtime_invoke(found, instance, nullptr, &thrown);
         EXPECT_EQ(thrown, nullptr) << method;
         return HostTestString(result);
+    }
+    void SetField(MonoBehaviour& behaviour, const char* name, void* value)
+    {
+        MonoObject* instance = behaviour.GetInstance();
+        mono_field_set_value(instance, mono_class_get_field_from_name(mono_object_get_class(instance), name), value);
     }
     void Fill(MonoBehaviour& behaviour, Object& engine, MonoBehaviour& script)
     {
@@ -407,5 +440,89 @@ TEST_F(ScriptFieldSerializationTest, ClonesReferTheirOwnHierarchyAndOwnTheirNest
         EXPECT_NE(Field(*cloned, name), nullptr) << name;
         EXPECT_NE(Field(*cloned, name), Field(behaviour, name)) << name;
     }
+}
+
+TEST_F(ScriptFieldSerializationTest, LevelReadOnTheLoadingThreadResolvesItsOwnAndSharedReferences)
+{
+    char pattern[] = "/tmp/orvik-scriptfields-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string shared = JoinPath(folder, "sharedassets0.assets");
+    const std::string level = JoinPath(folder, "level1");
+    PathNamePersistentManager manager(0, 2);
+    {
+        MonoScript& script = Script("Foo");
+        TextAsset& text = Make<TextAsset>(kClassIDTextAsset);
+        MonoBehaviour& first = Behaviour(script);
+        MonoBehaviour& second = Behaviour(script);
+        SetField(first, "other", second.GetInstance());
+        SetField(first, "text", ObjectToScriptingObject(&text));
+        manager.MakeObjectPersistent(script.GetInstanceID(), shared, 1);
+        manager.MakeObjectPersistent(text.GetInstanceID(), shared, 2);
+        manager.MakeObjectPersistent(first.GetInstanceID(), level, 1);
+        manager.MakeObjectPersistent(second.GetInstanceID(), level, 2);
+        const std::vector<std::pair<std::string, std::vector<std::pair<int, Object*>>>> files = {
+            {shared, {{1, &script}, {2, &text}}}, {level, {{1, &first}, {2, &second}}}};
+        for (const auto& file : files)
+        {
+            SerializedFileWriter writer;
+            PersistentManager::WriteFileScope scope(manager, file.first);
+            std::vector<uint8_t> bytes;
+            for (const std::pair<int, Object*>& entry : file.second)
+            {
+                WriteObjectToBuffer(*entry.second, bytes, kOptionFileReferences);
+                writer.AddObject(entry.first, entry.second->GetInstanceClassID(), bytes.data(), bytes.size());
+            }
+            for (const ExternalReference& reference : scope.GetExternalReferences())
+                writer.AddExternalReference(reference);
+            ASSERT_TRUE(writer.WriteToFile(file.first));
+        }
+        manager.ForgetObjectsOfFile(level);
+        manager.ForgetObjectsOfFile(shared);
+        for (Object* object : std::vector<Object*>{&first, &second, &text, &script})
+            DestroyEngineObject(object);
+    }
+
+    // The loader follows references only within the data folder.
+    SetBaseDirectory(folder);
+    InstallSerializedObjectCreation();
+    ConsoleCapture console;
+    LoadRequest request = {level, GetCurrentScriptingDomain()};
+    Thread loader;
+    ASSERT_TRUE(loader.Run(&LoadOnLoadingThread, &request));
+    const Deadline deadline;
+    while (loader.IsRunning() || manager.HasThreadedObjectsToIntegrate())
+    {
+        ASSERT_FALSE(deadline.HasPassed());
+        manager.IntegrateThreadedObjects(0.01f);
+    }
+    loader.WaitForExit(false);
+
+    std::vector<Object*> behaviours;
+    Object::FindObjectsOfClass(kClassIDMonoBehaviour, &behaviours);
+    MonoBehaviour* first = nullptr;
+    MonoBehaviour* second = nullptr;
+    for (Object* object : behaviours)
+    {
+        MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(object);
+        m_Objects.push_back(behaviour.GetInstanceID());
+        if (behaviour.GetInstance() != nullptr)
+            (Field(behaviour, "other") != nullptr ? first : second) = &behaviour;
+    }
+    for (const ConsoleCapture::Entry& entry : console.TakeEntries())
+        ADD_FAILURE() << entry.text;
+    SerializedFile::SetCreateAndTransferObject(nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    m_Objects.push_back(first->GetScriptInstanceID());
+    EXPECT_EQ(Field(*first, "other"), second->GetInstance());
+    MonoObject* text = Field(*first, "text");
+    ASSERT_NE(text, nullptr);
+    Object* asset = ScriptingObjectToObjectOrNull(reinterpret_cast<ScriptingObject*>(text));
+    ASSERT_NE(asset, nullptr);
+    m_Objects.push_back(asset->GetInstanceID());
+    EXPECT_EQ(asset->GetInstanceClassID(), kClassIDTextAsset);
+    std::string command = "rm -rf '" + folder + "'";
+    EXPECT_EQ(0, std::system(command.c_str()));
 }
 } // namespace

@@ -239,6 +239,7 @@ namespace SerializeFixture
     {
         public Foo other;
         public Foo[] others;
+        public TextAsset text;
     }
 
     public class Bar : MonoBehaviour
