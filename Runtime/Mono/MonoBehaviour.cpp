@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/CoroutineRecord.h"
+#include "Runtime/Mono/MonoBehaviourSerialization.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Mono/ScriptingObject.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingWrapperLayout.h"
+#include "Runtime/Serialize/SerializedFileFormat.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
@@ -206,13 +208,32 @@ MonoBehaviour::~MonoBehaviour()
     m_LateUpdateNode.RemoveFromList();
 }
 
-template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& transfer)
+template <class TransferFunction>
+void MonoBehaviour::TransferEngineFields(TransferFunction& transfer, PPtr<MonoScript>& script)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Script, "m_Script", 0x22);
+    transfer.Transfer(script, "m_Script", 0x22);
     transfer.Transfer(m_Name, "m_Name", 1);
     transfer.Align();
-    // The script's own fields follow here once they are serialized.
+}
+
+template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& transfer)
+{
+    // The script goes through a copy: a changed one is assigned, which rebuilds the instance.
+    PPtr<MonoScript> script = m_Script;
+    TransferEngineFields(transfer, script);
+    bool assign = TransferFunction::IsReading();
+    if constexpr (TransferFunction::IsRemapPPtr())
+        assign = transfer.IsWriteBack();
+    // An unchanged missing script is reported once, by AfterLoad.
+    if (assign && script != m_Script)
+        SetScript(script, nullptr, (transfer.GetFlags() & kOptionLoaderThread) != 0);
+
+    if (GetInstance() == nullptr || m_Class == nullptr)
+        return;
+    const ScriptFieldContext context = {GetInstance(), m_Class, HasSerializePrivateVariables(m_Class),
+                                        &GetCommonScriptingClasses(), 0};
+    TransferScriptFields(context, transfer);
 }
 ORVIK_IMPLEMENT_TRANSFER(MonoBehaviour);
 
@@ -289,13 +310,15 @@ void MonoBehaviour::ReportUnusableScript(const MonoScript* script) const
     WarningStringObject(message, GetInstanceID());
 }
 
-void MonoBehaviour::RebuildMonoInstance(MonoObject* adopt)
+void MonoBehaviour::RebuildMonoInstance(MonoObject* adopt, bool onLoadingThread)
 {
     // Coroutines of the old instance would step enumerators of a class that is gone.
     StopAllCoroutines();
     ReleaseMonoInstance();
     m_InstanceTried = true;
-    MonoScript* script = m_Script;
+    MonoScript* script = onLoadingThread
+                             ? ObjectDynamicCast<MonoScript>(LookupOrLoadObjectThreadSafe(m_Script.GetInstanceID()))
+                             : static_cast<MonoScript*>(m_Script);
     const ScriptType type = script != nullptr ? script->GetScriptType() : kScriptTypeNotInitialized;
     if (script == nullptr || (type != kScriptTypeMonoBehaviour && !IsScriptableObjectType(type)))
     {
@@ -339,7 +362,7 @@ void MonoBehaviour::ReleaseMonoInstance()
     m_ScriptType = kScriptTypeNotInitialized;
 }
 
-void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, MonoObject* adopt)
+void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, MonoObject* adopt, bool onLoadingThread)
 {
     if (script == m_Script)
     {
@@ -351,7 +374,7 @@ void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, MonoObject* adopt)
     const bool wasAdded = IsAddedToManager();
     if (wasAdded)
         UpdateEnabledState(false);
-    RebuildMonoInstance(adopt);
+    RebuildMonoInstance(adopt, onLoadingThread);
     if (wasAdded)
         UpdateEnabledState(IsActive());
 }
@@ -920,10 +943,6 @@ void ReleaseScriptInstancesOf(const MonoScript& script)
     {
         MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(object);
         if (behaviour.GetScriptInstanceID() == script.GetInstanceID())
-        {
-            behaviour.CancelInvokeAll();
-            behaviour.StopAllCoroutines();
-            behaviour.ReleaseMonoInstance();
-        }
+            ReleaseScriptInstance(behaviour);
     }
 }
