@@ -1,10 +1,11 @@
 // TextureFormat: the pixel formats of every texture and image in the engine, with their storage
 // rules (bytes per pixel, block sizes) and the sizes of one image and of a mip chain. Nothing else
-// in the engine computes an image size. The render-texture colour formats live here too, since the
-// device and the render textures both classify them.
+// in the engine computes an image size.
 //
 // Threads: any (free functions without state).
 #pragma once
+
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 #include <cstdint>
 
@@ -32,28 +33,6 @@ enum TextureFormat
     kTexFormatPVRTC_RGBA4 = 33,
     kTexFormatETC_RGB4 = 34,
     kTexFormatCount = 35, // one past the highest code (for per-format tables)
-};
-
-// Colour formats of render textures.
-enum RenderTextureFormat
-{
-    kRTFormatARGB32 = 0,
-    kRTFormatDepth = 1,
-    kRTFormatARGBHalf = 2,
-    kRTFormatShadowMap = 3,
-    kRTFormatRGB565 = 4,
-    kRTFormatARGB4444 = 5,
-    kRTFormatARGB1555 = 6,
-    kRTFormatDefault = 7,
-    kRTFormatCount = 8,
-};
-
-// Depth formats of render surfaces.
-enum DepthBufferFormat
-{
-    kDepthFormatNone = 0,
-    kDepthFormat16 = 1,
-    kDepthFormat24 = 2,
 };
 
 // Bytes per pixel of codes 0..12; 0 for block-compressed and unknown codes.

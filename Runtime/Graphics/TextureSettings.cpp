@@ -1,6 +1,7 @@
 // TextureSettings: defaults, clamping, the transfer and the anisotropy limits.
 #include "Runtime/Graphics/TextureSettings.h"
 
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -62,6 +63,16 @@ int TextureSettings::GetEffectiveAniso() const
     if (minAniso >= 0 && m_Aniso < minAniso)
         return minAniso;
     return maxAniso >= 0 ? std::min(m_Aniso, maxAniso) : m_Aniso;
+}
+
+void TextureSettings::Apply(uint32_t textureID, int dimension, bool hasMipMap) const
+{
+    if (!IsGfxDevice())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    if (!device.IsTexture(textureID))
+        return;
+    device.SetTextureSampling(textureID, dimension, m_FilterMode, m_WrapMode, GetEffectiveAniso(), hasMipMap);
 }
 
 void SetAnisoLimits(int minAniso, int maxAniso)

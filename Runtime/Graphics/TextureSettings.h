@@ -6,20 +6,9 @@
 // limits may be read from any thread.
 #pragma once
 
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
 #include <cstdint>
-
-enum TextureFilterMode
-{
-    kTexFilterNearest = 0,
-    kTexFilterBilinear = 1,
-    kTexFilterTrilinear = 2,
-};
-
-enum TextureWrapMode
-{
-    kTexWrapRepeat = 0,
-    kTexWrapClamp = 1,
-};
 
 struct TextureSettings
 {
