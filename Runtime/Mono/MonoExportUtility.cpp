@@ -1,4 +1,4 @@
-// Object queries and creation for scripts. Main thread.
+// Object queries and creation for scripts, and messages by name to their game objects. Main thread.
 #include "Runtime/Mono/MonoExportUtility.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -26,6 +26,7 @@
 #include <mono/metadata/object.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace
@@ -484,4 +485,116 @@ void ObjectDestroyImmediate(Object* object)
 {
     if (object != nullptr)
         DestroyObjectImmediate(object, false);
+}
+
+namespace
+{
+GameObject* ResolveGameObject(int instanceID)
+{
+    return ObjectDynamicCast<GameObject>(LookupObjectByInstanceIdNoLock(instanceID));
+}
+
+bool SendToGameObjectID(int gameObjectID, const char* methodName, MonoObject* argument)
+{
+    GameObject* gameObject = ResolveGameObject(gameObjectID);
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return false;
+    std::vector<int> behaviourIDs;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        if (gameObject->GetComponentClassIdAtIndex(i) != kClassIDMonoBehaviour)
+            continue;
+        if (Component* component = gameObject->GetComponentAtIndex(i))
+            behaviourIDs.push_back(component->GetInstanceID());
+    }
+    bool found = false;
+    for (int behaviourID : behaviourIDs)
+    {
+        gameObject = ResolveGameObject(gameObjectID);
+        if (gameObject == nullptr || !gameObject->IsActive())
+            break;
+        MonoBehaviour* behaviour = ObjectDynamicCast<MonoBehaviour>(LookupObjectByInstanceIdNoLock(behaviourID));
+        if (behaviour == nullptr || behaviour->GetGameObjectPtr() != gameObject || behaviour->GetInstance() == nullptr)
+            continue;
+        if (MonoMethod* method = behaviour->FindScriptMethod(methodName))
+        {
+            behaviour->CallMethodWithArgument(method, argument);
+            found = true;
+        }
+    }
+    return found;
+}
+
+int GameObjectIDOf(Transform* transform)
+{
+    GameObject* gameObject = transform != nullptr ? transform->GetGameObjectPtr() : nullptr;
+    return gameObject != nullptr ? gameObject->GetInstanceID() : 0;
+}
+
+bool BroadcastToGameObjectID(int gameObjectID, const char* methodName, MonoObject* argument)
+{
+    bool found = SendToGameObjectID(gameObjectID, methodName, argument);
+    GameObject* gameObject = ResolveGameObject(gameObjectID);
+    Transform* transform = gameObject != nullptr ? GetTransformOf(*gameObject) : nullptr;
+    if (transform == nullptr)
+        return found;
+    std::vector<int> childIDs;
+    for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        childIDs.push_back(GameObjectIDOf(transform->GetChild(i)));
+    for (int childID : childIDs)
+    {
+        if (childID != 0)
+            found |= BroadcastToGameObjectID(childID, methodName, argument);
+    }
+    return found;
+}
+
+std::string NameOf(MonoString* methodName)
+{
+    return ManagedStringToString(methodName);
+}
+} // namespace
+
+bool SendMessageToScripts(GameObject& gameObject, const char* methodName, MonoObject* argument)
+{
+    return SendToGameObjectID(gameObject.GetInstanceID(), methodName != nullptr ? methodName : "", argument);
+}
+
+bool SendMessageUpwardsToScripts(GameObject& gameObject, const char* methodName, MonoObject* argument)
+{
+    if (methodName == nullptr)
+        methodName = "";
+    // The chain as it is now; a receiver that re-parents or destroys does not redirect the walk.
+    std::vector<int> chain;
+    for (Transform* transform = GetTransformOf(gameObject); transform != nullptr; transform = transform->GetParent())
+        chain.push_back(GameObjectIDOf(transform));
+    if (chain.empty())
+        chain.push_back(gameObject.GetInstanceID());
+    bool found = false;
+    for (int gameObjectID : chain)
+    {
+        if (gameObjectID != 0)
+            found |= SendToGameObjectID(gameObjectID, methodName, argument);
+    }
+    return found;
+}
+
+bool BroadcastMessageToScripts(GameObject& gameObject, const char* methodName, MonoObject* argument)
+{
+    return BroadcastToGameObjectID(gameObject.GetInstanceID(), methodName != nullptr ? methodName : "", argument);
+}
+
+bool SendMessageManaged(GameObject& gameObject, MonoString* methodName, MonoObject* argument)
+{
+    return SendMessageToScripts(gameObject, NameOf(methodName).c_str(), argument);
+}
+
+bool SendMessageUpwardsManaged(GameObject& gameObject, MonoString* methodName, MonoObject* argument)
+{
+    return SendMessageUpwardsToScripts(gameObject, NameOf(methodName).c_str(), argument);
+}
+
+bool BroadcastMessageManaged(GameObject& gameObject, MonoString* methodName, MonoObject* argument)
+{
+    return BroadcastMessageToScripts(gameObject, NameOf(methodName).c_str(), argument);
 }
