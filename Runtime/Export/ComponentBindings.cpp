@@ -40,6 +40,14 @@ MonoObject* ComponentOfClass(ScriptingObject* self, int classID)
 }
 } // namespace
 
+// The received flag stays here: the managed call returns nothing.
+static void OrvikEngine_Component_BroadcastMessage(ScriptingObject* self, MonoString* methodName, MonoObject* value,
+                                                   int)
+{
+    if (GameObject* gameObject = OwnerOf(self))
+        ScriptGameObjectBroadcastMessage(*gameObject, methodName, value);
+}
+
 static mono_bool OrvikEngine_Component_CompareTag(ScriptingObject* self, MonoString* tag)
 {
     GameObject* gameObject = OwnerOf(self);
@@ -62,6 +70,21 @@ static MonoArray* OrvikEngine_Component_GetComponentsWithCorrectReturnType(Scrip
 {
     GameObject* gameObject = OwnerOf(self);
     return gameObject != nullptr ? GetComponentsOfManagedType(*gameObject, type, true) : nullptr;
+}
+
+// The received flag stays here: the managed call returns nothing.
+static void OrvikEngine_Component_SendMessage(ScriptingObject* self, MonoString* methodName, MonoObject* value, int)
+{
+    if (GameObject* gameObject = OwnerOf(self))
+        ScriptGameObjectSendMessage(*gameObject, methodName, value);
+}
+
+// The received flag stays here: the managed call returns nothing.
+static void OrvikEngine_Component_SendMessageUpwards(ScriptingObject* self, MonoString* methodName, MonoObject* value,
+                                                     int)
+{
+    if (GameObject* gameObject = OwnerOf(self))
+        ScriptGameObjectSendMessageUpwards(*gameObject, methodName, value);
 }
 
 static mono_bool OrvikEngine_Component_get_active(ScriptingObject* self)
@@ -115,10 +138,13 @@ static void OrvikEngine_Component_set_tag(ScriptingObject* self, MonoString* tag
 }
 
 static const InternalCallEntry kEntries[] = {
+    ORVIK_INTERNAL_CALL(OrvikEngine, Component, BroadcastMessage),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, CompareTag),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, GetComponent),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, GetComponents),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, GetComponentsWithCorrectReturnType),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Component, SendMessage),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Component, SendMessageUpwards),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_active),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_camera),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_collider),

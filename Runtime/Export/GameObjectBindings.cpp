@@ -92,10 +92,33 @@ void ScriptGameObjectSetActive(GameObject& gameObject, mono_bool value)
         gameObject.Deactivate(0);
 }
 
+mono_bool ScriptGameObjectSendMessage(GameObject& gameObject, MonoString* methodName, MonoObject* value)
+{
+    return SendMessageManaged(gameObject, methodName, value);
+}
+
+mono_bool ScriptGameObjectSendMessageUpwards(GameObject& gameObject, MonoString* methodName, MonoObject* value)
+{
+    return SendMessageUpwardsManaged(gameObject, methodName, value);
+}
+
+mono_bool ScriptGameObjectBroadcastMessage(GameObject& gameObject, MonoString* methodName, MonoObject* value)
+{
+    return BroadcastMessageManaged(gameObject, methodName, value);
+}
+
 ScriptingObject* ScriptGameObjectGetComponentOfClass(GameObject& gameObject, int classID)
 {
     Component* component = gameObject.FindComponentDerivedFrom(classID);
     return component != nullptr ? ComponentToScriptingObject(component, classID) : nullptr;
+}
+
+// The received flag stays here: the managed call returns nothing.
+static void OrvikEngine_GameObject_BroadcastMessage(ScriptingObject* self, MonoString* methodName, MonoObject* value,
+                                                    int)
+{
+    if (GameObject* gameObject = Self(self))
+        ScriptGameObjectBroadcastMessage(*gameObject, methodName, value);
 }
 
 static mono_bool OrvikEngine_GameObject_CompareTag(ScriptingObject* self, MonoString* tag)
@@ -178,6 +201,21 @@ static void OrvikEngine_GameObject_Internal_CreateGameObject(MonoObject* self, M
 {
     if (GameObject* gameObject = CreateGameObjectFromScript(name))
         ConnectScriptingObject(reinterpret_cast<ScriptingObject*>(self), gameObject);
+}
+
+// The received flag stays here: the managed call returns nothing.
+static void OrvikEngine_GameObject_SendMessage(ScriptingObject* self, MonoString* methodName, MonoObject* value, int)
+{
+    if (GameObject* gameObject = Self(self))
+        ScriptGameObjectSendMessage(*gameObject, methodName, value);
+}
+
+// The received flag stays here: the managed call returns nothing.
+static void OrvikEngine_GameObject_SendMessageUpwards(ScriptingObject* self, MonoString* methodName, MonoObject* value,
+                                                      int)
+{
+    if (GameObject* gameObject = Self(self))
+        ScriptGameObjectSendMessageUpwards(*gameObject, methodName, value);
 }
 
 // Retired: the animation component plays and stops its clips.
@@ -271,6 +309,7 @@ static void OrvikEngine_GameObject_set_tag(ScriptingObject* self, MonoString* ta
 
 static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, AddComponent),
+    ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, BroadcastMessage),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, CompareTag),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, Find),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, FindGameObjectWithTag),
@@ -282,6 +321,8 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, Internal_AddComponentWithType),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, Internal_CreateGameObject),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, PlayAnimation),
+    ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, SendMessage),
+    ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, SendMessageUpwards),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, StopAnimation),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_active),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_camera),

@@ -21,5 +21,9 @@ mono_bool ScriptGameObjectCompareTag(GameObject& gameObject, MonoString* tag);
 MonoString* ScriptGameObjectGetTag(GameObject& gameObject);
 void ScriptGameObjectSetTag(GameObject& gameObject, MonoString* tag);
 void ScriptGameObjectSetActive(GameObject& gameObject, mono_bool value);
+// The message walks; the options are not used.
+mono_bool ScriptGameObjectSendMessage(GameObject& gameObject, MonoString* methodName, MonoObject* value);
+mono_bool ScriptGameObjectSendMessageUpwards(GameObject& gameObject, MonoString* methodName, MonoObject* value);
+mono_bool ScriptGameObjectBroadcastMessage(GameObject& gameObject, MonoString* methodName, MonoObject* value);
 // The first component derived from the engine class, wrapped; null when none.
 ScriptingObject* ScriptGameObjectGetComponentOfClass(GameObject& gameObject, int classID);

@@ -1,4 +1,4 @@
-// Object queries and creation for scripts, and messages by name to their scripts. Main thread.
+// Object queries and creation for scripts, and messages by name to their game objects. Main thread.
 #include "Runtime/Mono/MonoExportUtility.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -26,8 +26,8 @@
 #include <mono/metadata/object.h>
 
 #include <algorithm>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -487,7 +487,6 @@ void ObjectDestroyImmediate(Object* object)
         DestroyObjectImmediate(object, false);
 }
 
-// Messages by name.
 namespace
 {
 GameObject* ResolveGameObject(int instanceID)

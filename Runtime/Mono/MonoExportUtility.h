@@ -1,12 +1,14 @@
 // MonoExportUtility: the engine side of what scripts do with engine objects by managed type or by
 // name: finding all objects of a managed type, component queries and adds, creating game objects
-// and scriptable objects, built-in resources and destruction; and sending a message by name to the
-// scripts of game objects (SendMessage and its upward and broadcast forms). Each script behaviour
-// whose script has a method of that name gets it called with the argument (converted as
-// MonoBehaviour::CallMethodWithArgument converts). A receiver may destroy components, children or
-// game objects, its own included: the walks go over copies of instance IDs and resolve each again
-// before its call, so what is gone is skipped and what was added meanwhile is not visited. Every
-// failure is a log line and a null (or nothing); none raises a managed exception.
+// and scriptable objects, built-in resources, destruction, and sending a message by name to the
+// scripts of game objects (SendMessage and its upward and broadcast forms). Every failure is a log
+// line and a null (or false, or nothing); none raises a managed exception.
+//
+// Messages: each script behaviour of a game object whose script has a method of that name gets it
+// called with the argument (converted as MonoBehaviour::CallMethodWithArgument converts). A
+// receiver may destroy components, children or game objects, its own included: the walks go over
+// copies of instance IDs and resolve each again before its call, so what is gone is skipped and
+// what was added meanwhile is not visited.
 //
 // Threads: main thread (the thread that runs scripts).
 #pragma once
@@ -77,7 +79,6 @@ void ScriptDestroyObject(int instanceID, float delay);
 // Destroys the object now; null does nothing.
 void ObjectDestroyImmediate(Object* object);
 
-// Messages by name.
 // The game object's script behaviours in component order; nothing when it is inactive (also when
 // a receiver deactivated it). True when some behaviour had the method.
 bool SendMessageToScripts(GameObject& gameObject, const char* methodName, MonoObject* argument);

@@ -89,7 +89,9 @@ int main(int argc, char** argv)
     std::string dataFolder;
     if (argc > 2 && std::string(argv[1]) == "--data")
     {
-        dataFolder = argv[2];
+        // The engine resolves its files against the absolute folder, as the player's is.
+        char absolute[PATH_MAX];
+        dataFolder = realpath(argv[2], absolute) != nullptr ? absolute : argv[2];
         first = 3;
     }
     if (argc <= first)

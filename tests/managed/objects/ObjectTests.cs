@@ -508,5 +508,47 @@ namespace OrvikObjectTests
             root.SetActiveRecursively(true);
             Assert.IsTrue(root.active && child.active);
         }
+
+        [Test]
+        public void MessagesWalkTheHierarchyAndSurviveAReceiverDestroyingItsOwnGameObject()
+        {
+            GameObject root = Make("Root");
+            GameObject a = Make("A");
+            GameObject a1 = Make("A1");
+            GameObject b = Make("B");
+            a.transform.parent = root.transform;
+            a1.transform.parent = a.transform;
+            b.transform.parent = root.transform;
+            foreach (GameObject each in new[] { root, a, a1, b })
+                each.AddComponent<Marker>();
+
+            Marker.Received.Clear();
+            root.BroadcastMessage("Ping");
+            Assert.AreEqual("Root.Ping,A.Ping,A1.Ping,B.Ping", string.Join(",", Marker.Received.ToArray()));
+
+            Marker.Received.Clear();
+            a1.GetComponent<Marker>().SendMessageUpwards("Count", 7);
+            Assert.AreEqual("A1.Count 7,A.Count 7,Root.Count 7", string.Join(",", Marker.Received.ToArray()));
+
+            Marker.Received.Clear();
+            b.active = false;
+            b.SendMessage("Ping");
+            a.transform.SendMessage("Nothing", SendMessageOptions.DontRequireReceiver);
+            Assert.AreEqual(0, Marker.Received.Count);
+
+            Marker.DestroyOwnerOn = "A";
+            try
+            {
+                root.BroadcastMessage("Ping");
+            }
+            finally
+            {
+                Marker.DestroyOwnerOn = "";
+            }
+            Assert.AreEqual("Root.Ping,A.Ping", string.Join(",", Marker.Received.ToArray()));
+            Assert.IsFalse(a);
+            Assert.IsFalse(a1);
+            Assert.AreEqual(1, root.transform.childCount);
+        }
     }
 }
