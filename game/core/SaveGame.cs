@@ -41,7 +41,23 @@ public static class SaveGame
     // A player makes at most three attempts; a larger stored count is damage.
     const int kMaxStoredAttempts = 3;
 
+    // Member names, looked up once: an enumeration's own text conversion is slow on this runtime.
+    static readonly string[] s_EventNames = Enum.GetNames(typeof(EventEnum));
+    static readonly string[] s_PlayerNames = Enum.GetNames(typeof(CurrentPlayerEnum));
+
     static IPreferences Store { get { return Preferences.Store; } }
+
+    static string Name(EventEnum gameEvent)
+    {
+        int index = (int)gameEvent;
+        return index >= 0 && index < s_EventNames.Length ? s_EventNames[index] : gameEvent.ToString();
+    }
+
+    static string Name(CurrentPlayerEnum player)
+    {
+        int index = (int)player;
+        return index >= 0 && index < s_PlayerNames.Length ? s_PlayerNames[index] : player.ToString();
+    }
 
     static string Key(string format, object first)
     {
@@ -84,19 +100,19 @@ public static class SaveGame
 
     public static void SaveProfile(PlayerProfile profile, CurrentPlayerEnum player)
     {
-        Store.SetInt(player + ProfileIndexSuffix, profile.AthleteIndex);
-        Store.SetString(player + ProfileNameSuffix, profile.PlayerName);
+        Store.SetInt(Name(player) + ProfileIndexSuffix, profile.AthleteIndex);
+        Store.SetString(Name(player) + ProfileNameSuffix, profile.PlayerName);
     }
 
     public static PlayerProfile LoadProfile(CurrentPlayerEnum player)
     {
-        return new PlayerProfile(Store.GetInt(player + ProfileIndexSuffix), Store.GetString(player + ProfileNameSuffix));
+        return new PlayerProfile(Store.GetInt(Name(player) + ProfileIndexSuffix), Store.GetString(Name(player) + ProfileNameSuffix));
     }
 
     public static void SaveAttempts(Dictionary<int, ValueSuccessAttempt> table, EventEnum gameEvent,
                                     CurrentPlayerEnum player)
     {
-        string prefix = Key(AttemptPrefixFormat, gameEvent, player);
+        string prefix = Key(AttemptPrefixFormat, Name(gameEvent), Name(player));
         Store.SetInt(prefix + AttemptCountSuffix, table.Count);
         for (int number = 1; number <= table.Count; ++number)
         {
@@ -110,7 +126,7 @@ public static class SaveGame
 
     public static Dictionary<int, ValueSuccessAttempt> LoadAttempts(EventEnum gameEvent, CurrentPlayerEnum player)
     {
-        string prefix = Key(AttemptPrefixFormat, gameEvent, player);
+        string prefix = Key(AttemptPrefixFormat, Name(gameEvent), Name(player));
         int count = Store.GetInt(prefix + AttemptCountSuffix);
         if (count < 0 || count > kMaxStoredAttempts)
         {
@@ -132,7 +148,7 @@ public static class SaveGame
     {
         for (int i = 0; i < kProgrammeLength; ++i)
         {
-            string key = Key(ProgressPointsFormat, i, player);
+            string key = Key(ProgressPointsFormat, i, Name(player));
             if (i < points.Count)
                 Store.SetFloat(key, points[i]);
             else
@@ -145,7 +161,7 @@ public static class SaveGame
         List<float> points = new List<float>(kProgrammeLength);
         for (int i = 0; i < kProgrammeLength; ++i)
         {
-            string key = Key(ProgressPointsFormat, i, player);
+            string key = Key(ProgressPointsFormat, i, Name(player));
             if (!Store.HasKey(key))
                 break;
             points.Add(Store.GetFloat(key));
@@ -176,7 +192,7 @@ public static class SaveGame
     // 0 when the discipline has no best result yet.
     public static float GetBestResult(EventEnum gameEvent)
     {
-        string key = Key(BestResultFormat, gameEvent);
+        string key = Key(BestResultFormat, Name(gameEvent));
         if (!Store.HasKey(key))
         {
             GameLog.Print("Game: no best result of " + gameEvent + " yet");
@@ -190,7 +206,7 @@ public static class SaveGame
     {
         float best = GetBestResult(gameEvent);
         if (best == 0.0f || time < best)
-            Store.SetFloat(Key(BestResultFormat, gameEvent), time);
+            Store.SetFloat(Key(BestResultFormat, Name(gameEvent)), time);
     }
 
     // Distances and heights: higher is better.
@@ -198,7 +214,7 @@ public static class SaveGame
     {
         float best = GetBestResult(gameEvent);
         if (best == 0.0f || value > best)
-            Store.SetFloat(Key(BestResultFormat, gameEvent), value);
+            Store.SetFloat(Key(BestResultFormat, Name(gameEvent)), value);
     }
 
     public static void SubmitHighScore(int points, string detail, EventEnum gameEvent)
@@ -210,8 +226,8 @@ public static class SaveGame
             table.RemoveAt(table.Count - 1);
         for (int i = 0; i < table.Count; ++i)
         {
-            Store.SetInt(Key(HighScorePointsFormat, gameEvent, i), table[i].Points);
-            Store.SetString(Key(HighScoreDetailFormat, gameEvent, i), table[i].Detail);
+            Store.SetInt(Key(HighScorePointsFormat, Name(gameEvent), i), table[i].Points);
+            Store.SetString(Key(HighScoreDetailFormat, Name(gameEvent), i), table[i].Detail);
         }
     }
 
@@ -220,10 +236,10 @@ public static class SaveGame
         List<HighScoreEntry> table = new List<HighScoreEntry>(kTableSize + 1);
         for (int i = 0; i < kTableSize; ++i)
         {
-            string pointsKey = Key(HighScorePointsFormat, gameEvent, i);
+            string pointsKey = Key(HighScorePointsFormat, Name(gameEvent), i);
             if (!Store.HasKey(pointsKey))
                 break;
-            table.Add(new HighScoreEntry(Store.GetInt(pointsKey), Store.GetString(Key(HighScoreDetailFormat, gameEvent, i))));
+            table.Add(new HighScoreEntry(Store.GetInt(pointsKey), Store.GetString(Key(HighScoreDetailFormat, Name(gameEvent), i))));
         }
         return SortHighScores(table);
     }
