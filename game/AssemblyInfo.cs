@@ -2,3 +2,4 @@
 using System.Runtime.CompilerServices;
 
 [assembly: InternalsVisibleTo("GameCoreTests")]
+[assembly: InternalsVisibleTo("GameCoreProcessTests")]

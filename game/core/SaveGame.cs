@@ -82,8 +82,12 @@ public static class SaveGame
         Store.SetInt(ResumeModeKey, (int)session.GameMode);
         Store.SetInt(ResumePlayerKey, resumePlayer);
         SaveProfile(session.PlayerOneProfile, CurrentPlayerEnum.PlayerOne);
-        if (session.GameMode == GameModeEnum.SharedDevice)
+        if (session.GameMode != GameModeEnum.SharedDevice)
+            return;
+        if (session.PlayerTwoProfile != null)
             SaveProfile(session.PlayerTwoProfile, CurrentPlayerEnum.PlayerTwo);
+        else
+            GameLog.Print("Game: player two has no profile to save");
     }
 
     public static void LoadResumeInfo()
