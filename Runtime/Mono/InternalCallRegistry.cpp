@@ -3,14 +3,19 @@
 
 #include "Runtime/Export/BehaviourBindings.h"
 #include "Runtime/Export/BoundsBindings.h"
+#include "Runtime/Export/ComponentBindings.h"
 #include "Runtime/Export/CoroutineBindings.h"
+#include "Runtime/Export/GameObjectBindings.h"
 #include "Runtime/Export/MathfBindings.h"
 #include "Runtime/Export/Matrix4x4Bindings.h"
 #include "Runtime/Export/MonoBehaviourBindings.h"
 #include "Runtime/Export/ObjectBindings.h"
 #include "Runtime/Export/QuaternionBindings.h"
+#include "Runtime/Export/ResourcesBindings.h"
+#include "Runtime/Export/ScriptableObjectBindings.h"
 #include "Runtime/Export/TextAssetBindings.h"
 #include "Runtime/Export/TimeBindings.h"
+#include "Runtime/Export/TransformBindings.h"
 #include "Runtime/Export/Vector3Bindings.h"
 
 #include <mono/metadata/loader.h>
@@ -29,6 +34,11 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kMonoBehaviourBindings,
     &kTextAssetBindings,
     &kCoroutineBindings,
+    &kGameObjectBindings,
+    &kComponentBindings,
+    &kTransformBindings,
+    &kScriptableObjectBindings,
+    &kResourcesBindings,
     nullptr,
 };
 

@@ -429,8 +429,9 @@ TEST(PlayerProcess, CoroutinesResumeInTheFramesAndPassesOfWhatTheyYielded)
         "2 null",  "2 L",     "3 F",     "3 U",           "3 L",           "4 F",           "4 U",
         "4 L",     "5 F",     "5 U",     "5 seconds",     "5 L",           "6 F",           "6 fixed",
         "6 U",     "6 L",     "6 end",   "6 inner",       "7 F",           "7 U",           "7 inner resumed",
-        "7 after inner",      "7 L",     "8 F",           "8 U",           "8 L",
+        "7 after inner",      "7 L",     "8 F",           "8 U",           "8 L",           "8 quit",
     };
+    // OnApplicationQuit arrives once, at quit, after the last frame.
     EXPECT_EQ(LinesStartingWith(result.output, {"1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 "}), expected)
         << result.output;
 }

@@ -846,8 +846,8 @@ bool DataBuild::PrepareScripts(std::string& error)
             problem = "is not a class of the scripts";
         else if (types[i] == kScriptTypeAbstract)
             problem = "is abstract";
-        else if (types[i] != kScriptTypeMonoBehaviour)
-            problem = "is not derived from MonoBehaviour";
+        else if (types[i] != kScriptTypeMonoBehaviour && types[i] != kScriptTypeScriptableObject)
+            problem = "is not derived from MonoBehaviour or ScriptableObject";
         if (problem == nullptr)
             continue;
         for (const std::unique_ptr<ContentFile>& content : m_Content)

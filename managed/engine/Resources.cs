@@ -1,0 +1,17 @@
+// Engine objects by type: every live one, and the built-in resources.
+using System;
+using System.Runtime.CompilerServices;
+
+namespace OrvikEngine
+{
+    public sealed class Resources
+    {
+        // Every live object of the type, hidden ones included, by instance ID.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Object[] FindObjectsOfTypeAll(Type type);
+
+        // The built-in resource of that file name, or null.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Object GetBuiltinResource(Type type, string path);
+    }
+}
