@@ -294,6 +294,17 @@ bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& erro
             return false;
         }
     }
+    for (const std::string& extra : m_ExtraScripts)
+    {
+        std::error_code code;
+        const fs::path full = fs::absolute(extra, code);
+        if (code || !fs::is_regular_file(full, code))
+        {
+            error = "the script \"" + extra + "\" is not a file";
+            return false;
+        }
+        m_ScriptSources.push_back(full.string());
+    }
     const int resources = AddOutput(kDefaultResourcesName, kDefaultResourcesReferenceName, kRoleDefaultResources);
     return AddContentList(manifest.value("defaultResources", json::array()), manifestPath + ": defaultResources",
                           resources, error);
