@@ -58,6 +58,10 @@ size_t NativeMessageQueue::GetMessageCount()
 void NativeMessageQueue::SendMessage()
 {
     Mutex::AutoLock lock(m_Mutex);
+    // A nested drain would deliver the messages already taken out of their slots a second time.
+    if (m_IsSending)
+        return;
+    m_IsSending = true;
     // A receiver may queue more and so move the array: the count and the element are read again
     // after every delivery, and the message is taken out of its slot before it is delivered.
     for (size_t i = 0; i < m_Messages.size(); ++i)
@@ -76,6 +80,7 @@ void NativeMessageQueue::SendMessage()
                           message.m_ObjectName.c_str(), message.m_MethodName.c_str());
     }
     m_Messages.clear();
+    m_IsSending = false;
 }
 
 NativeMessageQueue& GetNativeMessageQueue()

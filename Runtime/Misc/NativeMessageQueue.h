@@ -55,13 +55,15 @@ public:
     // The drain: each message in arrival order goes to the scripts of the active game object
     // found by its name (a path as FindActiveTransformByPath reads it), its argument converted
     // to a managed object. An unknown object or a method no script has prints one console line.
-    // Messages queued by receivers meanwhile go out in this drain too. Main thread.
+    // Messages queued by receivers meanwhile go out in this drain too; a drain asked for by a
+    // receiver does nothing (the running one delivers). Main thread.
     void SendMessage();
     size_t GetMessageCount();
 
 private:
     Mutex m_Mutex;
     std::vector<NativeMessage> m_Messages; // arrival order; the capacity is kept between drains
+    bool m_IsSending = false;              // under m_Mutex
 };
 
 // The process-wide queue, made on first use by whichever thread comes first; it lives until the

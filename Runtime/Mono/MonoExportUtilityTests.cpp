@@ -441,7 +441,10 @@ TEST_F(MessageTest, TheQueueDrainDeliversWhatReceiversQueueMeanwhile)
     {
         received.push_back(text);
         if (text == "first")
+        {
             NativeSendMessage("g", "Receive", "third");
+            GetNativeMessageQueue().SendMessage(); // the running drain delivers it, once
+        }
     };
     ConsoleCapture console;
     NativeSendMessage("g", "Receive", "first");
