@@ -9,6 +9,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
+#include "Runtime/Misc/NativeMessageQueue.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -52,6 +53,7 @@ const char* const kPhaseNames[] = {
     "NetworkUpdate",
     "LateBehaviours",
     "DelayedCallsAfterLateUpdate",
+    "NativeMessages",
     "UpdateManager",
     "DelayedCallsEndOfFrame",
     "ScreenUpdate",
@@ -201,6 +203,9 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
 
     RunBehaviours(kPhaseLateBehaviours, GetLateBehaviourManager(), s_FrameProfile.behaviours);
     RunDelayedCalls(kPhaseDelayedCallsAfterLateUpdate, kDelayedCallsAfterUpdate);
+
+    Trace(kPhaseNativeMessages);
+    GetNativeMessageQueue().SendMessage();
 
     Trace(kPhaseUpdateManager);
     GetUpdateManager().Update();

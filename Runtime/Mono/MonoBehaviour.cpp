@@ -97,78 +97,6 @@ bool IsInvokeNamed(void* callUserData, void* matchData)
     return static_cast<const InvokeRequest*>(callUserData)->m_Name == static_cast<const char*>(matchData);
 }
 
-// A converted argument lives here while the call runs.
-union ConvertedArgument
-{
-    int32_t m_Int;
-    float m_Float;
-    double m_Double;
-};
-
-// How the argument travels to a parameter of that type: true with *value set (the boxed data of
-// a value, the object itself otherwise, or the converted number in `storage`); false when only
-// the reflection binder can try.
-bool MatchOrConvertArgument(MonoType* parameterType, MonoObject* argument, ConvertedArgument& storage, void** value)
-{
-    const int typeCode = mono_type_get_type(parameterType);
-    MonoClass* parameterClass = mono_class_from_mono_type(parameterType);
-    MonoClass* argumentClass = mono_object_get_class(argument);
-    const int argumentCode = mono_type_get_type(mono_class_get_type(argumentClass));
-    if (typeCode >= MONO_TYPE_BOOLEAN && typeCode <= MONO_TYPE_R8)
-    {
-        if (argumentCode == typeCode)
-        {
-            *value = mono_object_unbox(argument);
-            return true;
-        }
-        if (argumentCode != MONO_TYPE_I4 && argumentCode != MONO_TYPE_R4 && argumentCode != MONO_TYPE_R8)
-            return false;
-        const void* data = mono_object_unbox(argument);
-        const double number = argumentCode == MONO_TYPE_I4   ? *static_cast<const int32_t*>(data)
-                              : argumentCode == MONO_TYPE_R4 ? *static_cast<const float*>(data)
-                                                             : *static_cast<const double*>(data);
-        switch (typeCode)
-        {
-        case MONO_TYPE_I4:
-            storage.m_Int = ManagedTruncateToInt32(number);
-            break;
-        case MONO_TYPE_R4:
-            storage.m_Float = static_cast<float>(number);
-            break;
-        case MONO_TYPE_R8:
-            storage.m_Double = number;
-            break;
-        default:
-            return false;
-        }
-        *value = &storage;
-        return true;
-    }
-    switch (typeCode)
-    {
-    case MONO_TYPE_VALUETYPE:
-        if (argumentClass != parameterClass)
-            return false;
-        *value = mono_object_unbox(argument);
-        return true;
-    case MONO_TYPE_CLASS:
-        if (argumentClass != parameterClass && !mono_class_is_subclass_of(argumentClass, parameterClass, true))
-            return false;
-        *value = argument;
-        return true;
-    case MONO_TYPE_STRING:
-        if (argumentClass != mono_get_string_class())
-            return false;
-        *value = argument;
-        return true;
-    case MONO_TYPE_OBJECT:
-        *value = argument;
-        return true;
-    default:
-        return false;
-    }
-}
-
 MonoType* FirstParameterType(MonoMethodSignature* signature)
 {
     void* iterator = nullptr;
@@ -451,9 +379,9 @@ CoroutineRecord* MonoBehaviour::CallMethodWithArgument(MonoMethod* method, MonoO
         result = mono_runtime_invoke(method, instance, nullptr, &thrown);
     else if (parameterCount == 1 && argument != nullptr)
     {
-        ConvertedArgument storage;
+        ScriptingConvertedNumber storage;
         void* value = nullptr;
-        if (MatchOrConvertArgument(FirstParameterType(mono_method_signature(method)), argument, storage, &value))
+        if (MatchScriptArgument(FirstParameterType(mono_method_signature(method)), argument, true, storage, &value))
         {
             void* arguments[] = {value};
             result = mono_runtime_invoke(method, instance, arguments, &thrown);
