@@ -1,6 +1,7 @@
 // The one list of the engine's internal-call tables and their registration. Main thread.
 #include "Runtime/Mono/InternalCallRegistry.h"
 
+#include "Runtime/Export/AsyncOperationBindings.h"
 #include "Runtime/Export/BehaviourBindings.h"
 #include "Runtime/Export/BoundsBindings.h"
 #include "Runtime/Export/CoroutineBindings.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Export/MonoBehaviourBindings.h"
 #include "Runtime/Export/ObjectBindings.h"
 #include "Runtime/Export/QuaternionBindings.h"
+#include "Runtime/Export/ResourcesBindings.h"
 #include "Runtime/Export/TextAssetBindings.h"
 #include "Runtime/Export/TimeBindings.h"
 #include "Runtime/Export/Vector3Bindings.h"
@@ -29,6 +31,8 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kMonoBehaviourBindings,
     &kTextAssetBindings,
     &kCoroutineBindings,
+    &kAsyncOperationBindings,
+    &kResourcesBindings,
     nullptr,
 };
 
