@@ -23,8 +23,11 @@
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
+#include <mono/metadata/threads.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -348,5 +351,42 @@ TEST_F(CoroutineWaitTest, RequestAndKeyboardWaitsPollOncePerFrame)
     classes.m_iPhoneKeyboard = engineKeyboard;
     Wait(Hook("EngineKeyboard", {}), "engine keyboard");
     EXPECT_EQ(Frame().m_Rest, "U;engine keyboard resumed;");
+}
+
+TEST_F(CoroutineWaitTest, HandlesFinalizedDuringFramesFreeEachRecordOnceOnTheMainThread)
+{
+    const int kCount = 100000;
+    LogCapture log;
+    int count = kCount;
+    Hook("StartForgotten", {m_Waiter->GetInstance(), &count});
+    ASSERT_EQ(m_Waiter->GetCoroutineCount(), static_cast<size_t>(kCount));
+    Frame();
+
+    // The finalizer thread releases the handles while frames run; halfway the coroutines are
+    // stopped, so some records go before their handles and some after.
+    Hook("Collect", {});
+    std::atomic<bool> finalized(false);
+    std::thread waiter([&finalized] {
+        MonoThread* thread = mono_thread_attach(mono_get_root_domain());
+        MonoClass* hooks = mono_class_from_name(GetMonoManager().GetAssemblyImage(2), "ScriptFixture", "WaitHooks");
+        mono_runtime_invoke(mono_class_get_method_from_name(hooks, "WaitForFinalizers", 0), nullptr, nullptr,
+                            nullptr);
+        mono_thread_detach(thread);
+        finalized = true;
+    });
+    int frames = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        Frame();
+        if (++frames == 2)
+            m_Waiter->StopAllCoroutines();
+        return finalized.load();
+    }));
+    waiter.join();
+    Frame();
+    m_Waiter->StopAllCoroutines();
+    EXPECT_EQ(m_Waiter->GetCoroutineCount(), 0u);
+    DrainCoroutineReleaseQueue();
+    for (const std::string& line : log.Take())
+        EXPECT_EQ(line.find("Assertion failed"), std::string::npos) << line;
 }
 } // namespace

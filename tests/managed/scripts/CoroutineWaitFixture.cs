@@ -30,6 +30,8 @@ namespace ScriptFixture
             CallLog.Add(tag + " resumed");
         }
 
+        public IEnumerator Forever() { while (true) yield return null; }
+
         void Update() { CallLog.Add("U"); }
     }
 
@@ -63,17 +65,15 @@ namespace ScriptFixture
             return operation.priority;
         }
 
-        // Handles of coroutines that wait for the operation; nothing keeps them.
-        public static void StartForgotten(Waiter waiter, AsyncOperation operation, int count)
+        // Handles of coroutines that wait a frame, forever; nothing keeps them.
+        public static void StartForgotten(Waiter waiter, int count)
         {
             for (int i = 0; i < count; ++i)
-                waiter.StartCoroutine(waiter.WaitFor(operation, "forgotten"));
+                waiter.StartCoroutine(waiter.Forever());
         }
 
-        public static void CollectAndFinalize()
-        {
-            GC.Collect();
-            GC.WaitForPendingFinalizers();
-        }
+        // Queues the finalizers of what nothing keeps; the finalizer thread runs them meanwhile.
+        public static void Collect() { GC.Collect(); }
+        public static void WaitForFinalizers() { GC.WaitForPendingFinalizers(); }
     }
 }
