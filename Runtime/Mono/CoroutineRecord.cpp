@@ -205,9 +205,10 @@ void FreeRecord(CoroutineRecord* record)
 } // namespace
 
 CoroutineRecord::CoroutineRecord()
-    : m_CoroutineEnumerator(nullptr), m_CoroutineEnumeratorGCHandle(0), m_CoroutineMethod(nullptr),
-      m_MoveNext(nullptr), m_Current(nullptr), m_MoveNextThunk(nullptr), m_CurrentThunk(nullptr), m_Behaviour(nullptr), m_RefCount(1), m_IsReferencedByMono(false),
-      m_DoneRunning(false), m_ContinueWhenFinished(nullptr), m_WaitingFor(nullptr), m_AsyncOperation(nullptr), m_Node(this)
+    : m_CoroutineEnumerator(nullptr), m_CoroutineEnumeratorGCHandle(0), m_CoroutineMethod(nullptr), m_MoveNext(nullptr),
+      m_Current(nullptr), m_MoveNextThunk(nullptr), m_CurrentThunk(nullptr), m_Behaviour(nullptr), m_RefCount(1),
+      m_IsReferencedByMono(false), m_DoneRunning(false), m_ContinueWhenFinished(nullptr), m_WaitingFor(nullptr),
+      m_AsyncOperation(nullptr), m_Node(this)
 {
 }
 
@@ -241,7 +242,8 @@ void ContinueCoroutine(CoroutineRecord* record)
     else
     {
         MonoObject* moved = mono_runtime_invoke(record->m_MoveNext, record->m_CoroutineEnumerator, nullptr, &thrown);
-        keepsRunning = thrown == nullptr && moved != nullptr && mono_object_get_class(moved) == mono_get_boolean_class() &&
+        keepsRunning = thrown == nullptr && moved != nullptr &&
+                       mono_object_get_class(moved) == mono_get_boolean_class() &&
                        *static_cast<mono_bool*>(mono_object_unbox(moved)) != 0;
     }
     if (record->m_RefCount <= 1)
@@ -321,7 +323,8 @@ void ContinueCoroutine(CoroutineRecord* record)
     }
     else if (IsInstanceOf(klass, classes.m_WWW) && s_WaitServices != nullptr &&
              (handle = FirstNativePointer(current, classes.m_WWW)) != nullptr)
-        QueueRequestPollForCoroutine(handle, &CoroutineContinueCallback, record->m_Behaviour, record, &CoroutineCleanup);
+        QueueRequestPollForCoroutine(handle, &CoroutineContinueCallback, record->m_Behaviour, record,
+                                     &CoroutineCleanup);
     else if (IsInstanceOf(klass, classes.m_AsyncOperation) &&
              (handle = FirstNativePointer(current, classes.m_AsyncOperation)) != nullptr)
         WaitForAsyncOperation(record, static_cast<AsyncOperation*>(handle), instanceID);
@@ -404,10 +407,10 @@ void QueueRequestPollForCoroutine(void* request, DelayedCallFunction* continueCa
         return;
     ++record->m_RefCount;
     s_WaitServices->m_RetainRequest(request);
-    RequestPoll* poll = new RequestPoll{request,  continueCallback, record, cleanup, s_WaitServices->m_IsRequestDone,
-                                        s_WaitServices->m_ReleaseRequest};
-    ScheduleDelayedCall(&RequestPollCallback, PPtr<Object>(behaviour), 0.0f, poll, kPollRepeatRate,
-                        &RequestPollCleanup, kWaitNextFrameMode);
+    RequestPoll* poll = new RequestPoll{
+        request, continueCallback, record, cleanup, s_WaitServices->m_IsRequestDone, s_WaitServices->m_ReleaseRequest};
+    ScheduleDelayedCall(&RequestPollCallback, PPtr<Object>(behaviour), 0.0f, poll, kPollRepeatRate, &RequestPollCleanup,
+                        kWaitNextFrameMode);
 }
 
 void FreeCoroutineForScript(CoroutineRecord* record)

@@ -20,7 +20,7 @@ struct CoroutineRecord
 {
     MonoObject* m_CoroutineEnumerator;
     uint32_t m_CoroutineEnumeratorGCHandle; // strong and pinned
-    MonoMethod* m_CoroutineMethod;         // null when started from an enumerator object
+    MonoMethod* m_CoroutineMethod;          // null when started from an enumerator object
     MonoMethod* m_MoveNext;
     MonoMethod* m_Current;
     // Direct calls of MoveNext and get_Current (enumerator classes only; null: the runtime's

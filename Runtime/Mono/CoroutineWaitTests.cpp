@@ -83,8 +83,8 @@ bool IsStandInKeyboardActive()
 {
     return s_KeyboardActive;
 }
-const CoroutineWaitServices kStandInServices = {&IsStandInRequestDone, &RetainStandInRequest,
-                                                &ReleaseStandInRequest, &IsStandInKeyboardActive};
+const CoroutineWaitServices kStandInServices = {&IsStandInRequestDone, &RetainStandInRequest, &ReleaseStandInRequest,
+                                                &IsStandInKeyboardActive};
 
 GameClockReading s_Clock;
 GameClockReading ReadClock()
@@ -136,8 +136,8 @@ protected:
     }
     MonoObject* Hook(const char* name, std::vector<void*> arguments)
     {
-        MonoMethod* method = mono_class_get_method_from_name(FixtureClass("WaitHooks"), name,
-                                                             static_cast<int>(arguments.size()));
+        MonoMethod* method =
+            mono_class_get_method_from_name(FixtureClass("WaitHooks"), name, static_cast<int>(arguments.size()));
         EXPECT_NE(method, nullptr) << name;
         MonoObject* thrown = nullptr;
         MonoObject* result = mono_runtime_invoke(method, nullptr, arguments.data(), &thrown);
@@ -219,15 +219,17 @@ TEST_F(CoroutineWaitTest, UnloadResumesInThePreloadingStepAndASecondYielderTheNe
     // always in that frame's preloading step.
     bool resumed = first.m_Preloading == "first resumed;";
     EXPECT_TRUE(resumed || first.m_Preloading.empty()) << first.m_Preloading;
-    EXPECT_TRUE(WaitUntil([&] {
-        if (resumed)
-            return true;
-        FrameCalls calls = Frame();
-        EXPECT_EQ(calls.m_Rest, "U;");
-        resumed = calls.m_Preloading == "first resumed;";
-        EXPECT_TRUE(resumed || calls.m_Preloading.empty()) << calls.m_Preloading;
-        return resumed;
-    }));
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            if (resumed)
+                return true;
+            FrameCalls calls = Frame();
+            EXPECT_EQ(calls.m_Rest, "U;");
+            resumed = calls.m_Preloading == "first resumed;";
+            EXPECT_TRUE(resumed || calls.m_Preloading.empty()) << calls.m_Preloading;
+            return resumed;
+        }));
     EXPECT_EQ(m_Waiter->GetCoroutineCount(), 0u);
     EXPECT_EQ(log.Take(), std::vector<std::string>());
 }
@@ -366,21 +368,25 @@ TEST_F(CoroutineWaitTest, HandlesFinalizedDuringFramesFreeEachRecordOnceOnTheMai
     // stopped, so some records go before their handles and some after.
     Hook("Collect", {});
     std::atomic<bool> finalized(false);
-    std::thread waiter([&finalized] {
-        MonoThread* thread = mono_thread_attach(mono_get_root_domain());
-        MonoClass* hooks = mono_class_from_name(GetMonoManager().GetAssemblyImage(2), "ScriptFixture", "WaitHooks");
-        mono_runtime_invoke(mono_class_get_method_from_name(hooks, "WaitForFinalizers", 0), nullptr, nullptr,
-                            nullptr);
-        mono_thread_detach(thread);
-        finalized = true;
-    });
+    std::thread waiter(
+        [&finalized]
+        {
+            MonoThread* thread = mono_thread_attach(mono_get_root_domain());
+            MonoClass* hooks = mono_class_from_name(GetMonoManager().GetAssemblyImage(2), "ScriptFixture", "WaitHooks");
+            mono_runtime_invoke(mono_class_get_method_from_name(hooks, "WaitForFinalizers", 0), nullptr, nullptr,
+                                nullptr);
+            mono_thread_detach(thread);
+            finalized = true;
+        });
     int frames = 0;
-    EXPECT_TRUE(WaitUntil([&] {
-        Frame();
-        if (++frames == 2)
-            m_Waiter->StopAllCoroutines();
-        return finalized.load();
-    }));
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            Frame();
+            if (++frames == 2)
+                m_Waiter->StopAllCoroutines();
+            return finalized.load();
+        }));
     waiter.join();
     Frame();
     m_Waiter->StopAllCoroutines();
