@@ -84,8 +84,8 @@ bool CanAddScript(const MonoScript* script, std::string* error)
         else if (type == kScriptTypeAbstract)
             SetError(error, FormatString("Can't add script behaviour %s. The script class can't be abstract!", name));
         else
-            SetError(error,
-                     FormatString("Can't add script behaviour %s. The script needs to derive from MonoBehaviour!", name));
+            SetError(error, FormatString(
+                                "Can't add script behaviour %s. The script needs to derive from MonoBehaviour!", name));
         return false;
     }
     if (!script->GetClass())
@@ -319,7 +319,8 @@ bool CanRemoveComponent(Component& component, std::string* error)
     MonoClass* scriptClass = isScript ? ScriptClassOf(&component) : nullptr;
     int sameClassCount = 0;
     std::string dependants;
-    auto addDependant = [&dependants](const std::string& name) {
+    auto addDependant = [&dependants](const std::string& name)
+    {
         if (!dependants.empty())
             dependants += ", ";
         dependants += name;
@@ -339,8 +340,9 @@ bool CanRemoveComponent(Component& component, std::string* error)
         for (MonoClass* requiredClass : GetScriptRequiredComponents(entryScriptClass))
         {
             if (IsComponentOfScriptClass(component, requiredClass))
-                addDependant(ObjectDynamicCast<MonoBehaviour>(gameObject->GetComponentAtIndex(i))->GetScriptClassName() +
-                             " (Script)");
+                addDependant(
+                    ObjectDynamicCast<MonoBehaviour>(gameObject->GetComponentAtIndex(i))->GetScriptClassName() +
+                    " (Script)");
         }
     }
     if (dependants.empty() || sameClassCount > 1)

@@ -11,6 +11,7 @@
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/NativeMessageQueue.h"
 #include "Runtime/Misc/ScreenManager.h"
+#include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TemporaryAllocator.h"
@@ -171,8 +172,10 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     }
     s_FirstLoop = false;
 
-    // Coroutine records that the finalizer thread gave up are freed here, on this thread.
+    // Coroutine records and operations that the finalizer thread gave up are freed here, on
+    // this thread.
     DrainCoroutineReleaseQueue();
+    AsyncOperation::DrainMainThreadReleases();
 
     Trace(kPhaseTimeUpdate);
     TimeManager& time = GetTimeManager();

@@ -2,6 +2,7 @@
 #include "Runtime/Mono/InternalCallRegistry.h"
 
 #include "Runtime/Export/AnimationCurveBindings.h"
+#include "Runtime/Export/AsyncOperationBindings.h"
 #include "Runtime/Export/BehaviourBindings.h"
 #include "Runtime/Export/BoundsBindings.h"
 #include "Runtime/Export/ComponentBindings.h"
@@ -40,6 +41,7 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kComponentBindings,
     &kTransformBindings,
     &kScriptableObjectBindings,
+    &kAsyncOperationBindings,
     &kResourcesBindings,
     nullptr,
 };

@@ -516,9 +516,8 @@ void MonoBehaviour::StopAllCoroutines()
 {
     if (m_ActiveCoroutines.IsEmpty())
         return;
-    // The queue's cleanups drop the references of the queued continuations.
-    if (HasDelayedCallManager())
-        GetDelayedCallManager().CancelCalls(PPtr<Object>(this), &CoroutineContinueCallback);
+    // The queue's cleanups drop the references of the queued continuations and polls.
+    CancelCoroutineWaits(this);
     while (IntrusiveList<CoroutineRecord>::Node* node = m_ActiveCoroutines.GetFirst())
     {
         CoroutineRecord* record = node->GetOwner();
@@ -530,6 +529,8 @@ void MonoBehaviour::StopAllCoroutines()
             record->m_WaitingFor = nullptr;
             ReleaseCoroutineReference(record);
         }
+        else if (record->m_AsyncOperation != nullptr)
+            StopWaitingForAsyncOperation(record);
     }
 }
 

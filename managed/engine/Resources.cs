@@ -1,4 +1,4 @@
-// Engine objects by type: every live one, and the built-in resources.
+// Engine objects by type (every live one, the built-in resources) and unloading unused assets.
 using System;
 using System.Runtime.CompilerServices;
 
@@ -13,5 +13,9 @@ namespace OrvikEngine
         // The built-in resource of that file name, or null.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern Object GetBuiltinResource(Type type, string path);
+
+        // Starts unloading the assets nothing refers to; yield the operation to wait for the end.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern AsyncOperation UnloadUnusedAssets();
     }
 }
