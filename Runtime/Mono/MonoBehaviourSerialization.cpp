@@ -966,6 +966,16 @@ void MakeScriptReferenceTypeName(char (&buffer)[kScriptReferenceTypeNameSize], M
     std::snprintf(buffer, sizeof(buffer), "PPtr<$%.120s>", klass != nullptr ? mono_class_get_name(klass) : "");
 }
 
+bool ScriptingClassIsOrDerivesFrom(MonoClass* klass, const char* className)
+{
+    for (; klass != nullptr; klass = mono_class_get_parent(klass))
+    {
+        if (std::strcmp(mono_class_get_name(klass), className) == 0)
+            return true;
+    }
+    return false;
+}
+
 void ReleaseScriptInstance(MonoBehaviour& behaviour)
 {
     if (behaviour.GetInstance() == nullptr)

@@ -43,6 +43,9 @@ bool HasSerializePrivateVariables(MonoClass* klass);
 const int kScriptReferenceTypeNameSize = 128;
 void MakeScriptReferenceTypeName(char (&buffer)[kScriptReferenceTypeNameSize], MonoClass* klass);
 
+// Whether the class or one of its bases has that name (what a "PPtr<$Name>" field accepts).
+bool ScriptingClassIsOrDerivesFrom(MonoClass* klass, const char* className);
+
 // The behaviour's script asset is going away: its delayed calls are cancelled and it lets go of
 // its managed instance (a behaviour without one is left alone).
 void ReleaseScriptInstance(MonoBehaviour& behaviour);

@@ -106,7 +106,10 @@ MonoScript::MonoScript(BaseAllocator* allocator, ObjectCreationMode mode)
 
 MonoScript::~MonoScript()
 {
-    ReleaseScriptInstancesOf(*this);
+    // Only the script the table holds has behaviours: a second copy read under the same ID (and
+    // refused at integration) must not take their instances along.
+    if (GetInstanceID() != 0 && LookupObjectByInstanceId(GetInstanceID()) == this)
+        ReleaseScriptInstancesOf(*this);
     ClearMethodMap();
 }
 
