@@ -34,7 +34,8 @@ struct ScriptFieldContext
 };
 
 // Instantiated for TypeTreeTransfer, BinaryWriteTransfer, BinaryReadTransfer, PPtrRemapTransfer.
-template <class TransferFunction> void TransferScriptFields(const ScriptFieldContext& context, TransferFunction& transfer);
+template <class TransferFunction>
+void TransferScriptFields(const ScriptFieldContext& context, TransferFunction& transfer);
 
 // Whether the class's own custom attributes hold SerializePrivateVariables.
 bool HasSerializePrivateVariables(MonoClass* klass);

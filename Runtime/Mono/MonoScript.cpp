@@ -106,9 +106,10 @@ MonoScript::MonoScript(BaseAllocator* allocator, ObjectCreationMode mode)
 
 MonoScript::~MonoScript()
 {
-    // Only the script the table holds has behaviours: a second copy read under the same ID (and
-    // refused at integration) must not take their instances along.
-    if (GetInstanceID() != 0 && LookupObjectByInstanceId(GetInstanceID()) == this)
+    // A second copy read under the ID of a live script (and refused at integration) has no
+    // behaviours of its own: it must not take the live script's instances along.
+    const Object* held = GetInstanceID() != 0 ? LookupObjectByInstanceId(GetInstanceID()) : nullptr;
+    if (held == nullptr || held == this)
         ReleaseScriptInstancesOf(*this);
     ClearMethodMap();
 }

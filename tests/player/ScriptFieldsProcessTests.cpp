@@ -53,9 +53,8 @@ struct ToolRun
 // Runs a command line (arguments already quoted), bounded by a generous wall-clock limit.
 ToolRun RunCommand(const std::string& command, const std::string& outputFile)
 {
-    const int status = std::system(("timeout 120 " + command + " > '" + outputFile + "' 2> '" + outputFile +
-                                    ".err'")
-                                       .c_str());
+    const int status =
+        std::system(("timeout 120 " + command + " > '" + outputFile + "' 2> '" + outputFile + ".err'").c_str());
     ToolRun run;
     run.m_Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.m_Output = ReadText(outputFile) + ReadText(outputFile + ".err");
@@ -68,7 +67,7 @@ std::string Quote(const std::string& text)
 }
 
 ToolRun Build(const std::string& content, const std::string& data, const std::vector<std::string>& extraManaged,
-          const Scratch& scratch)
+              const Scratch& scratch)
 {
     std::string command = std::string(ORVIK_DATABUILD) + " build " + Quote(content) + " " + Quote(data) + " " +
                           Quote(ORVIK_ENGINE_ASSEMBLY) + " " + Quote(std::string(ORVIK_ENGINE_ASSEMBLY) + ".mdb");
@@ -110,8 +109,8 @@ TEST(ScriptFieldsProcess, ThePlayerPrintsEveryFieldTheContentSet)
     const ToolRun build = Build(kContent, scratch.Path("Data"), {}, scratch);
     ASSERT_EQ(build.m_Status, 0) << build.m_Output;
     const ToolRun run = RunCommand(std::string(ORVIK_PLAYER) + " --headless --data " + Quote(scratch.Path("Data")) +
-                                   " --frames 2 --unpaced",
-                               scratch.Path("player.out"));
+                                       " --frames 2 --unpaced",
+                                   scratch.Path("player.out"));
     EXPECT_EQ(run.m_Status, 0) << run.m_Output;
     const std::vector<std::string> expected = {
         "field flag=True",
@@ -157,7 +156,7 @@ TEST(ScriptFieldsProcess, DumpsOfTheBuiltFilesRebuildTheSameBytes)
     for (const std::string& name : files)
     {
         const ToolRun dump = RunCommand(std::string(ORVIK_DATABUILD) + " dump " + Quote(scratch.Path("Data/" + name)),
-                                    scratch.Path("dumped/" + name + ".json"));
+                                        scratch.Path("dumped/" + name + ".json"));
         ASSERT_EQ(dump.m_Status, 0) << name << ": " << dump.m_Output;
         EXPECT_EQ(ReadText(scratch.Path("dumped/" + name + ".json.err")).find("warning"), std::string::npos)
             << name << ": " << ReadText(scratch.Path("dumped/" + name + ".json.err"));
@@ -173,7 +172,7 @@ TEST(ScriptFieldsProcess, DumpsOfTheBuiltFilesRebuildTheSameBytes)
     })";
     const std::string managed = scratch.Path("Data/Managed/");
     const ToolRun rebuild = Build(scratch.Path("dumped"), scratch.Path("Rebuilt"),
-                              {managed + "Assembly-CSharp.dll", managed + "Assembly-CSharp.dll.mdb"}, scratch);
+                                  {managed + "Assembly-CSharp.dll", managed + "Assembly-CSharp.dll.mdb"}, scratch);
     ASSERT_EQ(rebuild.m_Status, 0) << rebuild.m_Output;
     EXPECT_EQ(DataFiles(scratch.Path("Rebuilt")), files);
     for (const std::string& name : files)

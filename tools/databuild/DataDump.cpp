@@ -98,8 +98,8 @@ std::string ReadScriptClassName(const std::filesystem::path& file, int pathID, C
         json Decode(int32_t, int32_t) override { return nullptr; }
     } references;
     json fields;
-    if (!DecodeObjectFields(tree->m_Tree, bytes.data() + found->m_ByteStart, found->m_ByteSize,
-                            references, fields, problem))
+    if (!DecodeObjectFields(tree->m_Tree, bytes.data() + found->m_ByteStart, found->m_ByteSize, references, fields,
+                            problem))
         return std::string();
     const std::string className = fields.value("m_ClassName", std::string());
     const std::string nameSpace = fields.value("m_Namespace", std::string());
