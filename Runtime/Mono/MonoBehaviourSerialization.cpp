@@ -112,16 +112,10 @@ bool AreListsSupported()
     return s_Supported;
 }
 
+// Looked up on each use: the loading thread reads curves too, and the class has one field.
 MonoClassField* AnimationCurvePointerField(MonoClass* curveClass)
 {
-    static MonoClass* s_Class = nullptr;
-    static MonoClassField* s_Field = nullptr;
-    if (s_Class != curveClass)
-    {
-        s_Field = curveClass != nullptr ? mono_class_get_field_from_name(curveClass, "m_Ptr") : nullptr;
-        s_Class = curveClass;
-    }
-    return s_Field;
+    return curveClass != nullptr ? mono_class_get_field_from_name(curveClass, "m_Ptr") : nullptr;
 }
 
 bool IsFieldSelected(const ScriptFieldContext& context, MonoClassField* field)
@@ -193,8 +187,8 @@ struct ArrayAccess
     MonoObject* m_Owner;     // the object holding m_Field
     MonoClass* m_ElementClass;
     int m_ElementType;
-    int32_t* m_Count;        // a list's element count, else null
-    MonoObject* m_List;      // the list object, else null
+    int32_t* m_Count;   // a list's element count, else null
+    MonoObject* m_List; // the list object, else null
 };
 
 bool ResolveArrayOrList(int typeCode, MonoType* type, MonoClassField* field, MonoObject* owner, ArrayAccess& access)
@@ -212,8 +206,8 @@ bool ResolveArrayOrList(int typeCode, MonoType* type, MonoClassField* field, Mon
     }
     else
     {
-        if (std::strcmp(mono_class_get_name(klass), "List`1") != 0 || mono_class_get_image(klass) != mono_get_corlib() ||
-            !AreListsSupported())
+        if (std::strcmp(mono_class_get_name(klass), "List`1") != 0 ||
+            mono_class_get_image(klass) != mono_get_corlib() || !AreListsSupported())
             return false;
         MonoClassField* items = mono_class_get_field_from_name(klass, "_items");
         MonoClassField* size = mono_class_get_field_from_name(klass, "_size");
@@ -360,7 +354,8 @@ private:
     const CommonScriptingClasses& m_Common;
 };
 
-template <class TF> void ScriptFieldTransfer<TF>::TransferByte(uint8_t* address, const char* name, uint32_t flags, bool isBool)
+template <class TF>
+void ScriptFieldTransfer<TF>::TransferByte(uint8_t* address, const char* name, uint32_t flags, bool isBool)
 {
     if constexpr (TF::IsRemapPPtr())
         return;
@@ -560,7 +555,8 @@ void ScriptFieldTransfer<TF>::TransferValueArray(const ArrayAccess& access, cons
     }
 }
 
-template <class TF> void ScriptFieldTransfer<TF>::TransferByteArray(const ArrayAccess& access, const char* name, bool isBool)
+template <class TF>
+void ScriptFieldTransfer<TF>::TransferByteArray(const ArrayAccess& access, const char* name, bool isBool)
 {
     if constexpr (TF::IsRemapPPtr())
         return;
@@ -669,7 +665,8 @@ template <class TF> void ScriptFieldTransfer<TF>::TransferReferenceArray(const A
             instanceIDs[i] = InstanceIDOfWrapper(mono_array_get(array, MonoObject*, i));
         m_Transfer.PushMetaFlag(kScriptFieldFlags);
         for (int& instanceID : instanceIDs)
-            instanceID = m_Transfer.GetGenerateIDFunctor()->GenerateInstanceID(instanceID, m_Transfer.GetCurrentMetaFlags());
+            instanceID =
+                m_Transfer.GetGenerateIDFunctor()->GenerateInstanceID(instanceID, m_Transfer.GetCurrentMetaFlags());
         m_Transfer.PopMetaFlag();
         if (!WritesBack())
             return;
@@ -915,7 +912,8 @@ template <class TF> bool ScriptFieldTransfer<TF>::TransferField(MonoClassField* 
 }
 } // namespace
 
-template <class TransferFunction> void TransferScriptFields(const ScriptFieldContext& context, TransferFunction& transfer)
+template <class TransferFunction>
+void TransferScriptFields(const ScriptFieldContext& context, TransferFunction& transfer)
 {
     const CommonScriptingClasses& common = *context.m_Common;
     MonoClass* parent = mono_class_get_parent(context.m_Class);
@@ -938,7 +936,8 @@ template <class TransferFunction> void TransferScriptFields(const ScriptFieldCon
     bool applies = TransferFunction::IsReading();
     if constexpr (TransferFunction::IsRemapPPtr())
         applies = transfer.IsWriteBack();
-    if (applies && context.m_Instance != nullptr && context.m_Class == common.m_GUIStyle && common.m_GUIStyle != nullptr)
+    if (applies && context.m_Instance != nullptr && context.m_Class == common.m_GUIStyle &&
+        common.m_GUIStyle != nullptr)
         InvokeInstanceMethodByName(context.m_Instance, "Apply", nullptr, nullptr);
 }
 
@@ -964,6 +963,16 @@ void MakeScriptReferenceTypeName(char (&buffer)[kScriptReferenceTypeNameSize], M
 {
     // Names longer than the buffer allows are cut; the closing bracket stays.
     std::snprintf(buffer, sizeof(buffer), "PPtr<$%.120s>", klass != nullptr ? mono_class_get_name(klass) : "");
+}
+
+bool ScriptingClassIsOrDerivesFrom(MonoClass* klass, const char* className)
+{
+    for (; klass != nullptr; klass = mono_class_get_parent(klass))
+    {
+        if (std::strcmp(mono_class_get_name(klass), className) == 0)
+            return true;
+    }
+    return false;
 }
 
 void ReleaseScriptInstance(MonoBehaviour& behaviour)

@@ -34,7 +34,8 @@ struct ScriptFieldContext
 };
 
 // Instantiated for TypeTreeTransfer, BinaryWriteTransfer, BinaryReadTransfer, PPtrRemapTransfer.
-template <class TransferFunction> void TransferScriptFields(const ScriptFieldContext& context, TransferFunction& transfer);
+template <class TransferFunction>
+void TransferScriptFields(const ScriptFieldContext& context, TransferFunction& transfer);
 
 // Whether the class's own custom attributes hold SerializePrivateVariables.
 bool HasSerializePrivateVariables(MonoClass* klass);
@@ -42,6 +43,9 @@ bool HasSerializePrivateVariables(MonoClass* klass);
 // "PPtr<$" + class name + ">" into the buffer; a name too long for it is cut.
 const int kScriptReferenceTypeNameSize = 128;
 void MakeScriptReferenceTypeName(char (&buffer)[kScriptReferenceTypeNameSize], MonoClass* klass);
+
+// Whether the class or one of its bases has that name (what a "PPtr<$Name>" field accepts).
+bool ScriptingClassIsOrDerivesFrom(MonoClass* klass, const char* className);
 
 // The behaviour's script asset is going away: its delayed calls are cancelled and it lets go of
 // its managed instance (a behaviour without one is left alone).

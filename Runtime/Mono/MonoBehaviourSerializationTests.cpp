@@ -24,6 +24,7 @@
 #include "tests/Deadline.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "tests/ConsoleCapture.h"
+#include "tests/fuzz/ScriptFieldFuzzClasses.h"
 
 #include <gtest/gtest.h>
 #include <mono/metadata/appdomain.h>
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -432,8 +434,8 @@ TEST_F(ScriptFieldSerializationTest, ClonesReferTheirOwnHierarchyAndOwnTheirNest
     ASSERT_NE(cloned, nullptr);
     ASSERT_NE(cloned->GetInstance(), nullptr);
     EXPECT_NE(cloned->GetInstance(), instance);
-    EXPECT_EQ(Field(*cloned, "self"),
-              reinterpret_cast<MonoObject*>(ObjectToScriptingObject(clone->FindComponentDerivedFrom(kClassIDTransform))));
+    EXPECT_EQ(Field(*cloned, "self"), reinterpret_cast<MonoObject*>(
+                                          ObjectToScriptingObject(clone->FindComponentDerivedFrom(kClassIDTransform))));
     EXPECT_EQ(Field(*cloned, "outside"), reinterpret_cast<MonoObject*>(ObjectToScriptingObject(outsideTransform)));
     for (const char* name : {"inner", "list"})
     {
@@ -524,5 +526,31 @@ TEST_F(ScriptFieldSerializationTest, LevelReadOnTheLoadingThreadResolvesItsOwnAn
     EXPECT_EQ(asset->GetInstanceClassID(), kClassIDTextAsset);
     std::string command = "rm -rf '" + folder + "'";
     EXPECT_EQ(0, std::system(command.c_str()));
+}
+
+// The fuzz corpus seed: one object per fuzzed script class, holding the script fields of a
+// behaviour of that class (values only: instance IDs would change from run to run).
+TEST_F(ScriptFieldSerializationTest, TheFuzzSeedHoldsTheFieldsOfEveryFuzzedClass)
+{
+    const std::string path = ORVIK_SOURCE_DIR "/tests/fuzz/corpus/serializedfile/script-fields";
+    const size_t engineFields = Write(Fresh()).size();
+    SerializedFileWriter writer;
+    int pathID = 1;
+    for (const char* className : kScriptFieldFuzzClasses)
+    {
+        MonoBehaviour& behaviour = Behaviour(className);
+        if (std::strcmp(className, "AllKinds") == 0)
+            CallString(behaviour, "FillValues");
+        const std::vector<uint8_t> bytes = Write(behaviour);
+        ASSERT_GE(bytes.size(), engineFields);
+        writer.AddObject(pathID++, kClassIDMonoBehaviour, bytes.data() + engineFields, bytes.size() - engineFields);
+    }
+    std::vector<uint8_t> seed;
+    ASSERT_TRUE(writer.WriteToMemory(seed));
+    if (std::getenv("ORVIK_UPDATE_GOLDEN") != nullptr)
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(seed.data()), seed.size());
+    std::ifstream committed(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(committed)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(bytes == seed) << "regenerate with ORVIK_UPDATE_GOLDEN=1";
 }
 } // namespace

@@ -97,14 +97,22 @@ namespace SerializeFixture
         // Values other than the defaults in every serialized field.
         public void Fill(Component engine, Target script)
         {
+            FillValues();
+            engineRef = engine; scriptRef = script; inner.target = engine;
+            engineRefs = new Component[] { engine, null, script };
+            scriptRefList = new List<Target>(); scriptRefList.Add(script); scriptRefList.Add(null);
+        }
+
+        // Every serialized field but the references.
+        public void FillValues()
+        {
             flag = false; small = 200; count = -5; ratio = 1.5f; precise = -0.125; title = "héllo"; nothing = null;
             v2 = new Vector2(5, 6); v3 = new Vector3(7, 8, 9); v4 = new Vector4(-1, -2, -3, -4);
             rect = new Rect(10, 20, 30, 40); rotation = new Quaternion(0.5f, 0.5f, 0.5f, 0.5f);
             matrix.m01 = 2; matrix.m23 = 7; color = new Color(1, 0, 0, 0.5f); mask = 1 << 9;
             byteKind = ByteKind.B; intKind = IntKind.Z;
             curve = new AnimationCurve(new Keyframe(0, 1), new Keyframe(2, 3, 0.5f, -0.5f));
-            engineRef = engine; scriptRef = script;
-            inner = new Inner(); inner.number = 77; inner.label = "nested"; inner.target = engine;
+            inner = new Inner(); inner.number = 77; inner.label = "nested";
             ints = new int[] { 1, -2, 3 }; floats = new float[] { 0.5f, 1.5f }; bytes = new byte[] { 1, 2, 3, 4, 5 };
             bools = new bool[] { true, false, true }; strings = new string[] { "a", null, "ccc" };
             points = new Vector3[] { new Vector3(1, 1, 1), new Vector3(2, 2, 2) };
@@ -113,8 +121,6 @@ namespace SerializeFixture
             intList = new List<int>(8); intList.Add(4); intList.Add(5);
             pointList = new List<Vector3>(); pointList.Add(new Vector3(3, 2, 1));
             stringList = new List<string>(); stringList.Add("x"); stringList.Add("yy");
-            engineRefs = new Component[] { engine, null, script };
-            scriptRefList = new List<Target>(); scriptRefList.Add(script); scriptRefList.Add(null);
             Inner a = new Inner(); a.number = 1; Inner b = new Inner(); b.label = "b";
             inners = new Inner[] { a, b };
             innerList = new List<Inner>(); innerList.Add(b);
