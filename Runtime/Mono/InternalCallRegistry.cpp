@@ -9,6 +9,7 @@
 #include "Runtime/Export/MonoBehaviourBindings.h"
 #include "Runtime/Export/ObjectBindings.h"
 #include "Runtime/Export/QuaternionBindings.h"
+#include "Runtime/Export/RandomBindings.h"
 #include "Runtime/Export/TextAssetBindings.h"
 #include "Runtime/Export/TimeBindings.h"
 #include "Runtime/Export/Vector3Bindings.h"
@@ -29,6 +30,7 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kMonoBehaviourBindings,
     &kTextAssetBindings,
     &kCoroutineBindings,
+    &kRandomBindings,
     nullptr,
 };
 
