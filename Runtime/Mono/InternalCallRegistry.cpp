@@ -1,15 +1,21 @@
 // The one list of the engine's internal-call tables and their registration. Main thread.
 #include "Runtime/Mono/InternalCallRegistry.h"
 
+#include "Runtime/Export/ApplicationBindings.h"
 #include "Runtime/Export/BehaviourBindings.h"
 #include "Runtime/Export/BoundsBindings.h"
 #include "Runtime/Export/CoroutineBindings.h"
+#include "Runtime/Export/DebugBindings.h"
+#include "Runtime/Export/InputBindings.h"
+#include "Runtime/Export/LayerMaskBindings.h"
 #include "Runtime/Export/MathfBindings.h"
 #include "Runtime/Export/Matrix4x4Bindings.h"
 #include "Runtime/Export/MonoBehaviourBindings.h"
 #include "Runtime/Export/ObjectBindings.h"
+#include "Runtime/Export/OrvikLogWriterBindings.h"
 #include "Runtime/Export/QuaternionBindings.h"
 #include "Runtime/Export/RandomBindings.h"
+#include "Runtime/Export/ReproductionBindings.h"
 #include "Runtime/Export/TextAssetBindings.h"
 #include "Runtime/Export/TimeBindings.h"
 #include "Runtime/Export/Vector3Bindings.h"
@@ -31,6 +37,12 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kTextAssetBindings,
     &kCoroutineBindings,
     &kRandomBindings,
+    &kDebugBindings,
+    &kOrvikLogWriterBindings,
+    &kApplicationBindings,
+    &kReproductionBindings,
+    &kInputBindings,
+    &kLayerMaskBindings,
     nullptr,
 };
 

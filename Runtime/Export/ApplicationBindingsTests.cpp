@@ -1,0 +1,241 @@
+// Tests of the application bindings through the script API: the log callback (thread rules,
+// types, a handler that logs or throws), quitting and cancelling, URLs and screenshot names that
+// are refused or handed on as they are, crash tests refused in an ordinary run, level loads that
+// cannot resolve, calls out to a hosting page, and the development-only tool.
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/ObjectTestSupport.h"
+#include "Runtime/Export/BindingsTestSupport.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/Application.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
+#include "Runtime/Mono/MonoManagerTestSupport.h"
+#include "Runtime/Mono/ScriptingImages.h"
+#include "Runtime/Utilities/File.h"
+#include "tests/ConsoleCapture.h"
+#include "tests/Deadline.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+std::string JoinTexts(ConsoleCapture& console)
+{
+    std::string text;
+    for (const std::string& piece : console.Take())
+        text += piece;
+    return text;
+}
+
+class LogCallbackTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_NE(GetBindingFixtureClass(), nullptr); }
+    void TearDown() override
+    {
+        CallFixtureWithString("RegisterHandler", "none");
+        CallFixture("TakeEntries");
+    }
+};
+
+TEST_F(LogCallbackTest, EntriesArriveWithTheirTypesAndNoneAfterRemoval)
+{
+    ConsoleCapture console;
+    CallFixtureWithString("RegisterHandler", "plain");
+    CallFixture("ReportAll");
+    EXPECT_EQ("3 message|2 warning|0 error", CallFixture("TakeEntries"));
+    LogString("an engine entry");
+    EXPECT_EQ("3 an engine entry", CallFixture("TakeEntries"));
+
+    CallFixtureWithString("RegisterHandler", "none");
+    CallFixture("ReportAll");
+    EXPECT_EQ("", CallFixture("TakeEntries"));
+}
+
+TEST_F(LogCallbackTest, OtherThreadsReachOnlyTheThreadedHandler)
+{
+    ConsoleCapture console;
+    for (const char* kind : {"plain", "threaded"})
+    {
+        CallFixtureWithString("RegisterHandler", kind);
+        CallFixture("ReportFromWorkerThread");
+        // An engine thread the runtime has never seen is attached for the call.
+        std::thread([] { LogString("from an engine thread"); }).join();
+        LogString("from the main thread");
+        const std::string expected = std::string(kind) == "threaded"
+                                         ? "3 from a worker|3 from an engine thread|3 from the main thread"
+                                         : "3 from the main thread";
+        EXPECT_EQ(expected, CallFixture("TakeEntries")) << kind;
+    }
+}
+
+TEST_F(LogCallbackTest, AHandlerThatLogsAddsNothing)
+{
+    ConsoleCapture console;
+    CallFixtureWithString("RegisterHandler", "logging");
+    LogString("first");
+    EXPECT_EQ("3 first", CallFixture("TakeEntries"));
+    const std::string text = JoinTexts(console);
+    EXPECT_NE(std::string::npos, text.find("first")) << text;
+    EXPECT_EQ(std::string::npos, text.find("logged by the handler")) << text;
+}
+
+TEST_F(LogCallbackTest, AThrowingHandlerGivesOneStderrLineAndTheRunGoesOn)
+{
+    ConsoleCapture console;
+    CallFixtureWithString("RegisterHandler", "throwing");
+    testing::internal::CaptureStderr();
+    LogString("first");
+    LogString("second");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ("3 first|3 second", CallFixture("TakeEntries"));
+    EXPECT_EQ("Exception in the script log callback: System.InvalidOperationException: the handler failed\n"
+              "Exception in the script log callback: System.InvalidOperationException: the handler failed\n",
+              errors);
+    const std::string text = JoinTexts(console);
+    EXPECT_NE(std::string::npos, text.find("second")) << text;
+}
+
+class ApplicationBindingsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(GetBindingFixtureClass(), nullptr);
+        RegisterEngineClassesForTests();
+        m_Input = ObjectDynamicCast<InputManager>(
+            CreateObjectFromClassId(kClassIDInputManager, 0, nullptr, kCreateObjectDefault));
+        ASSERT_TRUE(m_Input);
+        GetManagerContext().SetManager(ManagerContext::kInputManager, m_Input);
+        m_Scratch = testing::TempDir() + "application-bindings-" + std::to_string(getpid());
+        ASSERT_TRUE(CreateDirectoryRecursive(m_Scratch));
+    }
+    void TearDown() override
+    {
+        GetManagerContext().SetManager(ManagerContext::kInputManager, nullptr);
+        DestroyEngineObject(m_Input);
+        SetPlatformURLOpenerForTests("");
+        DeletePath(m_Scratch);
+    }
+
+    InputManager* m_Input = nullptr;
+    std::string m_Scratch;
+};
+
+TEST_F(ApplicationBindingsTest, QuitThenCancelQuitKeepsRunning)
+{
+    CallFixture("Quit");
+    EXPECT_TRUE(m_Input->ShouldQuit());
+    CallFixture("CancelQuit");
+    EXPECT_FALSE(m_Input->ShouldQuit());
+}
+
+TEST_F(ApplicationBindingsTest, UrlsReachTheOpenerAsOneArgumentAndBadOnesAreRefused)
+{
+    // The stand-in opener writes its arguments, one per line, to a file of the scratch folder.
+    const std::string opener = m_Scratch + "/opener.sh";
+    const std::string received = m_Scratch + "/received";
+    {
+        std::ofstream script(opener);
+        script << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << received << ".part'\nmv '" << received << ".part' '"
+               << received << "'\n";
+    }
+    ASSERT_EQ(0, chmod(opener.c_str(), 0755));
+    SetPlatformURLOpenerForTests(opener);
+
+    ConsoleCapture console;
+    LogModeCapture modes;
+    const std::string hostile = "http://example.org/a b;touch " + m_Scratch + "/pwned;$(id)`id`";
+    CallFixtureWithString("OpenURL", hostile);
+    ASSERT_TRUE(WaitUntil([&] { return IsFilePresent(received); }));
+    std::ifstream file(received);
+    const std::string arguments((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(hostile + "\n", arguments);
+    EXPECT_FALSE(IsFilePresent(m_Scratch + "/pwned"));
+    EXPECT_TRUE(modes.Take().empty());
+
+    for (const char* refused : {"", "--help", "http://x/\nsecond line"})
+    {
+        CallFixtureWithString("OpenURL", refused);
+        const std::vector<std::pair<std::string, int>> logged = modes.Take();
+        ASSERT_EQ(1u, logged.size()) << refused;
+        EXPECT_EQ(kLogModeError, logged[0].second) << refused;
+    }
+
+    // Without a window or an opener for tests, a URL is only logged.
+    SetPlatformURLOpenerForTests("");
+    CallFixtureWithString("OpenURL", "http://example.org/");
+    const std::vector<std::pair<std::string, int>> logged = modes.Take();
+    ASSERT_EQ(1u, logged.size());
+    EXPECT_EQ("OpenURL: http://example.org/ (not opened: the player has no window)", logged[0].first);
+    EXPECT_EQ(kLogModeLog, logged[0].second);
+}
+
+TEST_F(ApplicationBindingsTest, ScreenshotNamesThatLeaveTheDocumentsFolderAreRefused)
+{
+    ConsoleCapture console;
+    LogModeCapture modes;
+    for (const char* name : {"../outside.png", "/tmp/absolute.png", "shots/../../up.png", ".."})
+    {
+        CallFixtureWithString("CaptureScreenshot", name);
+        EXPECT_FALSE(IsScreenshotPending()) << name;
+        EXPECT_EQ(1u, modes.Take().size()) << name;
+    }
+}
+
+TEST_F(ApplicationBindingsTest, CrashTestsAreRefusedInAnOrdinaryRun)
+{
+    ConsoleCapture console;
+    LogModeCapture modes;
+    MonoClass* application = mono_class_from_name(GetEngineScriptingImage(), "OrvikEngine", "Application");
+    MonoMethod* suicide =
+        application != nullptr ? mono_class_get_method_from_name(application, "CommitSuicide", 1) : nullptr;
+    ASSERT_NE(suicide, nullptr);
+    for (int mode : {0, 1, 2})
+    {
+        void* arguments[] = {&mode};
+        mono_runtime_invoke(suicide, nullptr, arguments, nullptr);
+        const std::vector<std::pair<std::string, int>> logged = modes.Take();
+        ASSERT_EQ(1u, logged.size()) << mode;
+        EXPECT_EQ(kLogModeError, logged[0].second);
+    }
+    EXPECT_EQ(std::string::npos, JoinTexts(console).find("Committing suicide"));
+}
+
+TEST_F(ApplicationBindingsTest, UnknownLevelsLogTheBuildSettingsTextAndGiveNull)
+{
+    ConsoleCapture console;
+    LogModeCapture modes;
+    EXPECT_EQ("null", CallFixtureWithString("LoadLevelAsync", "no such level"));
+    const std::vector<std::pair<std::string, int>> logged = modes.Take();
+    ASSERT_EQ(1u, logged.size());
+    EXPECT_EQ("Level 'no such level' (-1) couldn't be loaded because it has not been added to the build settings.\n"
+              "To add a level to the build settings list it among the levels of the data build.",
+              logged[0].first);
+    EXPECT_EQ(kLogModeError, logged[0].second);
+}
+
+TEST_F(ApplicationBindingsTest, CallsOutAreLoggedAsTextOnly)
+{
+    ConsoleCapture console;
+    LogModeCapture modes;
+    EXPECT_EQ("NullReferenceException: Object reference not set to an instance of an object",
+              CallFixture("ExternalCalls"));
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"External Call: f(1,2.5);", kLogModeLog},
+        {"External Call: g();", kLogModeLog},
+        {"External Call: h(null,\"say \\\"hi\\\"\\n\",\"c\",\"\\\"\",[1,\"x\"],-3,0.25);", kLogModeLog},
+        {"External Call: done;", kLogModeLog},
+        {"External Call: x = 1;", kLogModeLog},
+    };
+    EXPECT_EQ(expected, modes.Take());
+    EXPECT_EQ("OrvikException: This method only works with internal development builds.",
+              CallFixture("Reproduction"));
+}
+} // namespace
