@@ -13,9 +13,13 @@
 #include "Runtime/Export/MonoBehaviourBindings.h"
 #include "Runtime/Export/ObjectBindings.h"
 #include "Runtime/Export/OrvikLogWriterBindings.h"
+#include "Runtime/Export/PlayerPrefsBindings.h"
+#include "Runtime/Export/ProfilerBindings.h"
 #include "Runtime/Export/QuaternionBindings.h"
 #include "Runtime/Export/RandomBindings.h"
 #include "Runtime/Export/ReproductionBindings.h"
+#include "Runtime/Export/ResourcesBindings.h"
+#include "Runtime/Export/SystemInfoBindings.h"
 #include "Runtime/Export/TextAssetBindings.h"
 #include "Runtime/Export/TimeBindings.h"
 #include "Runtime/Export/Vector3Bindings.h"
@@ -43,6 +47,10 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kReproductionBindings,
     &kInputBindings,
     &kLayerMaskBindings,
+    &kPlayerPrefsBindings,
+    &kResourcesBindings,
+    &kSystemInfoBindings,
+    &kProfilerBindings,
     nullptr,
 };
 

@@ -148,6 +148,31 @@ namespace OrvikBindingTests
         public static void WriteLineToConsole(string text) { Console.WriteLine(text); }
         public static void WriteNullToConsole() { OrvikLogWriter.WriteStringToOrvikLog(null); }
 
+        // ---- Preferences
+        public static string PreferencesRoundTrip()
+        {
+            PlayerPrefs.SetInt("int", 7);
+            PlayerPrefs.SetFloat("float", 0.1f);
+            PlayerPrefs.SetString("text", "2.5");
+            return string.Format(CultureInfo.InvariantCulture, "{0} {1} {2} {3} [{4}] {5} {6} {7}",
+                PlayerPrefs.GetInt("int"), PlayerPrefs.GetFloat("float") == 0.1f, PlayerPrefs.GetFloat("text"),
+                PlayerPrefs.GetInt("text"), PlayerPrefs.GetString("missing"), PlayerPrefs.GetInt("missing", 9),
+                PlayerPrefs.GetString("missing", null) == null, PlayerPrefs.HasKey("text"));
+        }
+
+        public static string DeleteAndRead()
+        {
+            PlayerPrefs.DeleteKey("int");
+            string afterKey = PlayerPrefs.HasKey("int") + " " + PlayerPrefs.HasKey("text");
+            PlayerPrefs.DeleteAll();
+            return afterKey + " " + PlayerPrefs.HasKey("text");
+        }
+
+        public static string SetIntRefused()
+        {
+            return Describe(() => { PlayerPrefs.SetInt("key", 1); return "stored"; });
+        }
+
         // ---- Application
         public static void Quit() { Application.Quit(); }
         public static void CancelQuit() { Application.CancelQuit(); }
