@@ -6,11 +6,13 @@
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/Export/BindingsTestSupport.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/Application.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Mono/MonoManagerTestSupport.h"
 #include "Runtime/Mono/ScriptingImages.h"
 #include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 #include "tests/ConsoleCapture.h"
 #include "tests/Deadline.h"
 
@@ -237,5 +239,75 @@ TEST_F(ApplicationBindingsTest, CallsOutAreLoggedAsTextOnly)
     EXPECT_EQ(expected, modes.Take());
     EXPECT_EQ("OrvikException: This method only works with internal development builds.",
               CallFixture("Reproduction"));
+}
+} // namespace
+
+namespace
+{
+TEST_F(ApplicationBindingsTest, FixedFactsAndLevelQueriesWithoutLevels)
+{
+    EXPECT_EQ("platform 8 language 40 version 1.0.0f1 playing True editor False player True web False security False "
+              "[] streamed 0 frame rate -1 levels 0 loaded  by index False,False progress 0,1 by name False",
+              CallFixture("Facts"));
+}
+
+TEST_F(ApplicationBindingsTest, UserFoldersLieUnderTheDataAndCacheHomesAndAreMade)
+{
+    struct SavedVariable
+    {
+        const char* name;
+        std::string value;
+        bool set;
+    };
+    SavedVariable saved[] = {{"XDG_DATA_HOME", "", false}, {"XDG_CACHE_HOME", "", false}};
+    for (SavedVariable& variable : saved)
+    {
+        const char* value = std::getenv(variable.name);
+        variable.set = value != nullptr;
+        variable.value = value != nullptr ? value : "";
+    }
+    setenv("XDG_DATA_HOME", (m_Scratch + "/data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (m_Scratch + "/cache").c_str(), 1);
+    const std::string folders = CallFixture("Folders");
+    for (SavedVariable& variable : saved)
+    {
+        if (variable.set)
+            setenv(variable.name, variable.value.c_str(), 1);
+        else
+            unsetenv(variable.name);
+    }
+
+    const std::string::size_type bar = folders.find('|');
+    ASSERT_NE(std::string::npos, bar) << folders;
+    const std::string documents = folders.substr(0, bar), caches = folders.substr(bar + 1);
+    EXPECT_EQ(m_Scratch + "/data/orvik/", documents.substr(0, m_Scratch.size() + 12)) << documents;
+    EXPECT_EQ(m_Scratch + "/cache/orvik/", caches.substr(0, m_Scratch.size() + 13)) << caches;
+    EXPECT_EQ(LastPathComponent(documents), LastPathComponent(caches));
+    EXPECT_TRUE(IsDirectoryPresent(documents));
+    EXPECT_TRUE(IsDirectoryPresent(caches));
+}
+
+TEST(TimeBindings, SettersGoThroughTheTimeManagersRules)
+{
+    ASSERT_NE(GetBindingFixtureClass(), nullptr);
+    RegisterEngineClassesForTests();
+    TimeManager* time =
+        ObjectDynamicCast<TimeManager>(CreateObjectFromClassId(kClassIDTimeManager, 0, nullptr, kCreateObjectDefault));
+    ASSERT_TRUE(time);
+    GetManagerContext().SetManager(ManagerContext::kTimeManager, time);
+    ConsoleCapture console;
+    LogModeCapture modes;
+    float fixedDelta = 0.02f, maximumDelta = 0.01f, scale = 2.0f;
+    int capture = 30;
+    EXPECT_EQ("fixed 0.02 maximum 0.02 scale 2 capture 30",
+              CallFixture("TimeAfterSetting", {&fixedDelta, &maximumDelta, &scale, &capture}));
+    EXPECT_TRUE(modes.Take().empty());
+    scale = 100.0f;
+    capture = -5;
+    EXPECT_EQ("fixed 0.02 maximum 0.02 scale 2 capture -5",
+              CallFixture("TimeAfterSetting", {&fixedDelta, &maximumDelta, &scale, &capture}));
+    EXPECT_EQ(1u, modes.Take().size());
+    GetManagerContext().SetManager(ManagerContext::kTimeManager, nullptr);
+    DestroyEngineObject(time);
 }
 } // namespace

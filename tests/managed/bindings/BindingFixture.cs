@@ -173,7 +173,35 @@ namespace OrvikBindingTests
             return Describe(() => { PlayerPrefs.SetInt("key", 1); return "stored"; });
         }
 
+        // ---- Time
+        public static string TimeAfterSetting(float fixedDelta, float maximumDelta, float scale, int captureFramerate)
+        {
+            Time.fixedDeltaTime = fixedDelta;
+            Time.maximumDeltaTime = maximumDelta;
+            Time.timeScale = scale;
+            Time.captureFramerate = captureFramerate;
+            return string.Format(CultureInfo.InvariantCulture, "fixed {0} maximum {1} scale {2} capture {3}",
+                Time.fixedDeltaTime, Time.maximumDeltaTime, Time.timeScale, Time.captureFramerate);
+        }
+
         // ---- Application
+        public static string Facts()
+        {
+            return string.Format(CultureInfo.InvariantCulture,
+                "platform {0} language {1} version {2} playing {3} editor {4} player {5} web {6} security {7} [{8}] "
+                + "streamed {9} frame rate {10} levels {11} loaded {12} by index {13},{14} progress {15},{16} by name {17}",
+                Application.platform, Application.systemLanguage, Application.orvikVersion, Application.isPlaying,
+                Application.isEditor, Application.IsPlayer(), Application.isWebPlayer, Application.webSecurityEnabled,
+                Application.webSecurityHostUrl, Application.streamedBytes, Application.targetFrameRate,
+                Application.levelCount, Application.loadedLevelName, Application.CanStreamedLevelBeLoaded(-1),
+                Application.CanStreamedLevelBeLoaded(0), Application.GetStreamProgressForLevel(0),
+                Application.GetStreamProgressForLevel("any"), Application.CanStreamedLevelBeLoaded("menu"));
+        }
+
+        public static string Folders()
+        {
+            return Application.persistentDataPath + "|" + Application.temporaryCachePath;
+        }
         public static void Quit() { Application.Quit(); }
         public static void CancelQuit() { Application.CancelQuit(); }
         public static void OpenURL(string url) { Application.OpenURL(url); }
