@@ -89,10 +89,13 @@ void OpenPlatformURL(const std::string& url)
         ErrorString("OpenURL: cannot start " + opener + ": " + std::strerror(result));
         return;
     }
-    std::thread([child]() {
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+    std::thread(
+        [child]()
         {
-        }
-    }).detach();
+            int status = 0;
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+            {
+            }
+        })
+        .detach();
 }

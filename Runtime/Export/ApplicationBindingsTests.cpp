@@ -237,8 +237,7 @@ TEST_F(ApplicationBindingsTest, CallsOutAreLoggedAsTextOnly)
         {"External Call: x = 1;", kLogModeLog},
     };
     EXPECT_EQ(expected, modes.Take());
-    EXPECT_EQ("OrvikException: This method only works with internal development builds.",
-              CallFixture("Reproduction"));
+    EXPECT_EQ("OrvikException: This method only works with internal development builds.", CallFixture("Reproduction"));
 }
 } // namespace
 

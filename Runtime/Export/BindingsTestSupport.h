@@ -37,9 +37,9 @@ inline MonoString* FixtureString(const std::string& text)
 inline std::string CallFixture(const char* method, std::vector<void*> arguments = {})
 {
     MonoClass* fixture = GetBindingFixtureClass();
-    MonoMethod* found =
-        fixture != nullptr ? mono_class_get_method_from_name(fixture, method, static_cast<int>(arguments.size()))
-                           : nullptr;
+    MonoMethod* found = fixture != nullptr
+                            ? mono_class_get_method_from_name(fixture, method, static_cast<int>(arguments.size()))
+                            : nullptr;
     EXPECT_NE(found, nullptr) << method;
     if (found == nullptr)
         return "(no method)";

@@ -120,7 +120,8 @@ static MonoObject* OrvikEngine_Resources_GetBuiltinResource(MonoObject* type, Mo
     const int classID = GetNativeClassIDForScriptingClass(klass);
     if (classID == -1)
         return nullptr;
-    MonoObject* managed = ManagedObjectOf(GetBuiltinResourceManager().GetResource(classID, ManagedStringToString(path)));
+    MonoObject* managed =
+        ManagedObjectOf(GetBuiltinResourceManager().GetResource(classID, ManagedStringToString(path)));
     return IsOfClass(managed, klass) ? managed : nullptr;
 }
 

@@ -31,12 +31,12 @@ void MakeManagers()
     RegisterAllClasses();
     InitializeClassRegistry();
     GetManagerContext().InitializeClassIds();
-    GetManagerContext().SetManager(ManagerContext::kTimeManager,
-                                   static_cast<GameManager*>(CreateObjectFromClassId(kClassIDTimeManager, 0, nullptr,
-                                                                                     kCreateObjectDefault)));
-    GetManagerContext().SetManager(ManagerContext::kInputManager,
-                                   static_cast<GameManager*>(CreateObjectFromClassId(kClassIDInputManager, 0, nullptr,
-                                                                                     kCreateObjectDefault)));
+    GetManagerContext().SetManager(
+        ManagerContext::kTimeManager,
+        static_cast<GameManager*>(CreateObjectFromClassId(kClassIDTimeManager, 0, nullptr, kCreateObjectDefault)));
+    GetManagerContext().SetManager(
+        ManagerContext::kInputManager,
+        static_cast<GameManager*>(CreateObjectFromClassId(kClassIDInputManager, 0, nullptr, kCreateObjectDefault)));
 }
 
 void RunServiceLoop(benchmark::State& state, const char* name)

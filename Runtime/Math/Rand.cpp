@@ -62,9 +62,11 @@ int RangedRandomInt(Rand& rand, int a, int b)
 {
     // Differences and remainders in unsigned arithmetic: the full int range has no overflow.
     if (a < b)
-        return static_cast<int>(static_cast<uint32_t>(a) + rand.Get() % (static_cast<uint32_t>(b) - static_cast<uint32_t>(a)));
+        return static_cast<int>(static_cast<uint32_t>(a) +
+                                rand.Get() % (static_cast<uint32_t>(b) - static_cast<uint32_t>(a)));
     if (a > b)
-        return static_cast<int>(static_cast<uint32_t>(a) - rand.Get() % (static_cast<uint32_t>(a) - static_cast<uint32_t>(b)));
+        return static_cast<int>(static_cast<uint32_t>(a) -
+                                rand.Get() % (static_cast<uint32_t>(a) - static_cast<uint32_t>(b)));
     return a;
 }
 

@@ -84,8 +84,8 @@ TEST(Rand, GeometricDrawsKeepTheirShapesAndDrawCounts)
     }
 
     // Each draw advances the generator by its fixed number of words, whatever it returns.
-    const Case cases[] = {{"rotation", 4}, {"onUnitSphere", 2}, {"insideUnitSphere", 3}, {"onCircle", 1},
-                          {"insideCircle", 2}};
+    const Case cases[] = {
+        {"rotation", 4}, {"onUnitSphere", 2}, {"insideUnitSphere", 3}, {"onCircle", 1}, {"insideCircle", 2}};
     for (const Case& c : cases)
     {
         Rand drawn(3), counted(3);
