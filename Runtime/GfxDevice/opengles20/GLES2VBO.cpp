@@ -62,7 +62,11 @@ void GLES2VBO::DeleteVertexArrays()
     for (VertexArrayCache* cache : {&m_IndexedVertexArrays, &m_CustomVertexArrays})
     {
         for (const VertexArrayCache::value_type& entry : *cache)
+        {
+            if (GetBoundVertexArrayGLES20() == entry.second)
+                BindVertexArrayGLES20(0);
             gl.DeleteVertexArraysOES(1, &entry.second);
+        }
         cache->clear();
     }
 }
@@ -205,11 +209,11 @@ void GLES2VBO::Draw(const ChannelAssigns& channels, const void* indices, bool us
                     GL_UNSIGNED_SHORT, indices);
     const int drawn = topology == 1 ? static_cast<int>(indexCount) - 2 : static_cast<int>(indexCount) / 3;
     device.GetFrameStats().AddDrawCall(triangleCount, vertexCount, NowTicks() - start, drawn);
+    // The vertex array stays bound until something needs object 0 (BindVertexArrayGLES20(0)
+    // comes first wherever attributes or client pointers are set): repeated draws of one mesh then
+    // bind nothing. The cache goes on describing object 0.
     if (useVertexArray)
-    {
-        BindVertexArrayGLES20(0);
         SetEnabledVertexAttribsGLES20(enabledBefore);
-    }
 }
 
 void GLES2VBO::DrawVBO(const ChannelAssigns& channels, uint32_t firstByte, uint32_t indexCount, int topology,
