@@ -248,8 +248,9 @@ public:
         m_CurrentMatrixBindings = bindings ? bindings : &m_DefaultMatrixBindings;
     }
 
-    // The fog mode last applied (-1 unset).
+    // The fog last applied (mode -1: unset).
     int GetFogMode() const { return m_FogMode; }
+    void GetFogParams(FogParams& fog) const;
 
 protected:
     // Forgets the fog cache (InvalidateState of every device).
