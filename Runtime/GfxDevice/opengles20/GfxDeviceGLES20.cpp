@@ -3,8 +3,12 @@
 
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/opengles20/DynamicGLES2VBO.h"
+#include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
+#include "Runtime/GfxDevice/opengles20/GLESExtensions.h"
 #include "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h"
+#include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/GfxDevice/opengles20/VertexAttribsGLES20.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -1180,7 +1184,7 @@ bool GfxDeviceGLES20::AnyUnitUsesNormalTexGen() const
 
 bool GfxDeviceGLES20::IsActiveColorSurfaceDepthFormat() const
 {
-    return false;
+    return m_ActiveColorSurface && IsDepthRenderTextureFormat(m_ActiveColorSurface->m_Format);
 }
 
 void GfxDeviceGLES20::RememberBackBuffer()
@@ -1196,32 +1200,35 @@ void GfxDeviceGLES20::RememberBackBuffer()
 RenderSurface* GfxDeviceGLES20::CreateRenderColorSurface(unsigned textureID, int width, int height, int colorFormat,
                                                          bool isPowerOfTwo, bool isCube, bool mipmaps, int64_t& bytes)
 {
-    bytes = 0;
-    return nullptr;
+    RenderSurface* surface = CreateRenderColorSurfaceGLES20(*this, textureID, width, height, isPowerOfTwo, colorFormat,
+                                                            mipmaps, isCube, bytes);
+    m_Stats.ChangeRenderTextureBytes(bytes);
+    return surface;
 }
 
 RenderSurface* GfxDeviceGLES20::CreateRenderDepthSurface(unsigned textureID, int width, int height, int depthFormat,
                                                          bool isPowerOfTwo, bool isShadowMap, int64_t& bytes)
 {
-    bytes = 0;
-    return nullptr;
+    RenderSurface* surface =
+        CreateRenderDepthSurfaceGLES20(*this, textureID, width, height, depthFormat, isShadowMap, bytes);
+    m_Stats.ChangeRenderTextureBytes(bytes);
+    return surface;
 }
 
 void GfxDeviceGLES20::DestroyRenderSurface(RenderSurface*& surface, int64_t bytes)
 {
-    if (surface == m_ActiveColorSurface || surface == m_ActiveDepthSurface)
-        SetRenderTargets(nullptr, nullptr, 0);
-    surface = nullptr;
+    DestroyRenderSurfaceGLES20(*this, surface);
     m_Stats.ChangeRenderTextureBytes(-bytes);
     InvalidateState();
 }
 
 bool GfxDeviceGLES20::SetRenderTargets(RenderSurface* color, RenderSurface* depth, int face)
 {
-    if (color == m_ActiveColorSurface && depth == m_ActiveDepthSurface)
-        return false;
     RememberBackBuffer();
-    ++m_Stats.GetChanges().m_RenderTargets;
+    if (color && depth && !m_Framebuffer && GetDeviceCaps().m_HasRenderToTexture)
+        GetGLES().GenFramebuffers(1, &m_Framebuffer);
+    if (!SetRenderTargetsGLES20(*this, color, depth, face, m_Framebuffer))
+        return false;
     m_ActiveColorSurface = color;
     m_ActiveDepthSurface = depth;
     m_CurrentBlend = nullptr;
@@ -1241,16 +1248,20 @@ RenderSurface* GfxDeviceGLES20::GetActiveRenderDepthSurface() const
 void GfxDeviceGLES20::UploadTexture2D(unsigned textureID, int dimension, const uint8_t* data, int width, int height,
                                       int format, int mipCount, unsigned uploadFlags, int skipMipLevels, int usage)
 {
+    UploadTexture2DGLES20(*this, textureID, dimension, data, width, height, format, mipCount, uploadFlags,
+                          skipMipLevels, usage);
 }
 
 void GfxDeviceGLES20::UploadTextureSubData2D(unsigned textureID, const uint8_t* data, int mipLevel, int x, int y,
                                              int width, int height, int format)
 {
+    UploadTextureSubData2DGLES20(*this, textureID, data, mipLevel, x, y, width, height, format);
 }
 
 void GfxDeviceGLES20::UploadTextureCube(unsigned textureID, const uint8_t* data, int faceDataSize, int size,
                                         int mipCount, int format)
 {
+    UploadTextureCubeGLES20(*this, textureID, data, faceDataSize, size, mipCount, format);
 }
 
 void GfxDeviceGLES20::UploadTexture3D(unsigned textureID, const uint8_t* data, int width, int height, int depth,
@@ -1261,16 +1272,19 @@ void GfxDeviceGLES20::UploadTexture3D(unsigned textureID, const uint8_t* data, i
 
 bool GfxDeviceGLES20::ReadbackImage(Image& image, int x, int y, int width, int height, int destX, int destY)
 {
-    return false;
+    return ReadbackImageGLES20(image, x, y, width, height, destX, destY);
 }
 
 void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurface* color, RenderSurface* depth, int x, int y, int width,
                                             int height)
 {
+    GrabIntoRenderTextureGLES20(*this, color, depth, x, y, width, height, m_Framebuffer);
 }
 
 int GfxDeviceGLES20::GetDefaultRenderTextureFormat() const
 {
+    if (m_ActiveColorSurface)
+        return m_ActiveColorSurface->m_Format;
     GLESEntryPoints& gl = GetGLES();
     GLint framebuffer = m_BackBufferFramebuffer;
     if (framebuffer < 0)
@@ -1317,17 +1331,7 @@ namespace
 // Whole-word search of the extension string.
 bool HasExtension(const char* extensions, const char* name)
 {
-    if (!extensions || !name || !*name || std::strchr(name, ' '))
-        return false;
-    const size_t length = std::strlen(name);
-    for (const char* at = std::strstr(extensions, name); at; at = std::strstr(at + 1, name))
-    {
-        const bool starts = at == extensions || at[-1] == ' ';
-        const bool ends = at[length] == ' ' || at[length] == 0;
-        if (starts && ends)
-            return true;
-    }
-    return false;
+    return IsExtensionInList(extensions, name);
 }
 
 std::string GLString(GLenum name)
@@ -1348,7 +1352,13 @@ void ProbeDeviceCapabilitiesGLES20()
 {
     DeviceCapabilities& caps = GetDeviceCaps();
     caps.ResetToDefaults();
+    ResetGLExtensionCache();
+    ResetRenderTargetsGLES20();
     const std::string extensionString = GLString(GL_EXTENSIONS);
+    if (GetGLES().GetString(GL_EXTENSIONS))
+        ConsolePrintf("%s\n", extensionString.c_str());
+    else
+        ConsolePrintf("glGetString(GL_EXTENSIONS) - failure\n");
     const char* extensions = extensionString.c_str();
     caps.m_RendererString = GLString(GL_RENDERER);
     caps.m_VendorString = GLString(GL_VENDOR);
@@ -1413,6 +1423,7 @@ void ProbeDeviceCapabilitiesGLES20()
     caps.m_HasStencil = true;
     caps.m_HasTwoSidedStencil = true;
     caps.m_HasNativeDepthTexture = true;
+    ProbeRenderTextureFormatsGLES20();
 }
 
 GfxDeviceGLES20* CreateGfxDeviceGLES20()
