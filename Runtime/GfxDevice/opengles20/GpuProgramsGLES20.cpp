@@ -2,7 +2,6 @@
 #include "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h"
 
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
-#include "Runtime/GfxDevice/ShaderPropertyID.h"
 #include "Runtime/GfxDevice/VertexBufferData.h"
 #include "Runtime/GfxDevice/opengles20/ShaderPropertiesGLES20.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -529,12 +528,15 @@ int GlslGpuProgramGLES20::ApplyGLES20(const ShaderLang::PropertySheet* propertie
     for (const GpuProgramParameters::VectorParameter& param : params.GetVectorParams())
     {
         float value[4];
+        if (param.m_Dim == 1)
+        {
+            value[0] = ReadShaderFloatProperty(properties, param.m_PropertyID);
+            gl.Uniform1fv(param.m_Index, 1, value);
+            continue;
+        }
         ReadShaderVectorProperty(properties, param.m_PropertyID, value);
         switch (param.m_Dim)
         {
-        case 1:
-            gl.Uniform1fv(param.m_Index, 1, value);
-            break;
         case 2:
             gl.Uniform2fv(param.m_Index, 1, value);
             break;
