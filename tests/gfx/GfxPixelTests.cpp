@@ -18,7 +18,8 @@ struct Corners
 // Which quarters of a width x height target the red quad covers.
 Corners ReadCorners(int width, int height)
 {
-    auto red = [](int x, int y) {
+    auto red = [](int x, int y)
+    {
         unsigned char pixel[4];
         GetGLES().PixelStorei(GL_PACK_ALIGNMENT, 1);
         GetGLES().ReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);

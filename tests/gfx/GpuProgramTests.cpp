@@ -34,16 +34,11 @@ TEST_F(GpuProgramTest, ProgramTextsAreClassifiedByPrefixInOrder)
         GpuProgramTextKind kind;
         bool supported;
     } cases[] = {
-        {"!!ARBvp1.0 MOV", kProgramTextDesktop, false},
-        {"3.0-!!ARBfp1.0 x", kProgramTextDesktop, false},
-        {"!!GLSL void main", kProgramTextDesktop, false},
-        {"!!GLES whatever", kProgramTextGLES, true},
-        {"!!ATIfs1.0", kProgramTextATIfs, false},
-        {"vs_2_0 dcl", kProgramTextOtherPlatform, false},
-        {"sce_fp_rsx", kProgramTextOtherPlatform, false},
-        {"!!error", kProgramTextError, false},
-        {"!!GLE", kProgramTextUnrecognized, true},
-        {"", kProgramTextUnrecognized, true},
+        {"!!ARBvp1.0 MOV", kProgramTextDesktop, false},   {"3.0-!!ARBfp1.0 x", kProgramTextDesktop, false},
+        {"!!GLSL void main", kProgramTextDesktop, false}, {"!!GLES whatever", kProgramTextGLES, true},
+        {"!!ATIfs1.0", kProgramTextATIfs, false},         {"vs_2_0 dcl", kProgramTextOtherPlatform, false},
+        {"sce_fp_rsx", kProgramTextOtherPlatform, false}, {"!!error", kProgramTextError, false},
+        {"!!GLE", kProgramTextUnrecognized, true},        {"", kProgramTextUnrecognized, true},
     };
     for (const auto& c : cases)
     {
@@ -187,10 +182,11 @@ TEST_F(GpuProgramTest, ATangentGoesToTheFirstFreeTextureCoordinateLocation)
     ReleaseGpuProgramReference(program);
 }
 
-const char* const kFogProgram = "!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\n"
-                                "uniform mat4 glstate_matrix_mvp;\n"
-                                "void main() {\n  gl_Position = glstate_matrix_mvp * _glesVertex;\n}\n#endif\n"
-                                "#ifdef FRAGMENT\nvoid main() {\n  gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0);\n}\n#endif\n";
+const char* const kFogProgram =
+    "!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\n"
+    "uniform mat4 glstate_matrix_mvp;\n"
+    "void main() {\n  gl_Position = glstate_matrix_mvp * _glesVertex;\n}\n#endif\n"
+    "#ifdef FRAGMENT\nvoid main() {\n  gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0);\n}\n#endif\n";
 
 TEST_F(GpuProgramTest, LinearFogParametersReachTheFogVariant)
 {

@@ -159,7 +159,8 @@ TEST_F(VertexBufferTest, MappingAOneBufferVBOKeepsItsBufferAndTheWritesAreDrawn)
     const Quad moved = MakeQuad(0, 0, 1, 1);
     for (int v = 0; v < 4; ++v)
     {
-        uint8_t* vertex = static_cast<uint8_t*>(mapped.m_Channels[kChannelVertex]) + v * mapped.m_Strides[kChannelVertex];
+        uint8_t* vertex =
+            static_cast<uint8_t*>(mapped.m_Channels[kChannelVertex]) + v * mapped.m_Strides[kChannelVertex];
         std::memcpy(vertex, moved.positions[v], 12);
         std::memcpy(static_cast<uint8_t*>(mapped.m_Channels[kChannelColor]) + v * mapped.m_Strides[kChannelColor],
                     &moved.colors[v], 4);
@@ -290,8 +291,8 @@ TEST_F(VertexBufferTest, ChunkVertexMemoryIsRoundedUpByThirtyTwoBytesOffMultiple
     // Vertex memory starts at 32768 bytes; a bigger chunk grows it to the computed size.
     ASSERT_TRUE(dynamic.GetChunk(stride24, 1999, 0, kDynamicTriangleStrip, &vertices, nullptr));
     EXPECT_EQ(1999u * 24u + 32u, dynamic.GetVertexCapacity());
-    ASSERT_TRUE(dynamic.GetChunk(kChannelMaskVertex | kChannelMaskTangent, 4096, 0, kDynamicTriangleStrip, &vertices,
-                                 nullptr));
+    ASSERT_TRUE(
+        dynamic.GetChunk(kChannelMaskVertex | kChannelMaskTangent, 4096, 0, kDynamicTriangleStrip, &vertices, nullptr));
     EXPECT_EQ(4096u * 28u, dynamic.GetVertexCapacity());
 }
 

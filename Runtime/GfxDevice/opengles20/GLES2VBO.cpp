@@ -21,10 +21,10 @@ int64_t NowTicks()
 } // namespace
 
 GLES2VBO::GLES2VBO()
-    : m_VertexMemory(nullptr), m_VertexMemorySize(0), m_VertexDataSize(0), m_Stride(0), m_VertexCount(0),
-      m_VertexBuffers{0, 0, 0}, m_VertexBufferSizes{0, 0, 0}, m_CurrentBuffer(0), m_GLUsage(GL_STATIC_DRAW),
-      m_IndexBuffer(0), m_IndexData(nullptr), m_IndexElementSize(2), m_IndexCount(0), m_IndexBufferSize(0),
-      m_AllowVertexArrays(true), m_ReadMapping(false)
+    : m_VertexMemory(nullptr), m_VertexMemorySize(0), m_VertexDataSize(0), m_Stride(0),
+      m_VertexCount(0), m_VertexBuffers{0, 0, 0}, m_VertexBufferSizes{0, 0, 0}, m_CurrentBuffer(0),
+      m_GLUsage(GL_STATIC_DRAW), m_IndexBuffer(0), m_IndexData(nullptr), m_IndexElementSize(2), m_IndexCount(0),
+      m_IndexBufferSize(0), m_AllowVertexArrays(true), m_ReadMapping(false)
 {
     for (int& offset : m_ChannelOffsets)
         offset = -1;
@@ -100,7 +100,8 @@ void GLES2VBO::UploadVertexBuffer(int index)
 
 void GLES2VBO::UpdateVertexData(const VertexBufferData& data)
 {
-    const int stride = static_cast<int>(CalculateVertexDataSize(data) / (data.m_VertexCount > 0 ? data.m_VertexCount : 1));
+    const int stride =
+        static_cast<int>(CalculateVertexDataSize(data) / (data.m_VertexCount > 0 ? data.m_VertexCount : 1));
     const int size = 32 + data.m_VertexCount * stride;
     uint8_t* memory = static_cast<uint8_t*>(std::calloc(1, size));
     if (!memory)
@@ -226,8 +227,7 @@ void GLES2VBO::DrawVBO(const ChannelAssigns& channels, uint32_t firstByte, uint3
 }
 
 void GLES2VBO::DrawCustomIndexed(const ChannelAssigns& channels, const uint16_t* indices, uint32_t indexCount,
-                                 int topology, int triangleCount, int firstVertex, int vertexCount,
-                                 int missingChannels)
+                                 int topology, int triangleCount, int firstVertex, int vertexCount, int missingChannels)
 {
     if (!indices)
         return;
