@@ -74,6 +74,7 @@
     X(void, BindRenderbuffer, (GLenum, GLuint))                                                                        \
     X(void, RenderbufferStorage, (GLenum, GLenum, GLsizei, GLsizei))                                                   \
     X(void, GetRenderbufferParameteriv, (GLenum, GLenum, GLint*))                                                      \
+    X(void, GetFramebufferAttachmentParameteriv, (GLenum, GLenum, GLenum, GLint*))                                     \
     X(void, FramebufferRenderbuffer, (GLenum, GLenum, GLenum, GLuint))                                                 \
     X(void, FramebufferTexture2D, (GLenum, GLenum, GLenum, GLuint, GLint))                                             \
     X(GLenum, CheckFramebufferStatus, (GLenum))                                                                        \

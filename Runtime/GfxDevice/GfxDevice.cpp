@@ -28,6 +28,15 @@ void GfxDevice::ResetFogCache()
     m_FogDensity = -1.0f;
 }
 
+void GfxDevice::GetFogParams(FogParams& fog) const
+{
+    fog.m_Mode = m_FogMode;
+    fog.m_Color = ColorRGBAf(m_FogColor[0], m_FogColor[1], m_FogColor[2], m_FogColor[3]);
+    fog.m_Start = m_FogStart;
+    fog.m_End = m_FogEnd;
+    fog.m_Density = m_FogDensity;
+}
+
 bool GfxDevice::IsRenderTextureSizeSupported(int width, int height, int colorFormat, int depthFormat) const
 {
     const int maxSize = GetDeviceCaps().m_MaxRenderTextureSize;
