@@ -15,12 +15,6 @@ internal static class EngineCalls
         return Find(typeName, method, BindingFlags.Public | BindingFlags.Static, parameters);
     }
 
-    // The public instance method typeName.method(parameters) of the engine's assembly, or null.
-    public static MethodInfo FindInstance(string typeName, string method, params Type[] parameters)
-    {
-        return Find(typeName, method, BindingFlags.Public | BindingFlags.Instance, parameters);
-    }
-
     // A delegate of type T bound to the static method, or null.
     public static T BindStatic<T>(string typeName, string method, params Type[] parameters) where T : class
     {

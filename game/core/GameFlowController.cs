@@ -290,11 +290,12 @@ public abstract class GameFlowController : GameBehaviour, IGameFlow
     }
 
     // The engine's notification when the application ends: the settings and the event in
-    // progress are kept, so that the menu can offer to resume.
+    // progress are kept, so that the menu can offer to resume. A scene that has not begun its
+    // event, or is being left, has nothing to resume.
     public void OnApplicationQuit()
     {
         SaveSettings();
-        if (m_CurrentState != GameState.Leaving)
+        if (m_CurrentState != GameState.Initial && m_CurrentState != GameState.Leaving)
             SaveAndQuit();
     }
 

@@ -222,6 +222,17 @@ namespace GameCoreTests
         }
 
         [Test]
+        public void QuittingOutsideAnEventSavesOnlyTheSettings()
+        {
+            m_Flow.OnApplicationQuit();
+            m_Flow.SetGameState(GameState.Leaving);
+            m_Flow.OnApplicationQuit();
+            Assert.AreEqual(5, Store.Count, "the five settings");
+            Assert.IsFalse(Store.HasKey(GameConstants.ResumeMarkerKey));
+            Assert.IsEmpty(Loads);
+        }
+
+        [Test]
         public void ResumePlayerIsTheNextToPlay()
         {
             GameSession session = GameSession.Instance;

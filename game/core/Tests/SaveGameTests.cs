@@ -162,6 +162,16 @@ namespace GameCoreTests
         }
 
         [Test]
+        public void PlayerTwoWithoutAProfileIsLogged()
+        {
+            GameSession.Instance.GameMode = GameModeEnum.SharedDevice;
+            SaveGame.SaveResumeInfo(0);
+            Assert.AreEqual(1, Store.Peek("Resume.Mode"));
+            Assert.IsFalse(Store.HasKey("PlayerTwo.Name"));
+            Assert.AreEqual(1, Log.Count);
+        }
+
+        [Test]
         public void ProgrammeRoundTripsAndStopsAtAGap()
         {
             SaveGame.SaveProgramme(new List<EventEnum> { EventEnum.Hurdles, EventEnum.Discus, EventEnum.Javelin });
