@@ -15,6 +15,12 @@ internal static class EngineCalls
         return Find(typeName, method, BindingFlags.Public | BindingFlags.Static, parameters);
     }
 
+    // Whether the engine's assembly has the class at all (no log line).
+    public static bool HasType(string typeName)
+    {
+        return typeof(OrvikEngine.Object).Assembly.GetType("OrvikEngine." + typeName, false) != null;
+    }
+
     // A delegate of type T bound to the static method, or null.
     public static T BindStatic<T>(string typeName, string method, params Type[] parameters) where T : class
     {
