@@ -15,10 +15,10 @@ internal static class EngineCalls
         return Find(typeName, method, BindingFlags.Public | BindingFlags.Static, parameters);
     }
 
-    // The public instance method typeName.method(parameters) of the engine's assembly, or null.
-    public static MethodInfo FindInstance(string typeName, string method, params Type[] parameters)
+    // Whether the engine's assembly has the class at all (no log line).
+    public static bool HasType(string typeName)
     {
-        return Find(typeName, method, BindingFlags.Public | BindingFlags.Instance, parameters);
+        return typeof(OrvikEngine.Object).Assembly.GetType("OrvikEngine." + typeName, false) != null;
     }
 
     // A delegate of type T bound to the static method, or null.

@@ -290,11 +290,12 @@ public abstract class GameFlowController : GameBehaviour, IGameFlow
     }
 
     // The engine's notification when the application ends: the settings and the event in
-    // progress are kept, so that the menu can offer to resume.
+    // progress are kept, so that the menu can offer to resume. A scene that has not begun its
+    // event, or is being left, has nothing to resume.
     public void OnApplicationQuit()
     {
         SaveSettings();
-        if (m_CurrentState != GameState.Leaving)
+        if (m_CurrentState != GameState.Initial && m_CurrentState != GameState.Leaving)
             SaveAndQuit();
     }
 
@@ -337,10 +338,22 @@ public abstract class GameFlowController : GameBehaviour, IGameFlow
             return;
         if (session.GameMode == GameModeEnum.TwoDevices)
             return;
-        Dictionary<CurrentPlayerEnum, Dictionary<int, ValueSuccessAttempt>> tables = EventResults.AttemptTables;
-        SaveGame.SaveAttempts(tables[CurrentPlayerEnum.PlayerOne], session.CurrentEvent, CurrentPlayerEnum.PlayerOne);
+        SavePlayersAttempts(CurrentPlayerEnum.PlayerOne);
         if (session.GameMode == GameModeEnum.SharedDevice)
-            SaveGame.SaveAttempts(tables[CurrentPlayerEnum.PlayerTwo], session.CurrentEvent, CurrentPlayerEnum.PlayerTwo);
+            SavePlayersAttempts(CurrentPlayerEnum.PlayerTwo);
+    }
+
+    // A player without a table (the event has not begun) saves none, so that the rest of the
+    // saved game is still written.
+    void SavePlayersAttempts(CurrentPlayerEnum player)
+    {
+        Dictionary<int, ValueSuccessAttempt> table;
+        if (EventResults.AttemptTables == null || !EventResults.AttemptTables.TryGetValue(player, out table))
+        {
+            GameLog.Print("Game: no attempts of " + player + " to save");
+            table = new Dictionary<int, ValueSuccessAttempt>();
+        }
+        SaveGame.SaveAttempts(table, GameSession.Instance.CurrentEvent, player);
     }
 
     public void SaveCompetitionProgress()

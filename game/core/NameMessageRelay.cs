@@ -33,8 +33,6 @@ public class NameMessageRelay : MonoBehaviour
 
     protected virtual void SendUpwards(string message)
     {
-        System.Reflection.MethodInfo send = EngineCalls.FindInstance("Component", "SendMessageUpwards", typeof(string));
-        if (send != null)
-            send.Invoke(this, new object[] { message });
+        SendMessageUpwards(message);
     }
 }

@@ -17,6 +17,12 @@ public class PlayerPrefsStore : IPreferences
 
     public PlayerPrefsStore()
     {
+        if (!EngineCalls.HasType("PlayerPrefs"))
+        {
+            m_Fallback = new MemoryPreferences();
+            GameLog.Print("Game: the engine has no user preferences; settings and saved games last only this run");
+            return;
+        }
         Type text = typeof(string);
         m_HasKey = EngineCalls.BindStatic<Func<string, bool>>("PlayerPrefs", "HasKey", text);
         m_DeleteKey = EngineCalls.BindStatic<Action<string>>("PlayerPrefs", "DeleteKey", text);

@@ -90,16 +90,30 @@ public static class SaveGame
             GameLog.Print("Game: player two has no profile to save");
     }
 
-    public static void LoadResumeInfo()
+    // False, with a log line and the session unchanged, when a stored value is none of its kind
+    // (a damaged saved game).
+    public static bool LoadResumeInfo()
     {
+        int playType = Store.GetInt(ResumePlayTypeKey);
+        int gameEvent = Store.GetInt(ResumeEventKey);
+        int mode = Store.GetInt(ResumeModeKey);
+        int player = Store.GetInt(ResumePlayerKey);
+        if (!Enum.IsDefined(typeof(PlayTypeEnum), playType) || !Enum.IsDefined(typeof(EventEnum), gameEvent) ||
+            !Enum.IsDefined(typeof(GameModeEnum), mode) || !Enum.IsDefined(typeof(CurrentPlayerEnum), player))
+        {
+            GameLog.Print("Game: the saved game is damaged (play type " + Decimal(playType) + ", event " +
+                          Decimal(gameEvent) + ", mode " + Decimal(mode) + ", player " + Decimal(player) + ")");
+            return false;
+        }
         GameSession session = GameSession.Instance;
-        session.PlayType = (PlayTypeEnum)Store.GetInt(ResumePlayTypeKey);
-        session.CurrentEvent = (EventEnum)Store.GetInt(ResumeEventKey);
-        session.GameMode = (GameModeEnum)Store.GetInt(ResumeModeKey);
-        session.CurrentPlayer = (CurrentPlayerEnum)Store.GetInt(ResumePlayerKey);
+        session.PlayType = (PlayTypeEnum)playType;
+        session.CurrentEvent = (EventEnum)gameEvent;
+        session.GameMode = (GameModeEnum)mode;
+        session.CurrentPlayer = (CurrentPlayerEnum)player;
         session.PlayerOneProfile = LoadProfile(CurrentPlayerEnum.PlayerOne);
         if (session.GameMode == GameModeEnum.SharedDevice)
             session.PlayerTwoProfile = LoadProfile(CurrentPlayerEnum.PlayerTwo);
+        return true;
     }
 
     public static void SaveProfile(PlayerProfile profile, CurrentPlayerEnum player)

@@ -85,7 +85,7 @@ namespace GameCoreTests
         // Run two, in a fresh session: the menu reads the saved game and loads its event.
         public void Resume()
         {
-            SaveGame.LoadResumeInfo();
+            Assert.IsTrue(SaveGame.LoadResumeInfo());
             GameSession session = GameSession.Instance;
             session.ResumePending = true;
             Assert.AreEqual(EventEnum.Shotput, session.CurrentEvent);

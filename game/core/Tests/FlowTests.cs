@@ -222,6 +222,37 @@ namespace GameCoreTests
         }
 
         [Test]
+        public void QuittingAnEventEndsThePeerSessionFirst()
+        {
+            PeerSessionDouble peer = new PeerSessionDouble();
+            PeerSession.Current = peer;
+            m_Flow.SetGameState(GameState.GetReady);
+            m_Flow.QuitEvent();
+            Assert.AreEqual(0, peer.Invalidated, "one device has no peer session");
+            CollectionAssert.AreEqual(new[] { GameFlowController.MenuSceneName }, Loads);
+            Assert.AreEqual(GameState.Leaving, m_Flow.CurrentState);
+
+            GameSession.Instance.GameMode = GameModeEnum.TwoDevices;
+            MakeFlow();
+            m_Flow.StartPeerSession();
+            m_Flow.SendReady();
+            m_Flow.QuitEvent();
+            Assert.AreEqual(1, peer.Invalidated);
+            CollectionAssert.AreEqual(new[] { "session:on", "ready", "session:off" }, m_Relay.Sent);
+        }
+
+        [Test]
+        public void QuittingOutsideAnEventSavesOnlyTheSettings()
+        {
+            m_Flow.OnApplicationQuit();
+            m_Flow.SetGameState(GameState.Leaving);
+            m_Flow.OnApplicationQuit();
+            Assert.AreEqual(5, Store.Count, "the five settings");
+            Assert.IsFalse(Store.HasKey(GameConstants.ResumeMarkerKey));
+            Assert.IsEmpty(Loads);
+        }
+
+        [Test]
         public void ResumePlayerIsTheNextToPlay()
         {
             GameSession session = GameSession.Instance;

@@ -151,7 +151,7 @@ namespace GameCoreTests
             Assert.AreEqual(3, Store.Peek("PlayerOne.Athlete"));
 
             GameSession.ResetForTests();
-            SaveGame.LoadResumeInfo();
+            Assert.IsTrue(SaveGame.LoadResumeInfo());
             session = GameSession.Instance;
             Assert.AreEqual(PlayTypeEnum.Competition, session.PlayType);
             Assert.AreEqual(EventEnum.Polevault, session.CurrentEvent);
@@ -159,6 +159,35 @@ namespace GameCoreTests
             Assert.AreEqual(CurrentPlayerEnum.PlayerTwo, session.CurrentPlayer);
             Assert.AreEqual("Ada", session.PlayerOneProfile.PlayerName);
             Assert.AreEqual(4, session.PlayerTwoProfile.AthleteIndex);
+        }
+
+        [Test]
+        public void DamagedResumeInfoLeavesTheSession()
+        {
+            // key, damaged value
+            object[,] cases = { { "Resume.Event", 42 }, { "Resume.PlayType", -1 }, { "Resume.Mode", 3 },
+                                { "Resume.Player", 2 } };
+            for (int i = 0; i < cases.GetLength(0); ++i)
+            {
+                Log.Clear();
+                GameSession.ResetForTests();
+                SaveGame.SaveResumeInfo(1);
+                Store.SetInt((string)cases[i, 0], (int)cases[i, 1]);
+                GameSession.Instance.CurrentEvent = EventEnum.Discus;
+                Assert.IsFalse(SaveGame.LoadResumeInfo(), (string)cases[i, 0]);
+                Assert.AreEqual(EventEnum.Discus, GameSession.Instance.CurrentEvent);
+                Assert.AreEqual(1, Log.Count);
+            }
+        }
+
+        [Test]
+        public void PlayerTwoWithoutAProfileIsLogged()
+        {
+            GameSession.Instance.GameMode = GameModeEnum.SharedDevice;
+            SaveGame.SaveResumeInfo(0);
+            Assert.AreEqual(1, Store.Peek("Resume.Mode"));
+            Assert.IsFalse(Store.HasKey("PlayerTwo.Name"));
+            Assert.AreEqual(1, Log.Count);
         }
 
         [Test]
