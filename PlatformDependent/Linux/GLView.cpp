@@ -468,6 +468,10 @@ void PresentSurface(WindowSurface& surface)
         gl.Flush();
         return;
     }
+    // The device may have left its own objects bound (a vertex array object refuses the client
+    // pointers below).
+    if (IsGfxDevice())
+        GetGfxDevice().InvalidateState();
     const int orientation = CurrentOrientation();
     if (orientation != s_View.windowOrientation)
     {

@@ -28,7 +28,8 @@ void DeviceFrameStats::SetScreenParams(int width, int height, int frontBytes, in
     m_ScreenWidth = width;
     m_ScreenHeight = height;
     m_ScreenSamples = samples;
-    m_ScreenBytes = static_cast<int64_t>(width) * height * (frontBytes + (backBytes + depthBytes) * std::max(samples, 1));
+    m_ScreenBytes =
+        static_cast<int64_t>(width) * height * (frontBytes + (backBytes + depthBytes) * std::max(samples, 1));
 }
 
 void DeviceFrameStats::SetTimingRunning(bool running)

@@ -13,9 +13,9 @@ class ChannelAssigns;
 // Chunk primitives.
 enum DynamicPrimitive
 {
-    kDynamicTriangles = 0,      // indexed
-    kDynamicTriangleStrip = 1,  // from the vertices alone
-    kDynamicQuads = 2,          // four vertices a quad, indices provided by the buffer
+    kDynamicTriangles = 0,     // indexed
+    kDynamicTriangleStrip = 1, // from the vertices alone
+    kDynamicQuads = 2,         // four vertices a quad, indices provided by the buffer
     kDynamicIndexedStrip = 3
 };
 

@@ -135,8 +135,7 @@ public:
                                     bool hasMipmaps) = 0;
     virtual void SetTextureLodBias(int unit, float bias) = 0;
     // texGen: a TexGenMode; isIdentity tells that the matrix is identity.
-    virtual void SetTextureTransform(int unit, int dimension, int texGen, bool isIdentity,
-                                     const float matrix[16]) = 0;
+    virtual void SetTextureTransform(int unit, int dimension, int texGen, bool isIdentity, const float matrix[16]) = 0;
 
     // GPU programs (programmable devices only). properties: the sheet the program reads.
     virtual void SetGpuPrograms(GpuProgram* program, const ShaderLang::PropertySheet* properties) = 0;
@@ -157,8 +156,7 @@ public:
     // Render surfaces. bytes: the GPU memory the surface takes (added to the statistics).
     // colorFormat: a RenderTextureFormat; depthFormat: a DepthBufferFormat.
     virtual RenderSurface* CreateRenderColorSurface(unsigned textureID, int width, int height, int colorFormat,
-                                                    bool isPowerOfTwo, bool isCube, bool mipmaps,
-                                                    int64_t& bytes) = 0;
+                                                    bool isPowerOfTwo, bool isCube, bool mipmaps, int64_t& bytes) = 0;
     virtual RenderSurface* CreateRenderDepthSurface(unsigned textureID, int width, int height, int depthFormat,
                                                     bool isPowerOfTwo, bool isShadowMap, int64_t& bytes) = 0;
     // Destroys, nulls, lowers the render-texture memory by bytes, then InvalidateState.
@@ -176,13 +174,13 @@ public:
     // format: a TextureFormat code. Levels below skipMipLevels are left out.
     virtual void UploadTexture2D(unsigned textureID, int dimension, const uint8_t* data, int width, int height,
                                  int format, int mipCount, unsigned uploadFlags, int skipMipLevels, int usage) = 0;
-    virtual void UploadTextureSubData2D(unsigned textureID, const uint8_t* data, int mipLevel, int x, int y,
-                                        int width, int height, int format) = 0;
+    virtual void UploadTextureSubData2D(unsigned textureID, const uint8_t* data, int mipLevel, int x, int y, int width,
+                                        int height, int format) = 0;
     // Faces +X, -X, +Y, -Y, +Z, -Z at data + face x faceDataSize.
-    virtual void UploadTextureCube(unsigned textureID, const uint8_t* data, int faceDataSize, int size,
-                                   int mipCount, int format) = 0;
-    virtual void UploadTexture3D(unsigned textureID, const uint8_t* data, int width, int height, int depth,
-                                 int format, int mipCount, unsigned uploadFlags) = 0;
+    virtual void UploadTextureCube(unsigned textureID, const uint8_t* data, int faceDataSize, int size, int mipCount,
+                                   int format) = 0;
+    virtual void UploadTexture3D(unsigned textureID, const uint8_t* data, int width, int height, int depth, int format,
+                                 int mipCount, unsigned uploadFlags) = 0;
     virtual bool IsTexture(unsigned textureID) const = 0;
     // Deletes the texture and forgets it in every unit that had it bound.
     virtual void DeleteTexture(unsigned textureID) = 0;

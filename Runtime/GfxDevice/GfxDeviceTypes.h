@@ -235,7 +235,7 @@ struct StencilDescription
 struct RasterDescription
 {
     int m_CullMode;
-    float m_DepthBias;           // polygon offset units
+    float m_DepthBias;            // polygon offset units
     float m_SlopeScaledDepthBias; // polygon offset factor
 
     RasterDescription()
@@ -245,8 +245,8 @@ struct RasterDescription
     }
 };
 
-static_assert(sizeof(BlendDescription) == 28 && sizeof(DepthDescription) == 8 &&
-                  sizeof(StencilDescription) == 36 && sizeof(RasterDescription) == 12,
+static_assert(sizeof(BlendDescription) == 28 && sizeof(DepthDescription) == 8 && sizeof(StencilDescription) == 36 &&
+                  sizeof(RasterDescription) == 12,
               "descriptions have no hidden padding: they are compared byte for byte");
 
 // Byte-wise order of descriptions, the key order of the devices' state-object caches.

@@ -2,7 +2,7 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/ShaderPropertyID.h"
+#include "Runtime/Shaders/ShaderPropertyName.h"
 
 #include <cstring>
 #include <string>
@@ -11,13 +11,13 @@ GpuProgramParameters::GpuProgramParameters() : m_BuiltinMatrices(nullptr), m_Val
 
 void GpuProgramParameters::AddVectorParam(int index, int dimension, const char* name)
 {
-    m_VectorParams.push_back(VectorParameter{index, GetShaderPropertyID(name), dimension});
+    m_VectorParams.push_back(VectorParameter{index, ShaderPropertyName(name).index, dimension});
     m_ValuesSize += 16;
     const size_t length = std::strlen(name);
     if (dimension == 4 && length > 3 && std::strcmp(name + length - 3, "_ST") == 0)
     {
         const std::string texture(name, length - 3);
-        m_ScaleOffsetParams.push_back(ScaleOffsetParameter{index, GetShaderPropertyID(texture.c_str())});
+        m_ScaleOffsetParams.push_back(ScaleOffsetParameter{index, ShaderPropertyName(texture.c_str()).index});
     }
 }
 
@@ -30,13 +30,13 @@ void GpuProgramParameters::AddMatrixParam(int index, const char* name, int rows,
             m_BuiltinMatrices->m_Matrices[builtin].m_Location = static_cast<int16_t>(index);
         return;
     }
-    m_MatrixParams.push_back(MatrixParameter{index, GetShaderPropertyID(name), rows, columns});
+    m_MatrixParams.push_back(MatrixParameter{index, ShaderPropertyName(name).index, rows, columns});
     m_ValuesSize += 64;
 }
 
 void GpuProgramParameters::AddTextureParam(int index, const char* name, int dimension)
 {
-    m_TextureParams.push_back(TextureParameter{index, GetShaderPropertyID(name), dimension});
+    m_TextureParams.push_back(TextureParameter{index, ShaderPropertyName(name).index, dimension});
     m_ValuesSize += 96;
 }
 

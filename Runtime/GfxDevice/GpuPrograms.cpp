@@ -42,7 +42,7 @@ void GpuProgram::Release()
 GpuProgramTextKind ClassifyProgramText(const std::string& text)
 {
     static const char* const kDesktop[] = {"!!ARBvp1.0", "3.0-!!ARBvp1.0", "!!ARBfp1.0", "3.0-!!ARBfp1.0", "!!GLSL"};
-    static const char* const kOther[] = {"vs_1_1", "vs_2_0", "vs_3_0", "ps_2_0",     "ps_3_0",    "vs_dx11",
+    static const char* const kOther[] = {"vs_1_1",  "vs_2_0", "vs_3_0", "ps_2_0",     "ps_3_0",    "vs_dx11",
                                          "ps_dx11", "vs_360", "ps_360", "sce_vp_rsx", "sce_fp_rsx"};
     for (const char* prefix : kDesktop)
         if (HasPrefix(text, prefix))
@@ -90,9 +90,8 @@ GpuProgram* MakeProgram(const std::string& text, std::vector<GpuProgramError>* e
         return nullptr;
     case kProgramTextUnrecognized:
     {
-        const std::string message =
-            text.empty() ? std::string("Empty program string")
-                         : "Unrecognized program string: " + text.substr(0, 10) + " ...";
+        const std::string message = text.empty() ? std::string("Empty program string")
+                                                 : "Unrecognized program string: " + text.substr(0, 10) + " ...";
         if (errors)
             errors->push_back(GpuProgramError{message, -1});
         else

@@ -28,7 +28,8 @@ template <int... Sizes> struct InterleaveRoutine
             int offset = 0;
             for (int channel = 0; channel < kCount; ++channel)
             {
-                std::memcpy(out + offset, streams[channel].m_Source + static_cast<size_t>(vertex) * streams[channel].m_Stride,
+                std::memcpy(out + offset,
+                            streams[channel].m_Source + static_cast<size_t>(vertex) * streams[channel].m_Stride,
                             kSizes[channel]);
                 offset += kSizes[channel];
             }
@@ -45,7 +46,10 @@ struct RoutineEntry
     CopyFunction m_Copy;
 };
 
-#define ORVIK_ROUTINE(count, ...) {count, {__VA_ARGS__}, &InterleaveRoutine<__VA_ARGS__>::Copy}
+#define ORVIK_ROUTINE(count, ...)                                                                                      \
+    {                                                                                                                  \
+        count, {__VA_ARGS__}, &InterleaveRoutine<__VA_ARGS__>::Copy                                                    \
+    }
 const RoutineEntry kRoutines[] = {
     ORVIK_ROUTINE(1, 12),
     ORVIK_ROUTINE(2, 12, 16),

@@ -9,12 +9,12 @@
 
 enum VertexChannel
 {
-    kChannelVertex = 0,   // 3 floats
-    kChannelNormal = 1,   // 3 floats
-    kChannelColor = 2,    // ColorRGBA32
+    kChannelVertex = 0,    // 3 floats
+    kChannelNormal = 1,    // 3 floats
+    kChannelColor = 2,     // ColorRGBA32
     kChannelTexCoord0 = 3, // 2 floats
     kChannelTexCoord1 = 4, // 2 floats
-    kChannelTangent = 5,  // 4 floats
+    kChannelTangent = 5,   // 4 floats
     kChannelCount = 6
 };
 

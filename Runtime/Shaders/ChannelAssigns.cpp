@@ -8,8 +8,8 @@
 namespace
 {
 // Natural target of each source channel: vertex, normal, colour, texcoord, texcoord1, tangent.
-const int kNaturalTarget[6] = {kBindVertex, kBindNormal, kBindColor, kBindTexCoord0, kBindTexCoord0 + 1,
-                               kBindTexCoord0 + 2};
+const int kNaturalTarget[6] = {kBindVertex,    kBindNormal,        kBindColor,
+                               kBindTexCoord0, kBindTexCoord0 + 1, kBindTexCoord0 + 2};
 
 bool IsNatural(int source, int target)
 {

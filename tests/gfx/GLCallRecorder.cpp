@@ -21,8 +21,8 @@ template <typename T> double ToArg(T value)
 }
 
 template <typename Function, Function Member> struct Forwarder;
-template <typename R, typename... A, R(GL_APIENTRY* GLESEntryPoints::*Member)(A...)>
-struct Forwarder<R(GL_APIENTRY* GLESEntryPoints::*)(A...), Member>
+template <typename R, typename... A, R (GL_APIENTRY* GLESEntryPoints::*Member)(A...)>
+struct Forwarder<R (GL_APIENTRY* GLESEntryPoints::*)(A...), Member>
 {
     static inline const char* s_Name = "";
     static R GL_APIENTRY Call(A... args)

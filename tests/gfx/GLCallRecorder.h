@@ -33,7 +33,10 @@ public:
     // "Name(a, b, ...)" lines, for failure messages.
     std::string Describe() const;
 
-    void Record(const char* name, std::vector<double>&& args) { m_Calls.push_back(RecordedGLCall{name, std::move(args)}); }
+    void Record(const char* name, std::vector<double>&& args)
+    {
+        m_Calls.push_back(RecordedGLCall{name, std::move(args)});
+    }
 
 private:
     std::vector<RecordedGLCall> m_Calls;

@@ -234,10 +234,12 @@ TEST_F(GfxDeviceStateTest, NewTextureIDNeverRepeatsAcrossThreads)
     GfxDevice& device = Device();
     const int kPerThread = 2000;
     std::vector<unsigned> first(kPerThread), second(kPerThread);
-    std::thread other([&] {
-        for (unsigned& id : second)
-            id = device.NewTextureID();
-    });
+    std::thread other(
+        [&]
+        {
+            for (unsigned& id : second)
+                id = device.NewTextureID();
+        });
     for (unsigned& id : first)
         id = device.NewTextureID();
     other.join();

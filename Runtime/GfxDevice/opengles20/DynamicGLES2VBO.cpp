@@ -31,8 +31,8 @@ bool Grow(void*& block, size_t& capacity, size_t bytes)
 
 DynamicGLES2VBO::DynamicGLES2VBO()
     : m_Vertices(static_cast<uint8_t*>(std::malloc(kInitialVertexBytes))), m_VertexCapacity(kInitialVertexBytes),
-      m_Indices(static_cast<uint16_t*>(std::malloc(kInitialIndexBytes))), m_IndexCapacity(kInitialIndexBytes),
-      m_ChannelPointers{}, m_Buffers{0, 0, 0}
+      m_Indices(static_cast<uint16_t*>(std::malloc(kInitialIndexBytes))),
+      m_IndexCapacity(kInitialIndexBytes), m_ChannelPointers{}, m_Buffers{0, 0, 0}
 {
     if (!m_Vertices)
         m_VertexCapacity = 0;
@@ -50,8 +50,8 @@ DynamicGLES2VBO::~DynamicGLES2VBO()
             gl.DeleteBuffers(1, &buffer);
 }
 
-bool DynamicGLES2VBO::GetChunk(unsigned channelMask, int maxVertices, int maxIndices, int primitive,
-                               void** vertices, void** indices)
+bool DynamicGLES2VBO::GetChunk(unsigned channelMask, int maxVertices, int maxIndices, int primitive, void** vertices,
+                               void** indices)
 {
     if (maxVertices <= 0)
         maxVertices = 8;

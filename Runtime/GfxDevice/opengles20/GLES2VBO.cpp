@@ -21,10 +21,10 @@ int64_t NowTicks()
 } // namespace
 
 GLES2VBO::GLES2VBO()
-    : m_VertexMemory(nullptr), m_VertexMemorySize(0), m_VertexDataSize(0), m_Stride(0), m_VertexCount(0),
-      m_VertexBuffers{0, 0, 0}, m_VertexBufferSizes{0, 0, 0}, m_CurrentBuffer(0), m_GLUsage(GL_STATIC_DRAW),
-      m_IndexBuffer(0), m_IndexData(nullptr), m_IndexElementSize(2), m_IndexCount(0), m_IndexBufferSize(0),
-      m_AllowVertexArrays(true), m_ReadMapping(false)
+    : m_VertexMemory(nullptr), m_VertexMemorySize(0), m_VertexDataSize(0), m_Stride(0),
+      m_VertexCount(0), m_VertexBuffers{0, 0, 0}, m_VertexBufferSizes{0, 0, 0}, m_CurrentBuffer(0),
+      m_GLUsage(GL_STATIC_DRAW), m_IndexBuffer(0), m_IndexData(nullptr), m_IndexElementSize(2), m_IndexCount(0),
+      m_IndexBufferSize(0), m_AllowVertexArrays(true), m_ReadMapping(false)
 {
     for (int& offset : m_ChannelOffsets)
         offset = -1;
@@ -62,7 +62,11 @@ void GLES2VBO::DeleteVertexArrays()
     for (VertexArrayCache* cache : {&m_IndexedVertexArrays, &m_CustomVertexArrays})
     {
         for (const VertexArrayCache::value_type& entry : *cache)
+        {
+            if (GetBoundVertexArrayGLES20() == entry.second)
+                BindVertexArrayGLES20(0);
             gl.DeleteVertexArraysOES(1, &entry.second);
+        }
         cache->clear();
     }
 }
@@ -96,7 +100,8 @@ void GLES2VBO::UploadVertexBuffer(int index)
 
 void GLES2VBO::UpdateVertexData(const VertexBufferData& data)
 {
-    const int stride = static_cast<int>(CalculateVertexDataSize(data) / (data.m_VertexCount > 0 ? data.m_VertexCount : 1));
+    const int stride =
+        static_cast<int>(CalculateVertexDataSize(data) / (data.m_VertexCount > 0 ? data.m_VertexCount : 1));
     const int size = 32 + data.m_VertexCount * stride;
     uint8_t* memory = static_cast<uint8_t*>(std::calloc(1, size));
     if (!memory)
@@ -205,11 +210,11 @@ void GLES2VBO::Draw(const ChannelAssigns& channels, const void* indices, bool us
                     GL_UNSIGNED_SHORT, indices);
     const int drawn = topology == 1 ? static_cast<int>(indexCount) - 2 : static_cast<int>(indexCount) / 3;
     device.GetFrameStats().AddDrawCall(triangleCount, vertexCount, NowTicks() - start, drawn);
+    // The vertex array stays bound until something needs object 0 (BindVertexArrayGLES20(0)
+    // comes first wherever attributes or client pointers are set): repeated draws of one mesh then
+    // bind nothing. The cache goes on describing object 0.
     if (useVertexArray)
-    {
-        BindVertexArrayGLES20(0);
         SetEnabledVertexAttribsGLES20(enabledBefore);
-    }
 }
 
 void GLES2VBO::DrawVBO(const ChannelAssigns& channels, uint32_t firstByte, uint32_t indexCount, int topology,
@@ -222,8 +227,7 @@ void GLES2VBO::DrawVBO(const ChannelAssigns& channels, uint32_t firstByte, uint3
 }
 
 void GLES2VBO::DrawCustomIndexed(const ChannelAssigns& channels, const uint16_t* indices, uint32_t indexCount,
-                                 int topology, int triangleCount, int firstVertex, int vertexCount,
-                                 int missingChannels)
+                                 int topology, int triangleCount, int firstVertex, int vertexCount, int missingChannels)
 {
     if (!indices)
         return;

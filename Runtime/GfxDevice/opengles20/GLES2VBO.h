@@ -19,9 +19,8 @@ public:
     void UpdateIndexData(const VertexBufferData& data) override;
     void DrawVBO(const ChannelAssigns& channels, uint32_t firstByte, uint32_t indexCount, int topology,
                  int triangleCount, int firstVertex, int vertexCount, int missingChannels) override;
-    void DrawCustomIndexed(const ChannelAssigns& channels, const uint16_t* indices, uint32_t indexCount,
-                           int topology, int triangleCount, int firstVertex, int vertexCount,
-                           int missingChannels) override;
+    void DrawCustomIndexed(const ChannelAssigns& channels, const uint16_t* indices, uint32_t indexCount, int topology,
+                           int triangleCount, int firstVertex, int vertexCount, int missingChannels) override;
     void ReleaseBuffers() override;
     void Recreate() override;
     bool MapVertexStream(VertexBufferData& data) override;
@@ -54,7 +53,7 @@ private:
     int m_Stride;
     int m_VertexCount;
     int m_ChannelOffsets[kChannelCount]; // -1 absent
-    VertexBufferData m_ReadStreams; // the caller's description, for read mappings without a copy
+    VertexBufferData m_ReadStreams;      // the caller's description, for read mappings without a copy
     unsigned m_VertexBuffers[3];
     int m_VertexBufferSizes[3];
     int m_CurrentBuffer;

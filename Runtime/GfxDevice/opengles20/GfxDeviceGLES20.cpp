@@ -20,16 +20,26 @@
 
 namespace
 {
-const GLenum kBlendFactors[kBlendCount] = {
-    GL_ZERO,          GL_ONE,                 GL_DST_COLOR,           GL_SRC_COLOR,
-    GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA,     GL_ONE_MINUS_SRC_COLOR, GL_DST_ALPHA,
-    GL_ONE_MINUS_DST_ALPHA, GL_SRC_ALPHA_SATURATE, GL_ONE_MINUS_SRC_ALPHA, GL_CONSTANT_COLOR,
-    GL_ONE_MINUS_CONSTANT_COLOR, GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA};
+const GLenum kBlendFactors[kBlendCount] = {GL_ZERO,
+                                           GL_ONE,
+                                           GL_DST_COLOR,
+                                           GL_SRC_COLOR,
+                                           GL_ONE_MINUS_DST_COLOR,
+                                           GL_SRC_ALPHA,
+                                           GL_ONE_MINUS_SRC_COLOR,
+                                           GL_DST_ALPHA,
+                                           GL_ONE_MINUS_DST_ALPHA,
+                                           GL_SRC_ALPHA_SATURATE,
+                                           GL_ONE_MINUS_SRC_ALPHA,
+                                           GL_CONSTANT_COLOR,
+                                           GL_ONE_MINUS_CONSTANT_COLOR,
+                                           GL_CONSTANT_ALPHA,
+                                           GL_ONE_MINUS_CONSTANT_ALPHA};
 // 0 (disabled) has no GL function: the test is switched off instead.
-const GLenum kCompareFunctions[kFuncCount] = {0,         GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+const GLenum kCompareFunctions[kFuncCount] = {0,          GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
                                               GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-const GLenum kStencilOperations[kStencilOpCount] = {GL_KEEP,   GL_ZERO,   GL_REPLACE,   GL_INCR,
-                                                    GL_DECR,   GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+const GLenum kStencilOperations[kStencilOpCount] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
+                                                    GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
 
 GLenum TranslateBlend(int factor, GLenum fallback)
 {
@@ -126,10 +136,9 @@ void TextureUnitStateGLES20::Reset()
 
 GfxDeviceGLES20::GfxDeviceGLES20()
     : m_Program(nullptr), m_ProgramProperties(nullptr), m_CurrentBlend(nullptr), m_CurrentDepth(nullptr),
-      m_CurrentStencil(nullptr), m_CurrentRaster(nullptr), m_StencilRef(0), m_DynamicVBO(nullptr),
-      m_VertexColors(true), m_ImmediatePrimitive(kPrimitiveTriangles), m_Framebuffer(0),
-      m_BackBufferFramebuffer(-1), m_ActiveColorSurface(nullptr), m_ActiveDepthSurface(nullptr),
-      m_Present(nullptr)
+      m_CurrentStencil(nullptr), m_CurrentRaster(nullptr), m_StencilRef(0), m_DynamicVBO(nullptr), m_VertexColors(true),
+      m_ImmediatePrimitive(kPrimitiveTriangles), m_Framebuffer(0), m_BackBufferFramebuffer(-1),
+      m_ActiveColorSurface(nullptr), m_ActiveDepthSurface(nullptr), m_Present(nullptr)
 {
     for (TextureUnitStateGLES20& unit : m_Units)
         unit.Reset();
@@ -713,8 +722,7 @@ void GfxDeviceGLES20::SetTextureLodBias(int unit, float bias)
         m_Units[unit].m_Bias = bias; // ES 2.0 has no per-unit bias
 }
 
-void GfxDeviceGLES20::SetTextureTransform(int unit, int dimension, int texGen, bool isIdentity,
-                                          const float matrix[16])
+void GfxDeviceGLES20::SetTextureTransform(int unit, int dimension, int texGen, bool isIdentity, const float matrix[16])
 {
     if (unit < 0 || unit >= 8)
         return;

@@ -257,7 +257,7 @@ private:
     ImmediateVertexGLES20 m_ImmediateCurrent;
     int m_ImmediatePrimitive;
     uint16_t m_QuadIndices[1536];
-    unsigned m_Framebuffer; // shared by render textures, made on first need
+    unsigned m_Framebuffer;      // shared by render textures, made on first need
     int m_BackBufferFramebuffer; // -1 until the first switch
     RenderSurface* m_ActiveColorSurface;
     RenderSurface* m_ActiveDepthSurface;

@@ -2,7 +2,6 @@
 #include "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h"
 
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
-#include "Runtime/GfxDevice/ShaderPropertyID.h"
 #include "Runtime/GfxDevice/VertexBufferData.h"
 #include "Runtime/GfxDevice/opengles20/ShaderPropertiesGLES20.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -43,11 +42,13 @@ const AttributeRow kAttributes[12] = {
 std::vector<BuiltinUniformAlias> BuildAliases()
 {
     std::vector<BuiltinUniformAlias> rows;
-    auto addMatrix = [&rows](const char* alias, const char* builtin, int kind) {
+    auto addMatrix = [&rows](const char* alias, const char* builtin, int kind)
+    {
         rows.push_back(BuiltinUniformAlias{static_cast<int>(rows.size()), alias, builtin,
                                            FindBuiltinGLSLMatrix(builtin), kind, -1});
     };
-    auto addVector = [&rows](const char* alias, const char* builtin, int kind) {
+    auto addVector = [&rows](const char* alias, const char* builtin, int kind)
+    {
         int index = -1;
         FindBuiltinVectorParam(builtin, index);
         rows.push_back(BuiltinUniformAlias{static_cast<int>(rows.size()), alias, builtin, index, kind, -1});
@@ -69,8 +70,8 @@ std::vector<BuiltinUniformAlias> BuildAliases()
          "_glesLightSource[3].diffuse"},
         {"_glesLightSource[0].position", "_glesLightSource[1].position", "_glesLightSource[2].position",
          "_glesLightSource[3].position"},
-        {"_glesLightSource[0].spotDirection", "_glesLightSource[1].spotDirection",
-         "_glesLightSource[2].spotDirection", "_glesLightSource[3].spotDirection"},
+        {"_glesLightSource[0].spotDirection", "_glesLightSource[1].spotDirection", "_glesLightSource[2].spotDirection",
+         "_glesLightSource[3].spotDirection"},
         {"_glesLightSource[0].atten", "_glesLightSource[1].atten", "_glesLightSource[2].atten",
          "_glesLightSource[3].atten"}};
     for (int field = 0; field < 4; ++field)
@@ -529,12 +530,15 @@ int GlslGpuProgramGLES20::ApplyGLES20(const ShaderLang::PropertySheet* propertie
     for (const GpuProgramParameters::VectorParameter& param : params.GetVectorParams())
     {
         float value[4];
+        if (param.m_Dim == 1)
+        {
+            value[0] = ReadShaderFloatProperty(properties, param.m_PropertyID);
+            gl.Uniform1fv(param.m_Index, 1, value);
+            continue;
+        }
         ReadShaderVectorProperty(properties, param.m_PropertyID, value);
         switch (param.m_Dim)
         {
-        case 1:
-            gl.Uniform1fv(param.m_Index, 1, value);
-            break;
         case 2:
             gl.Uniform2fv(param.m_Index, 1, value);
             break;

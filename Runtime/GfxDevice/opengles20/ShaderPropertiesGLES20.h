@@ -11,9 +11,10 @@ namespace ShaderLang
 class PropertySheet;
 }
 
-// Four floats (a float property fills all four); zero when the property is unknown.
+float ReadShaderFloatProperty(const ShaderLang::PropertySheet* properties, int propertyID);
+// Four floats; zero when the property is unknown.
 void ReadShaderVectorProperty(const ShaderLang::PropertySheet* properties, int propertyID, float value[4]);
-// Identity-free: zero when unknown.
+// The shader system's default when unknown.
 void ReadShaderMatrixProperty(const ShaderLang::PropertySheet* properties, int propertyID, Matrix4x4f& matrix);
 // Binds the texture of the property (of the dimension) to unit and records its scale-offset.
 void ApplyShaderTextureProperty(const ShaderLang::PropertySheet* properties, int propertyID, int dimension, int unit);

@@ -13,7 +13,8 @@ uint32_t s_EnabledMask = 0;
 unsigned s_BoundVertexArray = 0;
 
 // Targets with an attribute: vertex, colour, normal and texture coordinates 0..7.
-const uint32_t kAttributeTargets = (1u << kBindVertex) | (1u << kBindColor) | (1u << kBindNormal) | (0xFFu << kBindTexCoord0);
+const uint32_t kAttributeTargets =
+    (1u << kBindVertex) | (1u << kBindColor) | (1u << kBindNormal) | (0xFFu << kBindTexCoord0);
 
 struct ChannelFormat
 {
@@ -21,9 +22,9 @@ struct ChannelFormat
     GLenum m_Type;
     GLboolean m_Normalized;
 };
-const ChannelFormat kChannelFormats[kChannelCount] = {
-    {3, GL_FLOAT, GL_FALSE}, {3, GL_FLOAT, GL_FALSE}, {4, GL_UNSIGNED_BYTE, GL_TRUE},
-    {2, GL_FLOAT, GL_FALSE}, {2, GL_FLOAT, GL_FALSE}, {4, GL_FLOAT, GL_FALSE}};
+const ChannelFormat kChannelFormats[kChannelCount] = {{3, GL_FLOAT, GL_FALSE},        {3, GL_FLOAT, GL_FALSE},
+                                                      {4, GL_UNSIGNED_BYTE, GL_TRUE}, {2, GL_FLOAT, GL_FALSE},
+                                                      {2, GL_FLOAT, GL_FALSE},        {4, GL_FLOAT, GL_FALSE}};
 } // namespace
 
 int GetAttributeLocationForTarget(int target)
