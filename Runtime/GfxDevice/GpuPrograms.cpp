@@ -148,10 +148,3 @@ int GetGpuProgramCacheSize()
 {
     return static_cast<int>(GetCache().size());
 }
-
-void ClearGpuProgramCacheFailures()
-{
-    GpuProgram::Cache& cache = GetCache();
-    for (GpuProgram::Cache::iterator it = cache.begin(); it != cache.end();)
-        it = it->second ? std::next(it) : cache.erase(it);
-}

@@ -36,9 +36,7 @@ GpuProgram* CreateGpuProgram(const std::string& text, std::vector<GpuProgramErro
 void ReleaseGpuProgramReference(GpuProgram* program);
 bool IsGpuProgramSupported(const GpuProgram* program);
 
-// Cache statistics and clean-up (tests, shut-down).
+// Cache statistics.
 int GetGpuProgramCacheHits();
 int GetGpuProgramsCreated();
 int GetGpuProgramCacheSize();
-// Forgets the null entries (programs in use keep theirs).
-void ClearGpuProgramCacheFailures();

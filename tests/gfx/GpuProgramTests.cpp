@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GpuPrograms.h"
 #include "Runtime/GfxDevice/VertexBufferData.h"
 #include "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "tests/ConsoleCapture.h"
 #include "tests/gfx/GLCallRecorder.h"
@@ -104,6 +105,37 @@ TEST_F(GpuProgramTest, ScaleOffsetVectorsAreRecordedForDimensionFourAndAtMostEig
     many.RegisterTextureScaleOffsets(kGpuProgramGLSL);
     EXPECT_EQ(8, device.GetTextureScaleOffsetCount());
     EXPECT_EQ(7, device.GetTextureScaleOffset(7).m_ValueIndex);
+}
+
+TEST_F(GpuProgramTest, UniformsTakeTheirValuesFromTheSheetTheProgramIsDrawnWith)
+{
+    const std::string text = "!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\n"
+                             "void main() { gl_Position = _glesVertex; }\n#endif\n"
+                             "#ifdef FRAGMENT\nuniform lowp vec4 _Color;\nuniform lowp float _Blue;\n"
+                             "uniform lowp vec4 _MainTex_ST;\n"
+                             "void main() { gl_FragColor = _Color + vec4(0.0, 0.0, _Blue, _MainTex_ST.x); }\n"
+                             "#endif\n";
+    GpuProgram* program = CreateGpuProgram(text, nullptr);
+    ASSERT_TRUE(IsGpuProgramSupported(program));
+    const GpuProgramParameters& params = *program->GetParams();
+    ASSERT_EQ(1u, params.GetScaleOffsetParams().size());
+    EXPECT_EQ(ShaderPropertyName("_MainTex").index, params.GetScaleOffsetParams()[0].m_TexturePropertyID);
+
+    ShaderLang::PropertySheet sheet;
+    sheet.SetVector(ShaderPropertyName("_Color"), 0, 1, 0, 1);
+    sheet.SetFloat(ShaderPropertyName("_Blue"), 1.0f);
+    Device().SetGpuPrograms(program, &sheet);
+    DrawQuad(-1, -1, 1, 1);
+    unsigned char pixel[4];
+    ReadPixel(160, 240, pixel);
+    EXPECT_EQ(0, pixel[0]);
+    EXPECT_EQ(255, pixel[1]);
+    EXPECT_EQ(255, pixel[2]);
+    // The program registered its scale-offset vector for the draw.
+    ASSERT_EQ(1, Device().GetTextureScaleOffsetCount());
+    EXPECT_EQ(ShaderPropertyName("_MainTex").index, Device().GetTextureScaleOffset(0).m_TexturePropertyID);
+    Device().SetGpuPrograms(nullptr, nullptr);
+    ReleaseGpuProgramReference(program);
 }
 
 TEST_F(GpuProgramTest, BuiltinMatricesGoToTheBindingTableAndOthersToTheList)
