@@ -21,17 +21,18 @@
 namespace
 {
 // Samples _MainTex (unit 0) across a clip-space quad: u, v run 0..1 over the whole viewport.
-const char* const kSampleProgram = "!!GLES\n"
-                                   "varying mediump vec2 uv;\n"
-                                   "#ifdef VERTEX\n"
-                                   "attribute vec4 _glesVertex;\n"
-                                   "uniform mat4 glstate_matrix_mvp;\n"
-                                   "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesVertex.xy * 0.5 + 0.5; }\n"
-                                   "#endif\n"
-                                   "#ifdef FRAGMENT\n"
-                                   "uniform sampler2D _MainTex;\n"
-                                   "void main() { gl_FragColor = texture2D(_MainTex, uv); }\n"
-                                   "#endif\n";
+const char* const kSampleProgram =
+    "!!GLES\n"
+    "varying mediump vec2 uv;\n"
+    "#ifdef VERTEX\n"
+    "attribute vec4 _glesVertex;\n"
+    "uniform mat4 glstate_matrix_mvp;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesVertex.xy * 0.5 + 0.5; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "uniform sampler2D _MainTex;\n"
+    "void main() { gl_FragColor = texture2D(_MainTex, uv); }\n"
+    "#endif\n";
 
 std::vector<int> Pixel(const unsigned char rgba[4])
 {
@@ -317,7 +318,8 @@ TEST_F(TexturesGLES20Test, DepthTexturesAreMadeWithTypesGLAcceptsAndRefusalsCoun
         caps.m_HasDepth24 = c.depth24;
         const int64_t before = device.GetFrameStats().GetRenderTextureBytes();
         int64_t bytes = -1;
-        RenderSurface* depth = device.CreateRenderDepthSurface(device.NewTextureID(), 64, 64, c.format, true, true, bytes);
+        RenderSurface* depth =
+            device.CreateRenderDepthSurface(device.NewTextureID(), 64, 64, c.format, true, true, bytes);
         ASSERT_TRUE(depth) << c.packed << c.depth24;
         m_Surfaces.push_back(depth);
         EXPECT_EQ(c.bytes, bytes);
@@ -329,11 +331,11 @@ TEST_F(TexturesGLES20Test, DepthTexturesAreMadeWithTypesGLAcceptsAndRefusalsCoun
     const int64_t before = device.GetFrameStats().GetRenderTextureBytes();
     int64_t bytes = -1;
     const int tooLarge = caps.m_MaxTextureSize * 2;
-    EXPECT_EQ(nullptr, device.CreateRenderDepthSurface(device.NewTextureID(), tooLarge, 4, kDepthFormat16, true, true,
-                                                       bytes));
+    EXPECT_EQ(nullptr,
+              device.CreateRenderDepthSurface(device.NewTextureID(), tooLarge, 4, kDepthFormat16, true, true, bytes));
     EXPECT_EQ(0, bytes);
-    EXPECT_EQ(nullptr, device.CreateRenderColorSurface(device.NewTextureID(), tooLarge, 4, kRTFormatARGB32, true,
-                                                       false, false, bytes));
+    EXPECT_EQ(nullptr, device.CreateRenderColorSurface(device.NewTextureID(), tooLarge, 4, kRTFormatARGB32, true, false,
+                                                       false, bytes));
     EXPECT_EQ(0, bytes);
     EXPECT_EQ(before, device.GetFrameStats().GetRenderTextureBytes());
 }
@@ -345,7 +347,7 @@ TEST_F(TexturesGLES20Test, ExtensionsMatchWholeWordsOnly)
     {
         const char* name;
         bool listed;
-    } kCases[] = {{"GL_OES_depth24", false}, {"GL_EXT_a", true}, {"GL_EXT_b", true}, {"GL_EXT_b_srgb", true},
+    } kCases[] = {{"GL_OES_depth24", false}, {"GL_EXT_a", true}, {"GL_EXT_b", true},           {"GL_EXT_b_srgb", true},
                   {"GL_EXT_", false},        {"EXT_a", false},   {"GL_EXT_a GL_EXT_b", false}, {"", false}};
     for (const auto& c : kCases)
         EXPECT_EQ(c.listed, IsExtensionInList(kList, c.name)) << c.name;
