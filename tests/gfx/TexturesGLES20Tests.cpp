@@ -164,6 +164,41 @@ TEST_F(TexturesGLES20Test, ARenderTextureIsDrawnThenSampled)
     EXPECT_EQ(kRTFormatRGB565, device.GetDefaultRenderTextureFormat());
 }
 
+TEST_F(TexturesGLES20Test, GrabsAndSubRectanglesReachTheTexture)
+{
+    GfxDevice& device = Device();
+    // A grab copies the current target's pixels into another render texture.
+    int64_t bytes = 0;
+    RenderSurface* grabbed =
+        device.CreateRenderColorSurface(device.NewTextureID(), 8, 8, kRTFormatARGB32, true, false, false, bytes);
+    ASSERT_TRUE(grabbed);
+    m_Surfaces.push_back(grabbed);
+    ASSERT_TRUE(MakeTarget(8, 8));
+    const float orange[4] = {1, 128 / 255.0f, 0, 1};
+    device.Clear(kClearColor, orange, 1.0f, 0);
+    GLCallRecorder recorder;
+    device.GrabIntoRenderTexture(grabbed, nullptr, 0, 0, 8, 8);
+    EXPECT_EQ(1, recorder.Count("CopyTexSubImage2D"));
+    const float black[4] = {0, 0, 0, 1};
+    device.Clear(kClearColor, black, 1.0f, 0);
+    DrawSampled(grabbed->m_TextureID);
+    EXPECT_EQ(std::vector<int>({255, 128, 0, 255}), ReadAt(4, 4));
+
+    // ARGB32 data (which GL takes as RGBA32) into the left half of an ARGB32 texture.
+    const unsigned texture = device.NewTextureID();
+    const std::vector<uint8_t> white(8 * 8 * 4, 255);
+    device.UploadTexture2D(texture, kTexDim2D, white.data(), 8, 8, kTexFormatARGB32, 1, 0, 0, 0);
+    std::vector<uint8_t> argb(4 * 8 * 4, 0);
+    for (size_t i = 0; i < argb.size(); i += 4)
+        argb[i] = 255, argb[i + 2] = 100, argb[i + 3] = 200;
+    device.UploadTextureSubData2D(texture, argb.data(), 0, 0, 0, 4, 8, kTexFormatARGB32);
+    DrawSampled(texture);
+    EXPECT_EQ(std::vector<int>({0, 100, 200, 255}), ReadAt(1, 4));
+    EXPECT_EQ(std::vector<int>({255, 255, 255, 255}), ReadAt(6, 4));
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), GetGLES().GetError());
+    device.DeleteTexture(texture);
+}
+
 TEST_F(TexturesGLES20Test, ReadbackCopiesAScreenRectangleIntoAnRGB24Image)
 {
     GfxDevice& device = Device();
