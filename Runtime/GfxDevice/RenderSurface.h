@@ -6,7 +6,7 @@
 
 struct RenderSurface
 {
-    unsigned m_TextureID = 0;   // 0: a renderbuffer-only surface
+    unsigned m_TextureID = 0; // 0: a renderbuffer-only surface
     int m_Width = 0;
     int m_Height = 0;
     bool m_PowerOfTwoOrShadowMap = false; // power-of-two (colour) or shadow map (depth)

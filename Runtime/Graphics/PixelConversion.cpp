@@ -25,9 +25,18 @@ bool IsConvertible(int format)
     }
 }
 
-inline uint8_t Expand4(unsigned v) { return static_cast<uint8_t>(v * 17); }
-inline uint8_t Expand5(unsigned v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
-inline uint8_t Expand6(unsigned v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+inline uint8_t Expand4(unsigned v)
+{
+    return static_cast<uint8_t>(v * 17);
+}
+inline uint8_t Expand5(unsigned v)
+{
+    return static_cast<uint8_t>((v << 3) | (v >> 2));
+}
+inline uint8_t Expand6(unsigned v)
+{
+    return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
 
 void Decode(const uint8_t* p, int format, uint8_t rgba[4])
 {
@@ -127,7 +136,8 @@ bool ConvertPixels(const void* source, int sourceFormat, int sourceRowBytes, voi
     {
         // Never leave the caller with uninitialised pixels to upload.
         for (int y = 0; y < height && destinationBpp > 0; ++y)
-            std::memset(to + static_cast<size_t>(y) * destinationRowBytes, 0, static_cast<size_t>(width) * destinationBpp);
+            std::memset(to + static_cast<size_t>(y) * destinationRowBytes, 0,
+                        static_cast<size_t>(width) * destinationBpp);
         return false;
     }
     const int sourceBpp = GetBytesPerPixel(sourceFormat);

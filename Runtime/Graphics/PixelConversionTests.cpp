@@ -23,7 +23,8 @@ TEST(PixelConversionTest, OnePixelIntoEveryFormat)
         {kTexFormatRGBA32, {0x88, 0x44, 0x22, 0xFF}},
         {kTexFormatARGB32, {0xFF, 0x88, 0x44, 0x22}},
         // R 0x88 >> 3 = 17, G 0x44 >> 2 = 17, B 0x22 >> 3 = 4.
-        {kTexFormatRGB565, {static_cast<uint8_t>((17 << 5 | 4) & 0xFF), static_cast<uint8_t>((17 << 11 | 17 << 5) >> 8)}},
+        {kTexFormatRGB565,
+         {static_cast<uint8_t>((17 << 5 | 4) & 0xFF), static_cast<uint8_t>((17 << 11 | 17 << 5) >> 8)}},
     };
     for (const auto& c : kCases)
     {

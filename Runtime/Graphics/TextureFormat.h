@@ -39,8 +39,8 @@ enum TextureFormat
 int GetBytesPerPixel(int format);
 // width * bytes per pixel (0 for compressed formats).
 int GetRowBytes(int width, int format);
-bool IsValidTextureFormat(int format);      // 1..12 and 30..34
-bool IsCompressedTextureFormat(int format); // 10..12 and 30..34
+bool IsValidTextureFormat(int format);                    // 1..12 and 30..34
+bool IsCompressedTextureFormat(int format);               // 10..12 and 30..34
 bool IsDepthRenderTextureFormat(int renderTextureFormat); // Depth and ShadowMap
 
 // Bytes of one image (one mip level, one face). Block formats round up to whole blocks and the

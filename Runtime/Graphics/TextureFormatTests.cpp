@@ -8,12 +8,12 @@ TEST(TextureFormatTest, ImageByteSizesFollowTheBlockAndMinimumRules)
     {
         int width, height, format, bytes;
     } kCases[] = {
-        {1, 1, kTexFormatDXT1, 8},          {1, 1, kTexFormatDXT3, 16},          {1, 1, kTexFormatDXT5, 16},
-        {1, 1, kTexFormatPVRTC_RGB2, 32},   {1, 1, kTexFormatPVRTC_RGBA2, 32},   {1, 1, kTexFormatPVRTC_RGB4, 32},
-        {1, 1, kTexFormatPVRTC_RGBA4, 32},  {1, 1, kTexFormatETC_RGB4, 8},       {5, 3, kTexFormatDXT5, 32},
-        {30, 20, kTexFormatDXT5, 640},      {4, 4, kTexFormatPVRTC_RGB4, 32},    {100, 60, kTexFormatRGB24, 18000},
-        {3, 2, kTexFormatARGB4444, 12},     {2, 2, kTexFormatRGBAFloat, 64},     {7, 1, kTexFormatAlpha8, 7},
-        {32, 16, kTexFormatPVRTC_RGB2, 128}, {-4, 4, kTexFormatRGBA32, 0},       {4, -4, kTexFormatDXT1, 0},
+        {1, 1, kTexFormatDXT1, 8},           {1, 1, kTexFormatDXT3, 16},        {1, 1, kTexFormatDXT5, 16},
+        {1, 1, kTexFormatPVRTC_RGB2, 32},    {1, 1, kTexFormatPVRTC_RGBA2, 32}, {1, 1, kTexFormatPVRTC_RGB4, 32},
+        {1, 1, kTexFormatPVRTC_RGBA4, 32},   {1, 1, kTexFormatETC_RGB4, 8},     {5, 3, kTexFormatDXT5, 32},
+        {30, 20, kTexFormatDXT5, 640},       {4, 4, kTexFormatPVRTC_RGB4, 32},  {100, 60, kTexFormatRGB24, 18000},
+        {3, 2, kTexFormatARGB4444, 12},      {2, 2, kTexFormatRGBAFloat, 64},   {7, 1, kTexFormatAlpha8, 7},
+        {32, 16, kTexFormatPVRTC_RGB2, 128}, {-4, 4, kTexFormatRGBA32, 0},      {4, -4, kTexFormatDXT1, 0},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(c.bytes, ComputeImageByteSize(c.width, c.height, c.format))
@@ -70,8 +70,9 @@ TEST(TextureFormatTest, HighestBit)
     {
         uint32_t n;
         int bit;
-    } kCases[] = {{0, -1}, {1, 0}, {2, 1}, {3, 1}, {15, 3}, {16, 4}, {255, 7}, {256, 8}, {65535, 15},
-                  {65536, 16}, {0x00FFFFFFu, 23}, {0x01000000u, 24}, {0x80000000u, 31}, {0xFFFFFFFFu, 31}};
+    } kCases[] = {{0, -1},           {1, 0},           {2, 1},      {3, 1},      {15, 3},           {16, 4},
+                  {255, 7},          {256, 8},         {65535, 15}, {65536, 16}, {0x00FFFFFFu, 23}, {0x01000000u, 24},
+                  {0x80000000u, 31}, {0xFFFFFFFFu, 31}};
     for (const auto& c : kCases)
         EXPECT_EQ(c.bit, HighestBit(c.n)) << c.n;
 }

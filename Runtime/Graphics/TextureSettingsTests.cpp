@@ -99,7 +99,8 @@ TEST(TextureSettingsTest, TransfersAsGLTextureSettings)
     TypeTreeTransfer typeTree(tree, 0, nullptr, 0);
     typeTree.Transfer(settings, "m_TextureSettings");
     EXPECT_EQ("GLTextureSettings", tree.m_Type);
-    const char* kFields[4][2] = {{"int", "m_FilterMode"}, {"int", "m_Aniso"}, {"float", "m_MipBias"}, {"int", "m_WrapMode"}};
+    const char* kFields[4][2] = {
+        {"int", "m_FilterMode"}, {"int", "m_Aniso"}, {"float", "m_MipBias"}, {"int", "m_WrapMode"}};
     ASSERT_EQ(4u, tree.m_Children.size());
     size_t i = 0;
     for (const TypeTree& field : tree.m_Children)

@@ -8,8 +8,8 @@ TEST(ChannelAssignsTest, NamesResolveCaseInsensitively)
     {
         const char* name;
         int channel;
-    } kCases[] = {{"Vertex", 0}, {"normal", 1}, {"COLOR", 2}, {"TexCoord", 3}, {"texcoord1", 4}, {"Tangent", 5},
-                  {"TexCoord2", -1}, {"", -1}, {"Colour", -1}};
+    } kCases[] = {{"Vertex", 0},  {"normal", 1},     {"COLOR", 2}, {"TexCoord", 3}, {"texcoord1", 4},
+                  {"Tangent", 5}, {"TexCoord2", -1}, {"", -1},     {"Colour", -1}};
     for (const auto& c : kCases)
         EXPECT_EQ(c.channel, GetShaderChannelFromName(c.name)) << c.name;
     EXPECT_EQ(-1, GetShaderChannelFromName(nullptr));

@@ -21,17 +21,18 @@
 namespace
 {
 // Samples _MainTex (unit 0) across a clip-space quad: u, v run 0..1 over the whole viewport.
-const char* const kSampleProgram = "!!GLES\n"
-                                   "varying mediump vec2 uv;\n"
-                                   "#ifdef VERTEX\n"
-                                   "attribute vec4 _glesVertex;\n"
-                                   "uniform mat4 glstate_matrix_mvp;\n"
-                                   "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesVertex.xy * 0.5 + 0.5; }\n"
-                                   "#endif\n"
-                                   "#ifdef FRAGMENT\n"
-                                   "uniform sampler2D _MainTex;\n"
-                                   "void main() { gl_FragColor = texture2D(_MainTex, uv); }\n"
-                                   "#endif\n";
+const char* const kSampleProgram =
+    "!!GLES\n"
+    "varying mediump vec2 uv;\n"
+    "#ifdef VERTEX\n"
+    "attribute vec4 _glesVertex;\n"
+    "uniform mat4 glstate_matrix_mvp;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesVertex.xy * 0.5 + 0.5; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "uniform sampler2D _MainTex;\n"
+    "void main() { gl_FragColor = texture2D(_MainTex, uv); }\n"
+    "#endif\n";
 
 std::vector<int> Pixel(const unsigned char rgba[4])
 {
@@ -161,6 +162,41 @@ TEST_F(TexturesGLES20Test, ARenderTextureIsDrawnThenSampled)
               log.Take());
     EXPECT_EQ(nullptr, device.GetActiveRenderColorSurface());
     EXPECT_EQ(kRTFormatRGB565, device.GetDefaultRenderTextureFormat());
+}
+
+TEST_F(TexturesGLES20Test, GrabsAndSubRectanglesReachTheTexture)
+{
+    GfxDevice& device = Device();
+    // A grab copies the current target's pixels into another render texture.
+    int64_t bytes = 0;
+    RenderSurface* grabbed =
+        device.CreateRenderColorSurface(device.NewTextureID(), 8, 8, kRTFormatARGB32, true, false, false, bytes);
+    ASSERT_TRUE(grabbed);
+    m_Surfaces.push_back(grabbed);
+    ASSERT_TRUE(MakeTarget(8, 8));
+    const float orange[4] = {1, 128 / 255.0f, 0, 1};
+    device.Clear(kClearColor, orange, 1.0f, 0);
+    GLCallRecorder recorder;
+    device.GrabIntoRenderTexture(grabbed, nullptr, 0, 0, 8, 8);
+    EXPECT_EQ(1, recorder.Count("CopyTexSubImage2D"));
+    const float black[4] = {0, 0, 0, 1};
+    device.Clear(kClearColor, black, 1.0f, 0);
+    DrawSampled(grabbed->m_TextureID);
+    EXPECT_EQ(std::vector<int>({255, 128, 0, 255}), ReadAt(4, 4));
+
+    // ARGB32 data (which GL takes as RGBA32) into the left half of an ARGB32 texture.
+    const unsigned texture = device.NewTextureID();
+    const std::vector<uint8_t> white(8 * 8 * 4, 255);
+    device.UploadTexture2D(texture, kTexDim2D, white.data(), 8, 8, kTexFormatARGB32, 1, 0, 0, 0);
+    std::vector<uint8_t> argb(4 * 8 * 4, 0);
+    for (size_t i = 0; i < argb.size(); i += 4)
+        argb[i] = 255, argb[i + 2] = 100, argb[i + 3] = 200;
+    device.UploadTextureSubData2D(texture, argb.data(), 0, 0, 0, 4, 8, kTexFormatARGB32);
+    DrawSampled(texture);
+    EXPECT_EQ(std::vector<int>({0, 100, 200, 255}), ReadAt(1, 4));
+    EXPECT_EQ(std::vector<int>({255, 255, 255, 255}), ReadAt(6, 4));
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), GetGLES().GetError());
+    device.DeleteTexture(texture);
 }
 
 TEST_F(TexturesGLES20Test, ReadbackCopiesAScreenRectangleIntoAnRGB24Image)
@@ -317,7 +353,8 @@ TEST_F(TexturesGLES20Test, DepthTexturesAreMadeWithTypesGLAcceptsAndRefusalsCoun
         caps.m_HasDepth24 = c.depth24;
         const int64_t before = device.GetFrameStats().GetRenderTextureBytes();
         int64_t bytes = -1;
-        RenderSurface* depth = device.CreateRenderDepthSurface(device.NewTextureID(), 64, 64, c.format, true, true, bytes);
+        RenderSurface* depth =
+            device.CreateRenderDepthSurface(device.NewTextureID(), 64, 64, c.format, true, true, bytes);
         ASSERT_TRUE(depth) << c.packed << c.depth24;
         m_Surfaces.push_back(depth);
         EXPECT_EQ(c.bytes, bytes);
@@ -329,11 +366,11 @@ TEST_F(TexturesGLES20Test, DepthTexturesAreMadeWithTypesGLAcceptsAndRefusalsCoun
     const int64_t before = device.GetFrameStats().GetRenderTextureBytes();
     int64_t bytes = -1;
     const int tooLarge = caps.m_MaxTextureSize * 2;
-    EXPECT_EQ(nullptr, device.CreateRenderDepthSurface(device.NewTextureID(), tooLarge, 4, kDepthFormat16, true, true,
-                                                       bytes));
+    EXPECT_EQ(nullptr,
+              device.CreateRenderDepthSurface(device.NewTextureID(), tooLarge, 4, kDepthFormat16, true, true, bytes));
     EXPECT_EQ(0, bytes);
-    EXPECT_EQ(nullptr, device.CreateRenderColorSurface(device.NewTextureID(), tooLarge, 4, kRTFormatARGB32, true,
-                                                       false, false, bytes));
+    EXPECT_EQ(nullptr, device.CreateRenderColorSurface(device.NewTextureID(), tooLarge, 4, kRTFormatARGB32, true, false,
+                                                       false, bytes));
     EXPECT_EQ(0, bytes);
     EXPECT_EQ(before, device.GetFrameStats().GetRenderTextureBytes());
 }
@@ -345,7 +382,7 @@ TEST_F(TexturesGLES20Test, ExtensionsMatchWholeWordsOnly)
     {
         const char* name;
         bool listed;
-    } kCases[] = {{"GL_OES_depth24", false}, {"GL_EXT_a", true}, {"GL_EXT_b", true}, {"GL_EXT_b_srgb", true},
+    } kCases[] = {{"GL_OES_depth24", false}, {"GL_EXT_a", true}, {"GL_EXT_b", true},           {"GL_EXT_b_srgb", true},
                   {"GL_EXT_", false},        {"EXT_a", false},   {"GL_EXT_a GL_EXT_b", false}, {"", false}};
     for (const auto& c : kCases)
         EXPECT_EQ(c.listed, IsExtensionInList(kList, c.name)) << c.name;

@@ -25,10 +25,10 @@ const GLenum kGLCompressedRGB_PVRTC_4BPP = 0x8C00;
 const GLenum kGLCompressedRGB_PVRTC_2BPP = 0x8C01;
 const GLenum kGLCompressedRGBA_PVRTC_4BPP = 0x8C02;
 const GLenum kGLCompressedRGBA_PVRTC_2BPP = 0x8C03;
-const GLenum kGLTextureMaxLevel = 0x813D; // GL_TEXTURE_MAX_LEVEL_APPLE
-const GLenum kGLDepthStencil = 0x84F9;    // GL_DEPTH_STENCIL_OES
-const GLenum kGLUnsignedInt24_8 = 0x84FA; // GL_UNSIGNED_INT_24_8_OES
-const GLenum kGLDepth24Stencil8 = 0x88F0; // GL_DEPTH24_STENCIL8_OES
+const GLenum kGLTextureMaxLevel = 0x813D;  // GL_TEXTURE_MAX_LEVEL_APPLE
+const GLenum kGLDepthStencil = 0x84F9;     // GL_DEPTH_STENCIL_OES
+const GLenum kGLUnsignedInt24_8 = 0x84FA;  // GL_UNSIGNED_INT_24_8_OES
+const GLenum kGLDepth24Stencil8 = 0x88F0;  // GL_DEPTH24_STENCIL8_OES
 const GLenum kGLDepthComponent24 = 0x81A6; // GL_DEPTH_COMPONENT24_OES
 
 struct FormatGLES20
@@ -253,8 +253,8 @@ void UploadTexture2DGLES20(GfxDevice& device, unsigned textureID, int dimension,
     device.SetTexture(0, textureID, kTexDim2D);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     LevelUploader uploader = MakeUploader(format);
-    const int uploaded =
-        UploadChain(uploader, GL_TEXTURE_2D, data, width, height, mipCount, skipMipLevels, GetDeviceCaps().m_MaxTextureSize);
+    const int uploaded = UploadChain(uploader, GL_TEXTURE_2D, data, width, height, mipCount, skipMipLevels,
+                                     GetDeviceCaps().m_MaxTextureSize);
     if (GetDeviceCaps().m_HasMipMaxLevel && uploaded > 0)
         gl.TexParameteri(GL_TEXTURE_2D, kGLTextureMaxLevel, uploaded - 1);
 }
@@ -353,9 +353,8 @@ RenderSurface* CreateRenderColorSurfaceGLES20(GfxDevice& device, unsigned textur
 {
     bytes = 0;
     const DeviceCapabilities& caps = GetDeviceCaps();
-    if (!caps.m_HasRenderToTexture || (!isPowerOfTwo && !caps.m_HasNPOTRenderTexture) || width <= 0 ||
-        height <= 0 || colorFormat < 0 || colorFormat >= kRTFormatCount ||
-        !caps.m_SupportsRenderTextureFormat[colorFormat])
+    if (!caps.m_HasRenderToTexture || (!isPowerOfTwo && !caps.m_HasNPOTRenderTexture) || width <= 0 || height <= 0 ||
+        colorFormat < 0 || colorFormat >= kRTFormatCount || !caps.m_SupportsRenderTextureFormat[colorFormat])
         return nullptr;
 
     GLESEntryPoints& gl = GetGLES();
@@ -421,7 +420,8 @@ RenderSurface* CreateRenderColorSurfaceGLES20(GfxDevice& device, unsigned textur
                 made = faceBytes;
                 if (surface->m_Mipmaps)
                 {
-                    ConsolePrintf("WARNING: Render target created with mip-map chain - potential performance penalty!\n");
+                    ConsolePrintf(
+                        "WARNING: Render target created with mip-map chain - potential performance penalty!\n");
                     gl.GenerateMipmap(GL_TEXTURE_2D);
                     made += faceBytes / 3;
                 }
@@ -601,8 +601,8 @@ void ResetRenderTargetsGLES20()
     s_BackBuffer = -1;
 }
 
-void GrabIntoRenderTextureGLES20(GfxDevice& device, RenderSurface* color, RenderSurface* depth, int x, int y,
-                                 int width, int height, unsigned framebuffer)
+void GrabIntoRenderTextureGLES20(GfxDevice& device, RenderSurface* color, RenderSurface* depth, int x, int y, int width,
+                                 int height, unsigned framebuffer)
 {
     if (color == nullptr)
         return;

@@ -51,8 +51,8 @@ RenderSurface* GetActiveRenderDepthSurfaceGLES20();
 int GetBackBufferFramebufferGLES20();
 // Forgets the render-target state (a new context).
 void ResetRenderTargetsGLES20();
-void GrabIntoRenderTextureGLES20(GfxDevice& device, RenderSurface* color, RenderSurface* depth, int x, int y,
-                                 int width, int height, unsigned framebuffer);
+void GrabIntoRenderTextureGLES20(GfxDevice& device, RenderSurface* color, RenderSurface* depth, int x, int y, int width,
+                                 int height, unsigned framebuffer);
 
 // Framebuffer completeness test of the 16-bit colour formats; writes the capabilities'
 // RGB565, ARGB4444 and ARGB1555 render-texture flags.
