@@ -1,15 +1,17 @@
 # Builds C# class libraries with Mono's mcs, as custom commands.
 #
 #   orvik_add_managed_assembly(<name> OUTPUT_DIR <dir> SOURCES <file.cs>...
-#                              [REFERENCES <managed target or .dll path>...] [FLAGS <mcs flag>...])
+#                              [REFERENCES <managed target or .dll path>...] [FLAGS <mcs flag>...]
+#                              [DEPENDS <file>...])
 #
 # Writes <dir>/<name>.dll and its debug symbols (compiled with -debug, so the runtime's stack
 # traces carry file and line) and adds target <name>, built by default. The target's
-# ORVIK_MANAGED_ASSEMBLY property holds the .dll path; REFERENCES accepts such targets.
+# ORVIK_MANAGED_ASSEMBLY property holds the .dll path; REFERENCES accepts such targets. DEPENDS
+# names further files (a referenced assembly another command writes) that rebuild it.
 find_program(ORVIK_MCS mcs REQUIRED)
 
 function(orvik_add_managed_assembly name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "OUTPUT_DIR" "SOURCES;REFERENCES;FLAGS")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "OUTPUT_DIR" "SOURCES;REFERENCES;FLAGS;DEPENDS")
   if(NOT ARG_OUTPUT_DIR OR NOT ARG_SOURCES)
     message(FATAL_ERROR "orvik_add_managed_assembly(${name}): OUTPUT_DIR and SOURCES are required")
   endif()
@@ -20,7 +22,7 @@ function(orvik_add_managed_assembly name)
     list(APPEND sources ${source})
   endforeach()
   set(references)
-  set(dependencies)
+  set(dependencies ${ARG_DEPENDS})
   foreach(reference ${ARG_REFERENCES})
     if(TARGET ${reference})
       list(APPEND references -r:$<TARGET_PROPERTY:${reference},ORVIK_MANAGED_ASSEMBLY>)

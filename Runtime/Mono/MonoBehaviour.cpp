@@ -4,12 +4,14 @@
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/CoroutineRecord.h"
 #include "Runtime/Mono/MonoBehaviourSerialization.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingMarshalling.h"
 #include "Runtime/Mono/ScriptingMethodLookup.h"
 #include "Runtime/Mono/ScriptingObject.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
@@ -17,16 +19,19 @@
 #include "Runtime/Serialize/SerializedFileFormat.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/debug-helpers.h>
 #include <mono/metadata/object.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 ORVIK_IMPLEMENT_CLASS(MonoBehaviour);
+ORVIK_IMPLEMENT_CLASS_CALLBACKS(MonoBehaviour, &MonoBehaviour::InitializeClass, &MonoBehaviour::CleanupClass);
 
 namespace
 {
@@ -82,14 +87,26 @@ void InvokeByNameCallback(Object* target, void* userData)
 void InvokeFirstOfRepeatingCallback(Object* target, void* userData)
 {
     const InvokeRequest& request = *static_cast<InvokeRequest*>(userData);
-    ScheduleDelayedCall(&InvokeByNameCallback, PPtr<Object>(target), request.m_RepeatRate,
-                        new InvokeRequest(request), request.m_RepeatRate, &FreeInvokeRequest, kInvokeModes);
+    ScheduleDelayedCall(&InvokeByNameCallback, PPtr<Object>(target), request.m_RepeatRate, new InvokeRequest(request),
+                        request.m_RepeatRate, &FreeInvokeRequest, kInvokeModes);
     InvokeByNameCallback(target, userData);
 }
 
 bool IsInvokeNamed(void* callUserData, void* matchData)
 {
     return static_cast<const InvokeRequest*>(callUserData)->m_Name == static_cast<const char*>(matchData);
+}
+
+MonoType* FirstParameterType(MonoMethodSignature* signature)
+{
+    void* iterator = nullptr;
+    return mono_signature_get_params(signature, &iterator);
+}
+
+int ParameterCount(MonoMethod* method)
+{
+    MonoMethodSignature* signature = mono_method_signature(method);
+    return signature != nullptr ? static_cast<int>(mono_signature_get_param_count(signature)) : 0;
 }
 
 bool IsCoroutineNamed(void* callUserData, void* matchData)
@@ -340,32 +357,63 @@ bool MonoBehaviour::CallMethodByName(const char* name)
     return true;
 }
 
+MonoMethod* MonoBehaviour::FindScriptMethod(const char* name) const
+{
+    if (m_MethodMap == nullptr || name == nullptr)
+        return nullptr;
+    MonoScript::MethodMap::const_iterator found = m_MethodMap->find(name);
+    return found != m_MethodMap->end() ? found->second : nullptr;
+}
+
 CoroutineRecord* MonoBehaviour::CallMethodWithArgument(MonoMethod* method, MonoObject* argument)
 {
     MonoObject* instance = GetInstance();
     if (method == nullptr || instance == nullptr)
         return nullptr;
-    MonoMethodSignature* signature = mono_method_signature(method);
-    const int parameterCount = signature != nullptr ? static_cast<int>(mono_signature_get_param_count(signature)) : 0;
+    const int parameterCount = ParameterCount(method);
     const int instanceID = GetInstanceID();
+    const char* name = mono_method_get_name(method);
     MonoObject* result = nullptr;
+    MonoObject* thrown = nullptr;
     if (parameterCount == 0)
-        result = InvokeMethodLogException(method, instance, nullptr);
+        result = mono_runtime_invoke(method, instance, nullptr, &thrown);
     else if (parameterCount == 1 && argument != nullptr)
-        result = InvokeScriptMethodWithArgument(m_Class, instance, method, argument, this);
+    {
+        ScriptingConvertedNumber storage;
+        void* value = nullptr;
+        if (MatchScriptArgument(FirstParameterType(mono_method_signature(method)), argument, true, storage, &value))
+        {
+            void* arguments[] = {value};
+            result = mono_runtime_invoke(method, instance, arguments, &thrown);
+        }
+        else if (MonoMethod* invokeMember = GetCommonScriptingClasses().m_SetupCoroutine_InvokeMember)
+        {
+            // The class library's binder tries the remaining pairs (a long for an int, ...).
+            void* arguments[] = {instance, CreateManagedString(name), argument};
+            result = mono_runtime_invoke(invokeMember, nullptr, arguments, &thrown);
+        }
+        else
+        {
+            ErrorStringObject(FormatString("Failed to call function %s of class %s: the argument does not match its "
+                                           "parameter and the engine's conversion helper is not loaded",
+                                           name, GetScriptClassName().c_str()),
+                              instanceID);
+            return nullptr;
+        }
+    }
     else
     {
-        const char* name = mono_method_get_name(method);
-        char line[512];
-        if (argument != nullptr)
-            std::snprintf(line, sizeof(line), "Calling function %s with 1 parameter but the function requires %d.",
-                          name, parameterCount);
-        else
-            std::snprintf(line, sizeof(line), "Calling function %s with no parameters but the function requires %d.",
-                          name, parameterCount);
-        ErrorStringObject(std::string("Failed to call function ") + name + " of class " + GetScriptClassName() +
-                              "\n" + line,
+        const char* detail = argument != nullptr
+                                 ? "Calling function %s with 1 parameter but the function requires %d."
+                                 : "Calling function %s with no parameters but the function requires %d.";
+        ErrorStringObject(FormatString("Failed to call function %s of class %s\n", name, GetScriptClassName().c_str()) +
+                              FormatString(detail, name, parameterCount),
                           instanceID);
+        return nullptr;
+    }
+    if (thrown != nullptr)
+    {
+        LogManagedException(thrown, instanceID, "");
         return nullptr;
     }
     // The call may have destroyed this behaviour.
@@ -468,9 +516,8 @@ void MonoBehaviour::StopAllCoroutines()
 {
     if (m_ActiveCoroutines.IsEmpty())
         return;
-    // The queue's cleanups drop the references of the queued continuations.
-    if (HasDelayedCallManager())
-        GetDelayedCallManager().CancelCalls(PPtr<Object>(this), &CoroutineContinueCallback);
+    // The queue's cleanups drop the references of the queued continuations and polls.
+    CancelCoroutineWaits(this);
     while (IntrusiveList<CoroutineRecord>::Node* node = m_ActiveCoroutines.GetFirst())
     {
         CoroutineRecord* record = node->GetOwner();
@@ -482,6 +529,8 @@ void MonoBehaviour::StopAllCoroutines()
             record->m_WaitingFor = nullptr;
             ReleaseCoroutineReference(record);
         }
+        else if (record->m_AsyncOperation != nullptr)
+            StopWaitingForAsyncOperation(record);
     }
 }
 
@@ -711,6 +760,98 @@ int MonoBehaviour::GetSupportedMessagesMask() const
     if (GetMethod(kScriptMethodCount + kOnWillRenderObject.m_MessageID) != nullptr)
         mask |= kWantsWillRenderObject;
     return mask;
+}
+
+void MonoBehaviour::InitializeClass()
+{
+    GameObject::RegisterAllMessagesHandler(kClassIDMonoBehaviour, &MonoBehaviour::HandleMessage,
+                                           &MonoBehaviour::WillHandleMessage);
+}
+
+bool MonoBehaviour::WillHandleMessage(Object* receiver, int messageID, const MessageData&)
+{
+    const MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(receiver);
+    return behaviour.GetInstance() != nullptr && behaviour.GetMethod(kScriptMethodCount + messageID) != nullptr;
+}
+
+void MonoBehaviour::HandleMessage(Object* receiver, int messageID, const MessageData& data)
+{
+    MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(receiver);
+    MonoObject* instance = behaviour.GetInstance();
+    MonoMethod* method = behaviour.GetMethod(kScriptMethodCount + messageID);
+    if (instance == nullptr || method == nullptr)
+        return;
+    if (!behaviour.GetEnabled() &&
+        GetMessageHandler().GetMessageIdentifier(messageID).HasOption(MessageIdentifier::kDontSendToDisabledBehaviours))
+        return;
+
+    const int instanceID = behaviour.GetInstanceID();
+    // Values travel by address; the storage outlives the call.
+    int32_t intValue = 0;
+    MonoBoolean boolValue = 0;
+    float floatValue = 0.0f;
+    void* argument = nullptr;
+    const bool takesArgument = ParameterCount(method) == 1;
+    if (takesArgument)
+    {
+        MonoType* parameterType = FirstParameterType(mono_method_signature(method));
+        const int typeCode = mono_type_get_type(parameterType);
+        const bool primitive = typeCode >= MONO_TYPE_BOOLEAN && typeCode <= MONO_TYPE_R8;
+        if (primitive || data.m_ParameterClassId == kMessageParameterInt)
+        {
+            switch (data.m_ParameterClassId)
+            {
+            case kMessageParameterBool:
+                boolValue = data.GetBool() ? 1 : 0;
+                argument = &boolValue;
+                break;
+            case kMessageParameterFloat:
+                floatValue = data.GetFloat();
+                argument = &floatValue;
+                break;
+            default:
+                intValue = data.GetInt();
+                argument = &intValue;
+                break;
+            }
+        }
+        else if (data.m_ParameterClassId == kMessageParameterCollision)
+        {
+            // Collision payloads become managed collisions once physics delivers them; until
+            // then nothing sends one.
+            return;
+        }
+        else if (data.m_ParameterClassId == kMessageParameterControllerColliderHit)
+        {
+            // The character controller sends its hit as a ready managed object.
+            MonoObject* object = reinterpret_cast<MonoObject*>(data.GetRecord());
+            MonoClass* parameterClass = mono_class_from_mono_type(parameterType);
+            if (object != nullptr && !mono_object_isinst(object, parameterClass))
+            {
+                ErrorStringObject(FormatString("%s couldn't be called because the expected parameter %s doesn't "
+                                               "match %s.",
+                                               mono_method_get_name(method),
+                                               mono_class_get_name(mono_object_get_class(object)),
+                                               mono_class_get_name(parameterClass)),
+                                  instanceID);
+                return;
+            }
+            argument = object;
+        }
+        else
+            argument = ObjectToScriptingObject(data.GetObject());
+    }
+    void* arguments[] = {argument};
+    MonoObject* thrown = nullptr;
+    MonoObject* result = mono_runtime_invoke(method, instance, takesArgument ? arguments : nullptr, &thrown);
+    if (thrown != nullptr)
+    {
+        LogManagedException(thrown, instanceID, "");
+        return;
+    }
+    // The handler may have destroyed the behaviour.
+    if (result != nullptr && LookupObjectByInstanceIdNoLock(instanceID) == &behaviour)
+        behaviour.CreateCoroutine(method, result);
 }
 
 bool MonoBehaviour::DisableForUnload()

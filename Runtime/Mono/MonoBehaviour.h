@@ -15,6 +15,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/BaseClasses/IntrusiveList.h"
+#include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Mono/MonoScript.h"
 
@@ -75,8 +76,13 @@ public:
     bool CallMethodByName(const char* name);
 
     // Calls a script method with an optional argument; an enumerator it returns starts a
-    // coroutine, whose record is returned while it waits (null otherwise).
+    // coroutine, whose record is returned while it waits (null otherwise). A parameterless method
+    // ignores the argument; a method of one parameter needs one. An argument that does not fit
+    // the parameter is converted between int, float and double (to int toward zero, as the
+    // managed cast does); any other mismatch goes through OrvikEngine.SetupCoroutine.InvokeMember.
     CoroutineRecord* CallMethodWithArgument(MonoMethod* method, MonoObject* argument);
+    // The script's method of that name (the script's name map), or null.
+    MonoMethod* FindScriptMethod(const char* name) const;
     // Runs what `method` (may be null) returned as a coroutine when it is an enumerator.
     CoroutineRecord* CreateCoroutine(MonoMethod* method, MonoObject* returned);
     // The managed Coroutine of a started coroutine, or null (finished at once or not started).
@@ -109,6 +115,14 @@ public:
     std::string GetScriptFullClassName() const;
     bool DidAwake() const { return m_DidAwake; }
     bool DidStart() const { return m_DidStart; }
+
+    // The engine's messages (registered for every script behaviour class): the script's method for
+    // message `messageID`, with the payload as its argument when it takes one. A disabled
+    // behaviour gets every message but those marked not for disabled behaviours.
+    static void HandleMessage(Object* receiver, int messageID, const MessageData& data);
+    static bool WillHandleMessage(Object* receiver, int messageID, const MessageData& data);
+    static void InitializeClass();
+    static void CleanupClass() {}
 
     // The unused-asset collection is about to unload this behaviour: its disable callbacks run.
     // Whether the instance is alive.

@@ -88,7 +88,8 @@ TEST_F(MonoManagerTest, EveryNativeClassMapsToItsNearestManagedAncestor)
         {kClassIDObject, "OrvikEngine.Object"},
         {kClassIDMonoManager, "OrvikEngine.Object"}, // managers have no managed class
         {kClassIDComponent, "OrvikEngine.Component"},
-        {kClassIDTransform, "OrvikEngine.Component"}, // not in the assembly yet
+        {kClassIDTransform, "OrvikEngine.Transform"},
+        {kClassIDPipeline, "OrvikEngine.Component"}, // not in the assembly
         {kClassIDMonoBehaviour, "OrvikEngine.MonoBehaviour"},
         {kClassIDCamera, "OrvikEngine.Camera"},
         {kClassIDTexture2D, "OrvikEngine.Texture"},

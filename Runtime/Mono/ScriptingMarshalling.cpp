@@ -10,6 +10,7 @@
 #include <mono/metadata/reflection.h>
 
 #include <cstring>
+#include <limits>
 
 // Strings up to this many units that are all ASCII are copied unit by unit.
 static const int kShortStringUnits = 256;
@@ -98,6 +99,14 @@ MonoClass* ReflectionTypeToClass(MonoObject* type)
         return nullptr;
     MonoType* runtimeType = mono_reflection_type_get_type(reinterpret_cast<MonoReflectionType*>(type));
     return runtimeType != nullptr ? mono_class_from_mono_type(runtimeType) : nullptr;
+}
+
+int ManagedTruncateToInt32(double value)
+{
+    // The open bounds keep every value whose truncation fits; the negated test catches NaN.
+    if (!(value > -2147483649.0 && value < 2147483648.0))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
 }
 
 bool IsManagedBooleanTrue(MonoObject* object)

@@ -37,6 +37,10 @@ template <class T> T* GetManagedArrayData(MonoArray* array)
 
 // The runtime class of a System.Type object; null for null.
 MonoClass* ReflectionTypeToClass(MonoObject* type);
+// The managed (int) cast of a float or double as the runtime's JIT gives it on x86_64: toward zero,
+// and int.MinValue for NaN and for every value outside the int range (measured with Mono 6.8). A
+// plain C++ cast of such a value is undefined.
+int ManagedTruncateToInt32(double value);
 // True for a boxed boolean that is true; false for null and for any other object.
 bool IsManagedBooleanTrue(MonoObject* object);
 // The native class ID of the nearest class in the chain (the class, then its bases) that is an

@@ -1,12 +1,14 @@
-// orvik-managed-tests ASSEMBLY.dll...: runs the NUnit tests of managed assemblies inside the
-// engine's embedded runtime, started as the player starts it, with the engine's managed
-// assembly loaded. Prints a line per failure, then "N passed, N failed"; exits non-zero on a
-// failed test, an assembly that cannot be loaded, or one without tests.
+// orvik-managed-tests [--data DATA] ASSEMBLY.dll...: runs the NUnit tests of managed assemblies
+// inside the engine's embedded runtime, started as the player starts it, with the engine's managed
+// assembly loaded. With --data the engine starts on that Data folder as the player does (settings,
+// script assemblies, level 0 with its shared assets), so tests see a built level. Prints a line per failure, then "N
+// passed, N failed"; exits non-zero on a failed test, an assembly that cannot be loaded, or one without tests.
 //
 // An assembly's references are looked up in its own folder first, then where the runtime
 // looks (the engine's managed folder and the system's assemblies).
 //
 // Threads: the main thread, which is the engine's main thread.
+#include "Runtime/Misc/Player.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -14,7 +16,10 @@
 #include "tests/managed/ManagedTestRunner.h"
 
 #include <mono/metadata/assembly.h>
+#include <mono/metadata/loader.h>
+#include <mono/metadata/appdomain.h>
 #include <mono/metadata/image.h>
+#include <mono/metadata/object.h>
 
 #include <climits>
 #include <cstdio>
@@ -60,20 +65,46 @@ MonoAssembly* LoadReferenceFromTestFolders(MonoAssemblyName* name, char**, void*
     }
     return nullptr;
 }
+// The engine's log entries since the last take, for tests that check what the engine reported.
+std::string s_EngineLog;
+
+void CaptureEngineLog(const char* message, const char*, LogType)
+{
+    s_EngineLog += message;
+    s_EngineLog += '\n';
+}
+
+// OrvikTestSupport.EngineLog::Take: the captured entries, one a line, and a fresh start.
+MonoString* TakeEngineLog()
+{
+    MonoString* text = mono_string_new(mono_domain_get(), s_EngineLog.c_str());
+    s_EngineLog.clear();
+    return text;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
+    int first = 1;
+    std::string dataFolder;
+    if (argc > 2 && std::string(argv[1]) == "--data")
     {
-        std::fprintf(stderr, "usage: orvik-managed-tests ASSEMBLY.dll...\n");
+        // The engine resolves its files against the absolute folder, as the player's is.
+        char absolute[PATH_MAX];
+        dataFolder = realpath(argv[2], absolute) != nullptr ? absolute : argv[2];
+        first = 3;
+    }
+    if (argc <= first)
+    {
+        std::fprintf(stderr, "usage: orvik-managed-tests [--data DATA] ASSEMBLY.dll...\n");
         return 2;
     }
     Thread::SetMainThreadID(Thread::CurrentThreadID());
     // As the player: cheap internal calls, and collections from the main thread are safe.
     setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
 
-    const std::string engineFolder = std::string(ORVIK_ENGINE_DATA_DIR) + "/Managed";
+    const std::string engineFolder =
+        (dataFolder.empty() ? std::string(ORVIK_ENGINE_DATA_DIR) : dataFolder) + "/Managed";
     if (!InitializeScriptingRuntime(std::vector<std::string>(1, engineFolder), engineFolder))
     {
         std::fprintf(stderr, "orvik-managed-tests: the managed runtime could not be started\n");
@@ -81,21 +112,36 @@ int main(int argc, char** argv)
     }
     // Engine errors that tests provoke show beside the failures they explain.
     OpenConsole();
-    if (!LoadEngineScripting(ORVIK_ENGINE_DATA_DIR))
-        return 1;
+    SetLogCallback(&CaptureEngineLog, false);
+    mono_add_internal_call("OrvikTestSupport.EngineLog::Take", reinterpret_cast<const void*>(&TakeEngineLog));
+    if (dataFolder.empty())
+    {
+        if (!LoadEngineScripting(ORVIK_ENGINE_DATA_DIR))
+            return 1;
+    }
+    else
+    {
+        if (!PlayerInitEngineNoGraphics(dataFolder) || !PlayerInitEngineGraphics())
+            return 1;
+        PlayerLoadFirstLevel();
+    }
 
-    for (int i = 1; i < argc; ++i)
+    for (int i = first; i < argc; ++i)
         s_AssemblyFolders.push_back(FolderOf(argv[i]));
     mono_install_assembly_preload_hook(&LoadReferenceFromTestFolders, nullptr);
 
     ManagedTestRunner runner;
     bool allRan = true;
-    for (int i = 1; i < argc; ++i)
+    for (int i = first; i < argc; ++i)
         allRan = runner.RunAssembly(argv[i]) && allRan;
 
     std::printf("%d passed, %d failed\n", runner.GetPassedCount(), runner.GetFailedCount());
     std::fflush(stdout);
     const int status = allRan && runner.GetFailedCount() == 0 ? 0 : 1;
-    CleanupScriptingRuntime();
+    if (dataFolder.empty())
+        CleanupScriptingRuntime();
+    else
+        PlayerQuit(true, true); // the engine's whole shut-down, the runtime's last
+
     ExitScriptingProcess(status);
 }

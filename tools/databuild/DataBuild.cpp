@@ -317,6 +317,17 @@ bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& erro
             return false;
         }
     }
+    for (const std::string& extra : m_ExtraScripts)
+    {
+        std::error_code code;
+        const fs::path full = fs::absolute(extra, code);
+        if (code || !fs::is_regular_file(full, code))
+        {
+            error = "the script \"" + extra + "\" is not a file";
+            return false;
+        }
+        m_ScriptSources.push_back(full.string());
+    }
     const int resources = AddOutput(kDefaultResourcesName, kDefaultResourcesReferenceName, kRoleDefaultResources);
     return AddContentList(manifest.value("defaultResources", json::array()), manifestPath + ": defaultResources",
                           resources, error);
@@ -942,8 +953,8 @@ bool DataBuild::PrepareScripts(std::string& error)
             problem = "is not a class of the scripts";
         else if (types[i] == kScriptTypeAbstract)
             problem = "is abstract";
-        else if (types[i] != kScriptTypeMonoBehaviour)
-            problem = "is not derived from MonoBehaviour";
+        else if (types[i] != kScriptTypeMonoBehaviour && types[i] != kScriptTypeScriptableObject)
+            problem = "is not derived from MonoBehaviour or ScriptableObject";
         if (problem == nullptr)
             continue;
         for (const std::unique_ptr<ContentFile>& content : m_Content)

@@ -67,6 +67,9 @@ public:
     bool Build(const std::string& contentFolder, std::string& error);
     // Files copied into "Managed" by Write (the engine's assembly and its symbols).
     void SetManagedFiles(const std::vector<std::string>& paths) { m_ManagedFiles = paths; }
+    // C# sources kept outside the content folder (the game's own scripts), compiled with the
+    // scripts build.json lists.
+    void SetExtraScripts(const std::vector<std::string>& paths) { m_ExtraScripts = paths; }
     // The Data folder a previous build wrote: its compiled scripts are reused when unchanged.
     void SetPreviousDataFolder(const std::string& folder) { m_PreviousDataFolder = folder; }
     ~DataBuild();
@@ -130,7 +133,8 @@ private:
     std::vector<std::vector<int>> m_ContentPathIDs;            // per content file, per object
     std::vector<OutputFile> m_Files;
     std::vector<std::string> m_ManagedFiles;
-    std::vector<std::string> m_ScriptSources; // relative to the content folder, sorted
+    std::vector<std::string> m_ScriptSources; // relative to the content folder, sorted; extras last
+    std::vector<std::string> m_ExtraScripts;  // absolute, or relative to the working folder
     std::vector<std::string> m_ScriptClasses; // the classes behaviours name, in order of first use
     std::vector<int> m_ScriptPathIDs;         // their MonoScripts in "mainData"
     std::string m_ScriptStamp;                // what the compiled scripts were made from

@@ -1,7 +1,8 @@
 // orvik-databuild: builds the Data folder from the content folder, or dumps a serialized file
 // as content JSON.
-//   orvik-databuild build <content folder> <Data folder> [managed file...]
-//     (each managed file, an assembly or its symbols, is copied into Data/Managed)
+//   orvik-databuild build <content folder> <Data folder> [--script <file.cs>]... [managed file...]
+//     (each managed file, an assembly or its symbols, is copied into Data/Managed; each --script
+//     source outside the content folder is compiled with the scripts build.json lists)
 //   orvik-databuild dump <serialized file>
 //   orvik-databuild pack <pack description JSON> <output file>
 //     (packs Data files into a compressed web stream; see WebStreamPacker.h)
@@ -23,7 +24,8 @@ namespace
 {
 int Usage()
 {
-    std::fprintf(stderr, "usage: orvik-databuild build <content folder> <Data folder> [managed file...]\n"
+    std::fprintf(stderr, "usage: orvik-databuild build <content folder> <Data folder> [--script <file.cs>]... "
+                         "[managed file...]\n"
                          "       orvik-databuild dump <serialized file>\n"
                          "       orvik-databuild pack <pack description JSON> <output file>\n");
     return 2;
@@ -63,7 +65,17 @@ int RunCommand(int argc, char** argv)
     {
         const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
         DataBuild build;
-        build.SetManagedFiles(std::vector<std::string>(argv + 4, argv + argc));
+        std::vector<std::string> scripts;
+        int next = 4;
+        while (next < argc && std::strcmp(argv[next], "--script") == 0)
+        {
+            if (next + 1 == argc)
+                return Usage();
+            scripts.push_back(argv[next + 1]);
+            next += 2;
+        }
+        build.SetExtraScripts(scripts);
+        build.SetManagedFiles(std::vector<std::string>(argv + next, argv + argc));
         build.SetPreviousDataFolder(argv[3]);
         std::string error;
         if (!build.Build(argv[2], error) || !build.Write(argv[3], error))

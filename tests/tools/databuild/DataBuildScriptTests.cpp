@@ -52,11 +52,12 @@ struct ToolRun
     std::string m_Output; // stdout and stderr
 };
 
-ToolRun Build(const ScratchFolder& folder)
+// `options` go between the folders and the managed files (the --script sources).
+ToolRun Build(const ScratchFolder& folder, const std::string& options = "")
 {
     const std::string engine = ORVIK_ENGINE_ASSEMBLY;
     const std::string command = std::string(ORVIK_DATABUILD_TOOL) + " build '" + folder.Path("content") + "' '" +
-                                folder.Path("Data") + "' '" + engine + "' '" + engine + ".mdb' > '" +
+                                folder.Path("Data") + "' " + options + " '" + engine + "' '" + engine + ".mdb' > '" +
                                 folder.Path("out.txt") + "' 2>&1";
     const int status = std::system(command.c_str());
     ToolRun run;
@@ -108,6 +109,21 @@ TEST(DataBuildScripts, CompilesOnceAndWritesScriptsManagerAndTextBytes)
     ASSERT_EQ(0, changed.m_Status) << changed.m_Output;
     EXPECT_NE(before.at(folder.Path("Data/Managed/Assembly-CSharp.dll")),
               ReadFileBytes(folder.Path("Data/Managed/Assembly-CSharp.dll")));
+}
+
+TEST(DataBuildScripts, SourcesOutsideTheContentCompileWithIt)
+{
+    ScratchFolder folder;
+    WriteScriptContent(folder, "Game.Outside");
+    folder.Write("content/scripts/Runner.cs", "namespace Game { public class Outside : Base {} }\n");
+    folder.Write("game/Base.cs", "namespace Game { public class Base : OrvikEngine.MonoBehaviour {} }\n");
+    const ToolRun run = Build(folder, "--script '" + folder.Path("game/Base.cs") + "'");
+    ASSERT_EQ(0, run.m_Status) << run.m_Output;
+    EXPECT_TRUE(Contains(ReadFileBytes(folder.Path("Data/Managed/Assembly-CSharp.dll")), "Base"));
+
+    const ToolRun missing = Build(folder, "--script '" + folder.Path("game/Gone.cs") + "'");
+    EXPECT_EQ(1, missing.m_Status);
+    EXPECT_NE(std::string::npos, missing.m_Output.find("Gone.cs\" is not a file")) << missing.m_Output;
 }
 
 TEST(DataBuildScripts, FaultsExitWithOneAndLeaveTheDataFolder)

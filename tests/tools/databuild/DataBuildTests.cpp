@@ -100,12 +100,15 @@ TEST(DataBuild, TheBuiltDataFolderHasTheLoadersLayout)
 
     ReaderView resources;
     EXPECT_TRUE(resources.Read(data + "/orvik default resources"));
-    // The engine's managed assembly travels with its symbols, for file and line in stack traces.
+    // The engine's managed assembly and the game's scripts travel with their symbols, for file and
+    // line in stack traces.
     std::vector<std::string> managed;
     for (const fs::directory_entry& entry : fs::directory_iterator(data + "/Managed"))
         managed.push_back(entry.path().filename().string());
     std::sort(managed.begin(), managed.end());
-    EXPECT_EQ((std::vector<std::string>{"OrvikEngine.dll", "OrvikEngine.dll.mdb"}), managed);
+    EXPECT_EQ((std::vector<std::string>{"Assembly-CSharp.dll", "Assembly-CSharp.dll.mdb", "OrvikEngine.dll",
+                                        "OrvikEngine.dll.mdb"}),
+              managed);
 }
 
 TEST(DataBuild, LaysOutManagersLevelsSharedAssetsAndReferences)

@@ -1,0 +1,5 @@
+// Assembly-CSharp.dll: the game's scripts. The game core's tests reach its test resets.
+using System.Runtime.CompilerServices;
+
+[assembly: InternalsVisibleTo("GameCoreTests")]
+[assembly: InternalsVisibleTo("GameCoreProcessTests")]

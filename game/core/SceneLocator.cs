@@ -1,0 +1,51 @@
+// Finds the scene's central components by tag or type. Nothing is cached: every call looks
+// again, and a missing object or component gives null. Main thread only.
+using System;
+
+public static class SceneLocator
+{
+    // The object carrying the flow and the results component.
+    public const string FlowTag = "GameFlow";
+    public const string FlythroughTag = "Flythrough";
+    public const string AudioTag = "EventAudio";
+    public const string InterpolationTag = "Interpolation";
+
+    static ISceneQuery s_Scene;
+
+    internal static ISceneQuery Scene
+    {
+        get
+        {
+            if (s_Scene == null)
+                s_Scene = new EngineSceneQuery();
+            return s_Scene;
+        }
+        set { s_Scene = value; }
+    }
+
+    public static IGameFlow FindGameFlow()
+    {
+        return Scene.FindComponentWithTag(FlowTag, typeof(IGameFlow)) as IGameFlow;
+    }
+
+    public static IEventResults FindEventResults()
+    {
+        return Scene.FindComponentWithTag(FlowTag, typeof(IEventResults)) as IEventResults;
+    }
+
+    public static IGameCenterReporter FindGameCenterReporter()
+    {
+        object[] found = Scene.FindObjectsOfType(typeof(IGameCenterReporter));
+        return found.Length > 0 ? found[0] as IGameCenterReporter : null;
+    }
+
+    // Every game behaviour of the scene.
+    public static GameBehaviour[] FindGameBehaviours()
+    {
+        object[] found = Scene.FindObjectsOfType(typeof(GameBehaviour));
+        GameBehaviour[] behaviours = new GameBehaviour[found.Length];
+        for (int i = 0; i < found.Length; ++i)
+            behaviours[i] = (GameBehaviour)found[i];
+        return behaviours;
+    }
+}

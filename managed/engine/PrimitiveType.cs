@@ -1,0 +1,12 @@
+// The shapes of the primitive game objects.
+namespace OrvikEngine
+{
+    public enum PrimitiveType
+    {
+        Sphere = 0,
+        Capsule = 1,
+        Cylinder = 2,
+        Cube = 3,
+        Plane = 4,
+    }
+}
