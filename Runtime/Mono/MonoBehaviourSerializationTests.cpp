@@ -250,6 +250,25 @@ TEST_F(ScriptFieldSerializationTest, WriteReadWriteIsByteIdenticalAndMakesNewObj
         EXPECT_EQ(entry.text.rfind("Unsupported enum type: shortKind\n", 0), 0u) << entry.text;
 }
 
+TEST_F(ScriptFieldSerializationTest, ReadsReplaceValueArraysAndKeepNestedArraysOfTheSameLength)
+{
+    MonoBehaviour& source = Behaviour("AllKinds");
+    CallString(source, "FillValues");
+    const std::vector<uint8_t> bytes = Write(source);
+    MonoBehaviour& copy = Fresh();
+    ReadObjectFromBuffer(copy, bytes);
+    MonoObject* ints = Field(copy, "ints");
+    MonoObject* strings = Field(copy, "strings");
+    MonoObject* inners = Field(copy, "inners");
+    MonoObject* firstInner = mono_array_get(reinterpret_cast<MonoArray*>(inners), MonoObject*, 0);
+    ReadObjectFromBuffer(copy, bytes);
+    EXPECT_NE(Field(copy, "ints"), ints);
+    EXPECT_NE(Field(copy, "strings"), strings);
+    EXPECT_EQ(Field(copy, "inners"), inners);
+    EXPECT_EQ(mono_array_get(reinterpret_cast<MonoArray*>(Field(copy, "inners")), MonoObject*, 0), firstInner);
+    EXPECT_EQ(Write(copy), bytes);
+}
+
 TEST_F(ScriptFieldSerializationTest, ExactBytes)
 {
     struct Case

@@ -130,7 +130,7 @@ TEST(ScriptFieldsProcess, ThePlayerPrintsEveryFieldTheContentSet)
         "field mode=Auto",
         "field level=High",
         "field curve=0:1:0:0;2:3:1:1;",
-        "field self=Transform",
+        "field self=own transform",
         "field target=Target 41",
         "field text=hello fields",
         "field stats=12/boss/Target",

@@ -92,7 +92,7 @@ namespace Fields
             StringBuilder keys = new StringBuilder();
             foreach (Keyframe k in curve.keyArray) keys.Append(k.time + ":" + k.value + ":" + k.inSlope + ":" + k.outSlope + ";");
             Print("curve", keys.ToString());
-            Print("self", self == null ? "null" : self.GetType().Name);
+            Print("self", self == transform ? "own transform" : "other");
             Print("target", target == null ? "null" : "Target " + target.id);
             Print("text", text == null ? "null" : text.text);
             Print("stats", Describe(stats));
