@@ -4,6 +4,7 @@
 #include "Runtime/Export/ApplicationBindings.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Export/AsyncOperationBindings.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/Application.h"
 #include "Runtime/Misc/AsyncOperation.h"
@@ -16,7 +17,6 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
-#include "Runtime/Mono/ScriptingObject.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Utilities/File.h"
@@ -29,7 +29,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace
 {
@@ -44,23 +43,6 @@ const BuildSettings* GetBuildSettingsIfLoaded()
 InputManager* GetInputManagerIfLoaded()
 {
     return static_cast<InputManager*>(GetManagerPtrFromContext(ManagerContext::kInputManager));
-}
-
-// A managed AsyncOperation holding the operation's reference in its first field; without a
-// managed class with room for it the reference is dropped and the answer is null.
-MonoObject* CreateScriptingAsyncOperation(AsyncOperation* operation)
-{
-    MonoClass* klass = GetCommonScriptingClasses().m_AsyncOperation;
-    if (klass == nullptr ||
-        mono_class_instance_size(klass) < kScriptingObjectHeaderSize + static_cast<int>(sizeof(operation)))
-    {
-        ErrorString("AsyncOperation has no field for its native operation");
-        operation->Release();
-        return nullptr;
-    }
-    MonoObject* object = mono_object_new(mono_domain_get(), klass);
-    std::memcpy(reinterpret_cast<char*>(object) + kScriptingObjectHeaderSize, &operation, sizeof(operation));
-    return object;
 }
 
 // The first line of the exception's own text, or its class name when that text cannot be had.
@@ -194,7 +176,7 @@ static MonoObject* OrvikEngine_Application_LoadLevelAsync(MonoString* levelName,
         return nullptr;
     AsyncOperation* operation = preloadManager->LoadLevelAsync(levelPath, sharedAssetsPath, resolvedIndex,
                                                                additive ? 1 : 0, mustCompleteNextFrame != 0);
-    return operation != nullptr ? CreateScriptingAsyncOperation(operation) : nullptr;
+    return operation != nullptr ? reinterpret_cast<MonoObject*>(NewScriptingAsyncOperation(operation)) : nullptr;
 }
 
 static void OrvikEngine_Application_OpenURL(MonoString* url)

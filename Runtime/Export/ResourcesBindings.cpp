@@ -1,6 +1,6 @@
 // The internal calls of OrvikEngine.Resources, sorted by method name: assets of the resource
 // container by path (lower-cased; equal paths in container order) filtered by a managed type,
-// built-in resources, and every loaded object of a type. A game-object entry also answers for its
+// built-in resources, every live object of a type, and the unused-asset unload. A game-object entry also answers for its
 // component of the asked type. Following an entry loads its asset. Main thread (script code).
 #include "Runtime/Export/ResourcesBindings.h"
 
@@ -8,7 +8,6 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Export/AsyncOperationBindings.h"
-#include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/UnloadUnusedAssetsOperation.h"
 #include "Runtime/Mono/MonoExportUtility.h"
@@ -17,14 +16,12 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
-#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace
@@ -42,18 +39,6 @@ MonoObject* ManagedObjectOf(Object* object)
 bool IsOfClass(MonoObject* managed, MonoClass* klass)
 {
     return managed != nullptr && mono_object_isinst(managed, klass) != nullptr;
-}
-
-// The game object's first component whose managed object is of the class, in component order.
-Object* ComponentOfClass(GameObject& gameObject, MonoClass* klass)
-{
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        Object* component = gameObject.GetComponentAtIndex(i);
-        if (IsOfClass(ManagedObjectOf(component), klass))
-            return component;
-    }
-    return nullptr;
 }
 
 // Entry paths inside the folder: the match ends at the path's end or at a "/"; "" takes all.
@@ -111,8 +96,8 @@ static MonoObject* OrvikEngine_Resources_Load(MonoString* path, MonoObject* type
             return managed;
         if (GameObject* gameObject = ObjectDynamicCast<GameObject>(object))
         {
-            if (Object* component = ComponentOfClass(*gameObject, klass))
-                return ManagedObjectOf(component);
+            if (ScriptingObject* component = GetComponentOfManagedType(*gameObject, type))
+                return reinterpret_cast<MonoObject*>(component);
         }
     }
     return nullptr;
@@ -138,7 +123,7 @@ static MonoArray* OrvikEngine_Resources_LoadAll(MonoString* path, MonoObject* ty
                 collected.push_back(object->GetInstanceID());
             if (GameObject* gameObject = ObjectDynamicCast<GameObject>(object))
             {
-                if (Object* component = ComponentOfClass(*gameObject, klass))
+                if (Object* component = ScriptingObjectToObjectOrNull(GetComponentOfManagedType(*gameObject, type)))
                     collected.push_back(component->GetInstanceID());
             }
         }

@@ -580,7 +580,7 @@ TEST(PlayerProcess, ApplicationServicesKeepPreferencesAcrossRunsFindResourcesAnd
         EXPECT_TRUE(Contains(output, "load: thing\n")) << output;
         EXPECT_TRUE(Contains(output, "load all: GameObject Prefab, Transform Prefab, TextAsset thing, TextAsset zero\n"))
             << output;
-        EXPECT_TRUE(Contains(output, "as component: Transform Prefab\n")) << output;
+        EXPECT_TRUE(Contains(output, "as transform: Prefab\n")) << output;
         EXPECT_TRUE(Contains(output, "zero: text 2 bytes 5\n")) << output;
         EXPECT_TRUE(Contains(output, "unknown level: null\n")) << output;
         EXPECT_TRUE(Contains(output, "Level 'no such level' (-1) couldn't be loaded because it has not been added to "

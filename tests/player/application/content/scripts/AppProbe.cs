@@ -32,8 +32,8 @@ public class AppProbe : MonoBehaviour
         foreach (OrvikEngine.Object found in Resources.LoadAll("folder"))
             names.Add(found.GetType().Name + " " + found.name);
         Console.WriteLine("load all: " + string.Join(", ", names.ToArray()));
-        OrvikEngine.Object component = Resources.Load("folder/prefab", typeof(Component));
-        Console.WriteLine("as component: " + (component == null ? "null" : component.GetType().Name + " " + component.name));
+        Transform transform = (Transform)Resources.Load("folder/prefab", typeof(Transform));
+        Console.WriteLine("as transform: " + (transform == null ? "null" : transform.gameObject.name));
         TextAsset zero = (TextAsset)Resources.Load("folder/zero", typeof(TextAsset));
         Console.WriteLine("zero: text " + zero.text.Length + " bytes " + zero.bytes.Length);
         Console.WriteLine("unknown level: " + (Application.LoadLevelAsync("no such level") == null ? "null" : "an operation"));
