@@ -130,6 +130,12 @@ bool ParsePlayerCommandLine(int argc, const char* const* argv, PlayerOptions& op
                 return false;
             options.m_Trace = true;
         }
+        else if (argument == "--allow-crash-test")
+        {
+            if (!refuseValue())
+                return false;
+            options.m_AllowCrashTest = true;
+        }
         else if (argument == "--benchmark")
         {
             if (!refuseValue())
@@ -214,6 +220,7 @@ std::string GetPlayerUsage(const char* programName)
              "  --trace                 print the player-loop phases that ran in every frame\n"
              "  --benchmark             run unpaced (1000 frames unless --frames is given) and print the\n"
              "                          mean and worst frame time and the time from start to the first frame\n"
+             "  --allow-crash-test      let scripts end the process on purpose (crash tests)\n"
              "  --help                  show this text\n"
              "\n"
              "SIGTERM and SIGINT quit cleanly between frames. Start-up failures exit with status 1,\n"

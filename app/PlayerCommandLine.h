@@ -19,6 +19,7 @@ struct PlayerOptions
     int m_GLApi = 0;            // --gl es2|es1: 2 or 1 only; 0 tries 2, then 1
     std::string m_InputPath;      // --input: scripted input events
     std::string m_ScreenshotPath; // --screenshot: a PNG of the last frame
+    bool m_AllowCrashTest = false; // --allow-crash-test: scripts may end the process on purpose
     bool m_Help = false;
 };
 

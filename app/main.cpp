@@ -7,6 +7,7 @@
 #include "app/PlayerCommandLine.h"
 #include "app/QuitSignals.h"
 #include "PlatformDependent/Linux/GLView.h"
+#include "Runtime/Misc/Application.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 
 #include <climits>
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
     // not wait for threads to park. A value set by the user wins.
     setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
 
+    Application::SetCrashTestsAllowed(options.m_AllowCrashTest);
     InstallQuitSignalHandlers();
     AppController controller(options, processStart);
     controller.SetInputScript(inputScript);

@@ -2,6 +2,7 @@
 #include "PlatformDependent/Linux/GLView.h"
 
 #include "PlatformDependent/Linux/GLESEntryPoints.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/ScreenManagerIPhone.h"
 
@@ -396,12 +397,21 @@ bool CreateGfxDevice()
     static_cast<ScreenManagerIPhone&>(GetScreenManager())
         .SetScreenSizeFromSurface(s_View.surface.width, s_View.surface.height);
     SetScreenshotSurfaceReader(&SurfaceReader);
+    // The engine's device for the context (the ES 1.1 device is still to come).
+    if (s_View.api == 2)
+    {
+        GfxDeviceGLES20* device = CreateGfxDeviceGLES20();
+        device->SetPresentCallback(&PresentFrame);
+        device->SetViewport(0, 0, s_View.surface.width, s_View.surface.height);
+        SetGfxDevice(device);
+    }
     return true;
 }
 
 void DestroyGfxDevice()
 {
     SetScreenshotSurfaceReader(nullptr);
+    SetGfxDevice(nullptr);
     if (s_View.api != 0)
     {
         GLESEntryPoints& gl = GetGLES();
@@ -458,6 +468,10 @@ void PresentSurface(WindowSurface& surface)
         gl.Flush();
         return;
     }
+    // The device may have left its own objects bound (a vertex array object refuses the client
+    // pointers below).
+    if (IsGfxDevice())
+        GetGfxDevice().InvalidateState();
     const int orientation = CurrentOrientation();
     if (orientation != s_View.windowOrientation)
     {
@@ -478,6 +492,12 @@ void PresentSurface(WindowSurface& surface)
     gl.Viewport(0, 0, surface.width, surface.height);
     if (s_View.api == 2)
         gl.UseProgram(0);
+    // Presenting changed GL state behind the device's caches.
+    if (IsGfxDevice())
+    {
+        GetGfxDevice().InvalidateState();
+        GetGfxDevice().SetViewport(0, 0, surface.width, surface.height);
+    }
 }
 
 bool ReadWindowSurfacePixels(int x, int y, int width, int height, unsigned char* rgba)

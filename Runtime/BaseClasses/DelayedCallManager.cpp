@@ -60,7 +60,18 @@ void ScheduleDelayedCall(DelayedCallFunction* callback, PPtr<Object> target, flo
     call.m_Object = target;
     call.m_Mode = mode;
     call.m_PassStamp = manager.m_PassCount;
-    manager.m_Queue.insert(std::make_pair(call.m_Time, call));
+    manager.Insert(call);
+}
+
+void DelayedCallManager::Insert(const DelayedCall& call)
+{
+    // Most calls are due no earlier than everything queued (a pass re-queues what it runs for
+    // later): they go at the end without a descent of the tree. The end is also the place among
+    // equal due times, after them.
+    if (m_Queue.empty() || !(call.m_Time < m_Queue.rbegin()->first))
+        m_Queue.emplace_hint(m_Queue.end(), call.m_Time, call);
+    else
+        m_Queue.emplace(call.m_Time, call);
 }
 
 void DelayedCallManager::Remove(iterator it, bool runCleanup)
@@ -168,7 +179,7 @@ void DelayedCallManager::Update(int mask)
             next.m_Time += next.m_RepeatRate;
             if (next.m_Mode & kDelayedCallNextFrame)
                 next.m_Frame = frame + 1;
-            m_Queue.insert(std::make_pair(next.m_Time, next));
+            Insert(next);
             Remove(it, false);
             next.m_Callback(target, next.m_UserData);
         }

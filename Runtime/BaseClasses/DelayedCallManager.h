@@ -140,6 +140,8 @@ private:
         Walk* m_Outer;
     };
 
+    // Queues after the calls of equal due time.
+    void Insert(const DelayedCall& call);
     // Erases an entry, moving any walk that would visit it next; then, when asked, runs the
     // cleanup.
     void Remove(iterator it, bool runCleanup);

@@ -119,6 +119,19 @@ TEST_F(DelayedCallTest, DueCallsRunInSchedulingOrderAndCallsScheduledDuringAPass
     EXPECT_FALSE(m_Calls->HasCall(m_Target, &RunProbe));
 }
 
+TEST_F(DelayedCallTest, CallsRunByDueTimeWhateverOrderTheyWereScheduledIn)
+{
+    // Later, earlier and equal due times, so that calls go both at the end and inside the queue.
+    Probe a{"a 0.3"}, b{"b 0.1"}, c{"c 0.3"}, d{"d 0.2"}, e{"e now"}, f{"f 0.1"}, g{"g 0.4"};
+    const std::pair<Probe*, float> scheduled[] = {{&a, 0.3f}, {&b, 0.1f}, {&c, 0.3f}, {&d, 0.2f},
+                                                  {&e, 0.0f}, {&f, 0.1f}, {&g, 0.4f}};
+    for (const auto& call : scheduled)
+        Schedule(*call.first, call.second, 3);
+    NextFrame(1.0);
+    m_Calls->Update(kDelayedCallAfterUpdate);
+    EXPECT_EQ((std::vector<std::string>{"e now", "b 0.1", "f 0.1", "d 0.2", "a 0.3", "c 0.3", "g 0.4"}), m_Journal);
+}
+
 TEST_F(DelayedCallTest, EachModeRunsInTheFirstPassItsMaskMatches)
 {
     const int kPasses[] = {kDelayedCallFrameStart, kDelayedCallFixedStep, kDelayedCallAfterUpdate,

@@ -1,9 +1,88 @@
-// The internal calls of OrvikEngine.Resources, sorted by method name. Main thread (script code).
+// The internal calls of OrvikEngine.Resources, sorted by method name: assets of the resource
+// container by path (lower-cased; equal paths in container order) filtered by a managed type,
+// built-in resources, and every loaded object of a type. A game-object entry also answers for its
+// component of the asked type. Following an entry loads its asset. Main thread (script code).
 #include "Runtime/Export/ResourcesBindings.h"
 
+#include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Export/AsyncOperationBindings.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/UnloadUnusedAssetsOperation.h"
 #include "Runtime/Mono/MonoExportUtility.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingMarshalling.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
 
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+// A script behaviour is seen through its script instance, any other object through its wrapper.
+MonoObject* ManagedObjectOf(Object* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    if (MonoBehaviour* behaviour = ObjectDynamicCast<MonoBehaviour>(object))
+        return behaviour->GetInstance();
+    return reinterpret_cast<MonoObject*>(ObjectToScriptingObject(object));
+}
+
+bool IsOfClass(MonoObject* managed, MonoClass* klass)
+{
+    return managed != nullptr && mono_object_isinst(managed, klass) != nullptr;
+}
+
+// The game object's first component whose managed object is of the class, in component order.
+Object* ComponentOfClass(GameObject& gameObject, MonoClass* klass)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        Object* component = gameObject.GetComponentAtIndex(i);
+        if (IsOfClass(ManagedObjectOf(component), klass))
+            return component;
+    }
+    return nullptr;
+}
+
+// Entry paths inside the folder: the match ends at the path's end or at a "/"; "" takes all.
+bool PathHasFolderPrefix(const std::string& entryPath, const std::string& folder)
+{
+    if (folder.empty())
+        return true;
+    if (entryPath.size() < folder.size())
+        return false;
+    for (size_t i = 0; i < folder.size(); ++i)
+    {
+        if (ToLowerChar(entryPath[i]) != ToLowerChar(folder[i]))
+            return false;
+    }
+    return entryPath.size() == folder.size() || entryPath[folder.size()] == '/' || folder.back() == '/';
+}
+
+// A managed array of OrvikEngine.Object; an object gone by now leaves a null element.
+MonoArray* InstanceIDsToScriptingArray(const std::vector<int>& instanceIDs)
+{
+    MonoClass* objectClass = GetMonoManagerPtr() != nullptr ? GetMonoManager().GetClassForClassID(0) : nullptr;
+    if (objectClass == nullptr)
+        return nullptr;
+    MonoArray* array = mono_array_new(mono_domain_get(), objectClass, instanceIDs.size());
+    for (size_t i = 0; i < instanceIDs.size(); ++i)
+        mono_array_setref(array, i, ManagedObjectOf(DereferenceInstanceId(instanceIDs[i])));
+    return array;
+}
+} // namespace
 
 static MonoArray* OrvikEngine_Resources_FindObjectsOfTypeAll(MonoObject* type)
 {
@@ -15,9 +94,76 @@ static MonoObject* OrvikEngine_Resources_GetBuiltinResource(MonoObject* type, Mo
     return reinterpret_cast<MonoObject*>(ResourcesGetBuiltinResource(type, path));
 }
 
+static MonoObject* OrvikEngine_Resources_Load(MonoString* path, MonoObject* type)
+{
+    MonoClass* klass = ReflectionTypeToClass(type);
+    if (klass == nullptr)
+        return RaiseNullException(), nullptr;
+    const ResourceManager* resources = GetResourceManager();
+    if (resources == nullptr)
+        return nullptr;
+    const ResourceManager::Range range = resources->GetPathRange(ToLowerString(ManagedStringToString(path)));
+    for (ResourceManager::Container::const_iterator entry = range.first; entry != range.second; ++entry)
+    {
+        Object* object = entry->second;
+        MonoObject* managed = ManagedObjectOf(object);
+        if (IsOfClass(managed, klass))
+            return managed;
+        if (GameObject* gameObject = ObjectDynamicCast<GameObject>(object))
+        {
+            if (Object* component = ComponentOfClass(*gameObject, klass))
+                return ManagedObjectOf(component);
+        }
+    }
+    return nullptr;
+}
+
+static MonoArray* OrvikEngine_Resources_LoadAll(MonoString* path, MonoObject* type)
+{
+    MonoClass* klass = ReflectionTypeToClass(type);
+    if (klass == nullptr)
+        return RaiseNullException(), nullptr;
+    std::vector<int> collected;
+    if (const ResourceManager* resources = GetResourceManager())
+    {
+        const std::string folder = ToLowerString(ManagedStringToString(path));
+        for (const ResourceManager::Container::value_type& entry : resources->GetContainer())
+        {
+            if (!PathHasFolderPrefix(entry.first, folder))
+                continue;
+            Object* object = entry.second;
+            if (object == nullptr)
+                continue;
+            if (IsOfClass(ManagedObjectOf(object), klass))
+                collected.push_back(object->GetInstanceID());
+            if (GameObject* gameObject = ObjectDynamicCast<GameObject>(object))
+            {
+                if (Object* component = ComponentOfClass(*gameObject, klass))
+                    collected.push_back(component->GetInstanceID());
+            }
+        }
+    }
+    return InstanceIDsToScriptingArray(collected);
+}
+
+// Asset paths belong to the editor's project: the player has none.
+static MonoObject* OrvikEngine_Resources_LoadAssetAtPath(MonoString*, MonoObject*)
+{
+    return nullptr;
+}
+
+static ScriptingObject* OrvikEngine_Resources_UnloadUnusedAssets()
+{
+    return NewScriptingAsyncOperation(NewUnloadUnusedAssetsOperation());
+}
+
 static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Resources, FindObjectsOfTypeAll),
     ORVIK_INTERNAL_CALL(OrvikEngine, Resources, GetBuiltinResource),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Resources, Load),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Resources, LoadAll),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Resources, LoadAssetAtPath),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Resources, UnloadUnusedAssets),
 };
 
 const InternalCallTable kResourcesBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);

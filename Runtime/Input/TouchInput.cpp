@@ -36,6 +36,8 @@ struct TouchState
     bool m_LastMouseButtonState[2] = {false, false};
     float m_ContentScale = 1.0f;
     TouchMouseEventSink m_MouseEventSink = nullptr;
+    bool m_MultiTouchEnabled = false;
+    int m_DeviceOrientation = 0;
 };
 
 TouchState s_State;
@@ -389,4 +391,24 @@ void SetTouchContentScale(float scale)
 void SetTouchMouseEventSink(TouchMouseEventSink sink)
 {
     s_State.m_MouseEventSink = sink;
+}
+
+void SetMultiTouchEnabled(bool enabled)
+{
+    s_State.m_MultiTouchEnabled = enabled;
+}
+
+bool IsMultiTouchEnabled()
+{
+    return s_State.m_MultiTouchEnabled;
+}
+
+void SetDeviceOrientation(int orientation)
+{
+    s_State.m_DeviceOrientation = orientation;
+}
+
+int GetDeviceOrientation()
+{
+    return s_State.m_DeviceOrientation;
 }

@@ -81,6 +81,14 @@ Vector3f GetAcceleration();
 int GetAccelerationEventCount();
 bool GetAccelerationEvent(int index, AccelerationEvent& event);
 
+// The view's multiple-touch property as scripts set it (off at start). The touch table keeps
+// every finger either way.
+void SetMultiTouchEnabled(bool enabled);
+bool IsMultiTouchEnabled();
+// The device's physical orientation as the platform reports it; 0 (unknown) where it reports none.
+void SetDeviceOrientation(int orientation);
+int GetDeviceOrientation();
+
 // Nothing on this platform.
 void ResetPlatformInput();
 void ResumePlatformInput();

@@ -3,6 +3,25 @@
 
 #include "Runtime/BaseClasses/PPtr.h"
 
+#include <mutex>
+#include <vector>
+
+namespace
+{
+// Made on first use and never destroyed: finalizers may still run during static destruction.
+std::mutex& ReleaseQueueMutex()
+{
+    static std::mutex* s_Mutex = new std::mutex();
+    return *s_Mutex;
+}
+
+std::vector<AsyncOperation*>& ReleaseQueue()
+{
+    static std::vector<AsyncOperation*>* s_Queue = new std::vector<AsyncOperation*>();
+    return *s_Queue;
+}
+} // namespace
+
 AsyncOperation::AsyncOperation()
     : m_RetainCount(1), m_CoroutineCallback(nullptr), m_CoroutineCleanup(nullptr), m_CoroutineData(nullptr),
       m_CoroutineBehaviourID(0)
@@ -77,4 +96,23 @@ void AsyncOperation::CleanupCoroutine()
     m_CoroutineBehaviourID = 0;
     if (cleanup)
         cleanup(data);
+}
+
+void AsyncOperation::QueueMainThreadRelease(AsyncOperation* operation)
+{
+    if (operation == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(ReleaseQueueMutex());
+    ReleaseQueue().push_back(operation);
+}
+
+void AsyncOperation::DrainMainThreadReleases()
+{
+    std::vector<AsyncOperation*> drained;
+    {
+        std::lock_guard<std::mutex> lock(ReleaseQueueMutex());
+        drained.swap(ReleaseQueue());
+    }
+    for (AsyncOperation* operation : drained)
+        operation->Release();
 }

@@ -5,7 +5,8 @@
 // instance ID, so a behaviour destroyed meanwhile is simply not resumed.
 //
 // Threads: Retain and Release from any thread (each operation's own mutex guards its count).
-// The coroutine wait is set, invoked and cleaned up on the main thread.
+// The coroutine wait is set, invoked and cleaned up on the main thread. QueueMainThreadRelease
+// from any thread (the managed handles' finalizers); DrainMainThreadReleases on the main thread.
 #pragma once
 
 #include "Runtime/Threads/Mutex.h"
@@ -44,6 +45,13 @@ public:
     void InvokeCoroutine();
     // Runs the clean-up without resuming and clears the wait.
     void CleanupCoroutine();
+
+    // A reference given up off the main thread (a finalized managed handle) is released by the
+    // next drain on the main thread, so no operation is deleted, and no wait cleaned up, while
+    // the main thread works with it. The queue is drained each frame and before the runtime
+    // stops.
+    static void QueueMainThreadRelease(AsyncOperation* operation);
+    static void DrainMainThreadReleases();
 
 protected:
     virtual ~AsyncOperation();

@@ -12,6 +12,10 @@
 #include "Runtime/BaseClasses/ComponentRequirement.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptRequiredComponents.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
 
@@ -47,9 +51,125 @@ GameObject* GetChildGameObject(Transform& transform, size_t index)
     Transform* child = transform.GetChild(static_cast<int>(index));
     return child ? child->GetGameObjectPtr() : nullptr;
 }
+
+// Whether a behaviour script may be added; the reason goes to *error.
+bool CanAddScript(const MonoScript* script, std::string* error)
+{
+    if (!script)
+    {
+        SetError(error, "Can't add script behaviour because the script couldn't be found.");
+        return false;
+    }
+    const char* name = script->GetName();
+    const ScriptType type = script->GetScriptType();
+    if (type == kScriptTypeClassNotFound)
+    {
+        SetError(error, FormatString("Can't add script behaviour %s. The scripts file name does not match the name of "
+                                     "the class defined in the script!",
+                                     name));
+        return false;
+    }
+    if (type != kScriptTypeMonoBehaviour)
+    {
+        if (script->IsEditorScript())
+            SetError(error, FormatString("Can't add script behaviour %s because it is an editor script. To attach a "
+                                         "script it needs to be outside the 'Editor' folder.",
+                                         name));
+        else if (type == kScriptTypeNotInitialized)
+            SetError(error, FormatString("Script %s has not finished compilation yet. Please wait until compilation of "
+                                         "the script has finished and try again.",
+                                         name));
+        else if (type == kScriptTypeAbstract && IsInterfaceClass(script->GetClass()))
+            SetError(error, FormatString("Can't add script behaviour %s. The script can't be an interface!", name));
+        else if (type == kScriptTypeAbstract)
+            SetError(error, FormatString("Can't add script behaviour %s. The script class can't be abstract!", name));
+        else
+            SetError(error, FormatString(
+                                "Can't add script behaviour %s. The script needs to derive from MonoBehaviour!", name));
+        return false;
+    }
+    if (!script->GetClass())
+    {
+        SetError(error,
+                 FormatString("Can't add script behaviour '%s'. The script needs to derive from MonoBehaviour!", name));
+        return false;
+    }
+    return true;
+}
+
+bool HasComponentOfScriptClass(GameObject& gameObject, MonoClass* klass)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        Component* component = gameObject.GetComponentAtIndex(i);
+        if (component && IsComponentOfScriptClass(*component, klass))
+            return true;
+    }
+    return false;
+}
+
+// The script classes whose requirements are being added, outermost first: a requirement cycle
+// between scripts ends at the class the outer call is about to add anyway.
+std::vector<MonoClass*>& ScriptsBeingAdded()
+{
+    static std::vector<MonoClass*> s_Classes;
+    return s_Classes;
+}
+
+// Adds the components the script class requires that the game object lacks: an engine class of
+// that name, else a behaviour of the class's script (none: skipped). A failure is logged and the
+// next class is tried. False when a hook destroyed the game object meanwhile.
+bool AddScriptRequiredComponents(GameObject& gameObject, MonoClass* scriptClass)
+{
+    std::vector<MonoClass*>& beingAdded = ScriptsBeingAdded();
+    const int gameObjectID = gameObject.GetInstanceID();
+    beingAdded.push_back(scriptClass);
+    bool alive = true;
+    for (MonoClass* required : GetScriptRequiredComponents(scriptClass))
+    {
+        if (HasComponentOfScriptClass(gameObject, required) ||
+            std::find(beingAdded.begin(), beingAdded.end(), required) != beingAdded.end())
+            continue;
+        int requiredID = GetEngineComponentClassID(required);
+        MonoScript* requiredScript = nullptr;
+        if (requiredID == kClassIDNone)
+        {
+            MonoManager* manager = GetMonoManagerPtr();
+            requiredScript = manager ? manager->FindScriptByClass(required) : nullptr;
+            if (!requiredScript)
+                continue;
+            requiredID = kClassIDMonoBehaviour;
+        }
+        std::string requiredError;
+        if (!CanAddRequiredComponent(gameObject, requiredID, &requiredError) ||
+            !AddComponent(gameObject, requiredID, requiredScript, &requiredError))
+            ErrorStringObject(requiredError, gameObjectID);
+        if (!IsStillAlive(&gameObject, gameObjectID))
+        {
+            alive = false;
+            break;
+        }
+    }
+    beingAdded.pop_back();
+    return alive;
+}
+
+// Entries of the same kind as a component: the same class, or for a script behaviour a
+// behaviour of the same script class.
+MonoClass* ScriptClassOf(Component* component)
+{
+    MonoBehaviour* behaviour = ObjectDynamicCast<MonoBehaviour>(component);
+    MonoScript* script = behaviour ? behaviour->GetScript() : nullptr;
+    return script ? script->GetClass() : nullptr;
+}
 } // namespace
 
 Component* AddComponent(GameObject& gameObject, int classID, std::string* error)
+{
+    return AddComponent(gameObject, classID, nullptr, error);
+}
+
+Component* AddComponent(GameObject& gameObject, int classID, MonoScript* script, std::string* error)
 {
     const std::string& className = ClassIdToName(classID);
     if (!IsClassDerivedFrom(classID, kClassIDComponent))
@@ -81,6 +201,12 @@ Component* AddComponent(GameObject& gameObject, int classID, std::string* error)
         }
     }
 
+    if (classID == kClassIDMonoBehaviour)
+    {
+        if (!CanAddScript(script, error) || !AddScriptRequiredComponents(gameObject, script->GetClass()))
+            return nullptr;
+    }
+
     // After the requirements, so those of an abstract class are added before it is refused.
     if (IsAbstractClass(classID))
     {
@@ -89,7 +215,7 @@ Component* AddComponent(GameObject& gameObject, int classID, std::string* error)
                                      className.c_str(), className.c_str()));
         return nullptr;
     }
-    return ProduceComponent(gameObject, classID, error);
+    return ProduceComponent(gameObject, classID, script, error);
 }
 
 Component* AddComponentByName(GameObject& gameObject, const char* className, std::string* error)
@@ -103,6 +229,9 @@ Component* AddComponentByName(GameObject& gameObject, const char* className, std
     const int classID = ClassNameToIdCStr(className);
     if (classID != kClassIDNone && IsClassDerivedFrom(classID, kClassIDComponent))
         return AddComponent(gameObject, classID, error);
+    MonoManager* manager = GetMonoManagerPtr();
+    if (MonoScript* script = manager ? manager->FindScriptByClassName(className) : nullptr)
+        return AddComponent(gameObject, kClassIDMonoBehaviour, script, error);
     if (classID == kClassIDNone)
         SetError(error, FormatString("Can't add component because class '%s' doesn't exist!", className));
     else
@@ -141,6 +270,11 @@ bool CanAddRequiredComponent(GameObject& gameObject, int classID, std::string* e
 
 Component* ProduceComponent(GameObject& gameObject, int classID, std::string* error)
 {
+    return ProduceComponent(gameObject, classID, nullptr, error);
+}
+
+Component* ProduceComponent(GameObject& gameObject, int classID, MonoScript* script, std::string* error)
+{
     Component* component =
         ObjectDynamicCast<Component>(CreateObjectFromClassId(classID, 0, nullptr, kCreateObjectDefault));
     if (!component)
@@ -150,6 +284,13 @@ Component* ProduceComponent(GameObject& gameObject, int classID, std::string* er
         return nullptr;
     }
     component->Reset();
+    // Before attaching: attaching runs the after-load step, which builds the script instance
+    // (and warns about a behaviour that has no script).
+    if (MonoBehaviour* behaviour = ObjectDynamicCast<MonoBehaviour>(component))
+    {
+        if (script)
+            behaviour->SetScript(PPtr<MonoScript>(script));
+    }
     gameObject.AttachComponent(*component);
     // Attaching ran the after-load step against the first reset; run both again now that the
     // component knows its game object.
@@ -172,20 +313,37 @@ bool CanRemoveComponent(Component& component, std::string* error)
         return false;
     }
 
-    // Only an exact class match counts, both as a dependency and as a substitute.
+    // Only an exact class match counts, both as a dependency and as a substitute; scripts
+    // depend on what their required classes accept, and substitute by script class.
+    const bool isScript = IsClassDerivedFrom(classID, kClassIDMonoBehaviour);
+    MonoClass* scriptClass = isScript ? ScriptClassOf(&component) : nullptr;
     int sameClassCount = 0;
     std::string dependants;
+    auto addDependant = [&dependants](const std::string& name)
+    {
+        if (!dependants.empty())
+            dependants += ", ";
+        dependants += name;
+    };
     for (int i = 0; i < gameObject->GetComponentCount(); ++i)
     {
         const int entryClassID = gameObject->GetComponentClassIdAtIndex(i);
-        if (entryClassID == classID)
+        const bool entryIsScript = IsClassDerivedFrom(entryClassID, kClassIDMonoBehaviour);
+        MonoClass* entryScriptClass = entryIsScript ? ScriptClassOf(gameObject->GetComponentAtIndex(i)) : nullptr;
+        if (isScript ? entryIsScript && entryScriptClass == scriptClass : entryClassID == classID)
             ++sameClassCount;
         const std::vector<int>& required = GetRequiredComponents(entryClassID);
-        if (!std::binary_search(required.begin(), required.end(), classID))
+        if (std::binary_search(required.begin(), required.end(), classID))
+            addDependant(ClassIdToName(entryClassID));
+        if (!entryScriptClass)
             continue;
-        if (!dependants.empty())
-            dependants += ", ";
-        dependants += ClassIdToName(entryClassID);
+        for (MonoClass* requiredClass : GetScriptRequiredComponents(entryScriptClass))
+        {
+            if (IsComponentOfScriptClass(component, requiredClass))
+                addDependant(
+                    ObjectDynamicCast<MonoBehaviour>(gameObject->GetComponentAtIndex(i))->GetScriptClassName() +
+                    " (Script)");
+        }
     }
     if (dependants.empty() || sameClassCount > 1)
     {
@@ -357,6 +515,9 @@ void ResetToDefaults(Object& object)
 
 std::string GetComponentDisplayName(Component& component)
 {
+    MonoBehaviour* behaviour = ObjectDynamicCast<MonoBehaviour>(&component);
+    if (MonoScript* script = behaviour ? behaviour->GetScript() : nullptr)
+        return std::string(script->GetName()) + " (Script)";
     return component.GetClassName();
 }
 

@@ -17,6 +17,7 @@
 
 class Component;
 class GameObject;
+class MonoScript;
 class Object;
 
 // Adds a component of classID to the game object: refuses a class that is not a component, a
@@ -24,8 +25,13 @@ class Object;
 // in ascending class-ID order, every required class the game object lacks (a failure there is
 // logged and adds nothing more). Null on failure, with the reason in *error when given. After a
 // failure the game object keeps the requirements added before it.
+// A script behaviour (class ID 114) needs a usable behaviour script; the component classes its
+// script class requires are added before it when missing (a failure there is logged and the next
+// one is tried).
+Component* AddComponent(GameObject& gameObject, int classID, MonoScript* script, std::string* error);
 Component* AddComponent(GameObject& gameObject, int classID, std::string* error);
-// The same by class name; a leading "OrvikEngine." is dropped.
+// The same by class name; a leading "OrvikEngine." is dropped. A name that is no engine
+// component class names a script class.
 Component* AddComponentByName(GameObject& gameObject, const char* className, std::string* error);
 // Adds each in order; a failure is logged and the next name is tried.
 void AddComponentsByName(GameObject& gameObject, const std::vector<std::string>& classNames);
@@ -33,11 +39,14 @@ void AddComponentsByName(GameObject& gameObject, const std::vector<std::string>&
 // names the concrete classes that would satisfy it.
 bool CanAddRequiredComponent(GameObject& gameObject, int classID, std::string* error);
 // Creates, resets and attaches a component of classID, then runs its reset and after-load steps.
+// A script behaviour gets its script before it is attached, so that attaching builds its instance.
+Component* ProduceComponent(GameObject& gameObject, int classID, MonoScript* script, std::string* error);
 Component* ProduceComponent(GameObject& gameObject, int classID, std::string* error);
 
 // Whether the component may be removed from its game object: not a Transform, and no other
-// component requires its class, unless another component of the same class remains. *error is
-// set on refusal ("" on success).
+// component requires its class (or, for a script, a class it is of), unless another component of
+// the same class (for a script behaviour: the same script class) remains. *error is set on
+// refusal ("" on success).
 bool CanRemoveComponent(Component& component, std::string* error);
 
 // Destroys an object now. A component is deactivated (mode 2, when its game object is active),
@@ -65,5 +74,5 @@ void InitializeNewGameObject(GameObject& gameObject, const char* name);
 // Reset, reset-for-added-component and a plain after-load step.
 void ResetToDefaults(Object& object);
 
-// The class name of the component (script behaviours will show their script's name).
+// The class name of the component; "<script name> (Script)" for a script behaviour with a script.
 std::string GetComponentDisplayName(Component& component);

@@ -9,7 +9,9 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
+#include "Runtime/Misc/NativeMessageQueue.h"
 #include "Runtime/Misc/ScreenManager.h"
+#include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TemporaryAllocator.h"
@@ -52,6 +54,7 @@ const char* const kPhaseNames[] = {
     "NetworkUpdate",
     "LateBehaviours",
     "DelayedCallsAfterLateUpdate",
+    "NativeMessages",
     "UpdateManager",
     "DelayedCallsEndOfFrame",
     "ScreenUpdate",
@@ -169,8 +172,10 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     }
     s_FirstLoop = false;
 
-    // Coroutine records that the finalizer thread gave up are freed here, on this thread.
+    // Coroutine records and operations that the finalizer thread gave up are freed here, on
+    // this thread.
     DrainCoroutineReleaseQueue();
+    AsyncOperation::DrainMainThreadReleases();
 
     Trace(kPhaseTimeUpdate);
     TimeManager& time = GetTimeManager();
@@ -201,6 +206,9 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
 
     RunBehaviours(kPhaseLateBehaviours, GetLateBehaviourManager(), s_FrameProfile.behaviours);
     RunDelayedCalls(kPhaseDelayedCallsAfterLateUpdate, kDelayedCallsAfterUpdate);
+
+    Trace(kPhaseNativeMessages);
+    GetNativeMessageQueue().SendMessage();
 
     Trace(kPhaseUpdateManager);
     GetUpdateManager().Update();

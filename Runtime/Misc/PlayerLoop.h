@@ -28,9 +28,10 @@ enum PlayerLoopPhase
     kPhaseNetworkUpdate,
     kPhaseLateBehaviours,
     kPhaseDelayedCallsAfterLateUpdate, // mask 2
+    kPhaseNativeMessages,              // messages queued by native code for scripts
     kPhaseUpdateManager,
     kPhaseDelayedCallsEndOfFrame, // mask 32, in frames that render
-    kPhaseScreenUpdate, // pending resolution and full-screen requests
+    kPhaseScreenUpdate,           // pending resolution and full-screen requests
     kPhaseInputNextFrame,
     kPhaseResetInputAxes, // a text field gained input this frame
     kPhaseReleaseTemporaryMemory,

@@ -5,6 +5,9 @@
 #include "Runtime/GameCode/BehaviourTestSupport.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/NativeMessageQueue.h"
+#include "tests/ConsoleCapture.h"
 #include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +82,7 @@ TEST_F(PlayerLoopTest, PhasesRunInOrderAndThePhysicsPhasesOnlyWithAPhysicsManage
         kPhaseDelayedCallsAfterUpdate,
         kPhaseLateBehaviours,
         kPhaseDelayedCallsAfterLateUpdate,
+        kPhaseNativeMessages,
         kPhaseUpdateManager,
         kPhaseScreenUpdate,
         kPhaseInputNextFrame,
@@ -105,6 +109,7 @@ TEST_F(PlayerLoopTest, PhasesRunInOrderAndThePhysicsPhasesOnlyWithAPhysicsManage
         kPhaseCharacterControllers,
         kPhaseLateBehaviours,
         kPhaseDelayedCallsAfterLateUpdate,
+        kPhaseNativeMessages,
         kPhaseUpdateManager,
         kPhaseScreenUpdate,
         kPhaseInputNextFrame,
@@ -195,4 +200,35 @@ TEST_F(PlayerLoopTest, ACallFromInsideTheLoopIsRefusedAndTheOuterFrameGoesOn)
 
     Frame(0.0); // the guard was released
     EXPECT_EQ(2, updates);
+}
+
+TEST_F(PlayerLoopTest, NativeMessagesSentUpToLateUpdateGoOutInThatFrame)
+{
+    GameObject* gameObject = m_Behaviours.MakeGameObject("Sender", true);
+    // Lookups by name go through transforms.
+    Component* transform = AddComponent(*gameObject, kClassIDTransform, nullptr);
+    TestBehaviour* late = m_Behaviours.MakeBehaviour(*gameObject, &GetLateBehaviourManager());
+    late->m_OnCall = [&](TestBehaviour&, TestBehaviour::Call call)
+    {
+        if (call == TestBehaviour::kLateUpdate)
+            NativeSendMessage("Nope", "Receive", "late");
+    };
+    late->SetEnabled(true);
+
+    ConsoleCapture console;
+    NativeSendMessage(nullptr, "Receive", nullptr); // a null name is looked up as ""
+    Frame(0.0);
+    EXPECT_EQ(console.Take(),
+              (std::vector<std::string>{"SendMessage: object  not found!\n", "SendMessage: object Nope not found!\n"}));
+    // A found object without a receiving script is named with the method.
+    late->m_OnCall = [&](TestBehaviour&, TestBehaviour::Call call)
+    {
+        if (call == TestBehaviour::kLateUpdate)
+            NativeSendMessage("Sender", "Receive", "late");
+    };
+    Frame(0.0);
+    EXPECT_EQ(console.Take(),
+              (std::vector<std::string>{"SendMessage: object Sender does not have receiver for function Receive!\n"}));
+    EXPECT_EQ(GetNativeMessageQueue().GetMessageCount(), 0u);
+    DestroyObjectImmediate(transform);
 }

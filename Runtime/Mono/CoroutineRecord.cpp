@@ -3,9 +3,12 @@
 #include "Runtime/Mono/CoroutineRecord.h"
 
 #include "Runtime/BaseClasses/DelayedCallManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <mono/metadata/appdomain.h>
@@ -21,6 +24,21 @@ namespace
 const int kWaitNextFrameMode = kDelayedCallAfterUpdate | kDelayedCallNextFrame;
 const int kWaitFixedStepMode = kDelayedCallFixedStep;
 const int kWaitEndOfFrameMode = kDelayedCallEndOfFrame;
+// Request and keyboard polls: re-queued once per frame, after Update.
+const float kPollRepeatRate = -1.0f;
+const uint32_t kFieldAttributeStatic = 0x10;
+
+const CoroutineWaitServices* s_WaitServices = nullptr;
+
+struct RequestPoll
+{
+    void* m_Request;
+    DelayedCallFunction* m_Continue;
+    CoroutineRecord* m_Record;
+    DelayedCallCleanup* m_Cleanup;
+    bool (*m_IsDone)(void* request);
+    void (*m_Release)(void* request);
+};
 
 // Made on first use and never destroyed: finalizers may still run during static destruction.
 std::mutex& ReleaseQueueMutex()
@@ -57,6 +75,106 @@ bool IsInstanceOf(MonoClass* klass, MonoClass* target)
     return target != nullptr && (klass == target || mono_class_is_subclass_of(klass, target, false));
 }
 
+bool IsUserData(void* callUserData, void* matchData)
+{
+    return callUserData == matchData;
+}
+
+// The native pointer a handle object of the engine keeps in the first instance field its class
+// declares (an IntPtr); null when the class declares none.
+void* FirstNativePointer(MonoObject* object, MonoClass* declaringClass)
+{
+    void* iterator = nullptr;
+    while (MonoClassField* field = mono_class_get_fields(declaringClass, &iterator))
+    {
+        if ((mono_field_get_flags(field) & kFieldAttributeStatic) != 0)
+            continue;
+        const int type = mono_type_get_type(mono_field_get_type(field));
+        if (type != MONO_TYPE_I && type != MONO_TYPE_PTR)
+            return nullptr;
+        void* pointer = nullptr;
+        mono_field_get_value(object, field, &pointer);
+        return pointer;
+    }
+    return nullptr;
+}
+
+void RequestPollCleanup(void* userData)
+{
+    RequestPoll* poll = static_cast<RequestPoll*>(userData);
+    poll->m_Release(poll->m_Request);
+    poll->m_Cleanup(poll->m_Record);
+    delete poll;
+}
+
+void RequestPollCallback(Object* behaviour, void* userData)
+{
+    RequestPoll* poll = static_cast<RequestPoll*>(userData);
+    if (!poll->m_IsDone(poll->m_Request))
+        return;
+    CoroutineRecord* record = poll->m_Record;
+    DelayedCallFunction* continueCallback = poll->m_Continue;
+    // The poll's reference goes with it; this one keeps the record for the continuation.
+    ++record->m_RefCount;
+    GetDelayedCallManager().CancelCalls(PPtr<Object>(behaviour), &RequestPollCallback, &IsUserData, poll);
+    continueCallback(behaviour, record);
+    ReleaseCoroutineReference(record);
+}
+
+// The keyboard wait resumes at the first poll that finds the keyboard hidden.
+void KeyboardPollCallback(Object* behaviour, void* userData)
+{
+    if (s_WaitServices != nullptr && s_WaitServices->m_IsKeyboardActive())
+        return;
+    CoroutineRecord* record = static_cast<CoroutineRecord*>(userData);
+    ++record->m_RefCount;
+    GetDelayedCallManager().CancelCalls(PPtr<Object>(behaviour), &KeyboardPollCallback, &IsUserData, record);
+    CoroutineContinueCallback(behaviour, record);
+    ReleaseCoroutineReference(record);
+}
+
+void WaitForKeyboard(CoroutineRecord* record)
+{
+    ++record->m_RefCount;
+    ScheduleDelayedCall(&KeyboardPollCallback, PPtr<Object>(record->m_Behaviour), 0.0f, record, kPollRepeatRate,
+                        &CoroutineCleanup, kWaitNextFrameMode);
+}
+
+// The operation completed: the record lets go of it, then goes on.
+void AsyncOperationContinueCallback(Object* behaviour, void* userData)
+{
+    CoroutineRecord* record = static_cast<CoroutineRecord*>(userData);
+    if (AsyncOperation* operation = record->m_AsyncOperation)
+    {
+        record->m_AsyncOperation = nullptr;
+        operation->Release();
+    }
+    CoroutineContinueCallback(behaviour, record);
+}
+
+void WaitForAsyncOperation(CoroutineRecord* record, AsyncOperation* operation, int instanceID)
+{
+    if (operation->IsDone())
+        QueueContinuation(record, 0.0f, kWaitNextFrameMode);
+    else if (!operation->HasCoroutineCallback())
+    {
+        // The wait holds one reference of the record (dropped by its cleanup); the record holds
+        // one of the operation.
+        ++record->m_RefCount;
+        operation->Retain();
+        record->m_AsyncOperation = operation;
+        operation->SetCoroutineCallback(&AsyncOperationContinueCallback, record->m_Behaviour, record,
+                                        &CoroutineCleanup);
+    }
+    else
+    {
+        ErrorStringObject("This asynchronous operation is already being yielded from another coroutine. An "
+                          "asynchronous operation can only be yielded once.",
+                          instanceID);
+        QueueContinuation(record, 0.0f, kWaitNextFrameMode);
+    }
+}
+
 MonoClassField* CoroutinePointerField()
 {
     MonoClass* coroutineClass = GetCommonScriptingClasses().m_Coroutine;
@@ -79,6 +197,7 @@ bool HasThunkableSignatures(MonoMethod* moveNext, MonoMethod* current)
 
 void FreeRecord(CoroutineRecord* record)
 {
+    ORVIK_ASSERT(Thread::CurrentThreadIsMainThread());
     if (record->m_CoroutineEnumeratorGCHandle != 0)
         mono_gchandle_free(record->m_CoroutineEnumeratorGCHandle);
     delete record;
@@ -86,9 +205,10 @@ void FreeRecord(CoroutineRecord* record)
 } // namespace
 
 CoroutineRecord::CoroutineRecord()
-    : m_CoroutineEnumerator(nullptr), m_CoroutineEnumeratorGCHandle(0), m_CoroutineMethod(nullptr),
-      m_MoveNext(nullptr), m_Current(nullptr), m_MoveNextThunk(nullptr), m_CurrentThunk(nullptr), m_Behaviour(nullptr), m_RefCount(1), m_IsReferencedByMono(false),
-      m_DoneRunning(false), m_ContinueWhenFinished(nullptr), m_WaitingFor(nullptr), m_Node(this)
+    : m_CoroutineEnumerator(nullptr), m_CoroutineEnumeratorGCHandle(0), m_CoroutineMethod(nullptr), m_MoveNext(nullptr),
+      m_Current(nullptr), m_MoveNextThunk(nullptr), m_CurrentThunk(nullptr), m_Behaviour(nullptr), m_RefCount(1),
+      m_IsReferencedByMono(false), m_DoneRunning(false), m_ContinueWhenFinished(nullptr), m_WaitingFor(nullptr),
+      m_AsyncOperation(nullptr), m_Node(this)
 {
 }
 
@@ -122,7 +242,8 @@ void ContinueCoroutine(CoroutineRecord* record)
     else
     {
         MonoObject* moved = mono_runtime_invoke(record->m_MoveNext, record->m_CoroutineEnumerator, nullptr, &thrown);
-        keepsRunning = thrown == nullptr && moved != nullptr && mono_object_get_class(moved) == mono_get_boolean_class() &&
+        keepsRunning = thrown == nullptr && moved != nullptr &&
+                       mono_object_get_class(moved) == mono_get_boolean_class() &&
                        *static_cast<mono_bool*>(mono_object_unbox(moved)) != 0;
     }
     if (record->m_RefCount <= 1)
@@ -170,6 +291,7 @@ void ContinueCoroutine(CoroutineRecord* record)
 
     const CommonScriptingClasses& classes = GetCommonScriptingClasses();
     MonoClass* klass = mono_object_get_class(current);
+    void* handle = nullptr;
     if (IsInstanceOf(klass, classes.m_WaitForSeconds))
     {
         float seconds = 0.0f;
@@ -199,6 +321,16 @@ void ContinueCoroutine(CoroutineRecord* record)
                          "can wait for another coroutine!",
                          kLogModeLog, instanceID);
     }
+    else if (IsInstanceOf(klass, classes.m_WWW) && s_WaitServices != nullptr &&
+             (handle = FirstNativePointer(current, classes.m_WWW)) != nullptr)
+        QueueRequestPollForCoroutine(handle, &CoroutineContinueCallback, record->m_Behaviour, record,
+                                     &CoroutineCleanup);
+    else if (IsInstanceOf(klass, classes.m_AsyncOperation) &&
+             (handle = FirstNativePointer(current, classes.m_AsyncOperation)) != nullptr)
+        WaitForAsyncOperation(record, static_cast<AsyncOperation*>(handle), instanceID);
+    else if (IsInstanceOf(klass, classes.m_iPhoneKeyboard) && s_WaitServices != nullptr &&
+             FirstNativePointer(current, classes.m_iPhoneKeyboard) != nullptr)
+        WaitForKeyboard(record);
     else
         QueueContinuation(record, 0.0f, kWaitNextFrameMode);
 }
@@ -230,9 +362,55 @@ void ReleaseCoroutineReference(CoroutineRecord* record)
         awaited->m_ContinueWhenFinished = nullptr;
         record->m_WaitingFor = nullptr;
     }
+    // The operation's wait held a reference, so it no longer refers to this record.
+    if (AsyncOperation* operation = record->m_AsyncOperation)
+    {
+        record->m_AsyncOperation = nullptr;
+        operation->Release();
+    }
     record->m_Node.RemoveFromList();
     if (!record->m_IsReferencedByMono)
         FreeRecord(record);
+}
+
+void CancelCoroutineWaits(Object* behaviour)
+{
+    if (GetGameManagerIfExists(ManagerContext::kDelayedCallManager) == nullptr)
+        return;
+    DelayedCallManager& calls = GetDelayedCallManager();
+    calls.CancelCalls(PPtr<Object>(behaviour), &CoroutineContinueCallback);
+    calls.CancelCalls(PPtr<Object>(behaviour), &RequestPollCallback);
+    calls.CancelCalls(PPtr<Object>(behaviour), &KeyboardPollCallback);
+}
+
+void StopWaitingForAsyncOperation(CoroutineRecord* record)
+{
+    AsyncOperation* operation = record->m_AsyncOperation;
+    if (operation == nullptr)
+        return;
+    // Cleared first: the wait's cleanup may free the record. The operation's completion then
+    // finds no wait, so the reference is dropped exactly once, here.
+    record->m_AsyncOperation = nullptr;
+    operation->CleanupCoroutine();
+    operation->Release();
+}
+
+void SetCoroutineWaitServices(const CoroutineWaitServices* services)
+{
+    s_WaitServices = services;
+}
+
+void QueueRequestPollForCoroutine(void* request, DelayedCallFunction* continueCallback, Object* behaviour,
+                                  CoroutineRecord* record, DelayedCallCleanup* cleanup)
+{
+    if (s_WaitServices == nullptr)
+        return;
+    ++record->m_RefCount;
+    s_WaitServices->m_RetainRequest(request);
+    RequestPoll* poll = new RequestPoll{
+        request, continueCallback, record, cleanup, s_WaitServices->m_IsRequestDone, s_WaitServices->m_ReleaseRequest};
+    ScheduleDelayedCall(&RequestPollCallback, PPtr<Object>(behaviour), 0.0f, poll, kPollRepeatRate, &RequestPollCleanup,
+                        kWaitNextFrameMode);
 }
 
 void FreeCoroutineForScript(CoroutineRecord* record)

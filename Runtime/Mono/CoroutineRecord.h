@@ -5,12 +5,14 @@
 // Threads: main thread, except QueueCoroutineRelease, which the finalizer thread calls.
 #pragma once
 
+#include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/BaseClasses/IntrusiveList.h"
 
 #include <cstdint>
 
 typedef struct _MonoMethod MonoMethod;
 typedef struct _MonoObject MonoObject;
+class AsyncOperation;
 class MonoBehaviour;
 class Object;
 
@@ -18,7 +20,7 @@ struct CoroutineRecord
 {
     MonoObject* m_CoroutineEnumerator;
     uint32_t m_CoroutineEnumeratorGCHandle; // strong and pinned
-    MonoMethod* m_CoroutineMethod;         // null when started from an enumerator object
+    MonoMethod* m_CoroutineMethod;          // null when started from an enumerator object
     MonoMethod* m_MoveNext;
     MonoMethod* m_Current;
     // Direct calls of MoveNext and get_Current (enumerator classes only; null: the runtime's
@@ -31,6 +33,7 @@ struct CoroutineRecord
     bool m_DoneRunning;
     CoroutineRecord* m_ContinueWhenFinished; // the one coroutine waiting for this one
     CoroutineRecord* m_WaitingFor;           // the coroutine this one waits for
+    AsyncOperation* m_AsyncOperation;        // the operation this one waits for, with a reference
     ListNode<CoroutineRecord> m_Node;        // in the behaviour's coroutine list
 
     CoroutineRecord();
@@ -47,6 +50,34 @@ void CoroutineContinueCallback(Object* behaviour, void* record);
 void ReleaseCoroutineReference(CoroutineRecord* record);
 // The managed Coroutine object went away (main thread).
 void FreeCoroutineForScript(CoroutineRecord* record);
+
+// Stopping: cancels the behaviour's queued continuations, request polls and keyboard polls
+// (their cleanups drop their references).
+void CancelCoroutineWaits(Object* behaviour);
+// Stopping a record that waits for an operation: the wait is removed and its reference dropped
+// (the record may be freed).
+void StopWaitingForAsyncOperation(CoroutineRecord* record);
+
+// The download-request and on-screen-keyboard services that coroutines wait on. Their
+// subsystems install them; without them a yielded request or keyboard waits a frame like any
+// other object. A request or keyboard object is live when its first field, a native pointer, is
+// set.
+struct CoroutineWaitServices
+{
+    bool (*m_IsRequestDone)(void* request);
+    void (*m_RetainRequest)(void* request);
+    void (*m_ReleaseRequest)(void* request);
+    // Whether the on-screen keyboard is shown.
+    bool (*m_IsKeyboardActive)();
+};
+// Null: none. Main thread, while no coroutine waits on a request or the keyboard.
+void SetCoroutineWaitServices(const CoroutineWaitServices* services);
+
+// Polls the request once per frame, in the after-Update pass, for the behaviour; once it is done,
+// continueCallback (behaviour, record) runs and the poll removes itself. The poll holds the
+// request and one reference of the record, given back by `cleanup` (record) when it goes away.
+void QueueRequestPollForCoroutine(void* request, DelayedCallFunction* continueCallback, Object* behaviour,
+                                  CoroutineRecord* record, DelayedCallCleanup* cleanup);
 
 // The finalizer thread hands records over here; DrainCoroutineReleaseQueue frees them on the
 // main thread (each frame and before the runtime stops).

@@ -1,18 +1,30 @@
 // The one list of the engine's internal-call tables and their registration. Main thread.
 #include "Runtime/Mono/InternalCallRegistry.h"
 
+#include "Runtime/Export/AnimationCurveBindings.h"
+#include "Runtime/Export/ApplicationBindings.h"
+#include "Runtime/Export/AsyncOperationBindings.h"
 #include "Runtime/Export/BehaviourBindings.h"
 #include "Runtime/Export/BoundsBindings.h"
 #include "Runtime/Export/ComponentBindings.h"
 #include "Runtime/Export/CoroutineBindings.h"
+#include "Runtime/Export/DebugBindings.h"
 #include "Runtime/Export/GameObjectBindings.h"
+#include "Runtime/Export/InputBindings.h"
+#include "Runtime/Export/LayerMaskBindings.h"
 #include "Runtime/Export/MathfBindings.h"
 #include "Runtime/Export/Matrix4x4Bindings.h"
 #include "Runtime/Export/MonoBehaviourBindings.h"
 #include "Runtime/Export/ObjectBindings.h"
+#include "Runtime/Export/OrvikLogWriterBindings.h"
+#include "Runtime/Export/PlayerPrefsBindings.h"
+#include "Runtime/Export/ProfilerBindings.h"
 #include "Runtime/Export/QuaternionBindings.h"
+#include "Runtime/Export/RandomBindings.h"
+#include "Runtime/Export/ReproductionBindings.h"
 #include "Runtime/Export/ResourcesBindings.h"
 #include "Runtime/Export/ScriptableObjectBindings.h"
+#include "Runtime/Export/SystemInfoBindings.h"
 #include "Runtime/Export/TextAssetBindings.h"
 #include "Runtime/Export/TimeBindings.h"
 #include "Runtime/Export/TransformBindings.h"
@@ -34,11 +46,23 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kMonoBehaviourBindings,
     &kTextAssetBindings,
     &kCoroutineBindings,
+    &kAnimationCurveBindings,
     &kGameObjectBindings,
     &kComponentBindings,
     &kTransformBindings,
     &kScriptableObjectBindings,
+    &kAsyncOperationBindings,
     &kResourcesBindings,
+    &kRandomBindings,
+    &kDebugBindings,
+    &kOrvikLogWriterBindings,
+    &kApplicationBindings,
+    &kReproductionBindings,
+    &kInputBindings,
+    &kLayerMaskBindings,
+    &kPlayerPrefsBindings,
+    &kSystemInfoBindings,
+    &kProfilerBindings,
     nullptr,
 };
 

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/CoroutineRecord.h"
+#include "Runtime/Mono/MonoBehaviourSerialization.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Mono/ScriptingObject.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingWrapperLayout.h"
+#include "Runtime/Serialize/SerializedFileFormat.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
@@ -95,78 +97,6 @@ bool IsInvokeNamed(void* callUserData, void* matchData)
     return static_cast<const InvokeRequest*>(callUserData)->m_Name == static_cast<const char*>(matchData);
 }
 
-// A converted argument lives here while the call runs.
-union ConvertedArgument
-{
-    int32_t m_Int;
-    float m_Float;
-    double m_Double;
-};
-
-// How the argument travels to a parameter of that type: true with *value set (the boxed data of
-// a value, the object itself otherwise, or the converted number in `storage`); false when only
-// the reflection binder can try.
-bool MatchOrConvertArgument(MonoType* parameterType, MonoObject* argument, ConvertedArgument& storage, void** value)
-{
-    const int typeCode = mono_type_get_type(parameterType);
-    MonoClass* parameterClass = mono_class_from_mono_type(parameterType);
-    MonoClass* argumentClass = mono_object_get_class(argument);
-    const int argumentCode = mono_type_get_type(mono_class_get_type(argumentClass));
-    if (typeCode >= MONO_TYPE_BOOLEAN && typeCode <= MONO_TYPE_R8)
-    {
-        if (argumentCode == typeCode)
-        {
-            *value = mono_object_unbox(argument);
-            return true;
-        }
-        if (argumentCode != MONO_TYPE_I4 && argumentCode != MONO_TYPE_R4 && argumentCode != MONO_TYPE_R8)
-            return false;
-        const void* data = mono_object_unbox(argument);
-        const double number = argumentCode == MONO_TYPE_I4   ? *static_cast<const int32_t*>(data)
-                              : argumentCode == MONO_TYPE_R4 ? *static_cast<const float*>(data)
-                                                             : *static_cast<const double*>(data);
-        switch (typeCode)
-        {
-        case MONO_TYPE_I4:
-            storage.m_Int = ManagedTruncateToInt32(number);
-            break;
-        case MONO_TYPE_R4:
-            storage.m_Float = static_cast<float>(number);
-            break;
-        case MONO_TYPE_R8:
-            storage.m_Double = number;
-            break;
-        default:
-            return false;
-        }
-        *value = &storage;
-        return true;
-    }
-    switch (typeCode)
-    {
-    case MONO_TYPE_VALUETYPE:
-        if (argumentClass != parameterClass)
-            return false;
-        *value = mono_object_unbox(argument);
-        return true;
-    case MONO_TYPE_CLASS:
-        if (argumentClass != parameterClass && !mono_class_is_subclass_of(argumentClass, parameterClass, true))
-            return false;
-        *value = argument;
-        return true;
-    case MONO_TYPE_STRING:
-        if (argumentClass != mono_get_string_class())
-            return false;
-        *value = argument;
-        return true;
-    case MONO_TYPE_OBJECT:
-        *value = argument;
-        return true;
-    default:
-        return false;
-    }
-}
-
 MonoType* FirstParameterType(MonoMethodSignature* signature)
 {
     void* iterator = nullptr;
@@ -206,13 +136,32 @@ MonoBehaviour::~MonoBehaviour()
     m_LateUpdateNode.RemoveFromList();
 }
 
-template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& transfer)
+template <class TransferFunction>
+void MonoBehaviour::TransferEngineFields(TransferFunction& transfer, PPtr<MonoScript>& script)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Script, "m_Script", 0x22);
+    transfer.Transfer(script, "m_Script", 0x22);
     transfer.Transfer(m_Name, "m_Name", 1);
     transfer.Align();
-    // The script's own fields follow here once they are serialized.
+}
+
+template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& transfer)
+{
+    // The script goes through a copy: a changed one is assigned, which rebuilds the instance.
+    PPtr<MonoScript> script = m_Script;
+    TransferEngineFields(transfer, script);
+    bool assign = TransferFunction::IsReading();
+    if constexpr (TransferFunction::IsRemapPPtr())
+        assign = transfer.IsWriteBack();
+    // An unchanged missing script is reported once, by AfterLoad.
+    if (assign && script != m_Script)
+        SetScript(script, nullptr, (transfer.GetFlags() & kOptionLoaderThread) != 0);
+
+    if (GetInstance() == nullptr || m_Class == nullptr)
+        return;
+    const ScriptFieldContext context = {GetInstance(), m_Class, HasSerializePrivateVariables(m_Class),
+                                        &GetCommonScriptingClasses(), 0};
+    TransferScriptFields(context, transfer);
 }
 ORVIK_IMPLEMENT_TRANSFER(MonoBehaviour);
 
@@ -289,13 +238,15 @@ void MonoBehaviour::ReportUnusableScript(const MonoScript* script) const
     WarningStringObject(message, GetInstanceID());
 }
 
-void MonoBehaviour::RebuildMonoInstance(MonoObject* adopt)
+void MonoBehaviour::RebuildMonoInstance(MonoObject* adopt, bool onLoadingThread)
 {
     // Coroutines of the old instance would step enumerators of a class that is gone.
     StopAllCoroutines();
     ReleaseMonoInstance();
     m_InstanceTried = true;
-    MonoScript* script = m_Script;
+    MonoScript* script = onLoadingThread
+                             ? ObjectDynamicCast<MonoScript>(LookupOrLoadObjectThreadSafe(m_Script.GetInstanceID()))
+                             : static_cast<MonoScript*>(m_Script);
     const ScriptType type = script != nullptr ? script->GetScriptType() : kScriptTypeNotInitialized;
     if (script == nullptr || (type != kScriptTypeMonoBehaviour && !IsScriptableObjectType(type)))
     {
@@ -339,7 +290,7 @@ void MonoBehaviour::ReleaseMonoInstance()
     m_ScriptType = kScriptTypeNotInitialized;
 }
 
-void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, MonoObject* adopt)
+void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, MonoObject* adopt, bool onLoadingThread)
 {
     if (script == m_Script)
     {
@@ -351,7 +302,7 @@ void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, MonoObject* adopt)
     const bool wasAdded = IsAddedToManager();
     if (wasAdded)
         UpdateEnabledState(false);
-    RebuildMonoInstance(adopt);
+    RebuildMonoInstance(adopt, onLoadingThread);
     if (wasAdded)
         UpdateEnabledState(IsActive());
 }
@@ -428,9 +379,9 @@ CoroutineRecord* MonoBehaviour::CallMethodWithArgument(MonoMethod* method, MonoO
         result = mono_runtime_invoke(method, instance, nullptr, &thrown);
     else if (parameterCount == 1 && argument != nullptr)
     {
-        ConvertedArgument storage;
+        ScriptingConvertedNumber storage;
         void* value = nullptr;
-        if (MatchOrConvertArgument(FirstParameterType(mono_method_signature(method)), argument, storage, &value))
+        if (MatchScriptArgument(FirstParameterType(mono_method_signature(method)), argument, true, storage, &value))
         {
             void* arguments[] = {value};
             result = mono_runtime_invoke(method, instance, arguments, &thrown);
@@ -565,9 +516,8 @@ void MonoBehaviour::StopAllCoroutines()
 {
     if (m_ActiveCoroutines.IsEmpty())
         return;
-    // The queue's cleanups drop the references of the queued continuations.
-    if (HasDelayedCallManager())
-        GetDelayedCallManager().CancelCalls(PPtr<Object>(this), &CoroutineContinueCallback);
+    // The queue's cleanups drop the references of the queued continuations and polls.
+    CancelCoroutineWaits(this);
     while (IntrusiveList<CoroutineRecord>::Node* node = m_ActiveCoroutines.GetFirst())
     {
         CoroutineRecord* record = node->GetOwner();
@@ -579,6 +529,8 @@ void MonoBehaviour::StopAllCoroutines()
             record->m_WaitingFor = nullptr;
             ReleaseCoroutineReference(record);
         }
+        else if (record->m_AsyncOperation != nullptr)
+            StopWaitingForAsyncOperation(record);
     }
 }
 
@@ -920,10 +872,6 @@ void ReleaseScriptInstancesOf(const MonoScript& script)
     {
         MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(object);
         if (behaviour.GetScriptInstanceID() == script.GetInstanceID())
-        {
-            behaviour.CancelInvokeAll();
-            behaviour.StopAllCoroutines();
-            behaviour.ReleaseMonoInstance();
-        }
+            ReleaseScriptInstance(behaviour);
     }
 }

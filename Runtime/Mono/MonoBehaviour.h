@@ -33,7 +33,12 @@ class MonoBehaviour : public Behaviour
 
     PPtr<MonoScript> m_Script;
     std::string m_Name; // the behaviour's own name, used when it has no game object
+    // Then the fields of the managed instance (MonoBehaviourSerialization.h).
     ORVIK_DECLARE_TRANSFER(MonoBehaviour)
+
+public:
+    // The Behaviour part, the script (through `script`) and the name.
+    template <class TransferFunction> void TransferEngineFields(TransferFunction& transfer, PPtr<MonoScript>& script);
 
 public:
     MonoBehaviour(BaseAllocator* allocator, ObjectCreationMode mode);
@@ -53,12 +58,13 @@ public:
 
     // Assigns the script and builds the instance (adopting `adopt` when given), leaving and
     // re-entering the update lists around it.
-    void SetScript(const PPtr<MonoScript>& script, MonoObject* adopt = nullptr);
+    // On the loading thread the script resolves through the thread-safe lookup.
+    void SetScript(const PPtr<MonoScript>& script, MonoObject* adopt = nullptr, bool onLoadingThread = false);
     MonoScript* GetScript() const { return m_Script; }
     int GetScriptInstanceID() const { return m_Script.GetInstanceID(); }
     // Releases the instance, then makes one of the script's class (or adopts `adopt`). An
     // unusable script warns once and leaves the behaviour without an instance.
-    void RebuildMonoInstance(MonoObject* adopt);
+    void RebuildMonoInstance(MonoObject* adopt, bool onLoadingThread = false);
     void ReleaseMonoInstance();
 
     void CallAwake();

@@ -71,11 +71,17 @@ Population& GetPopulation()
     CreateBehaviourManagers();
 
     SetBaseDirectory(ORVIK_TEST_HOST_DIR);
-    MonoManager* manager =
-        static_cast<MonoManager*>(CreateObjectFromClassId(kClassIDMonoManager, 0, nullptr, kCreateObjectDefault));
-    manager->SetAssemblyNames({"OrvikEngine.dll", "OrvikEditor.dll", "OrvikScriptFixture.dll"});
-    GetManagerContext().SetManager(ManagerContext::kMonoManager, manager);
-    manager->AfterLoad(0);
+    // The script field benchmarks use the same manager when they run first.
+    MonoManager* manager = GetMonoManagerPtr();
+    if (manager == nullptr)
+    {
+        manager =
+            static_cast<MonoManager*>(CreateObjectFromClassId(kClassIDMonoManager, 0, nullptr, kCreateObjectDefault));
+        manager->SetAssemblyNames(
+            {"OrvikEngine.dll", "OrvikEditor.dll", "OrvikScriptFixture.dll", "OrvikSerializeFixture.dll"});
+        GetManagerContext().SetManager(ManagerContext::kMonoManager, manager);
+        manager->AfterLoad(0);
+    }
 
     MonoScript* script =
         static_cast<MonoScript*>(CreateObjectFromClassId(kClassIDMonoScript, 0, nullptr, kCreateObjectDefault));

@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/NativeMessageQueue.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -549,6 +550,40 @@ bool BroadcastToGameObjectID(int gameObjectID, const char* methodName, MonoObjec
     return found;
 }
 
+const unsigned kMaxArgumentDepth = 10;
+
+MonoObject* ArgumentToManaged(const NativeArgument& argument, unsigned depth)
+{
+    if (depth > kMaxArgumentDepth)
+        return nullptr;
+    MonoDomain* domain = mono_domain_get();
+    switch (argument.m_Type)
+    {
+    case NativeArgument::kInteger:
+    {
+        int32_t value = argument.m_IntValue;
+        return mono_value_box(domain, mono_get_int32_class(), &value);
+    }
+    case NativeArgument::kFloat:
+    {
+        float value = argument.m_FloatValue;
+        return mono_value_box(domain, mono_get_single_class(), &value);
+    }
+    case NativeArgument::kString:
+        return reinterpret_cast<MonoObject*>(CreateManagedString(argument.m_StringValue.c_str()));
+    case NativeArgument::kArray:
+    {
+        const size_t count = argument.m_ArrayValue.size();
+        MonoArray* array = mono_array_new(domain, mono_get_object_class(), count);
+        for (size_t i = 0; i < count; ++i)
+            mono_array_setref(array, i, ArgumentToManaged(argument.m_ArrayValue[i], depth + 1));
+        return reinterpret_cast<MonoObject*>(array);
+    }
+    default:
+        return nullptr;
+    }
+}
+
 std::string NameOf(MonoString* methodName)
 {
     return ManagedStringToString(methodName);
@@ -597,4 +632,11 @@ bool SendMessageUpwardsManaged(GameObject& gameObject, MonoString* methodName, M
 bool BroadcastMessageManaged(GameObject& gameObject, MonoString* methodName, MonoObject* argument)
 {
     return BroadcastMessageToScripts(gameObject, NameOf(methodName).c_str(), argument);
+}
+
+MonoObject* MessageArgumentToManaged(const NativeArgument& argument)
+{
+    if (mono_domain_get() == nullptr)
+        return nullptr;
+    return ArgumentToManaged(argument, 1);
 }

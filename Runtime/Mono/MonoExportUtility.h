@@ -2,7 +2,8 @@
 // name: finding all objects of a managed type, component queries and adds, creating game objects
 // and scriptable objects, built-in resources, destruction, and sending a message by name to the
 // scripts of game objects (SendMessage and its upward and broadcast forms). Every failure is a log
-// line and a null (or false, or nothing); none raises a managed exception.
+// line and a null (or false, or nothing); none raises a managed exception. It also makes the
+// managed form of the native message queue's arguments.
 //
 // Messages: each script behaviour of a game object whose script has a method of that name gets it
 // called with the argument (converted as MonoBehaviour::CallMethodWithArgument converts). A
@@ -16,6 +17,7 @@
 #include <string>
 
 class GameObject;
+struct NativeArgument;
 class Object;
 class ScriptingObject;
 typedef struct _MonoArray MonoArray;
@@ -91,3 +93,8 @@ bool BroadcastMessageToScripts(GameObject& gameObject, const char* methodName, M
 bool SendMessageManaged(GameObject& gameObject, MonoString* methodName, MonoObject* argument);
 bool SendMessageUpwardsManaged(GameObject& gameObject, MonoString* methodName, MonoObject* argument);
 bool BroadcastMessageManaged(GameObject& gameObject, MonoString* methodName, MonoObject* argument);
+
+// The managed object for a queued native argument: a boxed int or float, a string, or an object
+// array of the converted elements. Arrays nest at most 10 levels (the outermost counted): what
+// lies deeper, and an unknown type, becomes null. Null without a running runtime.
+MonoObject* MessageArgumentToManaged(const NativeArgument& argument);

@@ -9,12 +9,15 @@
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/NativeMessageQueue.h"
 #include "Runtime/Mono/CoroutineRecord.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Mono/MonoManagerTestSupport.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
+#include "tests/ConsoleCapture.h"
+#include "tests/Deadline.h"
 #include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +26,11 @@
 #include <mono/metadata/loader.h>
 #include <mono/metadata/object.h>
 
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -228,7 +233,7 @@ TEST_F(MessageTest, CallByNameConvertsOrFallsBackToReflection)
         {"TakesDouble", BoxInt(-7), "double -7;"},
         {"TakesLong", BoxInt(5), "long 5;"}, // the reflection binder widens it
         {"TakesString", Text("s"), "string s;"},
-        {"TakesObject", BoxLong(9), "object 9;"},
+        {"TakesObject", BoxLong(9), "object Int64 9;"},
         {"TakesBehaviour", behaviour.GetInstance(), "behaviour True;"},
         {"NoParameters", BoxInt(1), "none;"},
         {"NoParameters", nullptr, "none;"},
@@ -393,6 +398,112 @@ TEST_F(MessageTest, EngineMessagesReachScriptsDisabledOnesSkipRenderCallbacks)
     EXPECT_EQ(TakeCalls(), "visible;");
     FullFrame();
     EXPECT_EQ(TakeCalls(), "visible resumed;");
+}
+
+TEST_F(MessageTest, NativeArgumentsBecomeManagedObjects)
+{
+    GameObject& gameObject = MakeGameObject("g");
+    AddBehaviour(gameObject);
+    NativeArgument nested = NativeArgument::FromInt(1);
+    for (int level = 0; level < 11; ++level)
+        nested = NativeArgument::FromArray({nested});
+    NativeArgument unknown;
+    unknown.m_Type = 9;
+    struct Case
+    {
+        NativeArgument m_Argument;
+        const char* m_Calls;
+    };
+    const Case cases[] = {
+        {NativeArgument::FromInt(-4), "object Int32 -4;"},
+        {NativeArgument::FromFloat(0.5f), "object Single 0.5;"},
+        {NativeArgument::FromString("text"), "object String text;"},
+        {NativeArgument::FromString(nullptr), "object String ;"},
+        {NativeArgument::FromArray({NativeArgument::FromInt(2), NativeArgument::FromString("b"), NativeArgument()}),
+         "object [Int32 2,String b,null];"},
+        {nested, "object [[[[[[[[[[null]]]]]]]]]];"}, // the eleventh array is too deep
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_TRUE(SendMessageToScripts(gameObject, "TakesObject", MessageArgumentToManaged(c.m_Argument)));
+        EXPECT_EQ(TakeCalls(), c.m_Calls);
+    }
+    EXPECT_EQ(MessageArgumentToManaged(NativeArgument()), nullptr);
+    EXPECT_EQ(MessageArgumentToManaged(unknown), nullptr);
+}
+
+TEST_F(MessageTest, TheQueueDrainDeliversWhatReceiversQueueMeanwhile)
+{
+    GameObject& gameObject = MakeGameObject("g");
+    AddBehaviour(gameObject);
+    std::vector<std::string> received;
+    DeliveredReaction() = [&](const std::string& text)
+    {
+        received.push_back(text);
+        if (text == "first")
+        {
+            NativeSendMessage("g", "Receive", "third");
+            GetNativeMessageQueue().SendMessage(); // the running drain delivers it, once
+        }
+    };
+    ConsoleCapture console;
+    NativeSendMessage("g", "Receive", "first");
+    NativeSendMessage("Nope", "Receive", "lost");
+    NativeSendMessage("g", "Receive", "second");
+    NativeSendMessage("g", "Missing", "x");
+    GetNativeMessageQueue().SendMessage();
+    EXPECT_EQ(received, (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(console.Take(),
+              (std::vector<std::string>{"SendMessage: object Nope not found!\n",
+                                        "SendMessage: object g does not have receiver for function Missing!\n"}));
+    EXPECT_EQ(GetNativeMessageQueue().GetMessageCount(), 0u);
+}
+
+TEST_F(MessageTest, MessagesFromTwoThreadsArriveOnceEachInTheirOrder)
+{
+    GameObject& gameObject = MakeGameObject("g");
+    AddBehaviour(gameObject);
+    const int kPerThread = 10000;
+    std::vector<int> next(2, 0);
+    int received = 0;
+    bool inOrder = true;
+    DeliveredReaction() = [&](const std::string& text)
+    {
+        const int thread = text[0] - '0';
+        inOrder &= (thread == 0 || thread == 1) && std::stoi(text.substr(2)) == next[thread];
+        if (thread == 0 || thread == 1)
+            ++next[thread];
+        ++received;
+    };
+    std::atomic<bool> go(false);
+    std::vector<std::thread> senders;
+    for (int thread = 0; thread < 2; ++thread)
+    {
+        senders.emplace_back(
+            [thread, &go, kPerThread]
+            {
+                while (!go.load())
+                    std::this_thread::yield();
+                for (int i = 0; i < kPerThread; ++i)
+                    NativeSendMessage("g", "Receive", (std::to_string(thread) + ":" + std::to_string(i)).c_str());
+            });
+    }
+    // Frames drain while the threads send.
+    go = true;
+    const Deadline deadline;
+    int frames = 0;
+    while (received < 2 * kPerThread && !deadline.HasPassed())
+    {
+        GetNativeMessageQueue().SendMessage();
+        ++frames;
+    }
+    for (std::thread& sender : senders)
+        sender.join();
+    GetNativeMessageQueue().SendMessage();
+    EXPECT_EQ(received, 2 * kPerThread);
+    EXPECT_EQ(next, (std::vector<int>{kPerThread, kPerThread}));
+    EXPECT_TRUE(inOrder);
+    EXPECT_GT(frames, 0);
 }
 
 } // namespace

@@ -217,6 +217,15 @@ MonoClass* FindClassIn(MonoImage* image, const char* nameSpace, const char* clas
 {
     return image != nullptr ? mono_class_from_name(image, nameSpace, className) : nullptr;
 }
+
+// Scripts' console output goes to the engine console from here on.
+void InstallScriptLogWriter()
+{
+    MonoClass* writer = FindClassIn(GetEngineScriptingImage(), "OrvikEngine", "OrvikLogWriter");
+    MonoMethod* init = writer != nullptr ? mono_class_get_method_from_name(writer, "Init", 0) : nullptr;
+    if (init != nullptr)
+        CallStaticMonoMethod(init, nullptr);
+}
 } // namespace
 
 MonoManager::MonoManager(BaseAllocator* allocator, ObjectCreationMode mode) : Super(allocator, mode) {}
@@ -285,6 +294,7 @@ void MonoManager::ReloadAssemblies(const DynamicBitSet& assemblies)
         SetScriptingImages(m_ScriptImages);
         RebuildClassIDToScriptingClass(engineImage);
         RebuildCommonMonoClasses();
+        InstallScriptLogWriter();
         RebuildAllScripts();
         RecreateScriptInstances(behaviours);
         // The GUI gets its ID list with the GUI.

@@ -106,7 +106,11 @@ MonoScript::MonoScript(BaseAllocator* allocator, ObjectCreationMode mode)
 
 MonoScript::~MonoScript()
 {
-    ReleaseScriptInstancesOf(*this);
+    // A second copy read under the ID of a live script (and refused at integration) has no
+    // behaviours of its own: it must not take the live script's instances along.
+    const Object* held = GetInstanceID() != 0 ? LookupObjectByInstanceId(GetInstanceID()) : nullptr;
+    if (held == nullptr || held == this)
+        ReleaseScriptInstancesOf(*this);
     ClearMethodMap();
 }
 

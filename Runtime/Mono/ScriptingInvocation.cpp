@@ -16,6 +16,7 @@
 #include <mono/metadata/object.h>
 #include <mono/metadata/attrdefs.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -25,23 +26,55 @@ int InstanceIDOf(const Object* object)
     return object != nullptr ? object->GetInstanceID() : 0;
 }
 
-bool IsPrimitiveTypeCode(int typeCode)
+MonoObject* InvokeAndLog(MonoMethod* method, void* instance, void** arguments, int contextInstanceID)
 {
-    return typeCode >= MONO_TYPE_BOOLEAN && typeCode <= MONO_TYPE_R8;
+    MonoObject* thrown = nullptr;
+    MonoObject* result = mono_runtime_invoke(method, instance, arguments, &thrown);
+    if (thrown != nullptr)
+    {
+        LogManagedException(thrown, contextInstanceID, "");
+        return nullptr;
+    }
+    return result;
 }
 
-// How the argument travels when it fits the parameter: true with *value set (the boxed data for
-// value types, the object itself otherwise); false when it needs a conversion.
-bool MatchArgument(MonoType* parameterType, MonoObject* argument, void** value)
+MonoType* FirstParameterType(MonoMethodSignature* signature)
+{
+    void* iterator = nullptr;
+    return mono_signature_get_params(signature, &iterator);
+}
+} // namespace
+
+bool MatchScriptArgument(MonoType* parameterType, MonoObject* argument, bool convertNumbers,
+                         ScriptingConvertedNumber& storage, void** value)
 {
     const int typeCode = mono_type_get_type(parameterType);
     MonoClass* parameterClass = mono_class_from_mono_type(parameterType);
     MonoClass* argumentClass = mono_object_get_class(argument);
-    if (IsPrimitiveTypeCode(typeCode))
+    if (typeCode >= MONO_TYPE_BOOLEAN && typeCode <= MONO_TYPE_R8)
     {
-        if (mono_type_get_type(mono_class_get_type(argumentClass)) != typeCode)
+        const int argumentCode = mono_type_get_type(mono_class_get_type(argumentClass));
+        if (argumentCode == typeCode)
+        {
+            *value = mono_object_unbox(argument);
+            return true;
+        }
+        const bool numbers =
+            (typeCode == MONO_TYPE_I4 || typeCode == MONO_TYPE_R4 || typeCode == MONO_TYPE_R8) &&
+            (argumentCode == MONO_TYPE_I4 || argumentCode == MONO_TYPE_R4 || argumentCode == MONO_TYPE_R8);
+        if (!convertNumbers || !numbers)
             return false;
-        *value = mono_object_unbox(argument);
+        const void* data = mono_object_unbox(argument);
+        const double number = argumentCode == MONO_TYPE_I4   ? *static_cast<const int32_t*>(data)
+                              : argumentCode == MONO_TYPE_R4 ? *static_cast<const float*>(data)
+                                                             : *static_cast<const double*>(data);
+        if (typeCode == MONO_TYPE_I4)
+            storage.m_Int = ManagedTruncateToInt32(number);
+        else if (typeCode == MONO_TYPE_R4)
+            storage.m_Float = static_cast<float>(number);
+        else
+            storage.m_Double = number;
+        *value = &storage;
         return true;
     }
     switch (typeCode)
@@ -68,25 +101,6 @@ bool MatchArgument(MonoType* parameterType, MonoObject* argument, void** value)
         return false;
     }
 }
-
-MonoObject* InvokeAndLog(MonoMethod* method, void* instance, void** arguments, int contextInstanceID)
-{
-    MonoObject* thrown = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, instance, arguments, &thrown);
-    if (thrown != nullptr)
-    {
-        LogManagedException(thrown, contextInstanceID, "");
-        return nullptr;
-    }
-    return result;
-}
-
-MonoType* FirstParameterType(MonoMethodSignature* signature)
-{
-    void* iterator = nullptr;
-    return mono_signature_get_params(signature, &iterator);
-}
-} // namespace
 
 MonoObject* InvokeScriptMethodWithArgument(MonoClass* klass, MonoObject* instance, MonoMethod* method,
                                            MonoObject* argument, const Object* context)
@@ -138,7 +152,8 @@ MonoObject* InvokeScriptMethodWithArgument(MonoClass* klass, MonoObject* instanc
     }
 
     void* value = nullptr;
-    if (MatchArgument(FirstParameterType(signature), argument, &value))
+    ScriptingConvertedNumber unused;
+    if (MatchScriptArgument(FirstParameterType(signature), argument, false, unused, &value))
     {
         void* arguments[] = {value};
         return InvokeAndLog(method, instance, arguments, contextInstanceID);

@@ -2,6 +2,7 @@
 // (any loading thread; read-only).
 #include "Runtime/Mono/ScriptingRuntime.h"
 
+#include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Mono/CoroutineRecord.h"
 #include "Runtime/Mono/InternalCallRegistry.h"
@@ -190,8 +191,10 @@ void CleanupScriptingRuntime()
     s_RuntimeRunning = false;
     mono_gc_collect(mono_gc_max_generation());
     RunPendingFinalizers();
-    // Records that finalized coroutine handles gave up are freed while the runtime still runs.
+    // Records and operations that finalized handles gave up are freed while the runtime still
+    // runs.
     DrainCoroutineReleaseQueue();
+    AsyncOperation::DrainMainThreadReleases();
     // Objects that outlive the runtime forget their wrappers without calling into it.
     SetScriptingGCHandles(nullptr);
     SetUnusedAssetCollectionHooks(UnusedAssetCollectionHooks());

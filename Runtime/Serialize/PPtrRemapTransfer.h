@@ -27,6 +27,7 @@ public:
     static constexpr bool IsTypeTree() { return false; }
     static constexpr bool IsRemapPPtr() { return true; }
     uint32_t GetFlags() const { return m_Flags; }
+    bool IsWriteBack() const { return m_WriteBack; }
 
     void SetGenerateIDFunctor(GenerateIDFunctor* functor) { m_Functor = functor; }
     GenerateIDFunctor* GetGenerateIDFunctor() const { return m_Functor; }

@@ -4,12 +4,24 @@
 // that every range lies in the stream), and every object is then made and read through the
 // engine's create-and-transfer step with the engine classes registered. Each object read is
 // written, read into a fresh object of its class and written again: the two writes must be
-// equal, whatever the file held. Single-threaded, like its callers (libFuzzer and the corpus
-// replay).
+// equal, whatever the file held.
+//
+// Script fields: the managed runtime is started once with the test scripts of every field kind
+// (tests/managed/serialize/SerializeFixture.cs). Each object's bytes are also read as the script
+// fields of a behaviour whose class the path ID selects (the seeds in the corpus hold such
+// fields), and the behaviour goes through the same write-read-write check.
+//
+// Single-threaded, like its callers (libFuzzer and the corpus replay).
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Utilities/File.h"
+#include "tests/fuzz/ScriptFieldFuzzClasses.h"
 #include "Runtime/Serialize/CacheBase.h"
 #include "Runtime/Serialize/FileCache.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -26,6 +38,10 @@
 
 namespace
 {
+void ReadAsScriptFields(int pathID, const uint8_t* bytes, size_t size);
+int s_CurrentPathID = 0;
+bool s_ReadScriptFields = false; // once per input: on the walk at base offset 0
+
 bool ReadObjectRange(const SerializedFile::ObjectReadRequest& request, Object*& object, uint32_t& endPosition)
 {
     std::vector<uint8_t> bytes(request.m_ByteSize);
@@ -35,7 +51,10 @@ bool ReadObjectRange(const SerializedFile::ObjectReadRequest& request, Object*& 
     if (request.m_ByteSize > 0 && !request.m_Cache->DirectRead(bytes.data(), static_cast<int>(request.m_ByteStart),
                                                                static_cast<int>(request.m_ByteSize)))
         std::abort();
-    return CreateAndTransferObject(request, object, endPosition);
+    const bool read = CreateAndTransferObject(request, object, endPosition);
+    if (s_ReadScriptFields)
+        ReadAsScriptFields(s_CurrentPathID, bytes.data(), bytes.size());
+    return read;
 }
 
 // Write, read into a fresh object, write again: the same bytes, or the read and write visitors
@@ -58,6 +77,28 @@ void CheckWriteReadWrite(Object& object)
 bool AnyClass(int)
 {
     return true;
+}
+
+std::vector<MonoScript*> s_Scripts;  // one per fuzzed script class, in kScriptFieldFuzzClasses order
+std::vector<uint8_t> s_EngineFields; // what a behaviour writes before its script fields
+
+// The bytes as the script fields of a behaviour of the class that the path ID selects.
+void ReadAsScriptFields(int pathID, const uint8_t* bytes, size_t size)
+{
+    if (s_Scripts.empty())
+        return;
+    MonoScript* script = s_Scripts[static_cast<size_t>(pathID - 1) % s_Scripts.size()];
+    std::vector<uint8_t> buffer(s_EngineFields);
+    // The engine fields name the script by instance ID (an in-memory stream).
+    const int scriptID = script->GetInstanceID();
+    std::memcpy(&buffer[kScriptReferenceOffset], &scriptID, sizeof(scriptID));
+    buffer.insert(buffer.end(), bytes, bytes + size);
+    Object* behaviour = CreateObjectFromClassId(kClassIDMonoBehaviour, 0, nullptr, kCreateObjectDefault);
+    ReadObjectFromBuffer(*behaviour, buffer);
+    if (static_cast<MonoBehaviour*>(behaviour)->GetInstance() == nullptr)
+        std::abort(); // the script must have given the behaviour an instance
+    CheckWriteReadWrite(*behaviour);
+    DestroyObjectLocked(behaviour);
 }
 
 void OpenAndWalk(const uint8_t* data, size_t size, uint32_t baseOffset)
@@ -96,6 +137,8 @@ void OpenAndWalk(const uint8_t* data, size_t size, uint32_t baseOffset)
         file.GetClassID(id);
         Object* object = nullptr;
         bool changed = true;
+        s_CurrentPathID = id;
+        s_ReadScriptFields = baseOffset == 0;
         // Instance IDs of the file's objects: even, positive, one per entry.
         file.ReadObject(id, 2 * static_cast<int>(objects.size() + 1), 0, true, changed, object);
         if (object)
@@ -128,6 +171,36 @@ void InitializeEngineOnce()
     RegisterAllClasses();
     InitializeClassRegistry();
     GetManagerContext().InitializeClassIds();
+
+    // The runtime over the test Data folder's Managed/ (the engine and the test scripts).
+    setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
+    const std::string managed = std::string(ORVIK_TEST_HOST_DIR) + "/Managed";
+    if (!InitializeScriptingRuntime(std::vector<std::string>(1, managed), managed))
+        std::abort();
+    const std::string previousBase = GetBaseDirectory();
+    SetBaseDirectory(ORVIK_TEST_HOST_DIR);
+    MonoManager* manager =
+        static_cast<MonoManager*>(CreateObjectFromClassId(kClassIDMonoManager, 0, nullptr, kCreateObjectDefault));
+    manager->SetAssemblyNames({"OrvikEngine.dll", "OrvikEditor.dll", kScriptFieldFuzzAssembly});
+    GetManagerContext().SetManager(ManagerContext::kMonoManager, manager);
+    manager->AfterLoad(0);
+    SetBaseDirectory(previousBase);
+    for (const char* className : kScriptFieldFuzzClasses)
+    {
+        MonoScript* script =
+            static_cast<MonoScript*>(CreateObjectFromClassId(kClassIDMonoScript, 0, nullptr, kCreateObjectDefault));
+        script->SetName(className);
+        script->SetClassName(className);
+        script->SetNameSpace(kScriptFieldFuzzNamespace);
+        script->SetAssemblyName(kScriptFieldFuzzAssembly);
+        script->AfterLoad(0);
+        if (script->GetClass() == nullptr)
+            std::abort(); // the fixture assembly is not where the build puts it
+        s_Scripts.push_back(script);
+    }
+    Object* empty = CreateObjectFromClassId(kClassIDMonoBehaviour, 0, nullptr, kCreateObjectDefault);
+    WriteObjectToBuffer(*empty, s_EngineFields);
+    DestroyObjectLocked(empty);
 }
 } // namespace
 

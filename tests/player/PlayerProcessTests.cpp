@@ -550,3 +550,45 @@ TEST(PlayerProcess, AWindowRunUnderAVirtualDisplayRendersThirtyFramesAndAScreens
     EXPECT_EQ(480u, height);
     std::filesystem::remove(path);
 }
+
+TEST(PlayerProcess, ApplicationServicesKeepPreferencesAcrossRunsFindResourcesAndQuitWhenNotCancelled)
+{
+    // Both runs share one user data folder of their own.
+    char pattern[] = "/tmp/orvik-application-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    const std::string dataHome = pattern;
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    const std::vector<std::string> arguments = {"--headless", "--data", ORVIK_APPLICATION_DATA_DIR, "--frames", "10",
+                                                "--unpaced"};
+    const RunResult first = RunPlayer(arguments);
+    const RunResult second = RunPlayer(arguments);
+    if (previous != nullptr)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    std::filesystem::remove_all(dataHome);
+
+    EXPECT_TRUE(Contains(first.output, "first run stored\n")) << first.output;
+    EXPECT_TRUE(Contains(second.output, "second run: 7 2.5 hello\n")) << second.output;
+    for (const RunResult* run : {&first, &second})
+    {
+        const std::string& output = run->output;
+        EXPECT_EQ(0, run->exitStatus) << output;
+        EXPECT_TRUE(Contains(output, "[50%]\n")) << output;
+        EXPECT_TRUE(Contains(output, "load: thing\n")) << output;
+        EXPECT_TRUE(Contains(output, "load all: Object Prefab, Component Prefab, TextAsset thing, TextAsset zero\n"))
+            << output;
+        EXPECT_TRUE(Contains(output, "as component: Component Prefab\n")) << output;
+        EXPECT_TRUE(Contains(output, "zero: text 2 bytes 5\n")) << output;
+        EXPECT_TRUE(Contains(output, "unknown level: null\n")) << output;
+        EXPECT_TRUE(Contains(output, "Level 'no such level' (-1) couldn't be loaded because it has not been added to "
+                                     "the build settings."))
+            << output;
+        EXPECT_TRUE(Contains(output, "quit cancelled\n")) << output;
+        EXPECT_TRUE(Contains(output, "frame 3 ran\n")) << output;
+        EXPECT_TRUE(Contains(output, "quitting\n")) << output;
+        EXPECT_FALSE(Contains(output, "frame 5 ran")) << output;
+    }
+}

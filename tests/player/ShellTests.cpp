@@ -49,7 +49,8 @@ TEST(PlayerCommandLine, ReadsEveryOptionInBothSpellings)
     PlayerOptions options;
     std::string error;
     ASSERT_TRUE(
-        Parse({"--data", "/tmp/D", "--headless", "--frames=100", "--fixed-frame-time", "0.02", "--trace", "--unpaced"},
+        Parse({"--data", "/tmp/D", "--headless", "--frames=100", "--fixed-frame-time", "0.02", "--trace", "--unpaced",
+               "--allow-crash-test"},
               options, error))
         << error;
     EXPECT_EQ("/tmp/D", options.m_DataPath);
@@ -59,6 +60,7 @@ TEST(PlayerCommandLine, ReadsEveryOptionInBothSpellings)
     EXPECT_TRUE(options.m_Trace);
     EXPECT_TRUE(options.m_Unpaced);
     EXPECT_FALSE(options.m_Benchmark);
+    EXPECT_TRUE(options.m_AllowCrashTest);
 
     PlayerOptions defaults;
     ASSERT_TRUE(Parse({}, defaults, error));
@@ -66,6 +68,7 @@ TEST(PlayerCommandLine, ReadsEveryOptionInBothSpellings)
     EXPECT_EQ(0, defaults.m_FrameCount); // run until asked to quit
     EXPECT_FALSE(defaults.m_Unpaced);
     EXPECT_EQ(0, defaults.m_CaptureFramerate);
+    EXPECT_FALSE(defaults.m_AllowCrashTest);
 }
 
 TEST(PlayerCommandLine, BenchmarkRunsUnpacedForAThousandFramesUnlessCounted)
@@ -127,7 +130,8 @@ TEST(PlayerCommandLine, HelpListsEveryOption)
 {
     const std::string usage = GetPlayerUsage("orvik-player");
     for (const char* option :
-         {"--data", "--headless", "--frames", "--unpaced", "--fixed-frame-time", "--trace", "--benchmark", "--help"})
+         {"--data", "--headless", "--frames", "--unpaced", "--fixed-frame-time", "--trace", "--benchmark",
+          "--allow-crash-test", "--help"})
         EXPECT_NE(std::string::npos, usage.find(option)) << option;
 }
 

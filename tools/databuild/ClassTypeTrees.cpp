@@ -5,7 +5,10 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "tools/databuild/ScriptAssembly.h"
 #include "tools/databuild/TypeTreeCodec.h"
 
 namespace
@@ -36,8 +39,6 @@ const ClassTypeTrees::Entry* ClassTypeTrees::Find(int classID, std::string& erro
         error = "the class " + info->m_ClassName + " is abstract";
         return nullptr;
     }
-    // The tree comes from the class's own transfer function, the defaults from the bytes a new,
-    // reset object of the class writes.
     Object* object = CreateObjectFromClassId(classID, 0, nullptr, kCreateObjectDefault);
     if (object == nullptr)
     {
@@ -46,18 +47,58 @@ const ClassTypeTrees::Entry* ClassTypeTrees::Find(int classID, std::string& erro
     }
     object->Reset();
     Entry entry;
-    GenerateTypeTree(*object, entry.m_Tree, 0);
-    std::vector<uint8_t> bytes;
-    WriteObjectToBuffer(*object, bytes);
+    const bool made = MakeEntry(*object, "a new " + info->m_ClassName, entry, error);
     DestroyEngineObject(object);
+    if (!made)
+        return nullptr;
+    return &m_Entries.emplace(classID, std::move(entry)).first->second;
+}
+
+const ClassTypeTrees::Entry* ClassTypeTrees::FindScript(const std::string& fullClassName, std::string& error)
+{
+    std::map<std::string, Entry>::iterator found = m_ScriptEntries.find(fullClassName);
+    if (found != m_ScriptEntries.end())
+        return &found->second;
+    MonoClass* klass = ScriptAssembly::FindScriptClass(fullClassName);
+    if (klass == nullptr)
+    {
+        error = "script class \"" + fullClassName + "\" is not a class of the scripts";
+        return nullptr;
+    }
+    MonoScript* script =
+        static_cast<MonoScript*>(CreateObjectFromClassId(kClassIDMonoScript, 0, nullptr, kCreateObjectDefault));
+    script->Rebuild(klass);
+    MonoBehaviour* behaviour =
+        static_cast<MonoBehaviour*>(CreateObjectFromClassId(kClassIDMonoBehaviour, 0, nullptr, kCreateObjectDefault));
+    behaviour->SetScript(PPtr<MonoScript>(script));
+    Entry entry;
+    bool made = false;
+    if (behaviour->GetInstance() == nullptr)
+        error = "script class \"" + fullClassName + "\" has no usable instance";
+    else
+        made = MakeEntry(*behaviour, "a new " + fullClassName, entry, error);
+    DestroyEngineObject(behaviour);
+    DestroyEngineObject(script);
+    if (!made)
+        return nullptr;
+    return &m_ScriptEntries.emplace(fullClassName, std::move(entry)).first->second;
+}
+
+bool ClassTypeTrees::MakeEntry(Object& object, const std::string& what, Entry& entry, std::string& error)
+{
+    // The tree comes from the object's own transfer function, the defaults from the bytes it
+    // writes.
+    GenerateTypeTree(object, entry.m_Tree, 0);
+    std::vector<uint8_t> bytes;
+    WriteObjectToBuffer(object, bytes);
     NullReferences references;
     std::string problem;
     if (!DecodeObjectFields(entry.m_Tree, bytes.data(), bytes.size(), references, entry.m_Defaults, problem))
     {
-        error = "a new " + info->m_ClassName + " does not decode through its type tree: " + problem;
-        return nullptr;
+        error = what + " does not decode through its type tree: " + problem;
+        return false;
     }
-    return &m_Entries.emplace(classID, std::move(entry)).first->second;
+    return true;
 }
 
 void RegisterClassesForDataBuild()

@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+
+class Object;
 #include <string>
 
 class ClassTypeTrees
@@ -26,9 +28,16 @@ public:
 
     // Null, with `error` saying why, for an unknown, abstract or not yet built class.
     const Entry* Find(int classID, std::string& error);
+    // A script behaviour of the class "Ns.Class" of the loaded scripts (ScriptAssembly): its
+    // fields are those of a fresh instance, its defaults what the constructor leaves. Null, with
+    // `error`, when the class is not a usable script.
+    const Entry* FindScript(const std::string& fullClassName, std::string& error);
 
 private:
+    bool MakeEntry(Object& object, const std::string& what, Entry& entry, std::string& error);
+
     std::map<int, Entry> m_Entries;
+    std::map<std::string, Entry> m_ScriptEntries;
 };
 
 // Registers the engine's classes, resolves the manager slots' class IDs and registers the

@@ -6,6 +6,8 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Utilities/StringUtility.h"
+#include "Runtime/Mono/MonoBehaviourSerialization.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Utilities/File.h"
 #include "tools/databuild/ScriptAssembly.h"
@@ -99,7 +101,40 @@ public:
             return true;
         int targetOutput = -1;
         const OutputObject* target = nullptr;
-        std::string unknownKey;
+        if (!Resolve(value, targetOutput, target, error))
+            return false;
+
+        const int expected = ClassNameToId(className);
+        if (expected >= 0 && !IsClassDerivedFrom(target->m_ClassID, expected))
+        {
+            error = value.dump(-1, ' ', false, json::error_handler_t::replace) + " is a " +
+                    ClassIdToName(target->m_ClassID) + ", not a " + className;
+            return false;
+        }
+        // "$Name": a script field's managed class; the target's managed class must be it or
+        // derive from it.
+        if (!className.empty() && className[0] == '$')
+        {
+            std::string targetClass;
+            if (!m_Build.ManagedClassFits(*target, className.substr(1), targetClass, error))
+                return false;
+            if (!targetClass.empty())
+            {
+                error = value.dump(-1, ' ', false, json::error_handler_t::replace) + " is a " + targetClass +
+                        ", not a " + className.substr(1);
+                return false;
+            }
+        }
+        pathID = target->m_PathID;
+        fileID = targetOutput == m_Output ? 0 : ExternalFileID(targetOutput);
+        return true;
+    }
+
+    json Decode(int32_t, int32_t) override { return nullptr; }
+
+    // The object a content reference names (not null).
+    bool Resolve(const json& value, int& targetOutput, const OutputObject*& target, std::string& error)
+    {
         if (value.is_string() && m_Content >= 0)
         {
             if (!FindNamed(m_Content, value.get<std::string>(), targetOutput, target, error))
@@ -141,20 +176,8 @@ public:
                     value.dump(-1, ' ', false, json::error_handler_t::replace);
             return false;
         }
-
-        const int expected = ClassNameToId(className);
-        if (expected >= 0 && !IsClassDerivedFrom(target->m_ClassID, expected))
-        {
-            error = value.dump(-1, ' ', false, json::error_handler_t::replace) + " is a " +
-                    ClassIdToName(target->m_ClassID) + ", not a " + className;
-            return false;
-        }
-        pathID = target->m_PathID;
-        fileID = targetOutput == m_Output ? 0 : ExternalFileID(targetOutput);
         return true;
     }
-
-    json Decode(int32_t, int32_t) override { return nullptr; }
 
 private:
     bool FindNamed(int content, const std::string& name, int& output, const OutputObject*& target, std::string& error)
@@ -568,7 +591,9 @@ bool DataBuild::LayOut(int output, Role role, std::string& error)
             if (object.m_ClassID != kClassIDMonoManager)
                 continue;
             object.m_Fields["m_AssemblyNames"] = {"OrvikEngine.dll", "OrvikEditor.dll", "Assembly-CSharp.dll"};
-            object.m_Fields["m_Scripts"] = scripts;
+            // Content without "script" classes (a dump fed back) keeps the script list it gives.
+            if (!m_ScriptClasses.empty() || !object.m_Fields.contains("m_Scripts"))
+                object.m_Fields["m_Scripts"] = scripts;
         }
         for (OutputObject& object : placed)
         {
@@ -597,7 +622,18 @@ bool DataBuild::Encode(int output, std::string& error)
     for (const OutputObject& object : file.m_Objects)
     {
         std::string problem;
-        const ClassTypeTrees::Entry* entry = m_Trees.Find(object.m_ClassID, problem);
+        std::string scriptClass;
+        if (object.m_ClassID == kClassIDMonoBehaviour && !ScriptClassOf(object, scriptClass, problem))
+        {
+            error = object.m_Label + ": " + problem;
+            return false;
+        }
+        // A behaviour's script fields come from a fresh instance of its class.
+        const ClassTypeTrees::Entry* entry = nullptr;
+        if (scriptClass.empty())
+            entry = m_Trees.Find(object.m_ClassID, problem);
+        else if (LoadScriptsForTrees(problem))
+            entry = m_Trees.FindScript(scriptClass, problem);
         if (entry == nullptr)
         {
             error = object.m_Label + ": " + problem;
@@ -623,6 +659,77 @@ bool DataBuild::Encode(int output, std::string& error)
         error = file.m_Name + ": the serialized-file writer refused the file";
         return false;
     }
+    return true;
+}
+
+bool DataBuild::ScriptClassOf(const OutputObject& object, std::string& fullClassName, std::string& error)
+{
+    fullClassName.clear();
+    if (object.m_Content >= 0)
+    {
+        fullClassName = m_Content[object.m_Content]->GetObjects()[object.m_ContentItem].m_Script;
+        if (!fullClassName.empty())
+            return true;
+    }
+    // A behaviour given with its m_Script reference (a dump fed back): the script asset names it.
+    json::const_iterator script = object.m_Fields.find("m_Script");
+    if (script == object.m_Fields.end() || script->is_null())
+        return true;
+    References references(*this, -1, object.m_Content);
+    int output = -1;
+    const OutputObject* target = nullptr;
+    std::string problem;
+    if (!references.Resolve(*script, output, target, problem))
+    {
+        error = "m_Script: " + problem;
+        return false;
+    }
+    if (target->m_ClassID != kClassIDMonoScript)
+        return true; // the codec reports the wrong class
+    const std::string className = target->m_Fields.value("m_ClassName", std::string());
+    const std::string nameSpace = target->m_Fields.value("m_Namespace", std::string());
+    fullClassName = nameSpace.empty() ? className : nameSpace + "." + className;
+    return true;
+}
+
+bool DataBuild::LoadScriptsForTrees(std::string& error)
+{
+    if (!ScriptAssembly::GetScriptsFolder().empty())
+        return true;
+    // No scripts were compiled (a dump fed back): the assembly must be among the managed files.
+    for (const std::string& file : m_ManagedFiles)
+    {
+        if (fs::path(file).filename() == "Assembly-CSharp.dll")
+        {
+            std::error_code code;
+            return ScriptAssembly::StartScripts(fs::absolute(file, code).parent_path().string(), error);
+        }
+    }
+    error = "script behaviours need the scripts, or Assembly-CSharp.dll among the managed files";
+    return false;
+}
+
+bool DataBuild::ManagedClassFits(const OutputObject& target, const std::string& className, std::string& targetClass,
+                                 std::string& error)
+{
+    targetClass.clear();
+    MonoClass* klass = nullptr;
+    if (target.m_ClassID == kClassIDMonoBehaviour)
+    {
+        std::string scriptClass;
+        if (!ScriptClassOf(target, scriptClass, error))
+            return false;
+        klass = ScriptAssembly::FindScriptClass(scriptClass);
+        targetClass = scriptClass.empty() ? std::string("MonoBehaviour without a script") : scriptClass;
+    }
+    else
+    {
+        MonoManager* manager = GetMonoManagerPtr();
+        klass = manager != nullptr ? manager->GetClassForClassID(target.m_ClassID) : nullptr;
+        targetClass = ClassIdToName(target.m_ClassID);
+    }
+    if (klass != nullptr && ScriptingClassIsOrDerivesFrom(klass, className.c_str()))
+        targetClass.clear();
     return true;
 }
 

@@ -116,6 +116,15 @@ private:
     int FindOutput(const std::string& referenceName) const;
     const OutputObject* FindOutputObject(int output, int pathID) const;
     int FindContent(const std::string& path) const;
+    // The script class ("Ns.Class") of a behaviour: the content's "script", else the one its
+    // m_Script asset names; "" when it has neither.
+    bool ScriptClassOf(const OutputObject& object, std::string& fullClassName, std::string& error);
+    // Starts the scripts' runtime for the script trees when the build compiled none.
+    bool LoadScriptsForTrees(std::string& error);
+    // Whether the target's managed class is `className` or derives from it; `targetClass` names
+    // the target's class when not, and is "" when it fits.
+    bool ManagedClassFits(const OutputObject& target, const std::string& className, std::string& targetClass,
+                          std::string& error);
 
     std::string m_ContentFolder;
     std::vector<std::unique_ptr<ContentFile>> m_Content;

@@ -11,6 +11,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "tools/databuild/DataBuild.h"
 #include "tools/databuild/DataDump.h"
+#include "tools/databuild/ScriptAssembly.h"
 #include "tools/databuild/WebStreamPacker.h"
 
 #include <chrono>
@@ -58,9 +59,8 @@ int Fail(const std::string& error)
 }
 } // namespace
 
-int main(int argc, char** argv)
+int RunCommand(int argc, char** argv)
 {
-    Thread::SetMainThreadID(Thread::CurrentThreadID());
     if (argc >= 4 && std::strcmp(argv[1], "build") == 0)
     {
         const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -131,4 +131,13 @@ int main(int argc, char** argv)
         return 0;
     }
     return Usage();
+}
+
+int main(int argc, char** argv)
+{
+    Thread::SetMainThreadID(Thread::CurrentThreadID());
+    const int status = RunCommand(argc, argv);
+    // The scripts' runtime, if a command started it, ends before the process does.
+    ScriptAssembly::StopScripts();
+    return status;
 }

@@ -3,8 +3,10 @@
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/Serialize/SerializedFileMetadata.h"
+#include "tools/databuild/ScriptAssembly.h"
 #include "tools/databuild/TypeTreeCodec.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -69,6 +71,75 @@ private:
     const std::map<int, int>& m_ClassByPathID;
     const std::vector<ExternalReference>& m_Externals;
 };
+
+// The full class name ("Ns.Class") of the script asset at (file, path ID), the file being one of
+// the Data folder's; "" when it cannot be read.
+std::string ReadScriptClassName(const std::filesystem::path& file, int pathID, ClassTypeTrees& trees)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SerializedFileMetadata metadata;
+    std::string problem;
+    if (!ParseSerializedFileMetadata(bytes.data(), bytes.size(), metadata, problem))
+        return std::string();
+    const SerializedObjectInfo* found = nullptr;
+    for (const std::pair<int, SerializedObjectInfo>& entry : metadata.m_Objects)
+    {
+        if (entry.first == pathID)
+            found = &entry.second;
+    }
+    const ClassTypeTrees::Entry* tree = trees.Find(kClassIDMonoScript, problem);
+    if (found == nullptr || static_cast<int16_t>(found->m_ClassID) != kClassIDMonoScript || tree == nullptr)
+        return std::string();
+    class NoReferences : public ReferenceCodec
+    {
+    public:
+        bool Encode(const json&, const std::string&, int32_t&, int32_t&, std::string&) override { return false; }
+        json Decode(int32_t, int32_t) override { return nullptr; }
+    } references;
+    json fields;
+    if (!DecodeObjectFields(tree->m_Tree, bytes.data() + found->m_ByteStart, found->m_ByteSize, references, fields,
+                            problem))
+        return std::string();
+    const std::string className = fields.value("m_ClassName", std::string());
+    const std::string nameSpace = fields.value("m_Namespace", std::string());
+    return nameSpace.empty() ? className : nameSpace + "." + className;
+}
+
+// The type tree of a behaviour whose engine fields decoded into `fields`: its script class's,
+// from the Data folder's Managed/ assemblies; null when the script or its class is not found
+// (the object then decodes as far as the engine fields go).
+const ClassTypeTrees::Entry* FindBehaviourTree(const std::filesystem::path& dataFile, const json& fields,
+                                               ClassTypeTrees& trees, std::string& problem)
+{
+    const json script = fields.value("m_Script", json());
+    std::filesystem::path scriptFile;
+    int pathID = 0;
+    if (script.is_string())
+    {
+        // "MonoScript#<path ID>" in this file.
+        const std::string& name = script.get_ref<const std::string&>();
+        const size_t hash = name.rfind('#');
+        if (hash == std::string::npos)
+            return nullptr;
+        pathID = std::atoi(name.c_str() + hash + 1);
+        scriptFile = dataFile;
+    }
+    else if (script.is_object() && script.contains("file") && script["file"].is_string() && script.contains("pathID"))
+    {
+        // Only files of the same Data folder: the external's own folder part is not followed.
+        scriptFile = dataFile.parent_path() / std::filesystem::path(script["file"].get<std::string>()).filename();
+        pathID = script["pathID"].get<int>();
+    }
+    else
+        return nullptr;
+    const std::string className = ReadScriptClassName(scriptFile, pathID, trees);
+    if (className.empty())
+        return nullptr;
+    if (!ScriptAssembly::StartScripts((dataFile.parent_path() / "Managed").string(), problem))
+        return nullptr;
+    return trees.FindScript(className, problem);
+}
 } // namespace
 
 bool DumpSerializedFile(const std::string& path, ClassTypeTrees& trees, json& document,
@@ -124,9 +195,25 @@ bool DumpSerializedFile(const std::string& path, ClassTypeTrees& trees, json& do
         const ClassTypeTrees::Entry* tree = trees.Find(classID, problem);
         json fields = json::object();
         size_t decodedSize = 0;
-        const bool decoded =
-            tree != nullptr && DecodeObjectFieldsPartially(tree->m_Tree, objectBytes, objectSize, references, fields,
-                                                           decodedSize, problem);
+        bool decoded = tree != nullptr && DecodeObjectFieldsPartially(tree->m_Tree, objectBytes, objectSize, references,
+                                                                      fields, decodedSize, problem);
+        // A behaviour's script fields follow its engine fields.
+        if (!decoded && classID == kClassIDMonoBehaviour)
+        {
+            std::string scriptProblem;
+            if (const ClassTypeTrees::Entry* script = FindBehaviourTree(path, fields, trees, scriptProblem))
+            {
+                json scriptFields = json::object();
+                size_t scriptSize = 0;
+                if (DecodeObjectFieldsPartially(script->m_Tree, objectBytes, objectSize, references, scriptFields,
+                                                scriptSize, problem))
+                {
+                    fields = std::move(scriptFields);
+                    decodedSize = scriptSize;
+                    decoded = true;
+                }
+            }
+        }
         if (!decoded)
             warnings.push_back(fault + "object " + std::to_string(pathID) + " (" + DumpName(classID, pathID) +
                                "): " + problem + "; its bytes from " + std::to_string(decodedSize) +

@@ -9,6 +9,7 @@
 #include "Runtime/Utilities/File.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <sys/wait.h>
@@ -86,47 +87,111 @@ bool Compile(const std::string& workingFolder, const std::vector<std::string>& s
     return false;
 }
 
+namespace
+{
+std::string s_ScriptsFolder;
+MonoManager* s_Manager = nullptr;
+
+void SplitFullName(const std::string& fullName, std::string& nameSpace, std::string& className)
+{
+    const size_t dot = fullName.rfind('.');
+    nameSpace = dot == std::string::npos ? std::string() : fullName.substr(0, dot);
+    className = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
+}
+} // namespace
+
+bool StartScripts(const std::string& managedFolder, std::string& error)
+{
+    if (s_Manager != nullptr && s_ScriptsFolder == managedFolder)
+        return true;
+    // The player's thread-suspend mode: a collection from the main thread needs it.
+    setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
+    if (!IsScriptingRuntimeRunning())
+    {
+        // The runtime's start-up notes go to stderr: stdout carries what the tool prints (dump's
+        // JSON).
+        std::fflush(stdout);
+        const int savedStdout = dup(STDOUT_FILENO);
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        const bool started = InitializeScriptingRuntime(std::vector<std::string>(1, managedFolder), managedFolder);
+        std::fflush(stdout);
+        if (savedStdout >= 0)
+        {
+            dup2(savedStdout, STDOUT_FILENO);
+            close(savedStdout);
+        }
+        if (!started)
+        {
+            error = "the managed runtime does not start";
+            return false;
+        }
+    }
+    if (s_Manager != nullptr)
+    {
+        GetManagerContext().SetManager(ManagerContext::kMonoManager, nullptr);
+        DestroyEngineObject(s_Manager);
+        s_Manager = nullptr;
+    }
+    // The manager finds the assemblies under the base directory's "Managed"; the tool's own
+    // relative paths need the previous one back afterwards.
+    const std::string previousBase = GetBaseDirectory();
+    SetBaseDirectory(fs::path(managedFolder).parent_path().string());
+    s_Manager =
+        static_cast<MonoManager*>(CreateObjectFromClassId(kClassIDMonoManager, 0, nullptr, kCreateObjectDefault));
+    s_Manager->SetAssemblyNames({"OrvikEngine.dll", "OrvikEditor.dll", "Assembly-CSharp.dll"});
+    GetManagerContext().SetManager(ManagerContext::kMonoManager, s_Manager);
+    s_Manager->AfterLoad(0);
+    SetBaseDirectory(previousBase);
+    s_ScriptsFolder = managedFolder;
+    if (s_Manager->GetAssemblyImage(0) == nullptr || s_Manager->GetAssemblyImage(2) == nullptr)
+    {
+        error = "the compiled scripts or OrvikEngine.dll do not load into the managed runtime";
+        return false;
+    }
+    return true;
+}
+
+const std::string& GetScriptsFolder()
+{
+    return s_ScriptsFolder;
+}
+
+MonoClass* FindScriptClass(const std::string& fullClassName)
+{
+    if (s_Manager == nullptr)
+        return nullptr;
+    std::string nameSpace, className;
+    SplitFullName(fullClassName, nameSpace, className);
+    return s_Manager->GetScriptingClass(className, nameSpace, "Assembly-CSharp.dll");
+}
+
+void StopScripts()
+{
+    if (s_Manager != nullptr)
+    {
+        GetManagerContext().SetManager(ManagerContext::kMonoManager, nullptr);
+        DestroyEngineObject(s_Manager);
+        s_Manager = nullptr;
+    }
+    if (IsScriptingRuntimeRunning())
+        CleanupScriptingRuntime();
+}
+
 bool ReadScriptTypes(const std::string& managedFolder, const std::vector<std::string>& fullClassNames,
                      std::vector<int>& types, std::string& error)
 {
-    // The player's thread-suspend mode: a collection from the main thread needs it.
-    setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
-    if (!IsScriptingRuntimeRunning() &&
-        !InitializeScriptingRuntime(std::vector<std::string>(1, managedFolder), managedFolder))
-    {
-        error = "the managed runtime does not start";
-        return false;
-    }
-    const std::string previousBase = GetBaseDirectory();
-    SetBaseDirectory(fs::path(managedFolder).parent_path().string());
-    MonoManager* manager =
-        static_cast<MonoManager*>(CreateObjectFromClassId(kClassIDMonoManager, 0, nullptr, kCreateObjectDefault));
-    manager->SetAssemblyNames({"OrvikEngine.dll", "OrvikEditor.dll", "Assembly-CSharp.dll"});
-    GetManagerContext().SetManager(ManagerContext::kMonoManager, manager);
-    manager->AfterLoad(0);
-
-    bool loaded = manager->GetAssemblyImage(0) != nullptr && manager->GetAssemblyImage(2) != nullptr;
-    if (!loaded)
-        error = "the compiled scripts or OrvikEngine.dll do not load into the managed runtime";
     types.clear();
+    if (!StartScripts(managedFolder, error))
+        return false;
     for (const std::string& fullName : fullClassNames)
     {
-        if (!loaded)
-            break;
-        const size_t dot = fullName.rfind('.');
-        const std::string nameSpace = dot == std::string::npos ? std::string() : fullName.substr(0, dot);
-        const std::string className = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
         MonoScript* script =
             static_cast<MonoScript*>(CreateObjectFromClassId(kClassIDMonoScript, 0, nullptr, kCreateObjectDefault));
-        script->Rebuild(manager->GetScriptingClass(className, nameSpace, "Assembly-CSharp.dll"));
+        script->Rebuild(FindScriptClass(fullName));
         types.push_back(script->GetScriptType());
         DestroyEngineObject(script);
     }
-    GetManagerContext().SetManager(ManagerContext::kMonoManager, nullptr);
-    DestroyEngineObject(manager);
-    SetBaseDirectory(previousBase);
-    CleanupScriptingRuntime();
-    return loaded;
+    return true;
 }
 
 unsigned long long HashBytes(const std::string& bytes, unsigned long long hash)

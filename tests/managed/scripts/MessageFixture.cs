@@ -24,7 +24,19 @@ namespace ScriptFixture
 
     public class MessageReceiver : MonoBehaviour
     {
-        static string Text(object value) { return Convert.ToString(value, CultureInfo.InvariantCulture); }
+        // Arrays as [a,b], null as "null".
+        static string Text(object value)
+        {
+            if (value == null)
+                return "null";
+            object[] array = value as object[];
+            if (array == null)
+                return value.GetType().Name + " " + Convert.ToString(value, CultureInfo.InvariantCulture);
+            string text = "[";
+            for (int i = 0; i < array.Length; ++i)
+                text += (i > 0 ? "," : "") + Text(array[i]);
+            return text + "]";
+        }
 
         void TakesInt(int value) { CallLog.Add("int " + value); }
         void TakesFloat(float value) { CallLog.Add("float " + value.ToString("R", CultureInfo.InvariantCulture)); }
@@ -48,6 +60,7 @@ namespace ScriptFixture
             MessageHooks.Delivered(name);
         }
         void Ping() { CallLog.Add("ping " + name); }
+        void Receive(string text) { MessageHooks.Delivered(text); }
 
         void OnApplicationPause(bool paused) { CallLog.Add("pause " + paused); }
         void OnWillRenderObject() { CallLog.Add("render"); }

@@ -1,0 +1,8 @@
+// The internal calls of OrvikEngine.AnimationCurve. Registered at runtime start-up through the
+// list in Runtime/Mono/InternalCallRegistry.cpp. Main thread (script code); Cleanup also on the
+// runtime's finalizer thread.
+#pragma once
+
+#include "Runtime/Mono/InternalCallRegistry.h"
+
+extern const InternalCallTable kAnimationCurveBindings;

@@ -1,0 +1,398 @@
+// Tests of coroutines that wait for asynchronous operations, download requests and the on-screen
+// keyboard, and of coroutine handles finalized while frames run, against the scripts of
+// tests/managed/scripts/CoroutineWaitFixture.cs.
+#include "Runtime/BaseClasses/DelayedCallManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Export/AsyncOperationBindings.h"
+#include "Runtime/GameCode/BehaviourManager.h"
+#include "Runtime/Misc/AsyncOperation.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/CoroutineRecord.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManagerTestSupport.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingHostTestSupport.h"
+#include "Runtime/Mono/ScriptingObject.h"
+#include "tests/Deadline.h"
+#include "tests/LogCapture.h"
+
+#include <gtest/gtest.h>
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+#include <mono/metadata/threads.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+const char kOperationTwiceText[] = "This asynchronous operation is already being yielded from another coroutine. An "
+                                   "asynchronous operation can only be yielded once.";
+
+// An operation the test finishes, completed the way the preload manager completes its own.
+class StandInOperation : public AsyncOperation
+{
+public:
+    explicit StandInOperation(int* deleted) : m_Deleted(deleted) {}
+    bool IsDone() override { return m_Done; }
+    float GetProgress() override { return m_Done ? 1.0f : 0.25f; }
+    int GetPriority() override { return m_Priority; }
+    void SetPriority(int priority) override { m_Priority = priority; }
+    void Complete()
+    {
+        m_Done = true;
+        InvokeCoroutine();
+    }
+
+protected:
+    ~StandInOperation() override { ++*m_Deleted; }
+
+private:
+    int* m_Deleted;
+    bool m_Done = false;
+    int m_Priority = 0;
+};
+
+// Stand-ins for the download requests and the keyboard: a request is an int that says whether
+// it is done and counts its references.
+struct StandInRequest
+{
+    bool m_Done = false;
+    int m_References = 0;
+};
+bool s_KeyboardActive = false;
+bool IsStandInRequestDone(void* request)
+{
+    return static_cast<StandInRequest*>(request)->m_Done;
+}
+void RetainStandInRequest(void* request)
+{
+    ++static_cast<StandInRequest*>(request)->m_References;
+}
+void ReleaseStandInRequest(void* request)
+{
+    --static_cast<StandInRequest*>(request)->m_References;
+}
+bool IsStandInKeyboardActive()
+{
+    return s_KeyboardActive;
+}
+const CoroutineWaitServices kStandInServices = {&IsStandInRequestDone, &RetainStandInRequest, &ReleaseStandInRequest,
+                                                &IsStandInKeyboardActive};
+
+GameClockReading s_Clock;
+GameClockReading ReadClock()
+{
+    return s_Clock;
+}
+
+class CoroutineWaitTest : public HostManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        HostManagerTest::SetUp();
+        GameObject::InitializeMessageIdentifiers();
+        Load({"OrvikEngine.dll", "OrvikEditor.dll", "OrvikScriptFixture.dll"});
+        DestroyBehaviourManagers();
+        CreateBehaviourManagers();
+        m_DelayedCalls = static_cast<DelayedCallManager*>(
+            CreateObjectFromClassId(kClassIDDelayedCallManager, 0, nullptr, kCreateObjectDefault));
+        GetManagerContext().SetManager(ManagerContext::kDelayedCallManager, m_DelayedCalls);
+        s_Clock = GameClockReading{0.0, 0};
+        SetDelayedCallClock(&ReadClock);
+        MonoScript* script = CreateMonoScriptForClass(FixtureClass("Waiter"));
+        m_Script = script->GetInstanceID();
+        m_GameObject = CreateGameObject("Waiting", {});
+        std::string error;
+        m_Waiter = static_cast<MonoBehaviour*>(AddComponent(*m_GameObject, kClassIDMonoBehaviour, script, &error));
+        ASSERT_NE(m_Waiter, nullptr) << error;
+        Calls();
+    }
+    void TearDown() override
+    {
+        SetCoroutineWaitServices(nullptr);
+        DestroyObjectImmediate(m_GameObject);
+        GetManagerContext().SetManager(ManagerContext::kDelayedCallManager, nullptr);
+        DestroyEngineObject(m_DelayedCalls);
+        DestroyEngineObject(LookupObjectByInstanceId(m_Script));
+        DrainCoroutineReleaseQueue();
+        AsyncOperation::DrainMainThreadReleases();
+        SetDelayedCallClock(nullptr);
+        DestroyBehaviourManagers();
+        CreateBehaviourManagers();
+        HostManagerTest::TearDown();
+    }
+
+    MonoClass* FixtureClass(const char* name)
+    {
+        return mono_class_from_name(m_Manager->GetAssemblyImage(2), "ScriptFixture", name);
+    }
+    MonoObject* Hook(const char* name, std::vector<void*> arguments)
+    {
+        MonoMethod* method =
+            mono_class_get_method_from_name(FixtureClass("WaitHooks"), name, static_cast<int>(arguments.size()));
+        EXPECT_NE(method, nullptr) << name;
+        MonoObject* thrown = nullptr;
+        MonoObject* result = mono_runtime_invoke(method, nullptr, arguments.data(), &thrown);
+        EXPECT_EQ(thrown, nullptr) << name;
+        return result;
+    }
+    MonoString* Text(const char* text) { return mono_string_new(mono_domain_get(), text); }
+    void Wait(MonoObject* awaited, const char* tag) { Hook("Start", {m_Waiter->GetInstance(), awaited, Text(tag)}); }
+    // What the handle's finalizer does, called now; the handle then holds nothing, so its
+    // finalizer, whenever the collector runs it, gives nothing back.
+    void DestroyHandle(MonoObject* handle)
+    {
+        MonoClass* klass = GetCommonScriptingClasses().m_AsyncOperation;
+        MonoObject* thrown = nullptr;
+        mono_runtime_invoke(mono_class_get_method_from_name(klass, "InternalDestroy", 0), handle, nullptr, &thrown);
+        EXPECT_EQ(thrown, nullptr);
+        void* none = nullptr;
+        mono_field_set_value(handle, mono_class_get_field_from_name(klass, "m_Ptr"), &none);
+    }
+    // What the scripts logged since the last call.
+    std::string Calls()
+    {
+        MonoClass* log = FixtureClass("CallLog");
+        MonoClassField* field = mono_class_get_field_from_name(log, "s_Text");
+        MonoVTable* vtable = mono_class_vtable(mono_domain_get(), log);
+        MonoString* text = nullptr;
+        mono_field_static_get_value(vtable, field, &text);
+        char* utf8 = text != nullptr ? mono_string_to_utf8(text) : nullptr;
+        std::string result = utf8 != nullptr ? utf8 : "";
+        mono_free(utf8);
+        mono_field_static_set_value(vtable, field, mono_string_new(mono_domain_get(), ""));
+        return result;
+    }
+
+    // One frame as the player loop runs it, with what each step logged: the preloading step,
+    // then the updates and the queue passes.
+    struct FrameCalls
+    {
+        std::string m_Preloading;
+        std::string m_Rest;
+    };
+    FrameCalls Frame()
+    {
+        ++s_Clock.m_FrameCount;
+        s_Clock.m_Time += 0.02;
+        DrainCoroutineReleaseQueue();
+        AsyncOperation::DrainMainThreadReleases();
+        FrameCalls calls;
+        GetPreloadManager().UpdatePreloading();
+        calls.m_Preloading = Calls();
+        m_DelayedCalls->Update(kDelayedCallFrameStart);
+        GetFixedBehaviourManager().Update();
+        m_DelayedCalls->Update(kDelayedCallFixedStep);
+        GetBehaviourManager().Update();
+        m_DelayedCalls->Update(kDelayedCallAfterUpdate);
+        GetLateBehaviourManager().Update();
+        m_DelayedCalls->Update(kDelayedCallAfterUpdate);
+        m_DelayedCalls->Update(kDelayedCallEndOfFrame);
+        calls.m_Rest = Calls();
+        return calls;
+    }
+
+    DelayedCallManager* m_DelayedCalls = nullptr;
+    GameObject* m_GameObject = nullptr;
+    MonoBehaviour* m_Waiter = nullptr;
+    int m_Script = 0;
+};
+
+TEST_F(CoroutineWaitTest, UnloadResumesInThePreloadingStepAndASecondYielderTheNextFrame)
+{
+    LogCapture log;
+    Hook("UnloadTwice", {m_Waiter->GetInstance()});
+    EXPECT_EQ(Calls(), "first waits;second waits;");
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{kOperationTwiceText}));
+
+    FrameCalls first = Frame();
+    EXPECT_EQ(first.m_Rest.find("second resumed"), first.m_Rest.find("U;") + 2) << first.m_Rest;
+    // The unload finishes on the loading thread's schedule: the first frame or a later one, but
+    // always in that frame's preloading step.
+    bool resumed = first.m_Preloading == "first resumed;";
+    EXPECT_TRUE(resumed || first.m_Preloading.empty()) << first.m_Preloading;
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            if (resumed)
+                return true;
+            FrameCalls calls = Frame();
+            EXPECT_EQ(calls.m_Rest, "U;");
+            resumed = calls.m_Preloading == "first resumed;";
+            EXPECT_TRUE(resumed || calls.m_Preloading.empty()) << calls.m_Preloading;
+            return resumed;
+        }));
+    EXPECT_EQ(m_Waiter->GetCoroutineCount(), 0u);
+    EXPECT_EQ(log.Take(), std::vector<std::string>());
+}
+
+TEST_F(CoroutineWaitTest, OperationHandleAccessorsAndItsOneReference)
+{
+    int deleted = 0;
+    StandInOperation* operation = new StandInOperation(&deleted);
+    operation->Retain(); // the test's own
+    MonoObject* handle = reinterpret_cast<MonoObject*>(NewScriptingAsyncOperation(operation));
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(HostTestString(Hook("Describe", {handle})), "False 0.25 0");
+    int priority = 3;
+    EXPECT_EQ(*static_cast<int*>(mono_object_unbox(Hook("SetPriority", {handle, &priority}))), 3);
+    operation->Complete();
+    EXPECT_EQ(HostTestString(Hook("Describe", {handle})), "True 1 3");
+    EXPECT_EQ(operation->GetRetainCount(), 2);
+
+    // The finalizer only queues the handle's reference; the main thread gives it back.
+    DestroyHandle(handle);
+    EXPECT_EQ(operation->GetRetainCount(), 2);
+    AsyncOperation::DrainMainThreadReleases();
+    EXPECT_EQ(operation->GetRetainCount(), 1);
+    operation->Release();
+    EXPECT_EQ(deleted, 1);
+}
+
+TEST_F(CoroutineWaitTest, StoppedWaiterIsNeverResumedAndItsRecordIsFreedOnce)
+{
+    int deleted = 0;
+    StandInOperation* operation = new StandInOperation(&deleted);
+    operation->Retain();
+    MonoObject* handle = reinterpret_cast<MonoObject*>(NewScriptingAsyncOperation(operation));
+    Wait(handle, "stopped");
+    EXPECT_EQ(operation->GetRetainCount(), 3); // test, handle, waiting record
+    m_Waiter->StopAllCoroutines();
+    EXPECT_EQ(operation->GetRetainCount(), 2);
+    EXPECT_FALSE(operation->HasCoroutineCallback());
+    EXPECT_EQ(Calls(), "stopped waits;");
+    operation->Complete();
+    EXPECT_EQ(Frame().m_Rest, "U;");
+
+    // The operation is free for a new waiter, which resumes at completion, inside it.
+    StandInOperation* second = new StandInOperation(&deleted);
+    MonoObject* secondHandle = reinterpret_cast<MonoObject*>(NewScriptingAsyncOperation(second));
+    second->Retain();
+    Wait(secondHandle, "waiting");
+    Wait(handle, "finished");
+    EXPECT_EQ(Calls(), "waiting waits;finished waits;");
+    second->Complete();
+    EXPECT_EQ(Calls(), "waiting resumed;");
+    EXPECT_EQ(Frame().m_Rest, "U;finished resumed;");
+    EXPECT_EQ(second->GetRetainCount(), 2);
+
+    // A waiter whose behaviour is destroyed is stopped with it.
+    StandInOperation* third = new StandInOperation(&deleted);
+    third->Retain();
+    MonoObject* thirdHandle = reinterpret_cast<MonoObject*>(NewScriptingAsyncOperation(third));
+    Wait(thirdHandle, "destroyed");
+    DestroyObjectImmediate(m_Waiter);
+    third->Complete();
+    EXPECT_EQ(Calls(), "destroyed waits;");
+    EXPECT_EQ(third->GetRetainCount(), 2);
+
+    for (MonoObject* each : {handle, secondHandle, thirdHandle})
+        DestroyHandle(each);
+    AsyncOperation::DrainMainThreadReleases();
+    for (StandInOperation* each : {operation, second, third})
+        each->Release();
+    EXPECT_EQ(deleted, 3);
+}
+
+TEST_F(CoroutineWaitTest, RequestAndKeyboardWaitsPollOncePerFrame)
+{
+    CommonScriptingClasses& classes = GetCommonScriptingClasses();
+    MonoClass* engineRequest = classes.m_WWW;
+    MonoClass* engineKeyboard = classes.m_iPhoneKeyboard;
+    StandInRequest request;
+    void* requestAddress = &request;
+    MonoObject* requestObject = Hook("Request", {&requestAddress});
+    void* keyboardAddress = &s_KeyboardActive;
+    MonoObject* keyboardObject = Hook("Keyboard", {&keyboardAddress});
+
+    // Before the request and keyboard services exist, such objects wait a frame.
+    classes.m_WWW = FixtureClass("StandInRequest");
+    classes.m_iPhoneKeyboard = FixtureClass("StandInKeyboard");
+    Wait(requestObject, "request");
+    Wait(keyboardObject, "keyboard");
+    EXPECT_EQ(Calls(), "request waits;keyboard waits;");
+    EXPECT_EQ(Frame().m_Rest, "U;request resumed;keyboard resumed;");
+
+    SetCoroutineWaitServices(&kStandInServices);
+    s_KeyboardActive = true;
+    Wait(requestObject, "request");
+    Wait(keyboardObject, "keyboard");
+    EXPECT_EQ(request.m_References, 1);
+    EXPECT_EQ(Calls(), "request waits;keyboard waits;");
+    EXPECT_EQ(Frame().m_Rest, "U;");
+    EXPECT_EQ(Frame().m_Rest, "U;");
+    request.m_Done = true;
+    EXPECT_EQ(Frame().m_Rest, "U;request resumed;");
+    EXPECT_EQ(request.m_References, 0);
+    s_KeyboardActive = false;
+    EXPECT_EQ(Frame().m_Rest, "U;keyboard resumed;");
+    EXPECT_EQ(m_Waiter->GetCoroutineCount(), 0u);
+
+    // Stopping removes the polls and gives their references back.
+    request.m_Done = false;
+    s_KeyboardActive = true;
+    Wait(requestObject, "request");
+    Wait(keyboardObject, "keyboard");
+    m_Waiter->StopAllCoroutines();
+    EXPECT_EQ(request.m_References, 0);
+    request.m_Done = true;
+    s_KeyboardActive = false;
+    EXPECT_EQ(Calls(), "request waits;keyboard waits;");
+    EXPECT_EQ(Frame().m_Rest, "U;");
+
+    // A keyboard object without a native keyboard (the engine's, for now) waits a frame.
+    classes.m_WWW = engineRequest;
+    classes.m_iPhoneKeyboard = engineKeyboard;
+    Wait(Hook("EngineKeyboard", {}), "engine keyboard");
+    EXPECT_EQ(Frame().m_Rest, "U;engine keyboard resumed;");
+}
+
+TEST_F(CoroutineWaitTest, HandlesFinalizedDuringFramesFreeEachRecordOnceOnTheMainThread)
+{
+    const int kCount = 100000;
+    LogCapture log;
+    int count = kCount;
+    Hook("StartForgotten", {m_Waiter->GetInstance(), &count});
+    ASSERT_EQ(m_Waiter->GetCoroutineCount(), static_cast<size_t>(kCount));
+    Frame();
+
+    // The finalizer thread releases the handles while frames run; halfway the coroutines are
+    // stopped, so some records go before their handles and some after.
+    Hook("Collect", {});
+    std::atomic<bool> finalized(false);
+    std::thread waiter(
+        [&finalized]
+        {
+            MonoThread* thread = mono_thread_attach(mono_get_root_domain());
+            MonoClass* hooks = mono_class_from_name(GetMonoManager().GetAssemblyImage(2), "ScriptFixture", "WaitHooks");
+            mono_runtime_invoke(mono_class_get_method_from_name(hooks, "WaitForFinalizers", 0), nullptr, nullptr,
+                                nullptr);
+            mono_thread_detach(thread);
+            finalized = true;
+        });
+    int frames = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            Frame();
+            if (++frames == 2)
+                m_Waiter->StopAllCoroutines();
+            return finalized.load();
+        }));
+    waiter.join();
+    Frame();
+    m_Waiter->StopAllCoroutines();
+    EXPECT_EQ(m_Waiter->GetCoroutineCount(), 0u);
+    DrainCoroutineReleaseQueue();
+    for (const std::string& line : log.Take())
+        EXPECT_EQ(line.find("Assertion failed"), std::string::npos) << line;
+}
+} // namespace

@@ -1,0 +1,25 @@
+// SerializedInt: a 32-bit integer field whose type-tree name is "int" rather than "SInt32"
+// (script fields, curve infinity codes); the bytes are the same. Any thread.
+#pragma once
+
+#include "Runtime/Serialize/SerializeTraits.h"
+
+#include <cstdint>
+
+struct SerializedInt
+{
+    int32_t m_Value;
+};
+
+template <> struct SerializeTraits<SerializedInt>
+{
+    static const char* GetTypeString() { return "int"; }
+    static constexpr bool kIsBasicType = true;
+    static constexpr bool kMightContainPPtr = false;
+    template <class TransferFunction> static void Transfer(SerializedInt& data, TransferFunction& transfer)
+    {
+        transfer.TransferBasicData(data);
+    }
+};
+
+static_assert(sizeof(SerializedInt) == 4, "SerializedInt is read and written as its four bytes");

@@ -1,0 +1,36 @@
+// The managed console's output writer: everything scripts write to the console goes, piece by
+// piece and without added line breaks, to the engine console. Installed once when scripting
+// starts.
+using System.IO;
+using System.Runtime.CompilerServices;
+using System.Text;
+
+namespace OrvikEngine
+{
+    public sealed class OrvikLogWriter : TextWriter
+    {
+        public static void Init()
+        {
+            System.Console.SetOut(new OrvikLogWriter());
+        }
+
+        public override Encoding Encoding
+        {
+            get { return Encoding.UTF8; }
+        }
+
+        public override void Write(char value)
+        {
+            WriteStringToOrvikLog(value.ToString());
+        }
+
+        public override void Write(string s)
+        {
+            WriteStringToOrvikLog(s);
+        }
+
+        // Prints the text as it is; null prints nothing.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void WriteStringToOrvikLog(string s);
+    }
+}

@@ -1,0 +1,13 @@
+// What happened to a touch in the current frame.
+
+namespace OrvikEngine
+{
+    public enum TouchPhase
+    {
+        Began = 0,
+        Moved = 1,
+        Stationary = 2,
+        Ended = 3,
+        Canceled = 4,
+    }
+}
