@@ -42,6 +42,18 @@ private:
     int m_InstanceID;
 };
 
+// References compare by instance ID and never load: comparing the pointers would read the targets
+// from their files (on the loading thread, outside its queue). Templates, so that a comparison
+// with a pointer or null still takes the pointer conversion.
+template <class T> bool operator==(const PPtr<T>& a, const PPtr<T>& b)
+{
+    return a.GetInstanceID() == b.GetInstanceID();
+}
+template <class T> bool operator!=(const PPtr<T>& a, const PPtr<T>& b)
+{
+    return a.GetInstanceID() != b.GetInstanceID();
+}
+
 template <class T> class LazyPPtr
 {
 public:

@@ -384,6 +384,8 @@ TEST(PlayerProcess, ScriptBehavioursRunTheirLifeCycleInOrderAndAThrowingUpdateKe
     const RunResult result = RunPlayer({"--headless", "--data", ORVIK_SCRIPTS_DATA_DIR, "--frames", "3", "--unpaced",
                                         "--fixed-frame-time", "0.02", "--trace"});
     EXPECT_EQ(0, result.exitStatus) << result.output;
+    // The level's behaviours name script assets that start-up loaded already: none is read twice.
+    EXPECT_FALSE(Contains(result.output, "already in use")) << result.output;
     // The first fixed step after the time reset keeps the fixed time: two steps in frame 1.
     const std::vector<std::string> expected = {
         "Logger.Awake",
