@@ -19,13 +19,13 @@
 #include "Runtime/Mono/ScriptingMarshalling.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingThread.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
-#include <mono/metadata/threads.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,9 +63,9 @@ void ForwardLogEntryToScripts(const char* message, const char* stackTrace, LogTy
     if (method == nullptr || GetMonoManagerPtr() == nullptr || !IsScriptingRuntimeRunning())
         return;
     // A thread the runtime does not know (an engine worker) is attached for the call only.
-    MonoThread* attached = nullptr;
+    void* attached = nullptr;
     if (mono_domain_get() == nullptr)
-        attached = mono_thread_attach(mono_get_root_domain());
+        attached = AttachScriptingThread(mono_get_root_domain());
 
     MonoString* managedMessage = CreateManagedString(message);
     MonoString* managedTrace = CreateManagedString(stackTrace);
@@ -80,8 +80,7 @@ void ForwardLogEntryToScripts(const char* message, const char* stackTrace, LogTy
         std::fflush(stderr);
     }
 
-    if (attached != nullptr)
-        mono_thread_detach(attached);
+    DetachScriptingThread(attached);
 }
 } // namespace
 

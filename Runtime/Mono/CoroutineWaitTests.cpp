@@ -16,6 +16,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingHostTestSupport.h"
 #include "Runtime/Mono/ScriptingObject.h"
+#include "Runtime/Mono/ScriptingThread.h"
 #include "tests/Deadline.h"
 #include "tests/LogCapture.h"
 
@@ -23,7 +24,6 @@
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
-#include <mono/metadata/threads.h>
 
 #include <atomic>
 #include <string>
@@ -371,11 +371,11 @@ TEST_F(CoroutineWaitTest, HandlesFinalizedDuringFramesFreeEachRecordOnceOnTheMai
     std::thread waiter(
         [&finalized]
         {
-            MonoThread* thread = mono_thread_attach(mono_get_root_domain());
+            void* thread = AttachScriptingThread(mono_get_root_domain());
             MonoClass* hooks = mono_class_from_name(GetMonoManager().GetAssemblyImage(2), "ScriptFixture", "WaitHooks");
             mono_runtime_invoke(mono_class_get_method_from_name(hooks, "WaitForFinalizers", 0), nullptr, nullptr,
                                 nullptr);
-            mono_thread_detach(thread);
+            DetachScriptingThread(thread);
             finalized = true;
         });
     int frames = 0;

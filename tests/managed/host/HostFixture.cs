@@ -1,9 +1,10 @@
 // Managed side of the scripting-host tests: targets for the invocation service, bindings that
 // raise and unwrap, a class laid out like the engine's wrapper, and class chains for the class-ID
-// lookup. The C++ tests find everything here by name.
+// lookup, and a script thread to run. The C++ tests find everything here by name.
 using System;
 using System.Globalization;
 using System.Runtime.CompilerServices;
+using System.Threading;
 
 namespace OrvikHostTests
 {
@@ -217,6 +218,20 @@ namespace OrvikHostTests
             {
                 return Describe(e);
             }
+        }
+    }
+
+    public static class ScriptThreads
+    {
+        static int s_Runs;
+
+        // Starts a script thread and joins it; answers how many such threads have run.
+        public static int RunAndJoin()
+        {
+            Thread worker = new Thread(() => Interlocked.Increment(ref s_Runs));
+            worker.Start();
+            worker.Join();
+            return s_Runs;
         }
     }
 }
