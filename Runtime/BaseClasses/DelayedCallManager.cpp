@@ -44,10 +44,22 @@ DelayedCallManager::~DelayedCallManager()
 void ScheduleDelayedCall(DelayedCallFunction* callback, PPtr<Object> target, float delay, void* userData,
                          float repeatRate, DelayedCallCleanup* cleanup, int mode)
 {
+    DelayedCallManager::Schedule(callback, target, nullptr, delay, userData, repeatRate, cleanup, mode);
+}
+
+void ScheduleDelayedCallForLiveTarget(DelayedCallFunction* callback, Object& target, float delay, void* userData,
+                                      float repeatRate, DelayedCallCleanup* cleanup, int mode)
+{
+    DelayedCallManager::Schedule(callback, PPtr<Object>(&target), &target, delay, userData, repeatRate, cleanup, mode);
+}
+
+void DelayedCallManager::Schedule(DelayedCallFunction* callback, PPtr<Object> target, Object* liveTarget, float delay,
+                                  void* userData, float repeatRate, DelayedCallCleanup* cleanup, int mode)
+{
     DelayedCallManager& manager = GetDelayedCallManager();
     const GameClockReading clock = ReadGameClock();
 
-    DelayedCallManager::DelayedCall call;
+    DelayedCall call;
     // A delay of 0 puts the call a second in the past, so it is due in the very next pass.
     const double offset = delay == 0.0f ? -1.0 : static_cast<double>(delay);
     call.m_Time = static_cast<float>(clock.m_Time + offset);
@@ -58,6 +70,7 @@ void ScheduleDelayedCall(DelayedCallFunction* callback, PPtr<Object> target, flo
     call.m_Callback = callback;
     call.m_Cleanup = cleanup;
     call.m_Object = target;
+    call.m_LiveTarget = liveTarget;
     call.m_Mode = mode;
     call.m_PassStamp = manager.m_PassCount;
     manager.Insert(call);
@@ -165,7 +178,7 @@ void DelayedCallManager::Update(int mask)
         if ((call.m_Mode & mask) == 0 || call.m_PassStamp == pass || call.m_Frame > frame)
             continue;
 
-        Object* target = call.m_Object;
+        Object* target = call.m_LiveTarget ? call.m_LiveTarget : static_cast<Object*>(call.m_Object);
         if (!target)
         {
             Remove(it, true);

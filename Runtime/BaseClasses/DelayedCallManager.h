@@ -42,7 +42,7 @@ typedef void DelayedCallCleanup(void* userData);
 typedef bool DelayedCallMatch(void* callUserData, void* matchData);
 
 // Allocator of the queue's nodes: single nodes come from one process-wide pool of blocks the
-// size of a node (96 bytes here), not from the general heap. Main thread only, like the queue.
+// size of a node (104 bytes here), not from the general heap. Main thread only, like the queue.
 template <class T> class DelayedCallNodeAllocator
 {
 public:
@@ -112,6 +112,11 @@ protected:
 private:
     friend void ScheduleDelayedCall(DelayedCallFunction* callback, PPtr<Object> target, float delay, void* userData,
                                     float repeatRate, DelayedCallCleanup* cleanup, int mode);
+    friend void ScheduleDelayedCallForLiveTarget(DelayedCallFunction* callback, Object& target, float delay,
+                                                 void* userData, float repeatRate, DelayedCallCleanup* cleanup,
+                                                 int mode);
+    static void Schedule(DelayedCallFunction* callback, PPtr<Object> target, Object* liveTarget, float delay,
+                         void* userData, float repeatRate, DelayedCallCleanup* cleanup, int mode);
 
     struct DelayedCall
     {
@@ -123,6 +128,7 @@ private:
         DelayedCallFunction* m_Callback;
         DelayedCallCleanup* m_Cleanup;
         PPtr<Object> m_Object;
+        Object* m_LiveTarget; // set when the target cancels the call before it dies: no lookup
         int m_Mode;
         int m_PassStamp; // pass counter when scheduled
     };
@@ -159,3 +165,8 @@ DelayedCallManager& GetDelayedCallManager(); // slot 9; callers run only while i
 // frees the user data when the call is dropped or after its last run. Mode: DelayedCallMode bits.
 void ScheduleDelayedCall(DelayedCallFunction* callback, PPtr<Object> target, float delay, void* userData,
                          float repeatRate, DelayedCallCleanup* cleanup, int mode);
+// The same for a target that cancels this call itself before it is destroyed (a script behaviour
+// and its coroutine continuations): passes use the target as it is instead of looking it up by
+// instance ID, which in long passes costs more than the call.
+void ScheduleDelayedCallForLiveTarget(DelayedCallFunction* callback, Object& target, float delay, void* userData,
+                                      float repeatRate, DelayedCallCleanup* cleanup, int mode);

@@ -132,6 +132,27 @@ TEST_F(DelayedCallTest, CallsRunByDueTimeWhateverOrderTheyWereScheduledIn)
     EXPECT_EQ((std::vector<std::string>{"e now", "b 0.1", "f 0.1", "d 0.2", "a 0.3", "c 0.3", "g 0.4"}), m_Journal);
 }
 
+TEST_F(DelayedCallTest, ACallForALiveTargetRunsInOrderAndIsFoundAndCancelledByItsTarget)
+{
+    Probe looked{"looked up"}, live{"live"}, cancelled{"cancelled"};
+    Schedule(looked, 0.0f, 2);
+    live.m_Journal = cancelled.m_Journal = &m_Journal;
+    ScheduleDelayedCallForLiveTarget(&RunProbe, *m_Target, 0.0f, &live, 0.0f, &CleanupProbe, 2);
+    Object* other = MakeObject();
+    ScheduleDelayedCallForLiveTarget(&RunProbe, *other, 0.0f, &cancelled, 0.0f, &CleanupProbe, 2);
+    EXPECT_TRUE(m_Calls->HasCall(other, &RunProbe, &IsProbe, &cancelled));
+    // What a target does before it goes.
+    m_Calls->CancelCalls(other, &RunProbe);
+    DestroyEngineObject(other);
+    EXPECT_EQ(cancelled.m_Cleanups, 1);
+
+    m_Calls->Update(kDelayedCallAfterUpdate);
+    EXPECT_EQ((std::vector<std::string>{"looked up", "live"}), m_Journal);
+    EXPECT_EQ(m_Target, live.m_LastTarget);
+    EXPECT_EQ(live.m_Cleanups, 1);
+    EXPECT_EQ(cancelled.m_Runs, 0);
+}
+
 TEST_F(DelayedCallTest, EachModeRunsInTheFirstPassItsMaskMatches)
 {
     const int kPasses[] = {kDelayedCallFrameStart, kDelayedCallFixedStep, kDelayedCallAfterUpdate,

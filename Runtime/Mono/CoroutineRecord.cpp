@@ -63,11 +63,14 @@ int BehaviourInstanceID(const CoroutineRecord* record)
     return record->m_Behaviour != nullptr ? record->m_Behaviour->GetInstanceID() : 0;
 }
 
+// The behaviour cancels its queued continuations before it goes (StopAllCoroutines; a queued
+// continuation holds a reference, so its record is in the behaviour's list), so the queue may
+// use it without looking it up: most of a resume's cost in long passes.
 void QueueContinuation(CoroutineRecord* record, float delay, int mode)
 {
     ++record->m_RefCount;
-    ScheduleDelayedCall(&CoroutineContinueCallback, PPtr<Object>(record->m_Behaviour), delay, record, 0.0f,
-                        &CoroutineCleanup, mode);
+    ScheduleDelayedCallForLiveTarget(&CoroutineContinueCallback, *record->m_Behaviour, delay, record, 0.0f,
+                                     &CoroutineCleanup, mode);
 }
 
 bool IsInstanceOf(MonoClass* klass, MonoClass* target)
