@@ -12,8 +12,9 @@ public class MemoryPreferences : IPreferences
     // Keys in no particular order (tests).
     public ICollection<string> Keys { get { return m_Values.Keys; } }
 
-    // Counts reads, so that tests can tell that nothing was read.
+    // Counts reads and changes, so that tests can tell what was read and written.
     public int ReadCount { get; set; }
+    public int WriteCount { get; set; }
 
     public bool HasKey(string key)
     {
@@ -23,6 +24,7 @@ public class MemoryPreferences : IPreferences
 
     public void DeleteKey(string key)
     {
+        ++WriteCount;
         m_Values.Remove(key);
     }
 
@@ -46,16 +48,19 @@ public class MemoryPreferences : IPreferences
 
     public void SetInt(string key, int value)
     {
+        ++WriteCount;
         m_Values[key] = value;
     }
 
     public void SetFloat(string key, float value)
     {
+        ++WriteCount;
         m_Values[key] = value;
     }
 
     public void SetString(string key, string value)
     {
+        ++WriteCount;
         m_Values[key] = value ?? "";
     }
 

@@ -47,6 +47,32 @@ public static class SaveGame
 
     static IPreferences Store { get { return Preferences.Store; } }
 
+    // Each change of the engine's store is a durable write: a value already stored is not written
+    // again.
+    static void SetInt(string key, int value)
+    {
+        if (!Store.HasKey(key) || Store.GetInt(key) != value)
+            Store.SetInt(key, value);
+    }
+
+    static void SetFloat(string key, float value)
+    {
+        if (!Store.HasKey(key) || Store.GetFloat(key) != value)
+            Store.SetFloat(key, value);
+    }
+
+    static void SetString(string key, string value)
+    {
+        if (!Store.HasKey(key) || Store.GetString(key) != value)
+            Store.SetString(key, value);
+    }
+
+    static void DeleteKey(string key)
+    {
+        if (Store.HasKey(key))
+            Store.DeleteKey(key);
+    }
+
     static string Name(EventEnum gameEvent)
     {
         int index = (int)gameEvent;
@@ -77,10 +103,10 @@ public static class SaveGame
     public static void SaveResumeInfo(int resumePlayer)
     {
         GameSession session = GameSession.Instance;
-        Store.SetInt(ResumePlayTypeKey, (int)session.PlayType);
-        Store.SetInt(ResumeEventKey, (int)session.CurrentEvent);
-        Store.SetInt(ResumeModeKey, (int)session.GameMode);
-        Store.SetInt(ResumePlayerKey, resumePlayer);
+        SetInt(ResumePlayTypeKey, (int)session.PlayType);
+        SetInt(ResumeEventKey, (int)session.CurrentEvent);
+        SetInt(ResumeModeKey, (int)session.GameMode);
+        SetInt(ResumePlayerKey, resumePlayer);
         SaveProfile(session.PlayerOneProfile, CurrentPlayerEnum.PlayerOne);
         if (session.GameMode != GameModeEnum.SharedDevice)
             return;
@@ -118,8 +144,8 @@ public static class SaveGame
 
     public static void SaveProfile(PlayerProfile profile, CurrentPlayerEnum player)
     {
-        Store.SetInt(Name(player) + ProfileIndexSuffix, profile.AthleteIndex);
-        Store.SetString(Name(player) + ProfileNameSuffix, profile.PlayerName);
+        SetInt(Name(player) + ProfileIndexSuffix, profile.AthleteIndex);
+        SetString(Name(player) + ProfileNameSuffix, profile.PlayerName);
     }
 
     public static PlayerProfile LoadProfile(CurrentPlayerEnum player)
@@ -131,14 +157,14 @@ public static class SaveGame
                                     CurrentPlayerEnum player)
     {
         string prefix = Key(AttemptPrefixFormat, Name(gameEvent), Name(player));
-        Store.SetInt(prefix + AttemptCountSuffix, table.Count);
+        SetInt(prefix + AttemptCountSuffix, table.Count);
         for (int number = 1; number <= table.Count; ++number)
         {
             ValueSuccessAttempt attempt;
             if (!table.TryGetValue(number, out attempt))
                 continue;
-            Store.SetFloat(prefix + AttemptValueInfix + Decimal(number), attempt.Value);
-            Store.SetInt(prefix + AttemptSuccessInfix + Decimal(number), PrefsConvert.BoolToInt(attempt.Success));
+            SetFloat(prefix + AttemptValueInfix + Decimal(number), attempt.Value);
+            SetInt(prefix + AttemptSuccessInfix + Decimal(number), PrefsConvert.BoolToInt(attempt.Success));
         }
     }
 
@@ -168,9 +194,9 @@ public static class SaveGame
         {
             string key = Key(ProgressPointsFormat, i, Name(player));
             if (i < points.Count)
-                Store.SetFloat(key, points[i]);
+                SetFloat(key, points[i]);
             else
-                Store.DeleteKey(key);
+                DeleteKey(key);
         }
     }
 
@@ -191,7 +217,7 @@ public static class SaveGame
     public static void SaveProgramme(List<EventEnum> programme)
     {
         for (int i = 0; i < programme.Count; ++i)
-            Store.SetInt(Key(ProgrammeKeyFormat, i), (int)programme[i]);
+            SetInt(Key(ProgrammeKeyFormat, i), (int)programme[i]);
     }
 
     public static List<EventEnum> LoadProgramme()
@@ -224,7 +250,7 @@ public static class SaveGame
     {
         float best = GetBestResult(gameEvent);
         if (best == 0.0f || time < best)
-            Store.SetFloat(Key(BestResultFormat, Name(gameEvent)), time);
+            SetFloat(Key(BestResultFormat, Name(gameEvent)), time);
     }
 
     // Distances and heights: higher is better.
@@ -232,7 +258,7 @@ public static class SaveGame
     {
         float best = GetBestResult(gameEvent);
         if (best == 0.0f || value > best)
-            Store.SetFloat(Key(BestResultFormat, Name(gameEvent)), value);
+            SetFloat(Key(BestResultFormat, Name(gameEvent)), value);
     }
 
     public static void SubmitHighScore(int points, string detail, EventEnum gameEvent)
@@ -244,8 +270,8 @@ public static class SaveGame
             table.RemoveAt(table.Count - 1);
         for (int i = 0; i < table.Count; ++i)
         {
-            Store.SetInt(Key(HighScorePointsFormat, Name(gameEvent), i), table[i].Points);
-            Store.SetString(Key(HighScoreDetailFormat, Name(gameEvent), i), table[i].Detail);
+            SetInt(Key(HighScorePointsFormat, Name(gameEvent), i), table[i].Points);
+            SetString(Key(HighScoreDetailFormat, Name(gameEvent), i), table[i].Detail);
         }
     }
 
@@ -276,8 +302,8 @@ public static class SaveGame
             table.RemoveAt(table.Count - 1);
         for (int i = 0; i < table.Count; ++i)
         {
-            Store.SetInt(Key(CompetitionPointsKeyFormat, i), table[i].Points);
-            Store.SetString(Key(CompetitionDetailKeyFormat, i), table[i].Detail);
+            SetInt(Key(CompetitionPointsKeyFormat, i), table[i].Points);
+            SetString(Key(CompetitionDetailKeyFormat, i), table[i].Detail);
         }
     }
 

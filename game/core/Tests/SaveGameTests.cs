@@ -44,6 +44,25 @@ namespace GameCoreTests
         }
 
         [Test]
+        public void OnlyChangedEntriesAreWritten()
+        {
+            StoreTenScores();
+            Store.WriteCount = 0;
+            SaveGame.SubmitHighScore(50, "low", EventEnum.Discus);
+            Assert.AreEqual(0, Store.WriteCount, "a score that is not kept");
+            SaveGame.SubmitHighScore(150, "new tenth", EventEnum.Discus);
+            Assert.AreEqual(2, Store.WriteCount, "the tenth entry's points and detail");
+            Assert.AreEqual("new tenth", Store.Peek("HighScore.Discus.Detail9"));
+
+            SaveGame.SaveCompetitionPoints(CurrentPlayerEnum.PlayerOne, new List<float> { 1, 2 });
+            SaveGame.SaveProgramme(new List<EventEnum> { EventEnum.Hurdles });
+            Store.WriteCount = 0;
+            SaveGame.SaveCompetitionPoints(CurrentPlayerEnum.PlayerOne, new List<float> { 1, 2 });
+            SaveGame.SaveProgramme(new List<EventEnum> { EventEnum.Hurdles });
+            Assert.AreEqual(0, Store.WriteCount, "the same progress again");
+        }
+
+        [Test]
         public void EqualPointsKeepTheirOrder()
         {
             SaveGame.SubmitHighScore(300, "first", EventEnum.Hurdles);

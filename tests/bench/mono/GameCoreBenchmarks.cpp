@@ -1,9 +1,14 @@
 // Cost of the game core's frame and saving work. One pass calling Update on 200 game behaviours
 // (whose per-frame hook is empty) beside the same pass over 200 plain behaviours with an empty
 // Update, through the Update thunks as the engine's behaviour pass calls them; then saving an
-// event in progress (SaveAndQuit) and the full evaluation at the end of an event, both into an
-// in-memory preferences store (the engine writes the store to disk later). Main thread.
+// event in progress (SaveAndQuit) and the full evaluation at the end of an event, into an
+// in-memory store and into the engine's user preferences, where every change is a durable
+// write (a scratch store file). "writes" counts the changes of one operation, "first_writes"
+// those of the first one. Main thread.
+#include "Runtime/Misc/PlayerPrefs.h"
+
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/class.h>
@@ -94,8 +99,18 @@ void GameCore_PlainBehaviourUpdatePass(benchmark::State& state)
 }
 BENCHMARK(GameCore_PlainBehaviourUpdatePass);
 
-void RunLoop(benchmark::State& state, const char* name)
+void RunLoop(benchmark::State& state, const char* name, bool durable)
 {
+    if (durable)
+    {
+        char scratch[] = "/tmp/orvik-gamecore-bench-XXXXXX";
+        if (mkdtemp(scratch) == nullptr)
+        {
+            state.SkipWithError("no scratch folder");
+            return;
+        }
+        PlayerPrefs::SetStorePath(std::string(scratch) + "/prefs");
+    }
     MonoImage* image = BenchImage();
     MonoClass* klass = image != nullptr ? mono_class_from_name(image, "GameBench", "GameCoreLoops") : nullptr;
     MonoMethod* method = klass != nullptr ? mono_class_get_method_from_name(klass, name, 1) : nullptr;
@@ -106,30 +121,47 @@ void RunLoop(benchmark::State& state, const char* name)
     }
     LoopThunk loop = reinterpret_cast<LoopThunk>(mono_method_get_unmanaged_thunk(method));
     MonoException* exception = nullptr;
-    loop(1, &exception); // prepares the scene and compiles the calls
+    const int firstWrites = loop(1, &exception); // prepares the scene and compiles the calls
+    const int operations = durable ? 1 : kOperationsPerLoop;
+    int writes = 0;
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(loop(kOperationsPerLoop, &exception));
+        writes = loop(operations, &exception);
         if (exception != nullptr)
         {
             state.SkipWithError("the managed loop threw");
             return;
         }
     }
-    state.counters["per_operation"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kOperationsPerLoop,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_operation"] = benchmark::Counter(static_cast<double>(state.iterations()) * operations,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["writes"] = writes;
+    state.counters["first_writes"] = firstWrites;
+    if (durable)
+        PlayerPrefs::SetStorePath(std::string());
 }
 
 void GameCore_SaveAndQuit(benchmark::State& state)
 {
-    RunLoop(state, "SaveAndQuit");
+    RunLoop(state, "SaveAndQuit", false);
 }
 BENCHMARK(GameCore_SaveAndQuit);
 
+void GameCore_SaveAndQuitDurable(benchmark::State& state)
+{
+    RunLoop(state, "SaveAndQuitDurable", true);
+}
+BENCHMARK(GameCore_SaveAndQuitDurable)->Unit(benchmark::kMillisecond);
+
 void GameCore_EventOverEvaluation(benchmark::State& state)
 {
-    RunLoop(state, "EvaluateEventOver");
+    RunLoop(state, "EvaluateEventOver", false);
 }
 BENCHMARK(GameCore_EventOverEvaluation);
+
+void GameCore_EventOverEvaluationDurable(benchmark::State& state)
+{
+    RunLoop(state, "EvaluateEventOverDurable", true);
+}
+BENCHMARK(GameCore_EventOverEvaluationDurable)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -77,17 +77,39 @@ namespace GameBench
         }
     }
 
+    // Counts the changes that reach the store beneath.
+    public class CountingStore : IPreferences
+    {
+        readonly IPreferences m_Store;
+        public int Writes;
+
+        public CountingStore(IPreferences store) { m_Store = store; }
+        public bool HasKey(string key) { return m_Store.HasKey(key); }
+        public void DeleteKey(string key) { ++Writes; m_Store.DeleteKey(key); }
+        public int GetInt(string key) { return m_Store.GetInt(key); }
+        public float GetFloat(string key) { return m_Store.GetFloat(key); }
+        public string GetString(string key) { return m_Store.GetString(key); }
+        public void SetInt(string key, int value) { ++Writes; m_Store.SetInt(key, value); }
+        public void SetFloat(string key, float value) { ++Writes; m_Store.SetFloat(key, value); }
+        public void SetString(string key, string value) { ++Writes; m_Store.SetString(key, value); }
+    }
+
     public static class GameCoreLoops
     {
         static BenchFlow s_Flow;
         static BenchRecords s_Records;
+        static CountingStore s_Store;
+        static bool s_Durable;
+        static int s_Operations;
 
         // A shared-device shot put with two attempts of player one and one of player two, and
-        // full high-score tables, in an in-memory store.
-        static void Prepare(GameState state, PlayTypeEnum playType)
+        // full high-score tables, in an in-memory store or the engine's (durable) one.
+        static void Prepare(GameState state, PlayTypeEnum playType, bool durable)
         {
             GameLog.Sink = line => { };
-            Preferences.Store = new MemoryPreferences();
+            s_Durable = durable;
+            s_Store = new CountingStore(durable ? (IPreferences)new PlayerPrefsStore() : new MemoryPreferences());
+            Preferences.Store = s_Store;
             GameClock.Current = new IdleClock();
             SceneLoader.Override = name => { };
             GameSession.ResetForTests();
@@ -114,23 +136,60 @@ namespace GameBench
             s_Flow.SetGameState(state);
         }
 
+        // Each returns the store changes of one operation.
         public static int SaveAndQuit(int count)
         {
-            if (s_Flow == null || s_Flow.CurrentState != GameState.AttemptOver)
-                Prepare(GameState.AttemptOver, PlayTypeEnum.Competition);
-            for (int i = 0; i < count; ++i)
-                s_Flow.SaveAndQuit();
-            return Preferences.Store.GetInt(SaveGame.ResumePlayerKey);
+            return SaveAndQuitLoop(count, false);
+        }
+
+        public static int SaveAndQuitDurable(int count)
+        {
+            return SaveAndQuitLoop(count, true);
         }
 
         // Both players' points, two high-score submissions into full tables.
         public static int EvaluateEventOver(int count)
         {
-            if (s_Flow == null || s_Flow.CurrentState != GameState.EventOver)
-                Prepare(GameState.EventOver, PlayTypeEnum.SingleEvent);
+            return EvaluateLoop(count, false);
+        }
+
+        public static int EvaluateEventOverDurable(int count)
+        {
+            return EvaluateLoop(count, true);
+        }
+
+        // The first save writes everything; later ones find most of it stored: only the marker and
+        // one attempt's value, which alternates, change.
+        static int SaveAndQuitLoop(int count, bool durable)
+        {
+            if (s_Flow == null || s_Flow.CurrentState != GameState.AttemptOver || s_Durable != durable)
+                Prepare(GameState.AttemptOver, PlayTypeEnum.Competition, durable);
+            int writes = 0;
             for (int i = 0; i < count; ++i)
+            {
+                s_Records.AttemptTables[CurrentPlayerEnum.PlayerOne][2].Value = 15.0f + (++s_Operations & 1);
+                s_Store.Writes = 0;
+                s_Flow.SaveAndQuit();
+                writes = s_Store.Writes;
+            }
+            return writes;
+        }
+
+        // Player one sets a new best every time, so that the whole table moves down: the most
+        // writes an evaluation makes.
+        static int EvaluateLoop(int count, bool durable)
+        {
+            if (s_Flow == null || s_Flow.CurrentState != GameState.EventOver || s_Durable != durable)
+                Prepare(GameState.EventOver, PlayTypeEnum.SingleEvent, durable);
+            int writes = 0;
+            for (int i = 0; i < count; ++i)
+            {
+                s_Records.AttemptTables[CurrentPlayerEnum.PlayerOne][1].Value = 30.0f + ++s_Operations;
+                s_Store.Writes = 0;
                 s_Records.EvaluateResults(GameState.EventOver);
-            return s_Records.EventPointsOne + s_Records.EventPointsTwo;
+                writes = s_Store.Writes;
+            }
+            return writes;
         }
     }
 }

@@ -20,8 +20,6 @@ namespace GameCoreTests
             GameSettings.ResetForTests();
             GameLog.Sink = line => { };
             m_Store = new PlayerPrefsStore();
-            if (!m_Store.UsesEngine)
-                Assert.Ignore("the engine offers no user preferences to scripts yet");
             Preferences.Store = m_Store;
         }
 
