@@ -21,6 +21,8 @@ math(EXPR settling "${settledFrame} - ${welcomeFrame}")
 if(afterWelcome GREATER 1 OR settling LESS 15 OR settling GREATER 16)
   message(FATAL_ERROR "Welcome at ${welcomeFrame}, Presentation at ${presentationFrame}, settled at ${settledFrame}:\n${output}")
 endif()
-if(NOT output MATCHES "cannot load scene Menu")
+# With the engine's level loads the menu load goes to the engine, which logs that this data build
+# has no Menu level; without them the game logs that it cannot load the scene.
+if(NOT output MATCHES "cannot load scene Menu" AND NOT output MATCHES "Level 'Menu' \\(-1\\) couldn't be loaded")
   message(FATAL_ERROR "quitting did not save the event and leave for the menu:\n${output}")
 endif()
