@@ -1,7 +1,7 @@
 // The internal calls of OrvikEngine.Resources, sorted by method name: assets of the resource
 // container by path (lower-cased; equal paths in container order) filtered by a managed type,
-// built-in resources, every live object of a type, and the unused-asset unload. A game-object entry also answers for its
-// component of the asked type. Following an entry loads its asset. Main thread (script code).
+// built-in resources, every live object of a type, and the unused-asset unload. A game-object entry also answers for
+// its component of the asked type. Following an entry loads its asset. Main thread (script code).
 #include "Runtime/Export/ResourcesBindings.h"
 
 #include "Runtime/BaseClasses/ClassIDs.h"

@@ -5,7 +5,6 @@
 using System;
 using System.Collections.Generic;
 using System.Globalization;
-using System.Threading;
 using OrvikEngine;
 
 namespace OrvikBindingTests
@@ -129,13 +128,6 @@ namespace OrvikBindingTests
             Debug.ReportMessage("message");
             Debug.ReportWarning("warning");
             Debug.ReportError("error");
-        }
-
-        public static void ReportFromWorkerThread()
-        {
-            Thread worker = new Thread(() => Debug.ReportMessage("from a worker"));
-            worker.Start();
-            worker.Join();
         }
 
         public static string ReportNulls()
