@@ -114,7 +114,7 @@ TEST(FixedFunctionStateGLES20, FogAlphaColourAndUnits)
     const int fogCases[][2] = {{-1, 0}, {0, 0}, {1, 1}, {3, 3}};
     for (const auto& c : fogCases)
         EXPECT_EQ(BuildFixedFunctionState(state, c[0]).m_FogMode, c[1]);
-    const int alphaCases[][2] = {{-1, 0},         {kFuncDisabled, 0},         {kFuncNever, 0},
+    const int alphaCases[][2] = {{-1, 0},          {kFuncDisabled, 0},           {kFuncNever, 0},
                                  {kFuncAlways, 0}, {kFuncGreater, kFuncGreater}, {kFuncLess, kFuncLess}};
     for (const auto& c : alphaCases)
     {
@@ -159,7 +159,9 @@ TEST(FixedFunctionStateGLES20, EachMapComparesItsOwnFields)
         {"constant colour", [](FixedFunctionStateGLES20& k) { k.m_UseConstantColor = 1; }, true, false, true},
         {"fog", [](FixedFunctionStateGLES20& k) { k.m_FogMode = 1; }, true, true, true},
         {"texgen", [](FixedFunctionStateGLES20& k) { k.m_TexGen[0] = kTexGenSphereMap; }, true, true, true},
-        {"disabled unit leftovers", [](FixedFunctionStateGLES20& k) {
+        {"disabled unit leftovers",
+         [](FixedFunctionStateGLES20& k)
+         {
              k.m_UnitCube[3] = 1;
              k.m_TexGen[3] = 2;
              k.m_ColorCombiner[3] = 5;

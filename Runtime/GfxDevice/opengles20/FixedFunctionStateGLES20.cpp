@@ -7,8 +7,7 @@
 namespace
 {
 // Lexicographic step: answers through result when a and b differ.
-template <typename T>
-bool Differs(T a, T b, bool& result)
+template <typename T> bool Differs(T a, T b, bool& result)
 {
     if (a == b)
         return false;
@@ -77,8 +76,7 @@ bool FixedFunctionVertexLess::operator()(const FixedFunctionStateGLES20& a, cons
     return false;
 }
 
-bool FixedFunctionFragmentLess::operator()(const FixedFunctionStateGLES20& a,
-                                           const FixedFunctionStateGLES20& b) const
+bool FixedFunctionFragmentLess::operator()(const FixedFunctionStateGLES20& a, const FixedFunctionStateGLES20& b) const
 {
     bool result = false;
     if (Differs(a.m_FogMode, b.m_FogMode, result) || CompareUnits(a, b, true, result) ||

@@ -19,7 +19,7 @@ struct FixedFunctionStateGLES20
     uint8_t m_SeparateSpecular;
     uint8_t m_AllLightsDirectional;
     int8_t m_LightCount;
-    int8_t m_FogMode; // 0 none, 1 linear, 2 exp, 3 exp2
+    int8_t m_FogMode;   // 0 none, 1 linear, 2 exp, 3 exp2
     int8_t m_AlphaFunc; // 0 no alpha test
     uint8_t m_UseConstantColor;
     uint8_t m_ColorMaterialAmbientDiffuse;
