@@ -183,6 +183,13 @@ void AppendCombinerStatement(std::string& text, uint32_t word, int unit, Channel
     text += ";\n";
 }
 
+// A bound unit whose pass set no combiner modulates the previous colour by its texture, as a
+// fresh GL texture environment does.
+uint32_t WordOrDefault(uint32_t word)
+{
+    return word == 0xFFFFFFFFu ? 0x01010100u : word;
+}
+
 // The comparison that fails the alpha test, written against the reference.
 const char* NegatedComparison(int function)
 {
@@ -432,8 +439,8 @@ std::string GenerateFragmentShader(const FixedFunctionStateGLES20& state)
         else
             text += "        lowp vec4 texture = texture2D(u_sampler" + n + ", v_texCoord" + n + ");\n";
         text += unit == 0 ? "        lowp vec4 prev = v_color;\n" : "        lowp vec4 prev = color;\n";
-        const uint32_t colorWord = state.m_ColorCombiner[unit];
-        const uint32_t alphaWord = state.m_AlphaCombiner[unit];
+        const uint32_t colorWord = WordOrDefault(state.m_ColorCombiner[unit]);
+        const uint32_t alphaWord = WordOrDefault(state.m_AlphaCombiner[unit]);
         if (colorWord == alphaWord || IsDot3(colorWord))
         {
             // A dot3 colour word writes the whole colour; the RGB form leaves alpha to the alpha
