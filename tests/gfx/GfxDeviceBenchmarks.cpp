@@ -2,12 +2,18 @@
 // through the ES 2.0 device (vertex buffer, program, built-in matrices) and as the same GL calls
 // made by hand (same program, same buffers), on the player's headless context with the player's
 // heap trim setting. Compare the draws per second of the two.
+//
+// Fixed-function programs: per state change, the hit path (key building and cache lookup),
+// generating the texts of a new key, and compiling and linking them (Mesa's shader cache off);
+// and the same 1,000 draws a frame through the fixed-function path.
 #include "PlatformDependent/Linux/GLView.h"
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/GpuPrograms.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h"
+#include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Threads/Thread.h"
 
@@ -15,6 +21,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -153,8 +160,86 @@ void HandDraws(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kDrawsPerFrame);
 }
 
+// Two point lights, two modulating texture units, linear fog, alpha test: a typical lit pass.
+FixedFunctionDeviceStateGLES20 TypicalFixedFunctionState()
+{
+    static const int kTypes[2] = {kLightPoint, kLightDirectional};
+    FixedFunctionDeviceStateGLES20 state{};
+    state.m_Lighting = true;
+    state.m_SeparateSpecular = true;
+    state.m_LightCount = 2;
+    state.m_LightTypes = kTypes;
+    state.m_VertexColors = true;
+    state.m_AlphaFunc = kFuncGreater;
+    state.m_Units[0] = {true, kTexDim2D, 0x01010103u, 0x01010103u, kTexGenNone};
+    state.m_Units[1] = {true, kTexDim2D, 0x01010100u, 0x01010100u, kTexGenSphereMap};
+    return state;
+}
+
+void FixedFunctionHitPath(benchmark::State& state)
+{
+    const FixedFunctionDeviceStateGLES20 device = TypicalFixedFunctionState();
+    GetFixedFunctionProgram(BuildFixedFunctionState(device, kFogLinear));
+    for (auto _ : state)
+    {
+        const FixedFunctionStateGLES20 key = BuildFixedFunctionState(device, kFogLinear);
+        benchmark::DoNotOptimize(&GetFixedFunctionProgram(key));
+    }
+}
+
+void FixedFunctionGenerateTexts(benchmark::State& state)
+{
+    const FixedFunctionStateGLES20 key = BuildFixedFunctionState(TypicalFixedFunctionState(), kFogLinear);
+    for (auto _ : state)
+    {
+        std::string vertex = GenerateVertexShader(key);
+        std::string fragment = GenerateFragmentShader(key);
+        benchmark::DoNotOptimize(vertex.data());
+        benchmark::DoNotOptimize(fragment.data());
+    }
+}
+
+void FixedFunctionCompileAndLink(benchmark::State& state)
+{
+    const FixedFunctionStateGLES20 key = BuildFixedFunctionState(TypicalFixedFunctionState(), kFogLinear);
+    for (auto _ : state)
+    {
+        DeleteFixedFunctionPrograms();
+        benchmark::DoNotOptimize(GetFixedFunctionProgram(key).GetGLProgram());
+        GetGLES().Finish();
+    }
+    DeleteFixedFunctionPrograms();
+}
+
+// DeviceDraws without a program of the pass's own: every draw builds its key and finds the
+// generated program.
+void FixedFunctionDeviceDraws(benchmark::State& state)
+{
+    GfxDeviceGLES20& device = GetGfxDeviceGLES20();
+    Scene& scene = *s_Scene;
+    int frame = 0;
+    for (auto _ : state)
+    {
+        device.SetViewMatrix(Matrix4x4f().SetIdentity());
+        device.SetProjectionMatrix(Matrix4x4f().SetIdentity());
+        device.SetGpuPrograms(nullptr, nullptr);
+        for (int draw = 0; draw < kDrawsPerFrame; ++draw)
+        {
+            device.SetWorldMatrix(WorldMatrix(draw, frame));
+            scene.vbo->DrawVBO(scene.channels, 0, 36, 0, 12, 0, 8, 0);
+        }
+        GetGLES().Finish();
+        ++frame;
+    }
+    state.SetItemsProcessed(state.iterations() * kDrawsPerFrame);
+}
+
 BENCHMARK(DeviceDraws)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(HandDraws)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(FixedFunctionDeviceDraws)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(FixedFunctionHitPath)->Unit(benchmark::kNanosecond);
+BENCHMARK(FixedFunctionGenerateTexts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FixedFunctionCompileAndLink)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
@@ -162,6 +247,8 @@ int main(int argc, char** argv)
     Thread::SetMainThreadID(Thread::CurrentThreadID());
     // The player's setting: llvmpipe's many small allocations must not return heap every frame.
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    // Compile timings must be the driver's work, not its disk cache.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     GetScreenManager().SetScreenOrientation(1);
     GLViewOptions options;
     options.m_Api = 2;

@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
 #include "Runtime/GfxDevice/opengles20/GLESExtensions.h"
+#include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -166,6 +167,8 @@ GfxDeviceGLES20::GfxDeviceGLES20()
 
 GfxDeviceGLES20::~GfxDeviceGLES20()
 {
+    // The generated programs belong to this device's context.
+    DeleteFixedFunctionPrograms();
     delete m_DynamicVBO;
     GLESEntryPoints& gl = GetGLES();
     if (m_Framebuffer && gl.DeleteFramebuffers)
@@ -637,6 +640,18 @@ void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle* combiners,
     m_Program = nullptr;
     m_ProgramProperties = nullptr;
     ActivateTextureUnit(0);
+}
+
+void GfxDeviceGLES20::SetTextureUnitCombiners(int unit, uint32_t colorCombiner, uint32_t alphaCombiner,
+                                              const float envColor[4])
+{
+    if (unit < 0 || unit >= 8)
+        return;
+    TextureUnitStateGLES20& state = m_Units[unit];
+    state.m_ColorCombiner = colorCombiner;
+    state.m_AlphaCombiner = alphaCombiner;
+    for (int i = 0; i < 4; ++i)
+        state.m_EnvColor[i] = envColor[i];
 }
 
 void GfxDeviceGLES20::ActivateTextureUnit(int unit)
@@ -1152,13 +1167,29 @@ void GfxDeviceGLES20::PrepareDraw()
     else
     {
         params.SetVector(kShaderVecFFColor, m_FFColor);
+        FixedFunctionDeviceStateGLES20 state;
+        state.m_Lighting = m_LightingOn;
+        state.m_SeparateSpecular = m_SeparateSpecular;
+        state.m_ColorMaterialMode = m_ColorMaterial;
+        state.m_LightCount = m_LightCount;
+        state.m_LightTypes = m_LightTypes;
+        state.m_VertexColors = m_VertexColors;
+        state.m_AlphaFunc = m_AlphaFunc;
         for (int unit = 0; unit < 8; ++unit)
-            if (m_Units[unit].m_Bound)
-                params.SetVector(kShaderVecFFTextureEnvColor0 + unit, m_Units[unit].m_EnvColor);
-        // Without a program of the pass's own nothing is bound: the generated fixed-function
-        // programs take this place.
-        if (GetCurrentGLProgramGLES20() != 0)
-            UseProgramGLES20(0);
+        {
+            const TextureUnitStateGLES20& source = m_Units[unit];
+            FixedFunctionDeviceStateGLES20::Unit& target = state.m_Units[unit];
+            target.m_Bound = source.m_Bound;
+            target.m_Dimension = source.m_Dimension;
+            target.m_ColorCombiner = source.m_ColorCombiner;
+            target.m_AlphaCombiner = source.m_AlphaCombiner;
+            target.m_TexGen = source.m_TexGen;
+            if (source.m_Bound)
+                params.SetVector(kShaderVecFFTextureEnvColor0 + unit, source.m_EnvColor);
+        }
+        const FixedFunctionProgramGLES20& program = GetFixedFunctionProgram(BuildFixedFunctionState(state, m_FogMode));
+        program.ApplyFFGpuProgram(m_ProgramProperties);
+        bindings = &program.GetMatrixBindings();
     }
     SetCurrentMatrixBindings(bindings);
     UploadBuiltinMatrices(*GetCurrentMatrixBindings());
@@ -1166,6 +1197,7 @@ void GfxDeviceGLES20::PrepareDraw()
 
 void GfxDeviceGLES20::ReloadResources()
 {
+    DeleteFixedFunctionPrograms();
     RecreateAllVBOs();
     InvalidateState();
 }

@@ -169,6 +169,8 @@ public:
     bool AnyUnitUsesNormalTexGen() const override;
     int GetDefaultRenderTextureFormat() const override;
 
+    // The combiner words and constant colour of a unit's fixed-function stage.
+    void SetTextureUnitCombiners(int unit, uint32_t colorCombiner, uint32_t alphaCombiner, const float envColor[4]);
     // Vertex buffers tell whether their stream carries colours before each draw.
     void SetVertexColorsEnabled(bool enabled) { m_VertexColors = enabled; }
     bool GetVertexColorsEnabled() const { return m_VertexColors; }

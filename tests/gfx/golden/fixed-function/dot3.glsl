@@ -1,0 +1,62 @@
+// vertex
+uniform highp mat4 glstate_matrix_mvp;
+attribute highp vec4 _glesVertex;
+attribute mediump vec3 _glesNormal;
+attribute lowp vec4 _glesColor;
+varying lowp vec4 v_color;
+attribute highp vec4 _glesMultiTexCoord0;
+varying highp vec2 v_texCoord0;
+uniform highp mat4 glstate_matrix_texture0;
+attribute highp vec4 _glesMultiTexCoord1;
+varying highp vec2 v_texCoord1;
+uniform highp mat4 glstate_matrix_texture1;
+attribute highp vec4 _glesMultiTexCoord2;
+varying highp vec2 v_texCoord2;
+uniform highp mat4 glstate_matrix_texture2;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    vec4 vertexColor = _glesColor;
+    vec4 tmpTexCoord0 = (glstate_matrix_texture0 * _glesMultiTexCoord0).xyzw;
+    v_texCoord0 = tmpTexCoord0.xy / tmpTexCoord0.w;
+    vec4 tmpTexCoord1 = (glstate_matrix_texture1 * _glesMultiTexCoord1).xyzw;
+    v_texCoord1 = tmpTexCoord1.xy / tmpTexCoord1.w;
+    vec4 tmpTexCoord2 = (glstate_matrix_texture2 * _glesMultiTexCoord2).xyzw;
+    v_texCoord2 = tmpTexCoord2.xy / tmpTexCoord2.w;
+    v_color = vertexColor;
+}
+// fragment
+varying lowp vec4 v_color;
+varying highp vec2 v_texCoord0;
+uniform sampler2D u_sampler0;
+uniform mediump vec4 _glesTextureEnvColor0;
+varying highp vec2 v_texCoord1;
+uniform sampler2D u_sampler1;
+uniform mediump vec4 _glesTextureEnvColor1;
+varying highp vec2 v_texCoord2;
+uniform sampler2D u_sampler2;
+uniform mediump vec4 _glesTextureEnvColor2;
+void main()
+{
+    lowp vec4 color = v_color;
+    {
+        /* Combiner 0 */
+        lowp vec4 texture = texture2D(u_sampler0, v_texCoord0);
+        lowp vec4 prev = v_color;
+        color = vec4(vec3(4.0 * dot((texture).rgba.rgb - vec3(0.5), (v_color).rgba.rgb - vec3(0.5))), (texture).rgba.a);
+        color.a = (texture).a;
+    }
+    {
+        /* Combiner 1 */
+        lowp vec4 texture = texture2D(u_sampler1, v_texCoord1);
+        lowp vec4 prev = color;
+        color = vec4(4.0 * dot((texture).rgba - vec4(0.5), (prev).rgba - vec4(0.5))) * float(4.0);
+    }
+    {
+        /* Combiner 2 */
+        lowp vec4 texture = texture2D(u_sampler2, v_texCoord2);
+        lowp vec4 prev = color;
+        color.rgb = (texture).rgb * (prev).rgb;
+    }
+    gl_FragColor = color;
+}
