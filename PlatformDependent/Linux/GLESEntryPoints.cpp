@@ -43,6 +43,7 @@ bool LoadGLESEntryPoints(int api)
     else
     {
         ORVIK_GLES1_ENTRY_POINTS(ORVIK_LOAD)
+        ORVIK_GLES2_EXTENSION_ENTRY_POINTS(ORVIK_LOAD_OPTIONAL)
     }
 #undef ORVIK_LOAD
 #undef ORVIK_LOAD_OPTIONAL

@@ -2,6 +2,7 @@
 #include "PlatformDependent/Linux/GLView.h"
 
 #include "PlatformDependent/Linux/GLESEntryPoints.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/ScreenManagerIPhone.h"
@@ -397,10 +398,17 @@ bool CreateGfxDevice()
     static_cast<ScreenManagerIPhone&>(GetScreenManager())
         .SetScreenSizeFromSurface(s_View.surface.width, s_View.surface.height);
     SetScreenshotSurfaceReader(&SurfaceReader);
-    // The engine's device for the context (the ES 1.1 device is still to come).
+    // The engine's device for the context's API.
     if (s_View.api == 2)
     {
         GfxDeviceGLES20* device = CreateGfxDeviceGLES20();
+        device->SetPresentCallback(&PresentFrame);
+        device->SetViewport(0, 0, s_View.surface.width, s_View.surface.height);
+        SetGfxDevice(device);
+    }
+    else
+    {
+        GfxDeviceGLES* device = CreateGfxDeviceGLES();
         device->SetPresentCallback(&PresentFrame);
         device->SetViewport(0, 0, s_View.surface.width, s_View.surface.height);
         SetGfxDevice(device);

@@ -116,7 +116,8 @@
     X(void, StencilFuncSeparate, (GLenum, GLenum, GLint, GLuint))                                                      \
     X(void, StencilOpSeparate, (GLenum, GLenum, GLenum, GLenum))
 
-// ES 2.0 extensions, null when the driver lacks them (GL_OES_mapbuffer, GL_OES_vertex_array_object).
+// Extensions of both APIs, null when the driver lacks them (GL_OES_mapbuffer,
+// GL_OES_vertex_array_object).
 #define ORVIK_GLES2_EXTENSION_ENTRY_POINTS(X)                                                                          \
     X(void*, MapBufferOES, (GLenum, GLenum))                                                                           \
     X(GLboolean, UnmapBufferOES, (GLenum))                                                                             \
@@ -126,13 +127,34 @@
 
 // ES 1.1 only: the fixed-function pipeline.
 #define ORVIK_GLES1_ENTRY_POINTS(X)                                                                                    \
-    X(void, MatrixMode, (GLenum))                                                                                      \
-    X(void, LoadIdentity, ())                                                                                          \
+    X(void, AlphaFunc, (GLenum, GLfloat))                                                                              \
+    X(void, ClientActiveTexture, (GLenum))                                                                             \
+    X(void, Color4f, (GLfloat, GLfloat, GLfloat, GLfloat))                                                             \
+    X(void, ColorPointer, (GLint, GLenum, GLsizei, const void*))                                                       \
+    X(void, DisableClientState, (GLenum))                                                                              \
     X(void, EnableClientState, (GLenum))                                                                               \
-    X(void, VertexPointer, (GLint, GLenum, GLsizei, const void*))                                                      \
+    X(void, Fogf, (GLenum, GLfloat))                                                                                   \
+    X(void, Fogfv, (GLenum, const GLfloat*))                                                                           \
+    X(void, GetTexEnvfv, (GLenum, GLenum, GLfloat*))                                                                   \
+    X(void, GetTexEnviv, (GLenum, GLenum, GLint*))                                                                     \
+    X(void, Hint, (GLenum, GLenum))                                                                                    \
+    X(void, LightModelf, (GLenum, GLfloat))                                                                            \
+    X(void, LightModelfv, (GLenum, const GLfloat*))                                                                    \
+    X(void, Lightf, (GLenum, GLenum, GLfloat))                                                                         \
+    X(void, Lightfv, (GLenum, GLenum, const GLfloat*))                                                                 \
+    X(void, LoadIdentity, ())                                                                                          \
+    X(void, LoadMatrixf, (const GLfloat*))                                                                             \
+    X(void, Materialf, (GLenum, GLenum, GLfloat))                                                                      \
+    X(void, Materialfv, (GLenum, GLenum, const GLfloat*))                                                              \
+    X(void, MatrixMode, (GLenum))                                                                                      \
+    X(void, MultMatrixf, (const GLfloat*))                                                                             \
+    X(void, NormalPointer, (GLenum, GLsizei, const void*))                                                             \
+    X(void, Rotatef, (GLfloat, GLfloat, GLfloat, GLfloat))                                                             \
     X(void, TexCoordPointer, (GLint, GLenum, GLsizei, const void*))                                                    \
+    X(void, TexEnvf, (GLenum, GLenum, GLfloat))                                                                        \
+    X(void, TexEnvfv, (GLenum, GLenum, const GLfloat*))                                                                \
     X(void, TexEnvi, (GLenum, GLenum, GLint))                                                                          \
-    X(void, Color4f, (GLfloat, GLfloat, GLfloat, GLfloat))
+    X(void, VertexPointer, (GLint, GLenum, GLsizei, const void*))
 
 #define ORVIK_GLES_ALL_ENTRY_POINTS(X)                                                                                 \
     ORVIK_GLES_COMMON_ENTRY_POINTS(X)                                                                                  \

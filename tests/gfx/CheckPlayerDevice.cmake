@@ -1,10 +1,22 @@
-# Runs the player headless for ten frames and checks that it made the ES 2.0 device and exited 0.
-execute_process(COMMAND ${PLAYER} --headless --frames 10 --data ${DATA_DIR}
+# Runs the player headless for ten frames (with the context API in GL_API when given) and checks
+# that it made the expected device (DEVICE_LINE) and exited 0.
+if(NOT DEFINED DEVICE_LINE)
+  set(DEVICE_LINE "Creating OpenGLES2.0 graphics device")
+endif()
+set(api_arguments)
+if(DEFINED GL_API)
+  set(api_arguments --gl ${GL_API})
+endif()
+execute_process(COMMAND ${PLAYER} --headless ${api_arguments} --frames 10 --data ${DATA_DIR}
                 OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 100)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "orvik-player exited with ${status}:\n${output}\n${errors}")
 endif()
-string(FIND "${output}" "Creating OpenGLES2.0 graphics device\n" found)
+string(FIND "${output}" "${DEVICE_LINE}\n" found)
 if(found EQUAL -1)
   message(FATAL_ERROR "no device line in the player's output:\n${output}")
+endif()
+string(FIND "${output}" "OpenGLES error" glError)
+if(NOT glError EQUAL -1)
+  message(FATAL_ERROR "a GL error in the player's output:\n${output}")
 endif()

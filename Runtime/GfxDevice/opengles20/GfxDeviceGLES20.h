@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/TextureCombinersHandle.h"
 
 #include <map>
 #include <vector>
@@ -43,13 +44,6 @@ struct ImmediateVertexGLES20
     float m_TexCoords[8][2];
 };
 static_assert(sizeof(ImmediateVertexGLES20) == 92, "immediate vertices are drawn with a 92-byte stride");
-
-// The stages of a fixed-function pass, kept as given.
-struct TextureCombinersHandle
-{
-    int m_Count;
-    const ShaderLang::TextureStage* m_Stages;
-};
 
 class GfxDeviceGLES20 : public GfxDevice
 {
