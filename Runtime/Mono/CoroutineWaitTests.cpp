@@ -114,10 +114,7 @@ protected:
     {
         return CallFixture("WaitHooks", name, std::move(arguments));
     }
-    void Wait(MonoObject* awaited, const char* tag)
-    {
-        Hook("Start", {m_Waiter->GetInstance(), awaited, NewText(tag)});
-    }
+    void Wait(MonoObject* awaited, const char* tag) { Hook("Start", {m_Waiter->GetInstance(), awaited, NewText(tag)}); }
     // What the handle's finalizer does, called now; the handle then holds nothing, so its
     // finalizer, whenever the collector runs it, gives nothing back.
     void DestroyHandle(MonoObject* handle)

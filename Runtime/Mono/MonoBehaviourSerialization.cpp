@@ -426,9 +426,9 @@ template <class TF> void ScriptFieldTransfer<TF>::TransferString(MonoClassField*
 template <class TF>
 bool ScriptFieldTransfer<TF>::TransferEngineValueType(MonoClass* klass, uint8_t* address, const char* name)
 {
-    return VisitEngineValueType(m_Common, klass, [&](auto tag) {
-        TransferValue<typename decltype(tag)::Type>(address, name, kScriptFieldFlags);
-    });
+    return VisitEngineValueType(m_Common, klass,
+                                [&](auto tag)
+                                { TransferValue<typename decltype(tag)::Type>(address, name, kScriptFieldFlags); });
 }
 
 template <class TF>
@@ -779,9 +779,9 @@ template <class TF> void ScriptFieldTransfer<TF>::TransferNestedArray(const Arra
 
 template <class TF> bool ScriptFieldTransfer<TF>::TransferEngineValueArray(const ArrayAccess& access, const char* name)
 {
-    return VisitEngineValueType(m_Common, access.m_ElementClass, [&](auto tag) {
-        TransferValueArray<typename decltype(tag)::Type>(access, name, kScriptFieldFlags);
-    });
+    return VisitEngineValueType(m_Common, access.m_ElementClass,
+                                [&](auto tag)
+                                { TransferValueArray<typename decltype(tag)::Type>(access, name, kScriptFieldFlags); });
 }
 
 template <class TF>

@@ -123,7 +123,7 @@ TEST_F(MonoBehaviourTest, DisableBeforeAwakeAndToggleWithinAFrame)
     a.SetEnabled(true);
     Frame();
     EXPECT_EQ(TakeCallLog(), "A.Awake;A.OnEnable;A.OnDisable;A.OnEnable;B.Awake;A.Start;A.FixedUpdate;A.Update;"
-                           "A.LateUpdate;");
+                             "A.LateUpdate;");
 }
 
 TEST_F(MonoBehaviourTest, InactiveGameObjectGetsAwakeWhenActivated)
@@ -372,13 +372,13 @@ TEST_F(CoroutineTest, InvokeRatesRepeatsAndCancelling)
 {
     GameObject& gameObject = MakeGameObject(true);
     MonoBehaviour& host = MakeBehaviour(gameObject, "InvokeHost");
-    auto call = [&](const char* name, std::vector<void*> arguments) {
-        return CallFixture("InvokeHooks", name, std::move(arguments));
-    };
+    auto call = [&](const char* name, std::vector<void*> arguments)
+    { return CallFixture("InvokeHooks", name, std::move(arguments)); };
     auto repeat = [&](const char* name, float delay, float rate) {
         return HostTestString(call("Repeat", {host.GetInstance(), NewText(name), &delay, &rate}));
     };
-    auto isInvoking = [&](const char* name) {
+    auto isInvoking = [&](const char* name)
+    {
         return *static_cast<MonoBoolean*>(
                    mono_object_unbox(call("IsInvoking", {host.GetInstance(), name ? NewText(name) : nullptr}))) != 0;
     };
