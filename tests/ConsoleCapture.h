@@ -46,6 +46,14 @@ public:
             texts.push_back(std::move(entry.text));
         return texts;
     }
+    // The texts written since the last call, run together as the console shows them.
+    std::string TakeText()
+    {
+        std::string text;
+        for (const std::string& piece : Take())
+            text += piece;
+        return text;
+    }
 
 private:
     static void Record(const char* text, int level) { Texts().push_back(Entry{text, level}); }

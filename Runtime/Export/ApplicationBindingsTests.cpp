@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/Export/BindingsTestSupport.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/InputTestSupport.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/Application.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
@@ -27,14 +28,6 @@
 
 namespace
 {
-std::string JoinTexts(ConsoleCapture& console)
-{
-    std::string text;
-    for (const std::string& piece : console.Take())
-        text += piece;
-    return text;
-}
-
 class LogCallbackTest : public testing::Test
 {
 protected:
@@ -82,7 +75,7 @@ TEST_F(LogCallbackTest, AHandlerThatLogsAddsNothing)
     CallFixtureWithString("RegisterHandler", "logging");
     LogString("first");
     EXPECT_EQ("3 first", CallFixture("TakeEntries"));
-    const std::string text = JoinTexts(console);
+    const std::string text = console.TakeText();
     EXPECT_NE(std::string::npos, text.find("first")) << text;
     EXPECT_EQ(std::string::npos, text.find("logged by the handler")) << text;
 }
@@ -99,33 +92,29 @@ TEST_F(LogCallbackTest, AThrowingHandlerGivesOneStderrLineAndTheRunGoesOn)
     EXPECT_EQ("Exception in the script log callback: System.InvalidOperationException: the handler failed\n"
               "Exception in the script log callback: System.InvalidOperationException: the handler failed\n",
               errors);
-    const std::string text = JoinTexts(console);
+    const std::string text = console.TakeText();
     EXPECT_NE(std::string::npos, text.find("second")) << text;
 }
 
-class ApplicationBindingsTest : public testing::Test
+class ApplicationBindingsTest : public InputManagerSlotTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_NE(GetBindingFixtureClass(), nullptr);
-        RegisterEngineClassesForTests();
-        m_Input = ObjectDynamicCast<InputManager>(
-            CreateObjectFromClassId(kClassIDInputManager, 0, nullptr, kCreateObjectDefault));
-        ASSERT_TRUE(m_Input);
-        GetManagerContext().SetManager(ManagerContext::kInputManager, m_Input);
+        InputManagerSlotTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_Scratch = testing::TempDir() + "application-bindings-" + std::to_string(getpid());
         ASSERT_TRUE(CreateDirectoryRecursive(m_Scratch));
     }
     void TearDown() override
     {
-        GetManagerContext().SetManager(ManagerContext::kInputManager, nullptr);
-        DestroyEngineObject(m_Input);
+        InputManagerSlotTest::TearDown();
         SetPlatformURLOpenerForTests("");
         DeletePath(m_Scratch);
     }
 
-    InputManager* m_Input = nullptr;
     std::string m_Scratch;
 };
 
@@ -206,7 +195,7 @@ TEST_F(ApplicationBindingsTest, CrashTestsAreRefusedInAnOrdinaryRun)
         ASSERT_EQ(1u, logged.size()) << mode;
         EXPECT_EQ(kLogModeError, logged[0].second);
     }
-    EXPECT_EQ(std::string::npos, JoinTexts(console).find("Committing suicide"));
+    EXPECT_EQ(std::string::npos, console.TakeText().find("Committing suicide"));
 }
 
 TEST_F(ApplicationBindingsTest, UnknownLevelsLogTheBuildSettingsTextAndGiveNull)

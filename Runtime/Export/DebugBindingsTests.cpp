@@ -9,14 +9,6 @@
 
 namespace
 {
-std::string JoinTexts(ConsoleCapture& console)
-{
-    std::string text;
-    for (const std::string& piece : console.Take())
-        text += piece;
-    return text;
-}
-
 void InternalLog(int level, const char* message)
 {
     MonoClass* debug = mono_class_from_name(GetEngineScriptingImage(), "OrvikEngine", "Debug");
@@ -38,7 +30,7 @@ TEST(DebugBindings, ScriptEntriesTakeTheirModeByLevelAndNameTheBindingUnit)
     const std::vector<std::pair<std::string, int>> expected = {
         {"message", 0x4400}, {"warning", 0x4200}, {"error", 0x4100}, {"level seven", 0x4100}};
     EXPECT_EQ(expected, modes.Take());
-    const std::string text = JoinTexts(console);
+    const std::string text = console.TakeText();
     EXPECT_NE(std::string::npos, text.find("(Filename: Runtime/Export/Generated/BaseClass Line: 2505)"))
         << "[" << text << "]";
 }
@@ -61,6 +53,6 @@ TEST(DebugBindings, ConsoleOutputOfScriptsReachesTheEngineConsoleUnchanged)
     EXPECT_EQ("(void)", CallFixtureWithString("WriteToConsole", "50%"));
     EXPECT_EQ("(void)", CallFixtureWithString("WriteLineToConsole", "100% %s %d"));
     EXPECT_EQ("(void)", CallFixture("WriteNullToConsole"));
-    EXPECT_EQ("50%100% %s %d\n", JoinTexts(console));
+    EXPECT_EQ("50%100% %s %d\n", console.TakeText());
 }
 } // namespace

@@ -1,39 +1,32 @@
 // Tests of the input and layer-mask bindings through the script API: key codes and names with
 // their errors, mouse buttons beyond the key table, touches and accelerometer samples of the
 // touch table, and the layer names.
-#include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Export/BindingsTestSupport.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/InputTestSupport.h"
 #include "Runtime/Input/TouchInput.h"
-#include "Runtime/Misc/ScreenManagerIPhone.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class InputBindingsTest : public testing::Test
+class InputBindingsTest : public InputManagerSlotTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_NE(GetBindingFixtureClass(), nullptr);
-        RegisterEngineClassesForTests();
-        m_Input = ObjectDynamicCast<InputManager>(
-            CreateObjectFromClassId(kClassIDInputManager, 0, nullptr, kCreateObjectDefault));
-        ASSERT_TRUE(m_Input);
-        GetManagerContext().SetManager(ManagerContext::kInputManager, m_Input);
-        ScreenManagerIPhone& screen = static_cast<ScreenManagerIPhone&>(GetScreenManager());
-        screen.SetScreenSizeFromSurface(320, 480);
-        screen.SetScreenOrientation(kPortrait);
+        InputManagerSlotTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        UsePortraitTouchScreen();
         InputInit();
     }
     void TearDown() override
     {
         InputShutdown();
-        GetManagerContext().SetManager(ManagerContext::kInputManager, nullptr);
-        DestroyEngineObject(m_Input);
+        InputManagerSlotTest::TearDown();
     }
 
     static PlatformTouch T(uintptr_t handle, int phase, float x, float y)
@@ -46,8 +39,6 @@ protected:
         touch.m_TapCount = 1;
         return touch;
     }
-
-    InputManager* m_Input = nullptr;
 };
 
 TEST_F(InputBindingsTest, KeyCodesAndNamesReadTheKeySetsOrRaise)

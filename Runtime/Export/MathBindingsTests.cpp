@@ -130,9 +130,7 @@ TEST(MathBindings, LookRotationOfAZeroForwardLogsOncePerCallAndGivesTheIdentity)
         EXPECT_EQ(kLogModeLog, LoggedEntries()[i].mode);
     }
     // The entry names the script API's binding unit as its source.
-    std::string text;
-    for (const ConsoleCapture::Entry& entry : console.TakeEntries())
-        text += entry.text;
+    const std::string text = console.TakeText();
     EXPECT_NE(std::string::npos, text.find("(Filename: Runtime/Export/Generated/Math Line: 38)")) << text;
 }
 } // namespace

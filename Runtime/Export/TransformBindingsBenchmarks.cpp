@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptManagerBenchSupport.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Utilities/File.h"
 
@@ -55,15 +56,7 @@ Transform* GetBenchTransform()
         return s_Transform;
     RegisterEngineClassesForTests();
     GameObject::InitializeMessageIdentifiers();
-    if (GetMonoManagerPtr() == nullptr)
-    {
-        SetBaseDirectory(ORVIK_TEST_HOST_DIR);
-        MonoManager* manager =
-            static_cast<MonoManager*>(CreateObjectFromClassId(kClassIDMonoManager, 0, nullptr, kCreateObjectDefault));
-        manager->SetAssemblyNames({"OrvikEngine.dll", "OrvikEditor.dll", "OrvikScriptFixture.dll"});
-        GetManagerContext().SetManager(ManagerContext::kMonoManager, manager);
-        manager->AfterLoad(0);
-    }
+    GetBenchScriptManager();
     mono_add_internal_call("OrvikBench.TransformLoops::Empty", reinterpret_cast<const void*>(&EmptyCall));
     mono_dangerous_add_raw_internal_call("OrvikBench.TransformLoops::EmptyRaw",
                                          reinterpret_cast<const void*>(&EmptyCall));

@@ -1,11 +1,9 @@
 // Touch table, acceleration events and touch-as-mouse, fed plain records as the shell does.
 #include "Runtime/Input/TouchInput.h"
 
-#include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Misc/ScreenManagerIPhone.h"
+#include "Runtime/Input/InputTestSupport.h"
 #include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -24,19 +22,15 @@ void RecordMouseEvent(const InputEvent& event)
     s_MouseEvents.push_back(event);
 }
 
-class TouchInputTest : public testing::Test
+class TouchInputTest : public InputManagerSlotTest
 {
 protected:
     void SetUp() override
     {
-        RegisterEngineClassesForTests();
-        m_Input = ObjectDynamicCast<InputManager>(
-            CreateObjectFromClassId(kClassIDInputManager, 0, nullptr, kCreateObjectDefault));
-        ASSERT_TRUE(m_Input);
-        GetManagerContext().SetManager(ManagerContext::kInputManager, m_Input);
-        ScreenManagerIPhone& screen = static_cast<ScreenManagerIPhone&>(GetScreenManager());
-        screen.SetScreenSizeFromSurface(320, 480);
-        screen.SetScreenOrientation(kPortrait);
+        InputManagerSlotTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        UsePortraitTouchScreen();
         s_MouseEvents.clear();
         SetTouchMouseEventSink(&RecordMouseEvent);
         InputInit();
@@ -45,8 +39,7 @@ protected:
     {
         SetTouchMouseEventSink(nullptr);
         InputShutdown();
-        GetManagerContext().SetManager(ManagerContext::kInputManager, nullptr);
-        DestroyEngineObject(m_Input);
+        InputManagerSlotTest::TearDown();
     }
 
     // One touch event; `all` lists the handles still reported (by default the changed ones).
@@ -86,7 +79,6 @@ protected:
         return touch;
     }
 
-    InputManager* m_Input = nullptr;
     std::vector<uintptr_t> m_AlsoDown;
 };
 } // namespace

@@ -86,66 +86,35 @@ bool IsStandInKeyboardActive()
 const CoroutineWaitServices kStandInServices = {&IsStandInRequestDone, &RetainStandInRequest, &ReleaseStandInRequest,
                                                 &IsStandInKeyboardActive};
 
-GameClockReading s_Clock;
-GameClockReading ReadClock()
-{
-    return s_Clock;
-}
-
-class CoroutineWaitTest : public HostManagerTest
+class CoroutineWaitTest : public ScriptFixtureTest
 {
 protected:
     void SetUp() override
     {
-        HostManagerTest::SetUp();
-        GameObject::InitializeMessageIdentifiers();
-        Load({"OrvikEngine.dll", "OrvikEditor.dll", "OrvikScriptFixture.dll"});
-        DestroyBehaviourManagers();
-        CreateBehaviourManagers();
-        m_DelayedCalls = static_cast<DelayedCallManager*>(
-            CreateObjectFromClassId(kClassIDDelayedCallManager, 0, nullptr, kCreateObjectDefault));
-        GetManagerContext().SetManager(ManagerContext::kDelayedCallManager, m_DelayedCalls);
-        s_Clock = GameClockReading{0.0, 0};
-        SetDelayedCallClock(&ReadClock);
+        ScriptFixtureTest::SetUp();
+        StartDelayedCalls();
+        UseFixtureClock();
         MonoScript* script = CreateMonoScriptForClass(FixtureClass("Waiter"));
         m_Script = script->GetInstanceID();
         m_GameObject = CreateGameObject("Waiting", {});
         std::string error;
         m_Waiter = static_cast<MonoBehaviour*>(AddComponent(*m_GameObject, kClassIDMonoBehaviour, script, &error));
         ASSERT_NE(m_Waiter, nullptr) << error;
-        Calls();
+        TakeCallLog();
     }
     void TearDown() override
     {
         SetCoroutineWaitServices(nullptr);
         DestroyObjectImmediate(m_GameObject);
-        GetManagerContext().SetManager(ManagerContext::kDelayedCallManager, nullptr);
-        DestroyEngineObject(m_DelayedCalls);
         DestroyEngineObject(LookupObjectByInstanceId(m_Script));
-        DrainCoroutineReleaseQueue();
-        AsyncOperation::DrainMainThreadReleases();
-        SetDelayedCallClock(nullptr);
-        DestroyBehaviourManagers();
-        CreateBehaviourManagers();
-        HostManagerTest::TearDown();
+        ScriptFixtureTest::TearDown();
     }
 
-    MonoClass* FixtureClass(const char* name)
-    {
-        return mono_class_from_name(m_Manager->GetAssemblyImage(2), "ScriptFixture", name);
-    }
     MonoObject* Hook(const char* name, std::vector<void*> arguments)
     {
-        MonoMethod* method =
-            mono_class_get_method_from_name(FixtureClass("WaitHooks"), name, static_cast<int>(arguments.size()));
-        EXPECT_NE(method, nullptr) << name;
-        MonoObject* thrown = nullptr;
-        MonoObject* result = mono_runtime_invoke(method, nullptr, arguments.data(), &thrown);
-        EXPECT_EQ(thrown, nullptr) << name;
-        return result;
+        return CallFixture("WaitHooks", name, std::move(arguments));
     }
-    MonoString* Text(const char* text) { return mono_string_new(mono_domain_get(), text); }
-    void Wait(MonoObject* awaited, const char* tag) { Hook("Start", {m_Waiter->GetInstance(), awaited, Text(tag)}); }
+    void Wait(MonoObject* awaited, const char* tag) { Hook("Start", {m_Waiter->GetInstance(), awaited, NewText(tag)}); }
     // What the handle's finalizer does, called now; the handle then holds nothing, so its
     // finalizer, whenever the collector runs it, gives nothing back.
     void DestroyHandle(MonoObject* handle)
@@ -157,20 +126,6 @@ protected:
         void* none = nullptr;
         mono_field_set_value(handle, mono_class_get_field_from_name(klass, "m_Ptr"), &none);
     }
-    // What the scripts logged since the last call.
-    std::string Calls()
-    {
-        MonoClass* log = FixtureClass("CallLog");
-        MonoClassField* field = mono_class_get_field_from_name(log, "s_Text");
-        MonoVTable* vtable = mono_class_vtable(mono_domain_get(), log);
-        MonoString* text = nullptr;
-        mono_field_static_get_value(vtable, field, &text);
-        char* utf8 = text != nullptr ? mono_string_to_utf8(text) : nullptr;
-        std::string result = utf8 != nullptr ? utf8 : "";
-        mono_free(utf8);
-        mono_field_static_set_value(vtable, field, mono_string_new(mono_domain_get(), ""));
-        return result;
-    }
 
     // One frame as the player loop runs it, with what each step logged: the preloading step,
     // then the updates and the queue passes.
@@ -181,26 +136,17 @@ protected:
     };
     FrameCalls Frame()
     {
-        ++s_Clock.m_FrameCount;
-        s_Clock.m_Time += 0.02;
+        AdvanceClock(0.02);
         DrainCoroutineReleaseQueue();
         AsyncOperation::DrainMainThreadReleases();
         FrameCalls calls;
         GetPreloadManager().UpdatePreloading();
-        calls.m_Preloading = Calls();
-        m_DelayedCalls->Update(kDelayedCallFrameStart);
-        GetFixedBehaviourManager().Update();
-        m_DelayedCalls->Update(kDelayedCallFixedStep);
-        GetBehaviourManager().Update();
-        m_DelayedCalls->Update(kDelayedCallAfterUpdate);
-        GetLateBehaviourManager().Update();
-        m_DelayedCalls->Update(kDelayedCallAfterUpdate);
-        m_DelayedCalls->Update(kDelayedCallEndOfFrame);
-        calls.m_Rest = Calls();
+        calls.m_Preloading = TakeCallLog();
+        RunFrameUpdates();
+        calls.m_Rest = TakeCallLog();
         return calls;
     }
 
-    DelayedCallManager* m_DelayedCalls = nullptr;
     GameObject* m_GameObject = nullptr;
     MonoBehaviour* m_Waiter = nullptr;
     int m_Script = 0;
@@ -210,7 +156,7 @@ TEST_F(CoroutineWaitTest, UnloadResumesInThePreloadingStepAndASecondYielderTheNe
 {
     LogCapture log;
     Hook("UnloadTwice", {m_Waiter->GetInstance()});
-    EXPECT_EQ(Calls(), "first waits;second waits;");
+    EXPECT_EQ(TakeCallLog(), "first waits;second waits;");
     EXPECT_EQ(log.Take(), (std::vector<std::string>{kOperationTwiceText}));
 
     FrameCalls first = Frame();
@@ -268,7 +214,7 @@ TEST_F(CoroutineWaitTest, StoppedWaiterIsNeverResumedAndItsRecordIsFreedOnce)
     m_Waiter->StopAllCoroutines();
     EXPECT_EQ(operation->GetRetainCount(), 2);
     EXPECT_FALSE(operation->HasCoroutineCallback());
-    EXPECT_EQ(Calls(), "stopped waits;");
+    EXPECT_EQ(TakeCallLog(), "stopped waits;");
     operation->Complete();
     EXPECT_EQ(Frame().m_Rest, "U;");
 
@@ -278,9 +224,9 @@ TEST_F(CoroutineWaitTest, StoppedWaiterIsNeverResumedAndItsRecordIsFreedOnce)
     second->Retain();
     Wait(secondHandle, "waiting");
     Wait(handle, "finished");
-    EXPECT_EQ(Calls(), "waiting waits;finished waits;");
+    EXPECT_EQ(TakeCallLog(), "waiting waits;finished waits;");
     second->Complete();
-    EXPECT_EQ(Calls(), "waiting resumed;");
+    EXPECT_EQ(TakeCallLog(), "waiting resumed;");
     EXPECT_EQ(Frame().m_Rest, "U;finished resumed;");
     EXPECT_EQ(second->GetRetainCount(), 2);
 
@@ -291,7 +237,7 @@ TEST_F(CoroutineWaitTest, StoppedWaiterIsNeverResumedAndItsRecordIsFreedOnce)
     Wait(thirdHandle, "destroyed");
     DestroyObjectImmediate(m_Waiter);
     third->Complete();
-    EXPECT_EQ(Calls(), "destroyed waits;");
+    EXPECT_EQ(TakeCallLog(), "destroyed waits;");
     EXPECT_EQ(third->GetRetainCount(), 2);
 
     for (MonoObject* each : {handle, secondHandle, thirdHandle})
@@ -318,7 +264,7 @@ TEST_F(CoroutineWaitTest, RequestAndKeyboardWaitsPollOncePerFrame)
     classes.m_iPhoneKeyboard = FixtureClass("StandInKeyboard");
     Wait(requestObject, "request");
     Wait(keyboardObject, "keyboard");
-    EXPECT_EQ(Calls(), "request waits;keyboard waits;");
+    EXPECT_EQ(TakeCallLog(), "request waits;keyboard waits;");
     EXPECT_EQ(Frame().m_Rest, "U;request resumed;keyboard resumed;");
 
     SetCoroutineWaitServices(&kStandInServices);
@@ -326,7 +272,7 @@ TEST_F(CoroutineWaitTest, RequestAndKeyboardWaitsPollOncePerFrame)
     Wait(requestObject, "request");
     Wait(keyboardObject, "keyboard");
     EXPECT_EQ(request.m_References, 1);
-    EXPECT_EQ(Calls(), "request waits;keyboard waits;");
+    EXPECT_EQ(TakeCallLog(), "request waits;keyboard waits;");
     EXPECT_EQ(Frame().m_Rest, "U;");
     EXPECT_EQ(Frame().m_Rest, "U;");
     request.m_Done = true;
@@ -345,7 +291,7 @@ TEST_F(CoroutineWaitTest, RequestAndKeyboardWaitsPollOncePerFrame)
     EXPECT_EQ(request.m_References, 0);
     request.m_Done = true;
     s_KeyboardActive = false;
-    EXPECT_EQ(Calls(), "request waits;keyboard waits;");
+    EXPECT_EQ(TakeCallLog(), "request waits;keyboard waits;");
     EXPECT_EQ(Frame().m_Rest, "U;");
 
     // A keyboard object without a native keyboard (the engine's, for now) waits a frame.

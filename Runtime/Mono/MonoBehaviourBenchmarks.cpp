@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptManagerBenchSupport.h"
 #include "Runtime/Utilities/File.h"
 
 #include <benchmark/benchmark.h>
@@ -70,18 +71,7 @@ Population& GetPopulation()
     GameObject::InitializeMessageIdentifiers();
     CreateBehaviourManagers();
 
-    SetBaseDirectory(ORVIK_TEST_HOST_DIR);
-    // The script field benchmarks use the same manager when they run first.
-    MonoManager* manager = GetMonoManagerPtr();
-    if (manager == nullptr)
-    {
-        manager =
-            static_cast<MonoManager*>(CreateObjectFromClassId(kClassIDMonoManager, 0, nullptr, kCreateObjectDefault));
-        manager->SetAssemblyNames(
-            {"OrvikEngine.dll", "OrvikEditor.dll", "OrvikScriptFixture.dll", "OrvikSerializeFixture.dll"});
-        GetManagerContext().SetManager(ManagerContext::kMonoManager, manager);
-        manager->AfterLoad(0);
-    }
+    GetBenchScriptManager();
 
     MonoScript* script =
         static_cast<MonoScript*>(CreateObjectFromClassId(kClassIDMonoScript, 0, nullptr, kCreateObjectDefault));

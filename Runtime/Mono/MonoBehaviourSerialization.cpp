@@ -308,6 +308,36 @@ template <> struct IsRawElement<Matrix4x4f> // row by row in the stream, column 
     static constexpr bool value = false;
 };
 
+template <class T> struct EngineValueTag
+{
+    using Type = T;
+};
+
+// Calls `visit` with the tag of the native type an engine value-type class (Vector3 … LayerMask)
+// is stored as; false, without a call, when the class is none of them.
+template <class Visitor> bool VisitEngineValueType(const CommonScriptingClasses& c, MonoClass* klass, Visitor&& visit)
+{
+    if (klass == c.m_Vector3)
+        visit(EngineValueTag<Vector3f>());
+    else if (klass == c.m_Vector2)
+        visit(EngineValueTag<Vector2f>());
+    else if (klass == c.m_Vector4)
+        visit(EngineValueTag<Vector4f>());
+    else if (klass == c.m_Rect)
+        visit(EngineValueTag<Rectf>());
+    else if (klass == c.m_Quaternion)
+        visit(EngineValueTag<Quaternionf>());
+    else if (klass == c.m_Matrix4x4)
+        visit(EngineValueTag<Matrix4x4f>());
+    else if (klass == c.m_Color)
+        visit(EngineValueTag<ColorRGBAf>());
+    else if (klass == c.m_LayerMask)
+        visit(EngineValueTag<BitField>());
+    else
+        return false;
+    return true;
+}
+
 template <class TransferFunction> class ScriptFieldTransfer
 {
 public:
@@ -396,26 +426,9 @@ template <class TF> void ScriptFieldTransfer<TF>::TransferString(MonoClassField*
 template <class TF>
 bool ScriptFieldTransfer<TF>::TransferEngineValueType(MonoClass* klass, uint8_t* address, const char* name)
 {
-    const CommonScriptingClasses& c = m_Common;
-    if (klass == c.m_Vector3)
-        TransferValue<Vector3f>(address, name, kScriptFieldFlags);
-    else if (klass == c.m_Vector2)
-        TransferValue<Vector2f>(address, name, kScriptFieldFlags);
-    else if (klass == c.m_Vector4)
-        TransferValue<Vector4f>(address, name, kScriptFieldFlags);
-    else if (klass == c.m_Rect)
-        TransferValue<Rectf>(address, name, kScriptFieldFlags);
-    else if (klass == c.m_Quaternion)
-        TransferValue<Quaternionf>(address, name, kScriptFieldFlags);
-    else if (klass == c.m_Matrix4x4)
-        TransferValue<Matrix4x4f>(address, name, kScriptFieldFlags);
-    else if (klass == c.m_Color)
-        TransferValue<ColorRGBAf>(address, name, kScriptFieldFlags);
-    else if (klass == c.m_LayerMask)
-        TransferValue<BitField>(address, name, kScriptFieldFlags);
-    else
-        return false;
-    return true;
+    return VisitEngineValueType(m_Common, klass,
+                                [&](auto tag)
+                                { TransferValue<typename decltype(tag)::Type>(address, name, kScriptFieldFlags); });
 }
 
 template <class TF>
@@ -766,27 +779,9 @@ template <class TF> void ScriptFieldTransfer<TF>::TransferNestedArray(const Arra
 
 template <class TF> bool ScriptFieldTransfer<TF>::TransferEngineValueArray(const ArrayAccess& access, const char* name)
 {
-    const CommonScriptingClasses& c = m_Common;
-    MonoClass* klass = access.m_ElementClass;
-    if (klass == c.m_Vector3)
-        TransferValueArray<Vector3f>(access, name, kScriptFieldFlags);
-    else if (klass == c.m_Vector2)
-        TransferValueArray<Vector2f>(access, name, kScriptFieldFlags);
-    else if (klass == c.m_Vector4)
-        TransferValueArray<Vector4f>(access, name, kScriptFieldFlags);
-    else if (klass == c.m_Quaternion)
-        TransferValueArray<Quaternionf>(access, name, kScriptFieldFlags);
-    else if (klass == c.m_Matrix4x4)
-        TransferValueArray<Matrix4x4f>(access, name, kScriptFieldFlags);
-    else if (klass == c.m_Color)
-        TransferValueArray<ColorRGBAf>(access, name, kScriptFieldFlags);
-    else if (klass == c.m_Rect)
-        TransferValueArray<Rectf>(access, name, kScriptFieldFlags);
-    else if (klass == c.m_LayerMask)
-        TransferValueArray<BitField>(access, name, kScriptFieldFlags);
-    else
-        return false;
-    return true;
+    return VisitEngineValueType(m_Common, access.m_ElementClass,
+                                [&](auto tag)
+                                { TransferValueArray<typename decltype(tag)::Type>(access, name, kScriptFieldFlags); });
 }
 
 template <class TF>

@@ -7,6 +7,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptManagerBenchSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/File.h"
 
@@ -25,17 +26,7 @@ const size_t kLargeArrayBytes = kLargeCount * (12 + 4); // the Vector3 list and 
 
 MonoScript* FixtureScript(const char* className)
 {
-    RegisterEngineClassesForTests();
-    if (GetMonoManagerPtr() == nullptr)
-    {
-        SetBaseDirectory(ORVIK_TEST_HOST_DIR);
-        MonoManager* manager =
-            static_cast<MonoManager*>(CreateObjectFromClassId(kClassIDMonoManager, 0, nullptr, kCreateObjectDefault));
-        manager->SetAssemblyNames(
-            {"OrvikEngine.dll", "OrvikEditor.dll", "OrvikScriptFixture.dll", "OrvikSerializeFixture.dll"});
-        GetManagerContext().SetManager(ManagerContext::kMonoManager, manager);
-        manager->AfterLoad(0);
-    }
+    GetBenchScriptManager();
     MonoScript* script =
         static_cast<MonoScript*>(CreateObjectFromClassId(kClassIDMonoScript, 0, nullptr, kCreateObjectDefault));
     script->SetClassName(className);

@@ -25,34 +25,21 @@
 
 namespace
 {
-const char* const kFixtureNamespace = "ScriptFixture";
-
 void TestHooks_DestroyImmediate(ScriptingObject* target)
 {
     DestroyObjectImmediate(ScriptingObjectToObjectOrNull(target));
 }
 
-class MonoBehaviourTest : public HostManagerTest
+class MonoBehaviourTest : public ScriptFixtureTest
 {
 protected:
     void SetUp() override
     {
-        HostManagerTest::SetUp();
-        static bool s_HookRegistered = false;
-        if (!s_HookRegistered)
-        {
-            mono_add_internal_call("ScriptFixture.TestHooks::DestroyImmediate",
-                                   reinterpret_cast<const void*>(&TestHooks_DestroyImmediate));
-            s_HookRegistered = true;
-        }
-        GameObject::InitializeMessageIdentifiers();
-        Load({"OrvikEngine.dll", "OrvikEditor.dll", "OrvikScriptFixture.dll"});
-        DestroyBehaviourManagers();
-        CreateBehaviourManagers();
-        m_DelayedCalls = static_cast<DelayedCallManager*>(
-            CreateObjectFromClassId(kClassIDDelayedCallManager, 0, nullptr, kCreateObjectDefault));
-        GetManagerContext().SetManager(ManagerContext::kDelayedCallManager, m_DelayedCalls);
-        TakeCalls();
+        AddFixtureInternalCall("ScriptFixture.TestHooks::DestroyImmediate",
+                               reinterpret_cast<const void*>(&TestHooks_DestroyImmediate));
+        ScriptFixtureTest::SetUp();
+        StartDelayedCalls();
+        TakeCallLog();
     }
     void TearDown() override
     {
@@ -61,17 +48,9 @@ protected:
             if (Object* object = LookupObjectByInstanceId(instanceID))
                 DestroyEngineObject(object);
         }
-        GetManagerContext().SetManager(ManagerContext::kDelayedCallManager, nullptr);
-        DestroyEngineObject(m_DelayedCalls);
-        DestroyBehaviourManagers();
-        CreateBehaviourManagers();
-        HostManagerTest::TearDown();
+        ScriptFixtureTest::TearDown();
     }
 
-    MonoClass* FixtureClass(const char* name)
-    {
-        return mono_class_from_name(m_Manager->GetAssemblyImage(2), kFixtureNamespace, name);
-    }
     GameObject& MakeGameObject(bool active)
     {
         GameObject* gameObject =
@@ -84,20 +63,11 @@ protected:
     // A behaviour of a fixture script on the game object, set up as the loader sets one up.
     MonoBehaviour& MakeBehaviour(GameObject& gameObject, const char* className)
     {
-        MonoScript* script =
-            static_cast<MonoScript*>(CreateObjectFromClassId(kClassIDMonoScript, 0, nullptr, kCreateObjectDefault));
+        MonoScript* script = MakeFixtureScript(className);
         m_Objects.insert(m_Objects.begin(), script->GetInstanceID());
-        script->SetName(className);
-        script->SetClassName(className);
-        script->SetNameSpace(kFixtureNamespace);
-        script->SetAssemblyName("OrvikScriptFixture.dll");
-        script->AfterLoad(0);
-        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(
-            CreateObjectFromClassId(kClassIDMonoBehaviour, 0, nullptr, kCreateObjectDefault));
-        m_Objects.insert(m_Objects.begin(), behaviour->GetInstanceID());
-        behaviour->SetScript(PPtr<MonoScript>(script));
-        gameObject.AttachComponent(*behaviour);
-        return *behaviour;
+        MonoBehaviour& behaviour = AttachFixtureBehaviour(gameObject, *script);
+        m_Objects.insert(m_Objects.begin(), behaviour.GetInstanceID());
+        return behaviour;
     }
     // The game object's components finish loading as the loader finishes them: the game object
     // is active and each component's after-load hook runs.
@@ -115,30 +85,11 @@ protected:
         GetBehaviourManager().Update();
         GetLateBehaviourManager().Update();
     }
-    MonoClassField* LogField() { return mono_class_get_field_from_name(FixtureClass("CallLog"), "s_Text"); }
-    std::string TakeCalls()
-    {
-        MonoVTable* vtable = mono_class_vtable(mono_domain_get(), FixtureClass("CallLog"));
-        MonoString* text = nullptr;
-        mono_field_static_get_value(vtable, LogField(), &text);
-        char* utf8 = text != nullptr ? mono_string_to_utf8(text) : nullptr;
-        std::string result = utf8 != nullptr ? utf8 : "";
-        mono_free(utf8);
-        MonoString* empty = mono_string_new(mono_domain_get(), "");
-        mono_field_static_set_value(vtable, LogField(), empty);
-        return result;
-    }
     MonoObject* CallHook(const char* name, std::vector<void*> arguments)
     {
-        MonoMethod* method =
-            mono_class_get_method_from_name(FixtureClass("TestHooks"), name, static_cast<int>(arguments.size()));
-        MonoObject* thrown = nullptr;
-        MonoObject* result = mono_runtime_invoke(method, nullptr, arguments.data(), &thrown);
-        EXPECT_EQ(thrown, nullptr) << name;
-        return result;
+        return CallFixture("TestHooks", name, std::move(arguments));
     }
 
-    DelayedCallManager* m_DelayedCalls = nullptr;
     std::vector<int> m_Objects;
 };
 
@@ -150,11 +101,11 @@ TEST_F(MonoBehaviourTest, AwakeOnEnableAndStartRunInTheirOrder)
     FinishLoading(gameObject, {&a, &b});
     // With OnEnable: Awake and OnEnable at enabling. Without: Awake waits in the queue, ahead of
     // every Start.
-    EXPECT_EQ(TakeCalls(), "A.Awake;A.OnEnable;");
+    EXPECT_EQ(TakeCallLog(), "A.Awake;A.OnEnable;");
     Frame();
-    EXPECT_EQ(TakeCalls(), "B.Awake;A.Start;B.Start;A.FixedUpdate;A.Update;B.Update;A.LateUpdate;");
+    EXPECT_EQ(TakeCallLog(), "B.Awake;A.Start;B.Start;A.FixedUpdate;A.Update;B.Update;A.LateUpdate;");
     Frame();
-    EXPECT_EQ(TakeCalls(), "A.FixedUpdate;A.Update;B.Update;A.LateUpdate;");
+    EXPECT_EQ(TakeCallLog(), "A.FixedUpdate;A.Update;B.Update;A.LateUpdate;");
     EXPECT_TRUE(a.DidStart());
 }
 
@@ -164,15 +115,15 @@ TEST_F(MonoBehaviourTest, DisableBeforeAwakeAndToggleWithinAFrame)
     MonoBehaviour& b = MakeBehaviour(gameObject, "LifeCycleWithoutOnEnable");
     FinishLoading(gameObject, {&b});
     b.SetEnabled(false);
-    EXPECT_EQ(TakeCalls(), ""); // no OnDisable before Awake
+    EXPECT_EQ(TakeCallLog(), ""); // no OnDisable before Awake
 
     // Added to an active game object: Awake and OnEnable at once.
     MonoBehaviour& a = MakeBehaviour(gameObject, "LifeCycle");
     a.SetEnabled(false);
     a.SetEnabled(true);
     Frame();
-    EXPECT_EQ(TakeCalls(), "A.Awake;A.OnEnable;A.OnDisable;A.OnEnable;B.Awake;A.Start;A.FixedUpdate;A.Update;"
-                           "A.LateUpdate;");
+    EXPECT_EQ(TakeCallLog(), "A.Awake;A.OnEnable;A.OnDisable;A.OnEnable;B.Awake;A.Start;A.FixedUpdate;A.Update;"
+                             "A.LateUpdate;");
 }
 
 TEST_F(MonoBehaviourTest, InactiveGameObjectGetsAwakeWhenActivated)
@@ -180,11 +131,11 @@ TEST_F(MonoBehaviourTest, InactiveGameObjectGetsAwakeWhenActivated)
     GameObject& gameObject = MakeGameObject(false);
     MakeBehaviour(gameObject, "LifeCycle");
     Frame();
-    EXPECT_EQ(TakeCalls(), "");
+    EXPECT_EQ(TakeCallLog(), "");
     gameObject.Activate();
-    EXPECT_EQ(TakeCalls(), "A.Awake;A.OnEnable;");
+    EXPECT_EQ(TakeCallLog(), "A.Awake;A.OnEnable;");
     Frame();
-    EXPECT_EQ(TakeCalls(), "A.Start;A.FixedUpdate;A.Update;A.LateUpdate;");
+    EXPECT_EQ(TakeCallLog(), "A.Start;A.FixedUpdate;A.Update;A.LateUpdate;");
 }
 
 TEST_F(MonoBehaviourTest, UnusableScriptWarnsOnceAndIsNeverCalled)
@@ -217,7 +168,7 @@ TEST_F(MonoBehaviourTest, ThrowingUpdateIsLoggedEveryFrameAndStillCalled)
     MakeBehaviour(gameObject, "ThrowingUpdate");
     Frame();
     Frame();
-    EXPECT_EQ(TakeCalls(), "T.Update;T.Update;");
+    EXPECT_EQ(TakeCallLog(), "T.Update;T.Update;");
     int exceptions = 0;
     for (const std::string& message : log.Take())
         exceptions += message.find("InvalidOperationException: update failed") != std::string::npos;
@@ -232,7 +183,7 @@ TEST_F(MonoBehaviourTest, DestroyImmediateFromOnDestroyIsRefusedWithoutRecursing
     const int instanceID = behaviour.GetInstanceID();
     Frame();
     DestroyObjectImmediate(&behaviour);
-    EXPECT_EQ(TakeCalls(), "D.Awake;D.OnDestroy;");
+    EXPECT_EQ(TakeCallLog(), "D.Awake;D.OnDestroy;");
     EXPECT_EQ(LookupObjectByInstanceId(instanceID), nullptr);
     int refusals = 0;
     for (const auto& entry : log.Take())
@@ -245,12 +196,12 @@ TEST_F(MonoBehaviourTest, EnabledAndGUILayoutThroughTheBindings)
 {
     GameObject& gameObject = MakeGameObject(true);
     MonoBehaviour& a = MakeBehaviour(gameObject, "LifeCycle");
-    TakeCalls();
+    TakeCallLog();
     MonoBoolean no = 0;
     CallHook("SetEnabled", {a.GetInstance(), &no});
     EXPECT_FALSE(a.GetEnabled());
     EXPECT_FALSE(a.IsAddedToManager());
-    EXPECT_EQ(TakeCalls(), "A.OnDisable;");
+    EXPECT_EQ(TakeCallLog(), "A.OnDisable;");
     MonoObject* enabled = CallHook("GetEnabled", {a.GetInstance()});
     EXPECT_FALSE(*static_cast<MonoBoolean*>(mono_object_unbox(enabled)));
     MonoBoolean yes = 1;
@@ -279,47 +230,21 @@ protected:
     void SetUp() override
     {
         MonoBehaviourTest::SetUp();
-        s_Clock = GameClockReading{0.0, 0};
-        SetDelayedCallClock(&ReadClock);
+        UseFixtureClock();
     }
-    void TearDown() override
-    {
-        MonoBehaviourTest::TearDown();
-        DrainCoroutineReleaseQueue();
-        SetDelayedCallClock(nullptr);
-    }
-    static GameClockReading ReadClock() { return s_Clock; }
 
     void FullFrame(double seconds = 0.02)
     {
-        ++s_Clock.m_FrameCount;
-        s_Clock.m_Time += seconds;
+        AdvanceClock(seconds);
         DrainCoroutineReleaseQueue();
-        m_DelayedCalls->Update(kDelayedCallFrameStart);
-        GetFixedBehaviourManager().Update();
-        m_DelayedCalls->Update(kDelayedCallFixedStep);
-        GetBehaviourManager().Update();
-        m_DelayedCalls->Update(kDelayedCallAfterUpdate);
-        GetLateBehaviourManager().Update();
-        m_DelayedCalls->Update(kDelayedCallAfterUpdate);
-        m_DelayedCalls->Update(kDelayedCallEndOfFrame);
+        RunFrameUpdates();
     }
     MonoObject* Hook(const char* name, std::vector<void*> arguments)
     {
-        MonoMethod* method = mono_class_get_method_from_name(FixtureClass("CoroutineHooks"), name,
-                                                             static_cast<int>(arguments.size()));
-        EXPECT_NE(method, nullptr) << name;
-        MonoObject* thrown = nullptr;
-        MonoObject* result = mono_runtime_invoke(method, nullptr, arguments.data(), &thrown);
-        EXPECT_EQ(thrown, nullptr) << name;
-        return result;
+        return CallFixture("CoroutineHooks", name, std::move(arguments));
     }
-    MonoString* Text(const char* text) { return mono_string_new(mono_domain_get(), text); }
-    void Start(MonoBehaviour& host, const char* which) { Hook("Start", {host.GetInstance(), Text(which)}); }
-
-    static GameClockReading s_Clock;
+    void Start(MonoBehaviour& host, const char* which) { Hook("Start", {host.GetInstance(), NewText(which)}); }
 };
-GameClockReading CoroutineTest::s_Clock;
 
 TEST_F(CoroutineTest, YieldTableResumesInItsPasses)
 {
@@ -329,7 +254,7 @@ TEST_F(CoroutineTest, YieldTableResumesInItsPasses)
     for (int i = 0; i < 8; ++i)
     {
         FullFrame();
-        frames.push_back(TakeCalls());
+        frames.push_back(TakeCallLog());
     }
     EXPECT_EQ(frames, (std::vector<std::string>{
                           "start;F;U;L;", "F;U;null;L;", "F;U;L;", "F;U;L;", "F;U;seconds;L;",
@@ -342,35 +267,35 @@ TEST_F(CoroutineTest, StartingStoppingAndWaiting)
     GameObject& gameObject = MakeGameObject(true);
     MonoBehaviour& host = MakeBehaviour(gameObject, "CoroutineHost");
     FullFrame();
-    TakeCalls();
+    TakeCallLog();
 
     // Finishing without a wait: no handle, no record.
     MonoObject* isNull = Hook("StartNeverIsNull", {host.GetInstance()});
     EXPECT_TRUE(*static_cast<MonoBoolean*>(mono_object_unbox(isNull)));
     EXPECT_EQ(host.GetCoroutineCount(), 0u);
-    EXPECT_EQ(TakeCalls(), "never;");
+    EXPECT_EQ(TakeCallLog(), "never;");
 
     // By name, with an argument; stopping one name leaves the other.
-    Hook("StartByName", {host.GetInstance(), Text("A"), nullptr});
-    Hook("StartByName", {host.GetInstance(), Text("B"), nullptr});
-    Hook("StartByName", {host.GetInstance(), Text("Tagged"), Text("t")});
-    EXPECT_EQ(TakeCalls(), "A;B;t;");
-    Hook("Stop", {host.GetInstance(), Text("A")});
+    Hook("StartByName", {host.GetInstance(), NewText("A"), nullptr});
+    Hook("StartByName", {host.GetInstance(), NewText("B"), nullptr});
+    Hook("StartByName", {host.GetInstance(), NewText("Tagged"), NewText("t")});
+    EXPECT_EQ(TakeCallLog(), "A;B;t;");
+    Hook("Stop", {host.GetInstance(), NewText("A")});
     FullFrame();
-    EXPECT_EQ(TakeCalls(), "B;t again;");
+    EXPECT_EQ(TakeCallLog(), "B;t again;");
 
     // Not yet resumed in the frame that yielded, also for 0 seconds; anything else waits a frame.
     Start(host, "ZeroSeconds");
     Start(host, "YieldsNumber");
-    EXPECT_EQ(TakeCalls(), "");
+    EXPECT_EQ(TakeCallLog(), "");
     FullFrame();
-    EXPECT_EQ(TakeCalls(), "B;zero;number;");
+    EXPECT_EQ(TakeCallLog(), "B;zero;number;");
 
     // A throwing MoveNext is logged and ends the coroutine.
     Start(host, "Throws");
     FullFrame();
     FullFrame();
-    EXPECT_EQ(TakeCalls(), "T;B;B;");
+    EXPECT_EQ(TakeCallLog(), "T;B;B;");
     EXPECT_EQ(host.GetCoroutineCount(), 1u); // B
 
     // A second waiter on one coroutine logs and never resumes.
@@ -382,23 +307,23 @@ TEST_F(CoroutineTest, StartingStoppingAndWaiting)
                                kLogModeLog}}));
     FullFrame();
     FullFrame();
-    EXPECT_EQ(TakeCalls(), "once;B;once done;first;B;");
+    EXPECT_EQ(TakeCallLog(), "once;B;once done;first;B;");
 
     // Waiting for a finished coroutine resumes within the same step.
     Start(host, "Hold");
     FullFrame();
-    TakeCalls();
+    TakeCallLog();
     Start(host, "WaitHeld");
-    EXPECT_EQ(TakeCalls(), "waited;");
+    EXPECT_EQ(TakeCallLog(), "waited;");
     Hook("DropHeld", {});
 
     // All stop on deactivation, and an inactive game object starts none.
     gameObject.Deactivate(0);
     EXPECT_EQ(host.GetCoroutineCount(), 0u);
     FullFrame();
-    EXPECT_EQ(TakeCalls(), "");
+    EXPECT_EQ(TakeCallLog(), "");
     log.Take();
-    Hook("StartByName", {host.GetInstance(), Text("A"), nullptr});
+    Hook("StartByName", {host.GetInstance(), NewText("A"), nullptr});
     EXPECT_EQ(log.Take(), (std::vector<std::pair<std::string, int>>{
                               {"Coroutine 'A' couldn't be started because the the game object '' is inactive!",
                                kLogModeError}}));
@@ -428,17 +353,17 @@ TEST_F(CoroutineTest, ReloadingOrDestroyingTheBehaviourStopsItsCoroutines)
 {
     GameObject& gameObject = MakeGameObject(true);
     MonoBehaviour& host = MakeBehaviour(gameObject, "CoroutineHost");
-    Hook("StartByName", {host.GetInstance(), Text("B"), nullptr});
+    Hook("StartByName", {host.GetInstance(), NewText("B"), nullptr});
     m_Manager->ReloadAssemblies(m_Manager->GetAvailableAssemblies());
     EXPECT_EQ(host.GetCoroutineCount(), 0u);
     FullFrame();
-    TakeCalls(); // the reload made a new call log
+    TakeCallLog(); // the reload made a new call log
 
-    Hook("StartByName", {host.GetInstance(), Text("A"), nullptr});
+    Hook("StartByName", {host.GetInstance(), NewText("A"), nullptr});
     Start(host, "Hold");
     DestroyObjectImmediate(&host);
     FullFrame();
-    EXPECT_EQ(TakeCalls(), "A;once;");
+    EXPECT_EQ(TakeCallLog(), "A;once;");
     Hook("DropHeld", {});
     Hook("CollectAndFinalize", {});
 }
@@ -447,23 +372,18 @@ TEST_F(CoroutineTest, InvokeRatesRepeatsAndCancelling)
 {
     GameObject& gameObject = MakeGameObject(true);
     MonoBehaviour& host = MakeBehaviour(gameObject, "InvokeHost");
-    MonoClass* hooks = FixtureClass("InvokeHooks");
-    auto call = [&](const char* name, std::vector<void*> arguments) {
-        MonoMethod* method = mono_class_get_method_from_name(hooks, name, static_cast<int>(arguments.size()));
-        MonoObject* thrown = nullptr;
-        MonoObject* result = mono_runtime_invoke(method, nullptr, arguments.data(), &thrown);
-        EXPECT_EQ(thrown, nullptr) << name;
-        return result;
-    };
+    auto call = [&](const char* name, std::vector<void*> arguments)
+    { return CallFixture("InvokeHooks", name, std::move(arguments)); };
     auto repeat = [&](const char* name, float delay, float rate) {
-        return HostTestString(call("Repeat", {host.GetInstance(), Text(name), &delay, &rate}));
+        return HostTestString(call("Repeat", {host.GetInstance(), NewText(name), &delay, &rate}));
     };
-    auto isInvoking = [&](const char* name) {
+    auto isInvoking = [&](const char* name)
+    {
         return *static_cast<MonoBoolean*>(
-                   mono_object_unbox(call("IsInvoking", {host.GetInstance(), name ? Text(name) : nullptr}))) != 0;
+                   mono_object_unbox(call("IsInvoking", {host.GetInstance(), name ? NewText(name) : nullptr}))) != 0;
     };
     FullFrame();
-    TakeCalls();
+    TakeCallLog();
 
     const float kNaN = std::numeric_limits<float>::quiet_NaN();
     for (float rate : {-1.0f, kNaN, 0.000001f})
@@ -474,7 +394,7 @@ TEST_F(CoroutineTest, InvokeRatesRepeatsAndCancelling)
     EXPECT_EQ(repeat("b", 0.0f, 0.0f), "");
     FullFrame();
     FullFrame();
-    EXPECT_EQ(TakeCalls(), "b;");
+    EXPECT_EQ(TakeCallLog(), "b;");
 
     // Delay 0: once in the first frame (not caught up from a second ago), then every 0.5 s.
     s_Clock.m_Time = 0.0; // exact binary times from here on
@@ -483,26 +403,26 @@ TEST_F(CoroutineTest, InvokeRatesRepeatsAndCancelling)
     for (int i = 0; i < 9; ++i)
     {
         FullFrame(0.125);
-        frames.push_back(TakeCalls());
+        frames.push_back(TakeCallLog());
     }
     EXPECT_EQ(frames, (std::vector<std::string>{"a;", "", "", "", "a;", "", "", "", "a;"}));
 
     // Cancelling one name keeps the other.
     EXPECT_EQ(repeat("b", 0.125f, 0.125f), "");
     FullFrame(0.125);
-    EXPECT_EQ(TakeCalls(), "b;");
-    call("Cancel", {host.GetInstance(), Text("a")});
+    EXPECT_EQ(TakeCallLog(), "b;");
+    call("Cancel", {host.GetInstance(), NewText("a")});
     EXPECT_FALSE(isInvoking("a"));
     EXPECT_TRUE(isInvoking("b"));
     FullFrame(0.125);
-    EXPECT_EQ(TakeCalls(), "b;");
+    EXPECT_EQ(TakeCallLog(), "b;");
     call("CancelAll", {host.GetInstance()});
     EXPECT_FALSE(isInvoking(nullptr));
 
     // Invoked with delay 0 from Update: runs in the pass after Update of that frame.
     call("InvokeInUpdate", {host.GetInstance()});
     FullFrame();
-    EXPECT_EQ(TakeCalls(), "U;a;");
+    EXPECT_EQ(TakeCallLog(), "U;a;");
 }
 
 } // namespace

@@ -179,18 +179,10 @@ std::string ClassNameOf(MonoClass* klass)
     return klass != nullptr ? mono_class_get_name(klass) : "";
 }
 
-// The script asset behind a scriptable-object class; null, with an error, when there is none or
-// it cannot make scriptable objects.
-MonoScript* FindScriptForScriptableObjectClass(MonoClass* klass)
+// `script` when it can make scriptable objects named `name`; null, with an error, when it is
+// missing, of another kind or not compiled. Editor scriptable objects pass only when asked for.
+MonoScript* CheckScriptableObjectScript(MonoScript* script, const std::string& name, bool allowEditor)
 {
-    if (klass == nullptr)
-    {
-        ErrorString("Instance couldn't be created because type was null.");
-        return nullptr;
-    }
-    const std::string name = ClassNameOf(klass);
-    MonoManager* manager = GetMonoManagerPtr();
-    MonoScript* script = manager != nullptr ? manager->FindScriptByClass(klass) : nullptr;
     if (script == nullptr)
     {
         ErrorString(FormatString("Instance of %s couldn't be created because there is no script with that name.",
@@ -198,7 +190,7 @@ MonoScript* FindScriptForScriptableObjectClass(MonoClass* klass)
         return nullptr;
     }
     const ScriptType type = script->GetScriptType();
-    if (type != kScriptTypeScriptableObject && type != kScriptTypeEditorScriptableObject)
+    if (type != kScriptTypeScriptableObject && !(allowEditor && type == kScriptTypeEditorScriptableObject))
     {
         ErrorString(FormatString(
             "Instance of %s couldn't be created. The the script class needs to derive from ScriptableObject.",
@@ -212,6 +204,20 @@ MonoScript* FindScriptForScriptableObjectClass(MonoClass* klass)
         return nullptr;
     }
     return script;
+}
+
+// The script asset behind a scriptable-object class; null, with an error, when there is none or
+// it cannot make scriptable objects.
+MonoScript* FindScriptForScriptableObjectClass(MonoClass* klass)
+{
+    if (klass == nullptr)
+    {
+        ErrorString("Instance couldn't be created because type was null.");
+        return nullptr;
+    }
+    MonoManager* manager = GetMonoManagerPtr();
+    MonoScript* script = manager != nullptr ? manager->FindScriptByClass(klass) : nullptr;
+    return CheckScriptableObjectScript(script, ClassNameOf(klass), true);
 }
 
 // A behaviour without a game object running the script: its instance is made (or `adopt` taken)
@@ -387,26 +393,8 @@ MonoObject* ScriptableObjectCreateInstance(MonoString* className)
     const std::string name = ManagedStringToString(className);
     MonoManager* manager = GetMonoManagerPtr();
     MonoScript* script = manager != nullptr ? manager->FindScriptByClassName(name) : nullptr;
-    if (script == nullptr)
-    {
-        ErrorString(FormatString("Instance of %s couldn't be created because there is no script with that name.",
-                                 name.c_str()));
-        return nullptr;
-    }
-    if (script->GetScriptType() != kScriptTypeScriptableObject)
-    {
-        ErrorString(FormatString(
-            "Instance of %s couldn't be created. The the script class needs to derive from ScriptableObject.",
-            name.c_str()));
-        return nullptr;
-    }
-    if (script->GetClass() == nullptr)
-    {
-        ErrorString(FormatString("Instance of %s couldn't be created. All script needs to successfully compile first!",
-                                 name.c_str()));
-        return nullptr;
-    }
-    return CreateScriptableObject(*script, nullptr);
+    script = CheckScriptableObjectScript(script, name, false);
+    return script != nullptr ? CreateScriptableObject(*script, nullptr) : nullptr;
 }
 
 MonoObject* ScriptableObjectCreateInstanceFromType(MonoObject* reflectionType)

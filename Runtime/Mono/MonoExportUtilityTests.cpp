@@ -35,8 +35,6 @@
 
 namespace
 {
-const char* const kFixtureNamespace = "ScriptFixture";
-
 std::function<void(const std::string&)>& DeliveredReaction()
 {
     static std::function<void(const std::string&)> s_Reaction;
@@ -49,39 +47,21 @@ void MessageHooks_Delivered(MonoString* what)
         DeliveredReaction()(ManagedStringToString(what));
 }
 
-GameClockReading s_Clock;
-GameClockReading ReadClock()
-{
-    return s_Clock;
-}
-
-class MessageTest : public HostManagerTest
+class MessageTest : public ScriptFixtureTest
 {
 protected:
     void SetUp() override
     {
-        HostManagerTest::SetUp();
-        static bool s_HookRegistered = false;
-        if (!s_HookRegistered)
-        {
-            mono_add_internal_call("ScriptFixture.MessageHooks::Delivered",
-                                   reinterpret_cast<const void*>(&MessageHooks_Delivered));
-            s_HookRegistered = true;
-        }
+        AddFixtureInternalCall("ScriptFixture.MessageHooks::Delivered",
+                               reinterpret_cast<const void*>(&MessageHooks_Delivered));
+        ScriptFixtureTest::SetUp();
         // This fixture's handler table stands in for the process-wide one while it runs.
         m_SavedHandler = GetMessageHandler();
-        GameObject::InitializeMessageIdentifiers();
         MonoBehaviour::InitializeClass();
         GameObject::InitializeMessageHandlers();
-        Load({"OrvikEngine.dll", "OrvikEditor.dll", "OrvikScriptFixture.dll"});
-        DestroyBehaviourManagers();
-        CreateBehaviourManagers();
-        m_DelayedCalls = static_cast<DelayedCallManager*>(
-            CreateObjectFromClassId(kClassIDDelayedCallManager, 0, nullptr, kCreateObjectDefault));
-        GetManagerContext().SetManager(ManagerContext::kDelayedCallManager, m_DelayedCalls);
-        s_Clock = GameClockReading{0.0, 0};
-        SetDelayedCallClock(&ReadClock);
-        TakeCalls();
+        StartDelayedCalls();
+        UseFixtureClock();
+        TakeCallLog();
     }
     void TearDown() override
     {
@@ -91,20 +71,10 @@ protected:
             if (Object* object = LookupObjectByInstanceId(instanceID))
                 DestroyObjectImmediate(object);
         }
-        GetManagerContext().SetManager(ManagerContext::kDelayedCallManager, nullptr);
-        DestroyEngineObject(m_DelayedCalls);
-        DrainCoroutineReleaseQueue();
-        SetDelayedCallClock(nullptr);
-        DestroyBehaviourManagers();
-        CreateBehaviourManagers();
-        HostManagerTest::TearDown();
+        ScriptFixtureTest::TearDown();
         GetMessageHandler() = m_SavedHandler;
     }
 
-    MonoClass* FixtureClass(const char* name)
-    {
-        return mono_class_from_name(m_Manager->GetAssemblyImage(2), kFixtureNamespace, name);
-    }
     // An active game object with a transform, under `parent` when given.
     GameObject& MakeGameObject(const char* name, GameObject* parent = nullptr)
     {
@@ -116,13 +86,9 @@ protected:
     }
     MonoBehaviour& AddBehaviour(GameObject& gameObject, const char* className = "MessageReceiver")
     {
-        MonoScript* script = FindOrMakeScript(className);
-        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(
-            CreateObjectFromClassId(kClassIDMonoBehaviour, 0, nullptr, kCreateObjectDefault));
-        m_Objects.insert(m_Objects.begin(), behaviour->GetInstanceID());
-        behaviour->SetScript(PPtr<MonoScript>(script));
-        gameObject.AttachComponent(*behaviour);
-        return *behaviour;
+        MonoBehaviour& behaviour = AttachFixtureBehaviour(gameObject, *FindOrMakeScript(className));
+        m_Objects.insert(m_Objects.begin(), behaviour.GetInstanceID());
+        return behaviour;
     }
     MonoScript* FindOrMakeScript(const char* className)
     {
@@ -132,56 +98,26 @@ protected:
             if (script->GetClassName() == className)
                 return script;
         }
-        MonoScript* script =
-            static_cast<MonoScript*>(CreateObjectFromClassId(kClassIDMonoScript, 0, nullptr, kCreateObjectDefault));
+        MonoScript* script = MakeFixtureScript(className);
         m_Scripts.push_back(script->GetInstanceID());
         m_Objects.push_back(script->GetInstanceID());
-        script->SetName(className);
-        script->SetClassName(className);
-        script->SetNameSpace(kFixtureNamespace);
-        script->SetAssemblyName("OrvikScriptFixture.dll");
-        script->AfterLoad(0);
         return script;
     }
     void FullFrame()
     {
-        ++s_Clock.m_FrameCount;
-        s_Clock.m_Time += 0.02;
+        AdvanceClock(0.02);
         m_DelayedCalls->Update(kDelayedCallFrameStart);
         m_DelayedCalls->Update(kDelayedCallFixedStep);
         m_DelayedCalls->Update(kDelayedCallAfterUpdate);
     }
-    std::string TakeCalls()
-    {
-        MonoClass* log = FixtureClass("CallLog");
-        MonoVTable* vtable = mono_class_vtable(mono_domain_get(), log);
-        MonoClassField* field = mono_class_get_field_from_name(log, "s_Text");
-        MonoString* text = nullptr;
-        mono_field_static_get_value(vtable, field, &text);
-        const std::string result = ManagedStringToString(text);
-        mono_field_static_set_value(vtable, field, mono_string_new(mono_domain_get(), ""));
-        return result;
-    }
-    MonoObject* Hook(const char* name, void* argument)
-    {
-        MonoMethod* method = mono_class_get_method_from_name(FixtureClass("MessageHooks"), name, 1);
-        void* arguments[] = {argument};
-        MonoObject* thrown = nullptr;
-        MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &thrown);
-        EXPECT_EQ(thrown, nullptr) << name;
-        return result;
-    }
+    MonoObject* Hook(const char* name, void* argument) { return CallFixture("MessageHooks", name, {argument}); }
     MonoObject* BoxFloat(float value) { return Hook("BoxFloat", &value); }
     MonoObject* BoxDouble(double value) { return Hook("BoxDouble", &value); }
     MonoObject* BoxInt(int value) { return Hook("BoxInt", &value); }
     MonoObject* BoxLong(long long value) { return Hook("BoxLong", &value); }
-    MonoObject* Text(const char* text)
-    {
-        return reinterpret_cast<MonoObject*>(mono_string_new(mono_domain_get(), text));
-    }
+    MonoObject* Text(const char* text) { return reinterpret_cast<MonoObject*>(NewText(text)); }
 
     MessageHandler m_SavedHandler;
-    DelayedCallManager* m_DelayedCalls = nullptr;
     std::vector<int> m_Objects;
     std::vector<int> m_Scripts;
 };
@@ -200,7 +136,7 @@ TEST_F(MessageTest, IntCastMatchesTheManagedCast)
         EXPECT_EQ(ManagedTruncateToInt32(value), managed) << value;
         // The same value through a message to an int parameter.
         EXPECT_TRUE(SendMessageToScripts(gameObject, "TakesInt", BoxFloat(value)));
-        EXPECT_EQ(TakeCalls(), "int " + std::to_string(managed) + ";") << value;
+        EXPECT_EQ(TakeCallLog(), "int " + std::to_string(managed) + ";") << value;
     }
     for (double value : {2147483647.9, 2147483648.0, -2147483648.9, -2147483649.0, 1e19, -1e300,
                          std::numeric_limits<double>::quiet_NaN()})
@@ -208,7 +144,7 @@ TEST_F(MessageTest, IntCastMatchesTheManagedCast)
         const int managed = *static_cast<int*>(mono_object_unbox(Hook("CastDouble", &value)));
         EXPECT_EQ(ManagedTruncateToInt32(value), managed) << value;
         EXPECT_TRUE(SendMessageToScripts(gameObject, "TakesInt", BoxDouble(value)));
-        EXPECT_EQ(TakeCalls(), "int " + std::to_string(managed) + ";") << value;
+        EXPECT_EQ(TakeCallLog(), "int " + std::to_string(managed) + ";") << value;
     }
 }
 
@@ -242,7 +178,7 @@ TEST_F(MessageTest, CallByNameConvertsOrFallsBackToReflection)
     for (const Case& c : cases)
     {
         EXPECT_TRUE(SendMessageToScripts(gameObject, c.m_Method, c.m_Argument)) << c.m_Method;
-        EXPECT_EQ(TakeCalls(), c.m_Calls) << c.m_Method;
+        EXPECT_EQ(TakeCallLog(), c.m_Calls) << c.m_Method;
     }
     EXPECT_TRUE(log.Take().empty());
 
@@ -274,7 +210,7 @@ TEST_F(MessageTest, UnusableCallsAreLoggedAndCallNothing)
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_NE(entries[0].message.find("InvalidOperationException: handler failed 4"), std::string::npos);
     EXPECT_EQ(entries[1].type, kLogTypeException);
-    EXPECT_EQ(TakeCalls(), "");
+    EXPECT_EQ(TakeCallLog(), "");
     EXPECT_NE(behaviour.GetInstance(), nullptr);
 }
 
@@ -283,10 +219,10 @@ TEST_F(MessageTest, EnumeratorMethodStartsACoroutine)
     GameObject& gameObject = MakeGameObject("g");
     MonoBehaviour& behaviour = AddBehaviour(gameObject);
     EXPECT_TRUE(SendMessageToScripts(gameObject, "Routine", BoxFloat(2.5f)));
-    EXPECT_EQ(TakeCalls(), "routine 2;");
+    EXPECT_EQ(TakeCallLog(), "routine 2;");
     EXPECT_EQ(behaviour.GetCoroutineCount(), 1u);
     FullFrame();
-    EXPECT_EQ(TakeCalls(), "routine resumed;");
+    EXPECT_EQ(TakeCallLog(), "routine resumed;");
     EXPECT_EQ(behaviour.GetCoroutineCount(), 0u);
 }
 
@@ -297,12 +233,12 @@ TEST_F(MessageTest, SendGoesToEveryScriptOfAnActiveGameObjectInComponentOrder)
     AddBehaviour(gameObject, "OtherReceiver");
     AddBehaviour(gameObject);
     EXPECT_TRUE(SendMessageManaged(gameObject, mono_string_new(mono_domain_get(), "Ping"), nullptr));
-    EXPECT_EQ(TakeCalls(), "ping g;other g;ping g;");
+    EXPECT_EQ(TakeCallLog(), "ping g;other g;ping g;");
 
     gameObject.Deactivate(0);
     EXPECT_FALSE(SendMessageToScripts(gameObject, "Ping", nullptr));
     EXPECT_FALSE(BroadcastMessageToScripts(gameObject, "Ping", nullptr));
-    EXPECT_EQ(TakeCalls(), "");
+    EXPECT_EQ(TakeCallLog(), "");
 }
 
 TEST_F(MessageTest, ReceiversThatDestroyOrDeactivateEndTheirPartOfTheWalk)
@@ -317,18 +253,18 @@ TEST_F(MessageTest, ReceiversThatDestroyOrDeactivateEndTheirPartOfTheWalk)
     // The first receiver destroys the second: it is skipped, the third still gets it.
     DeliveredReaction() = [&](const std::string&) { DestroyObjectImmediate(LookupObjectByInstanceId(secondID)); };
     EXPECT_TRUE(SendMessageToScripts(gameObject, "Hook", nullptr));
-    EXPECT_EQ(TakeCalls(), "hook g;hook g;");
+    EXPECT_EQ(TakeCallLog(), "hook g;hook g;");
 
     // Deactivating ends the walk.
     DeliveredReaction() = [&](const std::string&) { gameObject.Deactivate(0); };
     EXPECT_TRUE(SendMessageToScripts(gameObject, "Hook", nullptr));
-    EXPECT_EQ(TakeCalls(), "hook g;");
+    EXPECT_EQ(TakeCallLog(), "hook g;");
     gameObject.Activate();
 
     // Destroying its own game object ends it too.
     DeliveredReaction() = [&](const std::string&) { DestroyObjectImmediate(&gameObject); };
     EXPECT_TRUE(SendMessageToScripts(gameObject, "Hook", nullptr));
-    EXPECT_EQ(TakeCalls(), "hook g;");
+    EXPECT_EQ(TakeCallLog(), "hook g;");
     EXPECT_EQ(LookupObjectByInstanceId(firstID), nullptr);
 }
 
@@ -344,9 +280,9 @@ TEST_F(MessageTest, UpwardsAndBroadcastWalkTheHierarchyAsItWas)
     const int bID = b.GetInstanceID();
 
     EXPECT_TRUE(SendMessageUpwardsToScripts(a1, "Ping", nullptr));
-    EXPECT_EQ(TakeCalls(), "ping a1;ping a;ping root;");
+    EXPECT_EQ(TakeCallLog(), "ping a1;ping a;ping root;");
     EXPECT_TRUE(BroadcastMessageToScripts(root, "Ping", nullptr));
-    EXPECT_EQ(TakeCalls(), "ping root;ping a;ping a1;ping b;ping c;");
+    EXPECT_EQ(TakeCallLog(), "ping root;ping a;ping a1;ping b;ping c;");
     EXPECT_FALSE(BroadcastMessageToScripts(root, "Missing", nullptr));
 
     // A receiver destroys a sibling still to come: it is skipped.
@@ -356,7 +292,7 @@ TEST_F(MessageTest, UpwardsAndBroadcastWalkTheHierarchyAsItWas)
             DestroyObjectImmediate(LookupObjectByInstanceId(bID));
     };
     EXPECT_TRUE(BroadcastMessageToScripts(root, "Hook", nullptr));
-    EXPECT_EQ(TakeCalls(), "hook root;hook a;hook a1;hook c;");
+    EXPECT_EQ(TakeCallLog(), "hook root;hook a;hook a1;hook c;");
 
     // Upwards: the lowest receiver destroys its parent (and so itself); those above still get it.
     const int aID = a.GetInstanceID();
@@ -369,7 +305,7 @@ TEST_F(MessageTest, UpwardsAndBroadcastWalkTheHierarchyAsItWas)
     AddBehaviour(d);
     GetTransformOf(a)->SetParent(GetTransformOf(d));
     EXPECT_TRUE(SendMessageUpwardsToScripts(a1, "Hook", nullptr));
-    EXPECT_EQ(TakeCalls(), "hook a1;hook d;hook c;hook root;");
+    EXPECT_EQ(TakeCallLog(), "hook a1;hook d;hook c;hook root;");
     EXPECT_EQ(LookupObjectByInstanceId(aID), nullptr);
 }
 
@@ -384,20 +320,20 @@ TEST_F(MessageTest, EngineMessagesReachScriptsDisabledOnesSkipRenderCallbacks)
     gameObject.SendMessageToComponents(kOnWillRenderObject, MessageData());
     gameObject.SendMessageToComponents(kOnLevelWasLoaded, MessageData::FromInt(3));
     gameObject.SendMessageToComponents(kOnJointBreak, MessageData::FromFloat(1.5f));
-    EXPECT_EQ(TakeCalls(), "pause True;render;level 3;break 1.5;");
+    EXPECT_EQ(TakeCallLog(), "pause True;render;level 3;break 1.5;");
 
     behaviour.SetEnabled(false);
     gameObject.SendMessageToComponents(kOnApplicationPause, MessageData::FromBool(false));
     gameObject.SendMessageToComponents(kOnWillRenderObject, MessageData());
     gameObject.SendMessageToComponents(kOnPreCull, MessageData());
-    EXPECT_EQ(TakeCalls(), "pause False;");
+    EXPECT_EQ(TakeCallLog(), "pause False;");
 
     // An enumerator returned by a message handler runs as a coroutine.
     behaviour.SetEnabled(true);
     gameObject.SendMessageToComponents(kOnBecameVisible, MessageData());
-    EXPECT_EQ(TakeCalls(), "visible;");
+    EXPECT_EQ(TakeCallLog(), "visible;");
     FullFrame();
-    EXPECT_EQ(TakeCalls(), "visible resumed;");
+    EXPECT_EQ(TakeCallLog(), "visible resumed;");
 }
 
 TEST_F(MessageTest, NativeArgumentsBecomeManagedObjects)
@@ -426,7 +362,7 @@ TEST_F(MessageTest, NativeArgumentsBecomeManagedObjects)
     for (const Case& c : cases)
     {
         EXPECT_TRUE(SendMessageToScripts(gameObject, "TakesObject", MessageArgumentToManaged(c.m_Argument)));
-        EXPECT_EQ(TakeCalls(), c.m_Calls);
+        EXPECT_EQ(TakeCallLog(), c.m_Calls);
     }
     EXPECT_EQ(MessageArgumentToManaged(NativeArgument()), nullptr);
     EXPECT_EQ(MessageArgumentToManaged(unknown), nullptr);
@@ -482,8 +418,7 @@ TEST_F(MessageTest, MessagesFromTwoThreadsArriveOnceEachInTheirOrder)
         senders.emplace_back(
             [thread, &go, kPerThread]
             {
-                while (!go.load())
-                    std::this_thread::yield();
+                WaitUntil([&go] { return go.load(); });
                 for (int i = 0; i < kPerThread; ++i)
                     NativeSendMessage("g", "Receive", (std::to_string(thread) + ":" + std::to_string(i)).c_str());
             });

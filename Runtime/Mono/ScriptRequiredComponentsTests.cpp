@@ -16,33 +16,22 @@
 
 namespace
 {
-class ScriptRequirementTest : public HostManagerTest
+class ScriptRequirementTest : public ScriptFixtureTest
 {
 protected:
-    void SetUp() override
-    {
-        HostManagerTest::SetUp();
-        GameObject::InitializeMessageIdentifiers();
-        Load({"OrvikEngine.dll", "OrvikEditor.dll", "OrvikScriptFixture.dll"});
-        DestroyBehaviourManagers();
-        CreateBehaviourManagers();
-    }
     void TearDown() override
     {
         for (int instanceID : m_GameObjects)
             DestroyObjectImmediate(LookupObjectByInstanceId(instanceID), true);
         for (int instanceID : m_Scripts)
             DestroyEngineObject(LookupObjectByInstanceId(instanceID));
-        DestroyBehaviourManagers();
-        CreateBehaviourManagers();
-        HostManagerTest::TearDown();
+        ScriptFixtureTest::TearDown();
     }
 
     // A registered script for a fixture class, named after the class as script assets are.
     MonoScript* Script(const char* className)
     {
-        MonoClass* klass = mono_class_from_name(m_Manager->GetAssemblyImage(2), "ScriptFixture", className);
-        MonoScript* script = CreateMonoScriptForClass(klass);
+        MonoScript* script = CreateMonoScriptForClass(FixtureClass(className));
         EXPECT_NE(script, nullptr) << className;
         if (script != nullptr)
         {
