@@ -186,4 +186,39 @@ TEST_F(GfxDeviceGLESStateTest, DeletingATextureBoundOnTwoUnitsForgetsBoth)
     device.SetTexture(2, b, kTexDim2D);
     EXPECT_EQ(2, recorder.Count("BindTexture")) << recorder.Describe();
 }
+TEST_F(GfxDeviceGLESStateTest, ADirectionalLightLightsFacingNormalsAndDisabledLightsGoDark)
+{
+    // Lights are set with an identity model-view, as the render loops do.
+    GfxDeviceGLES& device = Device();
+    device.SetFixedFunctionLighting(true, false, 0);
+    device.SetMaterial(ColorRGBAf(0, 0, 0, 1), ColorRGBAf(1, 0, 0, 1), ColorRGBAf(0, 0, 0, 1), ColorRGBAf(0, 0, 0, 1),
+                       0.0f);
+    const float noAmbient[4] = {0, 0, 0, 1};
+    device.SetAmbient(noAmbient);
+    VertexLightParams light = {};
+    // Shining along -z, onto the quad's +z normals.
+    light.m_Position[2] = -1.0f;
+    light.m_Color = ColorRGBAf(1, 1, 1, 1);
+    light.m_SpotAngle = -1.0f;
+    light.m_Type = kLightDirectional;
+    device.SetLight(0, light);
+    const float black[4] = {0, 0, 0, 1};
+    const auto drawQuad = [&device]()
+    {
+        device.ImmediateBegin(kPrimitiveQuads);
+        device.ImmediateNormal(0, 0, 1);
+        device.ImmediateVertex(-1, -1, 0);
+        device.ImmediateVertex(-1, 1, 0);
+        device.ImmediateVertex(1, 1, 0);
+        device.ImmediateVertex(1, -1, 0);
+        device.ImmediateEnd();
+    };
+    device.Clear(kClearColor, black, 1.0f, 0);
+    drawQuad();
+    EXPECT_EQ(std::vector<int>({255, 0, 0, 255}), ReadAt(4, 4));
+    device.DisableLights(0);
+    device.Clear(kClearColor, black, 1.0f, 0);
+    drawQuad();
+    EXPECT_EQ(std::vector<int>({0, 0, 0, 255}), ReadAt(4, 4));
+}
 } // namespace
