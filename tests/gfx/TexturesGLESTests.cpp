@@ -135,6 +135,15 @@ TEST_F(TexturesGLESTest, RenderTextureDrawnThenSampledFromTheRestoredBackBuffer)
     EXPECT_EQ(64 * 64 * 4, m_ColorBytes);
     const float blue[4] = {0, 0, 1, 1};
     device.Clear(kClearColor | kClearDepth, blue, 1.0f, 0);
+    // Geometry, not only a clear: a red quad over the target's left half. Making the surface bound
+    // its texture on unit 0; an untextured pass turns the unit off, as the render loops do.
+    device.DisableTextureUnit(0);
+    device.ImmediateBegin(kPrimitiveQuads);
+    device.ImmediateColor(1, 0, 0, 1);
+    const float half[4][2] = {{-1, -1}, {-1, 1}, {0, 1}, {0, -1}};
+    for (const auto& corner : half)
+        device.ImmediateVertex(corner[0], corner[1], 0);
+    device.ImmediateEnd();
 
     // The same targets again: nothing changes and nothing is counted.
     device.GetFrameStats().ResetCounters();
@@ -152,7 +161,8 @@ TEST_F(TexturesGLESTest, RenderTextureDrawnThenSampledFromTheRestoredBackBuffer)
     const float black[4] = {0, 0, 0, 1};
     device.Clear(kClearColor, black, 1.0f, 0);
     DrawSampled(m_ColorTexture);
-    EXPECT_EQ(std::vector<int>({0, 0, 255, 255}), ReadAt(surface.width / 2, surface.height / 2));
+    EXPECT_EQ(std::vector<int>({255, 0, 0, 255}), ReadAt(surface.width / 4, surface.height / 2));
+    EXPECT_EQ(std::vector<int>({0, 0, 255, 255}), ReadAt(surface.width * 3 / 4, surface.height / 2));
 }
 
 TEST_F(TexturesGLESTest, DestroyingTheActiveColourSurfaceReturnsToTheBackBuffer)
