@@ -72,6 +72,11 @@ static MonoArray* OrvikEngine_Component_GetComponentsWithCorrectReturnType(Scrip
     return gameObject != nullptr ? GetComponentsOfManagedType(*gameObject, type, true) : nullptr;
 }
 
+static MonoObject* OrvikEngine_Component_INTERNAL_get_transform(ScriptingObject* self)
+{
+    return ComponentOfClass(self, kClassIDTransform);
+}
+
 // The received flag stays here: the managed call returns nothing.
 static void OrvikEngine_Component_SendMessage(ScriptingObject* self, MonoString* methodName, MonoObject* value, int)
 {
@@ -120,11 +125,6 @@ static MonoString* OrvikEngine_Component_get_tag(ScriptingObject* self)
     return gameObject != nullptr ? ScriptGameObjectGetTag(*gameObject) : nullptr;
 }
 
-static MonoObject* OrvikEngine_Component_get_transform(ScriptingObject* self)
-{
-    return ComponentOfClass(self, kClassIDTransform);
-}
-
 static void OrvikEngine_Component_set_active(ScriptingObject* self, mono_bool value)
 {
     if (GameObject* gameObject = OwnerOf(self))
@@ -143,6 +143,7 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, GetComponent),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, GetComponents),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, GetComponentsWithCorrectReturnType),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Component, INTERNAL_get_transform),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, SendMessage),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, SendMessageUpwards),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_active),
@@ -151,7 +152,6 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_gameObject),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_rigidbody),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_tag),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_transform),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, set_active),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, set_tag),
 };

@@ -84,7 +84,7 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Quaternion, INTERNAL_CALL_AngleAxis),
     ORVIK_INTERNAL_CALL(OrvikEngine, Quaternion, INTERNAL_CALL_AxisAngle),
     ORVIK_INTERNAL_CALL(OrvikEngine, Quaternion, INTERNAL_CALL_FromToRotation),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Quaternion, INTERNAL_CALL_Internal_FromEulerRad),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Quaternion, INTERNAL_CALL_Internal_FromEulerRad),
     ORVIK_INTERNAL_CALL(OrvikEngine, Quaternion, INTERNAL_CALL_Internal_ToAxisAngleRad),
     ORVIK_INTERNAL_CALL(OrvikEngine, Quaternion, INTERNAL_CALL_Internal_ToEulerRad),
     ORVIK_INTERNAL_CALL(OrvikEngine, Quaternion, INTERNAL_CALL_Inverse),

@@ -1,7 +1,8 @@
 // The internal calls of OrvikEngine.Time, sorted by method name: the time manager's clocks,
 // narrowed to float where it keeps doubles. Without a time manager (tools and tests that run
-// scripts without a player) every clock reads 0 and the setters do nothing. Main thread (script
-// code).
+// scripts without a player) every clock reads 0 and the setters do nothing. The getters only read
+// fields (scripts read deltaTime in every Update), so they are registered raw. Main thread
+// (script code).
 #include "Runtime/Export/TimeBindings.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -111,18 +112,18 @@ static void OrvikEngine_Time_set_timeScale(float timeScale)
 }
 
 static const InternalCallEntry kEntries[] = {
-    ORVIK_INTERNAL_CALL(OrvikEngine, Time, get_captureFramerate),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Time, get_deltaTime),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Time, get_fixedDeltaTime),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Time, get_fixedTime),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Time, get_frameCount),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Time, get_maximumDeltaTime),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Time, get_realtimeSinceStartup),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Time, get_renderedFrameCount),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Time, get_smoothDeltaTime),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Time, get_time),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Time, get_timeScale),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Time, get_timeSinceLevelLoad),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, get_captureFramerate),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, get_deltaTime),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, get_fixedDeltaTime),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, get_fixedTime),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, get_frameCount),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, get_maximumDeltaTime),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, get_realtimeSinceStartup),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, get_renderedFrameCount),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, get_smoothDeltaTime),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, get_time),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, get_timeScale),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, get_timeSinceLevelLoad),
     ORVIK_INTERNAL_CALL(OrvikEngine, Time, set_captureFramerate),
     ORVIK_INTERNAL_CALL(OrvikEngine, Time, set_fixedDeltaTime),
     ORVIK_INTERNAL_CALL(OrvikEngine, Time, set_maximumDeltaTime),

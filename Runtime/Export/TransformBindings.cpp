@@ -107,6 +107,13 @@ static void OrvikEngine_Transform_INTERNAL_CALL_RotateAroundLocal(ScriptingObjec
         transform->RotateAroundLocal(*axis, radians);
 }
 
+// Rotate about the own axes in one call: the local rotation times the Euler rotation (radians).
+static void OrvikEngine_Transform_INTERNAL_CALL_RotateLocalEuler(ScriptingObject* self, const Vector3f* radians)
+{
+    if (Transform* transform = Self(self))
+        transform->SetLocalRotation(transform->GetLocalRotation() * EulerToQuaternion(*radians));
+}
+
 static Vector3f OrvikEngine_Transform_INTERNAL_CALL_TransformDirection(ScriptingObject* self, const Vector3f* direction)
 {
     Transform* transform = Self(self);
@@ -262,6 +269,7 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Transform, INTERNAL_CALL_LookAt),
     ORVIK_INTERNAL_CALL(OrvikEngine, Transform, INTERNAL_CALL_RotateAround),
     ORVIK_INTERNAL_CALL(OrvikEngine, Transform, INTERNAL_CALL_RotateAroundLocal),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Transform, INTERNAL_CALL_RotateLocalEuler),
     ORVIK_INTERNAL_CALL(OrvikEngine, Transform, INTERNAL_CALL_TransformDirection),
     ORVIK_INTERNAL_CALL(OrvikEngine, Transform, INTERNAL_CALL_TransformPoint),
     ORVIK_INTERNAL_CALL(OrvikEngine, Transform, INTERNAL_get_localEulerAngles),

@@ -72,7 +72,13 @@ static const size_t kKeptInternalCallTableCount =
 void RegisterInternalCallTable(const InternalCallTable& table)
 {
     for (size_t i = 0; i < table.count; ++i)
-        mono_add_internal_call(table.entries[i].name, table.entries[i].function);
+    {
+        const InternalCallEntry& entry = table.entries[i];
+        if (entry.raw)
+            mono_dangerous_add_raw_internal_call(entry.name, entry.function);
+        else
+            mono_add_internal_call(entry.name, entry.function);
+    }
 }
 
 void RegisterKeptInternalCalls()

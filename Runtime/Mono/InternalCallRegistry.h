@@ -11,6 +11,9 @@ struct InternalCallEntry
 {
     const char* name; // "Namespace.Class::Method", the method name as the managed class declares it
     const void* function;
+    // Registered without the runtime's wrapper state switch (≈ 3 ns instead of ≈ 8 ns a call).
+    // Only for calls that never block, allocate, log, call scripts or raise.
+    bool raw = false;
 };
 
 struct InternalCallTable
@@ -33,6 +36,13 @@ struct InternalCallTable
     InternalCallEntry                                                                                                  \
     {                                                                                                                  \
 #ns "." #klass "::.ctor", reinterpret_cast < const void*>(&ns##_##klass##_ctor)                                \
+    }
+
+// The same entry registered raw: for hot calls that only read engine state or compute.
+#define ORVIK_INTERNAL_CALL_RAW(ns, klass, method)                                                                     \
+    InternalCallEntry                                                                                                  \
+    {                                                                                                                  \
+#ns "." #klass "::" #method, reinterpret_cast < const void*>(&ns##_##klass##_##method), true                   \
     }
 
 #define ORVIK_INTERNAL_CALL_TABLE(entries)                                                                             \

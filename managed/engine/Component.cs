@@ -148,11 +148,23 @@ namespace OrvikEngine
             BroadcastMessage(methodName, null, options);
         }
 
-        public extern Transform transform
+        // A component's transform is its game object's for the component's whole life, so it is
+        // asked for once. The engine clears m_CachedPtr when the component goes, and every later
+        // read asks again (and raises as a dead receiver does).
+        public Transform transform
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
+            get
+            {
+                if ((object)m_CachedTransform == null || m_CachedPtr == IntPtr.Zero)
+                    m_CachedTransform = INTERNAL_get_transform();
+                return m_CachedTransform;
+            }
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern Transform INTERNAL_get_transform();
+
+        Transform m_CachedTransform;
 
         public extern Rigidbody rigidbody
         {

@@ -12,7 +12,7 @@ namespace OrvikEngine
 #pragma warning disable 169, 649
         // Read and written by the engine at fixed offsets: keep these two fields first and in order.
         int m_InstanceID;
-        IntPtr m_CachedPtr;
+        internal IntPtr m_CachedPtr;
 #pragma warning restore 169, 649
 
         const string kNullInstantiateMessage = "The object you want to instantiate is null.";

@@ -203,13 +203,15 @@ namespace OrvikEngine
         // Space.Self turns about the own axes; any other value about the world axes.
         public void Rotate(Vector3 eulerAngles, Space relativeTo)
         {
-            Quaternion q = Quaternion.Euler(eulerAngles.x, eulerAngles.y, eulerAngles.z);
             if (relativeTo == Space.Self)
             {
-                localRotation = localRotation * q;
+                // One call instead of three: scripts turn objects every frame.
+                Vector3 radians = eulerAngles * Mathf.Deg2Rad;
+                INTERNAL_CALL_RotateLocalEuler(this, ref radians);
             }
             else
             {
+                Quaternion q = Quaternion.Euler(eulerAngles.x, eulerAngles.y, eulerAngles.z);
                 Quaternion r = rotation;
                 rotation = r * (Quaternion.Inverse(r) * q * r);
             }
@@ -261,6 +263,9 @@ namespace OrvikEngine
         {
             INTERNAL_CALL_RotateAroundLocal(this, ref axis, angle);
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_RotateLocalEuler(Transform self, ref Vector3 radians);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void INTERNAL_CALL_RotateAroundLocal(Transform self, ref Vector3 axis, float angle);
