@@ -237,7 +237,7 @@ void GrabIntoRenderTextureGLES(GfxDeviceGLES& device, RenderSurface* color, Rend
     if (color == nullptr)
         return;
     const bool depthColor = IsDepthRenderTextureFormat(color->m_Format);
-    if (OrvikResolveMSAA(device.GetStateCache().m_AuxFramebuffer, depthColor ? 0 : color->m_TextureID,
+    if (OrvikResolveMSAA(device.GetRenderTextureFramebuffer(), depthColor ? 0 : color->m_TextureID,
                          color->m_RenderBuffer, depth ? depth->m_TextureID : 0, depth ? depth->m_RenderBuffer : 0) != 0)
         return;
     if (color->m_TextureID == 0 || depthColor)
