@@ -4,6 +4,7 @@
 
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/GfxDevice/TextureUploadGLES.h"
 #include "Runtime/GfxDevice/opengles/CombinersGLES.h"
 #include "Runtime/GfxDevice/opengles/DynamicGLESVBO.h"
 #include "Runtime/GfxDevice/opengles/GLESVBO.h"
@@ -849,7 +850,11 @@ int GfxDeviceGLES::GetDefaultRenderTextureFormat() const
 void GfxDeviceGLES::UploadTexture2D(unsigned textureID, int dimension, const uint8_t* data, int width, int height,
                                     int format, int mipCount, unsigned uploadFlags, int skipMipLevels, int usage)
 {
-    UploadTexture2DGLES(*this, textureID, dimension, data, width, height, format, mipCount, skipMipLevels);
+    // No more levels than a chain from the largest size has.
+    const int maxLevel =
+        static_cast<int>(std::log(static_cast<double>(std::max(GetDeviceCaps().m_MaxTextureSize, 1))) / std::log(2.0));
+    UploadTexture2DGLES(*this, textureID, dimension, data, width, height, format, mipCount, skipMipLevels,
+                        maxLevel + 1);
 }
 
 void GfxDeviceGLES::UploadTextureSubData2D(unsigned textureID, const uint8_t* data, int mipLevel, int x, int y,

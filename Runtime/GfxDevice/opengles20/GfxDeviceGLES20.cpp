@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/opengles20/DynamicGLES2VBO.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/GfxDevice/TextureUploadGLES.h"
 #include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
 #include "Runtime/GfxDevice/opengles20/GLESExtensions.h"
 #include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -878,20 +880,19 @@ RenderSurface* GfxDeviceGLES20::GetActiveRenderDepthSurface() const
 void GfxDeviceGLES20::UploadTexture2D(unsigned textureID, int dimension, const uint8_t* data, int width, int height,
                                       int format, int mipCount, unsigned uploadFlags, int skipMipLevels, int usage)
 {
-    UploadTexture2DGLES20(*this, textureID, dimension, data, width, height, format, mipCount, uploadFlags,
-                          skipMipLevels, usage);
+    UploadTexture2DGLES(*this, textureID, dimension, data, width, height, format, mipCount, skipMipLevels, INT_MAX);
 }
 
 void GfxDeviceGLES20::UploadTextureSubData2D(unsigned textureID, const uint8_t* data, int mipLevel, int x, int y,
                                              int width, int height, int format)
 {
-    UploadTextureSubData2DGLES20(*this, textureID, data, mipLevel, x, y, width, height, format);
+    UploadTextureSubData2DGLES(*this, textureID, data, mipLevel, x, y, width, height, format);
 }
 
 void GfxDeviceGLES20::UploadTextureCube(unsigned textureID, const uint8_t* data, int faceDataSize, int size,
                                         int mipCount, int format)
 {
-    UploadTextureCubeGLES20(*this, textureID, data, faceDataSize, size, mipCount, format);
+    UploadTextureCubeGLES(*this, textureID, data, faceDataSize, size, mipCount, format);
 }
 
 bool GfxDeviceGLES20::ReadbackImage(Image& image, int x, int y, int width, int height, int destX, int destY)

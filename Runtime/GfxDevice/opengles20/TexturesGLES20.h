@@ -1,8 +1,7 @@
-// TexturesGLES20: the texture side of the OpenGL ES 2.0 device. Uploads 2D and cube textures in
-// the engine's texture formats (converting or decompressing what the GPU cannot take), reads the
-// framebuffer back into images, makes the colour and depth surfaces of render textures, switches
-// render targets on the device's one shared framebuffer object, copies the framebuffer into a
-// render texture, and probes which render-texture formats the driver can draw into.
+// TexturesGLES20: the texture side of the OpenGL ES 2.0 device beyond the shared upload path
+// (TextureUploadGLES). Reads the framebuffer back into images, makes the colour and depth surfaces of render textures,
+// switches render targets on the device's one shared framebuffer object, copies the framebuffer into a render texture,
+// and probes which render-texture formats the driver can draw into.
 //
 // Threads: main thread (the thread whose context is current). The render-target state is
 // process-wide and assumes one GL context.
@@ -13,21 +12,6 @@
 class GfxDevice;
 class Image;
 struct RenderSurface;
-
-// The format data of `format` goes to GL as. compressed: sent compressed; decompress: decoded to
-// RGBA32 first (with the format's warning on the console).
-int ChooseUploadFormatGLES20(int format, bool& compressed, bool& decompress);
-
-// Binds the texture on unit 0 of device and uploads mipCount levels of a 2D texture, leaving out
-// the first skipMipLevels levels and any level larger than the device can hold. The first level
-// uploaded becomes GL level 0. dimension must be 2.
-void UploadTexture2DGLES20(GfxDevice& device, unsigned textureID, int dimension, const uint8_t* data, int width,
-                           int height, int format, int mipCount, unsigned uploadFlags, int skipMipLevels, int usage);
-void UploadTextureSubData2DGLES20(GfxDevice& device, unsigned textureID, const uint8_t* data, int mipLevel, int x,
-                                  int y, int width, int height, int format);
-// Faces +X, -X, +Y, -Y, +Z, -Z at data + face x faceDataSize, each a square chain from size.
-void UploadTextureCubeGLES20(GfxDevice& device, unsigned textureID, const uint8_t* data, int faceDataSize, int size,
-                             int mipCount, int format);
 
 // Reads the framebuffer rectangle (x, y, width, height) into image at (destX, destY). False for a
 // rectangle that does not fit the image.
