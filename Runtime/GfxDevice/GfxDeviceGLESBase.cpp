@@ -4,6 +4,7 @@
 
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/GfxDevice/RenderTargetsGLES.h"
 #include "Runtime/GfxDevice/TextureCombinersHandle.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -101,7 +102,7 @@ void GfxDeviceGLESBase::ForgetSharedState()
 
 bool GfxDeviceGLESBase::IsActiveColorSurfaceDepthFormat() const
 {
-    const RenderSurface* color = GetActiveRenderColorSurface();
+    const RenderSurface* color = GetActiveRenderColorSurfaceGLES();
     return color && IsDepthRenderTextureFormat(color->m_Format);
 }
 
@@ -383,10 +384,44 @@ void GfxDeviceGLESBase::ApplyTextureSampling(unsigned target, int filter, int wr
     gl.TexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
 }
 
-void GfxDeviceGLESBase::MakeRenderTextureFramebuffer(RenderSurface* color, RenderSurface* depth)
+void GfxDeviceGLESBase::DestroyRenderSurface(RenderSurface*& surface, int64_t bytes)
 {
+    DestroyRenderSurfaceGLES(*this, surface);
+    m_Stats.ChangeRenderTextureBytes(-bytes);
+    InvalidateState();
+}
+
+bool GfxDeviceGLESBase::SetRenderTargets(RenderSurface* color, RenderSurface* depth, int face)
+{
+    // The framebuffer object is made on first need.
     if (color && depth && !m_Framebuffer && GetDeviceCaps().m_HasRenderToTexture)
         GetGLES().GenFramebuffers(1, &m_Framebuffer);
+    if (!SetRenderTargetsGLES(*this, color, depth, face, m_Framebuffer))
+        return false;
+    // The colour mask depends on the target's format.
+    m_CurrentBlend = nullptr;
+    return true;
+}
+
+RenderSurface* GfxDeviceGLESBase::GetActiveRenderColorSurface() const
+{
+    return GetActiveRenderColorSurfaceGLES();
+}
+
+RenderSurface* GfxDeviceGLESBase::GetActiveRenderDepthSurface() const
+{
+    return GetActiveRenderDepthSurfaceGLES();
+}
+
+void GfxDeviceGLESBase::GrabIntoRenderTexture(RenderSurface* color, RenderSurface* depth, int x, int y, int width,
+                                              int height)
+{
+    GrabIntoRenderTextureGLES(*this, color, depth, x, y, width, height, m_Framebuffer);
+}
+
+int GfxDeviceGLESBase::GetDefaultRenderTextureFormat() const
+{
+    return GetDefaultRenderTextureFormatGLES();
 }
 
 void GfxDeviceGLESBase::DeleteTextureCombiners(TextureCombinersHandle*& combiners)

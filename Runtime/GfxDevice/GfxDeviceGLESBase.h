@@ -105,6 +105,15 @@ public:
 
     bool ReadPixels(int x, int y, int width, int height, uint8_t* rgba) override;
 
+    // Render textures: the surfaces are the devices'; switching, copies and destruction shared.
+    void DestroyRenderSurface(RenderSurface*& surface, int64_t bytes) override;
+    bool SetRenderTargets(RenderSurface* color, RenderSurface* depth, int face) override;
+    RenderSurface* GetActiveRenderColorSurface() const override;
+    RenderSurface* GetActiveRenderDepthSurface() const override;
+    void GrabIntoRenderTexture(RenderSurface* color, RenderSurface* depth, int x, int y, int width,
+                               int height) override;
+    int GetDefaultRenderTextureFormat() const override;
+
     // For the code that calls GL itself (combiners, buffers, textures) and keeps these true.
     void ActivateTextureUnit(int unit);
     TextureUnitStateGLES& GetTextureUnit(int unit) { return m_Units[unit]; }
@@ -129,8 +138,6 @@ protected:
     // Wrap, filter and anisotropy of the texture bound to target on the active unit.
     void ApplyTextureSampling(unsigned target, int filter, int wrap, int anisoLevel, bool hasMipmaps);
     void UpdateUnitMasks();
-    // Makes the framebuffer object on first need (color and depth set, render textures possible).
-    void MakeRenderTextureFramebuffer(RenderSurface* color, RenderSurface* depth);
     // The context's objects are gone (ReloadResources): the framebuffer name is forgotten.
     void ForgetRenderTextureFramebuffer() { m_Framebuffer = 0; }
     bool IsActiveColorSurfaceDepthFormat() const;

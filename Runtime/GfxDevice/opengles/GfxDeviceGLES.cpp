@@ -4,6 +4,7 @@
 
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/GfxDevice/RenderTargetsGLES.h"
 #include "Runtime/GfxDevice/TextureUploadGLES.h"
 #include "Runtime/GfxDevice/opengles/CombinersGLES.h"
 #include "Runtime/GfxDevice/opengles/DynamicGLESVBO.h"
@@ -809,44 +810,6 @@ RenderSurface* GfxDeviceGLES::CreateRenderDepthSurface(unsigned textureID, int w
     return surface;
 }
 
-void GfxDeviceGLES::DestroyRenderSurface(RenderSurface*& surface, int64_t bytes)
-{
-    DestroyRenderSurfaceGLES(*this, surface);
-    m_Stats.ChangeRenderTextureBytes(-bytes);
-    InvalidateState();
-}
-
-bool GfxDeviceGLES::SetRenderTargets(RenderSurface* color, RenderSurface* depth, int face)
-{
-    MakeRenderTextureFramebuffer(color, depth);
-    if (!SetRenderTargetsGLES(*this, color, depth, face, m_Framebuffer))
-        return false;
-    // The colour mask depends on the target's format.
-    m_CurrentBlend = nullptr;
-    return true;
-}
-
-RenderSurface* GfxDeviceGLES::GetActiveRenderColorSurface() const
-{
-    return GetActiveRenderColorSurfaceGLES();
-}
-
-RenderSurface* GfxDeviceGLES::GetActiveRenderDepthSurface() const
-{
-    return GetActiveRenderDepthSurfaceGLES();
-}
-
-void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurface* color, RenderSurface* depth, int x, int y, int width,
-                                          int height)
-{
-    GrabIntoRenderTextureGLES(*this, color, depth, x, y, width, height);
-}
-
-int GfxDeviceGLES::GetDefaultRenderTextureFormat() const
-{
-    return GetDefaultRenderTextureFormatGLES();
-}
-
 void GfxDeviceGLES::UploadTexture2D(unsigned textureID, int dimension, const uint8_t* data, int width, int height,
                                     int format, int mipCount, unsigned uploadFlags, int skipMipLevels, int usage)
 {
@@ -904,7 +867,7 @@ void ProbeCapabilitiesGLES()
     DeviceCapabilities& caps = GetDeviceCaps();
     caps.ResetToDefaults();
     ResetGLExtensionCache();
-    ResetRenderTargetsGLES();
+    ResetRenderTargetsGLES(-1);
     GLESEntryPoints& gl = GetGLES();
     const GLubyte* extensionText = gl.GetString(GL_EXTENSIONS);
     const std::string extensionString = extensionText ? reinterpret_cast<const char*>(extensionText) : "";

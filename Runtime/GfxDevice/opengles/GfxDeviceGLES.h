@@ -96,10 +96,6 @@ public:
                                             bool isPowerOfTwo, bool isCube, bool mipmaps, int64_t& bytes) override;
     RenderSurface* CreateRenderDepthSurface(unsigned textureID, int width, int height, int depthFormat,
                                             bool isPowerOfTwo, bool isShadowMap, int64_t& bytes) override;
-    void DestroyRenderSurface(RenderSurface*& surface, int64_t bytes) override;
-    bool SetRenderTargets(RenderSurface* color, RenderSurface* depth, int face) override;
-    RenderSurface* GetActiveRenderColorSurface() const override;
-    RenderSurface* GetActiveRenderDepthSurface() const override;
 
     void UploadTexture2D(unsigned textureID, int dimension, const uint8_t* data, int width, int height, int format,
                          int mipCount, unsigned uploadFlags, int skipMipLevels, int usage) override;
@@ -115,8 +111,6 @@ public:
     void ImmediateTexCoordAll(float x, float y, float z) override;
 
     bool ReadbackImage(Image& image, int x, int y, int width, int height, int destX, int destY) override;
-    void GrabIntoRenderTexture(RenderSurface* color, RenderSurface* depth, int x, int y, int width,
-                               int height) override;
 
     // Loads the texture matrices that emulate texture-coordinate generation; right before every
     // draw.
@@ -126,7 +120,6 @@ public:
     bool UnitUsesNormalTexGen(int unit) const override;
     bool AnyUnitUsesPositionTexGen() const override { return m_PositionTexGenMask != 0; }
     bool AnyUnitUsesNormalTexGen() const override { return m_NormalTexGenMask != 0; }
-    int GetDefaultRenderTextureFormat() const override;
 
     // For the combiners, buffers and texture code, which call GL themselves.
     GLESStateCache& GetStateCache() { return m_Cache; }

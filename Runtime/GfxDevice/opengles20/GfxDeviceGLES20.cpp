@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/opengles20/DynamicGLES2VBO.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/GfxDevice/RenderTargetsGLES.h"
 #include "Runtime/GfxDevice/TextureUploadGLES.h"
 #include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
 #include "Runtime/GfxDevice/opengles20/GLESExtensions.h"
@@ -107,7 +108,7 @@ GfxDeviceGLES20* s_DeviceGLES20 = nullptr;
 
 GfxDeviceGLES20::GfxDeviceGLES20()
     : GfxDeviceGLESBase(kStateTables), m_Program(nullptr), m_ProgramProperties(nullptr), m_DynamicVBO(nullptr),
-      m_VertexColors(true), m_BackBufferFramebuffer(-1), m_ActiveColorSurface(nullptr), m_ActiveDepthSurface(nullptr)
+      m_VertexColors(true)
 {
     s_DeviceGLES20 = this;
     ForgetVertexAttribsGLES20();
@@ -274,7 +275,8 @@ void GfxDeviceGLES20::SetProjectionMatrix(const Matrix4x4f& matrix)
     m_Projection = matrix;
     Matrix4x4f rotation;
     // Rendering into textures is never turned; the screen is, to its orientation.
-    if (!m_ActiveColorSurface && GetOrientationRotation(GetScreenManager().GetScreenOrientation(), rotation))
+    if (!GetActiveRenderColorSurfaceGLES() &&
+        GetOrientationRotation(GetScreenManager().GetScreenOrientation(), rotation))
         MultiplyMatrices4x4(&m_SentProjection, rotation, matrix);
     else
         m_SentProjection = matrix;
@@ -820,16 +822,6 @@ bool GfxDeviceGLES20::AnyUnitUsesNormalTexGen() const
     return !m_Program && m_NormalTexGenMask != 0;
 }
 
-void GfxDeviceGLES20::RememberBackBuffer()
-{
-    if (m_BackBufferFramebuffer >= 0)
-        return;
-    // Headless, the back buffer is the shell's framebuffer object, not 0.
-    GLint framebuffer = 0;
-    GetGLES().GetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-    m_BackBufferFramebuffer = framebuffer;
-}
-
 RenderSurface* GfxDeviceGLES20::CreateRenderColorSurface(unsigned textureID, int width, int height, int colorFormat,
                                                          bool isPowerOfTwo, bool isCube, bool mipmaps, int64_t& bytes)
 {
@@ -846,35 +838,6 @@ RenderSurface* GfxDeviceGLES20::CreateRenderDepthSurface(unsigned textureID, int
         CreateRenderDepthSurfaceGLES20(*this, textureID, width, height, depthFormat, isShadowMap, bytes);
     m_Stats.ChangeRenderTextureBytes(bytes);
     return surface;
-}
-
-void GfxDeviceGLES20::DestroyRenderSurface(RenderSurface*& surface, int64_t bytes)
-{
-    DestroyRenderSurfaceGLES20(*this, surface);
-    m_Stats.ChangeRenderTextureBytes(-bytes);
-    InvalidateState();
-}
-
-bool GfxDeviceGLES20::SetRenderTargets(RenderSurface* color, RenderSurface* depth, int face)
-{
-    RememberBackBuffer();
-    MakeRenderTextureFramebuffer(color, depth);
-    if (!SetRenderTargetsGLES20(*this, color, depth, face, m_Framebuffer))
-        return false;
-    m_ActiveColorSurface = color;
-    m_ActiveDepthSurface = depth;
-    m_CurrentBlend = nullptr;
-    return true;
-}
-
-RenderSurface* GfxDeviceGLES20::GetActiveRenderColorSurface() const
-{
-    return m_ActiveColorSurface;
-}
-
-RenderSurface* GfxDeviceGLES20::GetActiveRenderDepthSurface() const
-{
-    return m_ActiveDepthSurface;
 }
 
 void GfxDeviceGLES20::UploadTexture2D(unsigned textureID, int dimension, const uint8_t* data, int width, int height,
@@ -898,57 +861,6 @@ void GfxDeviceGLES20::UploadTextureCube(unsigned textureID, const uint8_t* data,
 bool GfxDeviceGLES20::ReadbackImage(Image& image, int x, int y, int width, int height, int destX, int destY)
 {
     return ReadbackImageGLES20(image, x, y, width, height, destX, destY);
-}
-
-void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurface* color, RenderSurface* depth, int x, int y, int width,
-                                            int height)
-{
-    GrabIntoRenderTextureGLES20(*this, color, depth, x, y, width, height, m_Framebuffer);
-}
-
-int GfxDeviceGLES20::GetDefaultRenderTextureFormat() const
-{
-    if (m_ActiveColorSurface)
-        return m_ActiveColorSurface->m_Format;
-    GLESEntryPoints& gl = GetGLES();
-    GLint framebuffer = m_BackBufferFramebuffer;
-    if (framebuffer < 0)
-        gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-    GLint bound = 0;
-    gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    if (bound != framebuffer)
-        gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    GLint type = GL_NONE;
-    GLint name = 0;
-    if (framebuffer != 0)
-    {
-        gl.GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                               GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
-        gl.GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                               GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
-    }
-    if (bound != framebuffer)
-        gl.BindFramebuffer(GL_FRAMEBUFFER, bound);
-    GLint internalFormat = 0;
-    if (type == GL_RENDERBUFFER)
-    {
-        GLint boundRenderbuffer = 0;
-        gl.GetIntegerv(GL_RENDERBUFFER_BINDING, &boundRenderbuffer);
-        gl.BindRenderbuffer(GL_RENDERBUFFER, name);
-        gl.GetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_INTERNAL_FORMAT, &internalFormat);
-        gl.BindRenderbuffer(GL_RENDERBUFFER, boundRenderbuffer);
-    }
-    switch (internalFormat)
-    {
-    case GL_RGBA4:
-        return kRTFormatARGB4444;
-    case GL_RGB5_A1:
-        return kRTFormatARGB1555;
-    case GL_RGB565:
-        return kRTFormatRGB565;
-    default:
-        return kRTFormatARGB32;
-    }
 }
 
 namespace
@@ -978,7 +890,7 @@ void ProbeDeviceCapabilitiesGLES20()
     DeviceCapabilities& caps = GetDeviceCaps();
     caps.ResetToDefaults();
     ResetGLExtensionCache();
-    ResetRenderTargetsGLES20();
+    ResetRenderTargetsGLES(0);
     const std::string extensionString = GLString(GL_EXTENSIONS);
     if (GetGLES().GetString(GL_EXTENSIONS))
         ConsolePrintf("%s\n", extensionString.c_str());
@@ -1048,7 +960,7 @@ void ProbeDeviceCapabilitiesGLES20()
     caps.m_HasStencil = true;
     caps.m_HasTwoSidedStencil = true;
     caps.m_HasNativeDepthTexture = true;
-    ProbeRenderTextureFormatsGLES20();
+    ProbeRenderTextureFormatsGLES();
 }
 
 GfxDeviceGLES20* CreateGfxDeviceGLES20()

@@ -69,10 +69,6 @@ public:
                                             bool isPowerOfTwo, bool isCube, bool mipmaps, int64_t& bytes) override;
     RenderSurface* CreateRenderDepthSurface(unsigned textureID, int width, int height, int depthFormat,
                                             bool isPowerOfTwo, bool isShadowMap, int64_t& bytes) override;
-    void DestroyRenderSurface(RenderSurface*& surface, int64_t bytes) override;
-    bool SetRenderTargets(RenderSurface* color, RenderSurface* depth, int face) override;
-    RenderSurface* GetActiveRenderColorSurface() const override;
-    RenderSurface* GetActiveRenderDepthSurface() const override;
 
     void UploadTexture2D(unsigned textureID, int dimension, const uint8_t* data, int width, int height, int format,
                          int mipCount, unsigned uploadFlags, int skipMipLevels, int usage) override;
@@ -88,8 +84,6 @@ public:
     void ImmediateTexCoordAll(float x, float y, float z) override;
 
     bool ReadbackImage(Image& image, int x, int y, int width, int height, int destX, int destY) override;
-    void GrabIntoRenderTexture(RenderSurface* color, RenderSurface* depth, int x, int y, int width,
-                               int height) override;
 
     void PrepareDraw() override;
     void ReloadResources() override;
@@ -97,7 +91,6 @@ public:
     bool UnitUsesNormalTexGen(int unit) const override;
     bool AnyUnitUsesPositionTexGen() const override;
     bool AnyUnitUsesNormalTexGen() const override;
-    int GetDefaultRenderTextureFormat() const override;
 
     // The combiner words and constant colour of a unit's fixed-function stage.
     void SetTextureUnitCombiners(int unit, uint32_t colorCombiner, uint32_t alphaCombiner, const float envColor[4]);
@@ -108,9 +101,6 @@ public:
     const Matrix4x4f& GetSentProjectionMatrix() const { return m_SentProjection; }
     int GetAlphaTestFunction() const { return m_AlphaFunc; }
     float GetAlphaTestReference() const { return m_AlphaRef; }
-    // The framebuffer that rendering returns to (the shell's surface); read from GL at the first
-    // render-target switch.
-    int GetBackBufferFramebuffer() const { return m_BackBufferFramebuffer; }
 
 protected:
     void DrawImmediateBatch() override;
@@ -119,7 +109,6 @@ private:
     void UpdateModelView();
     void ComputeTextureMatrix(int unit, Matrix4x4f& matrix) const;
     void UploadBuiltinMatrices(const BuiltinMatrixBindings& bindings);
-    void RememberBackBuffer();
 
     // Fixed-function state, turned into program inputs by PrepareDraw.
     int m_FrontFace; // GL enum sent, -1 unset
@@ -142,9 +131,6 @@ private:
     const ShaderLang::PropertySheet* m_ProgramProperties;
     DynamicGLES2VBO* m_DynamicVBO;
     bool m_VertexColors;
-    int m_BackBufferFramebuffer; // -1 until the first switch
-    RenderSurface* m_ActiveColorSurface;
-    RenderSurface* m_ActiveDepthSurface;
 };
 
 // The global device as the ES 2.0 device (it must be one).
