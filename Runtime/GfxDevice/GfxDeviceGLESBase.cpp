@@ -96,8 +96,8 @@ void GfxDeviceGLESBase::ForgetSharedState()
     m_Projection.SetIdentity();
     std::memset(m_Viewport, 0, sizeof(m_Viewport));
     std::memset(m_ScissorRect, 0, sizeof(m_ScissorRect));
-    // Forgotten, not deleted: render textures make a new one when needed.
-    m_Framebuffer = 0;
+    // The render-texture framebuffer stays: its name is still this context's (forgetting it leaked
+    // one framebuffer object per invalidation, i.e. per destroyed surface and per windowed present).
 }
 
 bool GfxDeviceGLESBase::IsActiveColorSurfaceDepthFormat() const

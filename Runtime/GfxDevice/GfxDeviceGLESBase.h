@@ -130,7 +130,8 @@ public:
 protected:
     explicit GfxDeviceGLESBase(const StateTables& tables);
 
-    // Forgets the cached values both devices keep (no GL call); the devices add their own.
+    // Forgets the cached values both devices keep (no GL call); the devices add their own. GL
+    // objects the device owns are kept.
     void ForgetSharedState();
     // Sends the description's colour mask (none into a depth-format colour surface).
     void ApplyColorWriteMask(const BlendDescription& description);

@@ -18,7 +18,6 @@ bool SurfaceAllowed(int width, int height, bool isPowerOfTwo)
     const DeviceCapabilities& caps = GetDeviceCaps();
     return caps.m_HasRenderToTexture && (isPowerOfTwo || caps.m_HasNPOTRenderTexture) && width > 0 && height > 0;
 }
-
 } // namespace
 
 RenderSurface* CreateRenderColorSurfaceGLES(GfxDeviceGLES& device, unsigned textureID, int width, int height,
