@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/GfxDevice/RenderTargetsGLES.h"
 #include "Runtime/GfxDevice/TextureCombinersHandle.h"
+#include "Runtime/GfxDevice/TextureUploadGLES.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -435,6 +436,19 @@ void GfxDeviceGLESBase::DeleteVBO(VBO* vbo)
     delete vbo;
 }
 
+void GfxDeviceGLESBase::UploadTexture2D(unsigned textureID, int dimension, const uint8_t* data, int width, int height,
+                                        int format, int mipCount, unsigned uploadFlags, int skipMipLevels, int usage)
+{
+    UploadTexture2DGLES(*this, textureID, dimension, data, width, height, format, mipCount, skipMipLevels,
+                        GetMaxUploadedLevels());
+}
+
+void GfxDeviceGLESBase::UploadTextureSubData2D(unsigned textureID, const uint8_t* data, int mipLevel, int x, int y,
+                                               int width, int height, int format)
+{
+    UploadTextureSubData2DGLES(*this, textureID, data, mipLevel, x, y, width, height, format);
+}
+
 void GfxDeviceGLESBase::UploadTexture3D(unsigned textureID, const uint8_t* data, int width, int height, int depth,
                                         int format, int mipCount, unsigned uploadFlags)
 {
@@ -461,6 +475,11 @@ bool GfxDeviceGLESBase::ReadPixels(int x, int y, int width, int height, uint8_t*
 {
     GetGLES().ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return true;
+}
+
+bool GfxDeviceGLESBase::ReadbackImage(Image& image, int x, int y, int width, int height, int destX, int destY)
+{
+    return ReadbackImageGLES(image, x, y, width, height, destX, destY);
 }
 
 void GfxDeviceGLESBase::ImmediateBegin(int primitive)

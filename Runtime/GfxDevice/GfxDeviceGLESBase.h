@@ -11,6 +11,7 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -87,6 +88,10 @@ public:
     void DeleteTextureCombiners(TextureCombinersHandle*& combiners) override;
     void DeleteVBO(VBO* vbo) override;
 
+    void UploadTexture2D(unsigned textureID, int dimension, const uint8_t* data, int width, int height, int format,
+                         int mipCount, unsigned uploadFlags, int skipMipLevels, int usage) override;
+    void UploadTextureSubData2D(unsigned textureID, const uint8_t* data, int mipLevel, int x, int y, int width,
+                                int height, int format) override;
     void UploadTexture3D(unsigned textureID, const uint8_t* data, int width, int height, int depth, int format,
                          int mipCount, unsigned uploadFlags) override;
     bool IsTexture(unsigned textureID) const override;
@@ -104,6 +109,7 @@ public:
     void ImmediateEnd() override;
 
     bool ReadPixels(int x, int y, int width, int height, uint8_t* rgba) override;
+    bool ReadbackImage(Image& image, int x, int y, int width, int height, int destX, int destY) override;
 
     // Render textures: the surfaces are the devices'; switching, copies and destruction shared.
     void DestroyRenderSurface(RenderSurface*& surface, int64_t bytes) override;
@@ -144,6 +150,8 @@ protected:
     bool IsActiveColorSurfaceDepthFormat() const;
     // The GL compare function, or `disabled` for the disabled code (and codes out of range).
     static unsigned TranslateCompare(int function, unsigned disabled);
+    // The most levels of a 2D chain UploadTexture2D sends.
+    virtual int GetMaxUploadedLevels() const { return INT_MAX; }
     // Draws m_ImmediateVertices as m_ImmediatePrimitive; ImmediateEnd clears them afterwards.
     virtual void DrawImmediateBatch() = 0;
 

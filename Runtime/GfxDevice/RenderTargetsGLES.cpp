@@ -5,8 +5,12 @@
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/PixelConversion.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Utilities/LogAssert.h"
+
+#include <vector>
 
 namespace
 {
@@ -23,6 +27,73 @@ int OrvikResolveMSAA(GLuint framebuffer, GLuint colorTexture, GLuint colorBuffer
     return 0;
 }
 } // namespace
+
+void SetNearestClampSamplingGLES()
+{
+    GLESEntryPoints& gl = GetGLES();
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+RenderSurface* FinishRenderSurfaceGLES(RenderSurface* surface, int64_t made, int64_t& bytes)
+{
+    GLESEntryPoints& gl = GetGLES();
+    if (gl.GetError() != GL_NO_ERROR)
+    {
+        // Refused storage: no surface, and nothing counted.
+        if (surface->m_RenderBuffer != 0)
+            gl.DeleteRenderbuffers(1, &surface->m_RenderBuffer);
+        delete surface;
+        return nullptr;
+    }
+    bytes = made;
+    return surface;
+}
+
+bool ReadbackImageGLES(Image& image, int x, int y, int width, int height, int destX, int destY)
+{
+    if (width <= 0 || height <= 0 || destX < 0 || destY < 0 || destX + width > image.GetWidth() ||
+        destY + height > image.GetHeight())
+        return false;
+    GLenum format, type = GL_UNSIGNED_BYTE;
+    switch (image.GetFormat())
+    {
+    case kImageFormatRGBA32:
+        format = GL_RGBA;
+        break;
+    case kImageFormatRGB24:
+        format = GL_RGB;
+        break;
+    default:
+        return false;
+    }
+    GLESEntryPoints& gl = GetGLES();
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    const int bpp = image.GetBytesPerPixel();
+    const size_t imageRowBytes = static_cast<size_t>(image.GetWidth()) * bpp;
+    uint8_t* destination = image.GetData() + destY * imageRowBytes + static_cast<size_t>(destX) * bpp;
+
+    GLint readFormat = GL_RGBA, readType = GL_UNSIGNED_BYTE;
+    if (format != GL_RGBA)
+    {
+        gl.GetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &readFormat);
+        gl.GetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &readType);
+    }
+    const bool direct = static_cast<GLenum>(readFormat) == format && static_cast<GLenum>(readType) == type;
+    if (direct && width == image.GetWidth())
+    {
+        gl.ReadPixels(x, y, width, height, format, type, destination);
+        return true;
+    }
+    // Through RGBA8 (always readable), then into the image's rows.
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    gl.ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    ConvertPixels(rgba.data(), kTexFormatRGBA32, width * 4, destination, image.GetFormat(),
+                  static_cast<int>(imageRowBytes), width, height);
+    return true;
+}
 
 void ClearGLErrorsGLES()
 {
@@ -215,10 +286,7 @@ void ProbeRenderTextureFormatsGLES()
     for (const auto& test : kTests)
     {
         gl.TexImage2D(GL_TEXTURE_2D, 0, test.m_GLFormat, 8, 8, 0, test.m_GLFormat, test.m_Type, nullptr);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        SetNearestClampSamplingGLES();
         gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
         gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
         caps.m_SupportsRenderTextureFormat[test.m_Format] =

@@ -5,12 +5,10 @@
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/GfxDevice/RenderTargetsGLES.h"
-#include "Runtime/GfxDevice/TextureUploadGLES.h"
 #include "Runtime/GfxDevice/opengles/CombinersGLES.h"
 #include "Runtime/GfxDevice/opengles/DynamicGLESVBO.h"
 #include "Runtime/GfxDevice/opengles/GLESVBO.h"
 #include "Runtime/GfxDevice/opengles/RenderTextureGLES.h"
-#include "Runtime/GfxDevice/opengles/TexturesGLES.h"
 #include "Runtime/GfxDevice/opengles/VertexArraysGLES.h"
 #include "Runtime/GfxDevice/opengles20/GLESExtensions.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -810,20 +808,12 @@ RenderSurface* GfxDeviceGLES::CreateRenderDepthSurface(unsigned textureID, int w
     return surface;
 }
 
-void GfxDeviceGLES::UploadTexture2D(unsigned textureID, int dimension, const uint8_t* data, int width, int height,
-                                    int format, int mipCount, unsigned uploadFlags, int skipMipLevels, int usage)
+int GfxDeviceGLES::GetMaxUploadedLevels() const
 {
     // No more levels than a chain from the largest size has.
-    const int maxLevel =
-        static_cast<int>(std::log(static_cast<double>(std::max(GetDeviceCaps().m_MaxTextureSize, 1))) / std::log(2.0));
-    UploadTexture2DGLES(*this, textureID, dimension, data, width, height, format, mipCount, skipMipLevels,
-                        maxLevel + 1);
-}
-
-void GfxDeviceGLES::UploadTextureSubData2D(unsigned textureID, const uint8_t* data, int mipLevel, int x, int y,
-                                           int width, int height, int format)
-{
-    UploadTextureSubData2DGLES(*this, textureID, data, mipLevel, x, y, width, height, format);
+    return static_cast<int>(std::log(static_cast<double>(std::max(GetDeviceCaps().m_MaxTextureSize, 1))) /
+                            std::log(2.0)) +
+           1;
 }
 
 void GfxDeviceGLES::UploadTextureCube(unsigned textureID, const uint8_t* data, int faceDataSize, int size, int mipCount,
@@ -839,11 +829,6 @@ void GfxDeviceGLES::DeleteTexture(unsigned textureID)
         if (unit.m_TextureID == static_cast<int>(textureID))
             unit.Reset();
     UpdateUnitMasks();
-}
-
-bool GfxDeviceGLES::ReadbackImage(Image& image, int x, int y, int width, int height, int destX, int destY)
-{
-    return ReadbackImageGLES(image, x, y, width, height, destX, destY);
 }
 
 namespace

@@ -97,10 +97,6 @@ public:
     RenderSurface* CreateRenderDepthSurface(unsigned textureID, int width, int height, int depthFormat,
                                             bool isPowerOfTwo, bool isShadowMap, int64_t& bytes) override;
 
-    void UploadTexture2D(unsigned textureID, int dimension, const uint8_t* data, int width, int height, int format,
-                         int mipCount, unsigned uploadFlags, int skipMipLevels, int usage) override;
-    void UploadTextureSubData2D(unsigned textureID, const uint8_t* data, int mipLevel, int x, int y, int width,
-                                int height, int format) override;
     void UploadTextureCube(unsigned textureID, const uint8_t* data, int faceDataSize, int size, int mipCount,
                            int format) override;
     void DeleteTexture(unsigned textureID) override;
@@ -109,8 +105,6 @@ public:
 
     void ImmediateColor(float r, float g, float b, float a) override;
     void ImmediateTexCoordAll(float x, float y, float z) override;
-
-    bool ReadbackImage(Image& image, int x, int y, int width, int height, int destX, int destY) override;
 
     // Loads the texture matrices that emulate texture-coordinate generation; right before every
     // draw.
@@ -126,6 +120,7 @@ public:
     const GLESStateCache& GetStateCache() const { return m_Cache; }
 
 protected:
+    int GetMaxUploadedLevels() const override;
     void DrawImmediateBatch() override;
 
 private:

@@ -59,10 +59,7 @@ RenderSurface* CreateRenderColorSurfaceGLES(GfxDeviceGLES& device, unsigned text
     GLESEntryPoints& gl = GetGLES();
     ClearGLErrorsGLES();
     device.SetTexture(0, textureID, kTexDim2D);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SetNearestClampSamplingGLES();
     gl.TexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, type, nullptr);
     int64_t made = static_cast<int64_t>(width) * height * bytesPerPixel;
     if (surface->m_Mipmaps)
@@ -70,13 +67,7 @@ RenderSurface* CreateRenderColorSurfaceGLES(GfxDeviceGLES& device, unsigned text
         gl.GenerateMipmap(GL_TEXTURE_2D);
         made += made / 3;
     }
-    if (gl.GetError() != GL_NO_ERROR)
-    {
-        delete surface;
-        return nullptr;
-    }
-    bytes = made;
-    return surface;
+    return FinishRenderSurfaceGLES(surface, made, bytes);
 }
 
 RenderSurface* CreateRenderDepthSurfaceGLES(GfxDeviceGLES& device, unsigned textureID, int width, int height,
@@ -112,13 +103,5 @@ RenderSurface* CreateRenderDepthSurfaceGLES(GfxDeviceGLES& device, unsigned text
                                height);
         made = static_cast<int64_t>(width) * height * (is16 ? 2 : 4);
     }
-    if (gl.GetError() != GL_NO_ERROR)
-    {
-        if (surface->m_RenderBuffer != 0)
-            gl.DeleteRenderbuffers(1, &surface->m_RenderBuffer);
-        delete surface;
-        return nullptr;
-    }
-    bytes = made;
-    return surface;
+    return FinishRenderSurfaceGLES(surface, made, bytes);
 }

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -840,27 +839,10 @@ RenderSurface* GfxDeviceGLES20::CreateRenderDepthSurface(unsigned textureID, int
     return surface;
 }
 
-void GfxDeviceGLES20::UploadTexture2D(unsigned textureID, int dimension, const uint8_t* data, int width, int height,
-                                      int format, int mipCount, unsigned uploadFlags, int skipMipLevels, int usage)
-{
-    UploadTexture2DGLES(*this, textureID, dimension, data, width, height, format, mipCount, skipMipLevels, INT_MAX);
-}
-
-void GfxDeviceGLES20::UploadTextureSubData2D(unsigned textureID, const uint8_t* data, int mipLevel, int x, int y,
-                                             int width, int height, int format)
-{
-    UploadTextureSubData2DGLES(*this, textureID, data, mipLevel, x, y, width, height, format);
-}
-
 void GfxDeviceGLES20::UploadTextureCube(unsigned textureID, const uint8_t* data, int faceDataSize, int size,
                                         int mipCount, int format)
 {
     UploadTextureCubeGLES(*this, textureID, data, faceDataSize, size, mipCount, format);
-}
-
-bool GfxDeviceGLES20::ReadbackImage(Image& image, int x, int y, int width, int height, int destX, int destY)
-{
-    return ReadbackImageGLES20(image, x, y, width, height, destX, destY);
 }
 
 namespace

@@ -1,4 +1,4 @@
-// TexturesGLES20: read-back and render surfaces on ES 2.0.
+// TexturesGLES20: the render surfaces of ES 2.0.
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
@@ -22,49 +22,6 @@ const GLenum kGLUnsignedInt24_8 = 0x84FA;  // GL_UNSIGNED_INT_24_8_OES
 const GLenum kGLDepth24Stencil8 = 0x88F0;  // GL_DEPTH24_STENCIL8_OES
 const GLenum kGLDepthComponent24 = 0x81A6; // GL_DEPTH_COMPONENT24_OES
 } // namespace
-
-bool ReadbackImageGLES20(Image& image, int x, int y, int width, int height, int destX, int destY)
-{
-    if (width <= 0 || height <= 0 || destX < 0 || destY < 0 || destX + width > image.GetWidth() ||
-        destY + height > image.GetHeight())
-        return false;
-    GLenum format, type = GL_UNSIGNED_BYTE;
-    switch (image.GetFormat())
-    {
-    case kImageFormatRGBA32:
-        format = GL_RGBA;
-        break;
-    case kImageFormatRGB24:
-        format = GL_RGB;
-        break;
-    default:
-        return false;
-    }
-    GLESEntryPoints& gl = GetGLES();
-    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    const int bpp = image.GetBytesPerPixel();
-    const size_t imageRowBytes = static_cast<size_t>(image.GetWidth()) * bpp;
-    uint8_t* destination = image.GetData() + destY * imageRowBytes + static_cast<size_t>(destX) * bpp;
-
-    GLint readFormat = GL_RGBA, readType = GL_UNSIGNED_BYTE;
-    if (format != GL_RGBA)
-    {
-        gl.GetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &readFormat);
-        gl.GetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &readType);
-    }
-    const bool direct = static_cast<GLenum>(readFormat) == format && static_cast<GLenum>(readType) == type;
-    if (direct && width == image.GetWidth())
-    {
-        gl.ReadPixels(x, y, width, height, format, type, destination);
-        return true;
-    }
-    // Through RGBA8 (always readable), then into the image's rows.
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-    gl.ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    ConvertPixels(rgba.data(), kTexFormatRGBA32, width * 4, destination, image.GetFormat(),
-                  static_cast<int>(imageRowBytes), width, height);
-    return true;
-}
 
 RenderSurface* CreateRenderColorSurfaceGLES20(GfxDevice& device, unsigned textureID, int width, int height,
                                               bool isPowerOfTwo, int colorFormat, bool mipmaps, bool isCube,
@@ -132,10 +89,7 @@ RenderSurface* CreateRenderColorSurfaceGLES20(GfxDevice& device, unsigned textur
             else
             {
                 gl.TexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, type, nullptr);
-                gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-                gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-                gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                SetNearestClampSamplingGLES();
                 made = faceBytes;
                 if (surface->m_Mipmaps)
                 {
@@ -147,16 +101,7 @@ RenderSurface* CreateRenderColorSurfaceGLES20(GfxDevice& device, unsigned textur
             }
         }
     }
-    if (gl.GetError() != GL_NO_ERROR)
-    {
-        // Refused storage: no surface, and nothing counted.
-        if (surface->m_RenderBuffer != 0)
-            gl.DeleteRenderbuffers(1, &surface->m_RenderBuffer);
-        delete surface;
-        return nullptr;
-    }
-    bytes = made;
-    return surface;
+    return FinishRenderSurfaceGLES(surface, made, bytes);
 }
 
 RenderSurface* CreateRenderDepthSurfaceGLES20(GfxDevice& device, unsigned textureID, int width, int height,
@@ -209,19 +154,8 @@ RenderSurface* CreateRenderDepthSurfaceGLES20(GfxDevice& device, unsigned textur
     {
         device.SetTexture(0, textureID, kTexDim2D);
         gl.TexImage2D(GL_TEXTURE_2D, 0, textureFormat, width, height, 0, textureFormat, textureType, nullptr);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        SetNearestClampSamplingGLES();
         made = static_cast<int64_t>(width) * height * bytesPerPixel;
     }
-    if (gl.GetError() != GL_NO_ERROR)
-    {
-        if (surface->m_RenderBuffer != 0)
-            gl.DeleteRenderbuffers(1, &surface->m_RenderBuffer);
-        delete surface;
-        return nullptr;
-    }
-    bytes = made;
-    return surface;
+    return FinishRenderSurfaceGLES(surface, made, bytes);
 }

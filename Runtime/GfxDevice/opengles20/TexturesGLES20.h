@@ -1,6 +1,6 @@
-// TexturesGLES20: the texture side of the OpenGL ES 2.0 device beyond the shared upload path
-// (TextureUploadGLES) and render-target switching (RenderTargetsGLES): reads the framebuffer back
-// into images and makes the colour and depth surfaces of render textures.
+// TexturesGLES20: the colour and depth surfaces of render textures on ES 2.0 (cube faces,
+// depth-format colour surfaces, packed depth-stencil). Uploads are TextureUploadGLES; switching,
+// copies and read-back RenderTargetsGLES.
 //
 // Threads: main thread (the thread whose context is current).
 #pragma once
@@ -8,12 +8,7 @@
 #include <cstdint>
 
 class GfxDevice;
-class Image;
 struct RenderSurface;
-
-// Reads the framebuffer rectangle (x, y, width, height) into image at (destX, destY). False for a
-// rectangle that does not fit the image.
-bool ReadbackImageGLES20(Image& image, int x, int y, int width, int height, int destX, int destY);
 
 // Null when the capabilities cannot make the surface or GL refuses the storage; bytes then 0.
 RenderSurface* CreateRenderColorSurfaceGLES20(GfxDevice& device, unsigned textureID, int width, int height,
