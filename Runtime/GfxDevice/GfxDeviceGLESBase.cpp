@@ -3,6 +3,7 @@
 #include "Runtime/GfxDevice/GfxDeviceGLESBase.h"
 
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
+#include "Runtime/GfxDevice/GLESExtensions.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/GfxDevice/RenderTargetsGLES.h"
 #include "Runtime/GfxDevice/TextureCombinersHandle.h"
@@ -19,6 +20,12 @@ namespace
 // 0 (disabled) has no GL function: the test is switched off instead.
 const GLenum kCompareFunctions[kFuncCount] = {0,          GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
                                               GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+
+std::string GLString(GLenum name)
+{
+    const GLubyte* text = GetGLES().GetString(name);
+    return text ? reinterpret_cast<const char*>(text) : std::string();
+}
 
 GLenum TranslateFactor(const unsigned* table, int factor, GLenum fallback)
 {
@@ -99,6 +106,68 @@ void GfxDeviceGLESBase::ForgetSharedState()
     std::memset(m_ScissorRect, 0, sizeof(m_ScissorRect));
     // The render-texture framebuffer stays: its name is still this context's (forgetting it leaked
     // one framebuffer object per invalidation, i.e. per destroyed surface and per windowed present).
+}
+
+std::string GfxDeviceGLESBase::ProbeSharedCapabilities()
+{
+    DeviceCapabilities& caps = GetDeviceCaps();
+    caps.ResetToDefaults();
+    ResetGLExtensionCache();
+    GLESEntryPoints& gl = GetGLES();
+    const GLubyte* extensionText = gl.GetString(GL_EXTENSIONS);
+    const std::string extensionString = extensionText ? reinterpret_cast<const char*>(extensionText) : "";
+    if (extensionText)
+        ConsolePrintf("%s\n", extensionString.c_str());
+    else
+        ConsolePrintf("glGetString(GL_EXTENSIONS) - failure\n");
+    const char* extensions = extensionString.c_str();
+    // The driver's own strings (the fixed ones of the original hardware would tell nothing here).
+    caps.m_RendererString = GLString(GL_RENDERER);
+    caps.m_VendorString = GLString(GL_VENDOR);
+    caps.m_DriverVersionString = GLString(GL_VERSION);
+    caps.m_FixedVersionString = caps.m_DriverVersionString;
+    caps.m_VendorID = 0;
+    caps.m_RendererID = 0;
+    caps.m_ShaderModelFloat = 24.0f;
+    caps.m_MaxLights = 8;
+    caps.m_HasAnisoFilter = IsExtensionInList(extensions, "GL_EXT_texture_filter_anisotropic");
+    caps.m_MaxAnisoLevel = 1;
+    if (caps.m_HasAnisoFilter)
+    {
+        float maxAniso = 1.0f;
+        gl.GetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
+        caps.m_MaxAnisoLevel = static_cast<int>(maxAniso);
+    }
+    caps.m_HasMipLevelBias = IsExtensionInList(extensions, "GL_EXT_texture_lod_bias");
+    caps.m_HasMipMaxLevel = IsExtensionInList(extensions, "GL_APPLE_texture_max_level");
+    const bool s3tc = IsExtensionInList(extensions, "GL_EXT_texture_compression_s3tc");
+    caps.m_HasCompressedDXT1 = s3tc || IsExtensionInList(extensions, "GL_EXT_texture_compression_dxt1");
+    caps.m_HasCompressedDXT3 = s3tc;
+    caps.m_HasCompressedDXT5 = s3tc;
+    caps.m_HasCompressedPVRTC = IsExtensionInList(extensions, "GL_IMG_texture_compression_pvrtc");
+    caps.m_HasCompressedETC1 = IsExtensionInList(extensions, "GL_OES_compressed_ETC1_RGB8_texture");
+    caps.m_SupportsTextureFormat[kTexFormatDXT1] = caps.m_HasCompressedDXT1;
+    caps.m_SupportsTextureFormat[kTexFormatDXT3] = caps.m_HasCompressedDXT3;
+    caps.m_SupportsTextureFormat[kTexFormatDXT5] = caps.m_HasCompressedDXT5;
+    for (int format = kTexFormatPVRTC_RGB2; format <= kTexFormatPVRTC_RGBA4; ++format)
+        caps.m_SupportsTextureFormat[format] = caps.m_HasCompressedPVRTC;
+    caps.m_SupportsTextureFormat[kTexFormatETC_RGB4] = caps.m_HasCompressedETC1;
+    caps.m_SupportsRenderTextureFormat[kRTFormatARGB32] = true;
+    caps.m_SupportsRenderTextureFormat[kRTFormatARGBHalf] = false;
+    caps.m_SupportsRenderTextureFormat[kRTFormatShadowMap] = false;
+    caps.m_HasRenderToTexture = true;
+    caps.m_HasNPOTRenderTexture = true;
+    caps.m_HasAutoMipMapsForRenderTextures = false;
+    caps.m_Has3DTexture = false;
+    caps.m_NeedsToSwizzleVertexColors = false;
+    return extensionString;
+}
+
+int GfxDeviceGLESBase::GetGLInteger(unsigned name, int fallback)
+{
+    GLint value = fallback;
+    GetGLES().GetIntegerv(name, &value);
+    return value;
 }
 
 bool GfxDeviceGLESBase::IsActiveColorSurfaceDepthFormat() const

@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 // The device's record of one texture unit; -1 (and a bias of 1e6) is unset.
@@ -128,6 +129,13 @@ public:
     uint32_t GetNormalTexGenMask() const { return m_NormalTexGenMask; }
     // The framebuffer object render textures are attached to; 0 until first needed.
     unsigned GetRenderTextureFramebuffer() const { return m_Framebuffer; }
+
+    // Resets the capabilities and fills what both APIs probe alike from the current context: the
+    // driver's strings, anisotropy, the LOD-bias and maximum-level extensions, the compressed
+    // formats and the render-texture facts the two share. Prints and answers the extension string.
+    static std::string ProbeSharedCapabilities();
+    // GL's integer for name; fallback when GL leaves it.
+    static int GetGLInteger(unsigned name, int fallback);
 
     // The shell's present, null for none (headless tests).
     typedef void (*PresentCallback)();

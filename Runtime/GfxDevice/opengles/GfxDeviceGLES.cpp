@@ -10,7 +10,7 @@
 #include "Runtime/GfxDevice/opengles/GLESVBO.h"
 #include "Runtime/GfxDevice/opengles/RenderTextureGLES.h"
 #include "Runtime/GfxDevice/opengles/VertexArraysGLES.h"
-#include "Runtime/GfxDevice/opengles20/GLESExtensions.h"
+#include "Runtime/GfxDevice/GLESExtensions.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -831,87 +831,25 @@ void GfxDeviceGLES::DeleteTexture(unsigned textureID)
     UpdateUnitMasks();
 }
 
-namespace
-{
-std::string GLString(GLenum name)
-{
-    const GLubyte* text = GetGLES().GetString(name);
-    return text ? reinterpret_cast<const char*>(text) : std::string();
-}
-
-int GLInteger(GLenum name, int fallback)
-{
-    GLint value = fallback;
-    GetGLES().GetIntegerv(name, &value);
-    return value;
-}
-} // namespace
-
 void ProbeCapabilitiesGLES()
 {
-    DeviceCapabilities& caps = GetDeviceCaps();
-    caps.ResetToDefaults();
-    ResetGLExtensionCache();
+    const std::string extensionString = GfxDeviceGLESBase::ProbeSharedCapabilities();
+    const char* extensions = extensionString.c_str();
     ResetRenderTargetsGLES(-1);
     GLESEntryPoints& gl = GetGLES();
-    const GLubyte* extensionText = gl.GetString(GL_EXTENSIONS);
-    const std::string extensionString = extensionText ? reinterpret_cast<const char*>(extensionText) : "";
-    if (extensionText)
-        ConsolePrintf("%s\n", extensionString.c_str());
-    else
-        ConsolePrintf("glGetString(GL_EXTENSIONS) - failure\n");
-    const char* extensions = extensionString.c_str();
-    // The driver's own strings (the fixed ones of the original hardware would tell nothing here).
-    caps.m_RendererString = GLString(GL_RENDERER);
-    caps.m_VendorString = GLString(GL_VENDOR);
-    caps.m_DriverVersionString = GLString(GL_VERSION);
-    caps.m_FixedVersionString = caps.m_DriverVersionString;
-    caps.m_VendorID = 0;
-    caps.m_RendererID = 0;
+    DeviceCapabilities& caps = GetDeviceCaps();
     caps.m_ShaderLevel = 6;
-    caps.m_ShaderModelFloat = 24.0f;
-    caps.m_MaxLights = 8;
-    caps.m_HasAnisoFilter = IsExtensionInList(extensions, "GL_EXT_texture_filter_anisotropic");
-    caps.m_MaxAnisoLevel = 1;
-    if (caps.m_HasAnisoFilter)
-    {
-        float maxAniso = 1.0f;
-        gl.GetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
-        caps.m_MaxAnisoLevel = static_cast<int>(maxAniso);
-    }
     caps.m_MaxTexCoords = 2;
-    caps.m_MaxTexUnits = std::min(std::max(GLInteger(GL_MAX_TEXTURE_UNITS, 1), 1), 8);
+    caps.m_MaxTexUnits = std::min(std::max(GfxDeviceGLESBase::GetGLInteger(GL_MAX_TEXTURE_UNITS, 1), 1), 8);
     caps.m_MaxTexImageUnits = 0;
-    caps.m_MaxTextureSize = GLInteger(GL_MAX_TEXTURE_SIZE, 1024);
+    caps.m_MaxTextureSize = GfxDeviceGLESBase::GetGLInteger(GL_MAX_TEXTURE_SIZE, 1024);
     caps.m_MaxCubeMapSize = 0;
-    caps.m_MaxRenderTextureSize = GLInteger(GL_MAX_RENDERBUFFER_SIZE_OES, 1024);
-    caps.m_HasMipLevelBias = IsExtensionInList(extensions, "GL_EXT_texture_lod_bias");
-    caps.m_HasMipMaxLevel = IsExtensionInList(extensions, "GL_APPLE_texture_max_level");
+    caps.m_MaxRenderTextureSize = GfxDeviceGLESBase::GetGLInteger(GL_MAX_RENDERBUFFER_SIZE_OES, 1024);
     caps.m_HasMultiSampleRenderBuffers = false;
-    const bool s3tc = IsExtensionInList(extensions, "GL_EXT_texture_compression_s3tc");
-    caps.m_HasCompressedDXT1 = s3tc || IsExtensionInList(extensions, "GL_EXT_texture_compression_dxt1");
-    caps.m_HasCompressedDXT3 = s3tc;
-    caps.m_HasCompressedDXT5 = s3tc;
-    caps.m_HasCompressedPVRTC = IsExtensionInList(extensions, "GL_IMG_texture_compression_pvrtc");
-    caps.m_HasCompressedETC1 = IsExtensionInList(extensions, "GL_OES_compressed_ETC1_RGB8_texture");
-    caps.m_SupportsTextureFormat[10] = caps.m_HasCompressedDXT1;
-    caps.m_SupportsTextureFormat[11] = caps.m_HasCompressedDXT3;
-    caps.m_SupportsTextureFormat[12] = caps.m_HasCompressedDXT5;
-    for (int format = 30; format <= 33; ++format)
-        caps.m_SupportsTextureFormat[format] = caps.m_HasCompressedPVRTC;
-    caps.m_SupportsTextureFormat[34] = caps.m_HasCompressedETC1;
     caps.m_HasDepthTexture = IsExtensionInList(extensions, "GL_OES_depth_texture");
-    caps.m_SupportsRenderTextureFormat[kRTFormatARGB32] = true;
     // Depth surfaces with a texture need the depth-texture extension (Mesa's ES 1.1 lacks it).
     caps.m_SupportsRenderTextureFormat[kRTFormatDepth] = caps.m_HasDepthTexture;
-    caps.m_SupportsRenderTextureFormat[kRTFormatARGBHalf] = false;
-    caps.m_SupportsRenderTextureFormat[kRTFormatShadowMap] = false;
-    caps.m_HasRenderToTexture = true;
-    caps.m_HasNPOTRenderTexture = true;
-    caps.m_HasAutoMipMapsForRenderTextures = false;
     caps.m_HasRenderToCubemap = false;
-    caps.m_Has3DTexture = false;
-    caps.m_NeedsToSwizzleVertexColors = false;
     caps.m_HasGLSL = false;
     caps.m_HasVertexArrayObject = false;
     if (IsExtensionInList(extensions, "GL_OES_vertex_array_object") && gl.BindVertexArrayOES && gl.GenVertexArraysOES &&

@@ -7,7 +7,7 @@
 #include "Runtime/GfxDevice/RenderTargetsGLES.h"
 #include "Runtime/GfxDevice/TextureUploadGLES.h"
 #include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
-#include "Runtime/GfxDevice/opengles20/GLESExtensions.h"
+#include "Runtime/GfxDevice/GLESExtensions.h"
 #include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
@@ -845,98 +845,35 @@ void GfxDeviceGLES20::UploadTextureCube(unsigned textureID, const uint8_t* data,
     UploadTextureCubeGLES(*this, textureID, data, faceDataSize, size, mipCount, format);
 }
 
-namespace
-{
-// Whole-word search of the extension string.
-bool HasExtension(const char* extensions, const char* name)
-{
-    return IsExtensionInList(extensions, name);
-}
-
-std::string GLString(GLenum name)
-{
-    const GLubyte* text = GetGLES().GetString(name);
-    return text ? reinterpret_cast<const char*>(text) : std::string();
-}
-
-int GLInteger(GLenum name)
-{
-    GLint value = 0;
-    GetGLES().GetIntegerv(name, &value);
-    return value;
-}
-} // namespace
-
 void ProbeDeviceCapabilitiesGLES20()
 {
-    DeviceCapabilities& caps = GetDeviceCaps();
-    caps.ResetToDefaults();
-    ResetGLExtensionCache();
-    ResetRenderTargetsGLES(0);
-    const std::string extensionString = GLString(GL_EXTENSIONS);
-    if (GetGLES().GetString(GL_EXTENSIONS))
-        ConsolePrintf("%s\n", extensionString.c_str());
-    else
-        ConsolePrintf("glGetString(GL_EXTENSIONS) - failure\n");
+    const std::string extensionString = GfxDeviceGLESBase::ProbeSharedCapabilities();
     const char* extensions = extensionString.c_str();
-    caps.m_RendererString = GLString(GL_RENDERER);
-    caps.m_VendorString = GLString(GL_VENDOR);
-    caps.m_DriverVersionString = GLString(GL_VERSION);
-    caps.m_FixedVersionString = caps.m_DriverVersionString;
+    ResetRenderTargetsGLES(0);
+    DeviceCapabilities& caps = GetDeviceCaps();
     caps.m_ShaderLevel = 30;
-    caps.m_ShaderModelFloat = 24.0f;
-    caps.m_MaxLights = 8;
-    caps.m_HasAnisoFilter = HasExtension(extensions, "GL_EXT_texture_filter_anisotropic");
-    caps.m_MaxAnisoLevel = 1;
-    if (caps.m_HasAnisoFilter)
-    {
-        float maxAniso = 1.0f;
-        GetGLES().GetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
-        caps.m_MaxAnisoLevel = static_cast<int>(maxAniso);
-    }
-    caps.m_MaxTexImageUnits = std::min(std::max(GLInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS), 1), 8);
+    caps.m_MaxTexImageUnits =
+        std::min(std::max(GfxDeviceGLESBase::GetGLInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, 0), 1), 8);
     caps.m_MaxTexCoords = caps.m_MaxTexImageUnits;
     caps.m_MaxTexUnits = caps.m_MaxTexImageUnits;
-    caps.m_MaxTextureSize = GLInteger(GL_MAX_TEXTURE_SIZE);
-    caps.m_MaxCubeMapSize = GLInteger(GL_MAX_CUBE_MAP_TEXTURE_SIZE);
-    caps.m_MaxRenderTextureSize = GLInteger(GL_MAX_RENDERBUFFER_SIZE);
-    caps.m_HasMipLevelBias = HasExtension(extensions, "GL_EXT_texture_lod_bias");
-    caps.m_HasMipMaxLevel = HasExtension(extensions, "GL_APPLE_texture_max_level");
-    caps.m_HasMultiSampleRenderBuffers = HasExtension(extensions, "GL_APPLE_framebuffer_multisample");
-    const bool s3tc = HasExtension(extensions, "GL_EXT_texture_compression_s3tc");
-    caps.m_HasCompressedDXT1 = s3tc || HasExtension(extensions, "GL_EXT_texture_compression_dxt1");
-    caps.m_HasCompressedDXT3 = s3tc;
-    caps.m_HasCompressedDXT5 = s3tc;
-    caps.m_HasCompressedPVRTC = HasExtension(extensions, "GL_IMG_texture_compression_pvrtc");
-    caps.m_HasCompressedETC1 = HasExtension(extensions, "GL_OES_compressed_ETC1_RGB8_texture");
+    caps.m_MaxTextureSize = GfxDeviceGLESBase::GetGLInteger(GL_MAX_TEXTURE_SIZE, 0);
+    caps.m_MaxCubeMapSize = GfxDeviceGLESBase::GetGLInteger(GL_MAX_CUBE_MAP_TEXTURE_SIZE, 0);
+    caps.m_MaxRenderTextureSize = GfxDeviceGLESBase::GetGLInteger(GL_MAX_RENDERBUFFER_SIZE, 0);
+    caps.m_HasMultiSampleRenderBuffers = IsExtensionInList(extensions, "GL_APPLE_framebuffer_multisample");
     caps.m_SupportsTextureFormat[5] = false;
     caps.m_SupportsTextureFormat[8] = false;
     caps.m_SupportsTextureFormat[9] = false;
-    caps.m_SupportsTextureFormat[10] = caps.m_HasCompressedDXT1;
-    caps.m_SupportsTextureFormat[11] = caps.m_HasCompressedDXT3;
-    caps.m_SupportsTextureFormat[12] = caps.m_HasCompressedDXT5;
-    for (int format = 30; format <= 33; ++format)
-        caps.m_SupportsTextureFormat[format] = caps.m_HasCompressedPVRTC;
-    caps.m_SupportsTextureFormat[34] = caps.m_HasCompressedETC1;
-    caps.m_HasRenderToTexture = true;
-    caps.m_HasNPOTRenderTexture = true;
-    caps.m_HasAutoMipMapsForRenderTextures = false;
     caps.m_HasRenderToCubemap = true;
-    caps.m_Has3DTexture = false;
-    caps.m_NeedsToSwizzleVertexColors = false;
-    caps.m_HasPackedDepthStencil = HasExtension(extensions, "GL_OES_packed_depth_stencil");
-    caps.m_HasDepthTexture =
-        HasExtension(extensions, "GL_OES_depth_texture") || HasExtension(extensions, "GL_GOOGLE_depth_texture");
-    caps.m_HasDepth24 = HasExtension(extensions, "GL_OES_depth24");
-    caps.m_HasMapBuffer = HasExtension(extensions, "GL_OES_mapbuffer") && GetGLES().MapBufferOES;
-    caps.m_MaxVertexAttributes = GLInteger(GL_MAX_VERTEX_ATTRIBS);
+    caps.m_HasPackedDepthStencil = IsExtensionInList(extensions, "GL_OES_packed_depth_stencil");
+    caps.m_HasDepthTexture = IsExtensionInList(extensions, "GL_OES_depth_texture") ||
+                             IsExtensionInList(extensions, "GL_GOOGLE_depth_texture");
+    caps.m_HasDepth24 = IsExtensionInList(extensions, "GL_OES_depth24");
+    caps.m_HasMapBuffer = IsExtensionInList(extensions, "GL_OES_mapbuffer") && GetGLES().MapBufferOES;
+    caps.m_MaxVertexAttributes = GfxDeviceGLESBase::GetGLInteger(GL_MAX_VERTEX_ATTRIBS, 0);
     caps.m_HasVertexArrayObject =
-        HasExtension(extensions, "GL_OES_vertex_array_object") && GetGLES().BindVertexArrayOES;
+        IsExtensionInList(extensions, "GL_OES_vertex_array_object") && GetGLES().BindVertexArrayOES;
     caps.m_HasGLSL = true;
-    caps.m_SupportsRenderTextureFormat[kRTFormatARGB32] = true;
     caps.m_SupportsRenderTextureFormat[kRTFormatDepth] = caps.m_HasDepthTexture;
-    caps.m_SupportsRenderTextureFormat[kRTFormatARGBHalf] = false;
-    caps.m_SupportsRenderTextureFormat[kRTFormatShadowMap] = false;
     caps.m_HasSeparateAlphaBlend = true;
     caps.m_HasBlendSquare = true;
     caps.m_HasStencil = true;
