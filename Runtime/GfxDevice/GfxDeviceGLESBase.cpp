@@ -57,10 +57,15 @@ GfxDeviceGLESBase::GfxDeviceGLESBase(const StateTables& tables)
 {
     ForgetSharedState();
     std::memset(&m_ImmediateCurrent, 0, sizeof(m_ImmediateCurrent));
-    for (int quad = 0; quad < 256; ++quad)
+    FillQuadIndices(m_QuadIndices, 256);
+}
+
+void GfxDeviceGLESBase::FillQuadIndices(uint16_t* indices, int quadCount)
+{
+    for (int quad = 0; quad < quadCount; ++quad)
     {
         const uint16_t v = static_cast<uint16_t>(quad * 4);
-        uint16_t* out = m_QuadIndices + quad * 6;
+        uint16_t* out = indices + quad * 6;
         out[0] = v + 1, out[1] = v + 2, out[2] = v;
         out[3] = v + 2, out[4] = v + 3, out[5] = v;
     }

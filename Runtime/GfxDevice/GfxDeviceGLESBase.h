@@ -134,6 +134,8 @@ public:
     // driver's strings, anisotropy, the LOD-bias and maximum-level extensions, the compressed
     // formats and the render-texture facts the two share. Prints and answers the extension string.
     static std::string ProbeSharedCapabilities();
+    // Six indices a quad (two triangles, vertices 4n .. 4n + 3) for quadCount quads.
+    static void FillQuadIndices(uint16_t* indices, int quadCount);
     // GL's integer for name; fallback when GL leaves it.
     static int GetGLInteger(unsigned name, int fallback);
 
