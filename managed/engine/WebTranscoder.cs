@@ -92,12 +92,12 @@ namespace OrvikEngine
 
         // A space always becomes `space`, even when it is in `forbidden`; control bytes, bytes
         // above 126 and forbidden bytes become `escapeChar` and two hex digits, high nibble first.
-        public static byte[] Encode(byte[] input, byte escapeChar, byte space, byte[] forbidden, bool uppercase)
+        public static byte[] Encode(byte[] input, byte escapeChar, byte space, byte[] forbidden, bool quotedPrintableDigits)
         {
             bool[] escaped = new bool[256];
             foreach (byte b in forbidden)
                 escaped[b] = true;
-            byte[] hexDigits = uppercase ? s_QuotedPrintableHexDigits : s_UrlHexDigits;
+            byte[] hexDigits = quotedPrintableDigits ? s_QuotedPrintableHexDigits : s_UrlHexDigits;
             using (MemoryStream output = new MemoryStream(input.Length * 2))
             {
                 foreach (byte b in input)
