@@ -6,6 +6,7 @@
 #include "Runtime/Export/AsyncOperationBindings.h"
 #include "Runtime/Export/BehaviourBindings.h"
 #include "Runtime/Export/BoundsBindings.h"
+#include "Runtime/Export/CachingBindings.h"
 #include "Runtime/Export/ComponentBindings.h"
 #include "Runtime/Export/CoroutineBindings.h"
 #include "Runtime/Export/DebugBindings.h"
@@ -63,6 +64,7 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kPlayerPrefsBindings,
     &kSystemInfoBindings,
     &kProfilerBindings,
+    &kCachingBindings,
     nullptr,
 };
 
