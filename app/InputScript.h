@@ -40,7 +40,7 @@ struct ScriptedInputEvent
     Kind m_Kind = kIgnored;
     std::vector<TouchChange> m_Touches; // kTouch
     int m_Id = 0;                       // kLose
-    float m_Values[5] = {0, 0, 0, 0, 0}; // kAccel: x, y, z; kLocation: lat, lon, alt, hacc, vacc
+    float m_Values[5] = {};             // kAccel: x, y, z; kLocation: lat, lon, alt, hacc, vacc
     double m_Time = 0;                  // kAccel
     int m_KeyCode = 0;                  // kKey
     bool m_Flag = false;                // kKey: down; kFocus: gained
