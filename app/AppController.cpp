@@ -10,6 +10,7 @@
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
+#include "Runtime/Misc/LocationService.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Threads/Thread.h"
@@ -159,6 +160,23 @@ void AppController::DeliverInput(int repaint)
             break;
         case ScriptedInputEvent::kFocus:
             OnFocus(event.m_Flag);
+            break;
+        case ScriptedInputEvent::kLocation:
+        {
+            // A fix is stamped with the wall clock, as a device stamps it when it arrives.
+            LocationReading reading;
+            reading.m_Latitude = event.m_Values[0];
+            reading.m_Longitude = event.m_Values[1];
+            reading.m_Altitude = event.m_Values[2];
+            reading.m_HorizontalAccuracy = event.m_Values[3];
+            reading.m_VerticalAccuracy = event.m_Values[4];
+            reading.m_Timestamp =
+                std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+            LocationService::DidUpdateLocation(reading);
+            break;
+        }
+        case ScriptedInputEvent::kLocationFailed:
+            LocationService::DidFail();
             break;
         case ScriptedInputEvent::kIgnored:
             break;

@@ -8,9 +8,10 @@
 //   key NAME down|up           a key by its input-manager name
 //   text REST                  typed text (the rest of the line)
 //   focus lost|gained          the application resigns or becomes active
-//   keyboard done, location LAT LON ALT HACC VACC, location failed
-//                              accepted and ignored: this player has no on-screen keyboard or
-//                              location service
+//   location LAT LON ALT HACC VACC
+//                              a location fix (degrees, metres)
+//   location failed            the location service fails
+//   keyboard done              accepted and ignored: this player has no on-screen keyboard
 // Touch and accel times default to (N - 1) / 30 s.
 //
 // Threads: main thread.
@@ -31,13 +32,15 @@ struct ScriptedInputEvent
         kKey,
         kText,
         kFocus,
+        kLocation,
+        kLocationFailed,
         kIgnored,
     };
     int m_Frame = 0;
     Kind m_Kind = kIgnored;
     std::vector<TouchChange> m_Touches; // kTouch
     int m_Id = 0;                       // kLose
-    float m_Values[3] = {0, 0, 0};      // kAccel
+    float m_Values[5] = {};             // kAccel: x, y, z; kLocation: lat, lon, alt, hacc, vacc
     double m_Time = 0;                  // kAccel
     int m_KeyCode = 0;                  // kKey
     bool m_Flag = false;                // kKey: down; kFocus: gained

@@ -30,6 +30,8 @@
 #include "Runtime/Export/TimeBindings.h"
 #include "Runtime/Export/TransformBindings.h"
 #include "Runtime/Export/Vector3Bindings.h"
+#include "Runtime/Export/iPhoneInputBindings.h"
+#include "Runtime/Export/iPhoneSettingsBindings.h"
 
 #include <mono/metadata/loader.h>
 
@@ -65,6 +67,8 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kSystemInfoBindings,
     &kProfilerBindings,
     &kCachingBindings,
+    &kiPhoneInputBindings,
+    &kiPhoneSettingsBindings,
     nullptr,
 };
 

@@ -1,0 +1,66 @@
+// Device input through the whole player: a script prints the touches, the acceleration and the
+// location service of every frame for a committed input file, and its lines must match a
+// committed table (tests/player/device/). The location warnings and the unknown-generation line
+// go through the engine's console and are counted apart from the script's lines.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+const char* const kDeviceFolder = ORVIK_SOURCE_DIR "/tests/player/device";
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The lines of `text` that start with `prefix`, joined with newlines.
+std::string LinesStartingWith(const std::string& text, const std::string& prefix)
+{
+    std::istringstream lines(text);
+    std::string line, joined;
+    while (std::getline(lines, line))
+    {
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            joined += line + "\n";
+    }
+    return joined;
+}
+
+size_t CountOccurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+} // namespace
+
+TEST(DeviceProcess, AScriptSeesTheInputFilesTouchesSamplesAndLocationFramebyFrame)
+{
+    const std::string output = std::filesystem::temp_directory_path() / ("orvik-device-" + std::to_string(getpid()));
+    const std::string command = std::string("timeout 120 '") + ORVIK_PLAYER + "' --headless --unpaced --data '" +
+                                ORVIK_DEVICE_DATA_DIR + "' --frames 11 --input '" + kDeviceFolder + "/input.txt' > '" +
+                                output + "' 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string text = ReadText(output);
+    std::filesystem::remove(output);
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(0, WEXITSTATUS(status)) << text;
+
+    EXPECT_EQ(ReadText(std::string(kDeviceFolder) + "/expected.txt"), LinesStartingWith(text, "probe ")) << text;
+    // Read while stopped in frames 1 and 8; never while running.
+    EXPECT_EQ(2u, CountOccurrences(text, "Location service updates are not enabled. Check "
+                                         "iPhoneSettings.locationServiceStatus before querying last location.\n"))
+        << text;
+    EXPECT_EQ(1u, CountOccurrences(text, "UNRECOGNIZED device generation: ")) << text;
+}
