@@ -8,9 +8,9 @@
 //   key NAME down|up           a key by its input-manager name
 //   text REST                  typed text (the rest of the line)
 //   focus lost|gained          the application resigns or becomes active
-//   keyboard done, location LAT LON ALT HACC VACC, location failed
-//                              accepted and ignored: this player has no on-screen keyboard or
-//                              location service
+//   keyboard done              the player presses the on-screen keyboard's Done button
+//   location LAT LON ALT HACC VACC, location failed
+//                              accepted and ignored: this player has no location service
 // Touch and accel times default to (N - 1) / 30 s.
 //
 // Threads: main thread.
@@ -31,6 +31,7 @@ struct ScriptedInputEvent
         kKey,
         kText,
         kFocus,
+        kKeyboardDone,
         kIgnored,
     };
     int m_Frame = 0;

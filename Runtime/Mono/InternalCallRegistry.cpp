@@ -29,6 +29,8 @@
 #include "Runtime/Export/TimeBindings.h"
 #include "Runtime/Export/TransformBindings.h"
 #include "Runtime/Export/Vector3Bindings.h"
+#include "Runtime/Export/iPhoneKeyboardBindings.h"
+#include "Runtime/Export/iPhoneUtilsBindings.h"
 
 #include <mono/metadata/loader.h>
 
@@ -63,6 +65,8 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kPlayerPrefsBindings,
     &kSystemInfoBindings,
     &kProfilerBindings,
+    &kiPhoneKeyboardBindings,
+    &kiPhoneUtilsBindings,
     nullptr,
 };
 
