@@ -34,6 +34,8 @@ public:
     // A touch ended on the window; true when a movie's view took it.
     bool TouchEnded();
     bool HasCancelView() const { return m_CancelView; }
+    int GetMovieControlMode() const { return m_MovieControlMode; }
+    int GetScalingMode() const { return m_ScalingMode; }
 
 private:
     enum Stage
