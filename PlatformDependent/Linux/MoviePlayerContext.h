@@ -13,6 +13,7 @@
 
 #include "Runtime/Math/Color.h"
 
+#include <limits>
 #include <string>
 
 class MoviePlayerContext
@@ -53,7 +54,9 @@ private:
     Clock m_Clock;
     PauseSetter m_SetPause;
     bool m_Playing = false;
-    double m_LastEndTime = 0.0;
+    // Our clock starts with the process, not with the device: before the first movie ended
+    // there is no gap to wait for.
+    double m_LastEndTime = -std::numeric_limits<double>::infinity();
 
     Stage m_Stage = kIdle;
     std::string m_Path;

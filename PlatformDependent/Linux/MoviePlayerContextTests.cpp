@@ -57,6 +57,13 @@ protected:
 
 TEST_F(MoviePlayerContextTest, TheMoviePausesThePlayerForItsLength)
 {
+    s_Now = 0.1; // the first movie starts at once, however soon after the clock's start
+    m_Context.InitAndPlay(m_Movie, false, kBlack, 0, 1, false);
+    EXPECT_EQ("-> moviePreloadDidFinish()\n", At(0.1));
+    At(2.6);
+    s_PauseStates.clear();
+
+    s_Now = 100.0;
     m_Context.InitAndPlay(m_Movie, false, kBlack, 0, 1, false);
     EXPECT_TRUE(m_Context.IsPlaying());
     EXPECT_EQ(kPlayerPaused, PauseState());
