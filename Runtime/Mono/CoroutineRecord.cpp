@@ -29,6 +29,7 @@ const float kPollRepeatRate = -1.0f;
 const uint32_t kFieldAttributeStatic = 0x10;
 
 const CoroutineWaitServices* s_WaitServices = nullptr;
+bool (*s_IsKeyboardActive)() = nullptr;
 
 struct RequestPoll
 {
@@ -127,7 +128,7 @@ void RequestPollCallback(Object* behaviour, void* userData)
 // The keyboard wait resumes at the first poll that finds the keyboard hidden.
 void KeyboardPollCallback(Object* behaviour, void* userData)
 {
-    if (s_WaitServices != nullptr && s_WaitServices->m_IsKeyboardActive())
+    if (s_IsKeyboardActive != nullptr && s_IsKeyboardActive())
         return;
     CoroutineRecord* record = static_cast<CoroutineRecord*>(userData);
     ++record->m_RefCount;
@@ -331,7 +332,7 @@ void ContinueCoroutine(CoroutineRecord* record)
     else if (IsInstanceOf(klass, classes.m_AsyncOperation) &&
              (handle = FirstNativePointer(current, classes.m_AsyncOperation)) != nullptr)
         WaitForAsyncOperation(record, static_cast<AsyncOperation*>(handle), instanceID);
-    else if (IsInstanceOf(klass, classes.m_iPhoneKeyboard) && s_WaitServices != nullptr &&
+    else if (IsInstanceOf(klass, classes.m_iPhoneKeyboard) && s_IsKeyboardActive != nullptr &&
              FirstNativePointer(current, classes.m_iPhoneKeyboard) != nullptr)
         WaitForKeyboard(record);
     else
@@ -401,6 +402,11 @@ void StopWaitingForAsyncOperation(CoroutineRecord* record)
 void SetCoroutineWaitServices(const CoroutineWaitServices* services)
 {
     s_WaitServices = services;
+}
+
+void SetCoroutineKeyboardQuery(bool (*isKeyboardActive)())
+{
+    s_IsKeyboardActive = isKeyboardActive;
 }
 
 void QueueRequestPollForCoroutine(void* request, DelayedCallFunction* continueCallback, Object* behaviour,

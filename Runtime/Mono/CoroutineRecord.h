@@ -59,19 +59,20 @@ void CancelCoroutineWaits(Object* behaviour);
 void StopWaitingForAsyncOperation(CoroutineRecord* record);
 
 // The download-request and on-screen-keyboard services that coroutines wait on. Their
-// subsystems install them; without them a yielded request or keyboard waits a frame like any
-// other object. A request or keyboard object is live when its first field, a native pointer, is
-// set.
+// subsystems install them, each its own; without them a yielded request or keyboard waits a
+// frame like any other object. A request or keyboard object is live when its first field, a
+// native pointer, is set.
 struct CoroutineWaitServices
 {
     bool (*m_IsRequestDone)(void* request);
     void (*m_RetainRequest)(void* request);
     void (*m_ReleaseRequest)(void* request);
-    // Whether the on-screen keyboard is shown.
-    bool (*m_IsKeyboardActive)();
 };
-// Null: none. Main thread, while no coroutine waits on a request or the keyboard.
+// Null: none. Main thread, while no coroutine waits on a request.
 void SetCoroutineWaitServices(const CoroutineWaitServices* services);
+// Whether the on-screen keyboard is open. Null: none. Main thread, while no coroutine waits on
+// the keyboard.
+void SetCoroutineKeyboardQuery(bool (*isKeyboardActive)());
 
 // Polls the request once per frame, in the after-Update pass, for the behaviour; once it is done,
 // continueCallback (behaviour, record) runs and the poll removes itself. The poll holds the

@@ -83,8 +83,7 @@ bool IsStandInKeyboardActive()
 {
     return s_KeyboardActive;
 }
-const CoroutineWaitServices kStandInServices = {&IsStandInRequestDone, &RetainStandInRequest, &ReleaseStandInRequest,
-                                                &IsStandInKeyboardActive};
+const CoroutineWaitServices kStandInServices = {&IsStandInRequestDone, &RetainStandInRequest, &ReleaseStandInRequest};
 
 class CoroutineWaitTest : public ScriptFixtureTest
 {
@@ -105,6 +104,7 @@ protected:
     void TearDown() override
     {
         SetCoroutineWaitServices(nullptr);
+        SetCoroutineKeyboardQuery(nullptr);
         DestroyObjectImmediate(m_GameObject);
         DestroyEngineObject(LookupObjectByInstanceId(m_Script));
         ScriptFixtureTest::TearDown();
@@ -268,6 +268,7 @@ TEST_F(CoroutineWaitTest, RequestAndKeyboardWaitsPollOncePerFrame)
     EXPECT_EQ(Frame().m_Rest, "U;request resumed;keyboard resumed;");
 
     SetCoroutineWaitServices(&kStandInServices);
+    SetCoroutineKeyboardQuery(&IsStandInKeyboardActive);
     s_KeyboardActive = true;
     Wait(requestObject, "request");
     Wait(keyboardObject, "keyboard");
@@ -294,7 +295,7 @@ TEST_F(CoroutineWaitTest, RequestAndKeyboardWaitsPollOncePerFrame)
     EXPECT_EQ(TakeCallLog(), "request waits;keyboard waits;");
     EXPECT_EQ(Frame().m_Rest, "U;");
 
-    // A keyboard object without a native keyboard (the engine's, for now) waits a frame.
+    // An engine keyboard object without a native keyboard record waits a frame.
     classes.m_WWW = engineRequest;
     classes.m_iPhoneKeyboard = engineKeyboard;
     Wait(Hook("EngineKeyboard", {}), "engine keyboard");

@@ -32,6 +32,8 @@
 #include "Runtime/Export/Vector3Bindings.h"
 #include "Runtime/Export/iPhoneInputBindings.h"
 #include "Runtime/Export/iPhoneSettingsBindings.h"
+#include "Runtime/Export/iPhoneKeyboardBindings.h"
+#include "Runtime/Export/iPhoneUtilsBindings.h"
 
 #include <mono/metadata/loader.h>
 
@@ -69,6 +71,8 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kCachingBindings,
     &kiPhoneInputBindings,
     &kiPhoneSettingsBindings,
+    &kiPhoneKeyboardBindings,
+    &kiPhoneUtilsBindings,
     nullptr,
 };
 
