@@ -29,6 +29,7 @@
 #include "Runtime/Export/TimeBindings.h"
 #include "Runtime/Export/TransformBindings.h"
 #include "Runtime/Export/Vector3Bindings.h"
+#include "Runtime/Export/WWWBindings.h"
 
 #include <mono/metadata/loader.h>
 
@@ -63,6 +64,7 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kPlayerPrefsBindings,
     &kSystemInfoBindings,
     &kProfilerBindings,
+    &kWWWBindings,
     nullptr,
 };
 
