@@ -1,6 +1,7 @@
 // Test helper: an HTTP/1.1 server on 127.0.0.1 (a free port) that records every request and
 // answers by path, the ways downloads go wrong included:
 //   /echo          200, the request body back, with its length
+//   /headers       200, the request's method and header lines ("Name: value"), one a line
 //   /text          200, "Hello, world", with its length
 //   /chunks        200, "onetwothree" in three chunks of the chunked coding
 //   /nolength      200, 1000 bytes of 'x' without a length, ended by closing
@@ -52,9 +53,9 @@ public:
         // How many header lines have this name (case-blind), and the first one's value.
         int CountHeader(const std::string& name) const
         {
-            return int(std::count_if(headers.begin(), headers.end(), [&](const std::pair<std::string, std::string>& h) {
-                return strcasecmp(h.first.c_str(), name.c_str()) == 0;
-            }));
+            return int(std::count_if(headers.begin(), headers.end(),
+                                     [&](const std::pair<std::string, std::string>& h)
+                                     { return strcasecmp(h.first.c_str(), name.c_str()) == 0; }));
         }
         std::string Header(const std::string& name) const
         {
@@ -212,7 +213,8 @@ private:
         {
             const size_t start = lineEnd + 2;
             lineEnd = head.find("\r\n", start);
-            const std::string line = head.substr(start, lineEnd == std::string::npos ? std::string::npos : lineEnd - start);
+            const std::string line =
+                head.substr(start, lineEnd == std::string::npos ? std::string::npos : lineEnd - start);
             const size_t colon = line.find(':');
             if (colon == std::string::npos)
                 continue;
@@ -250,6 +252,13 @@ private:
         const std::string arguments = query == std::string::npos ? "" : request.target.substr(query + 1);
         if (path == "/echo")
             SendAll(connection, Head("200 OK", long(request.body.size())) + request.body);
+        else if (path == "/headers")
+        {
+            std::string lines = request.method + "\n";
+            for (const auto& header : request.headers)
+                lines += header.first + ": " + header.second + "\n";
+            SendAll(connection, Head("200 OK", long(lines.size())) + lines);
+        }
         else if (path == "/text")
             SendAll(connection, Head("200 OK", 12) + "Hello, world");
         else if (path == "/chunks")
@@ -262,7 +271,8 @@ private:
             if (request.Header("Authorization") == "Basic dXNlcjpwdw==")
                 SendAll(connection, Head("200 OK", 6) + "secret");
             else
-                SendAll(connection, Head("401 Unauthorized", 6, "WWW-Authenticate: Basic realm=\"test\"\r\n") + "denied");
+                SendAll(connection,
+                        Head("401 Unauthorized", 6, "WWW-Authenticate: Basic realm=\"test\"\r\n") + "denied");
         }
         else if (path == "/redirect" && arguments.compare(0, 3, "to=") == 0)
             SendAll(connection, Head("302 Found", 0, "Location: " + arguments.substr(3) + "\r\n"));
@@ -291,8 +301,8 @@ private:
             }
             const bool cut = arguments.compare(0, 4, "cut=") == 0;
             size_t split = arguments.compare(0, 6, "split=") == 0 ? std::stoul(arguments.substr(6))
-                           : cut                                ? std::stoul(arguments.substr(4))
-                                                                : bytes.size();
+                           : cut                                  ? std::stoul(arguments.substr(4))
+                                                                  : bytes.size();
             split = std::min(split, bytes.size());
             if (!found)
                 SendAll(connection, Head("404 Not Found", 0));

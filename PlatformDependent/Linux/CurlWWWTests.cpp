@@ -24,10 +24,12 @@ std::string ReadPacked(const char* name)
 // Moves the shared transfers on until `done` answers true; false past the deadline.
 template <class Predicate> bool PumpUntil(Predicate done)
 {
-    return WaitUntil([&] {
-        PumpWebRequests();
-        return done();
-    });
+    return WaitUntil(
+        [&]
+        {
+            PumpWebRequests();
+            return done();
+        });
 }
 
 std::string DataOf(WWW* request)
@@ -72,8 +74,8 @@ TEST_F(CurlWWWTest, HeadersGoWithEitherMethodOneLineEachAndTheBodysLengthWins)
 {
     const std::string body = "hello";
     const std::string empty;
-    const WWW::HeaderMap headers = {{"A", "1"}, {"B", "x"}, {"Content-Length", "99"}, {"X-Dup", "1"},
-                                    {"x-dup", "2"}, {"X-Empty", ""}};
+    const WWW::HeaderMap headers = {{"A", "1"},     {"B", "x"},     {"Content-Length", "99"},
+                                    {"X-Dup", "1"}, {"x-dup", "2"}, {"X-Empty", ""}};
     struct Case
     {
         const std::string* body;
@@ -116,8 +118,8 @@ TEST_F(CurlWWWTest, HeadersGoWithEitherMethodOneLineEachAndTheBodysLengthWins)
 TEST_F(CurlWWWTest, HeaderTextWithALineBreakIsRefusedWithOneError)
 {
     LogCapture log;
-    WWW* request = Finish(Start(m_Server.Url("/echo"), nullptr,
-                                {{"Good", "1"}, {"Injected", "1\r\nEvil: 2"}, {"Bad\nName", "3"}}));
+    WWW* request = Finish(
+        Start(m_Server.Url("/echo"), nullptr, {{"Good", "1"}, {"Injected", "1\r\nEvil: 2"}, {"Bad\nName", "3"}}));
     EXPECT_TRUE(request->HasDownloaded());
     ASSERT_TRUE(m_Server.WaitForRequests(1));
     const HttpTestServer::Request sent = m_Server.GetRequests()[0];
@@ -303,10 +305,12 @@ TEST_F(CurlWWWTest, DroppingARunningRequestKeepsItUntilItsTransferIsCancelled)
 TEST_F(CurlWWWTest, TheWaitingFetchRunsItsOwnTransferToItsEnd)
 {
     // The server pauses mid-way until another thread lets it go on; the fetch waits across it.
-    std::thread opener([&] {
-        if (m_Server.WaitForPauses(1))
-            m_Server.OpenGate();
-    });
+    std::thread opener(
+        [&]
+        {
+            if (m_Server.WaitForPauses(1))
+                m_Server.OpenGate();
+        });
     WWW* request = CreateWWWAndWait(m_Server.Url("/gated"), kTestDeadlineSeconds);
     opener.join();
     request->Retain();

@@ -141,13 +141,13 @@ void WWW::DrainMainThreadReleases()
         request->Release();
 }
 
-void WaitForWWW(WWW* request, Object* behaviour, void (*resume)(Object* behaviour, void* resumeData),
-                void* resumeData, void (*finish)(void* resumeData))
+void WaitForWWW(WWW* request, Object* behaviour, void (*resume)(Object* behaviour, void* resumeData), void* resumeData,
+                void (*finish)(void* resumeData))
 {
     request->Retain();
     RequestPoll* poll = new RequestPoll{request, resume, resumeData, finish, false};
-    ScheduleDelayedCall(&RequestPollCallback, PPtr<Object>(behaviour), 0.0f, poll, kPollRepeatRate,
-                        &RequestPollCleanup, kPollMode);
+    ScheduleDelayedCall(&RequestPollCallback, PPtr<Object>(behaviour), 0.0f, poll, kPollRepeatRate, &RequestPollCleanup,
+                        kPollMode);
 }
 
 void QueueRequestPollForCoroutine(WWW* request, void (*continueCallback)(Object* behaviour, void* record),

@@ -94,8 +94,8 @@ protected:
     bool m_WebStreamChecked;     // the header question is answered
     size_t m_BytesFed;           // bytes already handed to the web stream
     bool m_LastChunkFed;
-    bool m_Cached;       // unset here: no download goes through the cache
-    int m_CacheVersion;  // unset here
+    bool m_Cached;      // unset here: no download goes through the cache
+    int m_CacheVersion; // unset here
     int m_ThreadPriority;
     std::string m_ResponseHeaders; // never filled on this platform
 };
@@ -111,8 +111,8 @@ WWW* CreateWWWAndWait(const std::string& url, double timeoutSeconds);
 // first poll that finds it done calls resume (behaviour, resumeData) and removes itself. The
 // poll holds a reference of the request; when it goes (done, cancelled or its behaviour
 // destroyed) it drops that and calls finish (resumeData).
-void WaitForWWW(WWW* request, Object* behaviour, void (*resume)(Object* behaviour, void* resumeData),
-                void* resumeData, void (*finish)(void* resumeData));
+void WaitForWWW(WWW* request, Object* behaviour, void (*resume)(Object* behaviour, void* resumeData), void* resumeData,
+                void (*finish)(void* resumeData));
 // The scheduler's row for a coroutine that yields a request: WaitForWWW with the coroutine's
 // continue callback, record and cleanup.
 void QueueRequestPollForCoroutine(WWW* request, void (*continueCallback)(Object* behaviour, void* record),

@@ -52,8 +52,8 @@ size_t WWWCached::GetPartialSize()
 
 bool WWWCached::HasDownloaded()
 {
-    ErrorString(("You are trying to load data from a www stream which had the following error when downloading.\n" +
-                 m_Error)
-                    .c_str());
+    ErrorString(
+        ("You are trying to load data from a www stream which had the following error when downloading.\n" + m_Error)
+            .c_str());
     return false;
 }

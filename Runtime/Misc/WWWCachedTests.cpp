@@ -25,9 +25,9 @@ TEST(WWWCachedTest, IsDoneAtOnceWithTheUnsupportedErrorAndRefusesItsData)
     EXPECT_FALSE(request->HasDownloaded());
     const std::string refused = "WWWCached data can only be accessed using the assetBundle property!";
     EXPECT_EQ(log.Take(), (std::vector<std::string>{refused, refused,
-                                                     "You are trying to load data from a www stream which had the "
-                                                     "following error when downloading.\nCaching is not supported "
-                                                     "on this platform."}));
+                                                    "You are trying to load data from a www stream which had the "
+                                                    "following error when downloading.\nCaching is not supported "
+                                                    "on this platform."}));
     request->Cancel();
     EXPECT_TRUE(request->IsDone());
     request->Release();

@@ -297,8 +297,8 @@ void ContinueCoroutine(CoroutineRecord* record)
     {
         // The poll holds a reference of the record until its cleanup.
         ++record->m_RefCount;
-        QueueRequestPollForCoroutine(static_cast<WWW*>(handle), &CoroutineContinueCallback, record->m_Behaviour,
-                                     record, &CoroutineCleanup);
+        QueueRequestPollForCoroutine(static_cast<WWW*>(handle), &CoroutineContinueCallback, record->m_Behaviour, record,
+                                     &CoroutineCleanup);
     }
     else if (IsInstanceOf(klass, classes.m_AsyncOperation) &&
              (handle = FirstNativePointer(current, classes.m_AsyncOperation)) != nullptr)
