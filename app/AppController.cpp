@@ -7,6 +7,8 @@
 #include "PlatformDependent/Linux/KeyboardController.h"
 #include "PlatformDependent/Linux/MoviePlayerContext.h"
 
+#include "PlatformDependent/Linux/CurlWWW.h"
+
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Input/KeyNames.h"
@@ -97,6 +99,8 @@ bool AppController::Repaint()
     if (m_Options.m_Trace)
         SetPlayerLoopTrace(&trace);
 
+    // Downloads move on before the frame's input, so that scripts see this repaint's data.
+    PumpWebRequests();
     DeliverInput(m_FramesRun + 1);
     // The last counted frame writes the requested screenshot at its end.
     if (!m_Options.m_ScreenshotPath.empty() && m_FramesRun + 1 == m_Options.m_FrameCount)

@@ -12,6 +12,7 @@
 #include "Runtime/Misc/NativeMessageQueue.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Misc/AsyncOperation.h"
+#include "Runtime/Misc/WWW.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TemporaryAllocator.h"
@@ -176,6 +177,7 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     // this thread.
     DrainCoroutineReleaseQueue();
     AsyncOperation::DrainMainThreadReleases();
+    WWW::DrainMainThreadReleases();
 
     Trace(kPhaseTimeUpdate);
     TimeManager& time = GetTimeManager();

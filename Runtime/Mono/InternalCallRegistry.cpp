@@ -34,6 +34,7 @@
 #include "Runtime/Export/iPhoneSettingsBindings.h"
 #include "Runtime/Export/iPhoneKeyboardBindings.h"
 #include "Runtime/Export/iPhoneUtilsBindings.h"
+#include "Runtime/Export/WWWBindings.h"
 
 #include <mono/metadata/loader.h>
 
@@ -73,6 +74,7 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kiPhoneSettingsBindings,
     &kiPhoneKeyboardBindings,
     &kiPhoneUtilsBindings,
+    &kWWWBindings,
     nullptr,
 };
 

@@ -8,6 +8,7 @@
 // looks (the engine's managed folder and the system's assemblies).
 //
 // Threads: the main thread, which is the engine's main thread.
+#include "PlatformDependent/Linux/CurlWWW.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Threads/Thread.h"
@@ -114,6 +115,10 @@ int main(int argc, char** argv)
     OpenConsole();
     SetLogCallback(&CaptureEngineLog, false);
     mono_add_internal_call("OrvikTestSupport.EngineLog::Take", reinterpret_cast<const void*>(&TakeEngineLog));
+    // Web requests move on where the shell would pump them: when a test asks.
+    mono_add_internal_call("OrvikTestSupport.WebRequests::Pump", reinterpret_cast<const void*>(&PumpWebRequests));
+    mono_add_internal_call("OrvikTestSupport.WebRequests::RunningCount",
+                           reinterpret_cast<const void*>(&GetRunningWebRequestCount));
     if (dataFolder.empty())
     {
         if (!LoadEngineScripting(ORVIK_ENGINE_DATA_DIR))
