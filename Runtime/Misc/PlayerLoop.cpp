@@ -13,6 +13,7 @@
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Serialize/OrvikWebStream.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TemporaryAllocator.h"
 
@@ -39,6 +40,7 @@ PlayerLoopPresentHook s_PresentHook = nullptr;
 
 const char* const kPhaseNames[] = {
     "TimeUpdate",
+    "WebStreams",
     "Preloading",
     "ProcessInput",
     "DelayedCallsBeforeFixed",
@@ -180,6 +182,9 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     Trace(kPhaseTimeUpdate);
     TimeManager& time = GetTimeManager();
     time.Update();
+
+    Trace(kPhaseWebStreams);
+    OrvikWebStream::UpdateAll();
 
     Trace(kPhasePreloading);
     GetPreloadManager().UpdatePreloading();
