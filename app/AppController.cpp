@@ -5,6 +5,8 @@
 #include "app/PlayerGlue.h"
 #include "app/QuitSignals.h"
 
+#include "PlatformDependent/Linux/CurlWWW.h"
+
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Input/KeyNames.h"
@@ -94,6 +96,8 @@ bool AppController::Repaint()
     if (m_Options.m_Trace)
         SetPlayerLoopTrace(&trace);
 
+    // Downloads move on before the frame's input, so that scripts see this repaint's data.
+    PumpWebRequests();
     DeliverInput(m_FramesRun + 1);
     // The last counted frame writes the requested screenshot at its end.
     if (!m_Options.m_ScreenshotPath.empty() && m_FramesRun + 1 == m_Options.m_FrameCount)

@@ -37,7 +37,7 @@ protected:
 
     PackedStreamDownload& Download(const std::string& name)
     {
-        m_Downloads.emplace_back(new PackedStreamDownload(ORVIK_TEST_WEBSTREAM_DIR, name));
+        m_Downloads.push_back(PackedStreamDownload::Make(ORVIK_TEST_WEBSTREAM_DIR, name));
         return *m_Downloads.back();
     }
 
@@ -61,7 +61,7 @@ protected:
         return range.first != range.second ? range.first->second : kNone;
     }
 
-    std::vector<std::unique_ptr<PackedStreamDownload>> m_Downloads;
+    std::vector<PackedStreamDownload::Ptr> m_Downloads;
 };
 
 struct OperationReference

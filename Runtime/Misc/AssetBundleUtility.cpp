@@ -7,7 +7,7 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
-#include "Runtime/Misc/WebStreamDownload.h"
+#include "Runtime/Misc/WWW.h"
 #include "Runtime/Serialize/CompressedFileStream.h"
 #include "Runtime/Serialize/OrvikWebStream.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -29,7 +29,7 @@ bool StartsWith(const std::string& text, const char* prefix)
 
 void LogWithUrl(const char* format, const char* url)
 {
-    const std::string text = url != nullptr ? url : "";
+    const std::string text = url;
     std::vector<char> line(std::char_traits<char>::length(format) + text.size() + 1);
     std::snprintf(line.data(), line.size(), format, text.c_str());
     ErrorString(line.data());
@@ -44,14 +44,14 @@ PreloadLevelOperation* NewFinishedOperation()
 }
 } // namespace
 
-AssetBundle* ExtractAssetBundle(WebStreamDownload& download)
+AssetBundle* ExtractAssetBundle(WWW& download)
 {
     if (!download.HasDownloaded())
         return nullptr;
     download.WaitForWebStream();
     // Cached requests would answer the bundle of the download cache, which this platform does not
     // keep: they never reach here with data.
-    if (download.GetType() == WebStreamDownload::kCachedRequest)
+    if (download.GetType() == WWW::kCachedRequest)
         return nullptr;
 
     OrvikWebStream* stream = download.GetWebStream();
@@ -85,7 +85,7 @@ AssetBundle* ExtractAssetBundle(WebStreamDownload& download)
             persistentManager.Unlock();
             LogWithUrl("The asset bundle '%s' can't be loaded because another asset bundle with the same files are "
                        "already loaded",
-                       download.GetUrl());
+                       download.GetUrl().c_str());
             return nullptr;
         }
     }
@@ -105,7 +105,7 @@ AssetBundle* ExtractAssetBundle(WebStreamDownload& download)
             persistentManager.Unlock();
             LogWithUrl("The asset bundle '%s' can't be loaded because it was not built with the right version or "
                        "build target.",
-                       download.GetUrl());
+                       download.GetUrl().c_str());
             return nullptr;
         }
         registered.push_back(file.first);

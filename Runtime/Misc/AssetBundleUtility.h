@@ -9,14 +9,14 @@
 
 class AssetBundle;
 class AsyncOperation;
-class WebStreamDownload;
+class WWW;
 
 // The bundle of a finished download: the stream's files registered as memory streams, the
 // bundle object read from the first file (path ID 1) or, for a stream without one (levels), a
 // new empty bundle that owns the files. Every later call on the same download answers the same
 // bundle. Null with one logged error when the download has no usable stream, the stream is no
 // bundle, or another bundle has a file of the same name loaded.
-AssetBundle* ExtractAssetBundle(WebStreamDownload& download);
+AssetBundle* ExtractAssetBundle(WWW& download);
 
 // A background load of the named asset's dependencies (the main asset's for an empty name). The
 // caller owns the returned reference. An unknown name, an asset already loaded or one without

@@ -12,6 +12,7 @@
 #include "Runtime/Misc/NativeMessageQueue.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Misc/AsyncOperation.h"
+#include "Runtime/Misc/WWW.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Serialize/OrvikWebStream.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -178,6 +179,7 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     // this thread.
     DrainCoroutineReleaseQueue();
     AsyncOperation::DrainMainThreadReleases();
+    WWW::DrainMainThreadReleases();
 
     Trace(kPhaseTimeUpdate);
     TimeManager& time = GetTimeManager();

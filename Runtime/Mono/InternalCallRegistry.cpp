@@ -30,6 +30,7 @@
 #include "Runtime/Export/TimeBindings.h"
 #include "Runtime/Export/TransformBindings.h"
 #include "Runtime/Export/Vector3Bindings.h"
+#include "Runtime/Export/WWWBindings.h"
 
 #include <mono/metadata/loader.h>
 
@@ -65,6 +66,7 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kPlayerPrefsBindings,
     &kSystemInfoBindings,
     &kProfilerBindings,
+    &kWWWBindings,
     nullptr,
 };
 

@@ -4,13 +4,15 @@
 // script assemblies, level 0 with its shared assets), so tests see a built level. Prints a line per failure, then "N
 // passed, N failed"; exits non-zero on a failed test, an assembly that cannot be loaded, or one without tests.
 //
-// Tests reach two helpers of the runner by internal call: OrvikTestSupport.EngineLog (the engine's
-// log lines) and OrvikTestSupport.TestDownload (asset bundles of the packed test web streams).
+// Tests reach helpers of the runner by internal call: OrvikTestSupport.EngineLog (the engine's log
+// lines), OrvikTestSupport.WebRequests (pumping the web requests) and OrvikTestSupport.TestDownload
+// (asset bundles of the packed test web streams).
 //
 // An assembly's references are looked up in its own folder first, then where the runtime
 // looks (the engine's managed folder and the system's assemblies).
 //
 // Threads: the main thread, which is the engine's main thread.
+#include "PlatformDependent/Linux/CurlWWW.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleUtility.h"
 #include "Runtime/Misc/Player.h"
@@ -93,15 +95,15 @@ MonoString* TakeEngineLog()
 }
 
 // Finished downloads of the packed test streams, by stream name, for the asset-bundle tests.
-std::map<std::string, std::unique_ptr<PackedStreamDownload>> s_Downloads;
+std::map<std::string, PackedStreamDownload::Ptr> s_Downloads;
 
 // OrvikTestSupport.TestDownload::AssetBundle: the bundle of the named packed stream's download
 // (the same download until Forget), or null with the engine's error logged.
 MonoObject* TestDownloadAssetBundle(MonoString* name)
 {
-    std::unique_ptr<PackedStreamDownload>& download = s_Downloads[ManagedStringToString(name)];
+    PackedStreamDownload::Ptr& download = s_Downloads[ManagedStringToString(name)];
     if (download == nullptr)
-        download.reset(new PackedStreamDownload(ORVIK_TEST_WEBSTREAM_DIR, ManagedStringToString(name)));
+        download = PackedStreamDownload::Make(ORVIK_TEST_WEBSTREAM_DIR, ManagedStringToString(name));
     AssetBundle* bundle = ExtractAssetBundle(*download);
     return reinterpret_cast<MonoObject*>(ObjectToScriptingObject(bundle));
 }
@@ -147,6 +149,10 @@ int main(int argc, char** argv)
     mono_add_internal_call("OrvikTestSupport.TestDownload::AssetBundle",
                            reinterpret_cast<const void*>(&TestDownloadAssetBundle));
     mono_add_internal_call("OrvikTestSupport.TestDownload::Forget", reinterpret_cast<const void*>(&TestDownloadForget));
+    // Web requests move on where the shell would pump them: when a test asks.
+    mono_add_internal_call("OrvikTestSupport.WebRequests::Pump", reinterpret_cast<const void*>(&PumpWebRequests));
+    mono_add_internal_call("OrvikTestSupport.WebRequests::RunningCount",
+                           reinterpret_cast<const void*>(&GetRunningWebRequestCount));
     if (dataFolder.empty())
     {
         if (!LoadEngineScripting(ORVIK_ENGINE_DATA_DIR))
