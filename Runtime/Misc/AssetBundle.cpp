@@ -22,15 +22,28 @@ template <class TransferFunction> void AssetInfo::Transfer(TransferFunction& tra
 }
 
 AssetBundle::AssetBundle(BaseAllocator* allocator, ObjectCreationMode mode)
-    : Super(allocator, mode), m_WebStream(nullptr)
+    : Super(allocator, mode), m_WebStream(nullptr), m_Unloading(false)
 {
     SetHideFlags(kHideFlags);
 }
 
 AssetBundle::~AssetBundle()
 {
-    if (m_WebStream != nullptr)
-        m_WebStream->Release();
+    if (m_WebStream == nullptr)
+        return;
+    // A bundle destroyed other than by Unload still has its files open over the stream's blocks,
+    // which may go with this reference: the files go first, as Unload(false) lets them go.
+    // (Unload does that itself.)
+    PersistentManager* persistentManager = GetPersistentManagerPtr();
+    if (!m_Unloading && persistentManager != nullptr && !m_WebStream->GetDecompressor().WritesToDisk())
+    {
+        for (const CompressedFileStream::Directory::value_type& file : m_WebStream->GetDecompressor().GetDirectory())
+        {
+            persistentManager->ForgetObjectsOfFile(file.first);
+            persistentManager->UnloadStream(file.first);
+        }
+    }
+    m_WebStream->Release();
 }
 
 template <class TransferFunction> void AssetBundle::Transfer(TransferFunction& transfer)
@@ -105,6 +118,7 @@ void AssetBundle::Unload(bool unloadLoadedObjects)
 
     if (found)
     {
+        m_Unloading = true;
         PersistentManager& persistentManager = GetPersistentManager();
         for (const std::string& name : names)
         {

@@ -191,6 +191,20 @@ TEST_F(AssetBundleTest, UnloadingKeepsOrDestroysTheLoadedObjectsAndFreesTheFileN
     }
 }
 
+TEST_F(AssetBundleTest, ABundleDestroyedWithoutUnloadClosesItsFilesBeforeItsStreamGoes)
+{
+    AssetBundle* bundle = ExtractAssetBundle(Download("heroes.orvik3d"));
+    ASSERT_NE(nullptr, bundle);
+    const int loreID = First(*bundle, "lore").asset.GetInstanceID();
+    m_Downloads.clear(); // the bundle holds the stream's last reference
+    DestroyObjectImmediate(bundle);
+    EXPECT_FALSE(m_Manager->IsStreamLoaded("CustomAssetBundle-Heroes"));
+    // What was not loaded cannot be read from freed blocks any more.
+    LogCapture log;
+    EXPECT_EQ(nullptr, LookupOrLoadObjectThreadSafe(loreID));
+    EXPECT_NE(nullptr, ExtractAssetBundle(Download("heroes-again.orvik3d")));
+}
+
 TEST_F(AssetBundleTest, ABundleWithoutFilesLogsThatTheyAreGoneAndReleasesThePreloadLock)
 {
     AssetBundle* empty = NewObject<AssetBundle>();
