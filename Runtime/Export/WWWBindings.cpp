@@ -5,11 +5,14 @@
 // release for the main thread.
 #include "Runtime/Export/WWWBindings.h"
 
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/AssetBundleUtility.h"
 #include "Runtime/Misc/WWW.h"
 #include "Runtime/Misc/WWWCached.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
 #include "Runtime/Mono/ScriptingObject.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
@@ -129,6 +132,14 @@ static void OrvikEngine_WWW_LoadOrvikWeb(ScriptingObject* self)
                            request->GetUrl().c_str()));
 }
 
+static MonoObject* OrvikEngine_WWW_get_assetBundle(ScriptingObject* self)
+{
+    WWW* request = GetRequest(self);
+    if (request == nullptr)
+        return RaiseNullExceptionFormat("%s", kDisposedText), nullptr;
+    return reinterpret_cast<MonoObject*>(ObjectToScriptingObject(ExtractAssetBundle(*request)));
+}
+
 static MonoArray* OrvikEngine_WWW_get_bytes(ScriptingObject* self)
 {
     WWW* request = GetRequest(self);
@@ -225,6 +236,7 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, GetURL),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, InitWWW),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, LoadOrvikWeb),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_assetBundle),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_bytes),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_error),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_isDone),

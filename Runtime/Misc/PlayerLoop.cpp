@@ -14,6 +14,7 @@
 #include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Misc/WWW.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Serialize/OrvikWebStream.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TemporaryAllocator.h"
 
@@ -40,6 +41,7 @@ PlayerLoopPresentHook s_PresentHook = nullptr;
 
 const char* const kPhaseNames[] = {
     "TimeUpdate",
+    "WebStreams",
     "Preloading",
     "ProcessInput",
     "DelayedCallsBeforeFixed",
@@ -182,6 +184,9 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     Trace(kPhaseTimeUpdate);
     TimeManager& time = GetTimeManager();
     time.Update();
+
+    Trace(kPhaseWebStreams);
+    OrvikWebStream::UpdateAll();
 
     Trace(kPhasePreloading);
     GetPreloadManager().UpdatePreloading();

@@ -3,6 +3,7 @@
 
 #include "Runtime/Export/AnimationCurveBindings.h"
 #include "Runtime/Export/ApplicationBindings.h"
+#include "Runtime/Export/AssetBundleBindings.h"
 #include "Runtime/Export/AsyncOperationBindings.h"
 #include "Runtime/Export/BehaviourBindings.h"
 #include "Runtime/Export/BoundsBindings.h"
@@ -59,6 +60,7 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kScriptableObjectBindings,
     &kAsyncOperationBindings,
     &kResourcesBindings,
+    &kAssetBundleBindings,
     &kRandomBindings,
     &kDebugBindings,
     &kOrvikLogWriterBindings,

@@ -168,6 +168,14 @@ namespace OrvikEngine
             get;
         }
 
+        // The asset bundle the downloaded web stream holds (the same object on every read); null,
+        // with the reason logged, when the download is no bundle.
+        public extern AssetBundle assetBundle
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         public extern int size
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
