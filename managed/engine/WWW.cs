@@ -37,6 +37,11 @@ namespace OrvikEngine
             InitWWW(url, postData, FlattenHeaders(headers));
         }
 
+        // The form's body and content-type header, read once here.
+        public WWW(string url, WebForm form) : this(url, form.Body, form.Headers)
+        {
+        }
+
         // A download through the cache.
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal extern WWW(string url, int version);
@@ -49,6 +54,29 @@ namespace OrvikEngine
         // The text at the URL, fetched before returning; the empty string when that failed.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern string GetURL(string url);
+
+        public static string EncodeUrl(string s)
+        {
+            return EncodeUrl(s, Encoding.UTF8);
+        }
+
+        public static string EncodeUrl(string s, Encoding e)
+        {
+            return string.IsNullOrEmpty(s) ? s : WebUrlCoder.Encode(s, e);
+        }
+
+        public static string DecodeUrl(string s)
+        {
+            return DecodeUrl(s, Encoding.UTF8);
+        }
+
+        // Text with nothing to decode comes back as the same instance.
+        public static string DecodeUrl(string s, Encoding e)
+        {
+            if (s == null || (s.IndexOf('%') < 0 && s.IndexOf('+') < 0))
+                return s;
+            return WebUrlCoder.Decode(s, e);
+        }
 
         public void Dispose()
         {

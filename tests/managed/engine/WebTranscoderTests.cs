@@ -122,5 +122,19 @@ namespace OrvikEngineTests
             Assert.AreEqual(255, WebTranscoder.HexPairToByte(A("xfF"), 1));
             Assert.AreEqual(63, WebTranscoder.HexPairToByte(A("0g"), 0));
         }
+
+        [Test]
+        public void TheRequestsUrlCodersPassEmptyAndPlainTextThrough()
+        {
+            Assert.IsNull(WWW.EncodeUrl(null));
+            Assert.AreEqual("", WWW.EncodeUrl(""));
+            Assert.AreEqual("a+b%26%C3%A9", WWW.EncodeUrl("a b&\u00e9"));
+            Assert.AreEqual("%E9", WWW.EncodeUrl("\u00e9", Encoding.GetEncoding("iso-8859-1")));
+            Assert.IsNull(WWW.DecodeUrl(null));
+            string plain = new string(new char[] { 'a', 'b' });
+            Assert.AreSame(plain, WWW.DecodeUrl(plain), "nothing to decode: the same instance");
+            Assert.AreEqual("a b", WWW.DecodeUrl("a+b"));
+            Assert.AreEqual("\u00e9", WWW.DecodeUrl("%C3%A9"));
+        }
     }
 }

@@ -75,6 +75,20 @@ namespace OrvikWebTests
         }
 
         [Test]
+        public void AFormPostsItsBodyWithItsContentType()
+        {
+            WebForm form = new WebForm();
+            form.AddTextField("name", "a b");
+            form.AddTextField("n", 3);
+            WWW echo = Finish(new WWW(Url("/echo"), form));
+            Assert.IsNull(echo.error);
+            Assert.AreEqual("name=a+b&n=3", echo.text);
+            WWW sent = Finish(new WWW(Url("/headers"), form));
+            StringAssert.StartsWith("POST\n", sent.text);
+            StringAssert.Contains("\nContent-Type: application/x-www-form-urlencoded\n", sent.text);
+        }
+
+        [Test]
         public void APostSendsItsBodyAndTheTablesHeadersAsText()
         {
             Hashtable headers = new Hashtable();
