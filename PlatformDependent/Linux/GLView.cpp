@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/ScreenManagerIPhone.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -18,6 +19,7 @@
 #include <link.h>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -38,6 +40,10 @@ struct GLViewState
     // Window.
     SDL_Window* window = nullptr;
     SDL_GLContext windowContext = nullptr;
+    // The window context's EGL handles, so present can make it current without SDL.
+    EGLDisplay windowDisplay = EGL_NO_DISPLAY;
+    EGLSurface windowEGLSurface = EGL_NO_SURFACE;
+    EGLContext windowEGLContext = EGL_NO_CONTEXT;
     int windowOrientation = 0; // the orientation the window is laid out for
     int windowScale = 1;
     int windowWidth = 0;
@@ -111,6 +117,9 @@ bool CreateWindowContext(int api)
         s_View.windowContext = nullptr;
         return false;
     }
+    s_View.windowDisplay = eglGetCurrentDisplay();
+    s_View.windowEGLSurface = eglGetCurrentSurface(EGL_DRAW);
+    s_View.windowEGLContext = eglGetCurrentContext();
     return true;
 }
 
@@ -148,20 +157,31 @@ bool CreateWindowAndContext(int api)
             SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
             SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            {
+                ErrorString(std::string("Window: SDL video start failed: ") + SDL_GetError());
                 return false;
+            }
             // Without a display SDL falls back to its off-screen driver, which shows nothing: a
-            // window run needs a real display unless the user chose the driver.
+            // window run needs a real display unless the user chose the driver. (SDL lands there
+            // too when the X server refuses the connection, e.g. an Xvfb resetting after its
+            // last client left.)
             const char* driver = SDL_GetCurrentVideoDriver();
             const bool shows = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
             if (!shows && !std::getenv("SDL_VIDEODRIVER"))
             {
+                ErrorString(std::string("Window: no display to open a window on (SDL video driver '") +
+                            (driver ? driver : "") + "')");
                 SDL_QuitSubSystem(SDL_INIT_VIDEO);
                 return false;
             }
             s_View.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                              kSurfaceWidth, kSurfaceHeight, SDL_WINDOW_OPENGL);
             if (!s_View.window)
+            {
+                ErrorString(std::string("Window: cannot create the window: ") + SDL_GetError());
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
                 return false;
+            }
         }
         return CreateWindowContext(api);
     }
@@ -192,6 +212,9 @@ void ReleaseWindowAndContext()
         SDL_GL_MakeCurrent(s_View.window, nullptr);
         SDL_GL_DeleteContext(s_View.windowContext);
         s_View.windowContext = nullptr;
+        s_View.windowDisplay = EGL_NO_DISPLAY;
+        s_View.windowEGLSurface = EGL_NO_SURFACE;
+        s_View.windowEGLContext = EGL_NO_CONTEXT;
     }
     if (s_View.window)
     {
@@ -466,8 +489,50 @@ void PresentFrame()
         PresentSurface(s_View.surface);
 }
 
+namespace
+{
+// Makes the shell's context current when another one is; restores the other one on leaving.
+class ShellContextScope
+{
+public:
+    ShellContextScope()
+        : m_Display(eglGetCurrentDisplay()), m_Draw(eglGetCurrentSurface(EGL_DRAW)),
+          m_Read(eglGetCurrentSurface(EGL_READ)), m_Context(eglGetCurrentContext())
+    {
+        const bool window = s_View.windowEGLContext != EGL_NO_CONTEXT;
+        const EGLDisplay display = window ? s_View.windowDisplay : s_View.display;
+        const EGLSurface surface = window ? s_View.windowEGLSurface : EGL_NO_SURFACE;
+        const EGLContext context = window ? s_View.windowEGLContext : s_View.context;
+        if (context == EGL_NO_CONTEXT || (m_Context == context && m_Draw == surface))
+            return;
+        m_Switched = eglMakeCurrent(display, surface, surface, context) == EGL_TRUE;
+        m_ShellDisplay = display;
+    }
+    ~ShellContextScope()
+    {
+        if (!m_Switched)
+            return;
+        if (m_Context != EGL_NO_CONTEXT)
+            eglMakeCurrent(m_Display, m_Draw, m_Read, m_Context);
+        else
+            eglMakeCurrent(m_ShellDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+    ShellContextScope(const ShellContextScope&) = delete;
+    ShellContextScope& operator=(const ShellContextScope&) = delete;
+
+private:
+    EGLDisplay m_Display;
+    EGLSurface m_Draw;
+    EGLSurface m_Read;
+    EGLContext m_Context;
+    EGLDisplay m_ShellDisplay = EGL_NO_DISPLAY;
+    bool m_Switched = false;
+};
+} // namespace
+
 void PresentSurface(WindowSurface& surface)
 {
+    const ShellContextScope shellContext;
     GLESEntryPoints& gl = GetGLES();
     CheckGLError("PresentSurface", 679);
     gl.BindRenderbuffer(GL_RENDERBUFFER, surface.colorBuffer);
