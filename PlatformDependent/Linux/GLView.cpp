@@ -6,7 +6,6 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/ScreenManagerIPhone.h"
-#include "Runtime/Utilities/LogAssert.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -158,7 +157,7 @@ bool CreateWindowAndContext(int api)
             SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             {
-                ErrorString(std::string("Window: SDL video start failed: ") + SDL_GetError());
+                std::fprintf(stderr, "Window: SDL video start failed: %s\n", SDL_GetError());
                 return false;
             }
             // Without a display SDL falls back to its off-screen driver, which shows nothing: a
@@ -169,8 +168,8 @@ bool CreateWindowAndContext(int api)
             const bool shows = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
             if (!shows && !std::getenv("SDL_VIDEODRIVER"))
             {
-                ErrorString(std::string("Window: no display to open a window on (SDL video driver '") +
-                            (driver ? driver : "") + "')");
+                std::fprintf(stderr, "Window: no display to open a window on (SDL video driver '%s')\n",
+                             driver ? driver : "");
                 SDL_QuitSubSystem(SDL_INIT_VIDEO);
                 return false;
             }
@@ -178,7 +177,7 @@ bool CreateWindowAndContext(int api)
                                              kSurfaceWidth, kSurfaceHeight, SDL_WINDOW_OPENGL);
             if (!s_View.window)
             {
-                ErrorString(std::string("Window: cannot create the window: ") + SDL_GetError());
+                std::fprintf(stderr, "Window: cannot create the window: %s\n", SDL_GetError());
                 SDL_QuitSubSystem(SDL_INIT_VIDEO);
                 return false;
             }
@@ -390,7 +389,12 @@ bool CreateGfxDevice()
         if (s_View.options.m_Api != 0 && s_View.options.m_Api != api)
             continue;
         if (!CreateWindowAndContext(api))
+        {
+            // Without a window no other API helps.
+            if (s_View.options.m_Window && !s_View.window)
+                break;
             continue;
+        }
         if (LoadGLESEntryPoints(api))
         {
             s_View.api = api;
