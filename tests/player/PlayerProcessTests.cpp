@@ -579,6 +579,11 @@ TEST(PlayerProcess, AWindowWithoutADisplayFailsWithTheGraphicsDeviceLine)
         setenv("DISPLAY", saved.c_str(), 1);
     EXPECT_EQ(1, result.exitStatus) << result.output;
     EXPECT_TRUE(Contains(result.output, "   gfx device intialization failed\n")) << result.output;
+    // Once: without a window no other graphics API is tried.
+    const std::string reason = "Window: no display to open a window on";
+    const size_t at = result.output.find(reason);
+    EXPECT_NE(std::string::npos, at) << result.output;
+    EXPECT_EQ(std::string::npos, result.output.find(reason, at + 1)) << result.output;
 }
 
 TEST(PlayerProcess, AWindowRunUnderAVirtualDisplayRendersThirtyFramesAndAScreenshot)
