@@ -18,6 +18,7 @@
 #include <link.h>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -38,6 +39,10 @@ struct GLViewState
     // Window.
     SDL_Window* window = nullptr;
     SDL_GLContext windowContext = nullptr;
+    // The window context's EGL handles, so present can make it current without SDL.
+    EGLDisplay windowDisplay = EGL_NO_DISPLAY;
+    EGLSurface windowEGLSurface = EGL_NO_SURFACE;
+    EGLContext windowEGLContext = EGL_NO_CONTEXT;
     int windowOrientation = 0; // the orientation the window is laid out for
     int windowScale = 1;
     int windowWidth = 0;
@@ -111,6 +116,9 @@ bool CreateWindowContext(int api)
         s_View.windowContext = nullptr;
         return false;
     }
+    s_View.windowDisplay = eglGetCurrentDisplay();
+    s_View.windowEGLSurface = eglGetCurrentSurface(EGL_DRAW);
+    s_View.windowEGLContext = eglGetCurrentContext();
     return true;
 }
 
@@ -148,20 +156,31 @@ bool CreateWindowAndContext(int api)
             SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
             SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            {
+                std::fprintf(stderr, "Window: SDL video start failed: %s\n", SDL_GetError());
                 return false;
+            }
             // Without a display SDL falls back to its off-screen driver, which shows nothing: a
-            // window run needs a real display unless the user chose the driver.
+            // window run needs a real display unless the user chose the driver. (SDL lands there
+            // too when the X server refuses the connection, e.g. an Xvfb resetting after its
+            // last client left.)
             const char* driver = SDL_GetCurrentVideoDriver();
             const bool shows = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
             if (!shows && !std::getenv("SDL_VIDEODRIVER"))
             {
+                std::fprintf(stderr, "Window: no display to open a window on (SDL video driver '%s')\n",
+                             driver ? driver : "");
                 SDL_QuitSubSystem(SDL_INIT_VIDEO);
                 return false;
             }
             s_View.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                              kSurfaceWidth, kSurfaceHeight, SDL_WINDOW_OPENGL);
             if (!s_View.window)
+            {
+                std::fprintf(stderr, "Window: cannot create the window: %s\n", SDL_GetError());
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
                 return false;
+            }
         }
         return CreateWindowContext(api);
     }
@@ -192,6 +211,9 @@ void ReleaseWindowAndContext()
         SDL_GL_MakeCurrent(s_View.window, nullptr);
         SDL_GL_DeleteContext(s_View.windowContext);
         s_View.windowContext = nullptr;
+        s_View.windowDisplay = EGL_NO_DISPLAY;
+        s_View.windowEGLSurface = EGL_NO_SURFACE;
+        s_View.windowEGLContext = EGL_NO_CONTEXT;
     }
     if (s_View.window)
     {
@@ -367,7 +389,12 @@ bool CreateGfxDevice()
         if (s_View.options.m_Api != 0 && s_View.options.m_Api != api)
             continue;
         if (!CreateWindowAndContext(api))
+        {
+            // Without a window no other API helps.
+            if (s_View.options.m_Window && !s_View.window)
+                break;
             continue;
+        }
         if (LoadGLESEntryPoints(api))
         {
             s_View.api = api;
@@ -466,8 +493,50 @@ void PresentFrame()
         PresentSurface(s_View.surface);
 }
 
+namespace
+{
+// Makes the shell's context current when another one is; restores the other one on leaving.
+class ShellContextScope
+{
+public:
+    ShellContextScope()
+        : m_Display(eglGetCurrentDisplay()), m_Draw(eglGetCurrentSurface(EGL_DRAW)),
+          m_Read(eglGetCurrentSurface(EGL_READ)), m_Context(eglGetCurrentContext())
+    {
+        const bool window = s_View.windowEGLContext != EGL_NO_CONTEXT;
+        const EGLDisplay display = window ? s_View.windowDisplay : s_View.display;
+        const EGLSurface surface = window ? s_View.windowEGLSurface : EGL_NO_SURFACE;
+        const EGLContext context = window ? s_View.windowEGLContext : s_View.context;
+        if (context == EGL_NO_CONTEXT || (m_Context == context && m_Draw == surface))
+            return;
+        m_Switched = eglMakeCurrent(display, surface, surface, context) == EGL_TRUE;
+        m_ShellDisplay = display;
+    }
+    ~ShellContextScope()
+    {
+        if (!m_Switched)
+            return;
+        if (m_Context != EGL_NO_CONTEXT)
+            eglMakeCurrent(m_Display, m_Draw, m_Read, m_Context);
+        else
+            eglMakeCurrent(m_ShellDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+    ShellContextScope(const ShellContextScope&) = delete;
+    ShellContextScope& operator=(const ShellContextScope&) = delete;
+
+private:
+    EGLDisplay m_Display;
+    EGLSurface m_Draw;
+    EGLSurface m_Read;
+    EGLContext m_Context;
+    EGLDisplay m_ShellDisplay = EGL_NO_DISPLAY;
+    bool m_Switched = false;
+};
+} // namespace
+
 void PresentSurface(WindowSurface& surface)
 {
+    const ShellContextScope shellContext;
     GLESEntryPoints& gl = GetGLES();
     CheckGLError("PresentSurface", 679);
     gl.BindRenderbuffer(GL_RENDERBUFFER, surface.colorBuffer);

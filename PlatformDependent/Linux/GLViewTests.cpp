@@ -9,6 +9,7 @@
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/ScreenManagerIPhone.h"
 
+#include <EGL/egl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -111,6 +113,40 @@ protected:
     std::vector<std::string> m_Files;
 };
 
+// A second context of the API on the shell's display, current while it lives; the shell's
+// context is current again afterwards.
+class OtherContext
+{
+public:
+    explicit OtherContext(int api)
+        : m_Display(eglGetCurrentDisplay()), m_ShellDraw(eglGetCurrentSurface(EGL_DRAW)),
+          m_ShellRead(eglGetCurrentSurface(EGL_READ)), m_Shell(eglGetCurrentContext())
+    {
+        const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, api == 2 ? EGL_OPENGL_ES2_BIT : EGL_OPENGL_ES_BIT,
+                                           EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_NONE};
+        EGLConfig config = nullptr;
+        EGLint count = 0;
+        const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, api, EGL_NONE};
+        if (eglChooseConfig(m_Display, configAttributes, &config, 1, &count) && count == 1)
+            m_Context = eglCreateContext(m_Display, config, EGL_NO_CONTEXT, contextAttributes);
+        if (m_Context != EGL_NO_CONTEXT && !eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_Context))
+            ADD_FAILURE() << "cannot make a second context current";
+    }
+    ~OtherContext()
+    {
+        eglMakeCurrent(m_Display, m_ShellDraw, m_ShellRead, m_Shell);
+        if (m_Context != EGL_NO_CONTEXT)
+            eglDestroyContext(m_Display, m_Context);
+    }
+    EGLContext Get() const { return m_Context; }
+
+private:
+    EGLDisplay m_Display;
+    EGLSurface m_ShellDraw, m_ShellRead;
+    EGLContext m_Shell;
+    EGLContext m_Context = EGL_NO_CONTEXT;
+};
+
 bool HasDisplay()
 {
     return std::getenv("DISPLAY") != nullptr;
@@ -142,6 +178,52 @@ TEST_P(GLViewTest, ARedClearIsCapturedAsARedRGBPngOfThePortraitSurface)
             EXPECT_LE(p[2], 3);
         }
     }
+}
+
+// Mesa answers an ES 2.0 request with a later version; the shell counts the API it asked for.
+// Mesa has no multisample extension, so a surface asked for samples gets none.
+TEST_P(GLViewTest, TheContextCountsAsTheApiAskedForAndASurfaceHasNoSamplesWithoutTheMultisampleExtension)
+{
+    StartDevice(false);
+    GLESEntryPoints& gl = GetGLES();
+    const char* version = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
+    ASSERT_NE(nullptr, version);
+    EXPECT_EQ(0, std::strncmp(version, "OpenGL ES", 9)) << version;
+    EXPECT_EQ(GetParam(), GetGLContextAPI()) << version;
+
+    const char* extensions = reinterpret_cast<const char*>(gl.GetString(GL_EXTENSIONS));
+    const bool multisample = HasGLExtension(extensions, "GL_APPLE_framebuffer_multisample");
+    EXPECT_EQ(multisample, IsMultisampleSupported());
+    WindowSurface surface;
+    ASSERT_TRUE(CreateWindowSurface(surface, kGLColorFormatRGB565, kGLDepthFormat16, 4));
+    if (!multisample)
+    {
+        EXPECT_EQ(0, surface.samples);
+    }
+    EXPECT_EQ(0u, surface.msaaFramebuffer);
+    DestroyWindowSurface(surface);
+    SetDefaultFramebuffer(static_cast<int>(GetWindowSurface().framebuffer));
+    gl.BindFramebuffer(GL_FRAMEBUFFER, GetWindowSurface().framebuffer);
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), gl.GetError());
+}
+
+// Present works in the shell's context whatever is current: a GL error left pending there is
+// reported, and the other context is current again afterwards.
+TEST_P(GLViewTest, PresentChecksTheShellsContextWhenAnotherIsCurrentAndGivesThatOneBack)
+{
+    StartDevice(false);
+    GetGLES().Enable(0xFFFF); // GL_INVALID_ENUM, pending in the shell's context
+    {
+        const OtherContext other(GetParam());
+        ASSERT_NE(EGL_NO_CONTEXT, other.Get());
+        testing::internal::CaptureStdout();
+        PresentFrame();
+        EXPECT_EQ("OpenGLES error 0x0500 in PresentSurface:679\n", testing::internal::GetCapturedStdout());
+        EXPECT_EQ(other.Get(), eglGetCurrentContext());
+    }
+    testing::internal::CaptureStdout();
+    PresentFrame();
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
 }
 
 TEST_P(GLViewTest, TwoRequestsInAFrameWriteOnlyTheSecond)
@@ -201,15 +283,24 @@ TEST_P(GLViewTest, WindowShowsTheSurfaceTurnedAndClicksLandOnTheSurfacePixelsUnd
     ASSERT_TRUE(HasWindow());
     PaintGrid();
     SetKeepPresentedWindowPixels(true);
-    for (int orientation : {3, 1})
+    for (int orientation : {3, 4, 2, 1})
     {
         Screen().SetScreenOrientation(orientation);
-        PresentFrame();
+        {
+            // Present draws into the window with its own context whatever is current.
+            const OtherContext other(GetParam());
+            ASSERT_NE(EGL_NO_CONTEXT, other.Get());
+            testing::internal::CaptureStdout();
+            PresentFrame();
+            EXPECT_EQ("", testing::internal::GetCapturedStdout()) << orientation;
+            EXPECT_EQ(other.Get(), eglGetCurrentContext());
+        }
         int width = 0, height = 0;
         GetWindowPixelSize(width, height);
         const int scale = GetWindowScale();
-        EXPECT_EQ(orientation == 3 ? 480 * scale : 320 * scale, width);
-        EXPECT_EQ(orientation == 3 ? 320 * scale : 480 * scale, height);
+        const bool landscape = orientation >= 3;
+        EXPECT_EQ(landscape ? 480 * scale : 320 * scale, width);
+        EXPECT_EQ(landscape ? 320 * scale : 480 * scale, height);
         const std::vector<unsigned char>& window = GetPresentedWindowPixels();
         ASSERT_EQ(static_cast<size_t>(width) * height * 4, window.size());
 

@@ -478,6 +478,52 @@ TEST(PlayerProcess, HeadlessRunsWriteTheLastFrameAsAPortraitRGBPngOnEitherGLVers
     }
 }
 
+// The start orientation comes from the player settings; a landscape screen writes a landscape
+// screenshot (its pixels' upright turn is checked on the surface itself).
+TEST(PlayerProcess, ALandscapeStartOrientationWritesALandscapeScreenshot)
+{
+    char pattern[] = "/tmp/orvik-player-landscape-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    const std::filesystem::path folder = pattern;
+    const std::filesystem::path content = folder / "content";
+    std::filesystem::copy(std::filesystem::path(ORVIK_SOURCE_DIR) / "content", content,
+                          std::filesystem::copy_options::recursive);
+    std::string settings;
+    {
+        std::ifstream in(content / "settings.json");
+        settings.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string key = "\"defaultScreenOrientation\": 0";
+    const size_t at = settings.find(key);
+    ASSERT_NE(std::string::npos, at);
+    // Default orientations 3 and 2 start in screen orientations 3 and 4.
+    for (const char* defaultOrientation : {"3", "2"})
+    {
+        SCOPED_TRACE(defaultOrientation);
+        std::string changed = settings;
+        changed.replace(at, key.size(), "\"defaultScreenOrientation\": " + std::string(defaultOrientation));
+        std::ofstream(content / "settings.json") << changed;
+        const std::filesystem::path data = folder / "Data";
+        std::filesystem::remove_all(data);
+        const std::string build =
+            std::string(ORVIK_DATABUILD) + " build '" + content.string() + "' '" + data.string() + "' >/dev/null";
+        ASSERT_EQ(0, std::system(build.c_str()));
+
+        const std::string path = (folder / "shot.png").string();
+        const RunResult result =
+            RunPlayer({"--headless", "--data", data.string(), "--frames", "3", "--unpaced", "--screenshot", path});
+        EXPECT_EQ(0, result.exitStatus) << result.output;
+        uint32_t width = 0, height = 0;
+        int colorType = -1;
+        ASSERT_TRUE(ReadPngHeader(path, width, height, colorType)) << result.output;
+        EXPECT_EQ(480u, width);
+        EXPECT_EQ(320u, height);
+        EXPECT_EQ(2, colorType); // RGB
+        std::filesystem::remove(path);
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(PlayerProcess, ABadInputLineNamesTheFileAndLineAndExits2)
 {
     const struct
@@ -533,6 +579,11 @@ TEST(PlayerProcess, AWindowWithoutADisplayFailsWithTheGraphicsDeviceLine)
         setenv("DISPLAY", saved.c_str(), 1);
     EXPECT_EQ(1, result.exitStatus) << result.output;
     EXPECT_TRUE(Contains(result.output, "   gfx device intialization failed\n")) << result.output;
+    // Once: without a window no other graphics API is tried.
+    const std::string reason = "Window: no display to open a window on";
+    const size_t at = result.output.find(reason);
+    EXPECT_NE(std::string::npos, at) << result.output;
+    EXPECT_EQ(std::string::npos, result.output.find(reason, at + 1)) << result.output;
 }
 
 TEST(PlayerProcess, AWindowRunUnderAVirtualDisplayRendersThirtyFramesAndAScreenshot)
