@@ -4,6 +4,10 @@
 #include "app/FramePacing.h"
 #include "app/PlayerGlue.h"
 #include "app/QuitSignals.h"
+#include "PlatformDependent/Linux/KeyboardController.h"
+#include "PlatformDependent/Linux/MoviePlayerContext.h"
+
+#include "PlatformDependent/Linux/CurlWWW.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
@@ -78,7 +82,7 @@ bool AppController::StartOrvik()
     if (m_Options.m_CaptureFramerate > 0)
         GetTimeManager().SetCaptureFramerate(m_Options.m_CaptureFramerate);
     RegisterAccelerometer();
-    // The on-screen keyboard controller joins with the keyboard layer.
+    InitKeyboard();
     for (int i = 0; i < kLaunchFrames; ++i)
     {
         if (m_Options.m_FrameCount > 0 && m_FramesRun >= m_Options.m_FrameCount)
@@ -95,6 +99,8 @@ bool AppController::Repaint()
     if (m_Options.m_Trace)
         SetPlayerLoopTrace(&trace);
 
+    // Downloads move on before the frame's input, so that scripts see this repaint's data.
+    PumpWebRequests();
     DeliverInput(m_FramesRun + 1);
     // The last counted frame writes the requested screenshot at its end.
     if (!m_Options.m_ScreenshotPath.empty() && m_FramesRun + 1 == m_Options.m_FrameCount)
@@ -137,13 +143,16 @@ bool AppController::Repaint()
 
 void AppController::DeliverInput(int repaint)
 {
+    // The platform's own events of the last frame come first: the keyboard shown, the movie's.
+    DeliverKeyboardEvents();
+    UpdateMoviePlayback();
     PumpWindowEvents(*this);
     for (const ScriptedInputEvent& event : m_InputScript.TakeEventsBefore(repaint))
     {
         switch (event.m_Kind)
         {
         case ScriptedInputEvent::kTouch:
-            m_Input.Touches(event.m_Touches);
+            DeliverTouches(event.m_Touches);
             break;
         case ScriptedInputEvent::kLose:
             m_Input.Lose(event.m_Id);
@@ -156,7 +165,10 @@ void AppController::DeliverInput(int repaint)
             m_Input.Key(event.m_KeyCode, event.m_Flag);
             break;
         case ScriptedInputEvent::kText:
-            m_Input.Text(event.m_Text);
+            OnText(event.m_Text);
+            break;
+        case ScriptedInputEvent::kKeyboardDone:
+            GetKeyboardController().PressDone();
             break;
         case ScriptedInputEvent::kFocus:
             OnFocus(event.m_Flag);
@@ -205,11 +217,27 @@ void AppController::OnTouch(int64_t finger, int phase, float viewX, float viewY,
     change.m_Location = Vector2f(viewX, viewY);
     change.m_Time = seconds;
     change.m_Taps = taps;
-    m_Input.Touches(std::vector<TouchChange>(1, change));
+    DeliverTouches(std::vector<TouchChange>(1, change));
+}
+
+void AppController::DeliverTouches(const std::vector<TouchChange>& changes)
+{
+    // A cancel-on-touch movie's view covers the game and takes the touches.
+    bool taken = false;
+    for (const TouchChange& change : changes)
+        taken = DeliverTouchToMovie(change.m_Phase) || taken;
+    if (!taken)
+        m_Input.Touches(changes);
 }
 
 void AppController::OnKey(const std::string& name, bool down)
 {
+    // An open on-screen keyboard takes the keys that edit its text.
+    KeyboardController& keyboard = GetKeyboardController();
+    if (down && name == "return" && keyboard.PressReturn())
+        return;
+    if (down && name == "backspace" && keyboard.DeleteBackward())
+        return;
     const int keyCode = KeyNameToKeyCode(name);
     if (keyCode != 0)
         m_Input.Key(keyCode, down);
@@ -217,7 +245,9 @@ void AppController::OnKey(const std::string& name, bool down)
 
 void AppController::OnText(const std::string& text)
 {
-    m_Input.Text(text);
+    // Typing goes to the open on-screen keyboard, else to the input string.
+    if (!GetKeyboardController().TypeText(text))
+        m_Input.Text(text);
 }
 
 void AppController::RegisterAccelerometer()

@@ -55,6 +55,7 @@ private:
     void OnTouch(int64_t finger, int phase, float viewX, float viewY, double seconds, int taps) override;
     void OnKey(const std::string& name, bool down) override;
     void OnText(const std::string& text) override;
+    void DeliverTouches(const std::vector<TouchChange>& changes);
 
     PlayerOptions m_Options;
     InputScript m_InputScript;

@@ -211,6 +211,7 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
         {
             if (words.size() != 1 || words[0] != "done")
                 return fail("expected 'keyboard done'");
+            event.m_Kind = ScriptedInputEvent::kKeyboardDone;
         }
         else if (kind == "location")
         {

@@ -11,7 +11,7 @@
 //   location LAT LON ALT HACC VACC
 //                              a location fix (degrees, metres)
 //   location failed            the location service fails
-//   keyboard done              accepted and ignored: this player has no on-screen keyboard
+//   keyboard done              the player presses the on-screen keyboard's Done button
 // Touch and accel times default to (N - 1) / 30 s.
 //
 // Threads: main thread.
@@ -34,6 +34,7 @@ struct ScriptedInputEvent
         kFocus,
         kLocation,
         kLocationFailed,
+        kKeyboardDone,
         kIgnored,
     };
     int m_Frame = 0;

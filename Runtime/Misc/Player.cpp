@@ -9,6 +9,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/OnScreenKeyboard.h"
 #include "Runtime/Misc/PlayerPrefs.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
@@ -184,7 +185,7 @@ bool PlayerQuit(bool cleanup, bool forceQuit)
 void PlayerLoadLevelFromThread(PlayerLevelState& state, int levelIndex, const std::string& levelPath,
                                const std::vector<int>& managerIDs)
 {
-    // The on-screen keyboard joins with the keyboard layer.
+    HideKeyboardIfCreated();
 
     std::set<int> kept;
     for (int id : state.m_KeepSet)

@@ -52,7 +52,11 @@ namespace ScriptFixture
 
         public static object Request(IntPtr request) { return new StandInRequest(request); }
         public static object Keyboard(IntPtr keyboard) { return new StandInKeyboard(keyboard); }
-        public static object EngineKeyboard() { return new iPhoneKeyboard(); }
+        // A keyboard object that never opened a keyboard: its native record is null.
+        public static object EngineKeyboard()
+        {
+            return System.Runtime.Serialization.FormatterServices.GetUninitializedObject(typeof(iPhoneKeyboard));
+        }
 
         public static string Describe(AsyncOperation operation)
         {

@@ -1,0 +1,7 @@
+// The internal calls of OrvikEngine.iPhoneUtils: vibration and full-screen movies. Registered at
+// runtime start-up through the list in Runtime/Mono/InternalCallRegistry.cpp. Main thread.
+#pragma once
+
+#include "Runtime/Mono/InternalCallRegistry.h"
+
+extern const InternalCallTable kiPhoneUtilsBindings;
