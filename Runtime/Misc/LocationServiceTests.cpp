@@ -82,7 +82,7 @@ TEST_F(LocationServiceTest, TheLastFixIsHandedOutAlwaysWithAWarningWhenNotRunnin
     const LocationReading running = LocationService::GetLastLocation();
     EXPECT_EQ(59.91f, running.m_Latitude);
     EXPECT_EQ(10.75f, running.m_Longitude);
-    const double timestamp = running.m_Timestamp; // packed: no reference to the field
+    const double timestamp = running.m_Timestamp; // packed: read by value, never by reference
     EXPECT_EQ(1.7e9, timestamp);
     EXPECT_TRUE(console.Take().empty());
 
