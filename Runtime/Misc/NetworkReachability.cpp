@@ -13,18 +13,20 @@ bool IsCarrierInterface(const std::string& name)
 
 int GetReachabilityOfInterfaces(const std::vector<NetworkInterfaceAddress>& addresses)
 {
+    // Like the phone's flags: any up interface makes the network reachable, and an up modem sets
+    // the carrier flag, which decides the answer even beside a local network.
     bool reachable = false;
-    bool localNetwork = false;
+    bool carrier = false;
     for (const NetworkInterfaceAddress& address : addresses)
     {
         if (!address.m_Up || address.m_Loopback)
             continue;
         reachable = true;
-        localNetwork = localNetwork || !IsCarrierInterface(address.m_Name);
+        carrier = carrier || IsCarrierInterface(address.m_Name);
     }
     if (!reachable)
         return kNotReachable;
-    return localNetwork ? kReachableViaLocalAreaNetwork : kReachableViaCarrierDataNetwork;
+    return carrier ? kReachableViaCarrierDataNetwork : kReachableViaLocalAreaNetwork;
 }
 
 int GetInternetReachability()

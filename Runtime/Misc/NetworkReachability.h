@@ -1,7 +1,7 @@
 // NetworkReachability: whether the internet can be reached and how, from the machine's network
 // interfaces. The network is reachable when an interface that is up, not the loopback, holds an
-// IPv4 address; the route counts as the carrier's data network when every such interface is a
-// modem's ("wwan*", "rmnet*"), since any local network would be preferred to the modem.
+// IPv4 address; the route counts as the carrier's data network when any such interface is a
+// modem's ("wwan*", "rmnet*"), as the phone's carrier flag does.
 // The platform layer lists the interfaces; tests inject their own list.
 //
 // Threads: main thread only.

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(NetworkReachability, ALocalNetworkWinsOverTheModemAndDownOrLoopbackInterfacesDoNotCount)
+TEST(NetworkReachability, AnUpModemMeansTheCarrierNetworkAndDownOrLoopbackInterfacesDoNotCount)
 {
     const NetworkInterfaceAddress lo = {"lo", true, true};
     const NetworkInterfaceAddress wlan = {"wlan0", true, false};
@@ -24,7 +24,7 @@ TEST(NetworkReachability, ALocalNetworkWinsOverTheModemAndDownOrLoopbackInterfac
         {{lo, eth}, kReachableViaLocalAreaNetwork},
         {{lo, wwan}, kReachableViaCarrierDataNetwork},
         {{rmnet}, kReachableViaCarrierDataNetwork},
-        {{wwan, wlan}, kReachableViaLocalAreaNetwork},
+        {{wwan, wlan}, kReachableViaCarrierDataNetwork},
         {{wwan, ethDown}, kReachableViaCarrierDataNetwork},
         {{wwanDown, eth}, kReachableViaLocalAreaNetwork},
     };
