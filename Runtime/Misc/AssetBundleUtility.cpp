@@ -120,8 +120,8 @@ AssetBundle* ExtractAssetBundle(WWW& download)
     if (made)
     {
         // A stream of levels has no bundle object: an empty one owns its files.
-        bundle = static_cast<AssetBundle*>(
-            CreateObjectFromClassId(kClassIDAssetBundle, 0, nullptr, kCreateObjectDefault));
+        bundle =
+            static_cast<AssetBundle*>(CreateObjectFromClassId(kClassIDAssetBundle, 0, nullptr, kCreateObjectDefault));
         if (bundle == nullptr)
         {
             ErrorString("Failed to load asset bundle");
