@@ -87,5 +87,5 @@ protected:
 private:
     OrvikWebStream* m_WebStream;
     std::unique_ptr<std::vector<std::string>> m_FileNames; // null when the bundle has no list
-    bool m_Unloading; // Unload runs: it closes the files itself
+    bool m_Unloading;                                      // Unload runs: it closes the files itself
 };

@@ -90,18 +90,22 @@ AssetBundle* ExtractAssetBundle(WWW& download)
         }
     }
     std::vector<std::string> registered;
+    // Files registered by a failed extraction would read from blocks that go with the stream.
+    auto unregister = [&]
+    {
+        for (const std::string& name : registered)
+        {
+            persistentManager.ForgetObjectsOfFile(name);
+            persistentManager.UnloadStream(name);
+        }
+    };
     for (const CompressedFileStream::Directory::value_type& file : directory)
     {
         const WebStreamFileEntry& entry = file.second;
         // The file's bytes run from its offset to its end in the decoded data.
         if (!persistentManager.LoadMemoryStream(file.first, *entry.blocks, entry.offset, int(entry.end)))
         {
-            // The files registered so far would read from blocks that go with the stream.
-            for (const std::string& name : registered)
-            {
-                persistentManager.ForgetObjectsOfFile(name);
-                persistentManager.UnloadStream(name);
-            }
+            unregister();
             persistentManager.Unlock();
             LogWithUrl("The asset bundle '%s' can't be loaded because it was not built with the right version or "
                        "build target.",
@@ -120,10 +124,11 @@ AssetBundle* ExtractAssetBundle(WWW& download)
     if (made)
     {
         // A stream of levels has no bundle object: an empty one owns its files.
-        bundle = static_cast<AssetBundle*>(
-            CreateObjectFromClassId(kClassIDAssetBundle, 0, nullptr, kCreateObjectDefault));
+        bundle =
+            static_cast<AssetBundle*>(CreateObjectFromClassId(kClassIDAssetBundle, 0, nullptr, kCreateObjectDefault));
         if (bundle == nullptr)
         {
+            unregister();
             ErrorString("Failed to load asset bundle");
             return nullptr;
         }

@@ -1,8 +1,8 @@
 // PlayerLoop: one engine frame. It only sequences: time, web streams, background loading, input,
 // fixed steps, script updates, delayed calls, input hand-over to the next frame and the per-frame
-// scratch memory, each phase one call in a fixed order. Subsystems that are not part of the engine yet have no phase; the
-// phase trace (SetPlayerLoopTrace) records which phases ran, in order, so tests and the player's
-// trace mode can compare the order with a table.
+// scratch memory, each phase one call in a fixed order. Subsystems that are not part of the
+// engine yet have no phase; the phase trace (SetPlayerLoopTrace) records which phases ran, in
+// order, so tests and the player's trace mode can compare the order with a table.
 //
 // Threads: main thread only.
 #pragma once

@@ -168,6 +168,6 @@ private:
     std::string m_PreviousDataFolder;
     std::vector<Role> m_Roles;
     std::vector<nlohmann::ordered_json> m_Bundles; // per output, its bundle description or null
-    std::vector<std::vector<int>> m_Externals; // per output, the outputs its references point into
+    std::vector<std::vector<int>> m_Externals;     // per output, the outputs its references point into
     ClassTypeTrees m_Trees;
 };

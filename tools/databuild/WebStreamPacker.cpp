@@ -97,8 +97,8 @@ bool WebStreamPacker::ReadDescription(const std::string& descriptionPath, std::s
             const bool hasObjects = isObject && entry.contains("objects");
             bool known = isObject;
             for (auto it = entry.begin(); isObject && it != entry.end(); ++it)
-                known = known && (it.key() == "name" || it.key() == "content" || it.key() == "objects" ||
-                                  it.key() == "bundle");
+                known = known &&
+                        (it.key() == "name" || it.key() == "content" || it.key() == "objects" || it.key() == "bundle");
             if (!known || !entry.value("name", nlohmann::ordered_json()).is_string() || hasContent == hasObjects ||
                 (hasContent && !entry["content"].is_array()) || (hasObjects && !entry["objects"].is_array()) ||
                 (hasContent && entry.contains("bundle")))
@@ -117,7 +117,8 @@ bool WebStreamPacker::ReadDescription(const std::string& descriptionPath, std::s
                 {
                     if (!part.is_string())
                     {
-                        error = levelWhere + "file '" + packed.m_Name + "': content files are paths, not " + part.dump();
+                        error =
+                            levelWhere + "file '" + packed.m_Name + "': content files are paths, not " + part.dump();
                         return false;
                     }
                     file.m_Content.push_back(part.get<std::string>());

@@ -157,8 +157,9 @@ TEST(WebStreamPacker, ABundleFileGetsItsGeneratedBundleAtPathIDOneAndRerunsAreId
     const DataBuild::OutputObject& bundle = build.GetFiles()[0].m_Objects[0];
     EXPECT_EQ(1, bundle.m_PathID);
     EXPECT_EQ(kClassIDAssetBundle, bundle.m_ClassID);
-    auto at = [](int pathID)
-    { return nlohmann::ordered_json{{"file", "CustomAssetBundle-Heroes"}, {"pathID", pathID}}; };
+    auto at = [](int pathID) {
+        return nlohmann::ordered_json{{"file", "CustomAssetBundle-Heroes"}, {"pathID", pathID}};
+    };
     // Content order: Hero 2, its transform 3, Lore 4.
     EXPECT_EQ(nlohmann::ordered_json::array({at(2), at(3), at(4)}), bundle.m_Fields["m_PreloadTable"]);
     EXPECT_EQ("characters/hero", bundle.m_Fields["m_Container"][0]["first"]);
