@@ -7,11 +7,14 @@
 #include "PlatformDependent/Linux/KeyboardController.h"
 #include "PlatformDependent/Linux/MoviePlayerContext.h"
 
+#include "PlatformDependent/Linux/CurlWWW.h"
+
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
+#include "Runtime/Misc/LocationService.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Threads/Thread.h"
@@ -96,6 +99,8 @@ bool AppController::Repaint()
     if (m_Options.m_Trace)
         SetPlayerLoopTrace(&trace);
 
+    // Downloads move on before the frame's input, so that scripts see this repaint's data.
+    PumpWebRequests();
     DeliverInput(m_FramesRun + 1);
     // The last counted frame writes the requested screenshot at its end.
     if (!m_Options.m_ScreenshotPath.empty() && m_FramesRun + 1 == m_Options.m_FrameCount)
@@ -167,6 +172,23 @@ void AppController::DeliverInput(int repaint)
             break;
         case ScriptedInputEvent::kFocus:
             OnFocus(event.m_Flag);
+            break;
+        case ScriptedInputEvent::kLocation:
+        {
+            // A fix is stamped with the wall clock, as a device stamps it when it arrives.
+            LocationReading reading;
+            reading.m_Latitude = event.m_Values[0];
+            reading.m_Longitude = event.m_Values[1];
+            reading.m_Altitude = event.m_Values[2];
+            reading.m_HorizontalAccuracy = event.m_Values[3];
+            reading.m_VerticalAccuracy = event.m_Values[4];
+            reading.m_Timestamp =
+                std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+            LocationService::DidUpdateLocation(reading);
+            break;
+        }
+        case ScriptedInputEvent::kLocationFailed:
+            LocationService::DidFail();
             break;
         case ScriptedInputEvent::kIgnored:
             break;

@@ -215,13 +215,14 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
         }
         else if (kind == "location")
         {
-            float value;
             bool ok = words.size() == 1 && words[0] == "failed";
+            event.m_Kind = ScriptedInputEvent::kLocationFailed;
             if (words.size() == 5)
             {
                 ok = true;
-                for (const std::string& word : words)
-                    ok = ok && ParseFloat(word, value);
+                for (size_t i = 0; i < words.size(); ++i)
+                    ok = ok && ParseFloat(words[i], event.m_Values[i]);
+                event.m_Kind = ScriptedInputEvent::kLocation;
             }
             if (!ok)
                 return fail("expected 'location LAT LON ALT HACC VACC' or 'location failed'");

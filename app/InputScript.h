@@ -8,9 +8,10 @@
 //   key NAME down|up           a key by its input-manager name
 //   text REST                  typed text (the rest of the line)
 //   focus lost|gained          the application resigns or becomes active
+//   location LAT LON ALT HACC VACC
+//                              a location fix (degrees, metres)
+//   location failed            the location service fails
 //   keyboard done              the player presses the on-screen keyboard's Done button
-//   location LAT LON ALT HACC VACC, location failed
-//                              accepted and ignored: this player has no location service
 // Touch and accel times default to (N - 1) / 30 s.
 //
 // Threads: main thread.
@@ -31,6 +32,8 @@ struct ScriptedInputEvent
         kKey,
         kText,
         kFocus,
+        kLocation,
+        kLocationFailed,
         kKeyboardDone,
         kIgnored,
     };
@@ -38,7 +41,7 @@ struct ScriptedInputEvent
     Kind m_Kind = kIgnored;
     std::vector<TouchChange> m_Touches; // kTouch
     int m_Id = 0;                       // kLose
-    float m_Values[3] = {0, 0, 0};      // kAccel
+    float m_Values[5] = {};             // kAccel: x, y, z; kLocation: lat, lon, alt, hacc, vacc
     double m_Time = 0;                  // kAccel
     int m_KeyCode = 0;                  // kKey
     bool m_Flag = false;                // kKey: down; kFocus: gained

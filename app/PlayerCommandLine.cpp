@@ -211,7 +211,7 @@ std::string GetPlayerUsage(const char* programName)
              "  --window                open a window (the default with a display)\n"
              "  --gl es2|es1            use only that OpenGL ES version (default: 2.0, else 1.1)\n"
              "  --input FILE            scripted input: lines 'N EVENT ...' delivered before repaint N\n"
-             "                          (touch, lose, accel, key, text, focus); a bad line exits with 2\n"
+             "                          (touch, lose, accel, key, text, focus, location); a bad line exits with 2\n"
              "  --screenshot PATH       write the last frame as a PNG file\n"
              "  --frames N              quit on our own after N frames (default: run until asked to quit)\n"
              "  --unpaced               run frames back to back instead of every 1/30 s\n"

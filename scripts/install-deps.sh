@@ -11,6 +11,8 @@ PACKAGES=(
   nlohmann-json3-dev
   # The LZMA SDK's C sources (/usr/include/lzma): the web stream's decoder and the data build's encoder.
   lzma-dev
+  # libcurl (OpenSSL flavour): the platform's web requests.
+  libcurl4-openssl-dev
   # Mono: headers (libmono-2.0-dev), the Boehm-collector runtime we embed, the class library
   # it loads at start-up, and the mcs compiler for the managed assemblies.
   libmono-2.0-dev libmonoboehm-2.0-dev libmono-corlib4.5-cil libmono-system4.0-cil mono-mcs

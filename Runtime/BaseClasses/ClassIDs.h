@@ -98,7 +98,7 @@
     X(138, FixedJoint, Joint, Pending)                                                                                 \
     X(140, RaycastCollider, Collider, Pending)                                                                         \
     X(141, BuildSettings, GlobalGameManager, Concrete)                                                                 \
-    X(142, AssetBundle, NamedObject, Pending)                                                                          \
+    X(142, AssetBundle, NamedObject, Concrete)                                                                         \
     X(143, CharacterController, Collider, Pending)                                                                     \
     X(144, CharacterJoint, Joint, Pending)                                                                             \
     X(145, SpringJoint, Joint, Pending)                                                                                \

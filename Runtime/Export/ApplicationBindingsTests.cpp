@@ -141,16 +141,22 @@ TEST_F(ApplicationBindingsTest, UrlsReachTheOpenerAsOneArgumentAndBadOnesAreRefu
 
     ConsoleCapture console;
     LogModeCapture modes;
-    const std::string hostile = "http://example.org/a b;touch " + m_Scratch + "/pwned;$(id)`id`";
-    CallFixtureWithString("OpenURL", hostile);
-    ASSERT_TRUE(WaitUntil([&] { return IsFilePresent(received); }));
-    std::ifstream file(received);
-    const std::string arguments((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(hostile + "\n", arguments);
+    const std::string hostile = "http://example.org/a b;touch " + m_Scratch + "/pwned;$(touch " + m_Scratch + "/y)`id`";
+    for (const std::string& url : {hostile, std::string("HTTPS://example.org/"), std::string("mailto:a@example.org")})
+    {
+        std::remove(received.c_str());
+        CallFixtureWithString("OpenURL", url);
+        ASSERT_TRUE(WaitUntil([&] { return IsFilePresent(received); })) << url;
+        std::ifstream file(received);
+        const std::string arguments((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(url + "\n", arguments);
+    }
     EXPECT_FALSE(IsFilePresent(m_Scratch + "/pwned"));
+    EXPECT_FALSE(IsFilePresent(m_Scratch + "/y"));
     EXPECT_TRUE(modes.Take().empty());
 
-    for (const char* refused : {"", "--help", "http://x/\nsecond line"})
+    for (const char* refused : {"", "--help", "http://x/\nsecond line", "file:///etc/passwd", "javascript:alert(1)",
+                                "example.org/page", "-http://example.org/"})
     {
         CallFixtureWithString("OpenURL", refused);
         const std::vector<std::pair<std::string, int>> logged = modes.Take();

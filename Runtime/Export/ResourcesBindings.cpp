@@ -5,13 +5,12 @@
 #include "Runtime/Export/ResourcesBindings.h"
 
 #include "Runtime/BaseClasses/ClassIDs.h"
-#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Export/AsyncOperationBindings.h"
+#include "Runtime/Export/ScriptingAssetLookup.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/UnloadUnusedAssetsOperation.h"
 #include "Runtime/Mono/MonoExportUtility.h"
-#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
@@ -26,21 +25,6 @@
 
 namespace
 {
-// A script behaviour is seen through its script instance, any other object through its wrapper.
-MonoObject* ManagedObjectOf(Object* object)
-{
-    if (object == nullptr)
-        return nullptr;
-    if (MonoBehaviour* behaviour = ObjectDynamicCast<MonoBehaviour>(object))
-        return behaviour->GetInstance();
-    return reinterpret_cast<MonoObject*>(ObjectToScriptingObject(object));
-}
-
-bool IsOfClass(MonoObject* managed, MonoClass* klass)
-{
-    return managed != nullptr && mono_object_isinst(managed, klass) != nullptr;
-}
-
 // Entry paths inside the folder: the match ends at the path's end or at a "/"; "" takes all.
 bool PathHasFolderPrefix(const std::string& entryPath, const std::string& folder)
 {
@@ -54,18 +38,6 @@ bool PathHasFolderPrefix(const std::string& entryPath, const std::string& folder
             return false;
     }
     return entryPath.size() == folder.size() || entryPath[folder.size()] == '/' || folder.back() == '/';
-}
-
-// A managed array of OrvikEngine.Object; an object gone by now leaves a null element.
-MonoArray* InstanceIDsToScriptingArray(const std::vector<int>& instanceIDs)
-{
-    MonoClass* objectClass = GetMonoManagerPtr() != nullptr ? GetMonoManager().GetClassForClassID(0) : nullptr;
-    if (objectClass == nullptr)
-        return nullptr;
-    MonoArray* array = mono_array_new(mono_domain_get(), objectClass, instanceIDs.size());
-    for (size_t i = 0; i < instanceIDs.size(); ++i)
-        mono_array_setref(array, i, ManagedObjectOf(DereferenceInstanceId(instanceIDs[i])));
-    return array;
 }
 } // namespace
 
@@ -90,15 +62,8 @@ static MonoObject* OrvikEngine_Resources_Load(MonoString* path, MonoObject* type
     const ResourceManager::Range range = resources->GetPathRange(ToLowerString(ManagedStringToString(path)));
     for (ResourceManager::Container::const_iterator entry = range.first; entry != range.second; ++entry)
     {
-        Object* object = entry->second;
-        MonoObject* managed = ManagedObjectOf(object);
-        if (IsOfClass(managed, klass))
-            return managed;
-        if (GameObject* gameObject = ObjectDynamicCast<GameObject>(object))
-        {
-            if (ScriptingObject* component = GetComponentOfManagedType(*gameObject, type))
-                return reinterpret_cast<MonoObject*>(component);
-        }
+        if (MonoObject* asset = ManagedAssetOfType(entry->second, klass, type))
+            return asset;
     }
     return nullptr;
 }
@@ -116,16 +81,7 @@ static MonoArray* OrvikEngine_Resources_LoadAll(MonoString* path, MonoObject* ty
         {
             if (!PathHasFolderPrefix(entry.first, folder))
                 continue;
-            Object* object = entry.second;
-            if (object == nullptr)
-                continue;
-            if (IsOfClass(ManagedObjectOf(object), klass))
-                collected.push_back(object->GetInstanceID());
-            if (GameObject* gameObject = ObjectDynamicCast<GameObject>(object))
-            {
-                if (Object* component = ScriptingObjectToObjectOrNull(GetComponentOfManagedType(*gameObject, type)))
-                    collected.push_back(component->GetInstanceID());
-            }
+            CollectAssetsOfType(entry.second, klass, type, collected);
         }
     }
     return InstanceIDsToScriptingArray(collected);

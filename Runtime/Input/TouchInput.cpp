@@ -285,6 +285,14 @@ void ProcessTouchEvent(const PlatformTouch* changed, size_t changedCount, const 
             continue;
         if (std::find(allTouches, allTouches + allTouchCount, slot.m_PlatformTouch) != allTouches + allTouchCount)
             continue;
+        // Stamped for this frame, so scripts see the finger end as cancelled in the coming frame
+        // rather than vanish without an end phase; the next event frees the slot.
+        if (slot.m_InputFrame < frame)
+        {
+            slot.m_Touch.m_PositionDelta = Vector2f(0, 0);
+            slot.m_Touch.m_TimeDelta = 0;
+            slot.m_InputFrame = frame;
+        }
         slot.m_Touch.m_Phase = kTouchCanceled;
         LogMessage("Stale touch detected!", 0, "PlatformDependent/iPhonePlayer/iPhoneInputImpl", 237, kLogModeError);
     }

@@ -207,19 +207,27 @@ TEST_F(TouchInputTest, ALostFingerIsCancelledAtTheNextEventAndLoggedOnce)
     Event({T(1, kTouchBegan, 10, 10)});
     Frame();
     Frame();
-    // The platform stops reporting finger 1; the next event (finger 2) finds it missing. The
-    // cancelled slot is not stamped for the frame, so scripts no longer see the lost finger.
+    // The platform stops reporting finger 1; the next event (finger 2) finds it missing. Scripts
+    // see the lost finger end as cancelled in the coming frame, then no more.
     Event({T(2, kTouchBegan, 50, 50)}, {2});
     Event({T(2, kTouchMoved, 51, 50, 0, 1, 50, 50)}, {2});
     Frame();
     EXPECT_EQ((std::vector<std::string>{"Stale touch detected!"}), log.Take());
-    ASSERT_EQ(1, GetActiveTouchCount());
-    EXPECT_EQ(1, First().m_FingerId);
+    ASSERT_EQ(2, GetActiveTouchCount());
+    EXPECT_EQ(0, First().m_FingerId);
+    EXPECT_EQ(kTouchCanceled, First().m_Phase);
+    EXPECT_EQ(Vector2f(0, 0), First().m_PositionDelta);
+    Touch second = {};
+    ASSERT_TRUE(GetTouch(1, second));
+    EXPECT_EQ(1, second.m_FingerId);
+    EXPECT_EQ(kTouchBegan, second.m_Phase);
     EXPECT_TRUE(m_Input->GetKey(kMouse0));
     EXPECT_FALSE(m_Input->GetKey(kMouse1)); // one finger pressed now
     Event({T(2, kTouchMoved, 52, 50, 0, 1, 51, 50)}, {2});
     Frame();
     EXPECT_TRUE(log.Take().empty());
+    ASSERT_EQ(1, GetActiveTouchCount());
+    EXPECT_EQ(1, First().m_FingerId);
 }
 
 TEST_F(TouchInputTest, AccelerometerSamplesAreCollectedPerFrame)

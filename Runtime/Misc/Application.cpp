@@ -11,6 +11,8 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
+#include <cctype>
+
 namespace
 {
 int s_TargetFrameRate = -1;
@@ -27,6 +29,17 @@ std::string MadeFolderOrEmpty(const std::string& folder)
 const BuildSettings* GetBuildSettingsIfLoaded()
 {
     return static_cast<const BuildSettings*>(GetManagerPtrFromContext(ManagerContext::kBuildSettings));
+}
+
+bool HasOpenableScheme(const std::string& url)
+{
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos)
+        return false;
+    std::string scheme = url.substr(0, colon);
+    for (char& c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme == "http" || scheme == "https" || scheme == "mailto";
 }
 } // namespace
 
@@ -115,8 +128,10 @@ bool Application::CanStreamedLevelBeLoadedByName(const std::string& name)
 
 void Application::OpenURL(const std::string& url)
 {
-    // The opener takes the text as one argument: a leading "-" would read as one of its options.
-    bool refused = url.empty() || url[0] == '-';
+    // The desktop's opener hands any scheme to whatever handles it (a local file, a program): only
+    // web pages and mail are opened. The opener takes the text as one argument, so no control
+    // character may split it.
+    bool refused = !HasOpenableScheme(url);
     for (unsigned char c : url)
         refused = refused || c < 0x20 || c == 0x7F;
     if (refused)

@@ -34,8 +34,8 @@ public:
     // stream.
     static bool CanStreamedLevelBeLoadedByName(const std::string& name);
 
-    // Hands the URL to the platform's opener; refused (one error) when it is empty, starts with
-    // "-" or holds a control character.
+    // Hands the URL to the platform's opener; refused (one error) unless its scheme is http,
+    // https or mailto (any case), or when it holds a control character.
     static void OpenURL(const std::string& url);
 
     // Crash tests (scripts ending the process on purpose) run only when the player allows them.

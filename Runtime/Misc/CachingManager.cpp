@@ -1,6 +1,7 @@
 // CachingManager: the cache root, the scan of the cache folders and the index. Main thread.
 #include "Runtime/Misc/CachingManager.h"
 
+#include "Runtime/Misc/Application.h"
 #include "Runtime/Misc/CacheFolder.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -10,10 +11,12 @@
 
 namespace
 {
-std::string& DocumentsPath()
+bool s_DocumentsPathSet = false;
+std::string s_DocumentsPath;
+
+std::string DocumentsPath()
 {
-    static std::string s_Path;
-    return s_Path;
+    return s_DocumentsPathSet ? s_DocumentsPath : GetPlatformDocumentsPath();
 }
 
 // Makes a folder and any missing parents.
@@ -41,14 +44,22 @@ CachingManager::~CachingManager()
 
 void CachingManager::SetDocumentsPath(const std::string& path)
 {
-    DocumentsPath() = path;
+    s_DocumentsPathSet = true;
+    s_DocumentsPath = path;
+}
+
+void CachingManager::UsePlatformDocumentsPath()
+{
+    s_DocumentsPathSet = false;
+    s_DocumentsPath.clear();
 }
 
 std::string CachingManager::GetCacheRoot() const
 {
-    if (DocumentsPath().empty())
+    const std::string documents = DocumentsPath();
+    if (documents.empty())
         return std::string();
-    return JoinPath(DocumentsPath(), "Orvik");
+    return JoinPath(documents, "Orvik");
 }
 
 std::string CachingManager::GetCachePath(const std::string& name, bool create) const

@@ -16,11 +16,12 @@ public:
     CachingManager(const CachingManager&) = delete;
     CachingManager& operator=(const CachingManager&) = delete;
 
-    // The documents folder the cache root lies in; set by the platform layer at start-up (empty
-    // until then, and then no cache exists).
+    // The cache root lies in the platform's documents folder (the user preferences' folder).
+    // Tests put it elsewhere ("" means none: then no cache exists) and go back to the platform's.
     static void SetDocumentsPath(const std::string& path);
+    static void UsePlatformDocumentsPath();
 
-    // The documents folder joined with "Orvik"; empty while the documents folder is unknown.
+    // The documents folder joined with "Orvik"; empty while there is no documents folder.
     std::string GetCacheRoot() const;
     // The root joined with `name` (the root for ""); `create` makes the folder and its parents,
     // answering "" when that fails.

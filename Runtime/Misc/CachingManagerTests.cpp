@@ -1,8 +1,9 @@
 // The download cache over a scratch documents folder: the scan (Temp kept, expired caches
-// deleted), entries (versions, expiry by time, sizes), the info files, the delay's bound, and
-// cleaning that deletes the entry folders.
+// deleted), the root in the user preferences' folder, entries (versions, expiry by time, sizes),
+// the info files, the delay's bound, and cleaning that deletes the entry folders.
 #include "Runtime/Misc/CacheFolder.h"
 #include "Runtime/Misc/CachingManager.h"
+#include "Runtime/Misc/PreferenceStore.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "tests/LogCapture.h"
@@ -33,7 +34,7 @@ protected:
     void TearDown() override
     {
         GetCachingManager().Reset();
-        CachingManager::SetDocumentsPath("");
+        CachingManager::UsePlatformDocumentsPath();
         DeletePath(m_Documents);
     }
     // Makes the folder (and its parents) and, when `info` is given, its "__info".
@@ -171,4 +172,19 @@ TEST_F(CachingManagerTest, WithoutADocumentsFolderThereAreNoCaches)
     EXPECT_EQ("", GetCachingManager().GetCacheRoot());
     EXPECT_EQ("", GetCachingManager().GetCachePath("Bundles", true));
     EXPECT_TRUE(GetCachingManager().GetCaches().empty());
+}
+
+TEST_F(CachingManagerTest, TheRootIsInTheUserPreferencesFolder)
+{
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string savedValue = saved != nullptr ? saved : "";
+    setenv("XDG_DATA_HOME", m_Documents.c_str(), 1);
+    CachingManager::UsePlatformDocumentsPath();
+    const std::string root = GetCachingManager().GetCacheRoot();
+    EXPECT_EQ(JoinPath(ParentPath(GetPlatformPreferenceStorePath()), "Orvik"), root);
+    EXPECT_EQ(m_Documents + "/orvik/", root.substr(0, m_Documents.size() + 7));
+    if (saved != nullptr)
+        setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }

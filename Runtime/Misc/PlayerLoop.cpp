@@ -12,7 +12,9 @@
 #include "Runtime/Misc/NativeMessageQueue.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Misc/AsyncOperation.h"
+#include "Runtime/Misc/WWW.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Serialize/OrvikWebStream.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TemporaryAllocator.h"
 
@@ -39,6 +41,7 @@ PlayerLoopPresentHook s_PresentHook = nullptr;
 
 const char* const kPhaseNames[] = {
     "TimeUpdate",
+    "WebStreams",
     "Preloading",
     "ProcessInput",
     "DelayedCallsBeforeFixed",
@@ -176,10 +179,14 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     // this thread.
     DrainCoroutineReleaseQueue();
     AsyncOperation::DrainMainThreadReleases();
+    WWW::DrainMainThreadReleases();
 
     Trace(kPhaseTimeUpdate);
     TimeManager& time = GetTimeManager();
     time.Update();
+
+    Trace(kPhaseWebStreams);
+    OrvikWebStream::UpdateAll();
 
     Trace(kPhasePreloading);
     GetPreloadManager().UpdatePreloading();

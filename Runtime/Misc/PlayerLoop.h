@@ -1,6 +1,6 @@
-// PlayerLoop: one engine frame. It only sequences: time, background loading, input, fixed steps, script updates,
-// delayed calls, input hand-over to the next frame and the per-frame scratch memory, each phase
-// one call in a fixed order. Subsystems that are not part of the engine yet have no phase; the
+// PlayerLoop: one engine frame. It only sequences: time, web streams, background loading, input,
+// fixed steps, script updates, delayed calls, input hand-over to the next frame and the per-frame
+// scratch memory, each phase one call in a fixed order. Subsystems that are not part of the engine yet have no phase; the
 // phase trace (SetPlayerLoopTrace) records which phases ran, in order, so tests and the player's
 // trace mode can compare the order with a table.
 //
@@ -13,6 +13,7 @@
 enum PlayerLoopPhase
 {
     kPhaseTimeUpdate,
+    kPhaseWebStreams, // update passes of the downloading web streams (levels completed)
     kPhasePreloading, // completion of background operations, integration of loaded objects
     kPhaseProcessInput,
     kPhaseDelayedCallsBeforeFixed, // mask 4

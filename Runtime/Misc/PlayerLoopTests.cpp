@@ -73,6 +73,7 @@ TEST_F(PlayerLoopTest, PhasesRunInOrderAndThePhysicsPhasesOnlyWithAPhysicsManage
 {
     const std::vector<PlayerLoopPhase> withoutPhysics = {
         kPhaseTimeUpdate,
+        kPhaseWebStreams,
         kPhasePreloading,
         kPhaseProcessInput,
         kPhaseDelayedCallsBeforeFixed,
@@ -96,6 +97,7 @@ TEST_F(PlayerLoopTest, PhasesRunInOrderAndThePhysicsPhasesOnlyWithAPhysicsManage
     GetTimeManager().ResetTime();
     const std::vector<PlayerLoopPhase> withPhysics = {
         kPhaseTimeUpdate,
+        kPhaseWebStreams,
         kPhasePreloading,
         kPhaseProcessInput,
         kPhaseDelayedCallsBeforeFixed,

@@ -29,6 +29,12 @@ public:
     // The assets to read before the level (an asset bundle's list); the shared-assets file's
     // own list replaces it.
     void SetPreloadList(const std::vector<int>& instanceIDs) { m_PreloadList = instanceIDs; }
+    // Done at once with progress 1, for an operation that is never queued (nothing to load).
+    void MarkFinished()
+    {
+        SetProgress(1.0f);
+        SetDone();
+    }
 
     void Perform() override;
     void IntegrateMainThread() override;

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Misc/AsyncOperation.h"
+#include "Runtime/Misc/WWW.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -24,22 +25,11 @@ namespace
 const int kWaitNextFrameMode = kDelayedCallAfterUpdate | kDelayedCallNextFrame;
 const int kWaitFixedStepMode = kDelayedCallFixedStep;
 const int kWaitEndOfFrameMode = kDelayedCallEndOfFrame;
-// Request and keyboard polls: re-queued once per frame, after Update.
+// Keyboard polls: re-queued once per frame, after Update.
 const float kPollRepeatRate = -1.0f;
 const uint32_t kFieldAttributeStatic = 0x10;
 
-const CoroutineWaitServices* s_WaitServices = nullptr;
 bool (*s_IsKeyboardActive)() = nullptr;
-
-struct RequestPoll
-{
-    void* m_Request;
-    DelayedCallFunction* m_Continue;
-    CoroutineRecord* m_Record;
-    DelayedCallCleanup* m_Cleanup;
-    bool (*m_IsDone)(void* request);
-    void (*m_Release)(void* request);
-};
 
 // Made on first use and never destroyed: finalizers may still run during static destruction.
 std::mutex& ReleaseQueueMutex()
@@ -101,28 +91,6 @@ void* FirstNativePointer(MonoObject* object, MonoClass* declaringClass)
         return pointer;
     }
     return nullptr;
-}
-
-void RequestPollCleanup(void* userData)
-{
-    RequestPoll* poll = static_cast<RequestPoll*>(userData);
-    poll->m_Release(poll->m_Request);
-    poll->m_Cleanup(poll->m_Record);
-    delete poll;
-}
-
-void RequestPollCallback(Object* behaviour, void* userData)
-{
-    RequestPoll* poll = static_cast<RequestPoll*>(userData);
-    if (!poll->m_IsDone(poll->m_Request))
-        return;
-    CoroutineRecord* record = poll->m_Record;
-    DelayedCallFunction* continueCallback = poll->m_Continue;
-    // The poll's reference goes with it; this one keeps the record for the continuation.
-    ++record->m_RefCount;
-    GetDelayedCallManager().CancelCalls(PPtr<Object>(behaviour), &RequestPollCallback, &IsUserData, poll);
-    continueCallback(behaviour, record);
-    ReleaseCoroutineReference(record);
 }
 
 // The keyboard wait resumes at the first poll that finds the keyboard hidden.
@@ -325,10 +293,13 @@ void ContinueCoroutine(CoroutineRecord* record)
                          "can wait for another coroutine!",
                          kLogModeLog, instanceID);
     }
-    else if (IsInstanceOf(klass, classes.m_WWW) && s_WaitServices != nullptr &&
-             (handle = FirstNativePointer(current, classes.m_WWW)) != nullptr)
-        QueueRequestPollForCoroutine(handle, &CoroutineContinueCallback, record->m_Behaviour, record,
+    else if (IsInstanceOf(klass, classes.m_WWW) && (handle = FirstNativePointer(current, classes.m_WWW)) != nullptr)
+    {
+        // The poll holds a reference of the record until its cleanup.
+        ++record->m_RefCount;
+        QueueRequestPollForCoroutine(static_cast<WWW*>(handle), &CoroutineContinueCallback, record->m_Behaviour, record,
                                      &CoroutineCleanup);
+    }
     else if (IsInstanceOf(klass, classes.m_AsyncOperation) &&
              (handle = FirstNativePointer(current, classes.m_AsyncOperation)) != nullptr)
         WaitForAsyncOperation(record, static_cast<AsyncOperation*>(handle), instanceID);
@@ -383,7 +354,7 @@ void CancelCoroutineWaits(Object* behaviour)
         return;
     DelayedCallManager& calls = GetDelayedCallManager();
     calls.CancelCalls(PPtr<Object>(behaviour), &CoroutineContinueCallback);
-    calls.CancelCalls(PPtr<Object>(behaviour), &RequestPollCallback);
+    CancelWWWWaits(behaviour);
     calls.CancelCalls(PPtr<Object>(behaviour), &KeyboardPollCallback);
 }
 
@@ -399,27 +370,9 @@ void StopWaitingForAsyncOperation(CoroutineRecord* record)
     operation->Release();
 }
 
-void SetCoroutineWaitServices(const CoroutineWaitServices* services)
-{
-    s_WaitServices = services;
-}
-
 void SetCoroutineKeyboardQuery(bool (*isKeyboardActive)())
 {
     s_IsKeyboardActive = isKeyboardActive;
-}
-
-void QueueRequestPollForCoroutine(void* request, DelayedCallFunction* continueCallback, Object* behaviour,
-                                  CoroutineRecord* record, DelayedCallCleanup* cleanup)
-{
-    if (s_WaitServices == nullptr)
-        return;
-    ++record->m_RefCount;
-    s_WaitServices->m_RetainRequest(request);
-    RequestPoll* poll = new RequestPoll{
-        request, continueCallback, record, cleanup, s_WaitServices->m_IsRequestDone, s_WaitServices->m_ReleaseRequest};
-    ScheduleDelayedCall(&RequestPollCallback, PPtr<Object>(behaviour), 0.0f, poll, kPollRepeatRate, &RequestPollCleanup,
-                        kWaitNextFrameMode);
 }
 
 void FreeCoroutineForScript(CoroutineRecord* record)

@@ -58,27 +58,11 @@ void CancelCoroutineWaits(Object* behaviour);
 // (the record may be freed).
 void StopWaitingForAsyncOperation(CoroutineRecord* record);
 
-// The download-request and on-screen-keyboard services that coroutines wait on. Their
-// subsystems install them, each its own; without them a yielded request or keyboard waits a
-// frame like any other object. A request or keyboard object is live when its first field, a
-// native pointer, is set.
-struct CoroutineWaitServices
-{
-    bool (*m_IsRequestDone)(void* request);
-    void (*m_RetainRequest)(void* request);
-    void (*m_ReleaseRequest)(void* request);
-};
-// Null: none. Main thread, while no coroutine waits on a request.
-void SetCoroutineWaitServices(const CoroutineWaitServices* services);
-// Whether the on-screen keyboard is open. Null: none. Main thread, while no coroutine waits on
-// the keyboard.
+// Whether the on-screen keyboard is open; its subsystem installs the query. Without it a yielded
+// keyboard waits a frame like any other object. A keyboard object (like a download request, which
+// waits through WaitForWWW) is live when its first field, a native pointer, is set.
+// Null: none. Main thread, while no coroutine waits on the keyboard.
 void SetCoroutineKeyboardQuery(bool (*isKeyboardActive)());
-
-// Polls the request once per frame, in the after-Update pass, for the behaviour; once it is done,
-// continueCallback (behaviour, record) runs and the poll removes itself. The poll holds the
-// request and one reference of the record, given back by `cleanup` (record) when it goes away.
-void QueueRequestPollForCoroutine(void* request, DelayedCallFunction* continueCallback, Object* behaviour,
-                                  CoroutineRecord* record, DelayedCallCleanup* cleanup);
 
 // The finalizer thread hands records over here; DrainCoroutineReleaseQueue frees them on the
 // main thread (each frame and before the runtime stops).

@@ -9,6 +9,7 @@
 #include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/WWW.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/CoroutineRecord.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -59,31 +60,39 @@ private:
     int m_Priority = 0;
 };
 
-// Stand-ins for the download requests and the keyboard: a request is an int that says whether
-// it is done and counts its references.
-struct StandInRequest
+// A download request the test finishes, counting its references, and a keyboard flag.
+class StandInRequest : public WWW
 {
+public:
+    ~StandInRequest() override {}
+    void Retain() override { ++m_References; }
+    void Release() override { --m_References; }
+    const uint8_t* GetData() override { return nullptr; }
+    const uint8_t* GetPartialData() override { return nullptr; }
+    size_t GetSize() override { return 0; }
+    size_t GetPartialSize() override { return 0; }
+    float GetETA() override { return 0.0f; }
+    void LockPartialData() override {}
+    void UnlockPartialData() override {}
+    void Cancel() override {}
+    bool IsDone() override { return m_Done; }
+    float GetProgress() override { return 0.0f; }
+    float GetUploadProgress() override { return 0.0f; }
+    const char* GetError() override { return nullptr; }
+    const std::string& GetUrl() override { return m_Url; }
+    bool HasDownloaded() override { return m_Done; }
+    bool WaitForWebStream() override { return true; }
+    int GetType() override { return kPlainRequest; }
+
     bool m_Done = false;
     int m_References = 0;
+    std::string m_Url;
 };
 bool s_KeyboardActive = false;
-bool IsStandInRequestDone(void* request)
-{
-    return static_cast<StandInRequest*>(request)->m_Done;
-}
-void RetainStandInRequest(void* request)
-{
-    ++static_cast<StandInRequest*>(request)->m_References;
-}
-void ReleaseStandInRequest(void* request)
-{
-    --static_cast<StandInRequest*>(request)->m_References;
-}
 bool IsStandInKeyboardActive()
 {
     return s_KeyboardActive;
 }
-const CoroutineWaitServices kStandInServices = {&IsStandInRequestDone, &RetainStandInRequest, &ReleaseStandInRequest};
 
 class CoroutineWaitTest : public ScriptFixtureTest
 {
@@ -103,7 +112,6 @@ protected:
     }
     void TearDown() override
     {
-        SetCoroutineWaitServices(nullptr);
         SetCoroutineKeyboardQuery(nullptr);
         DestroyObjectImmediate(m_GameObject);
         DestroyEngineObject(LookupObjectByInstanceId(m_Script));
@@ -259,15 +267,22 @@ TEST_F(CoroutineWaitTest, RequestAndKeyboardWaitsPollOncePerFrame)
     void* keyboardAddress = &s_KeyboardActive;
     MonoObject* keyboardObject = Hook("Keyboard", {&keyboardAddress});
 
-    // Before the request and keyboard services exist, such objects wait a frame.
+    // Before the keyboard service exists, a keyboard object waits a frame.
     classes.m_WWW = FixtureClass("StandInRequest");
     classes.m_iPhoneKeyboard = FixtureClass("StandInKeyboard");
-    Wait(requestObject, "request");
     Wait(keyboardObject, "keyboard");
-    EXPECT_EQ(TakeCallLog(), "request waits;keyboard waits;");
-    EXPECT_EQ(Frame().m_Rest, "U;request resumed;keyboard resumed;");
+    EXPECT_EQ(TakeCallLog(), "keyboard waits;");
+    EXPECT_EQ(Frame().m_Rest, "U;keyboard resumed;");
 
-    SetCoroutineWaitServices(&kStandInServices);
+    // A request done already when yielded resumes in the next frame's pass, not at once.
+    request.m_Done = true;
+    Wait(requestObject, "request");
+    EXPECT_EQ(TakeCallLog(), "request waits;");
+    EXPECT_EQ(request.m_References, 1);
+    EXPECT_EQ(Frame().m_Rest, "U;request resumed;");
+    EXPECT_EQ(request.m_References, 0);
+
+    request.m_Done = false;
     SetCoroutineKeyboardQuery(&IsStandInKeyboardActive);
     s_KeyboardActive = true;
     Wait(requestObject, "request");

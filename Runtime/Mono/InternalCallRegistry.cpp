@@ -3,9 +3,11 @@
 
 #include "Runtime/Export/AnimationCurveBindings.h"
 #include "Runtime/Export/ApplicationBindings.h"
+#include "Runtime/Export/AssetBundleBindings.h"
 #include "Runtime/Export/AsyncOperationBindings.h"
 #include "Runtime/Export/BehaviourBindings.h"
 #include "Runtime/Export/BoundsBindings.h"
+#include "Runtime/Export/CachingBindings.h"
 #include "Runtime/Export/ComponentBindings.h"
 #include "Runtime/Export/CoroutineBindings.h"
 #include "Runtime/Export/DebugBindings.h"
@@ -29,8 +31,11 @@
 #include "Runtime/Export/TimeBindings.h"
 #include "Runtime/Export/TransformBindings.h"
 #include "Runtime/Export/Vector3Bindings.h"
+#include "Runtime/Export/iPhoneInputBindings.h"
+#include "Runtime/Export/iPhoneSettingsBindings.h"
 #include "Runtime/Export/iPhoneKeyboardBindings.h"
 #include "Runtime/Export/iPhoneUtilsBindings.h"
+#include "Runtime/Export/WWWBindings.h"
 
 #include <mono/metadata/loader.h>
 
@@ -55,6 +60,7 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kScriptableObjectBindings,
     &kAsyncOperationBindings,
     &kResourcesBindings,
+    &kAssetBundleBindings,
     &kRandomBindings,
     &kDebugBindings,
     &kOrvikLogWriterBindings,
@@ -65,8 +71,12 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kPlayerPrefsBindings,
     &kSystemInfoBindings,
     &kProfilerBindings,
+    &kCachingBindings,
+    &kiPhoneInputBindings,
+    &kiPhoneSettingsBindings,
     &kiPhoneKeyboardBindings,
     &kiPhoneUtilsBindings,
+    &kWWWBindings,
     nullptr,
 };
 

@@ -3,6 +3,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 
 #include "Runtime/Misc/AsyncOperation.h"
+#include "Runtime/Misc/WWW.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Mono/CoroutineRecord.h"
 #include "Runtime/Mono/InternalCallRegistry.h"
@@ -195,6 +196,7 @@ void CleanupScriptingRuntime()
     // runs.
     DrainCoroutineReleaseQueue();
     AsyncOperation::DrainMainThreadReleases();
+    WWW::DrainMainThreadReleases();
     // Objects that outlive the runtime forget their wrappers without calling into it.
     SetScriptingGCHandles(nullptr);
     SetUnusedAssetCollectionHooks(UnusedAssetCollectionHooks());

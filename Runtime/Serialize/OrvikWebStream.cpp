@@ -348,7 +348,11 @@ void OrvikWebStream::Update()
     if (next == m_LevelsLoaded)
         return;
     if (!m_Decompressor->ParseDirectory())
+    {
+        // A directory that cannot be read ends the stream: its files cannot be found.
+        SetError(m_Decompressor->GetError());
         return;
+    }
     m_LevelsLoaded = next;
     m_ReadyToStream = m_LevelsLoaded >= int(m_Header.levelsBeforeReady);
     if (m_LevelsLoaded == levelCount)

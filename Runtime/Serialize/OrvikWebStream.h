@@ -66,6 +66,9 @@ public:
     // Main thread, after the last chunk was fed: joins the decompression thread, then updates.
     void WaitForDecompression();
 
+    // The decompression thread's priority (the thread priorities of Thread::SetPriority).
+    void SetThreadPriority(int priority) { m_Thread.SetPriority(priority); }
+
     void Retain();
     // Destroys the stream when the count drops to 0 or below.
     void Release();

@@ -14,20 +14,15 @@
 #include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
-#include "Runtime/Misc/ScreenManager.h"
-#include "Runtime/Threads/Thread.h"
+#include "tests/gfx/GfxBenchmarkScene.h"
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace
 {
-const int kDrawsPerFrame = 1000;
-
 const char* const kProgramText = "!!GLES\n"
                                  "#ifdef VERTEX\n"
                                  "attribute vec4 _glesVertex;\n"
@@ -41,69 +36,11 @@ const char* const kProgramText = "!!GLES\n"
                                  "void main() { gl_FragColor = color; }\n"
                                  "#endif\n";
 
-struct Cube
-{
-    float positions[8][3];
-    ColorRGBA32 colors[8];
-    uint16_t indices[36];
-};
-
-Cube MakeCube()
-{
-    Cube cube;
-    for (int i = 0; i < 8; ++i)
-    {
-        cube.positions[i][0] = (i & 1) ? 0.02f : -0.02f;
-        cube.positions[i][1] = (i & 2) ? 0.02f : -0.02f;
-        cube.positions[i][2] = (i & 4) ? 0.02f : -0.02f;
-        cube.colors[i] = ColorRGBA32(static_cast<uint8_t>(i * 30), 200, 100, 255);
-    }
-    const uint16_t faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-    for (int f = 0; f < 6; ++f)
-    {
-        const uint16_t* q = faces[f];
-        const uint16_t tri[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
-        for (int k = 0; k < 6; ++k)
-            cube.indices[f * 6 + k] = tri[k];
-    }
-    return cube;
-}
-
-struct Scene
-{
-    GpuProgram* program = nullptr;
-    VBO* vbo = nullptr;
-    ChannelAssigns channels;
-    Cube cube = MakeCube();
-};
-Scene* s_Scene = nullptr;
-
-Matrix4x4f WorldMatrix(int draw, int frame)
-{
-    Matrix4x4f world;
-    world.SetTranslate(Vector3f(-0.9f + 0.057f * (draw % 32), -0.9f + 0.057f * (draw / 32), 0.001f * frame));
-    return world;
-}
+BenchmarkScene* s_Scene = nullptr;
 
 void DeviceDraws(benchmark::State& state)
 {
-    GfxDeviceGLES20& device = GetGfxDeviceGLES20();
-    Scene& scene = *s_Scene;
-    int frame = 0;
-    for (auto _ : state)
-    {
-        device.SetViewMatrix(Matrix4x4f().SetIdentity());
-        device.SetProjectionMatrix(Matrix4x4f().SetIdentity());
-        device.SetGpuPrograms(scene.program, nullptr);
-        for (int draw = 0; draw < kDrawsPerFrame; ++draw)
-        {
-            device.SetWorldMatrix(WorldMatrix(draw, frame));
-            scene.vbo->DrawVBO(scene.channels, 0, 36, 0, 12, 0, 8, 0);
-        }
-        GetGLES().Finish();
-        ++frame;
-    }
-    state.SetItemsProcessed(state.iterations() * kDrawsPerFrame);
+    RunDeviceDraws(state, *s_Scene, true, s_Scene->program);
 }
 
 // The same work in plain GL: the device's program, buffers of the same layout, attribute pointers once a
@@ -111,7 +48,7 @@ void DeviceDraws(benchmark::State& state)
 void HandDraws(benchmark::State& state)
 {
     GLESEntryPoints& gl = GetGLES();
-    Scene& scene = *s_Scene;
+    BenchmarkScene& scene = *s_Scene;
     GlslGpuProgramGLES20* program = static_cast<GlslGpuProgramGLES20*>(scene.program);
     const GLuint glProgram = program->GetGLProgram(0);
     const GLint mvpLocation = gl.GetUniformLocation(glProgram, "glstate_matrix_mvp");
@@ -120,11 +57,7 @@ void HandDraws(benchmark::State& state)
     gl.BindBuffer(GL_ARRAY_BUFFER, buffers[0]);
     // Interleaved as the device stores it: position then colour, 16 bytes.
     uint8_t vertices[8 * 16];
-    for (int i = 0; i < 8; ++i)
-    {
-        std::memcpy(vertices + i * 16, scene.cube.positions[i], 12);
-        std::memcpy(vertices + i * 16 + 12, &scene.cube.colors[i], 4);
-    }
+    InterleaveBenchmarkCube(scene.cube, vertices);
     gl.BufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(scene.cube.indices), scene.cube.indices, GL_STATIC_DRAW);
@@ -142,9 +75,9 @@ void HandDraws(benchmark::State& state)
         gl.EnableVertexAttribArray(1);
         gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 16, nullptr);
         gl.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, 16, reinterpret_cast<void*>(12));
-        for (int draw = 0; draw < kDrawsPerFrame; ++draw)
+        for (int draw = 0; draw < kBenchmarkDrawsPerFrame; ++draw)
         {
-            const Matrix4x4f world = WorldMatrix(draw, frame);
+            const Matrix4x4f world = BenchmarkWorldMatrix(draw, frame);
             Matrix4x4f mvp;
             MultiplyMatrices4x4(&mvp, viewProjection, world);
             gl.UniformMatrix4fv(mvpLocation, 1, GL_FALSE, mvp.GetPtr());
@@ -157,7 +90,7 @@ void HandDraws(benchmark::State& state)
     gl.DisableVertexAttribArray(1);
     gl.DeleteBuffers(2, buffers);
     GetGfxDevice().InvalidateState();
-    state.SetItemsProcessed(state.iterations() * kDrawsPerFrame);
+    state.SetItemsProcessed(state.iterations() * kBenchmarkDrawsPerFrame);
 }
 
 // Two point lights, two modulating texture units, linear fog, alpha test: a typical lit pass.
@@ -215,23 +148,7 @@ void FixedFunctionCompileAndLink(benchmark::State& state)
 // generated program.
 void FixedFunctionDeviceDraws(benchmark::State& state)
 {
-    GfxDeviceGLES20& device = GetGfxDeviceGLES20();
-    Scene& scene = *s_Scene;
-    int frame = 0;
-    for (auto _ : state)
-    {
-        device.SetViewMatrix(Matrix4x4f().SetIdentity());
-        device.SetProjectionMatrix(Matrix4x4f().SetIdentity());
-        device.SetGpuPrograms(nullptr, nullptr);
-        for (int draw = 0; draw < kDrawsPerFrame; ++draw)
-        {
-            device.SetWorldMatrix(WorldMatrix(draw, frame));
-            scene.vbo->DrawVBO(scene.channels, 0, 36, 0, 12, 0, 8, 0);
-        }
-        GetGLES().Finish();
-        ++frame;
-    }
-    state.SetItemsProcessed(state.iterations() * kDrawsPerFrame);
+    RunDeviceDraws(state, *s_Scene, true, nullptr);
 }
 
 BENCHMARK(DeviceDraws)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -244,21 +161,12 @@ BENCHMARK(FixedFunctionCompileAndLink)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    Thread::SetMainThreadID(Thread::CurrentThreadID());
-    // The player's setting: llvmpipe's many small allocations must not return heap every frame.
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     // Compile timings must be the driver's work, not its disk cache.
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-    GetScreenManager().SetScreenOrientation(1);
-    GLViewOptions options;
-    options.m_Api = 2;
-    SetGLViewOptions(options);
-    if (!CreateGfxDevice())
-    {
-        std::fprintf(stderr, "no ES 2.0 context\n");
+    if (!CreateBenchmarkDevice(2))
         return 1;
-    }
-    Scene scene;
+    BenchmarkScene scene;
+    scene.cube = MakeBenchmarkCube();
     s_Scene = &scene;
     scene.program = CreateGpuProgram(kProgramText, nullptr);
     if (!IsGpuProgramSupported(scene.program))
@@ -267,16 +175,7 @@ int main(int argc, char** argv)
         return 1;
     }
     scene.channels = *scene.program->GetChannels();
-    scene.vbo = GetGfxDevice().CreateVBO();
-    VertexBufferData data;
-    data.m_Channels[kChannelVertex] = scene.cube.positions;
-    data.m_Channels[kChannelColor] = scene.cube.colors;
-    data.m_VertexCount = 8;
-    scene.vbo->UpdateVertexData(data);
-    data.m_IndexData = scene.cube.indices;
-    data.m_IndexElementSize = 2;
-    data.m_IndexCount = 36;
-    scene.vbo->UpdateIndexData(data);
+    UploadBenchmarkCube(scene);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -4,16 +4,26 @@
 // script assemblies, level 0 with its shared assets), so tests see a built level. Prints a line per failure, then "N
 // passed, N failed"; exits non-zero on a failed test, an assembly that cannot be loaded, or one without tests.
 //
+// Tests reach helpers of the runner by internal call: OrvikTestSupport.EngineLog (the engine's log
+// lines), OrvikTestSupport.WebRequests (pumping the web requests) and OrvikTestSupport.TestDownload
+// (asset bundles of the packed test web streams).
+//
 // An assembly's references are looked up in its own folder first, then where the runtime
 // looks (the engine's managed folder and the system's assemblies).
 //
 // Threads: the main thread, which is the engine's main thread.
+#include "PlatformDependent/Linux/CurlWWW.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/AssetBundleUtility.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Mono/ScriptingMarshalling.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "tests/managed/EngineScriptingHost.h"
 #include "tests/managed/ManagedTestRunner.h"
+#include "tests/PackedStreamDownload.h"
 
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/loader.h>
@@ -22,6 +32,8 @@
 #include <mono/metadata/object.h>
 
 #include <climits>
+#include <map>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -81,6 +93,26 @@ MonoString* TakeEngineLog()
     s_EngineLog.clear();
     return text;
 }
+
+// Finished downloads of the packed test streams, by stream name, for the asset-bundle tests.
+std::map<std::string, PackedStreamDownload::Ptr> s_Downloads;
+
+// OrvikTestSupport.TestDownload::AssetBundle: the bundle of the named packed stream's download
+// (the same download until Forget), or null with the engine's error logged.
+MonoObject* TestDownloadAssetBundle(MonoString* name)
+{
+    PackedStreamDownload::Ptr& download = s_Downloads[ManagedStringToString(name)];
+    if (download == nullptr)
+        download = PackedStreamDownload::Make(ORVIK_TEST_WEBSTREAM_DIR, ManagedStringToString(name));
+    AssetBundle* bundle = ExtractAssetBundle(*download);
+    return reinterpret_cast<MonoObject*>(ObjectToScriptingObject(bundle));
+}
+
+// OrvikTestSupport.TestDownload::Forget: drops the named download (a bundle keeps its stream).
+void TestDownloadForget(MonoString* name)
+{
+    s_Downloads.erase(ManagedStringToString(name));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -114,6 +146,13 @@ int main(int argc, char** argv)
     OpenConsole();
     SetLogCallback(&CaptureEngineLog, false);
     mono_add_internal_call("OrvikTestSupport.EngineLog::Take", reinterpret_cast<const void*>(&TakeEngineLog));
+    mono_add_internal_call("OrvikTestSupport.TestDownload::AssetBundle",
+                           reinterpret_cast<const void*>(&TestDownloadAssetBundle));
+    mono_add_internal_call("OrvikTestSupport.TestDownload::Forget", reinterpret_cast<const void*>(&TestDownloadForget));
+    // Web requests move on where the shell would pump them: when a test asks.
+    mono_add_internal_call("OrvikTestSupport.WebRequests::Pump", reinterpret_cast<const void*>(&PumpWebRequests));
+    mono_add_internal_call("OrvikTestSupport.WebRequests::RunningCount",
+                           reinterpret_cast<const void*>(&GetRunningWebRequestCount));
     if (dataFolder.empty())
     {
         if (!LoadEngineScripting(ORVIK_ENGINE_DATA_DIR))
@@ -138,6 +177,7 @@ int main(int argc, char** argv)
     std::printf("%d passed, %d failed\n", runner.GetPassedCount(), runner.GetFailedCount());
     std::fflush(stdout);
     const int status = allRan && runner.GetFailedCount() == 0 ? 0 : 1;
+    s_Downloads.clear();
     if (dataFolder.empty())
         CleanupScriptingRuntime();
     else

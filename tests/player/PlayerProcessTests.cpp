@@ -272,13 +272,13 @@ TEST(PlayerProcess, SigtermQuitsBetweenFramesWithStatus0)
     EXPECT_TRUE(Contains(frameLine, "ReleaseTemporaryMemory")) << frameLine;
 }
 
-TEST(PlayerProcess, TracePrintsThePhasesOfEveryFrameWithPreloadingAfterTheTimeUpdate)
+TEST(PlayerProcess, TracePrintsThePhasesOfEveryFrameWithWebStreamsAndPreloadingAfterTheTimeUpdate)
 {
     const RunResult result =
         RunPlayer({"--headless", "--data", ORVIK_DATA_DIR, "--frames", "3", "--unpaced", "--trace"});
     EXPECT_EQ(0, result.exitStatus) << result.output;
-    EXPECT_TRUE(Contains(result.output, "frame 1: TimeUpdate Preloading ProcessInput")) << result.output;
-    EXPECT_TRUE(Contains(result.output, "frame 3: TimeUpdate Preloading ProcessInput")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "frame 1: TimeUpdate WebStreams Preloading ProcessInput")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "frame 3: TimeUpdate WebStreams Preloading ProcessInput")) << result.output;
     EXPECT_FALSE(Contains(result.output, "frame 4:")) << result.output;
 }
 

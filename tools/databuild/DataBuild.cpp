@@ -93,6 +93,9 @@ class DataBuild::References : public ReferenceCodec
 public:
     References(DataBuild& build, int output, int content) : m_Build(build), m_Output(output), m_Content(content) {}
 
+    // Records every object referenced, as (output, path ID), in field order.
+    void CollectInto(std::vector<std::pair<int, int>>* collected) { m_Collected = collected; }
+
     bool Encode(const json& value, const std::string& className, int32_t& fileID, int32_t& pathID,
                 std::string& error) override
     {
@@ -127,6 +130,8 @@ public:
         }
         pathID = target->m_PathID;
         fileID = targetOutput == m_Output ? 0 : ExternalFileID(targetOutput);
+        if (m_Collected != nullptr)
+            m_Collected->push_back(std::make_pair(targetOutput, pathID));
         return true;
     }
 
@@ -206,21 +211,63 @@ private:
     DataBuild& m_Build;
     int m_Output;
     int m_Content;
+    std::vector<std::pair<int, int>>* m_Collected = nullptr;
 };
 
-bool DataBuild::Build(const std::string& contentFolder, std::string& error)
+void DataBuild::Clear()
 {
     RegisterClassesForDataBuild();
-    m_ContentFolder = contentFolder;
     m_Content.clear();
     m_ContentResolvedPaths.clear();
     m_ContentOutput.clear();
     m_ContentPathIDs.clear();
     m_Files.clear();
     m_Roles.clear();
+    m_Bundles.clear();
     m_Externals.clear();
+}
+
+bool DataBuild::Build(const std::string& contentFolder, std::string& error)
+{
+    Clear();
+    m_ContentFolder = contentFolder;
     if (!ReadManifest(contentFolder, error))
         return false;
+    return BuildOutputs(error);
+}
+
+bool DataBuild::BuildStreamFiles(const std::string& contentFolder, const std::vector<StreamFile>& files,
+                                 std::string& error)
+{
+    Clear();
+    m_ContentFolder = contentFolder;
+    m_ScriptSources.clear();
+    for (const StreamFile& file : files)
+    {
+        const std::string where = "file \"" + file.m_Name + "\"";
+        Role role = kRoleStreamFile;
+        if (file.m_Name.compare(0, 12, "BuildPlayer-") == 0)
+        {
+            const std::string suffix = ".sharedAssets";
+            const bool shared = file.m_Name.size() > suffix.size() &&
+                                file.m_Name.compare(file.m_Name.size() - suffix.size(), suffix.size(), suffix) == 0;
+            role = shared ? kRoleSharedAssets : kRoleLevel;
+        }
+        if (!file.m_Bundle.is_null() && file.m_Name.compare(0, 18, "CustomAssetBundle-") != 0)
+        {
+            error = where + ": only a \"CustomAssetBundle-\" file holds a bundle";
+            return false;
+        }
+        const int output = AddOutput(file.m_Name, file.m_Name, role);
+        m_Bundles[output] = file.m_Bundle;
+        if (!AddContentList(json(file.m_Content), where, output, error))
+            return false;
+    }
+    return BuildOutputs(error);
+}
+
+bool DataBuild::BuildOutputs(std::string& error)
+{
     if (!PrepareScripts(error))
         return false;
     m_ContentPathIDs.resize(m_Content.size());
@@ -232,9 +279,129 @@ bool DataBuild::Build(const std::string& contentFolder, std::string& error)
     m_Externals.assign(m_Files.size(), std::vector<int>());
     for (size_t output = 0; output < m_Files.size(); ++output)
     {
+        if (!m_Bundles[output].is_null() && !GenerateAssetBundle(static_cast<int>(output), error))
+            return false;
+    }
+    // The dependency walk numbered external files; the files number them afresh, in use order.
+    m_Externals.assign(m_Files.size(), std::vector<int>());
+    for (size_t output = 0; output < m_Files.size(); ++output)
+    {
         if (!Encode(static_cast<int>(output), error))
             return false;
     }
+    return true;
+}
+
+bool DataBuild::CollectDependencies(int output, int pathID, std::vector<std::pair<int, int>>& objects,
+                                    std::string& error)
+{
+    // Depth first, each object after the one that first references it.
+    std::vector<std::pair<int, int>> pending(1, std::make_pair(output, pathID));
+    std::vector<uint8_t> scratch;
+    while (!pending.empty())
+    {
+        const std::pair<int, int> next = pending.back();
+        pending.pop_back();
+        if (std::find(objects.begin(), objects.end(), next) != objects.end())
+            continue;
+        objects.push_back(next);
+        const OutputObject* object = FindOutputObject(next.first, next.second);
+        std::string problem;
+        const ClassTypeTrees::Entry* entry = object != nullptr ? m_Trees.Find(object->m_ClassID, problem) : nullptr;
+        if (entry == nullptr)
+        {
+            error = (object != nullptr ? object->m_Label : m_Files[next.first].m_Name) + ": " + problem;
+            return false;
+        }
+        std::vector<std::pair<int, int>> referenced;
+        References references(*this, next.first, object->m_Content);
+        references.CollectInto(&referenced);
+        scratch.clear();
+        if (!EncodeObjectFields(entry->m_Tree, object->m_Fields, entry->m_Defaults, references, scratch, problem))
+        {
+            error = object->m_Label + ": " + problem;
+            return false;
+        }
+        pending.insert(pending.end(), referenced.rbegin(), referenced.rend());
+    }
+    return true;
+}
+
+bool DataBuild::GenerateAssetBundle(int output, std::string& error)
+{
+    const json& description = m_Bundles[output];
+    OutputFile& file = m_Files[output];
+    const std::string where = "file \"" + file.m_Name + "\": bundle";
+    std::string unknown;
+    if (!description.is_object() || !HasOnlyKeys(description, {"assets", "mainAsset"}, unknown) ||
+        !description.value("assets", json::array()).is_array())
+    {
+        error = where + ": expected {\"assets\": [{\"path\", \"asset\"}, ...], \"mainAsset\": reference}" +
+                (unknown.empty() ? std::string() : " (unknown key \"" + unknown + "\")");
+        return false;
+    }
+    References resolver(*this, output, -1);
+    json preloadTable = json::array();
+    json container = json::array();
+    // Each asset's slice of the preload table, by asset: an asset listed twice shares its slice.
+    std::map<std::pair<int, int>, std::pair<int, int>> slices;
+    auto describe = [&](const json& reference, json& info, std::string& problem)
+    {
+        int targetOutput = -1;
+        const OutputObject* target = nullptr;
+        if (!resolver.Resolve(reference, targetOutput, target, problem))
+            return false;
+        const std::pair<int, int> asset(targetOutput, target->m_PathID);
+        std::map<std::pair<int, int>, std::pair<int, int>>::iterator slice = slices.find(asset);
+        if (slice == slices.end())
+        {
+            std::vector<std::pair<int, int>> objects;
+            if (!CollectDependencies(asset.first, asset.second, objects, problem))
+                return false;
+            slice = slices.emplace(asset, std::make_pair(int(preloadTable.size()), int(objects.size()))).first;
+            for (const std::pair<int, int>& object : objects)
+                preloadTable.push_back({{"file", m_Files[object.first].m_ReferenceName}, {"pathID", object.second}});
+        }
+        info = {{"preloadIndex", slice->second.first},
+                {"preloadSize", slice->second.second},
+                {"asset", {{"file", m_Files[asset.first].m_ReferenceName}, {"pathID", asset.second}}}};
+        return true;
+    };
+    const json& assets = description.value("assets", json::array());
+    for (size_t i = 0; i < assets.size(); ++i)
+    {
+        const std::string itemWhere = where + ".assets[" + std::to_string(i) + "]";
+        const json& item = assets[i];
+        if (!item.is_object() || !HasOnlyKeys(item, {"path", "asset"}, unknown) ||
+            !item.value("path", json()).is_string() || !item.contains("asset"))
+        {
+            error = itemWhere + ": expected {\"path\": text, \"asset\": reference}";
+            return false;
+        }
+        json info;
+        std::string problem;
+        if (!describe(item["asset"], info, problem))
+        {
+            error = itemWhere + ": " + problem;
+            return false;
+        }
+        container.push_back({{"first", ToLowerString(item["path"].get<std::string>())}, {"second", info}});
+    }
+    json mainAsset = {{"preloadIndex", 0}, {"preloadSize", 0}, {"asset", nullptr}};
+    if (description.contains("mainAsset") && !description["mainAsset"].is_null())
+    {
+        std::string problem;
+        if (!describe(description["mainAsset"], mainAsset, problem))
+        {
+            error = where + ".mainAsset: " + problem;
+            return false;
+        }
+    }
+    OutputObject& bundle = file.m_Objects.front();
+    bundle.m_Fields = {{"m_Name", file.m_Name.substr(18)},
+                       {"m_PreloadTable", preloadTable},
+                       {"m_Container", container},
+                       {"m_MainAsset", mainAsset}};
     return true;
 }
 
@@ -335,6 +502,7 @@ bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& erro
 
 int DataBuild::AddOutput(const std::string& name, const std::string& referenceName, Role role)
 {
+    m_Bundles.push_back(json());
     OutputFile file;
     file.m_Name = name;
     // Level files are referenced as themselves; the reference name is the file name.
@@ -532,6 +700,8 @@ bool DataBuild::LayOut(int output, Role role, std::string& error)
 
     // Path IDs follow the loader's expectations; see DataBuild.h.
     std::vector<OutputObject>& placed = file.m_Objects;
+    if (!m_Bundles[output].is_null())
+        placed.push_back({0, kClassIDAssetBundle, -1, -1, json::object(), file.m_Name + ": the AssetBundle"});
     if (role == kRoleMainData)
     {
         for (int slot = 0; slot < ManagerContext::kGlobalManagerCount; ++slot)

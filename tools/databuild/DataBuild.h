@@ -65,6 +65,24 @@ public:
     // Reads the content folder and builds every Data file in memory. False with one message in
     // `error` (naming the content file and the object or field) on the first fault.
     bool Build(const std::string& contentFolder, std::string& error);
+
+    // A serialized file of a web stream, made from content files of one folder. Its name gives
+    // its layout: "BuildPlayer-NAME" a level, "BuildPlayer-NAME.sharedAssets" its shared assets
+    // (the PreloadData at path ID 1), any other name plain objects. A bundle file
+    // ("CustomAssetBundle-NAME") with `m_Bundle` gets the AssetBundle at path ID 1, generated
+    // from {"assets": [{"path": P, "asset": REFERENCE}, ...], "mainAsset": REFERENCE}: its
+    // container maps each lower-case path to the asset and the slice of the preload table that
+    // lists the asset and every object it references, directly or not (first use order).
+    // References name content objects ({"file", "name"}) or file objects ({"file", "pathID"});
+    // a file's reference name is its own name.
+    struct StreamFile
+    {
+        std::string m_Name;
+        std::vector<std::string> m_Content; // content files, relative to the folder
+        nlohmann::ordered_json m_Bundle;    // null for no bundle object
+    };
+    // Builds the files in memory (GetFiles, in the given order). False with one message.
+    bool BuildStreamFiles(const std::string& contentFolder, const std::vector<StreamFile>& files, std::string& error);
     // Files copied into "Managed" by Write (the engine's assembly and its symbols).
     void SetManagedFiles(const std::vector<std::string>& paths) { m_ManagedFiles = paths; }
     // C# sources kept outside the content folder (the game's own scripts), compiled with the
@@ -101,8 +119,16 @@ private:
         kRoleLevel,
         kRoleSharedAssets,
         kRoleDefaultResources,
+        kRoleStreamFile, // plain objects of a web stream's file
     };
 
+    void Clear();
+    // Lays out, generates the bundle objects and encodes every output.
+    bool BuildOutputs(std::string& error);
+    // Fills the AssetBundle object of a bundle output (see StreamFile).
+    bool GenerateAssetBundle(int output, std::string& error);
+    // Every object the object at (output, pathID) references, directly or not, after it.
+    bool CollectDependencies(int output, int pathID, std::vector<std::pair<int, int>>& objects, std::string& error);
     bool PrepareScripts(std::string& error);
     bool CompileScripts(const std::string& stamp, std::string& error);
     bool CheckContentPath(const std::string& entry, const std::string& where, std::string& path,
@@ -141,6 +167,7 @@ private:
     std::string m_ScriptFolder;               // scratch folder of the compiled scripts; "" when none
     std::string m_PreviousDataFolder;
     std::vector<Role> m_Roles;
+    std::vector<nlohmann::ordered_json> m_Bundles; // per output, its bundle description or null
     std::vector<std::vector<int>> m_Externals; // per output, the outputs its references point into
     ClassTypeTrees m_Trees;
 };

@@ -2,6 +2,8 @@
 // Threads: any single thread.
 #include "tools/databuild/WebStreamPacker.h"
 
+#include "tools/databuild/DataBuild.h"
+
 #include <lzma/LzmaEnc.h>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +28,7 @@ void LzmaFree(void*, void* address)
 ISzAlloc s_LzmaAllocator = {LzmaAlloc, LzmaFree};
 
 const uint32_t kFormatVersion = 2;
+const uint64_t kFileAlignment = 16;
 
 void PutWord(std::vector<uint8_t>& out, uint32_t value)
 {
@@ -59,7 +62,7 @@ bool WebStreamPacker::ReadDescription(const std::string& descriptionPath, std::s
         error = "cannot read the pack description '" + descriptionPath + "'";
         return false;
     }
-    const nlohmann::json description = nlohmann::json::parse(file, nullptr, false);
+    const nlohmann::ordered_json description = nlohmann::ordered_json::parse(file, nullptr, false);
     const std::string where = "pack description '" + descriptionPath + "': ";
     if (description.is_discarded() || !description.is_object())
     {
@@ -74,9 +77,12 @@ bool WebStreamPacker::ReadDescription(const std::string& descriptionPath, std::s
     }
     const std::filesystem::path folder = std::filesystem::path(descriptionPath).parent_path();
     std::vector<Level> read;
+    // Serialized files the data build makes, and where each goes (level, file).
+    std::vector<DataBuild::StreamFile> built;
+    std::vector<std::pair<size_t, size_t>> builtAt;
     for (size_t levelIndex = 0; levelIndex < levels->size(); ++levelIndex)
     {
-        const nlohmann::json& level = (*levels)[levelIndex];
+        const nlohmann::ordered_json& level = (*levels)[levelIndex];
         const std::string levelWhere = where + "level " + std::to_string(levelIndex) + ": ";
         if (!level.is_array() || level.empty())
         {
@@ -84,19 +90,43 @@ bool WebStreamPacker::ReadDescription(const std::string& descriptionPath, std::s
             return false;
         }
         Level files;
-        for (const nlohmann::json& entry : level)
+        for (const nlohmann::ordered_json& entry : level)
         {
-            const auto name = entry.is_object() ? entry.find("name") : entry.end();
-            const auto content = entry.is_object() ? entry.find("content") : entry.end();
-            if (!entry.is_object() || name == entry.end() || !name->is_string() || content == entry.end() ||
-                !content->is_array())
+            const bool isObject = entry.is_object();
+            const bool hasContent = isObject && entry.contains("content");
+            const bool hasObjects = isObject && entry.contains("objects");
+            bool known = isObject;
+            for (auto it = entry.begin(); isObject && it != entry.end(); ++it)
+                known = known && (it.key() == "name" || it.key() == "content" || it.key() == "objects" ||
+                                  it.key() == "bundle");
+            if (!known || !entry.value("name", nlohmann::ordered_json()).is_string() || hasContent == hasObjects ||
+                (hasContent && !entry["content"].is_array()) || (hasObjects && !entry["objects"].is_array()) ||
+                (hasContent && entry.contains("bundle")))
             {
-                error = levelWhere + "each file needs a \"name\" text and a \"content\" array";
+                error = levelWhere + "each file needs a \"name\" text and either a \"content\" array of raw files or "
+                                     "an \"objects\" array of content files (with an optional \"bundle\")";
                 return false;
             }
             PackedFile packed;
-            packed.m_Name = name->get<std::string>();
-            for (const nlohmann::json& part : *content)
+            packed.m_Name = entry["name"].get<std::string>();
+            if (hasObjects)
+            {
+                DataBuild::StreamFile file;
+                file.m_Name = packed.m_Name;
+                for (const nlohmann::ordered_json& part : entry["objects"])
+                {
+                    if (!part.is_string())
+                    {
+                        error = levelWhere + "file '" + packed.m_Name + "': content files are paths, not " + part.dump();
+                        return false;
+                    }
+                    file.m_Content.push_back(part.get<std::string>());
+                }
+                file.m_Bundle = entry.value("bundle", nlohmann::ordered_json());
+                built.push_back(std::move(file));
+                builtAt.push_back(std::make_pair(read.size(), files.size()));
+            }
+            for (const nlohmann::ordered_json& part : entry.value("content", nlohmann::ordered_json::array()))
             {
                 std::vector<uint8_t> bytes;
                 if (!part.is_string() || !ReadWholeFile(folder / part.get<std::string>(), bytes))
@@ -109,6 +139,18 @@ bool WebStreamPacker::ReadDescription(const std::string& descriptionPath, std::s
             files.push_back(std::move(packed));
         }
         read.push_back(std::move(files));
+    }
+    if (!built.empty())
+    {
+        DataBuild build;
+        std::string problem;
+        if (!build.BuildStreamFiles(folder.empty() ? std::string(".") : folder.string(), built, problem))
+        {
+            error = where + problem;
+            return false;
+        }
+        for (size_t i = 0; i < built.size(); ++i)
+            read[builtAt[i].first][builtAt[i].second].m_Bytes = build.GetFiles()[i].m_Bytes;
     }
     uint32_t levelsBeforeReady = 1;
     const auto before = description.find("levelsBeforeReady");
@@ -163,6 +205,9 @@ bool WebStreamPacker::Pack(std::vector<uint8_t>& out, std::string& error) const
     {
         for (const PackedFile& file : level)
         {
+            // Serialized files align their fields to the stream position: each file starts on a
+            // 16-byte boundary of the decoded data.
+            position = (position + kFileAlignment - 1) / kFileAlignment * kFileAlignment;
             offsets[&file] = position;
             position += file.m_Bytes.size();
         }
@@ -185,7 +230,10 @@ bool WebStreamPacker::Pack(std::vector<uint8_t>& out, std::string& error) const
     }
     for (const Level& level : m_Levels)
         for (const PackedFile& file : level)
+        {
+            data.resize(size_t(offsets[&file]), 0);
             data.insert(data.end(), file.m_Bytes.begin(), file.m_Bytes.end());
+        }
 
     CLzmaEncProps props;
     LzmaEncProps_Init(&props);

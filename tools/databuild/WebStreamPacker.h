@@ -7,8 +7,16 @@
 //                {"name": "BuildPlayer-Start.sharedAssets", "content": ["a.bin", "b.bin"]}],
 //               [...]]}
 // Each level is a list of Data files; a file's bytes are its content files joined in order.
+// A file may instead be a serialized file the data build makes from content descriptions:
+//   {"name": "CustomAssetBundle-Heroes", "objects": ["hero.json"],
+//    "bundle": {"assets": [{"path": "Hero", "asset": {"file": "hero.json", "name": "Hero"}}],
+//               "mainAsset": {"file": "hero.json", "name": "Hero"}}}
+// Its layout follows its name ("BuildPlayer-NAME" a level, "BuildPlayer-NAME.sharedAssets" its
+// shared assets, "CustomAssetBundle-NAME" with "bundle" the AssetBundle at path ID 1): see
+// DataBuild::StreamFile. References between such files name the file by its name.
 // The decoded data starts with the directory (files by byte-wise name), then the files' bytes in
-// level order; each level ends where its last file ends. The output depends only on the input:
+// level order, each file starting on a 16-byte boundary (zero padding between); each level ends
+// where its last file ends. The output depends only on the input:
 // reruns give the same bytes.
 //
 // Threads: the data-build tool's one thread (any single thread).

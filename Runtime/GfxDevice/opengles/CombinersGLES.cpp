@@ -136,7 +136,7 @@ void SetTextureCombinersGLES(GfxDeviceGLES& device, TextureCombinersHandle* comb
             GetGLES().TexEnvfv(
                 GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR,
                 GetShaderVectorProperty(properties, ShaderPropertyName(stage.m_ConstantColorPropertyID)));
-        TextureUnitStateGLES& state = cache.m_Units[unit];
+        TextureUnitStateGLES& state = device.GetTextureUnit(unit);
         ApplyCombinerWords(state.m_ColorCombiner, state.m_AlphaCombiner, stage.m_ColorCombiner, stage.m_AlphaCombiner);
     }
     device.ActivateTextureUnit(0);

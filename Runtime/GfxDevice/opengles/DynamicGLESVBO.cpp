@@ -142,13 +142,7 @@ void DynamicGLESVBO::DrawChunk(const ChannelAssigns& channels, int triangleCount
         if (m_QuadIndices.empty())
         {
             m_QuadIndices.resize(static_cast<size_t>(kQuadCount) * 6);
-            for (int quad = 0; quad < kQuadCount; ++quad)
-            {
-                const uint16_t v = static_cast<uint16_t>(quad * 4);
-                uint16_t* out = &m_QuadIndices[static_cast<size_t>(quad) * 6];
-                out[0] = v + 1, out[1] = v + 2, out[2] = v;
-                out[3] = v + 2, out[4] = v + 3, out[5] = v;
-            }
+            GfxDeviceGLESBase::FillQuadIndices(m_QuadIndices.data(), kQuadCount);
         }
         gl.DrawElements(GL_TRIANGLES, m_LastChunkVertices / 2 * 3, GL_UNSIGNED_SHORT, m_QuadIndices.data());
         drawn = m_LastChunkVertices / 2;

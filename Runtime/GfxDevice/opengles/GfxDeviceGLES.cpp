@@ -4,13 +4,13 @@
 
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/GfxDevice/RenderTargetsGLES.h"
 #include "Runtime/GfxDevice/opengles/CombinersGLES.h"
 #include "Runtime/GfxDevice/opengles/DynamicGLESVBO.h"
 #include "Runtime/GfxDevice/opengles/GLESVBO.h"
 #include "Runtime/GfxDevice/opengles/RenderTextureGLES.h"
-#include "Runtime/GfxDevice/opengles/TexturesGLES.h"
 #include "Runtime/GfxDevice/opengles/VertexArraysGLES.h"
-#include "Runtime/GfxDevice/opengles20/GLESExtensions.h"
+#include "Runtime/GfxDevice/GLESExtensions.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -29,57 +29,45 @@ namespace
 {
 // ES 1.1 blend factors; kRefusedFactor marks a factor the side does not allow.
 const GLenum kRefusedFactor = 0xFFFFu;
-const GLenum kSourceFactors[kBlendCount] = {GL_ZERO,
-                                            GL_ONE,
-                                            GL_DST_COLOR,
-                                            kRefusedFactor, // SrcColor
-                                            GL_ONE_MINUS_DST_COLOR,
-                                            GL_SRC_ALPHA,
-                                            kRefusedFactor, // OneMinusSrcColor
-                                            GL_DST_ALPHA,
-                                            GL_ONE_MINUS_DST_ALPHA,
-                                            GL_SRC_ALPHA_SATURATE,
-                                            GL_ONE_MINUS_SRC_ALPHA,
-                                            kRefusedFactor,
-                                            kRefusedFactor,
-                                            kRefusedFactor,
-                                            kRefusedFactor};
-const GLenum kDestinationFactors[kBlendCount] = {GL_ZERO,
-                                                 GL_ONE,
-                                                 kRefusedFactor, // DstColor
-                                                 GL_SRC_COLOR,
-                                                 kRefusedFactor, // OneMinusDstColor
-                                                 GL_SRC_ALPHA,
-                                                 GL_ONE_MINUS_SRC_COLOR,
-                                                 GL_DST_ALPHA,
-                                                 GL_ONE_MINUS_DST_ALPHA,
-                                                 kRefusedFactor, // SrcAlphaSaturate
-                                                 GL_ONE_MINUS_SRC_ALPHA,
-                                                 kRefusedFactor,
-                                                 kRefusedFactor,
-                                                 kRefusedFactor,
-                                                 kRefusedFactor};
-const GLenum kCompareFunctions[kFuncCount] = {0,          GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
-                                              GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+const unsigned kSourceFactors[kBlendCount] = {GL_ZERO,
+                                              GL_ONE,
+                                              GL_DST_COLOR,
+                                              kRefusedFactor, // SrcColor
+                                              GL_ONE_MINUS_DST_COLOR,
+                                              GL_SRC_ALPHA,
+                                              kRefusedFactor, // OneMinusSrcColor
+                                              GL_DST_ALPHA,
+                                              GL_ONE_MINUS_DST_ALPHA,
+                                              GL_SRC_ALPHA_SATURATE,
+                                              GL_ONE_MINUS_SRC_ALPHA,
+                                              kRefusedFactor,
+                                              kRefusedFactor,
+                                              kRefusedFactor,
+                                              kRefusedFactor};
+const unsigned kDestinationFactors[kBlendCount] = {GL_ZERO,
+                                                   GL_ONE,
+                                                   kRefusedFactor, // DstColor
+                                                   GL_SRC_COLOR,
+                                                   kRefusedFactor, // OneMinusDstColor
+                                                   GL_SRC_ALPHA,
+                                                   GL_ONE_MINUS_SRC_COLOR,
+                                                   GL_DST_ALPHA,
+                                                   GL_ONE_MINUS_DST_ALPHA,
+                                                   kRefusedFactor, // SrcAlphaSaturate
+                                                   GL_ONE_MINUS_SRC_ALPHA,
+                                                   kRefusedFactor,
+                                                   kRefusedFactor,
+                                                   kRefusedFactor,
+                                                   kRefusedFactor};
 // ES 1.1 has no wrapping increment and decrement.
-const GLenum kStencilOperations[kStencilOpCount] = {GL_KEEP, GL_ZERO,   GL_REPLACE, GL_INCR,
-                                                    GL_DECR, GL_INVERT, GL_INCR,    GL_DECR};
+const unsigned kStencilOperations[kStencilOpCount] = {GL_KEEP, GL_ZERO,   GL_REPLACE, GL_INCR,
+                                                      GL_DECR, GL_INVERT, GL_INCR,    GL_DECR};
 const GLenum kFogModes[4] = {GL_LINEAR, GL_LINEAR, GL_EXP, GL_EXP2};
 
-GLenum TranslateFactor(const GLenum* table, int factor)
-{
-    return factor >= 0 && factor < kBlendCount ? table[factor] : kRefusedFactor;
-}
-
-GLenum TranslateCompare(int function, GLenum disabled)
-{
-    return function > 0 && function < kFuncCount ? kCompareFunctions[function] : disabled;
-}
-
-GLenum TranslateStencilOp(int operation)
-{
-    return operation >= 0 && operation < kStencilOpCount ? kStencilOperations[operation] : GL_KEEP;
-}
+// Factors a side refuses translate to kRefusedFactor (SetBlendState logs and switches blending
+// off), and so do codes out of range.
+const GfxDeviceGLESBase::StateTables kStateTables = {kSourceFactors, kDestinationFactors, kRefusedFactor,
+                                                     kRefusedFactor, kStencilOperations};
 
 bool SameVector(const float* a, const float* b)
 {
@@ -120,37 +108,12 @@ float GetScreenRotationAngle()
 GfxDeviceGLES* s_DeviceGLES = nullptr;
 } // namespace
 
-void TextureUnitStateGLES::Reset()
-{
-    m_TextureID = -1;
-    m_ColorCombiner = 0xFFFFFFFFu;
-    m_AlphaCombiner = 0xFFFFFFFFu;
-    m_TexGen = -1;
-    m_Matrix.SetIdentity();
-    m_Bias = 1.0e6f;
-    m_MatrixIsIdentity = true;
-    m_IdentityLoaded = false;
-    m_Enabled = false;
-    m_UsesPositions = false;
-    m_UsesNormals = false;
-}
-
-GfxDeviceGLES::GfxDeviceGLES() : m_DynamicVBO(nullptr), m_ImmediatePrimitive(kPrimitiveTriangles), m_Present(nullptr)
+GfxDeviceGLES::GfxDeviceGLES() : GfxDeviceGLESBase(kStateTables), m_DynamicVBO(nullptr)
 {
     std::memset(&m_Cache, 0, sizeof(m_Cache));
-    for (TextureUnitStateGLES& unit : m_Cache.m_Units)
-        unit.Reset();
     // The vertex under construction starts as normal (0, 0, 1), white, coordinates 0.
-    std::memset(&m_ImmediateCurrent, 0, sizeof(m_ImmediateCurrent));
     m_ImmediateCurrent.m_Normal[2] = 1.0f;
     std::memset(m_ImmediateCurrent.m_Color, 255, sizeof(m_ImmediateCurrent.m_Color));
-    for (int quad = 0; quad < 256; ++quad)
-    {
-        const uint16_t v = static_cast<uint16_t>(quad * 4);
-        uint16_t* out = m_QuadIndices + quad * 6;
-        out[0] = v + 1, out[1] = v + 2, out[2] = v;
-        out[3] = v + 2, out[4] = v + 3, out[5] = v;
-    }
     s_DeviceGLES = this;
     ConsolePrintf("Creating OpenGLES1.x graphics device\n");
     InvalidateState();
@@ -163,9 +126,6 @@ GfxDeviceGLES::GfxDeviceGLES() : m_DynamicVBO(nullptr), m_ImmediatePrimitive(kPr
 GfxDeviceGLES::~GfxDeviceGLES()
 {
     delete m_DynamicVBO;
-    GLESEntryPoints& gl = GetGLES();
-    if (m_Cache.m_AuxFramebuffer && gl.DeleteFramebuffers)
-        gl.DeleteFramebuffers(1, &m_Cache.m_AuxFramebuffer);
     if (s_DeviceGLES == this)
         s_DeviceGLES = nullptr;
 }
@@ -179,19 +139,11 @@ void GfxDeviceGLES::InvalidateState()
 {
     GLESEntryPoints& gl = GetGLES();
     ResetFogCache();
+    ForgetSharedState();
     GLESStateCache& c = m_Cache;
-    // Forgotten, not deleted: render textures make a new one when needed.
-    c.m_AuxFramebuffer = 0;
-    c.m_DepthFunc = -1;
-    c.m_DepthWrite = -1;
-    c.m_Blending = -1;
-    for (int& factor : c.m_BlendFactors)
-        factor = -1;
-    c.m_AlphaFunc = -1;
-    c.m_AlphaRef = -1.0f;
-    c.m_CullMode = -1;
-    c.m_NormalizeMode = -1;
-    c.m_ScissorEnabled = -1;
+    m_AlphaFunc = -1;
+    m_AlphaRef = -1.0f;
+    m_NormalizeMode = -1;
     c.m_Lighting = -1;
     ForgetVector(c.m_MatDiffuse);
     ForgetVector(c.m_MatAmbient);
@@ -200,52 +152,28 @@ void GfxDeviceGLES::InvalidateState()
     c.m_MatShininess = -1.0f;
     ForgetVector(c.m_Ambient);
     c.m_ColorMaterial = -1;
-    c.m_OffsetFactor = -1000.0f;
-    c.m_OffsetUnits = -1000.0f;
-    c.m_ColorWriteMask = -1;
     ForgetVector(c.m_Color);
-    c.m_StencilRef = -1;
-    // Outside GL code may have changed any of these: the next set of the same object must reach
-    // GL again.
-    c.m_CurrentBlend = nullptr;
-    c.m_CurrentDepth = nullptr;
-    c.m_CurrentStencil = nullptr;
-    c.m_CurrentRaster = nullptr;
 
     const int units = TextureUnits();
-    for (int unit = 0; unit < 8; ++unit)
+    for (int unit = 0; unit < units; ++unit)
     {
-        c.m_Units[unit].Reset();
-        if (unit < units)
-        {
-            gl.ActiveTexture(GL_TEXTURE0 + unit);
-            gl.Disable(GL_TEXTURE_2D);
-        }
+        gl.ActiveTexture(GL_TEXTURE0 + unit);
+        gl.Disable(GL_TEXTURE_2D);
     }
     gl.ActiveTexture(GL_TEXTURE0);
-    c.m_PositionTexGenMask = 0;
-    c.m_NormalTexGenMask = 0;
     for (int light = 0; light < 8; ++light)
     {
         gl.Disable(GL_LIGHT0 + light);
         c.m_Lights[light] = LightStateGLES{-1, -1.0f, -1000.0f};
     }
     gl.Disable(GL_LIGHTING);
-    c.m_ActiveUnit = -1;
     gl.Hint(GL_FOG_HINT, GL_NICEST);
     gl.LightModelf(GL_LIGHT_MODEL_TWO_SIDE, 0.0f);
-    c.m_FrontFaceFlip = false;
-    c.m_NormalFlip = false;
     gl.FrontFace(GL_CW);
     delete m_DynamicVBO;
     m_DynamicVBO = nullptr;
     c.m_LastCombiners = nullptr;
     c.m_LastCombinerProperties = nullptr;
-    m_View.SetIdentity();
-    m_World.SetIdentity();
-    m_Projection.SetIdentity();
-    std::memset(m_Viewport, 0, sizeof(m_Viewport));
-    std::memset(m_ScissorRect, 0, sizeof(m_ScissorRect));
     ResetClientArraysGLES();
     gl.Fogf(GL_FOG_DENSITY, 0.0f);
     gl.Disable(GL_FOG);
@@ -259,118 +187,16 @@ void GfxDeviceGLES::SetMaterialProperties(const ShaderLang::PropertySheet& prope
     m_Cache.m_LastCombinerProperties = nullptr;
 }
 
-bool GfxDeviceGLES::IsActiveColorSurfaceDepthFormat() const
-{
-    const RenderSurface* color = GetActiveRenderColorSurfaceGLES();
-    return color && IsDepthRenderTextureFormat(color->m_Format);
-}
-
-void GfxDeviceGLES::Clear(unsigned flags, const float color[4], float depth, int stencil)
-{
-    GLESEntryPoints& gl = GetGLES();
-    GLbitfield bits = 0;
-    if ((flags & kClearColor) && !IsActiveColorSurfaceDepthFormat())
-    {
-        bits |= GL_COLOR_BUFFER_BIT;
-        if (m_Cache.m_ColorWriteMask != kColorWriteAll)
-        {
-            gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            m_Cache.m_ColorWriteMask = kColorWriteAll;
-        }
-        m_Cache.m_CurrentBlend = nullptr;
-        gl.ClearColor(color[0], color[1], color[2], color[3]);
-    }
-    if (flags & kClearDepth)
-    {
-        bits |= GL_DEPTH_BUFFER_BIT;
-        if (m_Cache.m_DepthWrite != 1)
-        {
-            gl.DepthMask(GL_TRUE);
-            m_Cache.m_DepthWrite = 1;
-        }
-        m_Cache.m_CurrentDepth = nullptr;
-        gl.ClearDepthf(depth);
-    }
-    if (flags & kClearStencil)
-    {
-        bits |= GL_STENCIL_BUFFER_BIT;
-        gl.ClearStencil(stencil);
-    }
-    if (bits)
-        gl.Clear(bits);
-}
-
-const BlendState* GfxDeviceGLES::CreateBlendState(const BlendDescription& description)
-{
-    BlendCache::iterator found = m_BlendStates.find(description);
-    if (found != m_BlendStates.end())
-        return &found->second;
-    BlendState state;
-    state.m_Description = description;
-    // kRefusedFactor: not allowed on that side (SetBlendState logs and switches blending off).
-    state.m_GLSrc = TranslateFactor(kSourceFactors, description.m_SrcBlend);
-    state.m_GLDst = TranslateFactor(kDestinationFactors, description.m_DstBlend);
-    state.m_GLSrcAlpha = TranslateFactor(kSourceFactors, description.m_SrcBlendAlpha);
-    state.m_GLDstAlpha = TranslateFactor(kDestinationFactors, description.m_DstBlendAlpha);
-    return &m_BlendStates.insert(std::make_pair(description, state)).first->second;
-}
-
-const DepthState* GfxDeviceGLES::CreateDepthState(const DepthDescription& description)
-{
-    DepthCache::iterator found = m_DepthStates.find(description);
-    if (found != m_DepthStates.end())
-        return &found->second;
-    DepthState state;
-    state.m_Description = description;
-    state.m_GLDepthFunc = TranslateCompare(description.m_DepthFunc, 0);
-    return &m_DepthStates.insert(std::make_pair(description, state)).first->second;
-}
-
-const StencilState* GfxDeviceGLES::CreateStencilState(const StencilDescription& description)
-{
-    StencilCache::iterator found = m_StencilStates.find(description);
-    if (found != m_StencilStates.end())
-        return &found->second;
-    StencilState state;
-    state.m_Description = description;
-    state.m_GLFuncFront = TranslateCompare(description.m_StencilFuncFront, GL_ALWAYS);
-    state.m_GLFailFront = TranslateStencilOp(description.m_StencilFailOpFront);
-    state.m_GLZFailFront = TranslateStencilOp(description.m_StencilZFailOpFront);
-    state.m_GLPassFront = TranslateStencilOp(description.m_StencilPassOpFront);
-    state.m_GLFuncBack = TranslateCompare(description.m_StencilFuncBack, GL_ALWAYS);
-    state.m_GLFailBack = TranslateStencilOp(description.m_StencilFailOpBack);
-    state.m_GLZFailBack = TranslateStencilOp(description.m_StencilZFailOpBack);
-    state.m_GLPassBack = TranslateStencilOp(description.m_StencilPassOpBack);
-    return &m_StencilStates.insert(std::make_pair(description, state)).first->second;
-}
-
-const RasterState* GfxDeviceGLES::CreateRasterState(const RasterDescription& description)
-{
-    RasterCache::iterator found = m_RasterStates.find(description);
-    if (found != m_RasterStates.end())
-        return &found->second;
-    RasterState state;
-    state.m_Description = description;
-    return &m_RasterStates.insert(std::make_pair(description, state)).first->second;
-}
-
 void GfxDeviceGLES::SetBlendState(const BlendState* state, float alphaRef)
 {
-    GLESStateCache& c = m_Cache;
-    if (state == c.m_CurrentBlend && alphaRef == c.m_AlphaRef)
+    if (state == m_CurrentBlend && alphaRef == m_AlphaRef)
         return;
-    c.m_CurrentBlend = state;
+    m_CurrentBlend = state;
     if (!state)
         return;
     GLESEntryPoints& gl = GetGLES();
     const BlendDescription& desc = state->m_Description;
-    const int mask = IsActiveColorSurfaceDepthFormat() ? 0 : (desc.m_RenderTargetWriteMask & kColorWriteAll);
-    if (mask != c.m_ColorWriteMask)
-    {
-        gl.ColorMask((mask & kColorWriteR) != 0, (mask & kColorWriteG) != 0, (mask & kColorWriteB) != 0,
-                     (mask & kColorWriteA) != 0);
-        c.m_ColorWriteMask = mask;
-    }
+    ApplyColorWriteMask(desc);
     bool blend = true;
     if (state->m_GLSrc == kRefusedFactor || state->m_GLDst == kRefusedFactor)
     {
@@ -385,35 +211,23 @@ void GfxDeviceGLES::SetBlendState(const BlendState* state, float alphaRef)
     else if (desc.m_SrcBlend == kBlendOne && desc.m_DstBlend == kBlendZero && desc.m_SrcBlendAlpha == kBlendOne &&
              desc.m_DstBlendAlpha == kBlendZero)
         blend = false;
-    if (!blend)
-    {
-        if (c.m_Blending != 0)
-        {
-            gl.Disable(GL_BLEND);
-            c.m_Blending = 0;
-        }
-    }
-    else
+    if (blend)
     {
         const int factors[4] = {static_cast<int>(state->m_GLSrc), static_cast<int>(state->m_GLDst),
                                 static_cast<int>(state->m_GLSrcAlpha), static_cast<int>(state->m_GLDstAlpha)};
-        if (std::memcmp(factors, c.m_BlendFactors, sizeof(factors)) != 0)
+        if (std::memcmp(factors, m_BlendFactors, sizeof(factors)) != 0)
         {
             // ES 1.1 has no separate alpha factors.
             gl.BlendFunc(factors[0], factors[1]);
-            std::memcpy(c.m_BlendFactors, factors, sizeof(factors));
-        }
-        if (c.m_Blending != 1)
-        {
-            gl.Enable(GL_BLEND);
-            c.m_Blending = 1;
+            std::memcpy(m_BlendFactors, factors, sizeof(factors));
         }
     }
+    SetBlendingEnabled(blend);
     // Greater with a reference near 0 passes nearly everything: the test is skipped.
     int alphaFunc = desc.m_AlphaTest;
     if (alphaFunc == kFuncGreater && alphaRef <= 0.01f)
         alphaFunc = kFuncDisabled;
-    if (alphaFunc != c.m_AlphaFunc || alphaRef != c.m_AlphaRef)
+    if (alphaFunc != m_AlphaFunc || alphaRef != m_AlphaRef)
     {
         if (alphaFunc == kFuncDisabled)
             gl.Disable(GL_ALPHA_TEST);
@@ -422,92 +236,17 @@ void GfxDeviceGLES::SetBlendState(const BlendState* state, float alphaRef)
             gl.AlphaFunc(TranslateCompare(alphaFunc, GL_ALWAYS), alphaRef);
             gl.Enable(GL_ALPHA_TEST);
         }
-        c.m_AlphaFunc = alphaFunc;
-        c.m_AlphaRef = alphaRef;
-    }
-}
-
-void GfxDeviceGLES::ApplyRasterState(const RasterState* state)
-{
-    GLESEntryPoints& gl = GetGLES();
-    GLESStateCache& c = m_Cache;
-    const RasterDescription& desc = state->m_Description;
-    if (desc.m_CullMode != c.m_CullMode)
-    {
-        switch (desc.m_CullMode)
-        {
-        case kCullFront:
-            gl.CullFace(GL_FRONT);
-            gl.Enable(GL_CULL_FACE);
-            break;
-        case kCullBack:
-            gl.CullFace(GL_BACK);
-            gl.Enable(GL_CULL_FACE);
-            break;
-        default:
-            gl.Disable(GL_CULL_FACE);
-            break;
-        }
-        c.m_CullMode = desc.m_CullMode;
-    }
-    if (desc.m_SlopeScaledDepthBias != c.m_OffsetFactor || desc.m_DepthBias != c.m_OffsetUnits)
-    {
-        gl.PolygonOffset(desc.m_SlopeScaledDepthBias, desc.m_DepthBias);
-        if (desc.m_SlopeScaledDepthBias != 0.0f || desc.m_DepthBias != 0.0f)
-            gl.Enable(GL_POLYGON_OFFSET_FILL);
-        else
-            gl.Disable(GL_POLYGON_OFFSET_FILL);
-        c.m_OffsetFactor = desc.m_SlopeScaledDepthBias;
-        c.m_OffsetUnits = desc.m_DepthBias;
-    }
-}
-
-void GfxDeviceGLES::SetRasterState(const RasterState* state)
-{
-    if (state == m_Cache.m_CurrentRaster)
-        return;
-    m_Cache.m_CurrentRaster = state;
-    if (state)
-        ApplyRasterState(state);
-}
-
-void GfxDeviceGLES::SetDepthState(const DepthState* state)
-{
-    GLESStateCache& c = m_Cache;
-    if (state == c.m_CurrentDepth)
-        return;
-    c.m_CurrentDepth = state;
-    if (!state)
-        return;
-    GLESEntryPoints& gl = GetGLES();
-    const int function = static_cast<int>(state->m_GLDepthFunc);
-    if (function != c.m_DepthFunc)
-    {
-        if (function == 0)
-            gl.Disable(GL_DEPTH_TEST);
-        else
-        {
-            gl.DepthFunc(function);
-            if (c.m_DepthFunc <= 0)
-                gl.Enable(GL_DEPTH_TEST);
-        }
-        c.m_DepthFunc = function;
-    }
-    const int write = state->m_Description.m_DepthWrite ? 1 : 0;
-    if (write != c.m_DepthWrite)
-    {
-        gl.DepthMask(write ? GL_TRUE : GL_FALSE);
-        c.m_DepthWrite = write;
+        m_AlphaFunc = alphaFunc;
+        m_AlphaRef = alphaRef;
     }
 }
 
 void GfxDeviceGLES::SetStencilState(const StencilState* state, int stencilRef)
 {
-    GLESStateCache& c = m_Cache;
-    if (state == c.m_CurrentStencil && stencilRef == c.m_StencilRef)
+    if (state == m_CurrentStencil && stencilRef == m_StencilRef)
         return;
-    c.m_CurrentStencil = state;
-    c.m_StencilRef = stencilRef;
+    m_CurrentStencil = state;
+    m_StencilRef = stencilRef;
     if (!state)
         return;
     GLESEntryPoints& gl = GetGLES();
@@ -524,18 +263,16 @@ void GfxDeviceGLES::SetStencilState(const StencilState* state, int stencilRef)
 
 void GfxDeviceGLES::SetFrontFaceFlip(bool flip)
 {
-    GLESStateCache& c = m_Cache;
-    if (flip == c.m_FrontFaceFlip)
+    if (flip == m_FrontFaceFlip)
         return;
-    c.m_FrontFaceFlip = flip;
-    GetGLES().FrontFace(c.m_FrontFaceFlip == c.m_NormalFlip ? GL_CW : GL_CCW);
+    m_FrontFaceFlip = flip;
+    GetGLES().FrontFace(m_FrontFaceFlip == m_NormalFlip ? GL_CW : GL_CCW);
 }
 
 void GfxDeviceGLES::SetNormalizeAndFlip(int normalizeMode, bool flip)
 {
     GLESEntryPoints& gl = GetGLES();
-    GLESStateCache& c = m_Cache;
-    if (normalizeMode != c.m_NormalizeMode)
+    if (normalizeMode != m_NormalizeMode)
     {
         if (normalizeMode == 0)
         {
@@ -552,12 +289,12 @@ void GfxDeviceGLES::SetNormalizeAndFlip(int normalizeMode, bool flip)
             gl.Enable(GL_NORMALIZE);
             gl.Disable(GL_RESCALE_NORMAL);
         }
-        c.m_NormalizeMode = normalizeMode;
+        m_NormalizeMode = normalizeMode;
     }
-    if (flip != c.m_NormalFlip)
+    if (flip != m_NormalFlip)
     {
-        c.m_NormalFlip = flip;
-        gl.FrontFace(c.m_FrontFaceFlip == c.m_NormalFlip ? GL_CW : GL_CCW);
+        m_NormalFlip = flip;
+        gl.FrontFace(m_FrontFaceFlip == m_NormalFlip ? GL_CW : GL_CCW);
     }
 }
 
@@ -692,55 +429,13 @@ void GfxDeviceGLES::SetColor(const ColorRGBAf& color)
     ImmediateColor(color.r, color.g, color.b, color.a);
 }
 
-void GfxDeviceGLES::SetViewport(int x, int y, int width, int height)
-{
-    m_Viewport[0] = x, m_Viewport[1] = y, m_Viewport[2] = width, m_Viewport[3] = height;
-    GetGLES().Viewport(x, y, width, height);
-}
-
-void GfxDeviceGLES::GetViewport(int rect[4]) const
-{
-    std::memcpy(rect, m_Viewport, sizeof(m_Viewport));
-}
-
-void GfxDeviceGLES::SetScissorEnabled(bool enabled)
-{
-    const int value = enabled ? 1 : 0;
-    if (value == m_Cache.m_ScissorEnabled)
-        return;
-    if (enabled)
-        GetGLES().Enable(GL_SCISSOR_TEST);
-    else
-        GetGLES().Disable(GL_SCISSOR_TEST);
-    m_Cache.m_ScissorEnabled = value;
-}
-
-void GfxDeviceGLES::SetScissorRect(int x, int y, int width, int height)
-{
-    m_ScissorRect[0] = x, m_ScissorRect[1] = y, m_ScissorRect[2] = width, m_ScissorRect[3] = height;
-    GetGLES().Scissor(x, y, width, height);
-}
-
-void GfxDeviceGLES::GetScissorRect(int rect[4]) const
-{
-    std::memcpy(rect, m_ScissorRect, sizeof(m_ScissorRect));
-}
-
-void GfxDeviceGLES::ActivateTextureUnit(int unit)
-{
-    if (unit == m_Cache.m_ActiveUnit)
-        return;
-    GetGLES().ActiveTexture(GL_TEXTURE0 + unit);
-    m_Cache.m_ActiveUnit = unit;
-}
-
 void GfxDeviceGLES::SetTexture(int unit, unsigned textureID, int dimension)
 {
     if (unit < 0 || unit >= 8)
         return;
     ActivateTextureUnit(unit);
-    TextureUnitStateGLES& state = m_Cache.m_Units[unit];
-    if (state.m_Enabled && state.m_TextureID == static_cast<int>(textureID))
+    TextureUnitStateGLES& state = m_Units[unit];
+    if (state.m_Bound && state.m_TextureID == static_cast<int>(textureID))
     {
         ++m_Stats.GetSkipped().m_TextureBinds;
         return;
@@ -750,7 +445,7 @@ void GfxDeviceGLES::SetTexture(int unit, unsigned textureID, int dimension)
     gl.Enable(GL_TEXTURE_2D);
     gl.BindTexture(GL_TEXTURE_2D, textureID);
     ++m_Stats.GetChanges().m_TextureBinds;
-    state.m_Enabled = true;
+    state.m_Bound = true;
     state.m_TextureID = static_cast<int>(textureID);
     UpdateUnitMasks();
 }
@@ -759,57 +454,30 @@ void GfxDeviceGLES::DisableTextureUnit(int unit)
 {
     if (unit < 0 || unit >= 8)
         return;
-    TextureUnitStateGLES& state = m_Cache.m_Units[unit];
-    if (!state.m_Enabled)
+    TextureUnitStateGLES& state = m_Units[unit];
+    if (!state.m_Bound)
     {
         ++m_Stats.GetSkipped().m_TextureBinds;
         return;
     }
     ActivateTextureUnit(unit);
     GetGLES().Disable(GL_TEXTURE_2D);
-    state.m_Enabled = false;
-    m_Cache.m_PositionTexGenMask &= ~(1u << unit);
-    m_Cache.m_NormalTexGenMask &= ~(1u << unit);
+    state.m_Bound = false;
+    m_PositionTexGenMask &= ~(1u << unit);
+    m_NormalTexGenMask &= ~(1u << unit);
 }
 
 void GfxDeviceGLES::SetTextureSampling(unsigned textureID, int dimension, int filter, int wrap, int anisoLevel,
                                        bool hasMipmaps)
 {
-    GLESEntryPoints& gl = GetGLES();
     SetTexture(0, textureID, dimension);
-    const DeviceCapabilities& caps = GetDeviceCaps();
-    if (caps.m_HasAnisoFilter)
-        gl.TexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                         static_cast<float>(std::min(caps.m_MaxAnisoLevel, anisoLevel)));
-    GLenum wrapMode = GL_CLAMP_TO_EDGE;
-    if (wrap == kTexWrapRepeat)
-        wrapMode = GL_REPEAT;
-    else if (wrap != kTexWrapClamp)
-        ErrorString("Wrap mode not supported by OpenGLES!");
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
-    GLenum magFilter, minFilter;
-    if (!hasMipmaps && filter == kTexFilterTrilinear)
-        magFilter = minFilter = GL_LINEAR;
-    else
-    {
-        magFilter = filter == kTexFilterNearest ? GL_NEAREST : GL_LINEAR;
-        if (hasMipmaps)
-            minFilter = filter == kTexFilterNearest    ? GL_NEAREST_MIPMAP_NEAREST
-                        : filter == kTexFilterBilinear ? GL_LINEAR_MIPMAP_NEAREST
-                                                       : GL_LINEAR_MIPMAP_LINEAR;
-        else
-            minFilter = filter == kTexFilterNearest ? GL_NEAREST : GL_LINEAR;
-    }
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    ApplyTextureSampling(GL_TEXTURE_2D, filter, wrap, anisoLevel, hasMipmaps);
 }
-
 void GfxDeviceGLES::SetTextureLodBias(int unit, float bias)
 {
-    if (unit < 0 || unit >= 8 || m_Cache.m_Units[unit].m_Bias == bias)
+    if (unit < 0 || unit >= 8 || m_Units[unit].m_Bias == bias)
         return;
-    m_Cache.m_Units[unit].m_Bias = bias;
+    m_Units[unit].m_Bias = bias;
     // Callers bound the unit: the bias goes to the active one.
     if (GetDeviceCaps().m_HasMipLevelBias)
         GetGLES().TexEnvf(GL_TEXTURE_FILTER_CONTROL_EXT, GL_TEXTURE_LOD_BIAS_EXT, bias);
@@ -819,7 +487,7 @@ void GfxDeviceGLES::SetTextureTransform(int unit, int dimension, int texGen, boo
 {
     if (unit < 0 || unit >= 8)
         return;
-    TextureUnitStateGLES& state = m_Cache.m_Units[unit];
+    TextureUnitStateGLES& state = m_Units[unit];
     state.m_TexGen = texGen;
     state.m_MatrixIsIdentity = isIdentity || !matrix;
     if (state.m_MatrixIsIdentity)
@@ -831,30 +499,14 @@ void GfxDeviceGLES::SetTextureTransform(int unit, int dimension, int texGen, boo
     UpdateUnitMasks();
 }
 
-void GfxDeviceGLES::UpdateUnitMasks()
-{
-    GLESStateCache& c = m_Cache;
-    c.m_PositionTexGenMask = 0;
-    c.m_NormalTexGenMask = 0;
-    for (int unit = 0; unit < 8; ++unit)
-    {
-        if (!c.m_Units[unit].m_Enabled)
-            continue;
-        if (c.m_Units[unit].m_UsesPositions)
-            c.m_PositionTexGenMask |= 1u << unit;
-        if (c.m_Units[unit].m_UsesNormals)
-            c.m_NormalTexGenMask |= 1u << unit;
-    }
-}
-
 bool GfxDeviceGLES::UnitUsesPositionTexGen(int unit) const
 {
-    return unit >= 0 && unit < 8 && (m_Cache.m_PositionTexGenMask & (1u << unit)) != 0;
+    return unit >= 0 && unit < 8 && (m_PositionTexGenMask & (1u << unit)) != 0;
 }
 
 bool GfxDeviceGLES::UnitUsesNormalTexGen(int unit) const
 {
-    return unit >= 0 && unit < 8 && (m_Cache.m_NormalTexGenMask & (1u << unit)) != 0;
+    return unit >= 0 && unit < 8 && (m_NormalTexGenMask & (1u << unit)) != 0;
 }
 
 void GfxDeviceGLES::SetGpuPrograms(GpuProgram* program, const ShaderLang::PropertySheet* properties)
@@ -979,11 +631,6 @@ VBO* GfxDeviceGLES::CreateVBO()
     return new GLESVBO();
 }
 
-void GfxDeviceGLES::DeleteVBO(VBO* vbo)
-{
-    delete vbo;
-}
-
 DynamicVBO& GfxDeviceGLES::GetDynamicVBO()
 {
     if (!m_DynamicVBO)
@@ -998,8 +645,8 @@ void GfxDeviceGLES::PrepareDraw()
     bool textureMode = false;
     for (int unit = 0; unit < units; ++unit)
     {
-        TextureUnitStateGLES& state = m_Cache.m_Units[unit];
-        if (!state.m_Enabled)
+        TextureUnitStateGLES& state = m_Units[unit];
+        if (!state.m_Bound)
             continue;
         const int mode = state.m_TexGen < 0 ? kTexGenNone : state.m_TexGen;
         if ((mode == kTexGenNone || mode == kTexGenObject) && state.m_MatrixIsIdentity && state.m_IdentityLoaded)
@@ -1061,36 +708,6 @@ void GfxDeviceGLES::PrepareDraw()
         gl.MatrixMode(GL_MODELVIEW);
 }
 
-void GfxDeviceGLES::ImmediateBegin(int primitive)
-{
-    m_ImmediatePrimitive = primitive;
-    m_ImmediateVertices.clear();
-}
-
-void GfxDeviceGLES::ImmediateVertex(float x, float y, float z)
-{
-    const size_t count = m_ImmediateVertices.size();
-    const size_t boundary = m_ImmediatePrimitive == kPrimitiveTriangles ? 3 : 4;
-    // Batches stay within the quad index list and end on whole primitives.
-    if (count > 251 && count % boundary == 0)
-    {
-        const int primitive = m_ImmediatePrimitive;
-        ImmediateEnd();
-        ImmediateBegin(primitive);
-    }
-    m_ImmediateCurrent.m_Position[0] = x;
-    m_ImmediateCurrent.m_Position[1] = y;
-    m_ImmediateCurrent.m_Position[2] = z;
-    m_ImmediateVertices.push_back(m_ImmediateCurrent);
-}
-
-void GfxDeviceGLES::ImmediateNormal(float x, float y, float z)
-{
-    m_ImmediateCurrent.m_Normal[0] = x;
-    m_ImmediateCurrent.m_Normal[1] = y;
-    m_ImmediateCurrent.m_Normal[2] = z;
-}
-
 void GfxDeviceGLES::ImmediateColor(float r, float g, float b, float a)
 {
     const float values[4] = {r, g, b, a};
@@ -1102,25 +719,6 @@ void GfxDeviceGLES::ImmediateTexCoordAll(float x, float y, float z)
 {
     for (float* coords : m_ImmediateCurrent.m_TexCoords)
         coords[0] = x, coords[1] = y;
-}
-
-void GfxDeviceGLES::ImmediateTexCoord(int unit, float x, float y, float z)
-{
-    if (unit < 0 || unit > 7)
-    {
-        ErrorString("Invalid unit for texcoord");
-        return;
-    }
-    m_ImmediateCurrent.m_TexCoords[unit][0] = x;
-    m_ImmediateCurrent.m_TexCoords[unit][1] = y;
-}
-
-void GfxDeviceGLES::ImmediateEnd()
-{
-    if (m_ImmediateVertices.empty())
-        return;
-    DrawImmediateBatch();
-    m_ImmediateVertices.clear();
 }
 
 void GfxDeviceGLES::DrawImmediateBatch()
@@ -1171,26 +769,11 @@ void GfxDeviceGLES::DrawImmediateBatch()
     ResetClientArraysGLES();
 }
 
-bool GfxDeviceGLES::ReadPixels(int x, int y, int width, int height, uint8_t* rgba)
-{
-    GetGLES().ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return true;
-}
-
-void GfxDeviceGLES::PresentFrame()
-{
-    if (m_Present)
-        m_Present();
-}
-
-void GfxDeviceGLES::FinishRendering()
-{
-    GetGLES().Finish();
-}
-
 void GfxDeviceGLES::ReloadResources()
 {
     RecreateAllVBOs();
+    // A new context: the old framebuffer name is gone with it.
+    ForgetRenderTextureFramebuffer();
     InvalidateState();
 }
 
@@ -1199,12 +782,6 @@ TextureCombinersHandle* GfxDeviceGLES::CreateTextureCombiners(int count, const S
                                                               bool hasPrimaryColor, bool separateSpecular)
 {
     return CreateTextureCombinersGLES(count, stages, properties);
-}
-
-void GfxDeviceGLES::DeleteTextureCombiners(TextureCombinersHandle*& combiners)
-{
-    delete combiners;
-    combiners = nullptr;
 }
 
 void GfxDeviceGLES::SetTextureCombiners(TextureCombinersHandle* combiners, const ShaderLang::PropertySheet* properties)
@@ -1231,55 +808,12 @@ RenderSurface* GfxDeviceGLES::CreateRenderDepthSurface(unsigned textureID, int w
     return surface;
 }
 
-void GfxDeviceGLES::DestroyRenderSurface(RenderSurface*& surface, int64_t bytes)
+int GfxDeviceGLES::GetMaxUploadedLevels() const
 {
-    DestroyRenderSurfaceGLES(*this, surface);
-    m_Stats.ChangeRenderTextureBytes(-bytes);
-    InvalidateState();
-}
-
-bool GfxDeviceGLES::SetRenderTargets(RenderSurface* color, RenderSurface* depth, int face)
-{
-    if (color && depth && !m_Cache.m_AuxFramebuffer && GetDeviceCaps().m_HasRenderToTexture)
-        GetGLES().GenFramebuffers(1, &m_Cache.m_AuxFramebuffer);
-    if (!SetRenderTargetsGLES(*this, color, depth, face, m_Cache.m_AuxFramebuffer))
-        return false;
-    // The colour mask depends on the target's format.
-    m_Cache.m_CurrentBlend = nullptr;
-    return true;
-}
-
-RenderSurface* GfxDeviceGLES::GetActiveRenderColorSurface() const
-{
-    return GetActiveRenderColorSurfaceGLES();
-}
-
-RenderSurface* GfxDeviceGLES::GetActiveRenderDepthSurface() const
-{
-    return GetActiveRenderDepthSurfaceGLES();
-}
-
-void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurface* color, RenderSurface* depth, int x, int y, int width,
-                                          int height)
-{
-    GrabIntoRenderTextureGLES(*this, color, depth, x, y, width, height);
-}
-
-int GfxDeviceGLES::GetDefaultRenderTextureFormat() const
-{
-    return GetDefaultRenderTextureFormatGLES();
-}
-
-void GfxDeviceGLES::UploadTexture2D(unsigned textureID, int dimension, const uint8_t* data, int width, int height,
-                                    int format, int mipCount, unsigned uploadFlags, int skipMipLevels, int usage)
-{
-    UploadTexture2DGLES(*this, textureID, dimension, data, width, height, format, mipCount, skipMipLevels);
-}
-
-void GfxDeviceGLES::UploadTextureSubData2D(unsigned textureID, const uint8_t* data, int mipLevel, int x, int y,
-                                           int width, int height, int format)
-{
-    UploadTextureSubData2DGLES(*this, textureID, data, mipLevel, x, y, width, height, format);
+    // No more levels than a chain from the largest size has.
+    return static_cast<int>(std::log(static_cast<double>(std::max(GetDeviceCaps().m_MaxTextureSize, 1))) /
+                            std::log(2.0)) +
+           1;
 }
 
 void GfxDeviceGLES::UploadTextureCube(unsigned textureID, const uint8_t* data, int faceDataSize, int size, int mipCount,
@@ -1288,112 +822,34 @@ void GfxDeviceGLES::UploadTextureCube(unsigned textureID, const uint8_t* data, i
     ErrorString("Cube textures are not supported by OpenGLES!");
 }
 
-void GfxDeviceGLES::UploadTexture3D(unsigned textureID, const uint8_t* data, int width, int height, int depth,
-                                    int format, int mipCount, unsigned uploadFlags)
-{
-    ErrorString("3D textures are not supported by OpenGLES!");
-}
-
-bool GfxDeviceGLES::IsTexture(unsigned textureID) const
-{
-    return GetGLES().IsTexture(textureID) == GL_TRUE;
-}
-
 void GfxDeviceGLES::DeleteTexture(unsigned textureID)
 {
     GetGLES().DeleteTextures(1, &textureID);
-    for (TextureUnitStateGLES& unit : m_Cache.m_Units)
+    for (TextureUnitStateGLES& unit : m_Units)
         if (unit.m_TextureID == static_cast<int>(textureID))
             unit.Reset();
     UpdateUnitMasks();
 }
 
-bool GfxDeviceGLES::ReadbackImage(Image& image, int x, int y, int width, int height, int destX, int destY)
-{
-    return ReadbackImageGLES(image, x, y, width, height, destX, destY);
-}
-
-namespace
-{
-std::string GLString(GLenum name)
-{
-    const GLubyte* text = GetGLES().GetString(name);
-    return text ? reinterpret_cast<const char*>(text) : std::string();
-}
-
-int GLInteger(GLenum name, int fallback)
-{
-    GLint value = fallback;
-    GetGLES().GetIntegerv(name, &value);
-    return value;
-}
-} // namespace
-
 void ProbeCapabilitiesGLES()
 {
-    DeviceCapabilities& caps = GetDeviceCaps();
-    caps.ResetToDefaults();
-    ResetGLExtensionCache();
-    ResetRenderTargetsGLES();
-    GLESEntryPoints& gl = GetGLES();
-    const GLubyte* extensionText = gl.GetString(GL_EXTENSIONS);
-    const std::string extensionString = extensionText ? reinterpret_cast<const char*>(extensionText) : "";
-    if (extensionText)
-        ConsolePrintf("%s\n", extensionString.c_str());
-    else
-        ConsolePrintf("glGetString(GL_EXTENSIONS) - failure\n");
+    const std::string extensionString = GfxDeviceGLESBase::ProbeSharedCapabilities();
     const char* extensions = extensionString.c_str();
-    // The driver's own strings (the fixed ones of the original hardware would tell nothing here).
-    caps.m_RendererString = GLString(GL_RENDERER);
-    caps.m_VendorString = GLString(GL_VENDOR);
-    caps.m_DriverVersionString = GLString(GL_VERSION);
-    caps.m_FixedVersionString = caps.m_DriverVersionString;
-    caps.m_VendorID = 0;
-    caps.m_RendererID = 0;
+    ResetRenderTargetsGLES(-1);
+    GLESEntryPoints& gl = GetGLES();
+    DeviceCapabilities& caps = GetDeviceCaps();
     caps.m_ShaderLevel = 6;
-    caps.m_ShaderModelFloat = 24.0f;
-    caps.m_MaxLights = 8;
-    caps.m_HasAnisoFilter = IsExtensionInList(extensions, "GL_EXT_texture_filter_anisotropic");
-    caps.m_MaxAnisoLevel = 1;
-    if (caps.m_HasAnisoFilter)
-    {
-        float maxAniso = 1.0f;
-        gl.GetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
-        caps.m_MaxAnisoLevel = static_cast<int>(maxAniso);
-    }
     caps.m_MaxTexCoords = 2;
-    caps.m_MaxTexUnits = std::min(std::max(GLInteger(GL_MAX_TEXTURE_UNITS, 1), 1), 8);
+    caps.m_MaxTexUnits = std::min(std::max(GfxDeviceGLESBase::GetGLInteger(GL_MAX_TEXTURE_UNITS, 1), 1), 8);
     caps.m_MaxTexImageUnits = 0;
-    caps.m_MaxTextureSize = GLInteger(GL_MAX_TEXTURE_SIZE, 1024);
+    caps.m_MaxTextureSize = GfxDeviceGLESBase::GetGLInteger(GL_MAX_TEXTURE_SIZE, 1024);
     caps.m_MaxCubeMapSize = 0;
-    caps.m_MaxRenderTextureSize = GLInteger(GL_MAX_RENDERBUFFER_SIZE_OES, 1024);
-    caps.m_HasMipLevelBias = IsExtensionInList(extensions, "GL_EXT_texture_lod_bias");
-    caps.m_HasMipMaxLevel = IsExtensionInList(extensions, "GL_APPLE_texture_max_level");
+    caps.m_MaxRenderTextureSize = GfxDeviceGLESBase::GetGLInteger(GL_MAX_RENDERBUFFER_SIZE_OES, 1024);
     caps.m_HasMultiSampleRenderBuffers = false;
-    const bool s3tc = IsExtensionInList(extensions, "GL_EXT_texture_compression_s3tc");
-    caps.m_HasCompressedDXT1 = s3tc || IsExtensionInList(extensions, "GL_EXT_texture_compression_dxt1");
-    caps.m_HasCompressedDXT3 = s3tc;
-    caps.m_HasCompressedDXT5 = s3tc;
-    caps.m_HasCompressedPVRTC = IsExtensionInList(extensions, "GL_IMG_texture_compression_pvrtc");
-    caps.m_HasCompressedETC1 = IsExtensionInList(extensions, "GL_OES_compressed_ETC1_RGB8_texture");
-    caps.m_SupportsTextureFormat[10] = caps.m_HasCompressedDXT1;
-    caps.m_SupportsTextureFormat[11] = caps.m_HasCompressedDXT3;
-    caps.m_SupportsTextureFormat[12] = caps.m_HasCompressedDXT5;
-    for (int format = 30; format <= 33; ++format)
-        caps.m_SupportsTextureFormat[format] = caps.m_HasCompressedPVRTC;
-    caps.m_SupportsTextureFormat[34] = caps.m_HasCompressedETC1;
     caps.m_HasDepthTexture = IsExtensionInList(extensions, "GL_OES_depth_texture");
-    caps.m_SupportsRenderTextureFormat[kRTFormatARGB32] = true;
     // Depth surfaces with a texture need the depth-texture extension (Mesa's ES 1.1 lacks it).
     caps.m_SupportsRenderTextureFormat[kRTFormatDepth] = caps.m_HasDepthTexture;
-    caps.m_SupportsRenderTextureFormat[kRTFormatARGBHalf] = false;
-    caps.m_SupportsRenderTextureFormat[kRTFormatShadowMap] = false;
-    caps.m_HasRenderToTexture = true;
-    caps.m_HasNPOTRenderTexture = true;
-    caps.m_HasAutoMipMapsForRenderTextures = false;
     caps.m_HasRenderToCubemap = false;
-    caps.m_Has3DTexture = false;
-    caps.m_NeedsToSwizzleVertexColors = false;
     caps.m_HasGLSL = false;
     caps.m_HasVertexArrayObject = false;
     if (IsExtensionInList(extensions, "GL_OES_vertex_array_object") && gl.BindVertexArrayOES && gl.GenVertexArraysOES &&

@@ -105,15 +105,15 @@ void BindClientArraysGLES(const ChannelAssigns& channels, const VertexBufferData
     }
     // Texgen units read positions or normals instead.
     GfxDeviceGLES& device = GetGfxDeviceGLES();
-    const GLESStateCache& cache = device.GetStateCache();
+    const uint32_t positionTexGen = device.GetPositionTexGenMask();
+    const uint32_t normalTexGen = device.GetNormalTexGenMask();
     const void* positions = description.m_Channels[kChannelVertex];
     const void* normals = description.m_Channels[kChannelNormal];
-    const bool feedPositions = cache.m_PositionTexGenMask && (targets & (1u << kBindVertex));
-    const bool feedNormals = cache.m_NormalTexGenMask && (targets & (1u << kBindNormal));
+    const bool feedPositions = positionTexGen && (targets & (1u << kBindVertex));
+    const bool feedNormals = normalTexGen && (targets & (1u << kBindNormal));
     uint32_t texgen = 0;
     for (int unit = 0; unit < units; ++unit)
-        if ((feedPositions && (cache.m_PositionTexGenMask & (1u << unit))) ||
-            (feedNormals && (cache.m_NormalTexGenMask & (1u << unit))))
+        if ((feedPositions && (positionTexGen & (1u << unit))) || (feedNormals && (normalTexGen & (1u << unit))))
             texgen |= kClientArrayTexCoord0 << unit;
     wanted |= texgen;
 
@@ -155,7 +155,7 @@ void BindClientArraysGLES(const ChannelAssigns& channels, const VertexBufferData
             continue;
         if (texgen & bit)
         {
-            const bool usesPositions = (cache.m_PositionTexGenMask & (1u << unit)) != 0;
+            const bool usesPositions = (positionTexGen & (1u << unit)) != 0;
             const int channel = usesPositions ? kChannelVertex : kChannelNormal;
             gl.TexCoordPointer(3, GL_FLOAT, StrideOf(description, channel), usesPositions ? positions : normals);
         }

@@ -102,29 +102,8 @@ void FixedFunctionProgramGLES20::Link()
         const GLint location = gl.GetUniformLocation(program, name);
         const BuiltinUniformAlias* alias = FindBuiltinUniformAlias(name);
         const char* propertyName = alias ? alias->m_BuiltinName : name;
-        switch (type)
-        {
-        case GL_FLOAT:
-            m_Params.AddVectorParam(location, 1, propertyName);
-            break;
-        case GL_FLOAT_VEC2:
-            m_Params.AddVectorParam(location, 2, propertyName);
-            break;
-        case GL_FLOAT_VEC3:
-            m_Params.AddVectorParam(location, 3, propertyName);
-            break;
-        case GL_FLOAT_VEC4:
-            m_Params.AddVectorParam(location, 4, propertyName);
-            break;
-        case GL_FLOAT_MAT4:
-            m_Params.AddMatrixParam(location, propertyName, 4, 4);
-            break;
-        case GL_FLOAT_MAT3:
-            m_Params.AddMatrixParam(location, propertyName, 3, 3);
-            break;
-        default:
-            break; // samplers were set above
-        }
+        // Samplers were set above.
+        AddUniformParameterGLES20(m_Params, type, location, propertyName);
     }
 }
 
@@ -134,37 +113,7 @@ void FixedFunctionProgramGLES20::ApplyFFGpuProgram(const ShaderLang::PropertyShe
     device.ClearTextureScaleOffsets();
     UseProgramGLES20(m_Program);
     m_Params.RegisterTextureScaleOffsets(kGpuProgramGLSL);
-    GLESEntryPoints& gl = GetGLES();
-    for (const GpuProgramParameters::VectorParameter& param : m_Params.GetVectorParams())
-    {
-        float value[4];
-        if (param.m_Dim == 1)
-        {
-            value[0] = ReadShaderFloatProperty(properties, param.m_PropertyID);
-            gl.Uniform1fv(param.m_Index, 1, value);
-            continue;
-        }
-        ReadShaderVectorProperty(properties, param.m_PropertyID, value);
-        if (param.m_Dim == 2)
-            gl.Uniform2fv(param.m_Index, 1, value);
-        else if (param.m_Dim == 3)
-            gl.Uniform3fv(param.m_Index, 1, value);
-        else
-            gl.Uniform4fv(param.m_Index, 1, value);
-    }
-    for (const GpuProgramParameters::MatrixParameter& param : m_Params.GetMatrixParams())
-    {
-        Matrix4x4f matrix;
-        ReadShaderMatrixProperty(properties, param.m_PropertyID, matrix);
-        if (param.m_RowCount == 3 && param.m_ColCount == 3)
-        {
-            const float upper[9] = {matrix[0], matrix[1], matrix[2], matrix[4], matrix[5],
-                                    matrix[6], matrix[8], matrix[9], matrix[10]};
-            gl.UniformMatrix3fv(param.m_Index, 1, GL_FALSE, upper);
-        }
-        else
-            gl.UniformMatrix4fv(param.m_Index, 1, GL_FALSE, matrix.GetPtr());
-    }
+    UploadUniformParametersGLES20(m_Params, properties);
 }
 
 const FixedFunctionProgramGLES20& GetFixedFunctionProgram(const FixedFunctionStateGLES20& key)

@@ -4,8 +4,10 @@
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/opengles20/DynamicGLES2VBO.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/GfxDevice/RenderTargetsGLES.h"
+#include "Runtime/GfxDevice/TextureUploadGLES.h"
 #include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
-#include "Runtime/GfxDevice/opengles20/GLESExtensions.h"
+#include "Runtime/GfxDevice/GLESExtensions.h"
 #include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
@@ -21,41 +23,26 @@
 
 namespace
 {
-const GLenum kBlendFactors[kBlendCount] = {GL_ZERO,
-                                           GL_ONE,
-                                           GL_DST_COLOR,
-                                           GL_SRC_COLOR,
-                                           GL_ONE_MINUS_DST_COLOR,
-                                           GL_SRC_ALPHA,
-                                           GL_ONE_MINUS_SRC_COLOR,
-                                           GL_DST_ALPHA,
-                                           GL_ONE_MINUS_DST_ALPHA,
-                                           GL_SRC_ALPHA_SATURATE,
-                                           GL_ONE_MINUS_SRC_ALPHA,
-                                           GL_CONSTANT_COLOR,
-                                           GL_ONE_MINUS_CONSTANT_COLOR,
-                                           GL_CONSTANT_ALPHA,
-                                           GL_ONE_MINUS_CONSTANT_ALPHA};
-// 0 (disabled) has no GL function: the test is switched off instead.
-const GLenum kCompareFunctions[kFuncCount] = {0,          GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
-                                              GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-const GLenum kStencilOperations[kStencilOpCount] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
-                                                    GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+const unsigned kBlendFactors[kBlendCount] = {GL_ZERO,
+                                             GL_ONE,
+                                             GL_DST_COLOR,
+                                             GL_SRC_COLOR,
+                                             GL_ONE_MINUS_DST_COLOR,
+                                             GL_SRC_ALPHA,
+                                             GL_ONE_MINUS_SRC_COLOR,
+                                             GL_DST_ALPHA,
+                                             GL_ONE_MINUS_DST_ALPHA,
+                                             GL_SRC_ALPHA_SATURATE,
+                                             GL_ONE_MINUS_SRC_ALPHA,
+                                             GL_CONSTANT_COLOR,
+                                             GL_ONE_MINUS_CONSTANT_COLOR,
+                                             GL_CONSTANT_ALPHA,
+                                             GL_ONE_MINUS_CONSTANT_ALPHA};
+const unsigned kStencilOperations[kStencilOpCount] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
+                                                      GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
 
-GLenum TranslateBlend(int factor, GLenum fallback)
-{
-    return factor >= 0 && factor < kBlendCount ? kBlendFactors[factor] : fallback;
-}
-
-GLenum TranslateCompare(int function, GLenum disabled)
-{
-    return function > 0 && function < kFuncCount ? kCompareFunctions[function] : disabled;
-}
-
-GLenum TranslateStencilOp(int operation)
-{
-    return operation >= 0 && operation < kStencilOpCount ? kStencilOperations[operation] : GL_KEEP;
-}
+// Factors out of range fall back to opaque (one, zero).
+const GfxDeviceGLESBase::StateTables kStateTables = {kBlendFactors, kBlendFactors, GL_ONE, GL_ZERO, kStencilOperations};
 
 void SetVector(float* out, const float* value)
 {
@@ -118,39 +105,10 @@ bool GetOrientationRotation(int orientation, Matrix4x4f& rotation)
 GfxDeviceGLES20* s_DeviceGLES20 = nullptr;
 } // namespace
 
-void TextureUnitStateGLES20::Reset()
-{
-    m_TextureID = -1;
-    m_Dimension = 0;
-    m_ColorCombiner = 0xFFFFFFFFu;
-    m_AlphaCombiner = 0xFFFFFFFFu;
-    for (float& c : m_EnvColor)
-        c = -1.0f;
-    m_TexGen = -1;
-    m_Matrix.SetIdentity();
-    m_MatrixIsIdentity = true;
-    m_Bias = 1000000.0f;
-    m_Bound = false;
-    m_UsesPositions = false;
-    m_UsesNormals = false;
-}
-
 GfxDeviceGLES20::GfxDeviceGLES20()
-    : m_Program(nullptr), m_ProgramProperties(nullptr), m_CurrentBlend(nullptr), m_CurrentDepth(nullptr),
-      m_CurrentStencil(nullptr), m_CurrentRaster(nullptr), m_StencilRef(0), m_DynamicVBO(nullptr), m_VertexColors(true),
-      m_ImmediatePrimitive(kPrimitiveTriangles), m_Framebuffer(0), m_BackBufferFramebuffer(-1),
-      m_ActiveColorSurface(nullptr), m_ActiveDepthSurface(nullptr), m_Present(nullptr)
+    : GfxDeviceGLESBase(kStateTables), m_Program(nullptr), m_ProgramProperties(nullptr), m_DynamicVBO(nullptr),
+      m_VertexColors(true)
 {
-    for (TextureUnitStateGLES20& unit : m_Units)
-        unit.Reset();
-    std::memset(&m_ImmediateCurrent, 0, sizeof(m_ImmediateCurrent));
-    for (int quad = 0; quad < 256; ++quad)
-    {
-        const uint16_t v = static_cast<uint16_t>(quad * 4);
-        uint16_t* out = m_QuadIndices + quad * 6;
-        out[0] = v + 1, out[1] = v + 2, out[2] = v;
-        out[3] = v + 2, out[4] = v + 3, out[5] = v;
-    }
     s_DeviceGLES20 = this;
     ForgetVertexAttribsGLES20();
     ConsolePrintf("Creating OpenGLES2.0 graphics device\n");
@@ -159,10 +117,6 @@ GfxDeviceGLES20::GfxDeviceGLES20()
     m_Renderer = kRendererOpenGLES20;
     m_UsesOpenGLTextureCoords = true;
     m_UsesHalfTexelOffset = false;
-    m_CurrentBlend = nullptr;
-    m_CurrentDepth = nullptr;
-    m_CurrentStencil = nullptr;
-    m_CurrentRaster = nullptr;
 }
 
 GfxDeviceGLES20::~GfxDeviceGLES20()
@@ -170,9 +124,6 @@ GfxDeviceGLES20::~GfxDeviceGLES20()
     // The generated programs belong to this device's context.
     DeleteFixedFunctionPrograms();
     delete m_DynamicVBO;
-    GLESEntryPoints& gl = GetGLES();
-    if (m_Framebuffer && gl.DeleteFramebuffers)
-        gl.DeleteFramebuffers(1, &m_Framebuffer);
     if (s_DeviceGLES20 == this)
         s_DeviceGLES20 = nullptr;
 }
@@ -186,21 +137,10 @@ void GfxDeviceGLES20::InvalidateState()
 {
     GLESEntryPoints& gl = GetGLES();
     ResetFogCache();
-    m_DepthFunc = -1;
-    m_DepthWrite = -1;
-    m_Blending = -1;
-    for (int& factor : m_BlendFactors)
-        factor = -1;
+    ForgetSharedState();
     m_AlphaFunc = kFuncDisabled;
     m_AlphaRef = 0.0f;
-    m_CullMode = -1;
-    m_OffsetFactor = -1000.0f;
-    m_OffsetUnits = -1000.0f;
-    m_ColorWriteMask = -1;
-    m_ScissorEnabled = -1;
     m_NormalizeMode = 0;
-    m_FrontFaceFlip = false;
-    m_NormalFlip = false;
     gl.FrontFace(GL_CW);
     m_FrontFace = GL_CW;
     m_LightingOn = false;
@@ -213,32 +153,16 @@ void GfxDeviceGLES20::InvalidateState()
         m_FFColor[i] = 1.0f;
     }
     m_MatShininess = 0.0f;
-    m_CurrentBlend = nullptr;
-    m_CurrentDepth = nullptr;
-    m_CurrentStencil = nullptr;
-    m_CurrentRaster = nullptr;
-    // Forgotten, not deleted: a new one is made when next needed.
-    m_Framebuffer = 0;
-    for (TextureUnitStateGLES20& unit : m_Units)
-        unit.Reset();
-    m_ActiveTextureUnit = -1;
-    m_PositionTexGenMask = 0;
-    m_NormalTexGenMask = 0;
     m_LightCount = 0;
     for (int& type : m_LightTypes)
         type = kLightDirectional;
     delete m_DynamicVBO;
     m_DynamicVBO = nullptr;
     m_VertexColors = true;
-    std::memset(m_Viewport, 0, sizeof(m_Viewport));
-    std::memset(m_ScissorRect, 0, sizeof(m_ScissorRect));
     m_Program = nullptr;
     m_ProgramProperties = nullptr;
     SetCurrentGLProgramGLES20(-1);
     ResetVertexAttribsGLES20();
-    m_World.SetIdentity();
-    m_View.SetIdentity();
-    m_Projection.SetIdentity();
     m_SentProjection.SetIdentity();
     m_ModelView.SetIdentity();
     m_MatrixDirty = 7;
@@ -255,94 +179,6 @@ void GfxDeviceGLES20::InvalidateState()
         params.SetVector(kShaderVecFFTextureEnvColor0 + i, 0, 0, 0, 0);
 }
 
-void GfxDeviceGLES20::Clear(unsigned flags, const float color[4], float depth, int stencil)
-{
-    GLESEntryPoints& gl = GetGLES();
-    GLbitfield bits = 0;
-    if ((flags & kClearColor) && !IsActiveColorSurfaceDepthFormat())
-    {
-        bits |= GL_COLOR_BUFFER_BIT;
-        if (m_ColorWriteMask != kColorWriteAll)
-        {
-            gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            m_ColorWriteMask = kColorWriteAll;
-        }
-        m_CurrentBlend = nullptr;
-        gl.ClearColor(color[0], color[1], color[2], color[3]);
-    }
-    if (flags & kClearDepth)
-    {
-        bits |= GL_DEPTH_BUFFER_BIT;
-        if (m_DepthWrite != 1)
-        {
-            gl.DepthMask(GL_TRUE);
-            m_DepthWrite = 1;
-        }
-        m_CurrentDepth = nullptr;
-        gl.ClearDepthf(depth);
-    }
-    if (flags & kClearStencil)
-    {
-        bits |= GL_STENCIL_BUFFER_BIT;
-        gl.ClearStencil(stencil);
-    }
-    if (bits)
-        gl.Clear(bits);
-}
-
-const BlendState* GfxDeviceGLES20::CreateBlendState(const BlendDescription& description)
-{
-    BlendCache::iterator found = m_BlendStates.find(description);
-    if (found != m_BlendStates.end())
-        return &found->second;
-    BlendState state;
-    state.m_Description = description;
-    state.m_GLSrc = TranslateBlend(description.m_SrcBlend, GL_ONE);
-    state.m_GLDst = TranslateBlend(description.m_DstBlend, GL_ZERO);
-    state.m_GLSrcAlpha = TranslateBlend(description.m_SrcBlendAlpha, GL_ONE);
-    state.m_GLDstAlpha = TranslateBlend(description.m_DstBlendAlpha, GL_ZERO);
-    return &m_BlendStates.insert(std::make_pair(description, state)).first->second;
-}
-
-const DepthState* GfxDeviceGLES20::CreateDepthState(const DepthDescription& description)
-{
-    DepthCache::iterator found = m_DepthStates.find(description);
-    if (found != m_DepthStates.end())
-        return &found->second;
-    DepthState state;
-    state.m_Description = description;
-    state.m_GLDepthFunc = TranslateCompare(description.m_DepthFunc, 0);
-    return &m_DepthStates.insert(std::make_pair(description, state)).first->second;
-}
-
-const StencilState* GfxDeviceGLES20::CreateStencilState(const StencilDescription& description)
-{
-    StencilCache::iterator found = m_StencilStates.find(description);
-    if (found != m_StencilStates.end())
-        return &found->second;
-    StencilState state;
-    state.m_Description = description;
-    state.m_GLFuncFront = TranslateCompare(description.m_StencilFuncFront, GL_ALWAYS);
-    state.m_GLFailFront = TranslateStencilOp(description.m_StencilFailOpFront);
-    state.m_GLZFailFront = TranslateStencilOp(description.m_StencilZFailOpFront);
-    state.m_GLPassFront = TranslateStencilOp(description.m_StencilPassOpFront);
-    state.m_GLFuncBack = TranslateCompare(description.m_StencilFuncBack, GL_ALWAYS);
-    state.m_GLFailBack = TranslateStencilOp(description.m_StencilFailOpBack);
-    state.m_GLZFailBack = TranslateStencilOp(description.m_StencilZFailOpBack);
-    state.m_GLPassBack = TranslateStencilOp(description.m_StencilPassOpBack);
-    return &m_StencilStates.insert(std::make_pair(description, state)).first->second;
-}
-
-const RasterState* GfxDeviceGLES20::CreateRasterState(const RasterDescription& description)
-{
-    RasterCache::iterator found = m_RasterStates.find(description);
-    if (found != m_RasterStates.end())
-        return &found->second;
-    RasterState state;
-    state.m_Description = description;
-    return &m_RasterStates.insert(std::make_pair(description, state)).first->second;
-}
-
 void GfxDeviceGLES20::SetBlendState(const BlendState* state, float alphaRef)
 {
     if (state == m_CurrentBlend && alphaRef == m_AlphaRef)
@@ -352,113 +188,23 @@ void GfxDeviceGLES20::SetBlendState(const BlendState* state, float alphaRef)
         return;
     GLESEntryPoints& gl = GetGLES();
     const BlendDescription& desc = state->m_Description;
-    const int mask = IsActiveColorSurfaceDepthFormat() ? 0 : (desc.m_RenderTargetWriteMask & kColorWriteAll);
-    if (mask != m_ColorWriteMask)
-    {
-        gl.ColorMask((mask & kColorWriteR) != 0, (mask & kColorWriteG) != 0, (mask & kColorWriteB) != 0,
-                     (mask & kColorWriteA) != 0);
-        m_ColorWriteMask = mask;
-    }
+    ApplyColorWriteMask(desc);
     const int factors[4] = {static_cast<int>(state->m_GLSrc), static_cast<int>(state->m_GLDst),
                             static_cast<int>(state->m_GLSrcAlpha), static_cast<int>(state->m_GLDstAlpha)};
-    if (factors[0] == GL_ONE && factors[1] == GL_ZERO && factors[2] == GL_ONE && factors[3] == GL_ZERO)
+    const bool blend =
+        !(factors[0] == GL_ONE && factors[1] == GL_ZERO && factors[2] == GL_ONE && factors[3] == GL_ZERO);
+    if (blend && std::memcmp(factors, m_BlendFactors, sizeof(factors)) != 0)
     {
-        if (m_Blending != 0)
-        {
-            gl.Disable(GL_BLEND);
-            m_Blending = 0;
-        }
+        gl.BlendFuncSeparate(factors[0], factors[1], factors[2], factors[3]);
+        std::memcpy(m_BlendFactors, factors, sizeof(factors));
     }
-    else
-    {
-        if (std::memcmp(factors, m_BlendFactors, sizeof(factors)) != 0)
-        {
-            gl.BlendFuncSeparate(factors[0], factors[1], factors[2], factors[3]);
-            std::memcpy(m_BlendFactors, factors, sizeof(factors));
-        }
-        if (m_Blending != 1)
-        {
-            gl.Enable(GL_BLEND);
-            m_Blending = 1;
-        }
-    }
+    SetBlendingEnabled(blend);
     // Alpha testing is a program input on ES 2.0; Greater with a reference near 0 tests nothing.
     int alphaFunc = desc.m_AlphaTest;
     if (alphaFunc == kFuncGreater && alphaRef <= 0.01f)
         alphaFunc = kFuncDisabled;
     m_AlphaFunc = alphaFunc;
     m_AlphaRef = alphaRef;
-}
-
-void GfxDeviceGLES20::ApplyRasterState(const RasterState* state)
-{
-    GLESEntryPoints& gl = GetGLES();
-    const RasterDescription& desc = state->m_Description;
-    if (desc.m_CullMode != m_CullMode)
-    {
-        switch (desc.m_CullMode)
-        {
-        case kCullFront:
-            gl.CullFace(GL_FRONT);
-            gl.Enable(GL_CULL_FACE);
-            break;
-        case kCullBack:
-            gl.CullFace(GL_BACK);
-            gl.Enable(GL_CULL_FACE);
-            break;
-        default:
-            gl.Disable(GL_CULL_FACE);
-            break;
-        }
-        m_CullMode = desc.m_CullMode;
-    }
-    if (desc.m_SlopeScaledDepthBias != m_OffsetFactor || desc.m_DepthBias != m_OffsetUnits)
-    {
-        gl.PolygonOffset(desc.m_SlopeScaledDepthBias, desc.m_DepthBias);
-        if (desc.m_SlopeScaledDepthBias != 0.0f || desc.m_DepthBias != 0.0f)
-            gl.Enable(GL_POLYGON_OFFSET_FILL);
-        else
-            gl.Disable(GL_POLYGON_OFFSET_FILL);
-        m_OffsetFactor = desc.m_SlopeScaledDepthBias;
-        m_OffsetUnits = desc.m_DepthBias;
-    }
-}
-
-void GfxDeviceGLES20::SetRasterState(const RasterState* state)
-{
-    m_CurrentRaster = state;
-    if (state)
-        ApplyRasterState(state);
-}
-
-void GfxDeviceGLES20::SetDepthState(const DepthState* state)
-{
-    if (state == m_CurrentDepth)
-        return;
-    m_CurrentDepth = state;
-    if (!state)
-        return;
-    GLESEntryPoints& gl = GetGLES();
-    // Only "disabled" switches the test off; Never keeps it on and passes nothing.
-    const int function = static_cast<int>(state->m_GLDepthFunc);
-    if (function != m_DepthFunc)
-    {
-        if (function == 0)
-            gl.Disable(GL_DEPTH_TEST);
-        else
-        {
-            gl.DepthFunc(function);
-            if (m_DepthFunc <= 0)
-                gl.Enable(GL_DEPTH_TEST);
-        }
-        m_DepthFunc = function;
-    }
-    const int write = state->m_Description.m_DepthWrite ? 1 : 0;
-    if (write != m_DepthWrite)
-    {
-        gl.DepthMask(write ? GL_TRUE : GL_FALSE);
-        m_DepthWrite = write;
-    }
 }
 
 void GfxDeviceGLES20::SetStencilState(const StencilState* state, int stencilRef)
@@ -528,7 +274,8 @@ void GfxDeviceGLES20::SetProjectionMatrix(const Matrix4x4f& matrix)
     m_Projection = matrix;
     Matrix4x4f rotation;
     // Rendering into textures is never turned; the screen is, to its orientation.
-    if (!m_ActiveColorSurface && GetOrientationRotation(GetScreenManager().GetScreenOrientation(), rotation))
+    if (!GetActiveRenderColorSurfaceGLES() &&
+        GetOrientationRotation(GetScreenManager().GetScreenOrientation(), rotation))
         MultiplyMatrices4x4(&m_SentProjection, rotation, matrix);
     else
         m_SentProjection = matrix;
@@ -577,40 +324,6 @@ void GfxDeviceGLES20::SetColor(const ColorRGBAf& color)
     ImmediateColor(color.r, color.g, color.b, color.a);
 }
 
-void GfxDeviceGLES20::SetViewport(int x, int y, int width, int height)
-{
-    m_Viewport[0] = x, m_Viewport[1] = y, m_Viewport[2] = width, m_Viewport[3] = height;
-    GetGLES().Viewport(x, y, width, height);
-}
-
-void GfxDeviceGLES20::GetViewport(int rect[4]) const
-{
-    std::memcpy(rect, m_Viewport, sizeof(m_Viewport));
-}
-
-void GfxDeviceGLES20::SetScissorEnabled(bool enabled)
-{
-    const int value = enabled ? 1 : 0;
-    if (value == m_ScissorEnabled)
-        return;
-    if (enabled)
-        GetGLES().Enable(GL_SCISSOR_TEST);
-    else
-        GetGLES().Disable(GL_SCISSOR_TEST);
-    m_ScissorEnabled = value;
-}
-
-void GfxDeviceGLES20::SetScissorRect(int x, int y, int width, int height)
-{
-    m_ScissorRect[0] = x, m_ScissorRect[1] = y, m_ScissorRect[2] = width, m_ScissorRect[3] = height;
-    GetGLES().Scissor(x, y, width, height);
-}
-
-void GfxDeviceGLES20::GetScissorRect(int rect[4]) const
-{
-    std::memcpy(rect, m_ScissorRect, sizeof(m_ScissorRect));
-}
-
 TextureCombinersHandle* GfxDeviceGLES20::CreateTextureCombiners(int count, const ShaderLang::TextureStage* stages,
                                                                 const ShaderLang::PropertySheet* properties,
                                                                 bool hasPrimaryColor, bool separateSpecular)
@@ -619,12 +332,6 @@ TextureCombinersHandle* GfxDeviceGLES20::CreateTextureCombiners(int count, const
     if (count < 0 || count + 3 >= GetDeviceCaps().m_MaxVertexAttributes)
         return nullptr;
     return new TextureCombinersHandle{count, stages};
-}
-
-void GfxDeviceGLES20::DeleteTextureCombiners(TextureCombinersHandle*& combiners)
-{
-    delete combiners;
-    combiners = nullptr;
 }
 
 void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle* combiners,
@@ -647,19 +354,11 @@ void GfxDeviceGLES20::SetTextureUnitCombiners(int unit, uint32_t colorCombiner, 
 {
     if (unit < 0 || unit >= 8)
         return;
-    TextureUnitStateGLES20& state = m_Units[unit];
+    TextureUnitStateGLES& state = m_Units[unit];
     state.m_ColorCombiner = colorCombiner;
     state.m_AlphaCombiner = alphaCombiner;
     for (int i = 0; i < 4; ++i)
         state.m_EnvColor[i] = envColor[i];
-}
-
-void GfxDeviceGLES20::ActivateTextureUnit(int unit)
-{
-    if (unit == m_ActiveTextureUnit)
-        return;
-    GetGLES().ActiveTexture(GL_TEXTURE0 + unit);
-    m_ActiveTextureUnit = unit;
 }
 
 void GfxDeviceGLES20::SetTexture(int unit, unsigned textureID, int dimension)
@@ -667,7 +366,7 @@ void GfxDeviceGLES20::SetTexture(int unit, unsigned textureID, int dimension)
     if (unit < 0 || unit >= 8)
         return;
     ActivateTextureUnit(unit);
-    TextureUnitStateGLES20& state = m_Units[unit];
+    TextureUnitStateGLES& state = m_Units[unit];
     if (state.m_Bound && state.m_TextureID == static_cast<int>(textureID))
     {
         ++m_Stats.GetSkipped().m_TextureBinds;
@@ -690,7 +389,7 @@ void GfxDeviceGLES20::DisableTextureUnit(int unit)
 {
     if (unit < 0 || unit >= 8)
         return;
-    TextureUnitStateGLES20& state = m_Units[unit];
+    TextureUnitStateGLES& state = m_Units[unit];
     if (!state.m_Bound)
     {
         ++m_Stats.GetSkipped().m_TextureBinds;
@@ -706,31 +405,10 @@ void GfxDeviceGLES20::DisableTextureUnit(int unit)
 void GfxDeviceGLES20::SetTextureSampling(unsigned textureID, int dimension, int filter, int wrap, int anisoLevel,
                                          bool hasMipmaps)
 {
-    GLESEntryPoints& gl = GetGLES();
     SetTexture(0, textureID, dimension);
-    const GLenum target = dimension == kTexDimCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-    const DeviceCapabilities& caps = GetDeviceCaps();
-    if (caps.m_HasAnisoFilter)
-        gl.TexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                         static_cast<float>(std::min(caps.m_MaxAnisoLevel, anisoLevel)));
-    GLenum wrapMode = GL_CLAMP_TO_EDGE;
-    if (wrap == kTexWrapRepeat)
-        wrapMode = GL_REPEAT;
-    else if (wrap != kTexWrapClamp)
-        ErrorString("Wrap mode not supported by OpenGLES!");
-    gl.TexParameteri(target, GL_TEXTURE_WRAP_S, wrapMode);
-    gl.TexParameteri(target, GL_TEXTURE_WRAP_T, wrapMode);
-    gl.TexParameteri(target, GL_TEXTURE_MAG_FILTER, filter == kTexFilterNearest ? GL_NEAREST : GL_LINEAR);
-    GLenum minFilter;
-    if (hasMipmaps)
-        minFilter = filter == kTexFilterNearest    ? GL_NEAREST_MIPMAP_NEAREST
-                    : filter == kTexFilterBilinear ? GL_LINEAR_MIPMAP_NEAREST
-                                                   : GL_LINEAR_MIPMAP_LINEAR;
-    else
-        minFilter = filter == kTexFilterNearest ? GL_NEAREST : GL_LINEAR;
-    gl.TexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
+    ApplyTextureSampling(dimension == kTexDimCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, filter, wrap, anisoLevel,
+                         hasMipmaps);
 }
-
 void GfxDeviceGLES20::SetTextureLodBias(int unit, float bias)
 {
     if (unit >= 0 && unit < 8)
@@ -741,7 +419,7 @@ void GfxDeviceGLES20::SetTextureTransform(int unit, int dimension, int texGen, b
 {
     if (unit < 0 || unit >= 8)
         return;
-    TextureUnitStateGLES20& state = m_Units[unit];
+    TextureUnitStateGLES& state = m_Units[unit];
     state.m_TexGen = texGen;
     state.m_MatrixIsIdentity = isIdentity;
     if (isIdentity || !matrix)
@@ -751,21 +429,6 @@ void GfxDeviceGLES20::SetTextureTransform(int unit, int dimension, int texGen, b
     state.m_UsesPositions = texGen == kTexGenObject || texGen == kTexGenEyeLinear;
     state.m_UsesNormals = texGen == kTexGenSphereMap || texGen == kTexGenCubeReflect || texGen == kTexGenCubeNormal;
     UpdateUnitMasks();
-}
-
-void GfxDeviceGLES20::UpdateUnitMasks()
-{
-    m_PositionTexGenMask = 0;
-    m_NormalTexGenMask = 0;
-    for (int unit = 0; unit < 8; ++unit)
-    {
-        if (!m_Units[unit].m_Bound)
-            continue;
-        if (m_Units[unit].m_UsesPositions)
-            m_PositionTexGenMask |= 1u << unit;
-        if (m_Units[unit].m_UsesNormals)
-            m_NormalTexGenMask |= 1u << unit;
-    }
 }
 
 void GfxDeviceGLES20::SetGpuPrograms(GpuProgram* program, const ShaderLang::PropertySheet* properties)
@@ -869,21 +532,11 @@ VBO* GfxDeviceGLES20::CreateVBO()
     return new GLES2VBO();
 }
 
-void GfxDeviceGLES20::DeleteVBO(VBO* vbo)
-{
-    delete vbo;
-}
-
 DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
 {
     if (!m_DynamicVBO)
         m_DynamicVBO = new DynamicGLES2VBO();
     return *m_DynamicVBO;
-}
-
-bool GfxDeviceGLES20::IsTexture(unsigned textureID) const
-{
-    return GetGLES().IsTexture(textureID) != GL_FALSE;
 }
 
 void GfxDeviceGLES20::DeleteTexture(unsigned textureID)
@@ -894,28 +547,6 @@ void GfxDeviceGLES20::DeleteTexture(unsigned textureID)
         if (m_Units[unit].m_TextureID == static_cast<int>(textureID))
             m_Units[unit].Reset();
     UpdateUnitMasks();
-}
-
-void GfxDeviceGLES20::PresentFrame()
-{
-    if (m_Present)
-        m_Present();
-}
-
-void GfxDeviceGLES20::FinishRendering()
-{
-    GetGLES().Finish();
-}
-
-void GfxDeviceGLES20::ImmediateBegin(int primitive)
-{
-    m_ImmediatePrimitive = primitive;
-    m_ImmediateVertices.clear();
-}
-
-void GfxDeviceGLES20::ImmediateNormal(float x, float y, float z)
-{
-    m_ImmediateCurrent.m_Normal[0] = x, m_ImmediateCurrent.m_Normal[1] = y, m_ImmediateCurrent.m_Normal[2] = z;
 }
 
 void GfxDeviceGLES20::ImmediateColor(float r, float g, float b, float a)
@@ -933,52 +564,25 @@ void GfxDeviceGLES20::ImmediateTexCoordAll(float x, float y, float z)
         m_ImmediateCurrent.m_TexCoords[unit][0] = x, m_ImmediateCurrent.m_TexCoords[unit][1] = y;
 }
 
-void GfxDeviceGLES20::ImmediateTexCoord(int unit, float x, float y, float z)
+void GfxDeviceGLES20::DrawImmediateBatch()
 {
-    if (unit < 0 || unit >= 8)
-    {
-        ErrorString("Invalid unit for texcoord");
-        return;
-    }
-    m_ImmediateCurrent.m_TexCoords[unit][0] = x, m_ImmediateCurrent.m_TexCoords[unit][1] = y;
-}
-
-void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z)
-{
-    // Long runs are cut at primitive boundaries so batches stay within the quad index table.
-    const size_t count = m_ImmediateVertices.size();
-    const size_t boundary = m_ImmediatePrimitive == kPrimitiveTriangles ? 3 : 4;
-    if (count > 251 && count % boundary == 0)
-    {
-        const int primitive = m_ImmediatePrimitive;
-        ImmediateEnd();
-        ImmediateBegin(primitive);
-    }
-    m_ImmediateCurrent.m_Position[0] = x, m_ImmediateCurrent.m_Position[1] = y, m_ImmediateCurrent.m_Position[2] = z;
-    m_ImmediateVertices.push_back(m_ImmediateCurrent);
-}
-
-void GfxDeviceGLES20::ImmediateEnd()
-{
-    if (m_ImmediateVertices.empty())
-        return;
     GLESEntryPoints& gl = GetGLES();
     // Client-memory pointers: no buffers, and vertex array object 0.
     BindVertexArrayGLES20(0);
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     const uint8_t* base = reinterpret_cast<const uint8_t*>(m_ImmediateVertices.data());
-    const GLsizei stride = sizeof(ImmediateVertexGLES20);
+    const GLsizei stride = sizeof(ImmediateVertexGLES);
     const int maxAttributes = GetDeviceCaps().m_MaxVertexAttributes;
-    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, base + offsetof(ImmediateVertexGLES20, m_Position));
-    gl.VertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, base + offsetof(ImmediateVertexGLES20, m_Normal));
-    gl.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(ImmediateVertexGLES20, m_Color));
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, base + offsetof(ImmediateVertexGLES, m_Position));
+    gl.VertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, base + offsetof(ImmediateVertexGLES, m_Normal));
+    gl.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(ImmediateVertexGLES, m_Color));
     uint32_t enabled = (1u << kBindVertex) | (1u << kBindColor) | (1u << kBindNormal);
     const int units = std::min(GetDeviceCaps().m_MaxTexUnits, 8);
     for (int unit = 0; unit < units && 3 + unit < maxAttributes; ++unit)
     {
         gl.VertexAttribPointer(3 + unit, 2, GL_FLOAT, GL_FALSE, stride,
-                               base + offsetof(ImmediateVertexGLES20, m_TexCoords) + unit * 2 * sizeof(float));
+                               base + offsetof(ImmediateVertexGLES, m_TexCoords) + unit * 2 * sizeof(float));
         enabled |= 1u << (kBindTexCoord0 + unit);
     }
     const uint32_t wasEnabled = GetEnabledVertexAttribsGLES20();
@@ -1018,18 +622,11 @@ void GfxDeviceGLES20::ImmediateEnd()
     }
     m_Stats.AddDrawCall(triangles, count, NowTicks() - start);
     ResetVertexAttribsGLES20();
-    m_ImmediateVertices.clear();
-}
-
-bool GfxDeviceGLES20::ReadPixels(int x, int y, int width, int height, uint8_t* rgba)
-{
-    GetGLES().ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return true;
 }
 
 void GfxDeviceGLES20::ComputeTextureMatrix(int unit, Matrix4x4f& matrix) const
 {
-    const TextureUnitStateGLES20& state = m_Units[unit];
+    const TextureUnitStateGLES& state = m_Units[unit];
     if (!state.m_Bound)
     {
         matrix.SetIdentity();
@@ -1177,7 +774,7 @@ void GfxDeviceGLES20::PrepareDraw()
         state.m_AlphaFunc = m_AlphaFunc;
         for (int unit = 0; unit < 8; ++unit)
         {
-            const TextureUnitStateGLES20& source = m_Units[unit];
+            const TextureUnitStateGLES& source = m_Units[unit];
             FixedFunctionDeviceStateGLES20::Unit& target = state.m_Units[unit];
             target.m_Bound = source.m_Bound;
             target.m_Dimension = source.m_Dimension;
@@ -1199,6 +796,8 @@ void GfxDeviceGLES20::ReloadResources()
 {
     DeleteFixedFunctionPrograms();
     RecreateAllVBOs();
+    // A new context: the old framebuffer name is gone with it.
+    ForgetRenderTextureFramebuffer();
     InvalidateState();
 }
 
@@ -1222,21 +821,6 @@ bool GfxDeviceGLES20::AnyUnitUsesNormalTexGen() const
     return !m_Program && m_NormalTexGenMask != 0;
 }
 
-bool GfxDeviceGLES20::IsActiveColorSurfaceDepthFormat() const
-{
-    return m_ActiveColorSurface && IsDepthRenderTextureFormat(m_ActiveColorSurface->m_Format);
-}
-
-void GfxDeviceGLES20::RememberBackBuffer()
-{
-    if (m_BackBufferFramebuffer >= 0)
-        return;
-    // Headless, the back buffer is the shell's framebuffer object, not 0.
-    GLint framebuffer = 0;
-    GetGLES().GetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-    m_BackBufferFramebuffer = framebuffer;
-}
-
 RenderSurface* GfxDeviceGLES20::CreateRenderColorSurface(unsigned textureID, int width, int height, int colorFormat,
                                                          bool isPowerOfTwo, bool isCube, bool mipmaps, int64_t& bytes)
 {
@@ -1255,215 +839,47 @@ RenderSurface* GfxDeviceGLES20::CreateRenderDepthSurface(unsigned textureID, int
     return surface;
 }
 
-void GfxDeviceGLES20::DestroyRenderSurface(RenderSurface*& surface, int64_t bytes)
-{
-    DestroyRenderSurfaceGLES20(*this, surface);
-    m_Stats.ChangeRenderTextureBytes(-bytes);
-    InvalidateState();
-}
-
-bool GfxDeviceGLES20::SetRenderTargets(RenderSurface* color, RenderSurface* depth, int face)
-{
-    RememberBackBuffer();
-    if (color && depth && !m_Framebuffer && GetDeviceCaps().m_HasRenderToTexture)
-        GetGLES().GenFramebuffers(1, &m_Framebuffer);
-    if (!SetRenderTargetsGLES20(*this, color, depth, face, m_Framebuffer))
-        return false;
-    m_ActiveColorSurface = color;
-    m_ActiveDepthSurface = depth;
-    m_CurrentBlend = nullptr;
-    return true;
-}
-
-RenderSurface* GfxDeviceGLES20::GetActiveRenderColorSurface() const
-{
-    return m_ActiveColorSurface;
-}
-
-RenderSurface* GfxDeviceGLES20::GetActiveRenderDepthSurface() const
-{
-    return m_ActiveDepthSurface;
-}
-
-void GfxDeviceGLES20::UploadTexture2D(unsigned textureID, int dimension, const uint8_t* data, int width, int height,
-                                      int format, int mipCount, unsigned uploadFlags, int skipMipLevels, int usage)
-{
-    UploadTexture2DGLES20(*this, textureID, dimension, data, width, height, format, mipCount, uploadFlags,
-                          skipMipLevels, usage);
-}
-
-void GfxDeviceGLES20::UploadTextureSubData2D(unsigned textureID, const uint8_t* data, int mipLevel, int x, int y,
-                                             int width, int height, int format)
-{
-    UploadTextureSubData2DGLES20(*this, textureID, data, mipLevel, x, y, width, height, format);
-}
-
 void GfxDeviceGLES20::UploadTextureCube(unsigned textureID, const uint8_t* data, int faceDataSize, int size,
                                         int mipCount, int format)
 {
-    UploadTextureCubeGLES20(*this, textureID, data, faceDataSize, size, mipCount, format);
+    UploadTextureCubeGLES(*this, textureID, data, faceDataSize, size, mipCount, format);
 }
-
-void GfxDeviceGLES20::UploadTexture3D(unsigned textureID, const uint8_t* data, int width, int height, int depth,
-                                      int format, int mipCount, unsigned uploadFlags)
-{
-    ErrorString("3D textures are not supported by OpenGLES!");
-}
-
-bool GfxDeviceGLES20::ReadbackImage(Image& image, int x, int y, int width, int height, int destX, int destY)
-{
-    return ReadbackImageGLES20(image, x, y, width, height, destX, destY);
-}
-
-void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurface* color, RenderSurface* depth, int x, int y, int width,
-                                            int height)
-{
-    GrabIntoRenderTextureGLES20(*this, color, depth, x, y, width, height, m_Framebuffer);
-}
-
-int GfxDeviceGLES20::GetDefaultRenderTextureFormat() const
-{
-    if (m_ActiveColorSurface)
-        return m_ActiveColorSurface->m_Format;
-    GLESEntryPoints& gl = GetGLES();
-    GLint framebuffer = m_BackBufferFramebuffer;
-    if (framebuffer < 0)
-        gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-    GLint bound = 0;
-    gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    if (bound != framebuffer)
-        gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    GLint type = GL_NONE;
-    GLint name = 0;
-    if (framebuffer != 0)
-    {
-        gl.GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                               GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
-        gl.GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                               GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
-    }
-    if (bound != framebuffer)
-        gl.BindFramebuffer(GL_FRAMEBUFFER, bound);
-    GLint internalFormat = 0;
-    if (type == GL_RENDERBUFFER)
-    {
-        GLint boundRenderbuffer = 0;
-        gl.GetIntegerv(GL_RENDERBUFFER_BINDING, &boundRenderbuffer);
-        gl.BindRenderbuffer(GL_RENDERBUFFER, name);
-        gl.GetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_INTERNAL_FORMAT, &internalFormat);
-        gl.BindRenderbuffer(GL_RENDERBUFFER, boundRenderbuffer);
-    }
-    switch (internalFormat)
-    {
-    case GL_RGBA4:
-        return kRTFormatARGB4444;
-    case GL_RGB5_A1:
-        return kRTFormatARGB1555;
-    case GL_RGB565:
-        return kRTFormatRGB565;
-    default:
-        return kRTFormatARGB32;
-    }
-}
-
-namespace
-{
-// Whole-word search of the extension string.
-bool HasExtension(const char* extensions, const char* name)
-{
-    return IsExtensionInList(extensions, name);
-}
-
-std::string GLString(GLenum name)
-{
-    const GLubyte* text = GetGLES().GetString(name);
-    return text ? reinterpret_cast<const char*>(text) : std::string();
-}
-
-int GLInteger(GLenum name)
-{
-    GLint value = 0;
-    GetGLES().GetIntegerv(name, &value);
-    return value;
-}
-} // namespace
 
 void ProbeDeviceCapabilitiesGLES20()
 {
-    DeviceCapabilities& caps = GetDeviceCaps();
-    caps.ResetToDefaults();
-    ResetGLExtensionCache();
-    ResetRenderTargetsGLES20();
-    const std::string extensionString = GLString(GL_EXTENSIONS);
-    if (GetGLES().GetString(GL_EXTENSIONS))
-        ConsolePrintf("%s\n", extensionString.c_str());
-    else
-        ConsolePrintf("glGetString(GL_EXTENSIONS) - failure\n");
+    const std::string extensionString = GfxDeviceGLESBase::ProbeSharedCapabilities();
     const char* extensions = extensionString.c_str();
-    caps.m_RendererString = GLString(GL_RENDERER);
-    caps.m_VendorString = GLString(GL_VENDOR);
-    caps.m_DriverVersionString = GLString(GL_VERSION);
-    caps.m_FixedVersionString = caps.m_DriverVersionString;
+    ResetRenderTargetsGLES(0);
+    DeviceCapabilities& caps = GetDeviceCaps();
     caps.m_ShaderLevel = 30;
-    caps.m_ShaderModelFloat = 24.0f;
-    caps.m_MaxLights = 8;
-    caps.m_HasAnisoFilter = HasExtension(extensions, "GL_EXT_texture_filter_anisotropic");
-    caps.m_MaxAnisoLevel = 1;
-    if (caps.m_HasAnisoFilter)
-    {
-        float maxAniso = 1.0f;
-        GetGLES().GetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
-        caps.m_MaxAnisoLevel = static_cast<int>(maxAniso);
-    }
-    caps.m_MaxTexImageUnits = std::min(std::max(GLInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS), 1), 8);
+    caps.m_MaxTexImageUnits =
+        std::min(std::max(GfxDeviceGLESBase::GetGLInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, 0), 1), 8);
     caps.m_MaxTexCoords = caps.m_MaxTexImageUnits;
     caps.m_MaxTexUnits = caps.m_MaxTexImageUnits;
-    caps.m_MaxTextureSize = GLInteger(GL_MAX_TEXTURE_SIZE);
-    caps.m_MaxCubeMapSize = GLInteger(GL_MAX_CUBE_MAP_TEXTURE_SIZE);
-    caps.m_MaxRenderTextureSize = GLInteger(GL_MAX_RENDERBUFFER_SIZE);
-    caps.m_HasMipLevelBias = HasExtension(extensions, "GL_EXT_texture_lod_bias");
-    caps.m_HasMipMaxLevel = HasExtension(extensions, "GL_APPLE_texture_max_level");
-    caps.m_HasMultiSampleRenderBuffers = HasExtension(extensions, "GL_APPLE_framebuffer_multisample");
-    const bool s3tc = HasExtension(extensions, "GL_EXT_texture_compression_s3tc");
-    caps.m_HasCompressedDXT1 = s3tc || HasExtension(extensions, "GL_EXT_texture_compression_dxt1");
-    caps.m_HasCompressedDXT3 = s3tc;
-    caps.m_HasCompressedDXT5 = s3tc;
-    caps.m_HasCompressedPVRTC = HasExtension(extensions, "GL_IMG_texture_compression_pvrtc");
-    caps.m_HasCompressedETC1 = HasExtension(extensions, "GL_OES_compressed_ETC1_RGB8_texture");
+    caps.m_MaxTextureSize = GfxDeviceGLESBase::GetGLInteger(GL_MAX_TEXTURE_SIZE, 0);
+    caps.m_MaxCubeMapSize = GfxDeviceGLESBase::GetGLInteger(GL_MAX_CUBE_MAP_TEXTURE_SIZE, 0);
+    caps.m_MaxRenderTextureSize = GfxDeviceGLESBase::GetGLInteger(GL_MAX_RENDERBUFFER_SIZE, 0);
+    caps.m_HasMultiSampleRenderBuffers = IsExtensionInList(extensions, "GL_APPLE_framebuffer_multisample");
     caps.m_SupportsTextureFormat[5] = false;
     caps.m_SupportsTextureFormat[8] = false;
     caps.m_SupportsTextureFormat[9] = false;
-    caps.m_SupportsTextureFormat[10] = caps.m_HasCompressedDXT1;
-    caps.m_SupportsTextureFormat[11] = caps.m_HasCompressedDXT3;
-    caps.m_SupportsTextureFormat[12] = caps.m_HasCompressedDXT5;
-    for (int format = 30; format <= 33; ++format)
-        caps.m_SupportsTextureFormat[format] = caps.m_HasCompressedPVRTC;
-    caps.m_SupportsTextureFormat[34] = caps.m_HasCompressedETC1;
-    caps.m_HasRenderToTexture = true;
-    caps.m_HasNPOTRenderTexture = true;
-    caps.m_HasAutoMipMapsForRenderTextures = false;
     caps.m_HasRenderToCubemap = true;
-    caps.m_Has3DTexture = false;
-    caps.m_NeedsToSwizzleVertexColors = false;
-    caps.m_HasPackedDepthStencil = HasExtension(extensions, "GL_OES_packed_depth_stencil");
-    caps.m_HasDepthTexture =
-        HasExtension(extensions, "GL_OES_depth_texture") || HasExtension(extensions, "GL_GOOGLE_depth_texture");
-    caps.m_HasDepth24 = HasExtension(extensions, "GL_OES_depth24");
-    caps.m_HasMapBuffer = HasExtension(extensions, "GL_OES_mapbuffer") && GetGLES().MapBufferOES;
-    caps.m_MaxVertexAttributes = GLInteger(GL_MAX_VERTEX_ATTRIBS);
+    caps.m_HasPackedDepthStencil = IsExtensionInList(extensions, "GL_OES_packed_depth_stencil");
+    caps.m_HasDepthTexture = IsExtensionInList(extensions, "GL_OES_depth_texture") ||
+                             IsExtensionInList(extensions, "GL_GOOGLE_depth_texture");
+    caps.m_HasDepth24 = IsExtensionInList(extensions, "GL_OES_depth24");
+    caps.m_HasMapBuffer = IsExtensionInList(extensions, "GL_OES_mapbuffer") && GetGLES().MapBufferOES;
+    caps.m_MaxVertexAttributes = GfxDeviceGLESBase::GetGLInteger(GL_MAX_VERTEX_ATTRIBS, 0);
     caps.m_HasVertexArrayObject =
-        HasExtension(extensions, "GL_OES_vertex_array_object") && GetGLES().BindVertexArrayOES;
+        IsExtensionInList(extensions, "GL_OES_vertex_array_object") && GetGLES().BindVertexArrayOES;
     caps.m_HasGLSL = true;
-    caps.m_SupportsRenderTextureFormat[kRTFormatARGB32] = true;
     caps.m_SupportsRenderTextureFormat[kRTFormatDepth] = caps.m_HasDepthTexture;
-    caps.m_SupportsRenderTextureFormat[kRTFormatARGBHalf] = false;
-    caps.m_SupportsRenderTextureFormat[kRTFormatShadowMap] = false;
     caps.m_HasSeparateAlphaBlend = true;
     caps.m_HasBlendSquare = true;
     caps.m_HasStencil = true;
     caps.m_HasTwoSidedStencil = true;
     caps.m_HasNativeDepthTexture = true;
-    ProbeRenderTextureFormatsGLES20();
+    ProbeRenderTextureFormatsGLES();
 }
 
 GfxDeviceGLES20* CreateGfxDeviceGLES20()

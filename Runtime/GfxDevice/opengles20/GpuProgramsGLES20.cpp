@@ -272,6 +272,74 @@ bool CompileFragmentShader(const std::string& text, unsigned& shader)
     return true;
 }
 
+bool AddUniformParameterGLES20(GpuProgramParameters& parameters, unsigned type, int location, const char* name)
+{
+    switch (type)
+    {
+    case GL_FLOAT:
+        parameters.AddVectorParam(location, 1, name);
+        return true;
+    case GL_FLOAT_VEC2:
+        parameters.AddVectorParam(location, 2, name);
+        return true;
+    case GL_FLOAT_VEC3:
+        parameters.AddVectorParam(location, 3, name);
+        return true;
+    case GL_FLOAT_VEC4:
+        parameters.AddVectorParam(location, 4, name);
+        return true;
+    case GL_FLOAT_MAT4:
+        parameters.AddMatrixParam(location, name, 4, 4);
+        return true;
+    case GL_FLOAT_MAT3:
+        parameters.AddMatrixParam(location, name, 3, 3);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void UploadUniformParametersGLES20(const GpuProgramParameters& parameters, const ShaderLang::PropertySheet* properties)
+{
+    GLESEntryPoints& gl = GetGLES();
+    for (const GpuProgramParameters::VectorParameter& param : parameters.GetVectorParams())
+    {
+        float value[4];
+        if (param.m_Dim == 1)
+        {
+            value[0] = ReadShaderFloatProperty(properties, param.m_PropertyID);
+            gl.Uniform1fv(param.m_Index, 1, value);
+            continue;
+        }
+        ReadShaderVectorProperty(properties, param.m_PropertyID, value);
+        switch (param.m_Dim)
+        {
+        case 2:
+            gl.Uniform2fv(param.m_Index, 1, value);
+            break;
+        case 3:
+            gl.Uniform3fv(param.m_Index, 1, value);
+            break;
+        default:
+            gl.Uniform4fv(param.m_Index, 1, value);
+            break;
+        }
+    }
+    for (const GpuProgramParameters::MatrixParameter& param : parameters.GetMatrixParams())
+    {
+        Matrix4x4f matrix;
+        ReadShaderMatrixProperty(properties, param.m_PropertyID, matrix);
+        if (param.m_RowCount == 3 && param.m_ColCount == 3)
+        {
+            const float upper[9] = {matrix[0], matrix[1], matrix[2], matrix[4], matrix[5],
+                                    matrix[6], matrix[8], matrix[9], matrix[10]};
+            gl.UniformMatrix3fv(param.m_Index, 1, GL_FALSE, upper);
+        }
+        else
+            gl.UniformMatrix4fv(param.m_Index, 1, GL_FALSE, matrix.GetPtr());
+    }
+}
+
 void CollectProgramUniforms(unsigned program, GpuProgramParameters& parameters)
 {
     GLESEntryPoints& gl = GetGLES();
@@ -293,36 +361,13 @@ void CollectProgramUniforms(unsigned program, GpuProgramParameters& parameters)
         if (std::strncmp(propertyName, "gl_", 3) == 0)
             continue;
         const GLint location = gl.GetUniformLocation(program, name);
-        switch (type)
-        {
-        case GL_FLOAT:
-            parameters.AddVectorParam(location, 1, propertyName);
-            break;
-        case GL_FLOAT_VEC2:
-            parameters.AddVectorParam(location, 2, propertyName);
-            break;
-        case GL_FLOAT_VEC3:
-            parameters.AddVectorParam(location, 3, propertyName);
-            break;
-        case GL_FLOAT_VEC4:
-            parameters.AddVectorParam(location, 4, propertyName);
-            break;
-        case GL_FLOAT_MAT4:
-            parameters.AddMatrixParam(location, propertyName, 4, 4);
-            break;
-        case GL_FLOAT_MAT3:
-            parameters.AddMatrixParam(location, propertyName, 3, 3);
-            break;
-        case GL_SAMPLER_2D:
-        case GL_SAMPLER_CUBE:
+        if (AddUniformParameterGLES20(parameters, type, location, propertyName))
+            continue;
+        if (type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE)
         {
             const int unit = static_cast<int>(parameters.GetTextureParams().size());
             gl.Uniform1i(location, unit);
             parameters.AddTextureParam(location, propertyName, type == GL_SAMPLER_2D ? kTexDim2D : kTexDimCube);
-            break;
-        }
-        default:
-            break;
         }
     }
 }
@@ -526,43 +571,8 @@ int GlslGpuProgramGLES20::ApplyGLES20(const ShaderLang::PropertySheet* propertie
     device.ClearTextureScaleOffsets();
     params.RegisterTextureScaleOffsets(kGpuProgramGLSL);
 
+    UploadUniformParametersGLES20(params, properties);
     GLESEntryPoints& gl = GetGLES();
-    for (const GpuProgramParameters::VectorParameter& param : params.GetVectorParams())
-    {
-        float value[4];
-        if (param.m_Dim == 1)
-        {
-            value[0] = ReadShaderFloatProperty(properties, param.m_PropertyID);
-            gl.Uniform1fv(param.m_Index, 1, value);
-            continue;
-        }
-        ReadShaderVectorProperty(properties, param.m_PropertyID, value);
-        switch (param.m_Dim)
-        {
-        case 2:
-            gl.Uniform2fv(param.m_Index, 1, value);
-            break;
-        case 3:
-            gl.Uniform3fv(param.m_Index, 1, value);
-            break;
-        default:
-            gl.Uniform4fv(param.m_Index, 1, value);
-            break;
-        }
-    }
-    for (const GpuProgramParameters::MatrixParameter& param : params.GetMatrixParams())
-    {
-        Matrix4x4f matrix;
-        ReadShaderMatrixProperty(properties, param.m_PropertyID, matrix);
-        if (param.m_RowCount == 3 && param.m_ColCount == 3)
-        {
-            const float upper[9] = {matrix[0], matrix[1], matrix[2], matrix[4], matrix[5],
-                                    matrix[6], matrix[8], matrix[9], matrix[10]};
-            gl.UniformMatrix3fv(param.m_Index, 1, GL_FALSE, upper);
-        }
-        else
-            gl.UniformMatrix4fv(param.m_Index, 1, GL_FALSE, matrix.GetPtr());
-    }
     int unit = 0;
     for (const GpuProgramParameters::TextureParameter& param : params.GetTextureParams())
         ApplyShaderTextureProperty(properties, param.m_PropertyID, param.m_Dim, unit++);

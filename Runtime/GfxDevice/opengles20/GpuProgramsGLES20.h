@@ -48,6 +48,11 @@ bool CompileGLSLShader(unsigned shader, const std::string& text);
 std::string ExtractShaderSection(const std::string& text, const char* name, std::string& remainder);
 bool CompileVertexShader(const std::string& text, ChannelAssigns& channels, unsigned program, unsigned& shader);
 bool CompileFragmentShader(const std::string& text, unsigned& shader);
+// Adds a float, vector or matrix uniform of GL type `type` as a parameter; false for other types.
+bool AddUniformParameterGLES20(GpuProgramParameters& parameters, unsigned type, int location, const char* name);
+// Sends the vector and matrix parameters' values from properties (or the built-ins) to the
+// current program.
+void UploadUniformParametersGLES20(const GpuProgramParameters& parameters, const ShaderLang::PropertySheet* properties);
 void CollectProgramUniforms(unsigned program, GpuProgramParameters& parameters);
 bool PatchFogIntoShaders(std::string& vertex, std::string& fragment, int fogMode);
 

@@ -1,10 +1,10 @@
-// TexturesGLES20: uploads, read-back, render surfaces and render-target switching on ES 2.0.
+// TexturesGLES20: the render surfaces of ES 2.0.
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
-#include "Runtime/Graphics/ETC1Decompression.h"
+#include "Runtime/GfxDevice/RenderTargetsGLES.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/PixelConversion.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -17,335 +17,11 @@
 
 namespace
 {
-// Extension enums, spelled out so no header version decides which exist.
-const GLenum kGLCompressedRGB_DXT1 = 0x83F0;
-const GLenum kGLCompressedRGBA_DXT3 = 0x83F2;
-const GLenum kGLCompressedRGBA_DXT5 = 0x83F3;
-const GLenum kGLCompressedRGB_PVRTC_4BPP = 0x8C00;
-const GLenum kGLCompressedRGB_PVRTC_2BPP = 0x8C01;
-const GLenum kGLCompressedRGBA_PVRTC_4BPP = 0x8C02;
-const GLenum kGLCompressedRGBA_PVRTC_2BPP = 0x8C03;
-const GLenum kGLTextureMaxLevel = 0x813D;  // GL_TEXTURE_MAX_LEVEL_APPLE
 const GLenum kGLDepthStencil = 0x84F9;     // GL_DEPTH_STENCIL_OES
 const GLenum kGLUnsignedInt24_8 = 0x84FA;  // GL_UNSIGNED_INT_24_8_OES
 const GLenum kGLDepth24Stencil8 = 0x88F0;  // GL_DEPTH24_STENCIL8_OES
 const GLenum kGLDepthComponent24 = 0x81A6; // GL_DEPTH_COMPONENT24_OES
-
-struct FormatGLES20
-{
-    GLenum m_InternalFormat; // 0: GL cannot take the format as it is
-    GLenum m_Format;
-    GLenum m_Type;
-    int m_Replacement; // the format to upload instead (0: none needed)
-};
-
-FormatGLES20 GetFormatGLES20(int format)
-{
-    switch (format)
-    {
-    case kTexFormatAlpha8:
-        return {GL_ALPHA, GL_ALPHA, GL_UNSIGNED_BYTE, 0};
-    case kTexFormatARGB4444:
-        return {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 0};
-    case kTexFormatRGB24:
-        return {GL_RGB, GL_RGB, GL_UNSIGNED_BYTE, 0};
-    case kTexFormatRGBA32:
-        return {GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, 0};
-    case kTexFormatRGB565:
-        return {GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 0};
-    case kTexFormatRGB24Alt:
-        return {0, 0, 0, kTexFormatRGB24};
-    case kTexFormatAlpha16:
-        return {0, 0, 0, kTexFormatAlpha8};
-    case kTexFormatDXT1:
-        return {kGLCompressedRGB_DXT1, 0, 0, kTexFormatRGBA32};
-    case kTexFormatDXT3:
-        return {kGLCompressedRGBA_DXT3, 0, 0, kTexFormatRGBA32};
-    case kTexFormatDXT5:
-        return {kGLCompressedRGBA_DXT5, 0, 0, kTexFormatRGBA32};
-    case kTexFormatPVRTC_RGB2:
-        return {kGLCompressedRGB_PVRTC_2BPP, 0, 0, kTexFormatRGBA32};
-    case kTexFormatPVRTC_RGBA2:
-        return {kGLCompressedRGBA_PVRTC_2BPP, 0, 0, kTexFormatRGBA32};
-    case kTexFormatPVRTC_RGB4:
-        return {kGLCompressedRGB_PVRTC_4BPP, 0, 0, kTexFormatRGBA32};
-    case kTexFormatPVRTC_RGBA4:
-        return {kGLCompressedRGBA_PVRTC_4BPP, 0, 0, kTexFormatRGBA32};
-    default: // ARGB32, RGBAFloat, ETC1 and unknown codes
-        return {0, 0, 0, kTexFormatRGBA32};
-    }
-}
-
-// The state of one upload: the formats and the one temporary buffer all levels share.
-struct LevelUploader
-{
-    int m_SourceFormat;
-    int m_UploadFormat;
-    bool m_Compressed;
-    bool m_Decompress;
-    std::vector<uint8_t> m_Buffer;
-
-    // False when the format cannot be sent at all (logged).
-    bool Upload(GLenum target, int glLevel, const uint8_t* source, int width, int height)
-    {
-        GLESEntryPoints& gl = GetGLES();
-        const FormatGLES20 upload = GetFormatGLES20(m_UploadFormat);
-        if (upload.m_InternalFormat == 0)
-        {
-            ErrorString(FormatString("Format not supported: %u!", static_cast<unsigned>(m_UploadFormat)));
-            return false;
-        }
-        const uint8_t* pixels = source;
-        if (m_Decompress)
-            pixels = Decompress(source, width, height);
-        else if (m_UploadFormat == m_SourceFormat)
-        {
-            if (m_SourceFormat == kTexFormatARGB4444)
-                pixels = RotateARGB4444(source, width, height);
-        }
-        else
-        {
-            m_Buffer.resize(static_cast<size_t>(ComputeImageByteSize(width, height, m_UploadFormat)));
-            ConvertPixels(source, m_SourceFormat, 0, m_Buffer.data(), m_UploadFormat, 0, width, height);
-            pixels = m_Buffer.data();
-        }
-        if (m_Compressed)
-            gl.CompressedTexImage2D(target, glLevel, upload.m_InternalFormat, width, height, 0,
-                                    ComputeImageByteSize(width, height, m_UploadFormat), pixels);
-        else
-            gl.TexImage2D(target, glLevel, upload.m_InternalFormat, width, height, 0, upload.m_Format, upload.m_Type,
-                          pixels);
-        return true;
-    }
-
-    // GL's RGBA4444 keeps alpha in the lowest nibble; ours in the highest.
-    const uint8_t* RotateARGB4444(const uint8_t* source, int width, int height)
-    {
-        const size_t count = static_cast<size_t>(width) * height;
-        m_Buffer.resize(count * 2);
-        for (size_t i = 0; i < count; ++i)
-        {
-            const unsigned texel = source[i * 2] | (source[i * 2 + 1] << 8);
-            const unsigned rotated = ((texel << 4) | (texel >> 12)) & 0xFFFF;
-            m_Buffer[i * 2] = static_cast<uint8_t>(rotated);
-            m_Buffer[i * 2 + 1] = static_cast<uint8_t>(rotated >> 8);
-        }
-        return m_Buffer.data();
-    }
-
-    // Decodes whole 4 x 4 blocks into RGBA32, then packs the rows to the level's width.
-    const uint8_t* Decompress(const uint8_t* source, int width, int height)
-    {
-        const int blockWidth = std::max(width, 4), blockHeight = std::max(height, 4);
-        m_Buffer.resize(static_cast<size_t>(blockWidth) * blockHeight * 4);
-        if (!DecompressETC1Image(m_SourceFormat, width, height, source, blockWidth, blockHeight, m_Buffer.data()))
-        {
-            // No decoder for this data: upload black rather than whatever the buffer held.
-            std::fill(m_Buffer.begin(), m_Buffer.end(), 0);
-            return m_Buffer.data();
-        }
-        if (m_SourceFormat == kTexFormatDXT3 || m_SourceFormat == kTexFormatDXT5)
-        {
-            ConsolePrintf("swapping DXT channels\n");
-            for (size_t i = 0; i + 3 < m_Buffer.size(); i += 4)
-            {
-                std::swap(m_Buffer[i], m_Buffer[i + 3]);
-                std::swap(m_Buffer[i + 1], m_Buffer[i + 2]);
-            }
-        }
-        if (blockWidth != width)
-        {
-            for (int row = 1; row < height; ++row)
-                std::memmove(&m_Buffer[static_cast<size_t>(row) * width * 4],
-                             &m_Buffer[static_cast<size_t>(row) * blockWidth * 4], static_cast<size_t>(width) * 4);
-        }
-        return m_Buffer.data();
-    }
-};
-
-LevelUploader MakeUploader(int format)
-{
-    LevelUploader uploader;
-    uploader.m_SourceFormat = format;
-    uploader.m_UploadFormat = ChooseUploadFormatGLES20(format, uploader.m_Compressed, uploader.m_Decompress);
-    return uploader;
-}
-
-// Uploads a chain: levels below skip and levels larger than maxSize are left out; the first one
-// sent is GL level 0, so the texture stays complete. Answers the levels sent.
-int UploadChain(LevelUploader& uploader, GLenum target, const uint8_t* data, int width, int height, int mipCount,
-                int skipMipLevels, int maxSize)
-{
-    const int skip = std::max(0, std::min(skipMipLevels, mipCount - 1));
-    int uploaded = 0;
-    for (int level = 0; level < mipCount; ++level)
-    {
-        if (level >= skip && width <= maxSize && height <= maxSize)
-        {
-            if (!uploader.Upload(target, uploaded, data, width, height))
-                break;
-            ++uploaded;
-        }
-        data += ComputeImageByteSize(width, height, uploader.m_SourceFormat);
-        width = std::max(width / 2, 1);
-        height = std::max(height / 2, 1);
-    }
-    return uploaded;
-}
-
-void ClearGLErrors()
-{
-    GLESEntryPoints& gl = GetGLES();
-    for (int i = 0; i < 16 && gl.GetError() != GL_NO_ERROR; ++i)
-    {
-    }
-}
-
-// Render-target state.
-RenderSurface* s_ActiveColor = nullptr;
-RenderSurface* s_ActiveDepth = nullptr;
-int s_ActiveFace = 0;
-int s_BackBuffer = -1;
-
-// The app shell resolves a multisampled back buffer into render surfaces; this player never
-// makes one, so there is never anything to resolve.
-int OrvikResolveMSAA(GLuint framebuffer, GLuint colorTexture, GLuint colorBuffer, GLuint depthTexture,
-                     GLuint depthBuffer)
-{
-    return 0;
-}
 } // namespace
-
-int ChooseUploadFormatGLES20(int format, bool& compressed, bool& decompress)
-{
-    compressed = IsCompressedTextureFormat(format);
-    decompress = false;
-    const FormatGLES20 info = GetFormatGLES20(format);
-    const DeviceCapabilities& caps = GetDeviceCaps();
-    const bool usable = format >= 0 && format < kDeviceTextureFormatCount && caps.m_SupportsTextureFormat[format];
-    if (info.m_InternalFormat != 0 && usable)
-        return format;
-    if (compressed)
-    {
-        compressed = false;
-        decompress = true;
-        if (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4)
-            ConsolePrintf("WARNING: PVRTC texture format is not supported, decompressing texture\n");
-        else if (format >= kTexFormatDXT1 && format <= kTexFormatDXT5)
-            ConsolePrintf("WARNING: DXT texture format is not supported, decompressing texture\n");
-        else
-            ConsolePrintf("WARNING: ETC texture format is not supported, decompressing texture\n");
-    }
-    return info.m_Replacement != 0 ? info.m_Replacement : kTexFormatRGBA32;
-}
-
-void UploadTexture2DGLES20(GfxDevice& device, unsigned textureID, int dimension, const uint8_t* data, int width,
-                           int height, int format, int mipCount, unsigned uploadFlags, int skipMipLevels, int usage)
-{
-    if (dimension != kTexDim2D)
-    {
-        ErrorString(FormatString("Incorrect texture dimension! (dimension = %d)", dimension));
-        return;
-    }
-    if (data == nullptr || width <= 0 || height <= 0 || mipCount <= 0)
-        return;
-    GLESEntryPoints& gl = GetGLES();
-    device.SetTexture(0, textureID, kTexDim2D);
-    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    LevelUploader uploader = MakeUploader(format);
-    const int uploaded = UploadChain(uploader, GL_TEXTURE_2D, data, width, height, mipCount, skipMipLevels,
-                                     GetDeviceCaps().m_MaxTextureSize);
-    if (GetDeviceCaps().m_HasMipMaxLevel && uploaded > 0)
-        gl.TexParameteri(GL_TEXTURE_2D, kGLTextureMaxLevel, uploaded - 1);
-}
-
-void UploadTextureSubData2DGLES20(GfxDevice& device, unsigned textureID, const uint8_t* data, int mipLevel, int x,
-                                  int y, int width, int height, int format)
-{
-    if (data == nullptr || width <= 0 || height <= 0)
-        return;
-    LevelUploader uploader = MakeUploader(format);
-    const FormatGLES20 upload = GetFormatGLES20(uploader.m_UploadFormat);
-    // Sub-rectangles of compressed data are not decoded or re-encoded.
-    if (uploader.m_Compressed || uploader.m_Decompress || upload.m_InternalFormat == 0)
-    {
-        ErrorString(FormatString("Format not supported: %u!", static_cast<unsigned>(format)));
-        return;
-    }
-    GLESEntryPoints& gl = GetGLES();
-    device.SetTexture(0, textureID, kTexDim2D);
-    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const uint8_t* pixels = data;
-    if (uploader.m_UploadFormat == format)
-    {
-        if (format == kTexFormatARGB4444)
-            pixels = uploader.RotateARGB4444(data, width, height);
-    }
-    else
-    {
-        uploader.m_Buffer.resize(static_cast<size_t>(ComputeImageByteSize(width, height, uploader.m_UploadFormat)));
-        ConvertPixels(data, format, 0, uploader.m_Buffer.data(), uploader.m_UploadFormat, 0, width, height);
-        pixels = uploader.m_Buffer.data();
-    }
-    gl.TexSubImage2D(GL_TEXTURE_2D, mipLevel, x, y, width, height, upload.m_Format, upload.m_Type, pixels);
-}
-
-void UploadTextureCubeGLES20(GfxDevice& device, unsigned textureID, const uint8_t* data, int faceDataSize, int size,
-                             int mipCount, int format)
-{
-    if (data == nullptr || size <= 0 || mipCount <= 0)
-        return;
-    GLESEntryPoints& gl = GetGLES();
-    device.SetTexture(0, textureID, kTexDimCube);
-    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    LevelUploader uploader = MakeUploader(format);
-    for (int face = 0; face < 6; ++face)
-        UploadChain(uploader, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, data + static_cast<size_t>(face) * faceDataSize,
-                    size, size, mipCount, 0, GetDeviceCaps().m_MaxCubeMapSize);
-}
-
-bool ReadbackImageGLES20(Image& image, int x, int y, int width, int height, int destX, int destY)
-{
-    if (width <= 0 || height <= 0 || destX < 0 || destY < 0 || destX + width > image.GetWidth() ||
-        destY + height > image.GetHeight())
-        return false;
-    GLenum format, type = GL_UNSIGNED_BYTE;
-    switch (image.GetFormat())
-    {
-    case kImageFormatRGBA32:
-        format = GL_RGBA;
-        break;
-    case kImageFormatRGB24:
-        format = GL_RGB;
-        break;
-    default:
-        return false;
-    }
-    GLESEntryPoints& gl = GetGLES();
-    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    const int bpp = image.GetBytesPerPixel();
-    const size_t imageRowBytes = static_cast<size_t>(image.GetWidth()) * bpp;
-    uint8_t* destination = image.GetData() + destY * imageRowBytes + static_cast<size_t>(destX) * bpp;
-
-    GLint readFormat = GL_RGBA, readType = GL_UNSIGNED_BYTE;
-    if (format != GL_RGBA)
-    {
-        gl.GetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &readFormat);
-        gl.GetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &readType);
-    }
-    const bool direct = static_cast<GLenum>(readFormat) == format && static_cast<GLenum>(readType) == type;
-    if (direct && width == image.GetWidth())
-    {
-        gl.ReadPixels(x, y, width, height, format, type, destination);
-        return true;
-    }
-    // Through RGBA8 (always readable), then into the image's rows.
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-    gl.ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    ConvertPixels(rgba.data(), kTexFormatRGBA32, width * 4, destination, image.GetFormat(),
-                  static_cast<int>(imageRowBytes), width, height);
-    return true;
-}
 
 RenderSurface* CreateRenderColorSurfaceGLES20(GfxDevice& device, unsigned textureID, int width, int height,
                                               bool isPowerOfTwo, int colorFormat, bool mipmaps, bool isCube,
@@ -367,7 +43,7 @@ RenderSurface* CreateRenderColorSurfaceGLES20(GfxDevice& device, unsigned textur
     surface->m_Format = colorFormat;
     surface->m_IsCube = isCube;
     surface->m_Mipmaps = mipmaps && caps.m_HasAutoMipMapsForRenderTextures;
-    ClearGLErrors();
+    ClearGLErrorsGLES();
 
     int64_t made = 0;
     if (IsDepthRenderTextureFormat(colorFormat))
@@ -413,10 +89,7 @@ RenderSurface* CreateRenderColorSurfaceGLES20(GfxDevice& device, unsigned textur
             else
             {
                 gl.TexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, type, nullptr);
-                gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-                gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-                gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                SetNearestClampSamplingGLES();
                 made = faceBytes;
                 if (surface->m_Mipmaps)
                 {
@@ -428,16 +101,7 @@ RenderSurface* CreateRenderColorSurfaceGLES20(GfxDevice& device, unsigned textur
             }
         }
     }
-    if (gl.GetError() != GL_NO_ERROR)
-    {
-        // Refused storage: no surface, and nothing counted.
-        if (surface->m_RenderBuffer != 0)
-            gl.DeleteRenderbuffers(1, &surface->m_RenderBuffer);
-        delete surface;
-        return nullptr;
-    }
-    bytes = made;
-    return surface;
+    return FinishRenderSurfaceGLES(surface, made, bytes);
 }
 
 RenderSurface* CreateRenderDepthSurfaceGLES20(GfxDevice& device, unsigned textureID, int width, int height,
@@ -473,7 +137,7 @@ RenderSurface* CreateRenderDepthSurfaceGLES20(GfxDevice& device, unsigned textur
     surface->m_PowerOfTwoOrShadowMap = isShadowMap;
     surface->m_ColorSurface = false;
     surface->m_Format = depthFormat;
-    ClearGLErrors();
+    ClearGLErrorsGLES();
 
     int64_t made = 0;
     if (textureID == 0)
@@ -490,177 +154,8 @@ RenderSurface* CreateRenderDepthSurfaceGLES20(GfxDevice& device, unsigned textur
     {
         device.SetTexture(0, textureID, kTexDim2D);
         gl.TexImage2D(GL_TEXTURE_2D, 0, textureFormat, width, height, 0, textureFormat, textureType, nullptr);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        SetNearestClampSamplingGLES();
         made = static_cast<int64_t>(width) * height * bytesPerPixel;
     }
-    if (gl.GetError() != GL_NO_ERROR)
-    {
-        if (surface->m_RenderBuffer != 0)
-            gl.DeleteRenderbuffers(1, &surface->m_RenderBuffer);
-        delete surface;
-        return nullptr;
-    }
-    bytes = made;
-    return surface;
-}
-
-void DestroyRenderSurfaceGLES20(GfxDevice& device, RenderSurface*& surface)
-{
-    if (surface == nullptr)
-        return;
-    if (surface == s_ActiveColor || surface == s_ActiveDepth)
-    {
-        WarningString("RenderTexture warning: Destroying active render texture. Switching to main context.");
-        // Through the device, so that its own record of the targets follows.
-        device.SetRenderTargets(nullptr, nullptr, 0);
-    }
-    if (surface->m_TextureID != 0)
-        device.DeleteTexture(surface->m_TextureID);
-    if (surface->m_RenderBuffer != 0)
-        GetGLES().DeleteRenderbuffers(1, &surface->m_RenderBuffer);
-    delete surface;
-    surface = nullptr;
-}
-
-bool SetRenderTargetsGLES20(GfxDevice& device, RenderSurface* color, RenderSurface* depth, int face,
-                            unsigned framebuffer)
-{
-    if (color == s_ActiveColor && depth == s_ActiveDepth && face == s_ActiveFace)
-        return false;
-    GLESEntryPoints& gl = GetGLES();
-    if (s_BackBuffer < 0)
-    {
-        GLint bound = 0;
-        gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-        s_BackBuffer = bound;
-    }
-    ++device.GetFrameStats().GetChanges().m_RenderTargets;
-
-    if (color == nullptr || depth == nullptr)
-    {
-        GLint bound = 0;
-        gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-        if (bound != s_BackBuffer)
-        {
-            gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-            gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-        }
-        gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(s_BackBuffer));
-    }
-    else
-    {
-        gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        if (color->m_TextureID != 0 && !IsDepthRenderTextureFormat(color->m_Format))
-        {
-            const GLenum target = color->m_IsCube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
-            gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, color->m_TextureID, 0);
-        }
-        else
-            gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color->m_RenderBuffer);
-        if (depth->m_TextureID == 0)
-            gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth->m_RenderBuffer);
-        else
-            gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth->m_TextureID, 0);
-    }
-
-    // The target just left has its new pixels: rebuild its chain.
-    if (s_ActiveColor != nullptr && s_ActiveColor->m_Mipmaps && s_ActiveColor->m_TextureID != 0)
-    {
-        device.SetTexture(0, s_ActiveColor->m_TextureID, s_ActiveColor->m_IsCube ? kTexDimCube : kTexDim2D);
-        gl.GenerateMipmap(s_ActiveColor->m_IsCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
-    }
-    s_ActiveColor = color;
-    s_ActiveDepth = depth;
-    s_ActiveFace = face;
-    return true;
-}
-
-RenderSurface* GetActiveRenderColorSurfaceGLES20()
-{
-    return s_ActiveColor;
-}
-
-RenderSurface* GetActiveRenderDepthSurfaceGLES20()
-{
-    return s_ActiveDepth;
-}
-
-int GetBackBufferFramebufferGLES20()
-{
-    return s_BackBuffer;
-}
-
-void ResetRenderTargetsGLES20()
-{
-    s_ActiveColor = nullptr;
-    s_ActiveDepth = nullptr;
-    s_ActiveFace = 0;
-    s_BackBuffer = -1;
-}
-
-void GrabIntoRenderTextureGLES20(GfxDevice& device, RenderSurface* color, RenderSurface* depth, int x, int y, int width,
-                                 int height, unsigned framebuffer)
-{
-    if (color == nullptr)
-        return;
-    const bool depthColor = IsDepthRenderTextureFormat(color->m_Format);
-    if (OrvikResolveMSAA(framebuffer, depthColor ? 0 : color->m_TextureID, color->m_RenderBuffer,
-                         depth ? depth->m_TextureID : 0, depth ? depth->m_RenderBuffer : 0) != 0)
-        return;
-    if (color->m_TextureID == 0 || depthColor)
-        return;
-    device.SetTexture(0, color->m_TextureID, kTexDim2D);
-    GetGLES().CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
-}
-
-void ProbeRenderTextureFormatsGLES20()
-{
-    GLESEntryPoints& gl = GetGLES();
-    DeviceCapabilities& caps = GetDeviceCaps();
-    GLint previousFramebuffer = 0, previousRenderbuffer = 0, previousTexture = 0;
-    gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
-    gl.GetIntegerv(GL_RENDERBUFFER_BINDING, &previousRenderbuffer);
-    gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
-
-    GLuint framebuffer = 0, renderbuffer = 0, texture = 0;
-    gl.GenFramebuffers(1, &framebuffer);
-    gl.GenRenderbuffers(1, &renderbuffer);
-    gl.GenTextures(1, &texture);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl.BindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, 8, 8);
-    gl.BindTexture(GL_TEXTURE_2D, texture);
-
-    const struct
-    {
-        int m_Format;
-        GLenum m_GLFormat;
-        GLenum m_Type;
-    } kTests[] = {{kRTFormatRGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5},
-                  {kRTFormatARGB4444, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4},
-                  {kRTFormatARGB1555, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1}};
-    for (const auto& test : kTests)
-    {
-        gl.TexImage2D(GL_TEXTURE_2D, 0, test.m_GLFormat, 8, 8, 0, test.m_GLFormat, test.m_Type, nullptr);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
-        caps.m_SupportsRenderTextureFormat[test.m_Format] =
-            gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    }
-
-    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
-    gl.BindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(previousRenderbuffer));
-    gl.BindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
-    gl.DeleteTextures(1, &texture);
-    gl.DeleteRenderbuffers(1, &renderbuffer);
-    gl.DeleteFramebuffers(1, &framebuffer);
+    return FinishRenderSurfaceGLES(surface, made, bytes);
 }

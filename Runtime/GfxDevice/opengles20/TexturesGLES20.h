@@ -1,37 +1,14 @@
-// TexturesGLES20: the texture side of the OpenGL ES 2.0 device. Uploads 2D and cube textures in
-// the engine's texture formats (converting or decompressing what the GPU cannot take), reads the
-// framebuffer back into images, makes the colour and depth surfaces of render textures, switches
-// render targets on the device's one shared framebuffer object, copies the framebuffer into a
-// render texture, and probes which render-texture formats the driver can draw into.
+// TexturesGLES20: the colour and depth surfaces of render textures on ES 2.0 (cube faces,
+// depth-format colour surfaces, packed depth-stencil). Uploads are TextureUploadGLES; switching,
+// copies and read-back RenderTargetsGLES.
 //
-// Threads: main thread (the thread whose context is current). The render-target state is
-// process-wide and assumes one GL context.
+// Threads: main thread (the thread whose context is current).
 #pragma once
 
 #include <cstdint>
 
 class GfxDevice;
-class Image;
 struct RenderSurface;
-
-// The format data of `format` goes to GL as. compressed: sent compressed; decompress: decoded to
-// RGBA32 first (with the format's warning on the console).
-int ChooseUploadFormatGLES20(int format, bool& compressed, bool& decompress);
-
-// Binds the texture on unit 0 of device and uploads mipCount levels of a 2D texture, leaving out
-// the first skipMipLevels levels and any level larger than the device can hold. The first level
-// uploaded becomes GL level 0. dimension must be 2.
-void UploadTexture2DGLES20(GfxDevice& device, unsigned textureID, int dimension, const uint8_t* data, int width,
-                           int height, int format, int mipCount, unsigned uploadFlags, int skipMipLevels, int usage);
-void UploadTextureSubData2DGLES20(GfxDevice& device, unsigned textureID, const uint8_t* data, int mipLevel, int x,
-                                  int y, int width, int height, int format);
-// Faces +X, -X, +Y, -Y, +Z, -Z at data + face x faceDataSize, each a square chain from size.
-void UploadTextureCubeGLES20(GfxDevice& device, unsigned textureID, const uint8_t* data, int faceDataSize, int size,
-                             int mipCount, int format);
-
-// Reads the framebuffer rectangle (x, y, width, height) into image at (destX, destY). False for a
-// rectangle that does not fit the image.
-bool ReadbackImageGLES20(Image& image, int x, int y, int width, int height, int destX, int destY);
 
 // Null when the capabilities cannot make the surface or GL refuses the storage; bytes then 0.
 RenderSurface* CreateRenderColorSurfaceGLES20(GfxDevice& device, unsigned textureID, int width, int height,
@@ -39,21 +16,3 @@ RenderSurface* CreateRenderColorSurfaceGLES20(GfxDevice& device, unsigned textur
                                               int64_t& bytes);
 RenderSurface* CreateRenderDepthSurfaceGLES20(GfxDevice& device, unsigned textureID, int width, int height,
                                               int depthFormat, bool isShadowMap, int64_t& bytes);
-// Deletes the surface's GL objects (switching to the back buffer first when it is active),
-// frees it and nulls the pointer.
-void DestroyRenderSurfaceGLES20(GfxDevice& device, RenderSurface*& surface);
-// Both null: the back buffer. False, with nothing done, when the targets are the current ones.
-bool SetRenderTargetsGLES20(GfxDevice& device, RenderSurface* color, RenderSurface* depth, int face,
-                            unsigned framebuffer);
-RenderSurface* GetActiveRenderColorSurfaceGLES20();
-RenderSurface* GetActiveRenderDepthSurfaceGLES20();
-// The framebuffer bound when render targets were first switched (the back buffer), or -1 before.
-int GetBackBufferFramebufferGLES20();
-// Forgets the render-target state (a new context).
-void ResetRenderTargetsGLES20();
-void GrabIntoRenderTextureGLES20(GfxDevice& device, RenderSurface* color, RenderSurface* depth, int x, int y, int width,
-                                 int height, unsigned framebuffer);
-
-// Framebuffer completeness test of the 16-bit colour formats; writes the capabilities'
-// RGB565, ARGB4444 and ARGB1555 render-texture flags.
-void ProbeRenderTextureFormatsGLES20();

@@ -1,20 +1,16 @@
-// TexturesGLES: format table, uploads and read-back on ES 1.1.
-#include "Runtime/GfxDevice/opengles/TexturesGLES.h"
+// TextureUploadGLES: the format table, upload-format choice and upload paths of both GL devices.
+#include "Runtime/GfxDevice/TextureUploadGLES.h"
 
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
-#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/ETC1Decompression.h"
-#include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/PixelConversion.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
 
-#include <GLES/gl.h>
-#include <GLES/glext.h>
-
 #include <algorithm>
-#include <cmath>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -35,7 +31,7 @@ struct FormatGLES
     GLenum m_InternalFormat; // 0: GL cannot take the format as it is
     GLenum m_Format;
     GLenum m_Type;
-    int m_Fallback;
+    int m_Replacement; // the format to upload instead (0: none needed)
 };
 
 FormatGLES GetFormatGLES(int format)
@@ -70,12 +66,12 @@ FormatGLES GetFormatGLES(int format)
         return {kGLCompressedRGB_PVRTC_4BPP, 0, 0, kTexFormatRGBA32};
     case kTexFormatPVRTC_RGBA4:
         return {kGLCompressedRGBA_PVRTC_4BPP, 0, 0, kTexFormatRGBA32};
-    default: // ARGB32, the float format, ETC1 (always decompressed) and unknown codes
+    default: // ARGB32, RGBAFloat, ETC1 and unknown codes
         return {0, 0, 0, kTexFormatRGBA32};
     }
 }
 
-// One upload's formats and the temporary buffer its levels share.
+// The state of one upload: the formats and the one temporary buffer all levels share.
 struct LevelUploader
 {
     int m_SourceFormat;
@@ -84,7 +80,8 @@ struct LevelUploader
     bool m_Decompress;
     std::vector<uint8_t> m_Buffer;
 
-    bool Upload(int glLevel, const uint8_t* source, int width, int height)
+    // False when the format cannot be sent at all (logged).
+    bool Upload(GLenum target, int glLevel, const uint8_t* source, int width, int height)
     {
         GLESEntryPoints& gl = GetGLES();
         const FormatGLES upload = GetFormatGLES(m_UploadFormat);
@@ -108,15 +105,15 @@ struct LevelUploader
             pixels = m_Buffer.data();
         }
         if (m_Compressed)
-            gl.CompressedTexImage2D(GL_TEXTURE_2D, glLevel, upload.m_InternalFormat, width, height, 0,
+            gl.CompressedTexImage2D(target, glLevel, upload.m_InternalFormat, width, height, 0,
                                     ComputeImageByteSize(width, height, m_UploadFormat), pixels);
         else
-            gl.TexImage2D(GL_TEXTURE_2D, glLevel, upload.m_InternalFormat, width, height, 0, upload.m_Format,
-                          upload.m_Type, pixels);
+            gl.TexImage2D(target, glLevel, upload.m_InternalFormat, width, height, 0, upload.m_Format, upload.m_Type,
+                          pixels);
         return true;
     }
 
-    // GL's 4444 keeps alpha in the lowest nibble; ours in the highest: v -> (v << 4) | (v >> 12).
+    // GL's RGBA4444 keeps alpha in the lowest nibble; ours in the highest.
     const uint8_t* RotateARGB4444(const uint8_t* source, int width, int height)
     {
         const size_t count = static_cast<size_t>(width) * height;
@@ -135,9 +132,9 @@ struct LevelUploader
     const uint8_t* Decompress(const uint8_t* source, int width, int height)
     {
         const int blockWidth = std::max(width, 4), blockHeight = std::max(height, 4);
-        m_Buffer.assign(static_cast<size_t>(blockWidth) * blockHeight * 4, 0);
         // Only ETC1 has a decoder: other formats upload zeroed (black, transparent) pixels instead
         // of whatever memory held.
+        m_Buffer.assign(static_cast<size_t>(blockWidth) * blockHeight * 4, 0);
         if (!DecompressETC1Image(m_SourceFormat, width, height, source, blockWidth, blockHeight, m_Buffer.data()))
             std::fill(m_Buffer.begin(), m_Buffer.end(), 0);
         if (m_SourceFormat == kTexFormatDXT3 || m_SourceFormat == kTexFormatDXT5)
@@ -150,9 +147,11 @@ struct LevelUploader
             }
         }
         if (blockWidth != width)
+        {
             for (int row = 1; row < height; ++row)
                 std::memmove(&m_Buffer[static_cast<size_t>(row) * width * 4],
                              &m_Buffer[static_cast<size_t>(row) * blockWidth * 4], static_cast<size_t>(width) * 4);
+        }
         return m_Buffer.data();
     }
 };
@@ -164,6 +163,30 @@ LevelUploader MakeUploader(int format)
     uploader.m_UploadFormat = ChooseUploadFormatGLES(format, uploader.m_Compressed, uploader.m_Decompress);
     return uploader;
 }
+
+// Uploads a chain: levels below skip, levels larger than maxSize and levels past maxLevelCount
+// sent are left out; the first one sent is GL level 0, so the texture stays complete. Answers the
+// levels sent.
+int UploadChain(LevelUploader& uploader, GLenum target, const uint8_t* data, int width, int height, int mipCount,
+                int skipMipLevels, int maxSize, int maxLevelCount)
+{
+    const int skip = std::max(0, std::min(skipMipLevels, mipCount - 1));
+    int uploaded = 0;
+    for (int level = 0; level < mipCount; ++level)
+    {
+        if (level >= skip && width <= maxSize && height <= maxSize && uploaded < maxLevelCount)
+        {
+            if (!uploader.Upload(target, uploaded, data, width, height))
+                break;
+            ++uploaded;
+        }
+        data += ComputeImageByteSize(width, height, uploader.m_SourceFormat);
+        width = std::max(width / 2, 1);
+        height = std::max(height / 2, 1);
+    }
+    return uploaded;
+}
+
 } // namespace
 
 int ChooseUploadFormatGLES(int format, bool& compressed, bool& decompress)
@@ -172,8 +195,8 @@ int ChooseUploadFormatGLES(int format, bool& compressed, bool& decompress)
     decompress = false;
     const FormatGLES info = GetFormatGLES(format);
     const DeviceCapabilities& caps = GetDeviceCaps();
-    const bool sampled = format >= 0 && format < kDeviceTextureFormatCount && caps.m_SupportsTextureFormat[format];
-    if (info.m_InternalFormat != 0 && sampled)
+    const bool usable = format >= 0 && format < kDeviceTextureFormatCount && caps.m_SupportsTextureFormat[format];
+    if (info.m_InternalFormat != 0 && usable)
         return format;
     if (compressed)
     {
@@ -183,14 +206,14 @@ int ChooseUploadFormatGLES(int format, bool& compressed, bool& decompress)
             ConsolePrintf("WARNING: PVRTC texture format is not supported, decompressing texture\n");
         else if (format >= kTexFormatDXT1 && format <= kTexFormatDXT5)
             ConsolePrintf("WARNING: DXT texture format is not supported, decompressing texture\n");
-        else if (format == kTexFormatETC_RGB4)
+        else
             ConsolePrintf("WARNING: ETC texture format is not supported, decompressing texture\n");
     }
-    return info.m_Fallback != 0 ? info.m_Fallback : kTexFormatRGBA32;
+    return info.m_Replacement != 0 ? info.m_Replacement : kTexFormatRGBA32;
 }
 
-void UploadTexture2DGLES(GfxDeviceGLES& device, unsigned textureID, int dimension, const uint8_t* data, int width,
-                         int height, int format, int mipCount, int skipMipLevels)
+void UploadTexture2DGLES(GfxDevice& device, unsigned textureID, int dimension, const uint8_t* data, int width,
+                         int height, int format, int mipCount, int skipMipLevels, int maxLevelCount)
 {
     if (dimension != kTexDim2D)
     {
@@ -200,34 +223,17 @@ void UploadTexture2DGLES(GfxDeviceGLES& device, unsigned textureID, int dimensio
     if (data == nullptr || width <= 0 || height <= 0 || mipCount <= 0)
         return;
     GLESEntryPoints& gl = GetGLES();
-    LevelUploader uploader = MakeUploader(format);
     device.SetTexture(0, textureID, kTexDim2D);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const DeviceCapabilities& caps = GetDeviceCaps();
-    const int base = std::max(0, std::min(mipCount - 1, skipMipLevels));
-    const int maxLevel =
-        static_cast<int>(std::log(static_cast<double>(std::max(caps.m_MaxTextureSize, 1))) / std::log(2.0));
-    int uploaded = 0;
-    for (int level = 0; level < mipCount; ++level)
-    {
-        // Levels that do not fit are left out and the next level takes their GL number, so the
-        // texture stays complete.
-        if (level >= base && width <= caps.m_MaxTextureSize && height <= caps.m_MaxTextureSize && uploaded <= maxLevel)
-        {
-            if (!uploader.Upload(uploaded, data, width, height))
-                break;
-            ++uploaded;
-        }
-        data += ComputeImageByteSize(width, height, format);
-        width = std::max(width / 2, 1);
-        height = std::max(height / 2, 1);
-    }
-    if (caps.m_HasMipMaxLevel && uploaded > 0)
+    LevelUploader uploader = MakeUploader(format);
+    const int uploaded = UploadChain(uploader, GL_TEXTURE_2D, data, width, height, mipCount, skipMipLevels,
+                                     GetDeviceCaps().m_MaxTextureSize, maxLevelCount);
+    if (GetDeviceCaps().m_HasMipMaxLevel && uploaded > 0)
         gl.TexParameteri(GL_TEXTURE_2D, kGLTextureMaxLevel, uploaded - 1);
 }
 
-void UploadTextureSubData2DGLES(GfxDeviceGLES& device, unsigned textureID, const uint8_t* data, int mipLevel, int x,
-                                int y, int width, int height, int format)
+void UploadTextureSubData2DGLES(GfxDevice& device, unsigned textureID, const uint8_t* data, int mipLevel, int x, int y,
+                                int width, int height, int format)
 {
     if (data == nullptr || width <= 0 || height <= 0)
         return;
@@ -257,50 +263,16 @@ void UploadTextureSubData2DGLES(GfxDeviceGLES& device, unsigned textureID, const
     gl.TexSubImage2D(GL_TEXTURE_2D, mipLevel, x, y, width, height, upload.m_Format, upload.m_Type, pixels);
 }
 
-bool ReadbackImageGLES(Image& image, int x, int y, int width, int height, int destX, int destY)
+void UploadTextureCubeGLES(GfxDevice& device, unsigned textureID, const uint8_t* data, int faceDataSize, int size,
+                           int mipCount, int format)
 {
-    if (width <= 0 || height <= 0 || destX < 0 || destY < 0 || destX + width > image.GetWidth() ||
-        destY + height > image.GetHeight())
-        return false;
-    GLenum format = GL_RGBA, type = GL_UNSIGNED_BYTE;
-    const int imageFormat = static_cast<int>(image.GetFormat());
-    switch (imageFormat)
-    {
-    case kTexFormatRGBA32:
-    case kTexFormatARGB32:
-        format = GL_RGBA;
-        break;
-    case kTexFormatRGB24:
-        format = GL_RGB;
-        break;
-    case kTexFormatAlpha8:
-        format = GL_ALPHA;
-        break;
-    default:
-        return false;
-    }
+    if (data == nullptr || size <= 0 || mipCount <= 0)
+        return;
     GLESEntryPoints& gl = GetGLES();
-    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    const int bpp = image.GetBytesPerPixel();
-    const size_t rowBytes = static_cast<size_t>(image.GetWidth()) * bpp;
-    uint8_t* destination = image.GetData() + destY * rowBytes + static_cast<size_t>(destX) * bpp;
-    bool direct = imageFormat == kTexFormatRGBA32;
-    if (!direct && imageFormat != kTexFormatARGB32)
-    {
-        GLint readFormat = 0, readType = 0;
-        gl.GetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT_OES, &readFormat);
-        gl.GetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE_OES, &readType);
-        direct = static_cast<GLenum>(readFormat) == format && static_cast<GLenum>(readType) == type;
-    }
-    // Straight reads need the rectangle to span the image's rows.
-    if (direct && width == image.GetWidth())
-    {
-        gl.ReadPixels(x, y, width, height, format, type, destination);
-        return true;
-    }
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-    gl.ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    ConvertPixels(rgba.data(), kTexFormatRGBA32, width * 4, destination, imageFormat, static_cast<int>(rowBytes), width,
-                  height);
-    return true;
+    device.SetTexture(0, textureID, kTexDimCube);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    LevelUploader uploader = MakeUploader(format);
+    for (int face = 0; face < 6; ++face)
+        UploadChain(uploader, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, data + static_cast<size_t>(face) * faceDataSize,
+                    size, size, mipCount, 0, GetDeviceCaps().m_MaxCubeMapSize, INT_MAX);
 }

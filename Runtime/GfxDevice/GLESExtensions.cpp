@@ -1,5 +1,5 @@
 // GLESExtensions: the cached extension string and whole-word matching.
-#include "Runtime/GfxDevice/opengles20/GLESExtensions.h"
+#include "Runtime/GfxDevice/GLESExtensions.h"
 
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 

@@ -1,0 +1,252 @@
+// The internal calls of OrvikEngine.WWW, sorted by method name. The managed object keeps the
+// request's address in its first field and owns one reference; DestroyWWW gives it back and
+// clears the field, after which every call but get_error raises "WWW class has already been
+// disposed.". The finalizer's DestroyWWW runs on the finalizer thread, so it only queues the
+// release for the main thread.
+#include "Runtime/Export/WWWBindings.h"
+
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/AssetBundleUtility.h"
+#include "Runtime/Misc/WWW.h"
+#include "Runtime/Misc/WWWCached.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingMarshalling.h"
+#include "Runtime/Mono/ScriptingObject.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
+
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/object.h>
+
+#include <cstring>
+#include <strings.h>
+
+namespace
+{
+const char kDisposedText[] = "WWW class has already been disposed.";
+const char kCachedDataText[] = "WWWCached data can only be accessed using the assetBundle property!";
+const char kNoPolicyText[] = "No valid crossdomain policy available to allow access";
+
+WWW* GetRequest(ScriptingObject* self)
+{
+    WWW* request = nullptr;
+    if (self != nullptr)
+        std::memcpy(&request, reinterpret_cast<const char*>(self) + kScriptingObjectHeaderSize, sizeof(request));
+    return request;
+}
+
+void SetRequest(ScriptingObject* self, WWW* request)
+{
+    std::memcpy(reinterpret_cast<char*>(self) + kScriptingObjectHeaderSize, &request, sizeof(request));
+}
+
+// Takes the creator's reference and stores the request in the managed object.
+void Adopt(ScriptingObject* self, WWW* request)
+{
+    request->Retain();
+    if (WWW* old = GetRequest(self))
+        old->Release();
+    SetRequest(self, request);
+}
+
+// Name and value alternate; a trailing name without a value is ignored. Of names that differ
+// only in case, the later pair stands.
+WWW::HeaderMap HeadersFromArray(MonoArray* headers)
+{
+    WWW::HeaderMap map;
+    const size_t count = GetManagedArrayLengthOrZero(headers);
+    MonoString** texts = count > 0 ? GetManagedArrayData<MonoString*>(headers) : nullptr;
+    for (size_t i = 0; i + 1 < count; i += 2)
+    {
+        const std::string name = ManagedStringToString(texts[i]);
+        for (WWW::HeaderMap::iterator it = map.begin(); it != map.end();)
+            it = strcasecmp(it->first.c_str(), name.c_str()) == 0 ? map.erase(it) : std::next(it);
+        map[name] = ManagedStringToString(texts[i + 1]);
+    }
+    return map;
+}
+} // namespace
+
+static void OrvikEngine_WWW_ctor(ScriptingObject* self, MonoString* url, int version)
+{
+    Adopt(self, new WWWCached(ManagedStringToString(url), version));
+}
+
+static void OrvikEngine_WWW_DestroyWWW(ScriptingObject* self, mono_bool cancel)
+{
+    WWW* request = GetRequest(self);
+    if (request == nullptr)
+        return;
+    SetRequest(self, nullptr);
+    if (!Thread::CurrentThreadIsMainThread())
+    {
+        WWW::QueueMainThreadRelease(request);
+        return;
+    }
+    if (cancel)
+        request->Cancel();
+    request->Release();
+}
+
+static MonoString* OrvikEngine_WWW_GetURL(MonoString* url)
+{
+    WWW* request = CreateWWWAndWait(ManagedStringToString(url), kGetURLTimeoutSeconds);
+    request->Retain();
+    if (request->GetSecurityPolicy() != WWW::kSecurityPolicyAllowAccess)
+    {
+        request->Release();
+        return RaiseSecurityException("%s", kNoPolicyText), nullptr;
+    }
+    MonoString* text;
+    if (request->HasDownloaded())
+        text = CreateManagedStringFromBytes(reinterpret_cast<const char*>(request->GetData()), request->GetSize());
+    else
+    {
+        const char* error = request->GetError();
+        ErrorString(FormatString("GetURL failed for %s: %s", request->GetUrl().c_str(), error ? error : "no data"));
+        text = CreateManagedString("");
+    }
+    request->Release();
+    return text;
+}
+
+static void OrvikEngine_WWW_InitWWW(ScriptingObject* self, MonoString* url, MonoArray* postData, MonoArray* headers)
+{
+    const uint8_t* data = postData != nullptr ? GetManagedArrayData<uint8_t>(postData) : nullptr;
+    const int length = postData != nullptr ? int(GetManagedArrayLength(postData)) : -1;
+    Adopt(self, CreateWWW(ManagedStringToString(url), data, length, HeadersFromArray(headers)));
+}
+
+static void OrvikEngine_WWW_LoadOrvikWeb(ScriptingObject* self)
+{
+    WWW* request = GetRequest(self);
+    if (request == nullptr)
+        return RaiseNullExceptionFormat("%s", kDisposedText);
+    if (!request->HasDownloaded())
+        return;
+    if (request->GetSecurityPolicy() != WWW::kSecurityPolicyAllowAccess)
+        return RaiseSecurityException("%s", kNoPolicyText);
+    LogString(FormatString("Requested loading orvik web file %s. This will only be loaded in the web player.",
+                           request->GetUrl().c_str()));
+}
+
+static MonoObject* OrvikEngine_WWW_get_assetBundle(ScriptingObject* self)
+{
+    WWW* request = GetRequest(self);
+    if (request == nullptr)
+        return RaiseNullExceptionFormat("%s", kDisposedText), nullptr;
+    return reinterpret_cast<MonoObject*>(ObjectToScriptingObject(ExtractAssetBundle(*request)));
+}
+
+static MonoArray* OrvikEngine_WWW_get_bytes(ScriptingObject* self)
+{
+    WWW* request = GetRequest(self);
+    if (request == nullptr)
+        return RaiseNullExceptionFormat("%s", kDisposedText), nullptr;
+    if (request->GetType() == WWW::kCachedRequest)
+    {
+        ErrorString(kCachedDataText);
+        return nullptr;
+    }
+    if (request->GetSecurityPolicy() != WWW::kSecurityPolicyAllowAccess)
+        return RaiseSecurityException("%s", kNoPolicyText), nullptr;
+    if (!request->HasDownloaded())
+        return CreateManagedArray(nullptr, 0, mono_get_byte_class());
+    return CreateManagedArray(request->GetData(), request->GetSize(), mono_get_byte_class());
+}
+
+static MonoString* OrvikEngine_WWW_get_error(ScriptingObject* self)
+{
+    WWW* request = GetRequest(self);
+    if (request == nullptr)
+        return CreateManagedString("WWW request was cancelled");
+    const char* error = request->GetError();
+    return error != nullptr ? CreateManagedString(error) : nullptr;
+}
+
+static mono_bool OrvikEngine_WWW_get_isDone(ScriptingObject* self)
+{
+    WWW* request = GetRequest(self);
+    if (request == nullptr)
+        return RaiseNullExceptionFormat("%s", kDisposedText), false;
+    return request->IsDone();
+}
+
+static float OrvikEngine_WWW_get_progress(ScriptingObject* self)
+{
+    WWW* request = GetRequest(self);
+    if (request == nullptr)
+        return RaiseNullExceptionFormat("%s", kDisposedText), 0.0f;
+    return request->GetProgress();
+}
+
+static MonoString* OrvikEngine_WWW_get_responseHeadersString(ScriptingObject* self)
+{
+    WWW* request = GetRequest(self);
+    if (request == nullptr)
+        return RaiseNullExceptionFormat("%s", kDisposedText), nullptr;
+    return CreateManagedStringFromString(request->GetResponseHeaders());
+}
+
+static int OrvikEngine_WWW_get_size(ScriptingObject* self)
+{
+    WWW* request = GetRequest(self);
+    if (request == nullptr)
+        return RaiseNullExceptionFormat("%s", kDisposedText), 0;
+    return request->HasDownloaded() ? int(request->GetSize()) : 0;
+}
+
+static int OrvikEngine_WWW_get_threadPriority(ScriptingObject* self)
+{
+    WWW* request = GetRequest(self);
+    if (request == nullptr)
+        return RaiseNullExceptionFormat("%s", kDisposedText), 0;
+    return request->GetThreadPriority();
+}
+
+static float OrvikEngine_WWW_get_uploadProgress(ScriptingObject* self)
+{
+    WWW* request = GetRequest(self);
+    if (request == nullptr)
+        return RaiseNullExceptionFormat("%s", kDisposedText), 0.0f;
+    return request->GetUploadProgress();
+}
+
+static MonoString* OrvikEngine_WWW_get_url(ScriptingObject* self)
+{
+    WWW* request = GetRequest(self);
+    if (request == nullptr)
+        return RaiseNullExceptionFormat("%s", kDisposedText), nullptr;
+    return CreateManagedStringFromString(request->GetUrl());
+}
+
+static void OrvikEngine_WWW_set_threadPriority(ScriptingObject* self, int priority)
+{
+    WWW* request = GetRequest(self);
+    if (request == nullptr)
+        return RaiseNullExceptionFormat("%s", kDisposedText);
+    request->SetThreadPriority(priority);
+}
+
+static const InternalCallEntry kEntries[] = {
+    ORVIK_INTERNAL_CALL_CTOR(OrvikEngine, WWW),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, DestroyWWW),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, GetURL),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, InitWWW),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, LoadOrvikWeb),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_assetBundle),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_bytes),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_error),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_isDone),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_progress),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_responseHeadersString),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_size),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_threadPriority),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_uploadProgress),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_url),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, set_threadPriority),
+};
+
+const InternalCallTable kWWWBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);

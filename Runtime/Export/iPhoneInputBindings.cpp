@@ -1,0 +1,78 @@
+// The internal calls of OrvikEngine.iPhoneInput, sorted by method name: the touch table and the
+// accelerometer samples of this frame, the device orientation and the last location reading.
+// The counters and flags are registered raw: they only read or store a value. Main thread
+// (script code).
+#include "Runtime/Export/iPhoneInputBindings.h"
+
+#include "Runtime/Input/TouchInput.h"
+#include "Runtime/Misc/LocationService.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+
+#include <mono/metadata/object.h>
+
+static AccelerationEvent OrvikEngine_iPhoneInput_GetAccelerationEvent(int index)
+{
+    AccelerationEvent event = {};
+    if (index < 0 || index >= GetAccelerationEventCount() || !GetAccelerationEvent(index, event))
+        return RaiseOrvikException("Index out of bounds."), event;
+    return event;
+}
+
+static Touch OrvikEngine_iPhoneInput_GetTouch(int index)
+{
+    Touch touch = {};
+    if (index < 0 || index >= GetActiveTouchCount())
+        return RaiseOrvikException("Index out of bounds."), touch;
+    if (!GetTouch(index, touch))
+        return RaiseOrvikException("Internal error."), touch;
+    return touch;
+}
+
+static Vector3f OrvikEngine_iPhoneInput_get_acceleration()
+{
+    return GetAcceleration();
+}
+
+static int OrvikEngine_iPhoneInput_get_accelerationEventCount()
+{
+    return GetAccelerationEventCount();
+}
+
+static LocationReading OrvikEngine_iPhoneInput_get_lastLocation()
+{
+    return LocationService::GetLastLocation();
+}
+
+static mono_bool OrvikEngine_iPhoneInput_get_multiTouchEnabled()
+{
+    return IsMultiTouchEnabled();
+}
+
+static int OrvikEngine_iPhoneInput_get_orientation()
+{
+    return GetDeviceOrientation();
+}
+
+static int OrvikEngine_iPhoneInput_get_touchCount()
+{
+    return GetActiveTouchCount();
+}
+
+static void OrvikEngine_iPhoneInput_set_multiTouchEnabled(mono_bool enabled)
+{
+    SetMultiTouchEnabled(enabled != 0);
+}
+
+static const InternalCallEntry kEntries[] = {
+    ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneInput, GetAccelerationEvent),
+    ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneInput, GetTouch),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, iPhoneInput, get_acceleration),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, iPhoneInput, get_accelerationEventCount),
+    ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneInput, get_lastLocation),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, iPhoneInput, get_multiTouchEnabled),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, iPhoneInput, get_orientation),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, iPhoneInput, get_touchCount),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, iPhoneInput, set_multiTouchEnabled),
+};
+
+const InternalCallTable kiPhoneInputBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);

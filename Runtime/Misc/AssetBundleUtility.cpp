@@ -1,0 +1,187 @@
+// Asset-bundle extraction, background loads from a bundle, and unloading a bundle's file.
+// Main thread.
+#include "Runtime/Misc/AssetBundleUtility.h"
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PreloadLevelOperation.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/WWW.h"
+#include "Runtime/Serialize/CompressedFileStream.h"
+#include "Runtime/Serialize/OrvikWebStream.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <cstdio>
+#include <set>
+#include <vector>
+
+namespace
+{
+// The bundle object of a bundle's first file.
+const int kAssetBundlePathID = 1;
+
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+void LogWithUrl(const char* format, const char* url)
+{
+    const std::string text = url;
+    std::vector<char> line(std::char_traits<char>::length(format) + text.size() + 1);
+    std::snprintf(line.data(), line.size(), format, text.c_str());
+    ErrorString(line.data());
+}
+
+PreloadLevelOperation* NewFinishedOperation()
+{
+    PreloadLevelOperation* operation =
+        new PreloadLevelOperation("", "", -1, PreloadLevelOperation::kLoadAssetBundle, false);
+    operation->MarkFinished();
+    return operation;
+}
+} // namespace
+
+AssetBundle* ExtractAssetBundle(WWW& download)
+{
+    if (!download.HasDownloaded())
+        return nullptr;
+    download.WaitForWebStream();
+    // Cached requests would answer the bundle of the download cache, which this platform does not
+    // keep: they never reach here with data.
+    if (download.GetType() == WWW::kCachedRequest)
+        return nullptr;
+
+    OrvikWebStream* stream = download.GetWebStream();
+    if (stream == nullptr)
+    {
+        ErrorString("Failed to load asset bundle");
+        return nullptr;
+    }
+    const CompressedFileStream& decompressor = stream->GetDecompressor();
+    const CompressedFileStream::Directory& directory = decompressor.GetDirectory();
+    if (directory.empty())
+    {
+        ErrorString("The orvik3d file is not a valid asset bundle.");
+        return nullptr;
+    }
+    if (AssetBundle* existing = PPtr<AssetBundle>::FromInstanceID(stream->GetAssetBundleInstanceID()))
+        return existing;
+    const std::string& firstName = directory.begin()->first;
+    if (!StartsWith(firstName, "BuildPlayer-") && !StartsWith(firstName, "CustomAssetBundle"))
+    {
+        ErrorString("The orvik3d file is not a valid asset bundle.");
+        return nullptr;
+    }
+
+    PersistentManager& persistentManager = GetPersistentManager();
+    persistentManager.Lock();
+    for (const CompressedFileStream::Directory::value_type& file : directory)
+    {
+        if (persistentManager.IsStreamLoaded(file.first))
+        {
+            persistentManager.Unlock();
+            LogWithUrl("The asset bundle '%s' can't be loaded because another asset bundle with the same files are "
+                       "already loaded",
+                       download.GetUrl().c_str());
+            return nullptr;
+        }
+    }
+    std::vector<std::string> registered;
+    for (const CompressedFileStream::Directory::value_type& file : directory)
+    {
+        const WebStreamFileEntry& entry = file.second;
+        // The file's bytes run from its offset to its end in the decoded data.
+        if (!persistentManager.LoadMemoryStream(file.first, *entry.blocks, entry.offset, int(entry.end)))
+        {
+            // The files registered so far would read from blocks that go with the stream.
+            for (const std::string& name : registered)
+            {
+                persistentManager.ForgetObjectsOfFile(name);
+                persistentManager.UnloadStream(name);
+            }
+            persistentManager.Unlock();
+            LogWithUrl("The asset bundle '%s' can't be loaded because it was not built with the right version or "
+                       "build target.",
+                       download.GetUrl().c_str());
+            return nullptr;
+        }
+        registered.push_back(file.first);
+    }
+    persistentManager.Unlock();
+
+    AssetBundle* bundle = nullptr;
+    if (persistentManager.GetClassIDFromPathAndFileID(firstName, kAssetBundlePathID) == kClassIDAssetBundle)
+        bundle = PPtr<AssetBundle>::FromInstanceID(
+            persistentManager.GetInstanceIDFromPathAndFileID(firstName, kAssetBundlePathID));
+    const bool made = bundle == nullptr;
+    if (made)
+    {
+        // A stream of levels has no bundle object: an empty one owns its files.
+        bundle = static_cast<AssetBundle*>(
+            CreateObjectFromClassId(kClassIDAssetBundle, 0, nullptr, kCreateObjectDefault));
+        if (bundle == nullptr)
+        {
+            ErrorString("Failed to load asset bundle");
+            return nullptr;
+        }
+        bundle->Reset();
+    }
+    bundle->SetWebStream(stream);
+    stream->SetAssetBundleInstanceID(bundle->GetInstanceID());
+    if (made)
+        bundle->AfterLoad(4);
+    if (IsWorldPlaying())
+        DontDestroyOnLoad(*bundle);
+    return bundle;
+}
+
+AsyncOperation* LoadAssetBundleAsync(AssetBundle& bundle, const std::string& name)
+{
+    AssetInfo info = bundle.GetMainAsset();
+    if (!name.empty())
+    {
+        const AssetBundle::Range range = bundle.GetPathRange(name);
+        if (range.first == range.second)
+            return NewFinishedOperation();
+        info = range.first->second;
+    }
+    if (LookupObjectByInstanceId(info.asset.GetInstanceID()) != nullptr || info.preloadSize <= 0)
+        return NewFinishedOperation();
+
+    // A slice reaching past the table (a damaged file) loads what lies inside it.
+    const std::vector<PPtr<Object>>& table = bundle.GetPreloadTable();
+    std::vector<int> preload;
+    for (int64_t i = info.preloadIndex; i < int64_t(info.preloadIndex) + info.preloadSize; ++i)
+    {
+        if (i >= 0 && i < int64_t(table.size()))
+            preload.push_back(table[size_t(i)].GetInstanceID());
+    }
+    PreloadLevelOperation* operation =
+        new PreloadLevelOperation("", "", -1, PreloadLevelOperation::kLoadAssetBundle, false);
+    operation->SetPreloadList(preload);
+    GetPreloadManager().AddToQueue(operation);
+    return operation;
+}
+
+void UnloadAssetBundle(const std::string& path)
+{
+    PersistentManager& persistentManager = GetPersistentManager();
+    std::set<int> loaded;
+    persistentManager.GetLoadedInstanceIDsAtPath(path, loaded);
+    LockInstanceIdMap();
+    for (int instanceID : loaded)
+    {
+        // Deleting one object may delete others of the set (a game object's components).
+        if (Object* object = LookupObjectByInstanceIdNoLock(instanceID))
+            DeleteObjectWithAllocator(object);
+    }
+    UnlockInstanceIdMap();
+    loaded.clear();
+    persistentManager.GetLoadedInstanceIDsAtPath(path, loaded);
+    if (!loaded.empty())
+        ErrorString("UnloadAssetBundle failed");
+    persistentManager.ForgetObjectsOfFile(path);
+}

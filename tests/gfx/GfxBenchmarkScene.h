@@ -1,0 +1,47 @@
+// GfxBenchmarkScene: what the ES 2.0 and ES 1.1 device benchmarks share: the player's headless
+// context made as the player makes it, a 12-triangle cube in a device vertex buffer, the world
+// matrices of 1,000 draws a frame, and the timed loop of those draws through the device.
+//
+// Threads: main thread.
+#pragma once
+
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Shaders/ChannelAssigns.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+class GpuProgram;
+class VBO;
+
+const int kBenchmarkDrawsPerFrame = 1000;
+
+struct BenchmarkCube
+{
+    float positions[8][3];
+    ColorRGBA32 colors[8];
+    uint16_t indices[36];
+};
+
+struct BenchmarkScene
+{
+    GpuProgram* program = nullptr; // ES 2.0 only
+    VBO* vbo = nullptr;
+    ChannelAssigns channels;
+    BenchmarkCube cube;
+};
+
+// The player's heap setting and its headless context of api (2 or 1) with the device; false, with
+// a line on stderr, without one.
+bool CreateBenchmarkDevice(int api);
+BenchmarkCube MakeBenchmarkCube();
+// Uploads scene.cube into a new device vertex buffer (scene.vbo).
+void UploadBenchmarkCube(BenchmarkScene& scene);
+// The cube's vertices interleaved as the devices store them: position then colour, 16 bytes.
+void InterleaveBenchmarkCube(const BenchmarkCube& cube, uint8_t vertices[8 * 16]);
+Matrix4x4f BenchmarkWorldMatrix(int draw, int frame);
+// Frames of kBenchmarkDrawsPerFrame draws of the cube, each with its own world matrix. With
+// setProgram, program (null: the fixed-function path) is set at the start of each frame.
+void RunDeviceDraws(benchmark::State& state, BenchmarkScene& scene, bool setProgram, GpuProgram* program);
