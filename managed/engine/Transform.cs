@@ -217,11 +217,13 @@ namespace OrvikEngine
             }
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void Rotate(float xAngle, float yAngle, float zAngle)
         {
             Rotate(xAngle, yAngle, zAngle, Space.Self);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void Rotate(float xAngle, float yAngle, float zAngle, Space relativeTo)
         {
             Rotate(new Vector3(xAngle, yAngle, zAngle), relativeTo);
