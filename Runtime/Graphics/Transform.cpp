@@ -630,16 +630,6 @@ void Transform::SendMessageToHierarchy(const MessageIdentifier& message, const M
 
 // Change notification.
 
-bool Transform::CanReadPoseSilently() const
-{
-    for (const Transform* t = this; t != nullptr; t = t->m_Father.Resolve())
-    {
-        if (!t->m_Father.IsResolved())
-            return false;
-    }
-    return true;
-}
-
 // The part below the transform: links resolved, and no game object that takes the message.
 static bool IsSubtreeSilent(Transform& transform)
 {

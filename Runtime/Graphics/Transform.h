@@ -169,7 +169,13 @@ public:
     // running no message handler: every link followed is resolved and, for a change, no game
     // object here or below takes "OnTransformChanged" (its mask known). Scripts' hot transform
     // calls skip the runtime's wrapper state switch only then.
-    bool CanReadPoseSilently() const;
+    bool CanReadPoseSilently() const
+    {
+        if (!m_Father.IsResolved())
+            return false;
+        const Transform* parent = m_Father.Resolve();
+        return parent == nullptr || parent->CanReadPoseSilently();
+    }
     bool CanChangePoseSilently();
     void ClearCachedMatrices(); // this transform and all below it; sends nothing
     void RecalculateTransformType();
