@@ -47,6 +47,8 @@ public:
     // The owning game object (resolving the link), or null.
     GameObject* GetGameObjectPtr() const { return m_GameObject.Resolve(); }
     int GetGameObjectInstanceID() const { return m_GameObject.GetInstanceID(); }
+    // True once the link holds a pointer: GetGameObjectPtr then neither looks up nor loads.
+    bool IsGameObjectResolved() const { return m_GameObject.IsResolved(); }
     // True when the component has a game object and that game object is active.
     bool IsActive() const;
     // GameObject::SendMessageToComponents on the game object; nothing without one.

@@ -65,9 +65,14 @@ GameManager* GetManagerFromContext(int slot)
     return GetManagerPtrFromContext(slot);
 }
 
+// Scripts reach the time manager through here several times per behaviour and frame: the range
+// test comes first so that only a bad slot pays for the error path.
 GameManager* GetManagerPtrFromContext(int slot)
 {
-    return IsValidSlot(slot) ? s_ManagerContext.GetManager(slot) : nullptr;
+    if (slot >= 0 && slot < ManagerContext::kManagerCount)
+        return s_ManagerContext.GetManager(slot);
+    IsValidSlot(slot); // logs the bad slot
+    return nullptr;
 }
 
 GameManager* GetGameManagerIfExists(int slot)

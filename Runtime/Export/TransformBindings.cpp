@@ -126,6 +126,51 @@ static Vector3f OrvikEngine_Transform_INTERNAL_CALL_TransformPoint(ScriptingObje
     return transform != nullptr ? transform->TransformPoint(*point) : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
+// The unchecked forms of the hot pose calls, registered raw. The managed side passes the
+// wrapper's cached pointer (null once the engine object is gone; collected objects never move).
+// They never look up, load, run a handler or raise: when the pointer is null or the pose work
+// could do any of that they change nothing and answer false, and the managed side makes the
+// ordinary call instead (which raises for a dead receiver).
+static mono_bool OrvikEngine_Transform_INTERNAL_TryGetPosition(Transform* transform, Vector3f* value)
+{
+    if (transform == nullptr || !transform->CanReadPoseSilently())
+        return false;
+    *value = transform->GetPosition();
+    return true;
+}
+
+static mono_bool OrvikEngine_Transform_INTERNAL_TryGetRotation(Transform* transform, Quaternionf* value)
+{
+    if (transform == nullptr || !transform->CanReadPoseSilently())
+        return false;
+    *value = transform->GetRotation();
+    return true;
+}
+
+static mono_bool OrvikEngine_Transform_INTERNAL_TryRotateLocalEuler(Transform* transform, const Vector3f* radians)
+{
+    if (transform == nullptr || !transform->CanChangePoseSilently())
+        return false;
+    transform->SetLocalRotation(transform->GetLocalRotation() * EulerToQuaternion(*radians));
+    return true;
+}
+
+static mono_bool OrvikEngine_Transform_INTERNAL_TrySetPosition(Transform* transform, const Vector3f* value)
+{
+    if (transform == nullptr || !transform->CanChangePoseSilently())
+        return false;
+    transform->SetPosition(*value);
+    return true;
+}
+
+static mono_bool OrvikEngine_Transform_INTERNAL_TrySetRotation(Transform* transform, const Quaternionf* value)
+{
+    if (transform == nullptr || !transform->CanChangePoseSilently())
+        return false;
+    transform->SetRotation(*value);
+    return true;
+}
+
 static void OrvikEngine_Transform_INTERNAL_get_localEulerAngles(ScriptingObject* self, Vector3f* value)
 {
     if (Transform* transform = Self(self))
@@ -272,6 +317,11 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Transform, INTERNAL_CALL_RotateLocalEuler),
     ORVIK_INTERNAL_CALL(OrvikEngine, Transform, INTERNAL_CALL_TransformDirection),
     ORVIK_INTERNAL_CALL(OrvikEngine, Transform, INTERNAL_CALL_TransformPoint),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Transform, INTERNAL_TryGetPosition),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Transform, INTERNAL_TryGetRotation),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Transform, INTERNAL_TryRotateLocalEuler),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Transform, INTERNAL_TrySetPosition),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Transform, INTERNAL_TrySetRotation),
     ORVIK_INTERNAL_CALL(OrvikEngine, Transform, INTERNAL_get_localEulerAngles),
     ORVIK_INTERNAL_CALL(OrvikEngine, Transform, INTERNAL_get_localPosition),
     ORVIK_INTERNAL_CALL(OrvikEngine, Transform, INTERNAL_get_localRotation),

@@ -28,6 +28,10 @@ public:
     // Nothing when the value is unchanged; else stores it and re-evaluates with
     // Component::IsActive. Enabling a behaviour of an inactive game object only stores the flag.
     virtual void SetEnabled(bool enabled);
+    // A hint from the update passes, which walk thousands of behaviours scattered in memory: start
+    // loading what this behaviour's next update call reads besides the behaviour itself. Reads
+    // only the behaviour's own fields and changes nothing.
+    virtual void PrefetchForUpdate() const {}
 
 protected:
     // Enter and leave the managers this class uses. Called only by UpdateEnabledState, after the

@@ -12,6 +12,26 @@ LateBehaviourManager* s_LateBehaviourManager = nullptr;
 UpdateManager* s_UpdateManager = nullptr;
 } // namespace
 
+// A pass over many behaviours waits mostly on memory: the members lie scattered on the heap. While
+// one member runs, the member two places on is loaded around its list node (which sits inside the
+// behaviour), and the next member, loaded that way a call earlier, starts loading what its call
+// reads. The walk starts afresh from the current list each time, so members that a call removed
+// are never touched.
+void BaseBehaviourManager::PrefetchAhead(const BehaviourList& remaining, const BehaviourListNode& current)
+{
+    const BehaviourListNode* next = remaining.GetNextOf(current);
+    if (next == nullptr)
+        return;
+    if (const BehaviourListNode* after = remaining.GetNextOf(*next))
+    {
+        const char* line = reinterpret_cast<const char*>(after);
+        __builtin_prefetch(line - 128);
+        __builtin_prefetch(line - 64);
+        __builtin_prefetch(line);
+    }
+    next->GetOwner()->PrefetchForUpdate();
+}
+
 void BaseBehaviourManager::IntegrateLists()
 {
     for (auto& keyAndLists : m_Lists)
@@ -33,6 +53,7 @@ template <void (Behaviour::*Call)()> void BaseBehaviourManager::UpdateLists()
         remaining.Swap(active);
         while (BehaviourListNode* node = remaining.GetFirst())
         {
+            PrefetchAhead(remaining, *node);
             active.PushBack(*node);
             (node->GetOwner()->*Call)();
         }

@@ -51,6 +51,9 @@ protected:
     template <void (Behaviour::*Call)()> void UpdateLists();
 
 private:
+    static void PrefetchAhead(const BehaviourList& remaining, const BehaviourListNode& current);
+
+private:
     struct Lists
     {
         BehaviourList m_Active;

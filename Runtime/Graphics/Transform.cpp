@@ -630,6 +630,34 @@ void Transform::SendMessageToHierarchy(const MessageIdentifier& message, const M
 
 // Change notification.
 
+// The part below the transform: links resolved, and no game object that takes the message.
+static bool IsSubtreeSilent(Transform& transform)
+{
+    if (!transform.IsGameObjectResolved())
+        return false;
+    if (const GameObject* gameObject = transform.GetGameObjectPtr())
+    {
+        const int messages = gameObject->GetSupportedMessages();
+        if (messages == -1 || (messages & Component::kWantsTransformChanged) != 0)
+            return false;
+    }
+    TransformList& children = transform.GetChildrenInternal();
+    for (size_t i = 0; i < children.size(); ++i)
+    {
+        if (!children[i].IsResolved())
+            return false;
+        Transform* child = children[i].Resolve();
+        if (child != nullptr && !IsSubtreeSilent(*child))
+            return false;
+    }
+    return true;
+}
+
+bool Transform::CanChangePoseSilently()
+{
+    return CanReadPoseSilently() && IsSubtreeSilent(*this);
+}
+
 void Transform::SendTransformChanged(int mask)
 {
     m_HasCachedLocalToWorld = 0;

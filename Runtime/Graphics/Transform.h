@@ -165,6 +165,18 @@ public:
     // Clears the caches and sends "OnTransformChanged" with `mask` to this game object's
     // components (when its message mask asks for it), then with mask | 1 down the tree.
     void SendTransformChanged(int mask);
+    // True when the world pose can be read (resp. changed) touching only objects in memory and
+    // running no message handler: every link followed is resolved and, for a change, no game
+    // object here or below takes "OnTransformChanged" (its mask known). Scripts' hot transform
+    // calls skip the runtime's wrapper state switch only then.
+    bool CanReadPoseSilently() const
+    {
+        if (!m_Father.IsResolved())
+            return false;
+        const Transform* parent = m_Father.Resolve();
+        return parent == nullptr || parent->CanReadPoseSilently();
+    }
+    bool CanChangePoseSilently();
     void ClearCachedMatrices(); // this transform and all below it; sends nothing
     void RecalculateTransformType();
     int GetTransformType() const { return m_InternalTransformType; }

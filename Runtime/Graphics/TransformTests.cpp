@@ -378,6 +378,44 @@ TEST_F(TransformTest, ChangesReachTheParentFirstThenChildrenDepthFirstWithThePos
     }
 }
 
+// The unchecked scripting calls rely on this: a listener anywhere below, an unresolved link or a
+// game-object mask not yet known rules the silent path out.
+TEST_F(TransformTest, PoseChangesAreSilentOnlyWithResolvedLinksAndNoListenerBelow)
+{
+    Transform* root = Make("Root");
+    Transform* child = Make("Child", root);
+    Transform* grandchild = Make("Grandchild", child);
+    EXPECT_TRUE(root->CanChangePoseSilently());
+    EXPECT_TRUE(grandchild->CanChangePoseSilently());
+
+    Transform* listening = Make("Listening", grandchild, /*listens*/ true);
+    EXPECT_FALSE(root->CanChangePoseSilently());
+    EXPECT_FALSE(grandchild->CanChangePoseSilently());
+    EXPECT_FALSE(listening->CanChangePoseSilently());
+    EXPECT_TRUE(root->CanReadPoseSilently());
+    EXPECT_TRUE(listening->CanReadPoseSilently());
+    TakeMessages();
+
+    Transform* other = Make("Other");
+    other->GetChildrenInternal().push_back(LazyPPtr<Transform>());
+    other->GetChildrenInternal().back().SetInstanceID(child->GetInstanceID());
+    EXPECT_FALSE(other->CanChangePoseSilently());
+    other->GetChildrenInternal().pop_back();
+    EXPECT_TRUE(other->CanChangePoseSilently());
+
+    // A copy read back holds its parent link unresolved until first used.
+    std::vector<uint8_t> bytes;
+    WriteObjectToBuffer(*grandchild, bytes);
+    Transform* copy =
+        static_cast<Transform*>(CreateObjectFromClassId(kClassIDTransform, 0, nullptr, kCreateObjectDefault));
+    m_Objects.push_back(copy);
+    ReadObjectFromBuffer(*copy, bytes);
+    EXPECT_FALSE(copy->CanReadPoseSilently());
+    EXPECT_FALSE(copy->CanChangePoseSilently());
+    EXPECT_EQ(child, copy->GetParent());
+    EXPECT_TRUE(copy->CanReadPoseSilently());
+}
+
 TEST_F(TransformTest, PathLookupMatchesWholeNamesAndTriesOnlyTheFirstOfDuplicates)
 {
     Transform* root = Make("Root");

@@ -44,11 +44,27 @@ void QuaternionToAxisAngle(const Quaternionf& q, Vector3f* axis, float* angle)
         *axis = Vector3f(q.x, q.y, q.z) / sqrtf(1.0f - q.w * q.w);
 }
 
+// Sine and cosine of half the angle. Scripts mostly turn about one axis, so a zero angle skips
+// the library call with the same answer: sin(+-0) = +-0, cos(0) = 1.
+static inline void HalfAngleSinCos(float angle, float& s, float& c)
+{
+    const float half = angle * 0.5f;
+    if (half == 0.0f)
+    {
+        s = half;
+        c = 1.0f;
+        return;
+    }
+    s = sinf(half);
+    c = cosf(half);
+}
+
 Quaternionf EulerToQuaternion(const Vector3f& euler)
 {
-    float cx = cosf(euler.x * 0.5f), sx = sinf(euler.x * 0.5f);
-    float cy = cosf(euler.y * 0.5f), sy = sinf(euler.y * 0.5f);
-    float cz = cosf(euler.z * 0.5f), sz = sinf(euler.z * 0.5f);
+    float cx, sx, cy, sy, cz, sz;
+    HalfAngleSinCos(euler.x, sx, cx);
+    HalfAngleSinCos(euler.y, sy, cy);
+    HalfAngleSinCos(euler.z, sz, cz);
     Quaternionf qX(sx, 0.0f, 0.0f, cx);
     Quaternionf qY(0.0f, sy, 0.0f, cy);
     Quaternionf qZ(0.0f, 0.0f, sz, cz);

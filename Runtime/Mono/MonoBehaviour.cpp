@@ -723,6 +723,21 @@ void MonoBehaviour::Deactivate(int mode)
     Super::Deactivate(mode);
 }
 
+// Only a resolved game-object link is followed: a hint must not look anything up.
+void MonoBehaviour::PrefetchForUpdate() const
+{
+    if (const ScriptingObject* instance = GetCachedScriptingObject())
+        __builtin_prefetch(instance);
+    if (IsGameObjectResolved())
+    {
+        if (const GameObject* gameObject = GetGameObjectPtr())
+        {
+            __builtin_prefetch(gameObject);
+            __builtin_prefetch(reinterpret_cast<const char*>(gameObject) + 64);
+        }
+    }
+}
+
 void MonoBehaviour::Update()
 {
     if (GetInstance() == nullptr)

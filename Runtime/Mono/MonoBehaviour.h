@@ -128,6 +128,9 @@ public:
     // Whether the instance is alive.
     bool DisableForUnload();
 
+    // Its managed instance and its game object.
+    void PrefetchForUpdate() const override;
+
 protected:
     void AddToManager() override;
     void RemoveFromManager() override;

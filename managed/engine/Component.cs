@@ -153,6 +153,7 @@ namespace OrvikEngine
         // read asks again (and raises as a dead receiver does).
         public Transform transform
         {
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
             get
             {
                 if ((object)m_CachedTransform == null || m_CachedPtr == IntPtr.Zero)

@@ -13,6 +13,7 @@ namespace OrvikEngine
         public float z;
         public float w;
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Quaternion(float x, float y, float z, float w)
         {
             this.x = x;
@@ -52,6 +53,7 @@ namespace OrvikEngine
         public static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
         // Applied to a vector, the product rotates by rhs first, then by lhs.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Quaternion operator *(Quaternion lhs, Quaternion rhs)
         {
             return new Quaternion(lhs.w * rhs.x + lhs.x * rhs.w + lhs.y * rhs.z - lhs.z * rhs.y,
@@ -61,6 +63,7 @@ namespace OrvikEngine
         }
 
         // The rotation matrix of q applied to v; a non-unit q also scales and shears.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 operator *(Quaternion q, Vector3 v)
         {
             float x2 = q.x * 2f;

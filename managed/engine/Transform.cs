@@ -1,6 +1,7 @@
 // The position, rotation and scale of a game object and its place in the scene's tree. Every
 // value lives in the engine; each read is a fresh call. Angles are in degrees unless a member says
 // otherwise.
+using System;
 using System.Collections;
 using System.Runtime.CompilerServices;
 
@@ -15,11 +16,32 @@ namespace OrvikEngine
         {
         }
 
+        // The hot pose members try the unchecked call on the cached pointer first; it declines
+        // for a dead object or when the engine would have to load or notify, and then the
+        // ordinary call does the work (and raises for a dead object).
         public Vector3 position
         {
-            get { Vector3 value; INTERNAL_get_position(out value); return value; }
-            set { INTERNAL_set_position(ref value); }
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
+            get
+            {
+                Vector3 value;
+                if (!INTERNAL_TryGetPosition(m_CachedPtr, out value))
+                    INTERNAL_get_position(out value);
+                return value;
+            }
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
+            set
+            {
+                if (!INTERNAL_TrySetPosition(m_CachedPtr, ref value))
+                    INTERNAL_set_position(ref value);
+            }
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool INTERNAL_TryGetPosition(IntPtr self, out Vector3 value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool INTERNAL_TrySetPosition(IntPtr self, ref Vector3 value);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern void INTERNAL_get_position(out Vector3 value);
@@ -77,9 +99,27 @@ namespace OrvikEngine
 
         public Quaternion rotation
         {
-            get { Quaternion value; INTERNAL_get_rotation(out value); return value; }
-            set { INTERNAL_set_rotation(ref value); }
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
+            get
+            {
+                Quaternion value;
+                if (!INTERNAL_TryGetRotation(m_CachedPtr, out value))
+                    INTERNAL_get_rotation(out value);
+                return value;
+            }
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
+            set
+            {
+                if (!INTERNAL_TrySetRotation(m_CachedPtr, ref value))
+                    INTERNAL_set_rotation(ref value);
+            }
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool INTERNAL_TryGetRotation(IntPtr self, out Quaternion value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool INTERNAL_TrySetRotation(IntPtr self, ref Quaternion value);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern void INTERNAL_get_rotation(out Quaternion value);
@@ -201,27 +241,36 @@ namespace OrvikEngine
         }
 
         // Space.Self turns about the own axes; any other value about the world axes.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void Rotate(Vector3 eulerAngles, Space relativeTo)
         {
             if (relativeTo == Space.Self)
             {
                 // One call instead of three: scripts turn objects every frame.
                 Vector3 radians = eulerAngles * Mathf.Deg2Rad;
-                INTERNAL_CALL_RotateLocalEuler(this, ref radians);
+                if (!INTERNAL_TryRotateLocalEuler(m_CachedPtr, ref radians))
+                    INTERNAL_CALL_RotateLocalEuler(this, ref radians);
             }
             else
             {
-                Quaternion q = Quaternion.Euler(eulerAngles.x, eulerAngles.y, eulerAngles.z);
-                Quaternion r = rotation;
-                rotation = r * (Quaternion.Inverse(r) * q * r);
+                RotateAboutWorldAxes(eulerAngles);
             }
         }
 
+        void RotateAboutWorldAxes(Vector3 eulerAngles)
+        {
+            Quaternion q = Quaternion.Euler(eulerAngles.x, eulerAngles.y, eulerAngles.z);
+            Quaternion r = rotation;
+            rotation = r * (Quaternion.Inverse(r) * q * r);
+        }
+
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void Rotate(float xAngle, float yAngle, float zAngle)
         {
             Rotate(xAngle, yAngle, zAngle, Space.Self);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void Rotate(float xAngle, float yAngle, float zAngle, Space relativeTo)
         {
             Rotate(new Vector3(xAngle, yAngle, zAngle), relativeTo);
@@ -266,6 +315,9 @@ namespace OrvikEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void INTERNAL_CALL_RotateLocalEuler(Transform self, ref Vector3 radians);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool INTERNAL_TryRotateLocalEuler(IntPtr self, ref Vector3 radians);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void INTERNAL_CALL_RotateAroundLocal(Transform self, ref Vector3 axis, float angle);

@@ -176,6 +176,11 @@ namespace OrvikBindingTests
                 Time.fixedDeltaTime, Time.maximumDeltaTime, Time.timeScale, Time.captureFramerate);
         }
 
+        public static string DeltaTime()
+        {
+            return Time.deltaTime.ToString(CultureInfo.InvariantCulture);
+        }
+
         // ---- Application
         public static string Facts()
         {

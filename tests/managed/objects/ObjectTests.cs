@@ -215,9 +215,20 @@ namespace OrvikObjectTests
         public void ADeadReceiverRaisesNullReference()
         {
             GameObject gone = new GameObject("Gone");
+            Transform goneTransform = gone.transform;
             Object.DestroyImmediate(gone);
-            Assert.Throws<NullReferenceException>(() => { string n = gone.name; });
+            string message = Assert.Throws<NullReferenceException>(() => { string n = gone.name; }).Message;
             Assert.Throws<NullReferenceException>(() => gone.CompareTag("Player"));
+            // The pose members try an unchecked call first; a dead one still raises the same.
+            TestDelegate[] poseCalls = {
+                () => { Vector3 p = goneTransform.position; },
+                () => goneTransform.position = Vector3.One,
+                () => { Quaternion r = goneTransform.rotation; },
+                () => goneTransform.rotation = Quaternion.Identity,
+                () => goneTransform.Rotate(0f, 15f, 0f),
+            };
+            for (int i = 0; i < poseCalls.Length; i++)
+                Assert.AreEqual(message, Assert.Throws<NullReferenceException>(poseCalls[i]).Message, "pose call " + i);
         }
 
         [Test]
