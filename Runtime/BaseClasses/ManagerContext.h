@@ -49,8 +49,6 @@ public:
 
     GameManager* GetManager(int slot) const { return m_Managers[slot]; } // slot in range
     int GetClassID(int slot) const { return m_ManagerClassIDs[slot]; }   // slot in range
-    // Where the slot lives, for readers that follow it later on their own (slot in range).
-    GameManager* const* GetSlotAddress(int slot) const { return &m_Managers[slot]; }
     // Fills or clears a slot. Filling slot 0 (the player settings) opens the console.
     void SetManager(int slot, GameManager* manager);
     // Clears every slot that holds the manager (its destructor calls this).

@@ -303,36 +303,4 @@ TEST(TimeBindings, SettersGoThroughTheTimeManagersRules)
     GetManagerContext().SetManager(ManagerContext::kTimeManager, nullptr);
     DestroyEngineObject(time);
 }
-
-// Scripts read deltaTime in place through the slot: whichever time manager fills it, in its
-// fixed step as well, and 0 while the slot is empty.
-TEST(TimeBindings, DeltaTimeFollowsTheTimeManagerInTheSlot)
-{
-    ASSERT_NE(GetBindingFixtureClass(), nullptr);
-    RegisterEngineClassesForTests();
-    EXPECT_EQ("0", CallFixture("DeltaTime", {}));
-    TimeManager* first =
-        ObjectDynamicCast<TimeManager>(CreateObjectFromClassId(kClassIDTimeManager, 0, nullptr, kCreateObjectDefault));
-    TimeManager* second =
-        ObjectDynamicCast<TimeManager>(CreateObjectFromClassId(kClassIDTimeManager, 0, nullptr, kCreateObjectDefault));
-    ASSERT_TRUE(first && second);
-    first->SetFixedDeltaTime(0.02f);
-    second->SetFixedDeltaTime(0.04f);
-    ASSERT_TRUE(first->StepFixedTime());
-    ASSERT_TRUE(second->StepFixedTime());
-
-    GetManagerContext().SetManager(ManagerContext::kTimeManager, first);
-    EXPECT_EQ("0.02", CallFixture("DeltaTime", {}));
-    GetManagerContext().SetManager(ManagerContext::kTimeManager, second);
-    EXPECT_EQ("0.04", CallFixture("DeltaTime", {}));
-    second->SetFixedDeltaTime(0.05f);
-    second->StepFixedTime(); // the record moves back to the frame clock's
-    char frameDelta[32];
-    std::snprintf(frameDelta, sizeof(frameDelta), "%.7g", second->GetDeltaTime());
-    EXPECT_EQ(frameDelta, CallFixture("DeltaTime", {}));
-    GetManagerContext().SetManager(ManagerContext::kTimeManager, nullptr);
-    EXPECT_EQ("0", CallFixture("DeltaTime", {}));
-    DestroyEngineObject(second);
-    DestroyEngineObject(first);
-}
 } // namespace

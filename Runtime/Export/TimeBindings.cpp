@@ -1,17 +1,12 @@
 // The internal calls of OrvikEngine.Time, sorted by method name: the time manager's clocks,
 // narrowed to float where it keeps doubles. Without a time manager (tools and tests that run
 // scripts without a player) every clock reads 0 and the setters do nothing. The getters only read
-// fields (scripts read deltaTime in every Update), so they are registered raw; deltaTime itself
-// is read by the managed side through the slot and field this file hands out. Main thread
+// fields (scripts read deltaTime in every Update), so they are registered raw. Main thread
 // (script code).
 #include "Runtime/Export/TimeBindings.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/TimeManager.h"
-
-#include <mono/metadata/object.h>
-
-#include <cstdint>
 
 static TimeManager* GetTimeManagerIfLoaded()
 {
@@ -24,25 +19,10 @@ static int OrvikEngine_Time_get_captureFramerate()
     return time != nullptr ? time->GetCaptureFramerate() : 0;
 }
 
-static float OrvikEngine_Time_INTERNAL_get_deltaTime()
+static float OrvikEngine_Time_get_deltaTime()
 {
     const TimeManager* time = GetTimeManagerIfLoaded();
     return time != nullptr ? time->GetDeltaTime() : 0.0f;
-}
-
-// Where Time.deltaTime reads on its own: the address of the time manager's slot (fixed for the
-// process) and the offset of the delta-time field in a time manager. Taken from a live time
-// manager, so false (nothing written) while there is none.
-static mono_bool OrvikEngine_Time_INTERNAL_GetDeltaTimeSource(intptr_t* slot, int* offset)
-{
-    const TimeManager* time = GetTimeManagerIfLoaded();
-    if (time == nullptr)
-        return false;
-    const GameManager* base = time;
-    *slot = reinterpret_cast<intptr_t>(GetManagerContext().GetSlotAddress(ManagerContext::kTimeManager));
-    *offset = static_cast<int>(reinterpret_cast<const char*>(time->GetDeltaTimeAddress()) -
-                               reinterpret_cast<const char*>(base));
-    return true;
 }
 
 static float OrvikEngine_Time_get_fixedDeltaTime()
@@ -132,9 +112,8 @@ static void OrvikEngine_Time_set_timeScale(float timeScale)
 }
 
 static const InternalCallEntry kEntries[] = {
-    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, INTERNAL_GetDeltaTimeSource),
-    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, INTERNAL_get_deltaTime),
     ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, get_captureFramerate),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, get_deltaTime),
     ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, get_fixedDeltaTime),
     ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, get_fixedTime),
     ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, get_frameCount),

@@ -63,8 +63,6 @@ public:
     // What scripts read: the active record (the fixed record during a fixed step).
     double GetCurTime() const { return m_ActiveTime.m_CurTime; }
     float GetDeltaTime() const { return m_ActiveTime.m_DeltaTime; }
-    // The field GetDeltaTime reads, at the same place in every time manager.
-    const float* GetDeltaTimeAddress() const { return &m_ActiveTime.m_DeltaTime; }
     float GetSmoothDeltaTime() const { return m_ActiveTime.m_SmoothDeltaTime; }
     float GetInvDeltaTime() const { return m_ActiveTime.m_InvDeltaTime; }
     double GetFixedTime() const { return m_FixedTime.m_CurTime; }

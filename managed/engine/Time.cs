@@ -1,5 +1,4 @@
 // The engine's frame and fixed-step clocks as scripts read them.
-using System;
 using System.Runtime.CompilerServices;
 
 namespace OrvikEngine
@@ -20,50 +19,12 @@ namespace OrvikEngine
             get;
         }
 
-        // Seconds the last frame took, as the time manager scaled it. Scripts read it in every
-        // Update, so it is read in place: the engine's time-manager slot, then the field in the
-        // manager found there (0 without one), as the engine's own getter does.
-        public static float deltaTime
+        // Seconds the last frame took, as the time manager scaled it.
+        public static extern float deltaTime
         {
-            [MethodImpl(MethodImplOptions.AggressiveInlining)]
-            get
-            {
-                unsafe
-                {
-                    if (s_TimeManagerSlot != null)
-                    {
-                        byte* manager = *(byte**)s_TimeManagerSlot;
-                        return manager != null ? *(float*)(manager + s_DeltaTimeOffset) : 0f;
-                    }
-                }
-                return FindDeltaTimeSource();
-            }
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
         }
-
-        static unsafe void* s_TimeManagerSlot;
-        static int s_DeltaTimeOffset;
-
-        // Until a time manager exists the engine's getter answers.
-        static float FindDeltaTimeSource()
-        {
-            IntPtr slot;
-            int offset;
-            if (INTERNAL_GetDeltaTimeSource(out slot, out offset))
-            {
-                s_DeltaTimeOffset = offset;
-                unsafe
-                {
-                    s_TimeManagerSlot = (void*)slot;
-                }
-            }
-            return INTERNAL_get_deltaTime();
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern bool INTERNAL_GetDeltaTimeSource(out IntPtr slot, out int offset);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern float INTERNAL_get_deltaTime();
 
         // The time of the current fixed step.
         public static extern float fixedTime

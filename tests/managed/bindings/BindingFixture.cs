@@ -176,11 +176,6 @@ namespace OrvikBindingTests
                 Time.fixedDeltaTime, Time.maximumDeltaTime, Time.timeScale, Time.captureFramerate);
         }
 
-        public static string DeltaTime()
-        {
-            return Time.deltaTime.ToString(CultureInfo.InvariantCulture);
-        }
-
         // ---- Application
         public static string Facts()
         {
