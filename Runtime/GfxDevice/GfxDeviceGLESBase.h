@@ -124,7 +124,6 @@ public:
     // For the code that calls GL itself (combiners, buffers, textures) and keeps these true.
     void ActivateTextureUnit(int unit);
     TextureUnitStateGLES& GetTextureUnit(int unit) { return m_Units[unit]; }
-    const TextureUnitStateGLES& GetUnitState(int unit) const { return m_Units[unit]; }
     uint32_t GetPositionTexGenMask() const { return m_PositionTexGenMask; }
     uint32_t GetNormalTexGenMask() const { return m_NormalTexGenMask; }
     // The framebuffer object render textures are attached to; 0 until first needed.

@@ -28,6 +28,40 @@ int OrvikResolveMSAA(GLuint framebuffer, GLuint colorTexture, GLuint colorBuffer
 }
 } // namespace
 
+RenderSurface* NewRenderSurfaceGLES(unsigned textureID, int width, int height, bool powerOfTwoOrShadowMap, bool color,
+                                    int format)
+{
+    RenderSurface* surface = new RenderSurface;
+    surface->m_TextureID = textureID;
+    surface->m_Width = width;
+    surface->m_Height = height;
+    surface->m_PowerOfTwoOrShadowMap = powerOfTwoOrShadowMap;
+    surface->m_ColorSurface = color;
+    surface->m_Format = format;
+    return surface;
+}
+
+int GetRenderTextureColorFormatGLES(int colorFormat, unsigned& glFormat, unsigned& type)
+{
+    switch (colorFormat)
+    {
+    case kRTFormatARGB32:
+        glFormat = GL_RGBA, type = GL_UNSIGNED_BYTE;
+        return 4;
+    case kRTFormatRGB565:
+        glFormat = GL_RGB, type = GL_UNSIGNED_SHORT_5_6_5;
+        return 2;
+    case kRTFormatARGB4444:
+        glFormat = GL_RGBA, type = GL_UNSIGNED_SHORT_4_4_4_4;
+        return 2;
+    case kRTFormatARGB1555:
+        glFormat = GL_RGBA, type = GL_UNSIGNED_SHORT_5_5_5_1;
+        return 2;
+    default:
+        return 0;
+    }
+}
+
 void SetNearestClampSamplingGLES()
 {
     GLESEntryPoints& gl = GetGLES();

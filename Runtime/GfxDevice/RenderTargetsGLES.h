@@ -38,10 +38,16 @@ void ProbeRenderTextureFormatsGLES();
 // rectangle that does not fit the image.
 bool ReadbackImageGLES(Image& image, int x, int y, int width, int height, int destX, int destY);
 
-// For the devices' surface making: nearest filtering and clamping of the texture bound to
-// GL_TEXTURE_2D, and the end of a make: null (the surface and its renderbuffer deleted) when GL
-// refused the storage, else the surface with bytes set to made.
+// For the devices' surface making. A new surface record (no GL object yet).
+RenderSurface* NewRenderSurfaceGLES(unsigned textureID, int width, int height, bool powerOfTwoOrShadowMap, bool color,
+                                    int format);
+// The GL format and type of a colour render-texture format; answers its bytes per pixel, 0 (and
+// nothing written) for formats outside the table.
+int GetRenderTextureColorFormatGLES(int colorFormat, unsigned& glFormat, unsigned& type);
+// Nearest filtering and clamping of the texture bound to GL_TEXTURE_2D.
 void SetNearestClampSamplingGLES();
+// The end of a make: null (the surface and its renderbuffer deleted) when GL refused the
+// storage, else the surface, with bytes set to made.
 RenderSurface* FinishRenderSurfaceGLES(RenderSurface* surface, int64_t made, int64_t& bytes);
 // Drains GL's error queue (at most 16), so that the next error read is the next call's.
 void ClearGLErrorsGLES();

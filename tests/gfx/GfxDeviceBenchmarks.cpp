@@ -47,6 +47,9 @@ void DeviceDraws(benchmark::State& state)
 // frame, then per draw the product of the matrices, one uniform and one draw.
 void HandDraws(benchmark::State& state)
 {
+    // From the device's default state: its vertex array object may still be bound, and the
+    // buffers below would be recorded into it (the next device draw then read deleted buffers).
+    GetGfxDevice().InvalidateState();
     GLESEntryPoints& gl = GetGLES();
     BenchmarkScene& scene = *s_Scene;
     GlslGpuProgramGLES20* program = static_cast<GlslGpuProgramGLES20*>(scene.program);

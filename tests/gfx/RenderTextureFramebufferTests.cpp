@@ -40,24 +40,27 @@ std::vector<int> CycleRenderTextures(GfxDevice& device, int cycles)
     return pixel;
 }
 
+// Through the recording layer: one framebuffer object made for all cycles, none deleted, and the
+// device still holds it.
+void ExpectTheOneFramebufferKept(GfxDeviceGLESBase& device)
+{
+    GLCallRecorder recorder;
+    EXPECT_EQ(std::vector<int>({0, 255, 0, 255}), CycleRenderTextures(device, 3));
+    EXPECT_EQ(1, recorder.Count("GenFramebuffers")) << recorder.Describe();
+    EXPECT_EQ(0, recorder.Count("DeleteFramebuffers"));
+    EXPECT_NE(0u, device.GetRenderTextureFramebuffer());
+}
+
 using RenderTextureFramebufferGLESTest = GLESDeviceTest;
 using RenderTextureFramebufferGLES20Test = GfxDeviceTest;
 
 TEST_F(RenderTextureFramebufferGLESTest, InvalidationKeepsTheOneFramebufferObject)
 {
-    GLCallRecorder recorder;
-    EXPECT_EQ(std::vector<int>({0, 255, 0, 255}), CycleRenderTextures(Device(), 3));
-    EXPECT_EQ(1, recorder.Count("GenFramebuffers")) << recorder.Describe();
-    EXPECT_EQ(0, recorder.Count("DeleteFramebuffers"));
-    EXPECT_NE(0u, Device().GetRenderTextureFramebuffer());
+    ExpectTheOneFramebufferKept(Device());
 }
 
 TEST_F(RenderTextureFramebufferGLES20Test, InvalidationKeepsTheOneFramebufferObject)
 {
-    GLCallRecorder recorder;
-    EXPECT_EQ(std::vector<int>({0, 255, 0, 255}), CycleRenderTextures(Device(), 3));
-    EXPECT_EQ(1, recorder.Count("GenFramebuffers")) << recorder.Describe();
-    EXPECT_EQ(0, recorder.Count("DeleteFramebuffers"));
-    EXPECT_NE(0u, Device().GetRenderTextureFramebuffer());
+    ExpectTheOneFramebufferKept(Device());
 }
 } // namespace

@@ -789,7 +789,7 @@ void GfxDeviceGLES::SetTextureCombiners(TextureCombinersHandle* combiners, const
     SetTextureCombinersGLES(*this, combiners, properties);
 }
 
-// Textures and render surfaces live in TexturesGLES and RenderTextureGLES.
+// The surfaces are made in RenderTextureGLES; the rest of textures and render targets is shared.
 RenderSurface* GfxDeviceGLES::CreateRenderColorSurface(unsigned textureID, int width, int height, int colorFormat,
                                                        bool isPowerOfTwo, bool isCube, bool mipmaps, int64_t& bytes)
 {

@@ -3,7 +3,8 @@
 // cube texgen). It keeps a complete cache of the GL state it set so that each device call sends
 // as few GL calls as possible, emulates texture-coordinate generation with texture matrices and
 // immediate mode with a client-side vertex array. Combiners, vertex buffers and the texture code
-// call GL themselves and keep this cache true through the accessors below.
+// call GL themselves and keep this cache true through the accessors below. What it shares with
+// the ES 2.0 device is GfxDeviceGLESBase.
 //
 // Threads: main thread only, except NewTextureID.
 #pragma once

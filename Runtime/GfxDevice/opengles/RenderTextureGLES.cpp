@@ -29,33 +29,16 @@ RenderSurface* CreateRenderColorSurfaceGLES(GfxDeviceGLES& device, unsigned text
     if (!SurfaceAllowed(width, height, isPowerOfTwo) || isCube || colorFormat < 0 || colorFormat >= kRTFormatCount ||
         !caps.m_SupportsRenderTextureFormat[colorFormat])
         return nullptr;
-    RenderSurface* surface = new RenderSurface;
-    surface->m_TextureID = textureID;
-    surface->m_Width = width;
-    surface->m_Height = height;
-    surface->m_PowerOfTwoOrShadowMap = isPowerOfTwo;
-    surface->m_ColorSurface = true;
-    surface->m_Format = colorFormat;
+    RenderSurface* surface = NewRenderSurfaceGLES(textureID, width, height, isPowerOfTwo, true, colorFormat);
     surface->m_Mipmaps = mipmaps && caps.m_HasAutoMipMapsForRenderTextures;
     if (IsDepthRenderTextureFormat(colorFormat) || textureID == 0)
         return surface;
 
     GLenum format = GL_RGBA, type = GL_UNSIGNED_BYTE;
-    int bytesPerPixel = 4;
-    switch (colorFormat)
-    {
-    case kRTFormatRGB565:
-        format = GL_RGB, type = GL_UNSIGNED_SHORT_5_6_5, bytesPerPixel = 2;
-        break;
-    case kRTFormatARGB4444:
-        type = GL_UNSIGNED_SHORT_4_4_4_4, bytesPerPixel = 2;
-        break;
-    case kRTFormatARGB1555:
-        type = GL_UNSIGNED_SHORT_5_5_5_1, bytesPerPixel = 2;
-        break;
-    default:
-        break;
-    }
+    int bytesPerPixel = GetRenderTextureColorFormatGLES(colorFormat, format, type);
+    // Formats outside the table are stored as ARGB32.
+    if (bytesPerPixel == 0)
+        format = GL_RGBA, type = GL_UNSIGNED_BYTE, bytesPerPixel = 4;
     GLESEntryPoints& gl = GetGLES();
     ClearGLErrorsGLES();
     device.SetTexture(0, textureID, kTexDim2D);
@@ -77,13 +60,7 @@ RenderSurface* CreateRenderDepthSurfaceGLES(GfxDeviceGLES& device, unsigned text
     if (!SurfaceAllowed(width, height, isPowerOfTwo))
         return nullptr;
     GLESEntryPoints& gl = GetGLES();
-    RenderSurface* surface = new RenderSurface;
-    surface->m_TextureID = textureID;
-    surface->m_Width = width;
-    surface->m_Height = height;
-    surface->m_PowerOfTwoOrShadowMap = isPowerOfTwo;
-    surface->m_ColorSurface = false;
-    surface->m_Format = depthFormat;
+    RenderSurface* surface = NewRenderSurfaceGLES(textureID, width, height, isPowerOfTwo, false, depthFormat);
     ClearGLErrorsGLES();
     int64_t made = 0;
     if (textureID != 0)

@@ -94,11 +94,7 @@ void FixedFunctionProgramGLES20::Link()
     for (GLint i = 0; i < count; ++i)
     {
         char name[1024];
-        GLsizei length = 0;
-        GLint size = 0;
-        GLenum type = 0;
-        gl.GetActiveUniform(program, static_cast<GLuint>(i), sizeof(name), &length, &size, &type, name);
-        name[length < static_cast<GLsizei>(sizeof(name)) ? length : sizeof(name) - 1] = 0;
+        const GLenum type = GetActiveUniformGLES20(program, i, name, sizeof(name));
         const GLint location = gl.GetUniformLocation(program, name);
         const BuiltinUniformAlias* alias = FindBuiltinUniformAlias(name);
         const char* propertyName = alias ? alias->m_BuiltinName : name;

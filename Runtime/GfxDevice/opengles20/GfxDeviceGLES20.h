@@ -2,7 +2,8 @@
 // pipeline, so the device keeps that state itself (matrices, lights, material, fog, texture units,
 // alpha test, constant colour) and turns it into program inputs right before every draw
 // (PrepareDraw). Shaders that bring GLSL programs get the same built-in matrices. Every GL state
-// change is compared with a cache first.
+// change is compared with a cache first. What it shares with the ES 1.1 device is
+// GfxDeviceGLESBase.
 //
 // Threads: main thread only, except NewTextureID.
 #pragma once

@@ -272,6 +272,16 @@ bool CompileFragmentShader(const std::string& text, unsigned& shader)
     return true;
 }
 
+unsigned GetActiveUniformGLES20(unsigned program, int index, char* name, int capacity)
+{
+    GLsizei length = 0;
+    GLint size = 0;
+    GLenum type = 0;
+    GetGLES().GetActiveUniform(program, static_cast<GLuint>(index), capacity, &length, &size, &type, name);
+    name[length < capacity ? length : capacity - 1] = 0;
+    return type;
+}
+
 bool AddUniformParameterGLES20(GpuProgramParameters& parameters, unsigned type, int location, const char* name)
 {
     switch (type)
@@ -349,11 +359,7 @@ void CollectProgramUniforms(unsigned program, GpuProgramParameters& parameters)
     for (GLint i = 0; i < count; ++i)
     {
         char name[1024];
-        GLsizei length = 0;
-        GLint size = 0;
-        GLenum type = 0;
-        gl.GetActiveUniform(program, static_cast<GLuint>(i), sizeof(name), &length, &size, &type, name);
-        name[length < static_cast<GLsizei>(sizeof(name)) ? length : sizeof(name) - 1] = 0;
+        const GLenum type = GetActiveUniformGLES20(program, i, name, sizeof(name));
         if (std::strcmp(name, "_orvik_FogParams") == 0 || std::strcmp(name, "_orvik_FogColor") == 0)
             continue;
         const BuiltinUniformAlias* alias = FindBuiltinUniformAlias(name);

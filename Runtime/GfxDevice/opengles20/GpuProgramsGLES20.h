@@ -48,6 +48,8 @@ bool CompileGLSLShader(unsigned shader, const std::string& text);
 std::string ExtractShaderSection(const std::string& text, const char* name, std::string& remainder);
 bool CompileVertexShader(const std::string& text, ChannelAssigns& channels, unsigned program, unsigned& shader);
 bool CompileFragmentShader(const std::string& text, unsigned& shader);
+// The name (terminated, cut to capacity) and GL type of the program's active uniform index.
+unsigned GetActiveUniformGLES20(unsigned program, int index, char* name, int capacity);
 // Adds a float, vector or matrix uniform of GL type `type` as a parameter; false for other types.
 bool AddUniformParameterGLES20(GpuProgramParameters& parameters, unsigned type, int location, const char* name);
 // Sends the vector and matrix parameters' values from properties (or the built-ins) to the

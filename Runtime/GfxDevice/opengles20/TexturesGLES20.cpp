@@ -34,13 +34,7 @@ RenderSurface* CreateRenderColorSurfaceGLES20(GfxDevice& device, unsigned textur
         return nullptr;
 
     GLESEntryPoints& gl = GetGLES();
-    RenderSurface* surface = new RenderSurface;
-    surface->m_TextureID = textureID;
-    surface->m_Width = width;
-    surface->m_Height = height;
-    surface->m_PowerOfTwoOrShadowMap = isPowerOfTwo;
-    surface->m_ColorSurface = true;
-    surface->m_Format = colorFormat;
+    RenderSurface* surface = NewRenderSurfaceGLES(textureID, width, height, isPowerOfTwo, true, colorFormat);
     surface->m_IsCube = isCube;
     surface->m_Mipmaps = mipmaps && caps.m_HasAutoMipMapsForRenderTextures;
     ClearGLErrorsGLES();
@@ -57,24 +51,7 @@ RenderSurface* CreateRenderColorSurfaceGLES20(GfxDevice& device, unsigned textur
     else if (textureID != 0)
     {
         GLenum format = 0, type = 0;
-        int bytesPerPixel = 0;
-        switch (colorFormat)
-        {
-        case kRTFormatARGB32:
-            format = GL_RGBA, type = GL_UNSIGNED_BYTE, bytesPerPixel = 4;
-            break;
-        case kRTFormatRGB565:
-            format = GL_RGB, type = GL_UNSIGNED_SHORT_5_6_5, bytesPerPixel = 2;
-            break;
-        case kRTFormatARGB4444:
-            format = GL_RGBA, type = GL_UNSIGNED_SHORT_4_4_4_4, bytesPerPixel = 2;
-            break;
-        case kRTFormatARGB1555:
-            format = GL_RGBA, type = GL_UNSIGNED_SHORT_5_5_5_1, bytesPerPixel = 2;
-            break;
-        default:
-            break;
-        }
+        const int bytesPerPixel = GetRenderTextureColorFormatGLES(colorFormat, format, type);
         device.SetTexture(0, textureID, isCube ? kTexDimCube : kTexDim2D);
         if (bytesPerPixel != 0)
         {
@@ -130,13 +107,7 @@ RenderSurface* CreateRenderDepthSurfaceGLES20(GfxDevice& device, unsigned textur
         bytesPerPixel = 4;
     }
 
-    RenderSurface* surface = new RenderSurface;
-    surface->m_TextureID = textureID;
-    surface->m_Width = width;
-    surface->m_Height = height;
-    surface->m_PowerOfTwoOrShadowMap = isShadowMap;
-    surface->m_ColorSurface = false;
-    surface->m_Format = depthFormat;
+    RenderSurface* surface = NewRenderSurfaceGLES(textureID, width, height, isShadowMap, false, depthFormat);
     ClearGLErrorsGLES();
 
     int64_t made = 0;
