@@ -135,14 +135,19 @@ TEST_F(VertexBuffersGLESTest, DynamicChunksDrawQuadsFromTheSharedIndexListAndEmp
     channels.Bind(kChannelVertex, kBindVertex);
     void* vertices = nullptr;
     void* indices = nullptr;
-    ASSERT_TRUE(dynamic.GetChunk(kChannelMaskVertex, 40, 0, kDynamicQuads, &vertices, &indices));
-    float* out = static_cast<float*>(vertices);
-    for (int i = 0; i < 40 * 3; ++i)
-        out[i] = 0.0f;
-    dynamic.ReleaseChunk(40, 0);
     GLCallRecorder recorder;
-    dynamic.DrawChunk(channels, 20);
-    EXPECT_EQ(std::vector<double>({60}), CountArgument(recorder, "DrawElements", 1));
+    // Whole quads only: two vertices past the tenth quad add no triangle.
+    for (int vertexCount : {40, 42})
+    {
+        ASSERT_TRUE(dynamic.GetChunk(kChannelMaskVertex, vertexCount, 0, kDynamicQuads, &vertices, &indices));
+        float* out = static_cast<float*>(vertices);
+        for (int i = 0; i < vertexCount * 3; ++i)
+            out[i] = 0.0f;
+        dynamic.ReleaseChunk(vertexCount, 0);
+        recorder.Reset();
+        dynamic.DrawChunk(channels, 20);
+        EXPECT_EQ(std::vector<double>({60}), CountArgument(recorder, "DrawElements", 1)) << vertexCount;
+    }
 
     ASSERT_TRUE(dynamic.GetChunk(kChannelMaskVertex, 4, 6, kDynamicTriangles, &vertices, &indices));
     dynamic.ReleaseChunk(0, 0);

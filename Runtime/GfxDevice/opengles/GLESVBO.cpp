@@ -8,18 +8,11 @@
 
 #include <GLES/gl.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 namespace
 {
-int64_t NowTicks()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 bool HasVertexArrays()
 {
     return GetDeviceCaps().m_HasVertexArrayObject && GetGLES().BindVertexArrayOES;
@@ -153,11 +146,8 @@ void GLESVBO::Draw(const ChannelAssigns& channels, const void* indices, uint32_t
         BindClientArraysGLES(channels, m_Streams, missingChannels);
     }
     device.PrepareDraw();
-    const int64_t start = NowTicks();
-    gl.DrawElements(topology == 1 ? GL_TRIANGLE_STRIP : GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, indices);
-    const int64_t ticks = NowTicks() - start;
-    const int drawn = topology == 1 ? static_cast<int>(indexCount) - 2 : static_cast<int>(indexCount) / 3;
-    device.GetFrameStats().AddDrawCall(triangleCount, vertexCount, ticks, drawn);
+    device.DrawElementsCounted(topology == 1 ? GL_TRIANGLE_STRIP : GL_TRIANGLES, static_cast<int>(indexCount), indices,
+                               triangleCount, vertexCount);
     if (vertexArray != 0)
     {
         gl.BindVertexArrayOES(0);

@@ -6,19 +6,9 @@
 #include "Runtime/GfxDevice/opengles20/VertexAttribsGLES20.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-namespace
-{
-int64_t NowTicks()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-} // namespace
 
 GLES2VBO::GLES2VBO()
     : m_VertexMemory(nullptr), m_VertexMemorySize(0), m_VertexDataSize(0), m_Stride(0),
@@ -205,11 +195,8 @@ void GLES2VBO::Draw(const ChannelAssigns& channels, const void* indices, bool us
         SetupVertexAttribsGLES20(channels, layout);
     }
     device.PrepareDraw();
-    const int64_t start = NowTicks();
-    gl.DrawElements(topology == 1 ? GL_TRIANGLE_STRIP : GL_TRIANGLES, static_cast<GLsizei>(indexCount),
-                    GL_UNSIGNED_SHORT, indices);
-    const int drawn = topology == 1 ? static_cast<int>(indexCount) - 2 : static_cast<int>(indexCount) / 3;
-    device.GetFrameStats().AddDrawCall(triangleCount, vertexCount, NowTicks() - start, drawn);
+    device.DrawElementsCounted(topology == 1 ? GL_TRIANGLE_STRIP : GL_TRIANGLES, static_cast<int>(indexCount), indices,
+                               triangleCount, vertexCount);
     // The vertex array stays bound until something needs object 0 (BindVertexArrayGLES20(0)
     // comes first wherever attributes or client pointers are set): repeated draws of one mesh then
     // bind nothing. The cache goes on describing object 0.
