@@ -1,7 +1,7 @@
 // DynamicGLESVBOBase: chunk memory and the chunk's draw calls.
 #include "Runtime/GfxDevice/DynamicGLESVBOBase.h"
 
-#include "Runtime/GfxDevice/GLESEntryPoints.h"
+#include "Runtime/GfxDevice/GLESDrawCalls.h"
 #include "Runtime/GfxDevice/GfxDeviceGLESBase.h"
 
 #include <algorithm>
@@ -49,8 +49,8 @@ DynamicGLESVBOBase::~DynamicGLESVBOBase()
     std::free(m_Indices);
 }
 
-bool DynamicGLESVBOBase::GetChunk(unsigned channelMask, int maxVertices, int maxIndices, int primitive,
-                                  void** vertices, void** indices)
+bool DynamicGLESVBOBase::GetChunk(unsigned channelMask, int maxVertices, int maxIndices, int primitive, void** vertices,
+                                  void** indices)
 {
     if (maxVertices <= 0)
         maxVertices = 8;
@@ -106,15 +106,15 @@ void DynamicGLESVBOBase::ReleaseChunk(int actualVertices, int actualIndices)
     }
 }
 
-void DynamicGLESVBOBase::DrawPrimitives(GfxDeviceGLESBase& device, int triangleCount)
+void DynamicGLESVBOBase::DrawPrimitives(DeviceFrameStats& stats, int triangleCount)
 {
     switch (m_LastPrimitive)
     {
     case kDynamicTriangles:
-        device.DrawElementsCounted(GL_TRIANGLES, m_LastChunkIndices, m_Indices, triangleCount, m_LastChunkVertices);
+        DrawElementsCountedGLES(stats, GL_TRIANGLES, m_LastChunkIndices, m_Indices, triangleCount, m_LastChunkVertices);
         break;
     case kDynamicTriangleStrip:
-        device.DrawArraysCounted(GL_TRIANGLE_STRIP, m_LastChunkVertices, triangleCount, m_LastChunkVertices);
+        DrawArraysCountedGLES(stats, GL_TRIANGLE_STRIP, m_LastChunkVertices, triangleCount, m_LastChunkVertices);
         break;
     case kDynamicQuads:
     {
@@ -125,16 +125,17 @@ void DynamicGLESVBOBase::DrawPrimitives(GfxDeviceGLESBase& device, int triangleC
         }
         // Whole quads only, and no more than the index list holds.
         const int quads = std::min(m_LastChunkVertices / 4, kQuadCount);
-        device.DrawElementsCounted(GL_TRIANGLES, quads * 6, m_QuadIndices.data(), triangleCount, m_LastChunkVertices);
+        DrawElementsCountedGLES(stats, GL_TRIANGLES, quads * 6, m_QuadIndices.data(), triangleCount,
+                                m_LastChunkVertices);
         break;
     }
     case kDynamicIndexedStrip:
-        device.DrawElementsCounted(GL_TRIANGLE_STRIP, m_LastChunkIndices, m_Indices, triangleCount,
-                                   m_LastChunkVertices);
+        DrawElementsCountedGLES(stats, GL_TRIANGLE_STRIP, m_LastChunkIndices, m_Indices, triangleCount,
+                                m_LastChunkVertices);
         break;
     default:
         // An unknown primitive draws nothing but is counted.
-        device.GetFrameStats().AddDrawCall(triangleCount, m_LastChunkVertices, 0, 0);
+        stats.AddDrawCall(triangleCount, m_LastChunkVertices, 0, 0);
         break;
     }
 }

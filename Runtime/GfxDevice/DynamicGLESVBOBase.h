@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-class GfxDeviceGLESBase;
+class DeviceFrameStats;
 
 class DynamicGLESVBOBase : public DynamicVBO
 {
@@ -32,9 +32,8 @@ protected:
     // vertexSlack: bytes added to a vertex block that is not a multiple of 64 bytes.
     explicit DynamicGLESVBOBase(size_t vertexSlack);
 
-    // Draws the released chunk, its channels bound and the draw prepared, and counts it in the
-    // device's frame stats.
-    void DrawPrimitives(GfxDeviceGLESBase& device, int triangleCount);
+    // Draws the released chunk, its channels bound and the draw prepared, and counts it in stats.
+    void DrawPrimitives(DeviceFrameStats& stats, int triangleCount);
 
     VertexBufferData m_Chunk; // channel pointers (null where absent) and strides of the released chunk
 

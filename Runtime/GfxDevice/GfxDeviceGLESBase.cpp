@@ -13,22 +13,10 @@
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 namespace
 {
-int64_t NowTicks()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-int DrawnTriangles(GLenum mode, int count)
-{
-    return mode == GL_TRIANGLE_STRIP ? count - 2 : count / 3;
-}
-
 // 0 (disabled) has no GL function: the test is switched off instead.
 const GLenum kCompareFunctions[kFuncCount] = {0,          GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
                                               GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
@@ -81,21 +69,6 @@ void GfxDeviceGLESBase::FillQuadIndices(uint16_t* indices, int quadCount)
         out[0] = v + 1, out[1] = v + 2, out[2] = v;
         out[3] = v + 2, out[4] = v + 3, out[5] = v;
     }
-}
-
-void GfxDeviceGLESBase::DrawElementsCounted(unsigned mode, int count, const void* indices, int triangleCount,
-                                            int vertexCount)
-{
-    const int64_t start = NowTicks();
-    GetGLES().DrawElements(mode, count, GL_UNSIGNED_SHORT, indices);
-    GetFrameStats().AddDrawCall(triangleCount, vertexCount, NowTicks() - start, DrawnTriangles(mode, count));
-}
-
-void GfxDeviceGLESBase::DrawArraysCounted(unsigned mode, int count, int triangleCount, int vertexCount)
-{
-    const int64_t start = NowTicks();
-    GetGLES().DrawArrays(mode, 0, count);
-    GetFrameStats().AddDrawCall(triangleCount, vertexCount, NowTicks() - start, DrawnTriangles(mode, count));
 }
 
 GfxDeviceGLESBase::~GfxDeviceGLESBase()

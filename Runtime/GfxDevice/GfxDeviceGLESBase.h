@@ -138,12 +138,6 @@ public:
     // GL's integer for name; fallback when GL leaves it.
     static int GetGLInteger(unsigned name, int fallback);
 
-    // One draw of count 16-bit indices (an offset into the bound index buffer, or client memory),
-    // or of count vertices, as GL_TRIANGLES or GL_TRIANGLE_STRIP; the GL call is timed and counted
-    // in the frame stats.
-    void DrawElementsCounted(unsigned mode, int count, const void* indices, int triangleCount, int vertexCount);
-    void DrawArraysCounted(unsigned mode, int count, int triangleCount, int vertexCount);
-
     // The shell's present, null for none (headless tests).
     typedef void (*PresentCallback)();
     void SetPresentCallback(PresentCallback present) { m_Present = present; }

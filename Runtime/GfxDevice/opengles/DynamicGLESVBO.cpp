@@ -20,5 +20,5 @@ void DynamicGLESVBO::DrawChunk(const ChannelAssigns& channels, int triangleCount
     const int missing = static_cast<int>(channels.GetSourceMap() & ~m_LastChunkChannels);
     BindClientArraysGLES(channels, m_Chunk, missing);
     device.PrepareDraw();
-    DrawPrimitives(device, triangleCount);
+    DrawPrimitives(device.GetFrameStats(), triangleCount);
 }

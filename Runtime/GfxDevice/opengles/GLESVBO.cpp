@@ -1,6 +1,7 @@
 // GLESVBO: interleaved copy, static GL buffer, client-array draws.
 #include "Runtime/GfxDevice/opengles/GLESVBO.h"
 
+#include "Runtime/GfxDevice/GLESDrawCalls.h"
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/VertexArraysGLES.h"
@@ -146,8 +147,8 @@ void GLESVBO::Draw(const ChannelAssigns& channels, const void* indices, uint32_t
         BindClientArraysGLES(channels, m_Streams, missingChannels);
     }
     device.PrepareDraw();
-    device.DrawElementsCounted(topology == 1 ? GL_TRIANGLE_STRIP : GL_TRIANGLES, static_cast<int>(indexCount), indices,
-                               triangleCount, vertexCount);
+    DrawElementsCountedGLES(device.GetFrameStats(), topology == 1 ? GL_TRIANGLE_STRIP : GL_TRIANGLES,
+                            static_cast<int>(indexCount), indices, triangleCount, vertexCount);
     if (vertexArray != 0)
     {
         gl.BindVertexArrayOES(0);

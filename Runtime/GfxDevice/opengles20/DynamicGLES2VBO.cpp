@@ -28,5 +28,5 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels, int triangleCoun
     }
     layout.m_AvailableChannels = m_LastChunkChannels;
     SetupVertexAttribsGLES20(channels, layout);
-    DrawPrimitives(device, triangleCount);
+    DrawPrimitives(device.GetFrameStats(), triangleCount);
 }

@@ -1,6 +1,7 @@
 // GLES2VBO: uploads, mappings and draws of static vertex buffers.
 #include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
 
+#include "Runtime/GfxDevice/GLESDrawCalls.h"
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/VertexAttribsGLES20.h"
@@ -195,8 +196,8 @@ void GLES2VBO::Draw(const ChannelAssigns& channels, const void* indices, bool us
         SetupVertexAttribsGLES20(channels, layout);
     }
     device.PrepareDraw();
-    device.DrawElementsCounted(topology == 1 ? GL_TRIANGLE_STRIP : GL_TRIANGLES, static_cast<int>(indexCount), indices,
-                               triangleCount, vertexCount);
+    DrawElementsCountedGLES(device.GetFrameStats(), topology == 1 ? GL_TRIANGLE_STRIP : GL_TRIANGLES,
+                            static_cast<int>(indexCount), indices, triangleCount, vertexCount);
     // The vertex array stays bound until something needs object 0 (BindVertexArrayGLES20(0)
     // comes first wherever attributes or client pointers are set): repeated draws of one mesh then
     // bind nothing. The cache goes on describing object 0.
