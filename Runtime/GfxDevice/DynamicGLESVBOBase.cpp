@@ -111,10 +111,10 @@ void DynamicGLESVBOBase::DrawPrimitives(DeviceFrameStats& stats, int triangleCou
     switch (m_LastPrimitive)
     {
     case kDynamicTriangles:
-        DrawElementsCountedGLES(stats, GL_TRIANGLES, m_LastChunkIndices, m_Indices, triangleCount, m_LastChunkVertices);
+        DrawElementsCountedGLES(stats, false, m_LastChunkIndices, m_Indices, triangleCount, m_LastChunkVertices);
         break;
     case kDynamicTriangleStrip:
-        DrawArraysCountedGLES(stats, GL_TRIANGLE_STRIP, m_LastChunkVertices, triangleCount, m_LastChunkVertices);
+        DrawArraysCountedGLES(stats, true, m_LastChunkVertices, triangleCount, m_LastChunkVertices);
         break;
     case kDynamicQuads:
     {
@@ -125,13 +125,11 @@ void DynamicGLESVBOBase::DrawPrimitives(DeviceFrameStats& stats, int triangleCou
         }
         // Whole quads only, and no more than the index list holds.
         const int quads = std::min(m_LastChunkVertices / 4, kQuadCount);
-        DrawElementsCountedGLES(stats, GL_TRIANGLES, quads * 6, m_QuadIndices.data(), triangleCount,
-                                m_LastChunkVertices);
+        DrawElementsCountedGLES(stats, false, quads * 6, m_QuadIndices.data(), triangleCount, m_LastChunkVertices);
         break;
     }
     case kDynamicIndexedStrip:
-        DrawElementsCountedGLES(stats, GL_TRIANGLE_STRIP, m_LastChunkIndices, m_Indices, triangleCount,
-                                m_LastChunkVertices);
+        DrawElementsCountedGLES(stats, true, m_LastChunkIndices, m_Indices, triangleCount, m_LastChunkVertices);
         break;
     default:
         // An unknown primitive draws nothing but is counted.

@@ -17,25 +17,22 @@ inline int64_t GetGLESDrawTicks()
         .count();
 }
 
-inline int GetDrawnTrianglesGLES(GLenum mode, int count)
-{
-    return mode == GL_TRIANGLE_STRIP ? count - 2 : count / 3;
-}
-
-// count 16-bit indices (client memory, or an offset into the bound index buffer) as
-// GL_TRIANGLES or GL_TRIANGLE_STRIP.
-inline void DrawElementsCountedGLES(DeviceFrameStats& stats, GLenum mode, int count, const void* indices,
+// count 16-bit indices (client memory, or an offset into the bound index buffer) as a triangle
+// strip or list.
+inline void DrawElementsCountedGLES(DeviceFrameStats& stats, bool strip, int count, const void* indices,
                                     int triangleCount, int vertexCount)
 {
     const int64_t start = GetGLESDrawTicks();
-    GetGLES().DrawElements(mode, count, GL_UNSIGNED_SHORT, indices);
-    stats.AddDrawCall(triangleCount, vertexCount, GetGLESDrawTicks() - start, GetDrawnTrianglesGLES(mode, count));
+    GetGLES().DrawElements(strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, count, GL_UNSIGNED_SHORT, indices);
+    const int64_t ticks = GetGLESDrawTicks() - start;
+    stats.AddDrawCall(triangleCount, vertexCount, ticks, strip ? count - 2 : count / 3);
 }
 
-// count vertices from the first as GL_TRIANGLES or GL_TRIANGLE_STRIP.
-inline void DrawArraysCountedGLES(DeviceFrameStats& stats, GLenum mode, int count, int triangleCount, int vertexCount)
+// count vertices from the first as a triangle strip or list.
+inline void DrawArraysCountedGLES(DeviceFrameStats& stats, bool strip, int count, int triangleCount, int vertexCount)
 {
     const int64_t start = GetGLESDrawTicks();
-    GetGLES().DrawArrays(mode, 0, count);
-    stats.AddDrawCall(triangleCount, vertexCount, GetGLESDrawTicks() - start, GetDrawnTrianglesGLES(mode, count));
+    GetGLES().DrawArrays(strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, 0, count);
+    const int64_t ticks = GetGLESDrawTicks() - start;
+    stats.AddDrawCall(triangleCount, vertexCount, ticks, strip ? count - 2 : count / 3);
 }

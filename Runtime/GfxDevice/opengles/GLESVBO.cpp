@@ -147,8 +147,8 @@ void GLESVBO::Draw(const ChannelAssigns& channels, const void* indices, uint32_t
         BindClientArraysGLES(channels, m_Streams, missingChannels);
     }
     device.PrepareDraw();
-    DrawElementsCountedGLES(device.GetFrameStats(), topology == 1 ? GL_TRIANGLE_STRIP : GL_TRIANGLES,
-                            static_cast<int>(indexCount), indices, triangleCount, vertexCount);
+    DrawElementsCountedGLES(device.GetFrameStats(), topology == 1, static_cast<int>(indexCount), indices, triangleCount,
+                            vertexCount);
     if (vertexArray != 0)
     {
         gl.BindVertexArrayOES(0);

@@ -196,8 +196,8 @@ void GLES2VBO::Draw(const ChannelAssigns& channels, const void* indices, bool us
         SetupVertexAttribsGLES20(channels, layout);
     }
     device.PrepareDraw();
-    DrawElementsCountedGLES(device.GetFrameStats(), topology == 1 ? GL_TRIANGLE_STRIP : GL_TRIANGLES,
-                            static_cast<int>(indexCount), indices, triangleCount, vertexCount);
+    DrawElementsCountedGLES(device.GetFrameStats(), topology == 1, static_cast<int>(indexCount), indices, triangleCount,
+                            vertexCount);
     // The vertex array stays bound until something needs object 0 (BindVertexArrayGLES20(0)
     // comes first wherever attributes or client pointers are set): repeated draws of one mesh then
     // bind nothing. The cache goes on describing object 0.
