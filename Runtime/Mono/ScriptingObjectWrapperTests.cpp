@@ -3,6 +3,7 @@
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoManagerTestSupport.h"
+#include "Runtime/Mono/ScriptingHostTestSupport.h"
 #include "Runtime/Mono/ScriptingObject.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 
@@ -47,14 +48,9 @@ protected:
     // Calls a static method of WrapperChecks; fails the test when it throws.
     MonoObject* Call(const char* name, std::vector<void*> arguments)
     {
-        MonoMethod* method = mono_class_get_method_from_name(m_Checks, name, static_cast<int>(arguments.size()));
-        EXPECT_NE(method, nullptr) << name;
-        if (method == nullptr)
-            return nullptr;
-        MonoObject* exception = nullptr;
-        MonoObject* result = mono_runtime_invoke(method, nullptr, arguments.data(), &exception);
-        EXPECT_EQ(exception, nullptr) << name;
-        return result;
+        return InvokeExpectingNoException(
+            mono_class_get_method_from_name(m_Checks, name, static_cast<int>(arguments.size())), nullptr,
+            arguments.data(), name);
     }
     bool CallBool(const char* name, std::vector<void*> arguments)
     {
@@ -64,13 +60,7 @@ protected:
     }
     std::string CallString(const char* name, std::vector<void*> arguments)
     {
-        MonoObject* result = Call(name, arguments);
-        if (result == nullptr)
-            return "(null)";
-        char* utf8 = mono_string_to_utf8(reinterpret_cast<MonoString*>(result));
-        std::string text(utf8);
-        mono_free(utf8);
-        return text;
+        return HostTestString(Call(name, arguments));
     }
 
     MonoClass* m_Checks = nullptr;
