@@ -6,6 +6,7 @@
 #include "Runtime/Mono/ScriptingHostTestSupport.h"
 #include "Runtime/Mono/ScriptingObject.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/ScriptingWrapperLayout.h"
 
 #include <gtest/gtest.h>
 #include <mono/metadata/appdomain.h>
@@ -81,8 +82,8 @@ TEST_F(WrapperTest, ManagerWrapperIsAnEngineObjectConnectedOnce)
     ASSERT_NE(wrapper, nullptr);
     EXPECT_EQ(mono_object_get_class(reinterpret_cast<MonoObject*>(wrapper)), GetCommonScriptingClasses().m_Object);
     EXPECT_TRUE(CallBool("IsEngineObject", {wrapper}));
-    EXPECT_EQ(wrapper->m_InstanceID, m_Manager->GetInstanceID());
-    EXPECT_EQ(wrapper->m_CachedPtr, m_Manager);
+    EXPECT_EQ(GetScriptingObjectInstanceID(wrapper), m_Manager->GetInstanceID());
+    EXPECT_EQ(GetScriptingObjectCachedPtr(wrapper), m_Manager);
 
     ScriptingObject* again = ObjectToScriptingObject(m_Manager);
     EXPECT_TRUE(CallBool("SameReference", {wrapper, again}));
@@ -110,8 +111,8 @@ TEST_F(WrapperTest, DestroyedObjectsWrapperIsNullToScriptsAndUnequalToLiveOnes)
     EXPECT_TRUE(CallBool("IsTrue", {dead}));
 
     Destroy(doomed);
-    EXPECT_EQ(dead->m_CachedPtr, nullptr);
-    EXPECT_EQ(dead->m_InstanceID, deadID);
+    EXPECT_EQ(GetScriptingObjectCachedPtr(dead), nullptr);
+    EXPECT_EQ(GetScriptingObjectInstanceID(dead), deadID);
     EXPECT_TRUE(CallBool("EqualsNull", {dead}));
     EXPECT_FALSE(CallBool("IsTrue", {dead}));
     EXPECT_TRUE(CallBool("AreEqual", {dead, nullptr}));
@@ -148,7 +149,7 @@ TEST_F(WrapperTest, UnloadedAssetsWrapperLoadsItAgain)
 
     // Unloaded, not forgotten: the file still provides the ID.
     DestroyObjectLocked(asset);
-    EXPECT_EQ(wrapper->m_CachedPtr, nullptr);
+    EXPECT_EQ(GetScriptingObjectCachedPtr(wrapper), nullptr);
     EXPECT_EQ(CallString("NameOrException", {wrapper}), "name:");
     EXPECT_EQ(loader.m_LoadCalls, 2);
     Object* reloaded = LookupObjectByInstanceId(assetID);
@@ -166,7 +167,7 @@ TEST_F(WrapperTest, ReloadingAssembliesDisconnectsEveryWrapper)
     Object* object = MakeObject();
     ScriptingObject* before = ObjectToScriptingObject(object);
     m_Manager->ReloadAssemblies(m_Manager->GetAvailableAssemblies());
-    EXPECT_EQ(before->m_CachedPtr, nullptr);
+    EXPECT_EQ(GetScriptingObjectCachedPtr(before), nullptr);
     EXPECT_EQ(object->GetCachedScriptingObject(), nullptr);
     EXPECT_EQ(object->GetScriptHandle(), 0u);
     ScriptingObject* after = ObjectToScriptingObject(object);
