@@ -279,7 +279,7 @@ void MonoBehaviour::ReleaseMonoInstance()
 {
     if (ScriptingObject* instance = GetCachedScriptingObject())
     {
-        instance->m_InstanceID = 0;
+        SetScriptingObjectInstanceID(instance, 0);
         SetCachedScriptingObject(nullptr);
     }
     // The GUI ID list is released here once behaviours draw GUI.

@@ -12,6 +12,7 @@
 #include "Runtime/Mono/ScriptingHostTestSupport.h"
 #include "Runtime/Mono/ScriptingObject.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/ScriptingWrapperLayout.h"
 #include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Mono/ScriptingThread.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
@@ -425,8 +426,8 @@ TEST_F(ScriptFieldSerializationTest, ReleasingTheScriptDetachesItsBehaviours)
     ReleaseScriptInstancesOf(*behaviour.GetScript());
     EXPECT_EQ(behaviour.GetInstance(), nullptr);
     EXPECT_EQ(behaviour.GetClass(), nullptr);
-    EXPECT_EQ(reinterpret_cast<ScriptingObject*>(instance)->m_InstanceID, 0);
-    EXPECT_EQ(reinterpret_cast<ScriptingObject*>(instance)->m_CachedPtr, nullptr);
+    EXPECT_EQ(GetScriptingObjectInstanceID(reinterpret_cast<ScriptingObject*>(instance)), 0);
+    EXPECT_EQ(GetScriptingObjectCachedPtr(reinterpret_cast<ScriptingObject*>(instance)), nullptr);
 }
 TEST_F(ScriptFieldSerializationTest, ClonesReferTheirOwnHierarchyAndOwnTheirNestedObjects)
 {

@@ -19,6 +19,7 @@
 #include "Runtime/Mono/ScriptingMarshalling.h"
 #include "Runtime/Mono/ScriptingObject.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/ScriptingWrapperLayout.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
 
@@ -408,7 +409,7 @@ void ScriptableObjectConstructFromScript(MonoObject* instance)
     if (instance == nullptr)
         return;
     // The engine connects its own instances before their constructor runs.
-    if (reinterpret_cast<ScriptingObject*>(instance)->m_InstanceID != 0)
+    if (GetScriptingObjectInstanceID(reinterpret_cast<ScriptingObject*>(instance)) != 0)
         return;
     MonoClass* klass = mono_object_get_class(instance);
     const char* nameSpace = mono_class_get_namespace(klass);

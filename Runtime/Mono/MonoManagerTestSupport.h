@@ -14,6 +14,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingHostTestSupport.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -194,15 +195,9 @@ protected:
     // Calls a static method of a fixture class; fails the test when it is missing or throws.
     MonoObject* CallFixture(const char* className, const char* name, std::vector<void*> arguments)
     {
-        MonoMethod* method =
-            mono_class_get_method_from_name(FixtureClass(className), name, static_cast<int>(arguments.size()));
-        EXPECT_NE(method, nullptr) << className << "." << name;
-        if (method == nullptr)
-            return nullptr;
-        MonoObject* thrown = nullptr;
-        MonoObject* result = mono_runtime_invoke(method, nullptr, arguments.data(), &thrown);
-        EXPECT_EQ(thrown, nullptr) << className << "." << name;
-        return result;
+        return InvokeExpectingNoException(
+            mono_class_get_method_from_name(FixtureClass(className), name, static_cast<int>(arguments.size())),
+            nullptr, arguments.data(), std::string(className) + "." + name);
     }
     // What the fixture scripts appended to CallLog.s_Text since the last call.
     std::string TakeCallLog()

@@ -1,7 +1,7 @@
 // Wrapper handles over the runtime's garbage-collector handles. See the header for threads.
 #include "Runtime/Mono/MonoScriptingGCHandles.h"
 
-#include "Runtime/Mono/ScriptingObject.h"
+#include "Runtime/Mono/ScriptingWrapperLayout.h"
 
 #include <mono/metadata/object.h>
 
@@ -28,5 +28,5 @@ void MonoScriptingGCHandles::FreeHandle(uint32_t handle)
 
 void MonoScriptingGCHandles::ClearCachedNativePointer(ScriptingObject* wrapper)
 {
-    wrapper->m_CachedPtr = nullptr;
+    SetScriptingObjectCachedPtr(wrapper, nullptr);
 }

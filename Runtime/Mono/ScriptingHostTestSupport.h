@@ -13,6 +13,20 @@
 
 #include <string>
 
+// Invokes a method on self (null: a static method); fails the test, naming `what`, when the method
+// is missing or throws. Null then.
+inline MonoObject* InvokeExpectingNoException(MonoMethod* method, MonoObject* self, void** arguments,
+                                              const std::string& what)
+{
+    EXPECT_NE(method, nullptr) << what;
+    if (method == nullptr)
+        return nullptr;
+    MonoObject* thrown = nullptr;
+    MonoObject* result = mono_runtime_invoke(method, self, arguments, &thrown);
+    EXPECT_EQ(thrown, nullptr) << what;
+    return result;
+}
+
 // The fixture image, null when either assembly failed to load. The engine assembly is loaded
 // through a script manager over the test Data folder, again whenever a test left no manager.
 inline MonoImage* GetHostTestImage()
@@ -56,14 +70,8 @@ inline std::string HostTestString(MonoObject* text)
 inline std::string CallHostTestString(const char* className, const char* methodName, void** arguments,
                                       int parameterCount)
 {
-    MonoMethod* method = GetHostTestMethod(className, methodName, parameterCount);
-    EXPECT_NE(method, nullptr) << className << "." << methodName;
-    if (method == nullptr)
-        return std::string();
-    MonoObject* thrown = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &thrown);
-    EXPECT_EQ(thrown, nullptr) << className << "." << methodName;
-    return HostTestString(result);
+    return HostTestString(InvokeExpectingNoException(GetHostTestMethod(className, methodName, parameterCount),
+                                                     nullptr, arguments, std::string(className) + "." + methodName));
 }
 
 inline MonoObject* NewHostTestObject(const char* className)

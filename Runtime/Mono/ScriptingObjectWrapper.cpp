@@ -45,8 +45,8 @@ ScriptingObject* ConnectScriptingObject(ScriptingObject* wrapper, Object* object
     ScriptingObject* connected = object->GetCachedScriptingObject();
     if (connected == nullptr)
     {
-        wrapper->m_CachedPtr = object;
-        wrapper->m_InstanceID = object->GetInstanceID();
+        SetScriptingObjectCachedPtr(wrapper, object);
+        SetScriptingObjectInstanceID(wrapper, object->GetInstanceID());
         object->SetCachedScriptingObject(wrapper);
         connected = object->GetCachedScriptingObject();
     }

@@ -3,8 +3,10 @@
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoManagerTestSupport.h"
+#include "Runtime/Mono/ScriptingHostTestSupport.h"
 #include "Runtime/Mono/ScriptingObject.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/ScriptingWrapperLayout.h"
 
 #include <gtest/gtest.h>
 #include <mono/metadata/appdomain.h>
@@ -47,14 +49,9 @@ protected:
     // Calls a static method of WrapperChecks; fails the test when it throws.
     MonoObject* Call(const char* name, std::vector<void*> arguments)
     {
-        MonoMethod* method = mono_class_get_method_from_name(m_Checks, name, static_cast<int>(arguments.size()));
-        EXPECT_NE(method, nullptr) << name;
-        if (method == nullptr)
-            return nullptr;
-        MonoObject* exception = nullptr;
-        MonoObject* result = mono_runtime_invoke(method, nullptr, arguments.data(), &exception);
-        EXPECT_EQ(exception, nullptr) << name;
-        return result;
+        return InvokeExpectingNoException(
+            mono_class_get_method_from_name(m_Checks, name, static_cast<int>(arguments.size())), nullptr,
+            arguments.data(), name);
     }
     bool CallBool(const char* name, std::vector<void*> arguments)
     {
@@ -64,13 +61,7 @@ protected:
     }
     std::string CallString(const char* name, std::vector<void*> arguments)
     {
-        MonoObject* result = Call(name, arguments);
-        if (result == nullptr)
-            return "(null)";
-        char* utf8 = mono_string_to_utf8(reinterpret_cast<MonoString*>(result));
-        std::string text(utf8);
-        mono_free(utf8);
-        return text;
+        return HostTestString(Call(name, arguments));
     }
 
     MonoClass* m_Checks = nullptr;
@@ -91,8 +82,8 @@ TEST_F(WrapperTest, ManagerWrapperIsAnEngineObjectConnectedOnce)
     ASSERT_NE(wrapper, nullptr);
     EXPECT_EQ(mono_object_get_class(reinterpret_cast<MonoObject*>(wrapper)), GetCommonScriptingClasses().m_Object);
     EXPECT_TRUE(CallBool("IsEngineObject", {wrapper}));
-    EXPECT_EQ(wrapper->m_InstanceID, m_Manager->GetInstanceID());
-    EXPECT_EQ(wrapper->m_CachedPtr, m_Manager);
+    EXPECT_EQ(GetScriptingObjectInstanceID(wrapper), m_Manager->GetInstanceID());
+    EXPECT_EQ(GetScriptingObjectCachedPtr(wrapper), m_Manager);
 
     ScriptingObject* again = ObjectToScriptingObject(m_Manager);
     EXPECT_TRUE(CallBool("SameReference", {wrapper, again}));
@@ -120,8 +111,8 @@ TEST_F(WrapperTest, DestroyedObjectsWrapperIsNullToScriptsAndUnequalToLiveOnes)
     EXPECT_TRUE(CallBool("IsTrue", {dead}));
 
     Destroy(doomed);
-    EXPECT_EQ(dead->m_CachedPtr, nullptr);
-    EXPECT_EQ(dead->m_InstanceID, deadID);
+    EXPECT_EQ(GetScriptingObjectCachedPtr(dead), nullptr);
+    EXPECT_EQ(GetScriptingObjectInstanceID(dead), deadID);
     EXPECT_TRUE(CallBool("EqualsNull", {dead}));
     EXPECT_FALSE(CallBool("IsTrue", {dead}));
     EXPECT_TRUE(CallBool("AreEqual", {dead, nullptr}));
@@ -158,7 +149,7 @@ TEST_F(WrapperTest, UnloadedAssetsWrapperLoadsItAgain)
 
     // Unloaded, not forgotten: the file still provides the ID.
     DestroyObjectLocked(asset);
-    EXPECT_EQ(wrapper->m_CachedPtr, nullptr);
+    EXPECT_EQ(GetScriptingObjectCachedPtr(wrapper), nullptr);
     EXPECT_EQ(CallString("NameOrException", {wrapper}), "name:");
     EXPECT_EQ(loader.m_LoadCalls, 2);
     Object* reloaded = LookupObjectByInstanceId(assetID);
@@ -176,7 +167,7 @@ TEST_F(WrapperTest, ReloadingAssembliesDisconnectsEveryWrapper)
     Object* object = MakeObject();
     ScriptingObject* before = ObjectToScriptingObject(object);
     m_Manager->ReloadAssemblies(m_Manager->GetAvailableAssemblies());
-    EXPECT_EQ(before->m_CachedPtr, nullptr);
+    EXPECT_EQ(GetScriptingObjectCachedPtr(before), nullptr);
     EXPECT_EQ(object->GetCachedScriptingObject(), nullptr);
     EXPECT_EQ(object->GetScriptHandle(), 0u);
     ScriptingObject* after = ObjectToScriptingObject(object);

@@ -2,6 +2,7 @@
 // The runtime starts once for the whole binary (it cannot restart): the environment below
 // starts it with two assembly folders and shuts it down after the last test.
 #include "Runtime/Mono/InternalCallRegistry.h"
+#include "Runtime/Mono/ScriptingHostTestSupport.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "tests/LogCapture.h"
@@ -102,14 +103,8 @@ MonoMethod* TestMethod(const char* name, int argumentCount)
 // Invokes a static test method; fails the test when it is missing or throws.
 MonoObject* InvokeTestMethod(const char* name, std::vector<void*> arguments = {})
 {
-    MonoMethod* method = TestMethod(name, static_cast<int>(arguments.size()));
-    EXPECT_NE(method, nullptr) << name;
-    if (method == nullptr)
-        return nullptr;
-    MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments.data(), &exception);
-    EXPECT_EQ(exception, nullptr) << name;
-    return result;
+    return InvokeExpectingNoException(TestMethod(name, static_cast<int>(arguments.size())), nullptr, arguments.data(),
+                                      name);
 }
 
 std::string ToUtf8(MonoString* text)

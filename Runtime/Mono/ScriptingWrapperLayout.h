@@ -50,5 +50,22 @@ inline Object* GetScriptingObjectCachedPtr(const ScriptingObject* wrapper)
     return *reinterpret_cast<Object* const*>(reinterpret_cast<const char*>(wrapper) + layout.m_CachedPtrOffset);
 }
 
+// Writes the wrapper's instance ID or engine pointer: when the engine connects the wrapper, clears
+// a dead one or releases a script instance. Nothing for null or while the layout is unknown (no
+// wrapper exists then).
+inline void SetScriptingObjectInstanceID(ScriptingObject* wrapper, int instanceID)
+{
+    const ScriptingWrapperLayout& layout = GetScriptingWrapperLayout();
+    if (wrapper != nullptr && layout.m_InstanceIDOffset != 0)
+        *reinterpret_cast<int32_t*>(reinterpret_cast<char*>(wrapper) + layout.m_InstanceIDOffset) = instanceID;
+}
+
+inline void SetScriptingObjectCachedPtr(ScriptingObject* wrapper, Object* object)
+{
+    const ScriptingWrapperLayout& layout = GetScriptingWrapperLayout();
+    if (wrapper != nullptr && layout.m_CachedPtrOffset != 0)
+        *reinterpret_cast<Object**>(reinterpret_cast<char*>(wrapper) + layout.m_CachedPtrOffset) = object;
+}
+
 // The instance ID of a managed object that is a wrapper; 0 for null and for any other object.
 int GetInstanceIDOfManagedObject(MonoObject* object);

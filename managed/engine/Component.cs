@@ -58,12 +58,12 @@ namespace OrvikEngine
 
         public T GetComponentInChildren<T>() where T : Component
         {
-            return (T)GetComponentInChildren(typeof(T));
+            return gameObject.GetComponentInChildren<T>();
         }
 
         public Component[] GetComponentsInChildren(Type t)
         {
-            return GetComponentsInChildren(t, false);
+            return gameObject.GetComponentsInChildren(t);
         }
 
         public Component[] GetComponentsInChildren(Type t, bool includeInactive)
@@ -78,7 +78,7 @@ namespace OrvikEngine
 
         public T[] GetComponentsInChildren<T>() where T : Component
         {
-            return GetComponentsInChildren<T>(false);
+            return gameObject.GetComponentsInChildren<T>();
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -99,17 +99,17 @@ namespace OrvikEngine
 
         public void SendMessageUpwards(string methodName, object value)
         {
-            SendMessageUpwards(methodName, value, SendMessageOptions.RequireReceiver);
+            AttachedGameObject().SendMessageUpwards(methodName, value);
         }
 
         public void SendMessageUpwards(string methodName)
         {
-            SendMessageUpwards(methodName, null, SendMessageOptions.RequireReceiver);
+            AttachedGameObject().SendMessageUpwards(methodName);
         }
 
         public void SendMessageUpwards(string methodName, SendMessageOptions options)
         {
-            SendMessageUpwards(methodName, null, options);
+            AttachedGameObject().SendMessageUpwards(methodName, options);
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -117,17 +117,17 @@ namespace OrvikEngine
 
         public void SendMessage(string methodName, object value)
         {
-            SendMessage(methodName, value, SendMessageOptions.RequireReceiver);
+            AttachedGameObject().SendMessage(methodName, value);
         }
 
         public void SendMessage(string methodName)
         {
-            SendMessage(methodName, null, SendMessageOptions.RequireReceiver);
+            AttachedGameObject().SendMessage(methodName);
         }
 
         public void SendMessage(string methodName, SendMessageOptions options)
         {
-            SendMessage(methodName, null, options);
+            AttachedGameObject().SendMessage(methodName, options);
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -135,17 +135,27 @@ namespace OrvikEngine
 
         public void BroadcastMessage(string methodName, object parameter)
         {
-            BroadcastMessage(methodName, parameter, SendMessageOptions.RequireReceiver);
+            AttachedGameObject().BroadcastMessage(methodName, parameter);
         }
 
         public void BroadcastMessage(string methodName)
         {
-            BroadcastMessage(methodName, null, SendMessageOptions.RequireReceiver);
+            AttachedGameObject().BroadcastMessage(methodName);
         }
 
         public void BroadcastMessage(string methodName, SendMessageOptions options)
         {
-            BroadcastMessage(methodName, null, options);
+            AttachedGameObject().BroadcastMessage(methodName, options);
+        }
+
+        // The short message overloads leave their defaults to the game object's; without one they
+        // throw as the engine's component calls do.
+        GameObject AttachedGameObject()
+        {
+            GameObject owner = gameObject;
+            if ((object)owner == null)
+                throw new OrvikException("The component is not attached to any game object!");
+            return owner;
         }
 
         // A component's transform is its game object's for the component's whole life, so it is

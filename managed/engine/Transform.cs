@@ -341,8 +341,7 @@ namespace OrvikEngine
 
         public void LookAt(Vector3 worldPosition)
         {
-            Vector3 up = Vector3.Up;
-            INTERNAL_CALL_LookAt(this, ref worldPosition, ref up);
+            LookAt(worldPosition, Vector3.Up);
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]

@@ -190,6 +190,16 @@ namespace OrvikObjectTests
                   Pair("The component is not attached to any game object!", () => { string s = detached.tag; }) },
                 { "detached transform",
                   Pair("The component is not attached to any game object!", () => { object o = detached.transform; }) },
+                { "detached SendMessage",
+                  Pair("The component is not attached to any game object!", () => detached.SendMessage("Ping")) },
+                { "detached SendMessage full",
+                  Pair("The component is not attached to any game object!",
+                       () => detached.SendMessage("Ping", null, SendMessageOptions.DontRequireReceiver)) },
+                { "detached SendMessageUpwards",
+                  Pair("The component is not attached to any game object!", () => detached.SendMessageUpwards("Ping", 1)) },
+                { "detached BroadcastMessage",
+                  Pair("The component is not attached to any game object!",
+                       () => detached.BroadcastMessage("Ping", SendMessageOptions.DontRequireReceiver)) },
             };
             foreach (var entry in cases)
             {
@@ -534,7 +544,7 @@ namespace OrvikObjectTests
                 each.AddComponent<Marker>();
 
             Marker.Received.Clear();
-            root.BroadcastMessage("Ping");
+            root.transform.BroadcastMessage("Ping");
             Assert.AreEqual("Root.Ping,A.Ping,A1.Ping,B.Ping", string.Join(",", Marker.Received.ToArray()));
 
             Marker.Received.Clear();

@@ -1,0 +1,42 @@
+// Lists the text assets in memory, waits for an unused-asset collection by yielding it from a
+// coroutine, lists them again and quits. The level's shared assets hold one the script keeps in
+// a field and one nothing refers to.
+using System;
+using System.Collections;
+using System.Collections.Generic;
+using OrvikEngine;
+
+public class UnloadProbe : MonoBehaviour
+{
+    public TextAsset kept;
+
+    // Names only: the script keeps no wrapper of what it lists. The script asset (UnloadProbe)
+    // is a text asset to scripts as well, kept by the behaviour that runs it.
+    static string LoadedTextAssets()
+    {
+        List<string> names = new List<string>();
+        foreach (OrvikEngine.Object found in Resources.FindObjectsOfTypeAll(typeof(TextAsset)))
+            names.Add(found.name);
+        names.Sort(StringComparer.Ordinal);
+        return string.Join(",", names.ToArray());
+    }
+
+    void Start()
+    {
+        Console.WriteLine("before: " + LoadedTextAssets());
+        StartCoroutine(Unload());
+    }
+
+    IEnumerator Unload()
+    {
+        yield return null;
+        AsyncOperation unloading = Resources.UnloadUnusedAssets();
+        yield return unloading;
+        Console.WriteLine("resumed: done " + unloading.isDone + ", kept " + kept.name);
+        Console.WriteLine("after: " + LoadedTextAssets());
+        // Let go of the operation: at exit the runtime finalizes what one collection finds, and a
+        // finished coroutine's enumerator is only released by its Coroutine's finalizer.
+        unloading = null;
+        Application.Quit();
+    }
+}
