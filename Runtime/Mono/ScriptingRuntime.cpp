@@ -174,9 +174,6 @@ bool IsScriptingRuntimeRunning()
     return s_RuntimeRunning;
 }
 
-// Enough for a finished coroutine's record, then what its enumerator held.
-static const int kShutdownCollectionPasses = 3;
-
 // Waits until the runtime's finalizer thread has run every finalizer that is pending now.
 static void RunPendingFinalizers()
 {
@@ -193,17 +190,13 @@ void CleanupScriptingRuntime()
     if (!s_RuntimeRunning)
         return;
     s_RuntimeRunning = false;
+    mono_gc_collect(mono_gc_max_generation());
+    RunPendingFinalizers();
     // Records and operations that finalized handles gave up are freed while the runtime still
-    // runs. Freeing a coroutine record lets its enumerator go, and with it the objects it held
-    // (an operation it waited on), whose finalizers only the next collection finds: a few passes.
-    for (int pass = 0; pass < kShutdownCollectionPasses; ++pass)
-    {
-        mono_gc_collect(mono_gc_max_generation());
-        RunPendingFinalizers();
-        DrainCoroutineReleaseQueue();
-        AsyncOperation::DrainMainThreadReleases();
-        WWW::DrainMainThreadReleases();
-    }
+    // runs.
+    DrainCoroutineReleaseQueue();
+    AsyncOperation::DrainMainThreadReleases();
+    WWW::DrainMainThreadReleases();
     // Objects that outlive the runtime forget their wrappers without calling into it.
     SetScriptingGCHandles(nullptr);
     SetUnusedAssetCollectionHooks(UnusedAssetCollectionHooks());

@@ -34,6 +34,9 @@ public class UnloadProbe : MonoBehaviour
         yield return unloading;
         Console.WriteLine("resumed: done " + unloading.isDone + ", kept " + kept.name);
         Console.WriteLine("after: " + LoadedTextAssets());
+        // Let go of the operation: at exit the runtime finalizes what one collection finds, and a
+        // finished coroutine's enumerator is only released by its Coroutine's finalizer.
+        unloading = null;
         Application.Quit();
     }
 }
