@@ -17,7 +17,12 @@ function(orvik_collect_sources OUT_SOURCES OUT_TESTS OUT_BENCHMARKS)
 endfunction()
 
 # GoogleTest's header costs most of a small test file's compile time: test targets share it
-# precompiled.
-function(orvik_precompile_test_headers target)
+# precompiled. Under the sanitizers the test files themselves build unoptimised (the engine they
+# test stays at -O1): instrumented optimisation doubles their compile time, and CI runs on two
+# cores.
+function(orvik_set_up_test_target target)
+  if(ORVIK_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector>)
 endfunction()

@@ -37,6 +37,8 @@ public class UnloadProbe : MonoBehaviour
         // Let go of the operation: at exit the runtime finalizes what one collection finds, and a
         // finished coroutine's enumerator is only released by its Coroutine's finalizer.
         unloading = null;
+        // The enumerator's current value still holds it until the next yield.
+        yield return null;
         Application.Quit();
     }
 }
