@@ -106,10 +106,11 @@ namespace OrvikEngineTests
             Assert.AreEqual(m_FreshExpiry, index[1].expires);
             Assert.IsTrue(Directory.Exists(Path.Combine(m_Root, "Temp/t@1")), "Temp is kept");
 
-            // The caches are sized by their own threads: wait for the sizes, bounded.
+            // The caches are sized by their own threads, which tell no one: poll the sizes,
+            // bounded by a generous deadline.
             Stopwatch waited = Stopwatch.StartNew();
             while ((Index()["Bundles"].bytesUsed != 7 || Index()["Other"].bytesUsed != 1) && waited.Elapsed.TotalSeconds < 60)
-                System.Threading.Thread.Sleep(1);
+                System.Threading.Thread.Yield();
             Assert.AreEqual(7, Index()["Bundles"].bytesUsed);
             Assert.AreEqual(1, Index()["Other"].bytesUsed);
 
