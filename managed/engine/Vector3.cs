@@ -60,18 +60,61 @@ namespace OrvikEngine
         public static Vector3 Right { get { return new Vector3(1f, 0f, 0f); } }
         public static Vector3 ForwardAxis { get { return new Vector3(0f, 0f, 1f); } }
 
+        // The operators work on their own copy of a and return it: the JIT copies a struct at every
+        // inlined call and return, and a new result would cost a zeroed temporary on top.
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
-        public static Vector3 operator +(Vector3 a, Vector3 b) { return new Vector3(a.x + b.x, a.y + b.y, a.z + b.z); }
+        public static Vector3 operator +(Vector3 a, Vector3 b)
+        {
+            a.x = a.x + b.x;
+            a.y = a.y + b.y;
+            a.z = a.z + b.z;
+            return a;
+        }
+
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
-        public static Vector3 operator -(Vector3 a, Vector3 b) { return new Vector3(a.x - b.x, a.y - b.y, a.z - b.z); }
+        public static Vector3 operator -(Vector3 a, Vector3 b)
+        {
+            a.x = a.x - b.x;
+            a.y = a.y - b.y;
+            a.z = a.z - b.z;
+            return a;
+        }
+
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
-        public static Vector3 operator -(Vector3 a) { return new Vector3(-a.x, -a.y, -a.z); }
+        public static Vector3 operator -(Vector3 a)
+        {
+            a.x = -a.x;
+            a.y = -a.y;
+            a.z = -a.z;
+            return a;
+        }
+
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
-        public static Vector3 operator *(Vector3 a, float d) { return new Vector3(a.x * d, a.y * d, a.z * d); }
+        public static Vector3 operator *(Vector3 a, float d)
+        {
+            a.x = a.x * d;
+            a.y = a.y * d;
+            a.z = a.z * d;
+            return a;
+        }
+
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
-        public static Vector3 operator *(float d, Vector3 a) { return new Vector3(d * a.x, d * a.y, d * a.z); }
+        public static Vector3 operator *(float d, Vector3 a)
+        {
+            a.x = d * a.x;
+            a.y = d * a.y;
+            a.z = d * a.z;
+            return a;
+        }
+
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
-        public static Vector3 operator /(Vector3 a, float d) { return new Vector3(a.x / d, a.y / d, a.z / d); }
+        public static Vector3 operator /(Vector3 a, float d)
+        {
+            a.x = a.x / d;
+            a.y = a.y / d;
+            a.z = a.z / d;
+            return a;
+        }
 
         public static bool operator ==(Vector3 a, Vector3 b)
         {
