@@ -245,16 +245,9 @@ namespace OrvikEngine
         public void Rotate(Vector3 eulerAngles, Space relativeTo)
         {
             if (relativeTo == Space.Self)
-            {
-                // One call instead of three: scripts turn objects every frame.
-                Vector3 radians = eulerAngles * Mathf.Deg2Rad;
-                if (!INTERNAL_TryRotateLocalEuler(m_CachedPtr, ref radians))
-                    INTERNAL_CALL_RotateLocalEuler(this, ref radians);
-            }
+                Rotate(eulerAngles.x, eulerAngles.y, eulerAngles.z);
             else
-            {
                 RotateAboutWorldAxes(eulerAngles);
-            }
         }
 
         void RotateAboutWorldAxes(Vector3 eulerAngles)
@@ -264,16 +257,27 @@ namespace OrvikEngine
             rotation = r * (Quaternion.Inverse(r) * q * r);
         }
 
+        // The other overloads end here. The angles travel as floats, not as a vector: each
+        // inlined level copies a vector argument field by field.
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void Rotate(float xAngle, float yAngle, float zAngle)
         {
-            Rotate(xAngle, yAngle, zAngle, Space.Self);
+            // One call instead of three: scripts turn objects every frame.
+            Vector3 radians;
+            radians.x = xAngle * Mathf.Deg2Rad;
+            radians.y = yAngle * Mathf.Deg2Rad;
+            radians.z = zAngle * Mathf.Deg2Rad;
+            if (!INTERNAL_TryRotateLocalEuler(m_CachedPtr, ref radians))
+                INTERNAL_CALL_RotateLocalEuler(this, ref radians);
         }
 
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void Rotate(float xAngle, float yAngle, float zAngle, Space relativeTo)
         {
-            Rotate(new Vector3(xAngle, yAngle, zAngle), relativeTo);
+            if (relativeTo == Space.Self)
+                Rotate(xAngle, yAngle, zAngle);
+            else
+                RotateAboutWorldAxes(new Vector3(xAngle, yAngle, zAngle));
         }
 
         public void Rotate(Vector3 axis, float angle)

@@ -86,10 +86,10 @@ namespace OrvikObjectTests
             Assert.Less(Vector3.Magnitude(expected - actual), 1e-4f, "expected " + expected + ", was " + actual);
         }
 
-        protected static void AssertSameRotation(Quaternion expected, Quaternion actual)
+        protected static void AssertSameRotation(Quaternion expected, Quaternion actual, string what = "")
         {
             Assert.Greater(Mathf.Abs(Quaternion.Dot(expected, actual)), 0.99999f,
-                           "expected " + expected + ", was " + actual);
+                           what + " expected " + expected + ", was " + actual);
         }
     }
 
@@ -396,6 +396,8 @@ namespace OrvikObjectTests
         {
             Quaternion parentRotation = Quaternion.Euler(90f, 0f, 0f);
             Quaternion q = Quaternion.Euler(0f, 90f, 0f);
+            // The vector and the float overloads take the same paths.
+            foreach (bool floats in new[] { false, true })
             foreach (int space in new[] { (int)Space.World, 2, (int)Space.Self })
             {
                 Transform parent = Make("Parent").transform;
@@ -403,9 +405,12 @@ namespace OrvikObjectTests
                 Transform child = Make("Child").transform;
                 child.parent = parent;
                 child.localRotation = Quaternion.Identity;
-                child.Rotate(new Vector3(0f, 90f, 0f), (Space)space);
+                if (floats)
+                    child.Rotate(0f, 90f, 0f, (Space)space);
+                else
+                    child.Rotate(new Vector3(0f, 90f, 0f), (Space)space);
                 Quaternion expected = space == (int)Space.Self ? parentRotation * q : q * parentRotation;
-                AssertSameRotation(expected, child.rotation);
+                AssertSameRotation(expected, child.rotation, (floats ? "floats, space " : "vector, space ") + space);
             }
 
             Transform t = Make("Axis").transform;
