@@ -136,7 +136,10 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& paths, const std
     mono_set_assemblies_path(assembliesPath.c_str());
     s_SearchPaths = paths;
 
-    mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
+    // On top of the defaults, SSA form lets the JIT drop the copies of small structs (vectors,
+    // quaternions) that inlined operators and properties pass along; it costs a little more
+    // compile time per method.
+    mono_set_defaults(0, mono_parse_default_optimizations("ssa"));
     mono_config_parse(nullptr);
     if (!configDir.empty())
     {
