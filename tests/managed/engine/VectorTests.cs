@@ -123,6 +123,33 @@ namespace OrvikEngineTests
         }
 
         [Test]
+        public void Vector3OperatorsComputeEveryComponentAndLeaveTheirOperandsAlone()
+        {
+            // The operators change their parameter's copy in place and return it: the caller's
+            // vectors must stay as they were, also when both operands are the same variable.
+            Vector3 a = new Vector3(1f, 2f, 3f);
+            Vector3 b = new Vector3(8f, 16f, 32f);
+            var cases = new[] {
+                new { what = "a + b", got = a + b, expected = new Vector3(9f, 18f, 35f) },
+                new { what = "a - b", got = a - b, expected = new Vector3(-7f, -14f, -29f) },
+                new { what = "-a", got = -a, expected = new Vector3(-1f, -2f, -3f) },
+                new { what = "a * 4", got = a * 4f, expected = new Vector3(4f, 8f, 12f) },
+                new { what = "4 * a", got = 4f * a, expected = new Vector3(4f, 8f, 12f) },
+                new { what = "b / 8", got = b / 8f, expected = new Vector3(1f, 2f, 4f) },
+                new { what = "a + a", got = a + a, expected = new Vector3(2f, 4f, 6f) },
+            };
+            foreach (var c in cases)
+                Assert.IsTrue(c.got.Equals(c.expected), c.what + ": got " + c.got.ToString("G9"));
+            Assert.IsTrue(a.Equals(new Vector3(1f, 2f, 3f)), "a afterwards: " + a.ToString("G9"));
+            Assert.IsTrue(b.Equals(new Vector3(8f, 16f, 32f)), "b afterwards: " + b.ToString("G9"));
+
+            Vector3 grown = a;
+            grown += grown * 2f;
+            Assert.IsTrue(grown.Equals(new Vector3(3f, 6f, 9f)), "grown += grown * 2: " + grown.ToString("G9"));
+            Assert.IsTrue(a.Equals(new Vector3(1f, 2f, 3f)), "a after the compound assignment");
+        }
+
+        [Test]
         public void IndexersRejectEveryOtherIndex()
         {
             Vector3 v = new Vector3(1f, 2f, 3f);
