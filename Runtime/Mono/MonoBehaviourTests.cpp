@@ -175,6 +175,17 @@ TEST_F(MonoBehaviourTest, ThrowingUpdateIsLoggedEveryFrameAndStillCalled)
     EXPECT_EQ(exceptions, 2);
 }
 
+TEST_F(MonoBehaviourTest, UpdateWithoutADirectThunkIsStillCalledInListOrder)
+{
+    GameObject& gameObject = MakeGameObject(true);
+    MonoBehaviour& value = MakeBehaviour(gameObject, "ValueUpdate");
+    MakeBehaviour(gameObject, "LifeCycleWithoutOnEnable");
+    ASSERT_EQ(value.GetScript()->GetThunks()[kScriptUpdate], nullptr);
+    Frame();
+    Frame();
+    EXPECT_EQ(TakeCallLog(), "B.Awake;B.Start;V.Update;B.Update;V.Update;B.Update;");
+}
+
 TEST_F(MonoBehaviourTest, DestroyImmediateFromOnDestroyIsRefusedWithoutRecursing)
 {
     LogModeCapture log;
