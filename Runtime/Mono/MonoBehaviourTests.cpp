@@ -175,15 +175,24 @@ TEST_F(MonoBehaviourTest, ThrowingUpdateIsLoggedEveryFrameAndStillCalled)
     EXPECT_EQ(exceptions, 2);
 }
 
-TEST_F(MonoBehaviourTest, UpdateWithoutADirectThunkIsStillCalledInListOrder)
+TEST_F(MonoBehaviourTest, UpdateCallsDeclineToTheGeneralChecks)
 {
     GameObject& gameObject = MakeGameObject(true);
     MonoBehaviour& value = MakeBehaviour(gameObject, "ValueUpdate");
     MakeBehaviour(gameObject, "LifeCycleWithoutOnEnable");
+    // A kept Update without a direct thunk is still called, in list order.
     ASSERT_EQ(value.GetScript()->GetThunks()[kScriptUpdate], nullptr);
     Frame();
     Frame();
     EXPECT_EQ(TakeCallLog(), "B.Awake;B.Start;V.Update;B.Update;V.Update;B.Update;");
+
+    // Listed behaviours of a game object whose flag reads inactive are skipped, thunk or not.
+    gameObject.SetActiveFlagInternal(false);
+    Frame();
+    EXPECT_EQ(TakeCallLog(), "");
+    gameObject.SetActiveFlagInternal(true);
+    Frame();
+    EXPECT_EQ(TakeCallLog(), "V.Update;B.Update;");
 }
 
 TEST_F(MonoBehaviourTest, DestroyImmediateFromOnDestroyIsRefusedWithoutRecursing)
