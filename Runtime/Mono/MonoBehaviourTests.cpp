@@ -11,6 +11,7 @@
 #include "Runtime/Mono/MonoManagerTestSupport.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingHostTestSupport.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,18 @@ TEST_F(MonoBehaviourTest, UpdateCallsDeclineToTheGeneralChecks)
     gameObject.SetActiveFlagInternal(true);
     Frame();
     EXPECT_EQ(TakeCallLog(), "V.Update;B.Update;");
+
+    // Re-read state leaves the game object link holding an ID until it is next resolved.
+    MonoBehaviour& listed = MakeBehaviour(gameObject, "LifeCycle");
+    Frame();
+    TakeCallLog();
+    std::vector<uint8_t> bytes;
+    WriteObjectToBuffer(listed, bytes);
+    ReadObjectFromBuffer(listed, bytes);
+    ASSERT_FALSE(listed.IsGameObjectResolved());
+    Frame();
+    EXPECT_EQ(TakeCallLog(), "A.FixedUpdate;V.Update;B.Update;A.Update;A.LateUpdate;");
+    EXPECT_EQ(listed.GetGameObjectPtr(), &gameObject);
 }
 
 TEST_F(MonoBehaviourTest, DestroyImmediateFromOnDestroyIsRefusedWithoutRecursing)
