@@ -630,17 +630,27 @@ void Transform::SendMessageToHierarchy(const MessageIdentifier& message, const M
 
 // Change notification.
 
-// The part below the transform: links resolved, and no game object that takes the message.
-static bool IsSubtreeSilent(Transform& transform)
+// This game object takes no "OnTransformChanged": its link is resolved and its mask known. A
+// mask not yet known (-1) has every bit set, so the one bit test rules it out too.
+static inline bool IsGameObjectSilent(const Transform& transform)
 {
     if (!transform.IsGameObjectResolved())
         return false;
-    if (const GameObject* gameObject = transform.GetGameObjectPtr())
-    {
-        const int messages = gameObject->GetSupportedMessages();
-        if (messages == -1 || (messages & Component::kWantsTransformChanged) != 0)
-            return false;
-    }
+    const GameObject* gameObject = transform.GetGameObjectPtr();
+    return gameObject == nullptr || (gameObject->GetSupportedMessages() & Component::kWantsTransformChanged) == 0;
+}
+
+static bool AreChildrenSilent(Transform& transform);
+
+// The transform and the part below it: links resolved, and no game object that takes the message.
+// Most transforms are leaves, which this decides without a call.
+static inline bool IsSubtreeSilent(Transform& transform)
+{
+    return IsGameObjectSilent(transform) && (transform.GetChildrenCount() == 0 || AreChildrenSilent(transform));
+}
+
+static bool AreChildrenSilent(Transform& transform)
+{
     TransformList& children = transform.GetChildrenInternal();
     for (size_t i = 0; i < children.size(); ++i)
     {
@@ -656,6 +666,52 @@ static bool IsSubtreeSilent(Transform& transform)
 bool Transform::CanChangePoseSilently()
 {
     return CanReadPoseSilently() && IsSubtreeSilent(*this);
+}
+
+// The silent forms check once and then write the value as the setters do. With no listener in the
+// subtree SendTransformChanged would only clear each cache, which ClearCachedMatrices does.
+
+bool Transform::TryGetPositionSilently(Vector3f& position) const
+{
+    if (!CanReadPoseSilently())
+        return false;
+    position = GetPosition();
+    return true;
+}
+
+bool Transform::TryGetRotationSilently(Quaternionf& rotation) const
+{
+    if (!CanReadPoseSilently())
+        return false;
+    rotation = GetRotation();
+    return true;
+}
+
+bool Transform::TrySetPositionSilently(const Vector3f& position)
+{
+    if (!CanChangePoseSilently())
+        return false;
+    m_LocalPosition = ParentInverseTransformPoint(position);
+    ClearCachedMatrices();
+    return true;
+}
+
+bool Transform::TrySetRotationSilently(const Quaternionf& rotation)
+{
+    if (!CanChangePoseSilently())
+        return false;
+    m_LocalRotation = NormalizeSafe(ParentInverseRotation(rotation));
+    ClearCachedMatrices();
+    return true;
+}
+
+bool Transform::TryRotateLocalEulerSilently(const Vector3f& radians)
+{
+    if (!CanChangePoseSilently())
+        return false;
+    m_LocalRotation = NormalizeSafe(m_LocalRotation * EulerToQuaternion(radians));
+    ClearCachedMatrices();
+    return true;
 }
 
 void Transform::SendTransformChanged(int mask)
@@ -676,9 +732,8 @@ void Transform::SendTransformChanged(int mask)
     }
 }
 
-void Transform::ClearCachedMatrices()
+void Transform::ClearChildrenCachedMatrices()
 {
-    m_HasCachedLocalToWorld = 0;
     for (size_t i = 0; i < m_Children.size(); ++i)
     {
         if (Transform* child = m_Children[i].Resolve())
