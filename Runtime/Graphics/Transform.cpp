@@ -142,20 +142,31 @@ Vector3f Transform::GetLocalEulerAngles() const
 
 // World values.
 
+// Shared by the queries and their silent forms.
+static inline Vector3f WorldPosition(const Transform& transform)
+{
+    Vector3f position = transform.GetLocalPosition();
+    for (const Transform* a = transform.GetParent(); a; a = a->GetParent())
+        position = RotateVectorByQuat(a->GetLocalRotation(), Scale(position, a->GetLocalScale())) + a->GetLocalPosition();
+    return position;
+}
+
+static inline Quaternionf WorldRotation(const Transform& transform)
+{
+    Quaternionf rotation = transform.GetLocalRotation();
+    for (const Transform* a = transform.GetParent(); a; a = a->GetParent())
+        rotation = a->GetLocalRotation() * rotation;
+    return rotation;
+}
+
 Vector3f Transform::GetPosition() const
 {
-    Vector3f position = m_LocalPosition;
-    for (const Transform* a = GetParent(); a; a = a->GetParent())
-        position = RotateVectorByQuat(a->m_LocalRotation, Scale(position, a->m_LocalScale)) + a->m_LocalPosition;
-    return position;
+    return WorldPosition(*this);
 }
 
 Quaternionf Transform::GetRotation() const
 {
-    Quaternionf rotation = m_LocalRotation;
-    for (const Transform* a = GetParent(); a; a = a->GetParent())
-        rotation = a->m_LocalRotation * rotation;
-    return rotation;
+    return WorldRotation(*this);
 }
 
 void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const
@@ -663,9 +674,15 @@ static bool AreChildrenSilent(Transform& transform)
     return true;
 }
 
+// Inline in the silent forms.
+static inline bool IsPoseChangeSilent(Transform& transform)
+{
+    return transform.CanReadPoseSilently() && IsSubtreeSilent(transform);
+}
+
 bool Transform::CanChangePoseSilently()
 {
-    return CanReadPoseSilently() && IsSubtreeSilent(*this);
+    return IsPoseChangeSilent(*this);
 }
 
 // The silent forms check once and then write the value as the setters do. With no listener in the
@@ -675,7 +692,7 @@ bool Transform::TryGetPositionSilently(Vector3f& position) const
 {
     if (!CanReadPoseSilently())
         return false;
-    position = GetPosition();
+    position = WorldPosition(*this);
     return true;
 }
 
@@ -683,13 +700,13 @@ bool Transform::TryGetRotationSilently(Quaternionf& rotation) const
 {
     if (!CanReadPoseSilently())
         return false;
-    rotation = GetRotation();
+    rotation = WorldRotation(*this);
     return true;
 }
 
 bool Transform::TrySetPositionSilently(const Vector3f& position)
 {
-    if (!CanChangePoseSilently())
+    if (!IsPoseChangeSilent(*this))
         return false;
     m_LocalPosition = ParentInverseTransformPoint(position);
     ClearCachedMatrices();
@@ -698,7 +715,7 @@ bool Transform::TrySetPositionSilently(const Vector3f& position)
 
 bool Transform::TrySetRotationSilently(const Quaternionf& rotation)
 {
-    if (!CanChangePoseSilently())
+    if (!IsPoseChangeSilent(*this))
         return false;
     m_LocalRotation = NormalizeSafe(ParentInverseRotation(rotation));
     ClearCachedMatrices();
@@ -707,7 +724,7 @@ bool Transform::TrySetRotationSilently(const Quaternionf& rotation)
 
 bool Transform::TryRotateLocalEulerSilently(const Vector3f& radians)
 {
-    if (!CanChangePoseSilently())
+    if (!IsPoseChangeSilent(*this))
         return false;
     m_LocalRotation = NormalizeSafe(m_LocalRotation * EulerToQuaternion(radians));
     ClearCachedMatrices();

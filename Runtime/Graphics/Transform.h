@@ -171,10 +171,12 @@ public:
     // calls skip the runtime's wrapper state switch only then.
     bool CanReadPoseSilently() const
     {
-        if (!m_Father.IsResolved())
-            return false;
-        const Transform* parent = m_Father.Resolve();
-        return parent == nullptr || parent->CanReadPoseSilently();
+        for (const Transform* t = this; t != nullptr; t = t->m_Father.Resolve())
+        {
+            if (!t->m_Father.IsResolved())
+                return false;
+        }
+        return true;
     }
     bool CanChangePoseSilently();
     // The hot scripting calls in one step: when the pose can be read (resp. changed) silently
