@@ -142,31 +142,38 @@ Vector3f Transform::GetLocalEulerAngles() const
 
 // World values.
 
-// Shared by the queries and their silent forms.
-static inline Vector3f WorldPosition(const Transform& transform)
+// One step of the world position walk: a point of a child's space in its parent's space.
+static inline Vector3f ToParentSpace(const Transform& parent, const Vector3f& point)
 {
-    Vector3f position = transform.GetLocalPosition();
-    for (const Transform* a = transform.GetParent(); a; a = a->GetParent())
-        position = RotateVectorByQuat(a->GetLocalRotation(), Scale(position, a->GetLocalScale())) + a->GetLocalPosition();
-    return position;
+    return RotateVectorByQuat(parent.GetLocalRotation(), Scale(point, parent.GetLocalScale())) +
+           parent.GetLocalPosition();
 }
 
-static inline Quaternionf WorldRotation(const Transform& transform)
+// World values (resp. rotations) in the space of `parent`: the value itself for a root.
+static inline Vector3f WorldToParentSpace(const Transform* parent, const Vector3f& point)
 {
-    Quaternionf rotation = transform.GetLocalRotation();
-    for (const Transform* a = transform.GetParent(); a; a = a->GetParent())
-        rotation = a->GetLocalRotation() * rotation;
-    return rotation;
+    return parent ? parent->InverseTransformPoint(point) : point;
+}
+
+static inline Quaternionf WorldToParentRotation(const Transform* parent, const Quaternionf& rotation)
+{
+    return parent ? Inverse(parent->GetRotation()) * rotation : rotation;
 }
 
 Vector3f Transform::GetPosition() const
 {
-    return WorldPosition(*this);
+    Vector3f position = m_LocalPosition;
+    for (const Transform* a = GetParent(); a; a = a->GetParent())
+        position = ToParentSpace(*a, position);
+    return position;
 }
 
 Quaternionf Transform::GetRotation() const
 {
-    return WorldRotation(*this);
+    Quaternionf rotation = m_LocalRotation;
+    for (const Transform* a = GetParent(); a; a = a->GetParent())
+        rotation = a->m_LocalRotation * rotation;
+    return rotation;
 }
 
 void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const
@@ -189,14 +196,12 @@ Vector3f Transform::GetLossyScale() const
 
 Vector3f Transform::ParentInverseTransformPoint(const Vector3f& point) const
 {
-    const Transform* parent = GetParent();
-    return parent ? parent->InverseTransformPoint(point) : point;
+    return WorldToParentSpace(GetParent(), point);
 }
 
 Quaternionf Transform::ParentInverseRotation(const Quaternionf& rotation) const
 {
-    const Transform* parent = GetParent();
-    return parent ? Inverse(parent->GetRotation()) * rotation : rotation;
+    return WorldToParentRotation(GetParent(), rotation);
 }
 
 void Transform::SetPosition(const Vector3f& position)
@@ -674,57 +679,86 @@ static bool AreChildrenSilent(Transform& transform)
     return true;
 }
 
-// Inline in the silent forms.
-static inline bool IsPoseChangeSilent(Transform& transform)
+// CanChangePoseSilently, handing back the parent (resolved by then) for the silent forms.
+inline bool Transform::IsPoseChangeSilent(Transform*& parent)
 {
-    return transform.CanReadPoseSilently() && IsSubtreeSilent(transform);
+    if (!m_Father.IsResolved())
+        return false;
+    parent = m_Father.Resolve();
+    return (parent == nullptr || parent->CanReadPoseSilently()) && IsSubtreeSilent(*this);
 }
 
 bool Transform::CanChangePoseSilently()
 {
-    return IsPoseChangeSilent(*this);
+    Transform* parent;
+    return IsPoseChangeSilent(parent);
 }
 
 // The silent forms check once and then write the value as the setters do. With no listener in the
-// subtree SendTransformChanged would only clear each cache, which ClearCachedMatrices does.
+// subtree SendTransformChanged would only clear each cache, which ClearCachedMatrices does. The
+// reads test each link as they walk up, so following it is a plain load.
 
 bool Transform::TryGetPositionSilently(Vector3f& position) const
 {
-    if (!CanReadPoseSilently())
-        return false;
-    position = WorldPosition(*this);
+    Vector3f world = m_LocalPosition;
+    for (const Transform* t = this;;)
+    {
+        if (!t->m_Father.IsResolved())
+            return false;
+        const Transform* parent = t->m_Father.Resolve();
+        if (parent == nullptr)
+            break;
+        world = ToParentSpace(*parent, world);
+        t = parent;
+    }
+    position = world;
     return true;
 }
 
 bool Transform::TryGetRotationSilently(Quaternionf& rotation) const
 {
-    if (!CanReadPoseSilently())
-        return false;
-    rotation = WorldRotation(*this);
+    Quaternionf world = m_LocalRotation;
+    for (const Transform* t = this;;)
+    {
+        if (!t->m_Father.IsResolved())
+            return false;
+        const Transform* parent = t->m_Father.Resolve();
+        if (parent == nullptr)
+            break;
+        world = parent->m_LocalRotation * world;
+        t = parent;
+    }
+    rotation = world;
     return true;
 }
 
 bool Transform::TrySetPositionSilently(const Vector3f& position)
 {
-    if (!IsPoseChangeSilent(*this))
+    Transform* parent;
+    if (!IsPoseChangeSilent(parent))
         return false;
-    m_LocalPosition = ParentInverseTransformPoint(position);
+    if (parent != nullptr)
+        m_LocalPosition = parent->InverseTransformPoint(position);
+    else
+        m_LocalPosition = position;
     ClearCachedMatrices();
     return true;
 }
 
 bool Transform::TrySetRotationSilently(const Quaternionf& rotation)
 {
-    if (!IsPoseChangeSilent(*this))
+    Transform* parent;
+    if (!IsPoseChangeSilent(parent))
         return false;
-    m_LocalRotation = NormalizeSafe(ParentInverseRotation(rotation));
+    m_LocalRotation = NormalizeSafe(WorldToParentRotation(parent, rotation));
     ClearCachedMatrices();
     return true;
 }
 
 bool Transform::TryRotateLocalEulerSilently(const Vector3f& radians)
 {
-    if (!IsPoseChangeSilent(*this))
+    Transform* parent;
+    if (!IsPoseChangeSilent(parent))
         return false;
     m_LocalRotation = NormalizeSafe(m_LocalRotation * EulerToQuaternion(radians));
     ClearCachedMatrices();

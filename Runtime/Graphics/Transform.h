@@ -226,6 +226,7 @@ private:
     // Drops every child entry after the first for the same child (logging each).
     void RemoveRepeatedChildren();
     void ClearChildrenCachedMatrices();
+    bool IsPoseChangeSilent(Transform*& parent);
 
     Matrix4x4f m_CachedLocalToWorld;
     int m_CachedTransformType;
