@@ -149,12 +149,7 @@ static inline Vector3f ToParentSpace(const Transform& parent, const Vector3f& po
            parent.GetLocalPosition();
 }
 
-// World values (resp. rotations) in the space of `parent`: the value itself for a root.
-static inline Vector3f WorldToParentSpace(const Transform* parent, const Vector3f& point)
-{
-    return parent ? parent->InverseTransformPoint(point) : point;
-}
-
+// A world rotation in the space of `parent`: the rotation itself for a root.
 static inline Quaternionf WorldToParentRotation(const Transform* parent, const Quaternionf& rotation)
 {
     return parent ? Inverse(parent->GetRotation()) * rotation : rotation;
@@ -196,7 +191,8 @@ Vector3f Transform::GetLossyScale() const
 
 Vector3f Transform::ParentInverseTransformPoint(const Vector3f& point) const
 {
-    return WorldToParentSpace(GetParent(), point);
+    const Transform* parent = GetParent();
+    return parent ? parent->InverseTransformPoint(point) : point;
 }
 
 Quaternionf Transform::ParentInverseRotation(const Quaternionf& rotation) const
