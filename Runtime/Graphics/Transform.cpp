@@ -648,7 +648,7 @@ static inline bool IsGameObjectSilent(const Transform& transform)
 {
     if (!transform.IsGameObjectResolved())
         return false;
-    const GameObject* gameObject = transform.GetGameObjectPtr();
+    const GameObject* gameObject = transform.GetResolvedGameObjectPtr();
     return gameObject == nullptr || (gameObject->GetSupportedMessages() & Component::kWantsTransformChanged) == 0;
 }
 
@@ -668,7 +668,7 @@ static bool AreChildrenSilent(Transform& transform)
     {
         if (!children[i].IsResolved())
             return false;
-        Transform* child = children[i].Resolve();
+        Transform* child = children[i].GetResolved();
         if (child != nullptr && !IsSubtreeSilent(*child))
             return false;
     }
@@ -680,7 +680,7 @@ inline bool Transform::IsPoseChangeSilent(Transform*& parent)
 {
     if (!m_Father.IsResolved())
         return false;
-    parent = m_Father.Resolve();
+    parent = m_Father.GetResolved();
     return (parent == nullptr || parent->CanReadPoseSilently()) && IsSubtreeSilent(*this);
 }
 
@@ -692,7 +692,7 @@ bool Transform::CanChangePoseSilently()
 
 // The silent forms check once and then write the value as the setters do. With no listener in the
 // subtree SendTransformChanged would only clear each cache, which ClearCachedMatrices does. The
-// reads test each link as they walk up, so following it is a plain load.
+// links are tested as they are followed, so following one is a plain load.
 
 bool Transform::TryGetPositionSilently(Vector3f& position) const
 {
@@ -701,7 +701,7 @@ bool Transform::TryGetPositionSilently(Vector3f& position) const
     {
         if (!t->m_Father.IsResolved())
             return false;
-        const Transform* parent = t->m_Father.Resolve();
+        const Transform* parent = t->m_Father.GetResolved();
         if (parent == nullptr)
             break;
         world = ToParentSpace(*parent, world);
@@ -718,7 +718,7 @@ bool Transform::TryGetRotationSilently(Quaternionf& rotation) const
     {
         if (!t->m_Father.IsResolved())
             return false;
-        const Transform* parent = t->m_Father.Resolve();
+        const Transform* parent = t->m_Father.GetResolved();
         if (parent == nullptr)
             break;
         world = parent->m_LocalRotation * world;

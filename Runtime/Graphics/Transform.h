@@ -171,7 +171,7 @@ public:
     // calls skip the runtime's wrapper state switch only then.
     bool CanReadPoseSilently() const
     {
-        for (const Transform* t = this; t != nullptr; t = t->m_Father.Resolve())
+        for (const Transform* t = this; t != nullptr; t = t->m_Father.GetResolved())
         {
             if (!t->m_Father.IsResolved())
                 return false;
