@@ -49,6 +49,8 @@ public:
     int GetGameObjectInstanceID() const { return m_GameObject.GetInstanceID(); }
     // True once the link holds a pointer: GetGameObjectPtr then neither looks up nor loads.
     bool IsGameObjectResolved() const { return m_GameObject.IsResolved(); }
+    // GetGameObjectPtr for a resolved link, as a plain read: hot paths check IsGameObjectResolved first.
+    GameObject* GetResolvedGameObjectPtr() const { return m_GameObject.GetResolved(); }
     // True when the component has a game object and that game object is active.
     bool IsActive() const;
     // GameObject::SendMessageToComponents on the game object; nothing without one.

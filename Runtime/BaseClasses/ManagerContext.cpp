@@ -6,11 +6,10 @@
 
 #include <string>
 
+ManagerContext ManagerContext::s_Context;
+
 namespace
 {
-// Constant-initialised: every slot is empty before static constructors run.
-ManagerContext s_ManagerContext;
-
 const char* const kSlotClassNames[ManagerContext::kManagerCount] = {
     "PlayerSettings",      "InputManager",          "TagManager",
     "AudioManager",        "ScriptMapper",          "MonoManager",
@@ -55,27 +54,8 @@ void ManagerContext::ClearManager(const GameManager* manager)
     }
 }
 
-ManagerContext& GetManagerContext()
+GameManager* ReportManagerSlotOutOfRange(int slot)
 {
-    return s_ManagerContext;
-}
-
-GameManager* GetManagerFromContext(int slot)
-{
-    return GetManagerPtrFromContext(slot);
-}
-
-// Scripts reach the time manager through here several times per behaviour and frame: the range
-// test comes first so that only a bad slot pays for the error path.
-GameManager* GetManagerPtrFromContext(int slot)
-{
-    if (slot >= 0 && slot < ManagerContext::kManagerCount)
-        return s_ManagerContext.GetManager(slot);
-    IsValidSlot(slot); // logs the bad slot
+    IsValidSlot(slot);
     return nullptr;
-}
-
-GameManager* GetGameManagerIfExists(int slot)
-{
-    return GetManagerPtrFromContext(slot);
 }

@@ -54,14 +54,39 @@ public:
     // Clears every slot that holds the manager (its destructor calls this).
     void ClearManager(const GameManager* manager);
 
+    // The one table. Constant-initialised: every slot is empty before static constructors run.
+    static ManagerContext s_Context;
+
 private:
     GameManager* m_Managers[kManagerCount];
     int m_ManagerClassIDs[kManagerCount];
 };
 
-ManagerContext& GetManagerContext();
-// The manager in a slot; its callers run only while the slot is filled.
-GameManager* GetManagerFromContext(int slot);
+// Logs the bad slot; gives null.
+GameManager* ReportManagerSlotOutOfRange(int slot);
+
+inline ManagerContext& GetManagerContext()
+{
+    return ManagerContext::s_Context;
+}
+
 // The same read for callers that test for null; a slot out of range logs an error and gives null.
-GameManager* GetManagerPtrFromContext(int slot);
-GameManager* GetGameManagerIfExists(int slot);
+// Inline because scripts reach the time manager through here several times per behaviour and
+// frame: with a fixed slot the range test folds away and the read is a single load.
+inline GameManager* GetManagerPtrFromContext(int slot)
+{
+    if (static_cast<unsigned>(slot) < static_cast<unsigned>(ManagerContext::kManagerCount))
+        return ManagerContext::s_Context.GetManager(slot);
+    return ReportManagerSlotOutOfRange(slot);
+}
+
+// The manager in a slot; its callers run only while the slot is filled.
+inline GameManager* GetManagerFromContext(int slot)
+{
+    return GetManagerPtrFromContext(slot);
+}
+
+inline GameManager* GetGameManagerIfExists(int slot)
+{
+    return GetManagerPtrFromContext(slot);
+}

@@ -133,42 +133,27 @@ static Vector3f OrvikEngine_Transform_INTERNAL_CALL_TransformPoint(ScriptingObje
 // ordinary call instead (which raises for a dead receiver).
 static mono_bool OrvikEngine_Transform_INTERNAL_TryGetPosition(Transform* transform, Vector3f* value)
 {
-    if (transform == nullptr || !transform->CanReadPoseSilently())
-        return false;
-    *value = transform->GetPosition();
-    return true;
+    return transform != nullptr && transform->TryGetPositionSilently(*value);
 }
 
 static mono_bool OrvikEngine_Transform_INTERNAL_TryGetRotation(Transform* transform, Quaternionf* value)
 {
-    if (transform == nullptr || !transform->CanReadPoseSilently())
-        return false;
-    *value = transform->GetRotation();
-    return true;
+    return transform != nullptr && transform->TryGetRotationSilently(*value);
 }
 
 static mono_bool OrvikEngine_Transform_INTERNAL_TryRotateLocalEuler(Transform* transform, const Vector3f* radians)
 {
-    if (transform == nullptr || !transform->CanChangePoseSilently())
-        return false;
-    transform->SetLocalRotation(transform->GetLocalRotation() * EulerToQuaternion(*radians));
-    return true;
+    return transform != nullptr && transform->TryRotateLocalEulerSilently(*radians);
 }
 
 static mono_bool OrvikEngine_Transform_INTERNAL_TrySetPosition(Transform* transform, const Vector3f* value)
 {
-    if (transform == nullptr || !transform->CanChangePoseSilently())
-        return false;
-    transform->SetPosition(*value);
-    return true;
+    return transform != nullptr && transform->TrySetPositionSilently(*value);
 }
 
 static mono_bool OrvikEngine_Transform_INTERNAL_TrySetRotation(Transform* transform, const Quaternionf* value)
 {
-    if (transform == nullptr || !transform->CanChangePoseSilently())
-        return false;
-    transform->SetRotation(*value);
-    return true;
+    return transform != nullptr && transform->TrySetRotationSilently(*value);
 }
 
 static void OrvikEngine_Transform_INTERNAL_get_localEulerAngles(ScriptingObject* self, Vector3f* value)

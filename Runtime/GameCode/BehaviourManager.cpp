@@ -17,7 +17,7 @@ UpdateManager* s_UpdateManager = nullptr;
 // behaviour), and the next member, loaded that way a call earlier, starts loading what its call
 // reads. The walk starts afresh from the current list each time, so members that a call removed
 // are never touched.
-void BaseBehaviourManager::PrefetchAhead(const BehaviourList& remaining, const BehaviourListNode& current)
+inline void BaseBehaviourManager::PrefetchAhead(const BehaviourList& remaining, const BehaviourListNode& current)
 {
     const BehaviourListNode* next = remaining.GetNextOf(current);
     if (next == nullptr)

@@ -142,11 +142,24 @@ Vector3f Transform::GetLocalEulerAngles() const
 
 // World values.
 
+// One step of the world position walk: a point of a child's space in its parent's space.
+static inline Vector3f ToParentSpace(const Transform& parent, const Vector3f& point)
+{
+    return RotateVectorByQuat(parent.GetLocalRotation(), Scale(point, parent.GetLocalScale())) +
+           parent.GetLocalPosition();
+}
+
+// A world rotation in the space of `parent`: the rotation itself for a root.
+static inline Quaternionf WorldToParentRotation(const Transform* parent, const Quaternionf& rotation)
+{
+    return parent ? Inverse(parent->GetRotation()) * rotation : rotation;
+}
+
 Vector3f Transform::GetPosition() const
 {
     Vector3f position = m_LocalPosition;
     for (const Transform* a = GetParent(); a; a = a->GetParent())
-        position = RotateVectorByQuat(a->m_LocalRotation, Scale(position, a->m_LocalScale)) + a->m_LocalPosition;
+        position = ToParentSpace(*a, position);
     return position;
 }
 
@@ -184,8 +197,7 @@ Vector3f Transform::ParentInverseTransformPoint(const Vector3f& point) const
 
 Quaternionf Transform::ParentInverseRotation(const Quaternionf& rotation) const
 {
-    const Transform* parent = GetParent();
-    return parent ? Inverse(parent->GetRotation()) * rotation : rotation;
+    return WorldToParentRotation(GetParent(), rotation);
 }
 
 void Transform::SetPosition(const Vector3f& position)
@@ -630,32 +642,123 @@ void Transform::SendMessageToHierarchy(const MessageIdentifier& message, const M
 
 // Change notification.
 
-// The part below the transform: links resolved, and no game object that takes the message.
-static bool IsSubtreeSilent(Transform& transform)
+// This game object takes no "OnTransformChanged": its link is resolved and its mask known. A
+// mask not yet known (-1) has every bit set, so the one bit test rules it out too.
+static inline bool IsGameObjectSilent(const Transform& transform)
 {
     if (!transform.IsGameObjectResolved())
         return false;
-    if (const GameObject* gameObject = transform.GetGameObjectPtr())
-    {
-        const int messages = gameObject->GetSupportedMessages();
-        if (messages == -1 || (messages & Component::kWantsTransformChanged) != 0)
-            return false;
-    }
+    const GameObject* gameObject = transform.GetResolvedGameObjectPtr();
+    return gameObject == nullptr || (gameObject->GetSupportedMessages() & Component::kWantsTransformChanged) == 0;
+}
+
+static bool AreChildrenSilent(Transform& transform);
+
+// The transform and the part below it: links resolved, and no game object that takes the message.
+// Most transforms are leaves, which this decides without a call.
+static inline bool IsSubtreeSilent(Transform& transform)
+{
+    return IsGameObjectSilent(transform) && (transform.GetChildrenCount() == 0 || AreChildrenSilent(transform));
+}
+
+static bool AreChildrenSilent(Transform& transform)
+{
     TransformList& children = transform.GetChildrenInternal();
     for (size_t i = 0; i < children.size(); ++i)
     {
         if (!children[i].IsResolved())
             return false;
-        Transform* child = children[i].Resolve();
+        Transform* child = children[i].GetResolved();
         if (child != nullptr && !IsSubtreeSilent(*child))
             return false;
     }
     return true;
 }
 
+// CanChangePoseSilently, handing back the parent (resolved by then) for the silent forms.
+inline bool Transform::IsPoseChangeSilent(Transform*& parent)
+{
+    if (!m_Father.IsResolved())
+        return false;
+    parent = m_Father.GetResolved();
+    return (parent == nullptr || parent->CanReadPoseSilently()) && IsSubtreeSilent(*this);
+}
+
 bool Transform::CanChangePoseSilently()
 {
-    return CanReadPoseSilently() && IsSubtreeSilent(*this);
+    Transform* parent;
+    return IsPoseChangeSilent(parent);
+}
+
+// The silent forms check once and then write the value as the setters do. With no listener in the
+// subtree SendTransformChanged would only clear each cache, which ClearCachedMatrices does. The
+// links are tested as they are followed, so following one is a plain load.
+
+bool Transform::TryGetPositionSilently(Vector3f& position) const
+{
+    Vector3f world = m_LocalPosition;
+    for (const Transform* t = this;;)
+    {
+        if (!t->m_Father.IsResolved())
+            return false;
+        const Transform* parent = t->m_Father.GetResolved();
+        if (parent == nullptr)
+            break;
+        world = ToParentSpace(*parent, world);
+        t = parent;
+    }
+    position = world;
+    return true;
+}
+
+bool Transform::TryGetRotationSilently(Quaternionf& rotation) const
+{
+    Quaternionf world = m_LocalRotation;
+    for (const Transform* t = this;;)
+    {
+        if (!t->m_Father.IsResolved())
+            return false;
+        const Transform* parent = t->m_Father.GetResolved();
+        if (parent == nullptr)
+            break;
+        world = parent->m_LocalRotation * world;
+        t = parent;
+    }
+    rotation = world;
+    return true;
+}
+
+bool Transform::TrySetPositionSilently(const Vector3f& position)
+{
+    Transform* parent;
+    if (!IsPoseChangeSilent(parent))
+        return false;
+    if (parent != nullptr)
+        m_LocalPosition = parent->InverseTransformPoint(position);
+    else
+        m_LocalPosition = position;
+    ClearCachedMatrices();
+    return true;
+}
+
+bool Transform::TrySetRotationSilently(const Quaternionf& rotation)
+{
+    Transform* parent;
+    if (!IsPoseChangeSilent(parent))
+        return false;
+    m_LocalRotation = NormalizeSafe(WorldToParentRotation(parent, rotation));
+    ClearCachedMatrices();
+    return true;
+}
+
+bool Transform::TryRotateLocalEulerSilently(const Vector3f& radians)
+{
+    Transform* parent;
+    if (!IsPoseChangeSilent(parent))
+        return false;
+    m_LocalRotation = NormalizeSafe(m_LocalRotation * EulerToQuaternion(radians));
+    ClearCachedMatrices();
+    return true;
 }
 
 void Transform::SendTransformChanged(int mask)
@@ -676,9 +779,8 @@ void Transform::SendTransformChanged(int mask)
     }
 }
 
-void Transform::ClearCachedMatrices()
+void Transform::ClearChildrenCachedMatrices()
 {
-    m_HasCachedLocalToWorld = 0;
     for (size_t i = 0; i < m_Children.size(); ++i)
     {
         if (Transform* child = m_Children[i].Resolve())

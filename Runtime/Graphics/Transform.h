@@ -171,13 +171,31 @@ public:
     // calls skip the runtime's wrapper state switch only then.
     bool CanReadPoseSilently() const
     {
-        if (!m_Father.IsResolved())
-            return false;
-        const Transform* parent = m_Father.Resolve();
-        return parent == nullptr || parent->CanReadPoseSilently();
+        for (const Transform* t = this; t != nullptr; t = t->m_Father.GetResolved())
+        {
+            if (!t->m_Father.IsResolved())
+                return false;
+        }
+        return true;
     }
     bool CanChangePoseSilently();
-    void ClearCachedMatrices(); // this transform and all below it; sends nothing
+    // The hot scripting calls in one step: when the pose can be read (resp. changed) silently
+    // they do what GetPosition, GetRotation, SetPosition, SetRotation and
+    // SetLocalRotation(GetLocalRotation() * EulerToQuaternion(radians)) do, with the same results,
+    // and answer true; otherwise they change nothing and answer false. A silent change has no one
+    // to tell, so it only clears the caches below.
+    bool TryGetPositionSilently(Vector3f& position) const;
+    bool TryGetRotationSilently(Quaternionf& rotation) const;
+    bool TrySetPositionSilently(const Vector3f& position);
+    bool TrySetRotationSilently(const Quaternionf& rotation);
+    bool TryRotateLocalEulerSilently(const Vector3f& radians);
+    // This transform and all below it; sends nothing. Inline for the common leaf.
+    void ClearCachedMatrices()
+    {
+        m_HasCachedLocalToWorld = 0;
+        if (!m_Children.empty())
+            ClearChildrenCachedMatrices();
+    }
     void RecalculateTransformType();
     int GetTransformType() const { return m_InternalTransformType; }
 
@@ -207,6 +225,8 @@ private:
     bool IsOnParentLoop() const;
     // Drops every child entry after the first for the same child (logging each).
     void RemoveRepeatedChildren();
+    void ClearChildrenCachedMatrices();
+    bool IsPoseChangeSilent(Transform*& parent);
 
     Matrix4x4f m_CachedLocalToWorld;
     int m_CachedTransformType;

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -414,6 +416,161 @@ TEST_F(TransformTest, PoseChangesAreSilentOnlyWithResolvedLinksAndNoListenerBelo
     EXPECT_FALSE(copy->CanChangePoseSilently());
     EXPECT_EQ(child, copy->GetParent());
     EXPECT_TRUE(copy->CanReadPoseSilently());
+}
+
+namespace
+{
+template <class T> ::testing::AssertionResult SameBits(const T& expected, const T& actual)
+{
+    if (std::memcmp(&expected, &actual, sizeof(T)) == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the bits differ";
+}
+
+struct PoseBits
+{
+    Quaternionf m_Rotation;
+    Vector3f m_Position;
+    Vector3f m_Scale;
+};
+
+PoseBits LocalPose(const Transform& t)
+{
+    return PoseBits{t.GetLocalRotation(), t.GetLocalPosition(), t.GetLocalScale()};
+}
+} // namespace
+
+// The one-step forms the scripting calls use must leave what the ordinary calls leave: the same
+// bits in the local pose and fresh matrices everywhere below the changed transform.
+TEST_F(TransformTest, SilentFormsLeaveTheOrdinaryCallsResultsBitForBit)
+{
+    auto makeChain = [this](const char* name) {
+        std::vector<Transform*> chain;
+        chain.push_back(Make(name));
+        chain[0]->SetLocalTRS(Vector3f(1, 2, 3), Euler(0.3f, 0.5f, -0.2f), Vector3f(2, 1, 0.5f));
+        chain.push_back(Make("Middle", chain[0]));
+        chain[1]->SetLocalTRS(Vector3f(-4, 0.5f, 2), Euler(-0.7f, 0.1f, 0.9f), Vector3f(1, 1, 1));
+        chain.push_back(Make("Leaf", chain[1]));
+        chain[2]->SetLocalTRS(Vector3f(0.25f, -1, 3), Euler(0.2f, -1.1f, 0.4f), Vector3f(3, 3, 3));
+        return chain;
+    };
+    const std::vector<Transform*> silent = makeChain("Silent");
+    const std::vector<Transform*> ordinary = makeChain("Ordinary");
+
+    struct Case
+    {
+        const char* m_Name;
+        bool (*m_Silent)(Transform&);
+        void (*m_Ordinary)(Transform&);
+    };
+    const Case cases[] = {
+        {"position", [](Transform& t) { return t.TrySetPositionSilently(Vector3f(5, -1, 2)); },
+         [](Transform& t) { t.SetPosition(Vector3f(5, -1, 2)); }},
+        {"rotation (not unit)", [](Transform& t) { return t.TrySetRotationSilently(Quaternionf(0.1f, 0.7f, -0.2f, 0.9f)); },
+         [](Transform& t) { t.SetRotation(Quaternionf(0.1f, 0.7f, -0.2f, 0.9f)); }},
+        {"turn about y", [](Transform& t) { return t.TryRotateLocalEulerSilently(Vector3f(0, 0.25f, 0)); },
+         [](Transform& t) { t.SetLocalRotation(t.GetLocalRotation() * EulerToQuaternion(Vector3f(0, 0.25f, 0))); }},
+        {"turn about all axes", [](Transform& t) { return t.TryRotateLocalEulerSilently(Vector3f(0.1f, -0.3f, 2)); },
+         [](Transform& t) { t.SetLocalRotation(t.GetLocalRotation() * EulerToQuaternion(Vector3f(0.1f, -0.3f, 2))); }},
+    };
+    for (size_t target = 0; target < silent.size(); ++target)
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.m_Name) + " of transform " + std::to_string(target));
+            Matrix4x4f ignored;
+            for (size_t i = 0; i < silent.size(); ++i)
+                silent[i]->GetLocalToWorldMatrix(ignored); // fills every cache, to be cleared below the change
+            ASSERT_TRUE(c.m_Silent(*silent[target]));
+            c.m_Ordinary(*ordinary[target]);
+            for (size_t i = 0; i < silent.size(); ++i)
+            {
+                EXPECT_TRUE(SameBits(LocalPose(*ordinary[i]), LocalPose(*silent[i]))) << "local pose of " << i;
+                Matrix4x4f expected, actual;
+                EXPECT_EQ(ordinary[i]->GetLocalToWorldMatrix(expected), silent[i]->GetLocalToWorldMatrix(actual));
+                EXPECT_TRUE(SameBits(expected, actual)) << "world matrix of " << i;
+                Vector3f position;
+                Quaternionf rotation;
+                ASSERT_TRUE(silent[i]->TryGetPositionSilently(position));
+                ASSERT_TRUE(silent[i]->TryGetRotationSilently(rotation));
+                EXPECT_TRUE(SameBits(ordinary[i]->GetPosition(), position)) << "world position of " << i;
+                EXPECT_TRUE(SameBits(ordinary[i]->GetRotation(), rotation)) << "world rotation of " << i;
+            }
+        }
+    }
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+// Where a change must be told to someone or a link must be looked up first, the one-step forms
+// answer false and change nothing, so that the ordinary call does the work.
+TEST_F(TransformTest, SilentFormsDeclineWhereAChangeMustBeToldOrALinkLookedUp)
+{
+    Transform* unresolvedChildParent = Make("UnresolvedChild");
+    struct Case
+    {
+        const char* m_Name;
+        std::function<Transform*()> m_Setup;
+        bool m_ReadDeclines;
+    };
+    const Case cases[] = {
+        {"listener on the transform itself", [&] { return Make("Self", nullptr, true); }, false},
+        {"listener on a grandchild",
+         [&] {
+             Transform* root = Make("Root");
+             Make("Listening", Make("Child", root), true);
+             return root;
+         },
+         false},
+        {"child link not resolved",
+         [&] {
+             unresolvedChildParent->GetChildrenInternal().push_back(LazyPPtr<Transform>());
+             unresolvedChildParent->GetChildrenInternal().back().SetInstanceID(Make("Elsewhere")->GetInstanceID());
+             return unresolvedChildParent;
+         },
+         false},
+        {"mask not known (inactive game object)",
+         [&] {
+             Transform* t = Make("Inactive");
+             t->GetGameObjectPtr()->Deactivate(0);
+             t->GetGameObjectPtr()->UpdateSupportedMessages();
+             EXPECT_EQ(-1, t->GetGameObjectPtr()->GetSupportedMessages());
+             return t;
+         },
+         false},
+        {"parent and game object links not resolved (read back)",
+         [&] {
+             Transform* original = Make("Original", Make("Parent"));
+             std::vector<uint8_t> bytes;
+             WriteObjectToBuffer(*original, bytes);
+             Transform* copy = static_cast<Transform*>(
+                 CreateObjectFromClassId(kClassIDTransform, 0, nullptr, kCreateObjectDefault));
+             m_Objects.push_back(copy);
+             ReadObjectFromBuffer(*copy, bytes);
+             return copy;
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        Transform* t = c.m_Setup();
+        const PoseBits before = LocalPose(*t);
+        EXPECT_FALSE(t->TrySetPositionSilently(Vector3f(1, 2, 3)));
+        EXPECT_FALSE(t->TrySetRotationSilently(Euler(0, 1, 0)));
+        EXPECT_FALSE(t->TryRotateLocalEulerSilently(Vector3f(0, 0.5f, 0)));
+        EXPECT_TRUE(SameBits(before, LocalPose(*t)));
+        Vector3f position(7, 7, 7);
+        Quaternionf rotation(7, 7, 7, 7);
+        EXPECT_EQ(!c.m_ReadDeclines, t->TryGetPositionSilently(position));
+        EXPECT_EQ(!c.m_ReadDeclines, t->TryGetRotationSilently(rotation));
+        if (c.m_ReadDeclines)
+        {
+            EXPECT_TRUE(SameBits(Vector3f(7, 7, 7), position));
+            EXPECT_TRUE(SameBits(Quaternionf(7, 7, 7, 7), rotation));
+        }
+        EXPECT_TRUE(TakeMessages().empty());
+    }
+    unresolvedChildParent->GetChildrenInternal().pop_back();
 }
 
 TEST_F(TransformTest, PathLookupMatchesWholeNamesAndTriesOnlyTheFirstOfDuplicates)

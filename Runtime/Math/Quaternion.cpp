@@ -5,6 +5,8 @@
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Matrix4x4.h"
 
+#include <cmath>
+
 Quaternionf Slerp(const Quaternionf& a, const Quaternionf& b, float t)
 {
     float cosAngle = Dot(a, b);
@@ -44,8 +46,8 @@ void QuaternionToAxisAngle(const Quaternionf& q, Vector3f* axis, float* angle)
         *axis = Vector3f(q.x, q.y, q.z) / sqrtf(1.0f - q.w * q.w);
 }
 
-// Sine and cosine of half the angle. Scripts mostly turn about one axis, so a zero angle skips
-// the library call with the same answer: sin(+-0) = +-0, cos(0) = 1.
+// Sine and cosine of half the angle. A zero angle skips the library call with the same answer:
+// sin(+-0) = +-0, cos(0) = 1.
 static inline void HalfAngleSinCos(float angle, float& s, float& c)
 {
     const float half = angle * 0.5f;
@@ -59,7 +61,7 @@ static inline void HalfAngleSinCos(float angle, float& s, float& c)
     c = cosf(half);
 }
 
-Quaternionf EulerToQuaternion(const Vector3f& euler)
+Quaternionf EulerToQuaternionProduct(const Vector3f& euler)
 {
     float cx, sx, cy, sy, cz, sz;
     HalfAngleSinCos(euler.x, sx, cx);

@@ -6,6 +6,8 @@
 
 #include "Runtime/Math/Vector3.h"
 
+#include <cmath>
+
 class Matrix3x3f;
 class Matrix4x4f;
 
@@ -130,9 +132,35 @@ Quaternionf AxisAngleToQuaternionSafe(const Vector3f& axis, float angle);
 // is below 1e-6. q must be a unit quaternion.
 void QuaternionToAxisAngle(const Quaternionf& q, Vector3f* axis, float* angle);
 
+// EulerToQuaternion computed as its definition says, three factors multiplied.
+Quaternionf EulerToQuaternionProduct(const Vector3f& euler);
+
 // The rotation of the Euler angles (x, y, z) in radians: qY(y) * qX(x) * qZ(z), that is about
 // z first, then x, then y, all axes fixed. Not renormalised.
-Quaternionf EulerToQuaternion(const Vector3f& euler);
+inline Quaternionf EulerToQuaternion(const Vector3f& euler)
+{
+    // Scripts mostly turn about one axis. The two other factors are then identities with
+    // signed-zero vector parts, and a product with such a factor (on either side) is bit for bit
+    // the other factor when that one is finite and has no -0 component: each of its components
+    // is taken times 1, and every other term is a signed zero, which changes neither a non-zero
+    // value nor +0 (+0 + -0 = +0). The factor of a finite non-zero half angle qualifies: the sine
+    // and cosine of a non-zero float are never zero, and its other components are +0. Infinite
+    // and NaN angles take the products.
+    const float hx = euler.x * 0.5f, hy = euler.y * 0.5f, hz = euler.z * 0.5f;
+    const int turning = (hx != 0.0f) + (hy != 0.0f) + (hz != 0.0f);
+    if (turning == 1)
+    {
+        const int axis = hx != 0.0f ? 0 : hy != 0.0f ? 1 : 2;
+        const float half = axis == 0 ? hx : axis == 1 ? hy : hz;
+        if (std::isfinite(half))
+        {
+            float s, c;
+            sincosf(half, &s, &c); // what separate sinf and cosf calls are compiled to
+            return Quaternionf(axis == 0 ? s : 0.0f, axis == 1 ? s : 0.0f, axis == 2 ? s : 0.0f, c);
+        }
+    }
+    return EulerToQuaternionProduct(euler);
+}
 
 // Euler angles in radians, each in [0, 2π) up to the tolerance of the wrap (see MatrixToEuler).
 Vector3f QuaternionToEuler(const Quaternionf& q);

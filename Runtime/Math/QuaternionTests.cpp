@@ -5,6 +5,9 @@
 #include "Runtime/Math/Quaternion.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -77,6 +80,41 @@ TEST(Quaternion, EulerOrderIsZThenXThenY)
 
     ExpectVectorNear(Vector3f::xAxis, RotateVectorByQuat(EulerToQuaternion(Vector3f(0, kPI / 2, 0)), Vector3f::zAxis),
                      1e-6f);
+}
+
+// Every combination of awkward angles gives the same bits as the plain definition, three
+// factors multiplied: signed zeros, a half angle that underflows to zero, tiny and huge angles,
+// negative cosines, infinities and NaN (NaN components compare as NaN).
+TEST(Quaternion, EulerConversionMatchesTheThreeFactorProductBitForBit)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {0.0f, -0.0f, 1e-45f, -1e-30f, 0.25f, -2.5f, 4.0f, 1e6f, inf, -inf,
+                            std::numeric_limits<float>::quiet_NaN()};
+    auto reference = [](const Vector3f& e) {
+        const Quaternionf qX(sinf(e.x * 0.5f), 0.0f, 0.0f, cosf(e.x * 0.5f));
+        const Quaternionf qY(0.0f, sinf(e.y * 0.5f), 0.0f, cosf(e.y * 0.5f));
+        const Quaternionf qZ(0.0f, 0.0f, sinf(e.z * 0.5f), cosf(e.z * 0.5f));
+        return (qY * qX) * qZ;
+    };
+    for (float x : values)
+    {
+        for (float y : values)
+        {
+            for (float z : values)
+            {
+                const Vector3f euler(x, y, z);
+                const Quaternionf expected = reference(euler), actual = EulerToQuaternion(euler);
+                for (int i = 0; i < 4; ++i)
+                {
+                    // Which NaN comes out depends on the compiler's operand order; that it is NaN does not.
+                    const bool same = std::isnan(expected[i]) ? std::isnan(actual[i])
+                                                              : std::memcmp(&expected[i], &actual[i], sizeof(float)) == 0;
+                    EXPECT_TRUE(same) << "(" << x << ", " << y << ", " << z << ") component " << i << ": "
+                                      << expected[i] << " expected, " << actual[i] << " actual";
+                }
+            }
+        }
+    }
 }
 
 TEST(Quaternion, QuaternionToEulerWrapsIntoZeroToTwoPi)

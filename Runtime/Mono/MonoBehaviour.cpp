@@ -738,28 +738,53 @@ void MonoBehaviour::PrefetchForUpdate() const
     }
 }
 
-void MonoBehaviour::Update()
+// The update passes call this for every listed behaviour, every frame, so the common case reads
+// each member once and calls the thunk straight from here: Start has run (so calling it now does
+// nothing), the instance is there, the entry has a direct thunk, which the script builds only for
+// a method it kept (so GetMethod answers it too), and the game object link is resolved and active.
+// Whatever fails declines to the general path, which makes the same checks one by one (resolving
+// the link if need be) and ends in the same call or none. Kept out of line so that the common
+// case saves few registers.
+inline void MonoBehaviour::CallUpdateEntry(int index)
+{
+    MonoObject* instance = GetInstance();
+    const MonoScript::ThunkTable* thunks = m_Thunks;
+    if (!m_DidStart || instance == nullptr || thunks == nullptr || static_cast<size_t>(index) >= thunks->size() ||
+        !IsGameObjectResolved())
+        return CallUpdateEntryGeneral(index);
+    const ScriptMethodThunk thunk = (*thunks)[index];
+    const GameObject* gameObject = GetResolvedGameObjectPtr();
+    if (thunk == nullptr || gameObject == nullptr || !gameObject->IsActive())
+        return CallUpdateEntryGeneral(index);
+    const int instanceID = GetInstanceID();
+    MonoException* thrown = nullptr;
+    thunk(instance, &thrown);
+    // The behaviour may be gone now: only its saved ID is used.
+    if (thrown != nullptr)
+        LogManagedException(reinterpret_cast<MonoObject*>(thrown), instanceID, "");
+}
+
+__attribute__((noinline)) void MonoBehaviour::CallUpdateEntryGeneral(int index)
 {
     if (GetInstance() == nullptr)
         return;
     CallStart();
-    CallMethodIfActive(kScriptUpdate);
+    CallMethodIfActive(index);
+}
+
+void MonoBehaviour::Update()
+{
+    CallUpdateEntry(kScriptUpdate);
 }
 
 void MonoBehaviour::FixedUpdate()
 {
-    if (GetInstance() == nullptr)
-        return;
-    CallStart();
-    CallMethodIfActive(kScriptFixedUpdate);
+    CallUpdateEntry(kScriptFixedUpdate);
 }
 
 void MonoBehaviour::LateUpdate()
 {
-    if (GetInstance() == nullptr)
-        return;
-    CallStart();
-    CallMethodIfActive(kScriptLateUpdate);
+    CallUpdateEntry(kScriptLateUpdate);
 }
 
 int MonoBehaviour::GetSupportedMessagesMask() const

@@ -137,6 +137,9 @@ protected:
     ~MonoBehaviour() override;
 
 private:
+    // Update, FixedUpdate or LateUpdate: Start first, then the entry when the game object is active.
+    void CallUpdateEntry(int index);
+    void CallUpdateEntryGeneral(int index);
     void InvokeEntry(int index);
     void ReportUnusableScript(const MonoScript* script) const;
     CoroutineRecord* StartEnumerator(MonoMethod* method, MonoObject* enumerator, const char* failureText);

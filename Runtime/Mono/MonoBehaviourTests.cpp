@@ -11,6 +11,7 @@
 #include "Runtime/Mono/MonoManagerTestSupport.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingHostTestSupport.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +174,38 @@ TEST_F(MonoBehaviourTest, ThrowingUpdateIsLoggedEveryFrameAndStillCalled)
     for (const std::string& message : log.Take())
         exceptions += message.find("InvalidOperationException: update failed") != std::string::npos;
     EXPECT_EQ(exceptions, 2);
+}
+
+TEST_F(MonoBehaviourTest, UpdateCallsDeclineToTheGeneralChecks)
+{
+    GameObject& gameObject = MakeGameObject(true);
+    MonoBehaviour& value = MakeBehaviour(gameObject, "ValueUpdate");
+    MakeBehaviour(gameObject, "LifeCycleWithoutOnEnable");
+    // A kept Update without a direct thunk is still called, in list order.
+    ASSERT_EQ(value.GetScript()->GetThunks()[kScriptUpdate], nullptr);
+    Frame();
+    Frame();
+    EXPECT_EQ(TakeCallLog(), "B.Awake;B.Start;V.Update;B.Update;V.Update;B.Update;");
+
+    // Listed behaviours of a game object whose flag reads inactive are skipped, thunk or not.
+    gameObject.SetActiveFlagInternal(false);
+    Frame();
+    EXPECT_EQ(TakeCallLog(), "");
+    gameObject.SetActiveFlagInternal(true);
+    Frame();
+    EXPECT_EQ(TakeCallLog(), "V.Update;B.Update;");
+
+    // Re-read state leaves the game object link holding an ID until it is next resolved.
+    MonoBehaviour& listed = MakeBehaviour(gameObject, "LifeCycle");
+    Frame();
+    TakeCallLog();
+    std::vector<uint8_t> bytes;
+    WriteObjectToBuffer(listed, bytes);
+    ReadObjectFromBuffer(listed, bytes);
+    ASSERT_FALSE(listed.IsGameObjectResolved());
+    Frame();
+    EXPECT_EQ(TakeCallLog(), "A.FixedUpdate;V.Update;B.Update;A.Update;A.LateUpdate;");
+    EXPECT_EQ(listed.GetGameObjectPtr(), &gameObject);
 }
 
 TEST_F(MonoBehaviourTest, DestroyImmediateFromOnDestroyIsRefusedWithoutRecursing)

@@ -316,6 +316,16 @@ namespace ScriptFixture
         }
     }
 
+    // Kept, but not called through a direct thunk: it returns a value.
+    public class ValueUpdate : MonoBehaviour
+    {
+        int Update()
+        {
+            CallLog.Add("V.Update");
+            return 1;
+        }
+    }
+
     public class DestroysItselfOnDestroy : MonoBehaviour
     {
         void Awake() { CallLog.Add("D.Awake"); }
