@@ -694,19 +694,25 @@ bool Transform::CanChangePoseSilently()
 // subtree SendTransformChanged would only clear each cache, which ClearCachedMatrices does. The
 // links are tested as they are followed, so following one is a plain load.
 
-bool Transform::TryGetPositionSilently(Vector3f& position) const
+template <class Step> bool Transform::ForEachResolvedParent(Step step) const
 {
-    Vector3f world = m_LocalPosition;
     for (const Transform* t = this;;)
     {
         if (!t->m_Father.IsResolved())
             return false;
         const Transform* parent = t->m_Father.GetResolved();
         if (parent == nullptr)
-            break;
-        world = ToParentSpace(*parent, world);
+            return true;
+        step(*parent);
         t = parent;
     }
+}
+
+bool Transform::TryGetPositionSilently(Vector3f& position) const
+{
+    Vector3f world = m_LocalPosition;
+    if (!ForEachResolvedParent([&world](const Transform& parent) { world = ToParentSpace(parent, world); }))
+        return false;
     position = world;
     return true;
 }
@@ -714,16 +720,8 @@ bool Transform::TryGetPositionSilently(Vector3f& position) const
 bool Transform::TryGetRotationSilently(Quaternionf& rotation) const
 {
     Quaternionf world = m_LocalRotation;
-    for (const Transform* t = this;;)
-    {
-        if (!t->m_Father.IsResolved())
-            return false;
-        const Transform* parent = t->m_Father.GetResolved();
-        if (parent == nullptr)
-            break;
-        world = parent->m_LocalRotation * world;
-        t = parent;
-    }
+    if (!ForEachResolvedParent([&world](const Transform& parent) { world = parent.m_LocalRotation * world; }))
+        return false;
     rotation = world;
     return true;
 }

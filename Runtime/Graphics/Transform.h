@@ -227,6 +227,8 @@ private:
     void RemoveRepeatedChildren();
     void ClearChildrenCachedMatrices();
     bool IsPoseChangeSilent(Transform*& parent);
+    // Calls step(parent) from the parent up to the root; false at the first link not yet resolved.
+    template <class Step> bool ForEachResolvedParent(Step step) const;
 
     Matrix4x4f m_CachedLocalToWorld;
     int m_CachedTransformType;
