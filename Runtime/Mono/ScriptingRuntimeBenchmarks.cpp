@@ -1,7 +1,8 @@
 // Cost of one empty call across the managed boundary, by calling mechanism: the runtime's
 // invoke, an unmanaged thunk, and from managed code an internal call registered normally or
-// raw. Run once as is and once with MONO_THREADS_SUSPEND=preemptive: the suspend mode decides
-// whether the runtime switches GC state around each transition.
+// raw. The suspend mode decides whether the runtime switches GC state around each transition:
+// the bench runs in the player's (preemptive); MONO_THREADS_SUSPEND=hybrid shows the other
+// mode's figures, and that process aborts in the collection at shut-down, after the results.
 #include "Runtime/Mono/InternalCallRegistry.h"
 
 #include <benchmark/benchmark.h>

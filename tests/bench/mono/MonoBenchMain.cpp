@@ -12,6 +12,9 @@
 int main(int argc, char** argv)
 {
     Thread::SetMainThreadID(Thread::CurrentThreadID());
+    // As the player: in the runtime's default mode the collection at shut-down aborts the
+    // process. A value set by the user wins.
+    setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
