@@ -1,0 +1,69 @@
+// A background level load through the whole player (tests/player/levelasync/content): a behaviour
+// of level 0, on a game object kept across loads, starts Application.LoadLevelAsync("Level1")
+// from a coroutine, waits for the operation and quits a frame after it was resumed; level 1's
+// behaviour prints the loaded level when it wakes and starts.
+#include "tests/Deadline.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// Each line must follow the previous one in `text`; the first that does not is reported.
+void ExpectLinesInOrder(const std::string& text, std::initializer_list<const char*> lines)
+{
+    size_t at = 0;
+    for (const char* line : lines)
+    {
+        const size_t found = text.find(line, at);
+        ASSERT_NE(std::string::npos, found) << "missing or out of order: " << line << "\nin:\n" << text;
+        at = found + 1;
+    }
+}
+} // namespace
+
+TEST(LevelAsyncProcess, AWaitingCoroutineResumesInTheLoadedLevelWithOnlyTheKeptObjectLeft)
+{
+    const fs::path output = fs::temp_directory_path() / ("orvik-levelasync-" + std::to_string(getpid()) + ".txt");
+    // The frame count only bounds the run: the script quits once it has checked the new level.
+    const std::string command = std::string("timeout ") + std::to_string(static_cast<int>(kTestDeadlineSeconds)) +
+                                " '" ORVIK_PLAYER "' --headless --fixed-frame-time 0.02 --frames 1000 --data '" +
+                                ORVIK_LEVELASYNC_DATA_DIR "' > '" + output.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(output, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove(output);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    EXPECT_EQ(std::string::npos, text.find("Exception")) << text;
+
+    // The operation cannot be done while the script that queued it runs; the loading thread may
+    // already have read the level, so the progress is 0 or 0.9.
+    const std::string queued = "queued: done False, loading True, progress ";
+    const size_t queuedAt = text.find(queued);
+    ASSERT_NE(std::string::npos, queuedAt) << text;
+    const std::string progress = text.substr(queuedAt + queued.size(), text.find('\n', queuedAt) - queuedAt - queued.size());
+    EXPECT_TRUE(progress == "0" || progress == "0.9") << progress;
+
+    // The old level goes and "OnLevelWasLoaded" reaches the kept object in the main-thread step;
+    // the new level's Awake and Start come from the next pass of delayed calls. The waiting
+    // coroutine resumes when the loading thread has handed the finished operation back, which
+    // may be in that same frame or a later one, so its line is only ordered within its own chain.
+    ExpectLinesInOrder(text, {"start: level 0 Level0 of 2, plain True\n", "queued: done False",
+                              "level was loaded: 1\n", "arrival awake: level 1 Level1\n",
+                              "arrival start: level 1 Level1\n",
+                              "next frame: keeper True, active True, plain gone True True, arrival True\n"});
+    ExpectLinesInOrder(text, {"queued: done False", "level was loaded: 1\n",
+                              "resumed: done True, progress 1, level 1 Level1, loading False, later frame True\n",
+                              "next frame: "});
+    // One level load, one message.
+    EXPECT_EQ(text.find("level was loaded"), text.rfind("level was loaded")) << text;
+}
