@@ -48,18 +48,18 @@ TEST(LevelAsyncProcess, AWaitingCoroutineResumesInTheLoadedLevelWithOnlyTheKeptO
     // The operation cannot be done while the script that queued it runs; the loading thread may
     // already have read the level, so the progress is 0 or 0.9.
     const std::string queued = "queued: done False, loading True, progress ";
-    const size_t queuedAt = text.find(queued);
-    ASSERT_NE(std::string::npos, queuedAt) << text;
-    const std::string progress = text.substr(queuedAt + queued.size(), text.find('\n', queuedAt) - queuedAt - queued.size());
+    const size_t lineAt = text.find(queued);
+    ASSERT_NE(std::string::npos, lineAt) << text;
+    const size_t from = lineAt + queued.size();
+    const std::string progress = text.substr(from, text.find('\n', from) - from);
     EXPECT_TRUE(progress == "0" || progress == "0.9") << progress;
 
     // The old level goes and "OnLevelWasLoaded" reaches the kept object in the main-thread step;
     // the new level's Awake and Start come from the next pass of delayed calls. The waiting
     // coroutine resumes when the loading thread has handed the finished operation back, which
     // may be in that same frame or a later one, so its line is only ordered within its own chain.
-    ExpectLinesInOrder(text, {"start: level 0 Level0 of 2, plain True\n", "queued: done False",
-                              "level was loaded: 1\n", "arrival awake: level 1 Level1\n",
-                              "arrival start: level 1 Level1\n",
+    ExpectLinesInOrder(text, {"start: level 0 Level0 of 2, plain True\n", "queued: done False", "level was loaded: 1\n",
+                              "arrival awake: level 1 Level1\n", "arrival start: level 1 Level1\n",
                               "next frame: keeper True, active True, plain gone True True, arrival True\n"});
     ExpectLinesInOrder(text, {"queued: done False", "level was loaded: 1\n",
                               "resumed: done True, progress 1, level 1 Level1, loading False, later frame True\n",
