@@ -2,16 +2,15 @@
 // location service of every frame for a committed input file, and its lines must match a
 // committed table (tests/player/device/). The location warnings and the unknown-generation line
 // go through the engine's console and are counted apart from the script's lines.
+#include "tests/player/PlayerProcessSupport.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -47,15 +46,11 @@ size_t CountOccurrences(const std::string& text, const std::string& part)
 
 TEST(DeviceProcess, AScriptSeesTheInputFilesTouchesSamplesAndLocationFramebyFrame)
 {
-    const std::string output = std::filesystem::temp_directory_path() / ("orvik-device-" + std::to_string(getpid()));
-    const std::string command = std::string("timeout 120 '") + ORVIK_PLAYER + "' --headless --unpaced --data '" +
-                                ORVIK_DEVICE_DATA_DIR + "' --frames 11 --input '" + kDeviceFolder + "/input.txt' > '" +
-                                output + "' 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string text = ReadText(output);
-    std::filesystem::remove(output);
-    ASSERT_TRUE(WIFEXITED(status)) << text;
-    EXPECT_EQ(0, WEXITSTATUS(status)) << text;
+    const RunResult run = RunPlayer({"--headless", "--unpaced", "--data", ORVIK_DEVICE_DATA_DIR, "--frames", "11",
+                                     "--input", std::string(kDeviceFolder) + "/input.txt"});
+    const std::string& text = run.output;
+    ASSERT_TRUE(run.exitedNormally) << text;
+    EXPECT_EQ(0, run.exitStatus) << text;
 
     EXPECT_EQ(ReadText(std::string(kDeviceFolder) + "/expected.txt"), LinesStartingWith(text, "probe ")) << text;
     // Read while stopped in frames 1 and 8; never while running.

@@ -2,47 +2,19 @@
 // of level 0, on a game object kept across loads, starts Application.LoadLevelAsync("Level1")
 // from a coroutine, waits for the operation and quits a frame after it was resumed; level 1's
 // behaviour prints the loaded level when it wakes and starts.
-#include "tests/Deadline.h"
+#include "tests/player/PlayerProcessSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
-
-namespace
-{
-// Each line must follow the previous one in `text`; the first that does not is reported.
-void ExpectLinesInOrder(const std::string& text, std::initializer_list<const char*> lines)
-{
-    size_t at = 0;
-    for (const char* line : lines)
-    {
-        const size_t found = text.find(line, at);
-        ASSERT_NE(std::string::npos, found) << "missing or out of order: " << line << "\nin:\n" << text;
-        at = found + 1;
-    }
-}
-} // namespace
 
 TEST(LevelAsyncProcess, AWaitingCoroutineResumesInTheLoadedLevelWithOnlyTheKeptObjectLeft)
 {
-    const fs::path output = fs::temp_directory_path() / ("orvik-levelasync-" + std::to_string(getpid()) + ".txt");
     // The frame count only bounds the run: the script quits once it has checked the new level.
-    const std::string command = std::string("timeout ") + std::to_string(static_cast<int>(kTestDeadlineSeconds)) +
-                                " '" ORVIK_PLAYER "' --headless --fixed-frame-time 0.02 --frames 1000 --data '" +
-                                ORVIK_LEVELASYNC_DATA_DIR "' > '" + output.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream in(output, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    fs::remove(output);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    const RunResult run = RunPlayer(
+        {"--headless", "--fixed-frame-time", "0.02", "--frames", "1000", "--data", ORVIK_LEVELASYNC_DATA_DIR});
+    const std::string& text = run.output;
+    ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << text;
     EXPECT_EQ(std::string::npos, text.find("Exception")) << text;
 
     // The operation cannot be done while the script that queued it runs; the loading thread may

@@ -1,19 +1,16 @@
 // Whole runs of the built orvik-player: start-up failures, a counted headless run on the data
 // build's Data folder, a quit by SIGTERM, the phase trace and the benchmark figures.
 #include "tests/Deadline.h"
+#include "tests/player/PlayerProcessSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,80 +18,6 @@
 
 namespace
 {
-struct RunResult
-{
-    std::string output; // standard output and standard error together
-    int exitStatus = -1;
-    bool exitedNormally = false;
-};
-
-// Runs the player with the arguments. When `signalAfter` is given, SIGTERM goes to the player as
-// soon as that text has appeared in its output. A player still running at the deadline is
-// killed and the test fails.
-RunResult RunProgram(const char* program, const std::vector<std::string>& arguments,
-                     const std::string& signalAfter = std::string());
-RunResult RunPlayer(const std::vector<std::string>& arguments, const std::string& signalAfter = std::string())
-{
-    return RunProgram(ORVIK_PLAYER, arguments, signalAfter);
-}
-
-RunResult RunProgram(const char* program, const std::vector<std::string>& arguments, const std::string& signalAfter)
-{
-    int pipeFds[2];
-    EXPECT_EQ(0, pipe(pipeFds));
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        dup2(pipeFds[1], STDERR_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program));
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(program, argv.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-
-    RunResult result;
-    bool signalled = false;
-    char buffer[4096];
-    const Deadline deadline;
-    for (;;)
-    {
-        pollfd readable = {pipeFds[0], POLLIN, 0};
-        const int ready = poll(&readable, 1, static_cast<int>(deadline.GetRemainingSeconds() * 1000.0) + 1);
-        if (ready == 0 && deadline.HasPassed())
-        {
-            kill(pid, SIGKILL);
-            ADD_FAILURE() << "the player was still running after " << kTestDeadlineSeconds << " s:\n" << result.output;
-            break;
-        }
-        if (ready <= 0)
-            continue; // interrupted, or woken early
-        const ssize_t count = read(pipeFds[0], buffer, sizeof(buffer));
-        if (count == 0)
-            break;
-        if (count < 0)
-            continue; // interrupted
-        result.output.append(buffer, static_cast<size_t>(count));
-        if (!signalAfter.empty() && !signalled && result.output.find(signalAfter) != std::string::npos)
-        {
-            kill(pid, SIGTERM);
-            signalled = true;
-        }
-    }
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitedNormally = WIFEXITED(status);
-    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
 bool Contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;

@@ -1,0 +1,25 @@
+// Runs the built orvik-player (or another program) for the whole-player tests and checks what it
+// printed. Test threads only.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+struct RunResult
+{
+    std::string output; // standard output and standard error together
+    int exitStatus = -1;
+    bool exitedNormally = false;
+};
+
+// Runs the program with the arguments (no shell in between). When `signalAfter` is given, SIGTERM
+// goes to it as soon as that text has appeared in its output. A program still running at the
+// test deadline is killed and the test fails.
+RunResult RunProgram(const char* program, const std::vector<std::string>& arguments,
+                     const std::string& signalAfter = std::string());
+RunResult RunPlayer(const std::vector<std::string>& arguments, const std::string& signalAfter = std::string());
+
+// Each of `lines` must occur in `text` after the previous one; the first that does not fails the
+// test, naming it.
+void ExpectLinesInOrder(const std::string& text, std::initializer_list<const char*> lines);
