@@ -14,10 +14,10 @@
 
 namespace
 {
-double s_Now = 0.0;
-double TestClock()
+double s_StoreNow = 0.0;
+double StoreClock()
 {
-    return s_Now;
+    return s_StoreNow;
 }
 
 // A second connection that holds the store file's lock until released: the whole file (no one
@@ -47,8 +47,8 @@ class BusyPreferenceStoreTest : public testing::Test
 protected:
     void SetUp() override
     {
-        s_Now = 100.0;
-        SetElapsedTimeSource(TestClock);
+        s_StoreNow = 100.0;
+        SetElapsedTimeSource(StoreClock);
         // The busy path runs for real, only shorter.
         SqlitePreferenceStore::SetBusyTimeout(20);
         ASSERT_TRUE(PlayerPrefs::SetInt("score", 7));
@@ -82,7 +82,7 @@ TEST_F(BusyPreferenceStoreTest, AFailedOpenIsTriedAgainAfterTheRest)
     EXPECT_FALSE(PlayerPrefs::SetInt("other", 1));
     EXPECT_TRUE(log.Take().empty());
 
-    s_Now += 10.0;
+    s_StoreNow += 10.0;
     EXPECT_EQ(7, PlayerPrefs::GetInt("score", 5));
     EXPECT_TRUE(PlayerPrefs::SetInt("score", 8));
     EXPECT_EQ(8, PlayerPrefs::GetInt("score", 5));
@@ -98,7 +98,7 @@ TEST_F(BusyPreferenceStoreTest, AWriteWhileAnotherHoldsTheWriteLockFailsOnceThen
     EXPECT_FALSE(PlayerPrefs::SetInt("score", 9)); // resting
     EXPECT_EQ(std::vector<std::string>{Line("cannot write")}, log.Take());
     holder.Release();
-    s_Now += 10.0;
+    s_StoreNow += 10.0;
     EXPECT_TRUE(PlayerPrefs::SetInt("score", 9));
     EXPECT_EQ(9, PlayerPrefs::GetInt("score"));
     EXPECT_TRUE(log.Take().empty());
@@ -122,7 +122,7 @@ TEST_F(BusyPreferenceStoreTest, AReadErrorGivesTheDefaultAndIsLoggedOncePerKind)
         EXPECT_EQ(2.5f, PlayerPrefs::GetFloat("score", 2.5f)) << rest;
         EXPECT_EQ("fallback", PlayerPrefs::GetString("score", "fallback")) << rest;
         EXPECT_FALSE(PlayerPrefs::HasKey("score")) << rest;
-        s_Now += 10.0; // the next call reads the store again
+        s_StoreNow += 10.0; // the next call reads the store again
     }
     EXPECT_EQ(std::vector<std::string>{Line("cannot read", "database disk image is malformed")}, log.Take())
         << "one line for the kind, not one per call";

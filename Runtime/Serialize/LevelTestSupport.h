@@ -133,7 +133,7 @@ inline bool WriteLinkedLevel(PersistentManager& manager, const std::string& path
 }
 
 // Deletes every game object, transform and LevelLink in the table (the level after a test).
-inline void DestroyLevelObjects()
+inline void DestroyTestLevelObjects()
 {
     std::vector<Object*> objects;
     Object::FindObjectsOfClass(kClassIDGameObject, &objects);

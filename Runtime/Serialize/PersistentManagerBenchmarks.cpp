@@ -58,7 +58,7 @@ void BM_LevelLoadThenIntegrateAll(benchmark::State& state)
         level.m_Manager->LoadFileCompletelyThreaded(level.m_Path, nullptr, nullptr, -1, true);
         level.m_Manager->IntegrateAllThreadedObjects();
         state.PauseTiming();
-        DestroyLevelObjects();
+        DestroyTestLevelObjects();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * 3 * kGameObjects);
@@ -78,7 +78,7 @@ void BM_LevelLoadOnLoadingThreadWithFrameIntegration(benchmark::State& state)
             level.m_Manager->IntegrateThreadedObjects(0.002f);
         loader.WaitForExit(false);
         state.PauseTiming();
-        DestroyLevelObjects();
+        DestroyTestLevelObjects();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * 3 * kGameObjects);

@@ -67,7 +67,7 @@ protected:
     void TearDown() override
     {
         s_FirstRead = nullptr;
-        DestroyLevelObjects();
+        DestroyTestLevelObjects();
         m_Manager.reset();
         SerializedFile::SetCreateAndTransferObject(nullptr);
         std::string command = "rm -rf '" + m_Folder + "'";

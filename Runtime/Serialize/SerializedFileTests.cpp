@@ -7,6 +7,7 @@
 #include "Runtime/Serialize/CacheBase.h"
 #include "Runtime/Serialize/FileCache.h"
 #include "Runtime/Serialize/ResourceImage.h"
+#include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/StringUtility.h"
@@ -98,12 +99,6 @@ std::vector<uint8_t> BuildMetadata(const FileLayout& layout)
     if (layout.m_Version >= 5)
         PutString(out, layout.m_TrailingString);
     return out;
-}
-
-void SetHeaderWord(std::vector<uint8_t>& file, int index, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        file[static_cast<size_t>(4 * index + i)] = static_cast<uint8_t>(value >> (24 - 8 * i));
 }
 
 // Header, object data, metadata; the header words describe exactly that.

@@ -6,6 +6,7 @@
 #include "Runtime/Serialize/CacheBase.h"
 #include "Runtime/Serialize/FileCache.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "tests/LogCapture.h"
@@ -50,12 +51,6 @@ ExternalReference MakeExternal(const std::string& path, int type)
     external.m_GUID = GUID(0x11223344, 2, 3, static_cast<uint32_t>(type));
     external.m_Type = type;
     return external;
-}
-
-void SetHeaderWord(std::vector<uint8_t>& file, int index, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        file[static_cast<size_t>(4 * index + i)] = static_cast<uint8_t>(value >> (24 - 8 * i));
 }
 
 uint32_t MetadataOffset(const std::vector<uint8_t>& file)

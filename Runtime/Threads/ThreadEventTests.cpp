@@ -44,7 +44,7 @@ TEST(ThreadEvent, AWaitWithoutASignalEndsAfterItsLongestDuration)
 namespace
 {
 // Two threads take turns: each signals the other's event and waits on its own.
-struct PingPong
+struct EventPingPong
 {
     ThreadEvent ping;
     ThreadEvent pong;
@@ -54,7 +54,7 @@ struct PingPong
 
 void* Answer(void* userData)
 {
-    PingPong* game = static_cast<PingPong*>(userData);
+    EventPingPong* game = static_cast<EventPingPong*>(userData);
     for (int i = 0; i < game->rounds; ++i)
     {
         if (!game->ping.WaitForSignal(kDeadlineSeconds))
@@ -67,7 +67,7 @@ void* Answer(void* userData)
 
 TEST(ThreadEvent, ThreadsTakingTurnsLoseNoWakeUp)
 {
-    PingPong game;
+    EventPingPong game;
     game.rounds = 2000;
     Thread thread;
     ASSERT_TRUE(thread.Run(Answer, &game));

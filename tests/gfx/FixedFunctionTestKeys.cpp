@@ -3,13 +3,6 @@
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
-uint32_t CombinerWord(int scale, int aKind, int aMod, int op, int bKind, int bMod)
-{
-    return (static_cast<uint32_t>(scale) << 24) | (static_cast<uint32_t>(aMod) << 18) |
-           (static_cast<uint32_t>(aKind) << 16) | (static_cast<uint32_t>(op) << 8) |
-           (static_cast<uint32_t>(bMod) << 2) | static_cast<uint32_t>(bKind);
-}
-
 uint32_t ThreeSourceWord(int scale, int aKind, int aMod, int code, int cKind, int cMod, int bKind, int bMod)
 {
     const int op = 0x80 | (code << 5) | (cMod << 2) | cKind;

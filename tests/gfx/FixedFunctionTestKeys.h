@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Runtime/GfxDevice/opengles20/FixedFunctionStateGLES20.h"
+#include "Runtime/Shaders/TextureStage.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,7 +24,7 @@ enum
 };
 
 // A two-source word: operation byte op applied to (a, b), times scale.
-uint32_t CombinerWord(int scale, int aKind, int aMod, int op, int bKind, int bMod);
+using ShaderLang::CombinerWord;
 // A three-source word: code 0 lerp, 1 multiply-add, 2 unsupported, 3 multiply-subtract.
 uint32_t ThreeSourceWord(int scale, int aKind, int aMod, int code, int cKind, int cMod, int bKind, int bMod);
 // texture x primary colour, scale 1 (0x01010103).

@@ -66,16 +66,6 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
         text.replace(at, from.size(), to);
     return text;
 }
-
-// The Data folder's files and their bytes.
-std::map<std::string, std::vector<uint8_t>> Snapshot(const std::string& folder)
-{
-    std::map<std::string, std::vector<uint8_t>> files;
-    for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(folder))
-        files[entry.path().string()] =
-            entry.is_regular_file() ? ReadFileBytes(entry.path().string()) : std::vector<uint8_t>();
-    return files;
-}
 } // namespace
 
 TEST(DataBuildBadInput, EachFaultNamesTheFileAndFieldAndKeepsTheOldData)

@@ -46,34 +46,25 @@ void WriteScriptContent(const ScratchFolder& folder, const std::string& scriptCl
                                                        5));
 }
 
-struct ToolRun
+struct BuildRun
 {
     int m_Status = -1;
     std::string m_Output; // stdout and stderr
 };
 
 // `options` go between the folders and the managed files (the --script sources).
-ToolRun Build(const ScratchFolder& folder, const std::string& options = "")
+BuildRun Build(const ScratchFolder& folder, const std::string& options = "")
 {
     const std::string engine = ORVIK_ENGINE_ASSEMBLY;
     const std::string command = std::string(ORVIK_DATABUILD_TOOL) + " build '" + folder.Path("content") + "' '" +
                                 folder.Path("Data") + "' " + options + " '" + engine + "' '" + engine + ".mdb' > '" +
                                 folder.Path("out.txt") + "' 2>&1";
     const int status = std::system(command.c_str());
-    ToolRun run;
+    BuildRun run;
     run.m_Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     const std::vector<uint8_t> out = ReadFileBytes(folder.Path("out.txt"));
     run.m_Output.assign(out.begin(), out.end());
     return run;
-}
-
-std::map<std::string, std::vector<uint8_t>> Snapshot(const std::string& folder)
-{
-    std::map<std::string, std::vector<uint8_t>> files;
-    for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(folder))
-        files[entry.path().string()] =
-            entry.is_regular_file() ? ReadFileBytes(entry.path().string()) : std::vector<uint8_t>();
-    return files;
 }
 
 bool Contains(const std::vector<uint8_t>& bytes, const std::string& part)
@@ -86,7 +77,7 @@ TEST(DataBuildScripts, CompilesOnceAndWritesScriptsManagerAndTextBytes)
 {
     ScratchFolder folder;
     WriteScriptContent(folder, "Game.Runner");
-    const ToolRun first = Build(folder);
+    const BuildRun first = Build(folder);
     ASSERT_EQ(0, first.m_Status) << first.m_Output;
     const std::vector<uint8_t> mainData = ReadFileBytes(folder.Path("Data/mainData"));
     EXPECT_FALSE(ReadFileBytes(folder.Path("Data/Managed/Assembly-CSharp.dll")).empty());
@@ -105,7 +96,7 @@ TEST(DataBuildScripts, CompilesOnceAndWritesScriptsManagerAndTextBytes)
 
     // A changed source compiles again.
     folder.Write("content/scripts/Runner.cs", std::string(kBehaviourScript) + "public class Added {}\n");
-    const ToolRun changed = Build(folder);
+    const BuildRun changed = Build(folder);
     ASSERT_EQ(0, changed.m_Status) << changed.m_Output;
     EXPECT_NE(before.at(folder.Path("Data/Managed/Assembly-CSharp.dll")),
               ReadFileBytes(folder.Path("Data/Managed/Assembly-CSharp.dll")));
@@ -117,11 +108,11 @@ TEST(DataBuildScripts, SourcesOutsideTheContentCompileWithIt)
     WriteScriptContent(folder, "Game.Outside");
     folder.Write("content/scripts/Runner.cs", "namespace Game { public class Outside : Base {} }\n");
     folder.Write("game/Base.cs", "namespace Game { public class Base : OrvikEngine.MonoBehaviour {} }\n");
-    const ToolRun run = Build(folder, "--script '" + folder.Path("game/Base.cs") + "'");
+    const BuildRun run = Build(folder, "--script '" + folder.Path("game/Base.cs") + "'");
     ASSERT_EQ(0, run.m_Status) << run.m_Output;
     EXPECT_TRUE(Contains(ReadFileBytes(folder.Path("Data/Managed/Assembly-CSharp.dll")), "Base"));
 
-    const ToolRun missing = Build(folder, "--script '" + folder.Path("game/Gone.cs") + "'");
+    const BuildRun missing = Build(folder, "--script '" + folder.Path("game/Gone.cs") + "'");
     EXPECT_EQ(1, missing.m_Status);
     EXPECT_NE(std::string::npos, missing.m_Output.find("Gone.cs\" is not a file")) << missing.m_Output;
 }
@@ -156,7 +147,7 @@ TEST(DataBuildScripts, FaultsExitWithOneAndLeaveTheDataFolder)
         WriteScriptContent(folder, c.m_ScriptClass);
         if (c.m_Source != nullptr)
             folder.Write("content/scripts/Runner.cs", c.m_Source);
-        const ToolRun run = Build(folder);
+        const BuildRun run = Build(folder);
         EXPECT_EQ(1, run.m_Status) << run.m_Output;
         EXPECT_NE(std::string::npos, run.m_Output.find(c.m_Expected)) << run.m_Output;
         if (c.m_Source != nullptr)
