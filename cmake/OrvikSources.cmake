@@ -17,9 +17,10 @@ function(orvik_collect_sources OUT_SOURCES OUT_TESTS OUT_BENCHMARKS)
 endfunction()
 
 # GoogleTest's header costs most of a small test file's compile time: test targets share it
-# precompiled. Under the sanitizers the test files themselves build unoptimised (the engine they
-# test stays at -O1): instrumented optimisation doubles their compile time, and CI runs on two
-# cores.
+# precompiled, and compile their files eight to a unit (about a fifth less compile time; file-local
+# names must then differ between test files). Under the sanitizers the test files themselves build
+# unoptimised (the engine they test stays at -O1): instrumented optimisation doubles their compile
+# time, and CI runs on two cores.
 function(orvik_set_up_test_target target)
   if(ORVIK_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
