@@ -754,7 +754,7 @@ bool Transform::TryRotateLocalEulerSilently(const Vector3f& radians)
     Transform* parent;
     if (!IsPoseChangeSilent(parent))
         return false;
-    m_LocalRotation = NormalizeSafe(m_LocalRotation * EulerToQuaternion(radians));
+    m_LocalRotation = NormalizeSafe(MultiplyByEuler(m_LocalRotation, radians));
     ClearCachedMatrices();
     return true;
 }
