@@ -226,7 +226,9 @@ private:
     // Drops every child entry after the first for the same child (logging each).
     void RemoveRepeatedChildren();
     void ClearChildrenCachedMatrices();
-    bool IsPoseChangeSilent(Transform*& parent);
+    bool IsPoseChangeSilent(Transform*& parent, bool& leaf);
+    // What SendTransformChanged does with no one to tell: clear the caches here and below.
+    void ClearCachesAfterSilentChange(bool leaf);
     // Calls step(parent) from the parent up to the root; false at the first link not yet resolved.
     template <class Step> bool ForEachResolvedParent(Step step) const;
 

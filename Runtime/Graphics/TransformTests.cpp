@@ -452,6 +452,8 @@ TEST_F(TransformTest, SilentFormsLeaveTheOrdinaryCallsResultsBitForBit)
         chain[1]->SetLocalTRS(Vector3f(-4, 0.5f, 2), Euler(-0.7f, 0.1f, 0.9f), Vector3f(1, 1, 1));
         chain.push_back(Make("Leaf", chain[1]));
         chain[2]->SetLocalTRS(Vector3f(0.25f, -1, 3), Euler(0.2f, -1.1f, 0.4f), Vector3f(3, 3, 3));
+        chain.push_back(Make("Alone")); // a root leaf, which the silent forms treat first
+        chain[3]->SetLocalTRS(Vector3f(-2, 6, 1), Euler(1.2f, 0.3f, -0.6f), Vector3f(1, 2, 1));
         return chain;
     };
     const std::vector<Transform*> silent = makeChain("Silent");
@@ -535,6 +537,18 @@ TEST_F(TransformTest, SilentFormsDeclineWhereAChangeMustBeToldOrALinkLookedUp)
              t->GetGameObjectPtr()->UpdateSupportedMessages();
              EXPECT_EQ(-1, t->GetGameObjectPtr()->GetSupportedMessages());
              return t;
+         },
+         false},
+        {"game object link not resolved (a root leaf read back)",
+         [&] {
+             std::vector<uint8_t> bytes;
+             WriteObjectToBuffer(*Make("Root leaf"), bytes);
+             Transform* copy = static_cast<Transform*>(
+                 CreateObjectFromClassId(kClassIDTransform, 0, nullptr, kCreateObjectDefault));
+             m_Objects.push_back(copy);
+             ReadObjectFromBuffer(*copy, bytes);
+             EXPECT_FALSE(copy->IsGameObjectResolved());
+             return copy;
          },
          false},
         {"parent and game object links not resolved (read back)",
