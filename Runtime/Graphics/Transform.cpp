@@ -776,13 +776,13 @@ bool Transform::TrySetRotationSilently(const Quaternionf& rotation)
     return true;
 }
 
-bool Transform::TryRotateLocalEulerSilently(const Vector3f& radians)
+bool Transform::TryRotateLocalEulerSilently(float x, float y, float z)
 {
     Transform* parent;
     bool leaf;
     if (!IsPoseChangeSilent(parent, leaf))
         return false;
-    m_LocalRotation = NormalizeSafe(MultiplyByEuler(m_LocalRotation, radians));
+    m_LocalRotation = NormalizeSafe(MultiplyByEuler(m_LocalRotation, Vector3f(x, y, z)));
     ClearCachesAfterSilentChange(leaf);
     return true;
 }
