@@ -675,36 +675,9 @@ static bool AreChildrenSilent(Transform& transform)
     return true;
 }
 
-// CanChangePoseSilently, handing back the parent (resolved by then) and whether this transform is
-// a leaf, so that the change does not look at the child list again to clear the caches.
-inline bool Transform::IsPoseChangeSilent(Transform*& parent, bool& leaf)
-{
-    if (!m_Father.IsResolved() || !IsGameObjectSilent(*this))
-        return false;
-    parent = m_Father.GetResolved();
-    if (parent != nullptr && !parent->CanReadPoseSilently())
-        return false;
-    leaf = m_Children.empty();
-    return leaf || AreChildrenSilent(*this);
-}
-
-inline void Transform::ClearCachesAfterSilentChange(bool leaf)
-{
-    m_HasCachedLocalToWorld = 0;
-    if (!leaf)
-        ClearChildrenCachedMatrices();
-}
-
-bool Transform::CanChangePoseSilently()
-{
-    Transform* parent;
-    bool leaf;
-    return IsPoseChangeSilent(parent, leaf);
-}
-
 // The silent forms check once and then write the value as the setters do. With no listener in the
-// subtree SendTransformChanged would only clear each cache, which ClearCachedMatrices does. The
-// links are tested as they are followed, so following one is a plain load.
+// subtree SendTransformChanged would only clear each cache, which ClearCachesAfterSilentChange
+// does. The links are tested as they are followed, so following one is a plain load.
 
 template <class Step> bool Transform::ForEachResolvedParent(Step step) const
 {
@@ -718,6 +691,25 @@ template <class Step> bool Transform::ForEachResolvedParent(Step step) const
         step(*parent);
         t = parent;
     }
+}
+
+// Every link up to the root resolved and no listener here or below; hands back the parent
+// (resolved by then) and whether this transform is a leaf, so that the change does not look at
+// the child list again to clear the caches.
+inline bool Transform::IsPoseChangeSilent(Transform*& parent, bool& leaf)
+{
+    if (!IsGameObjectSilent(*this) || !ForEachResolvedParent([](const Transform&) {}))
+        return false;
+    parent = m_Father.GetResolved();
+    leaf = m_Children.empty();
+    return leaf || AreChildrenSilent(*this);
+}
+
+inline void Transform::ClearCachesAfterSilentChange(bool leaf)
+{
+    m_HasCachedLocalToWorld = 0;
+    if (!leaf)
+        ClearChildrenCachedMatrices();
 }
 
 bool Transform::TryGetPositionSilently(Vector3f& position) const

@@ -165,21 +165,10 @@ public:
     // Clears the caches and sends "OnTransformChanged" with `mask` to this game object's
     // components (when its message mask asks for it), then with mask | 1 down the tree.
     void SendTransformChanged(int mask);
-    // True when the world pose can be read (resp. changed) touching only objects in memory and
-    // running no message handler: every link followed is resolved and, for a change, no game
-    // object here or below takes "OnTransformChanged" (its mask known). Scripts' hot transform
-    // calls skip the runtime's wrapper state switch only then.
-    bool CanReadPoseSilently() const
-    {
-        for (const Transform* t = this; t != nullptr; t = t->m_Father.GetResolved())
-        {
-            if (!t->m_Father.IsResolved())
-                return false;
-        }
-        return true;
-    }
-    bool CanChangePoseSilently();
-    // The hot scripting calls in one step: when the pose can be read (resp. changed) silently
+    // The hot scripting calls in one step. The world pose can be read (resp. changed) silently
+    // when that touches only objects in memory and runs no message handler: every link followed
+    // is resolved and, for a change, no game object here or below takes "OnTransformChanged"
+    // (its mask known); scripts skip the runtime's wrapper state switch only then. In that case
     // they do what GetPosition, GetRotation, SetPosition, SetRotation and
     // SetLocalRotation(GetLocalRotation() * EulerToQuaternion(Vector3f(x, y, z))) do, with the
     // same results, and answer true; otherwise they change nothing and answer false. A silent
