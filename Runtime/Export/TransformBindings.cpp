@@ -108,10 +108,10 @@ static void OrvikEngine_Transform_INTERNAL_CALL_RotateAroundLocal(ScriptingObjec
 }
 
 // Rotate about the own axes in one call: the local rotation times the Euler rotation (radians).
-static void OrvikEngine_Transform_INTERNAL_CALL_RotateLocalEuler(ScriptingObject* self, float x, float y, float z)
+static void OrvikEngine_Transform_INTERNAL_CALL_RotateLocalEuler(ScriptingObject* self, const Vector3f* radians)
 {
     if (Transform* transform = Self(self))
-        transform->SetLocalRotation(transform->GetLocalRotation() * EulerToQuaternion(Vector3f(x, y, z)));
+        transform->SetLocalRotation(transform->GetLocalRotation() * EulerToQuaternion(*radians));
 }
 
 static Vector3f OrvikEngine_Transform_INTERNAL_CALL_TransformDirection(ScriptingObject* self, const Vector3f* direction)
@@ -142,9 +142,9 @@ static MonoBoolean OrvikEngine_Transform_INTERNAL_TryGetRotation(Transform* tran
     return transform != nullptr && transform->TryGetRotationSilently(*value);
 }
 
-static MonoBoolean OrvikEngine_Transform_INTERNAL_TryRotateLocalEuler(Transform* transform, float x, float y, float z)
+static MonoBoolean OrvikEngine_Transform_INTERNAL_TryRotateLocalEuler(Transform* transform, const Vector3f* radians)
 {
-    return transform != nullptr && transform->TryRotateLocalEulerSilently(x, y, z);
+    return transform != nullptr && transform->TryRotateLocalEulerSilently(*radians);
 }
 
 static MonoBoolean OrvikEngine_Transform_INTERNAL_TrySetPosition(Transform* transform, const Vector3f* value)

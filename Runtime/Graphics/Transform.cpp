@@ -698,7 +698,7 @@ template <class Step> bool Transform::ForEachResolvedParent(Step step) const
 // the child list again to clear the caches.
 inline bool Transform::IsPoseChangeSilent(Transform*& parent, bool& leaf)
 {
-    if (!IsGameObjectSilent(*this) || !ForEachResolvedParent([](const Transform&) {}))
+    if (!ForEachResolvedParent([](const Transform&) {}) || !IsGameObjectSilent(*this))
         return false;
     parent = m_Father.GetResolved();
     leaf = m_Children.empty();
@@ -768,13 +768,13 @@ bool Transform::TrySetRotationSilently(const Quaternionf& rotation)
     return true;
 }
 
-bool Transform::TryRotateLocalEulerSilently(float x, float y, float z)
+bool Transform::TryRotateLocalEulerSilently(const Vector3f& radians)
 {
     Transform* parent;
     bool leaf;
     if (!IsPoseChangeSilent(parent, leaf))
         return false;
-    m_LocalRotation = NormalizeSafe(MultiplyByEuler(m_LocalRotation, Vector3f(x, y, z)));
+    m_LocalRotation = NormalizeSafe(MultiplyByEuler(m_LocalRotation, radians));
     ClearCachesAfterSilentChange(leaf);
     return true;
 }

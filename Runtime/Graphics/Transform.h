@@ -170,14 +170,14 @@ public:
     // is resolved and, for a change, no game object here or below takes "OnTransformChanged"
     // (its mask known); scripts skip the runtime's wrapper state switch only then. In that case
     // they do what GetPosition, GetRotation, SetPosition, SetRotation and
-    // SetLocalRotation(GetLocalRotation() * EulerToQuaternion(Vector3f(x, y, z))) do, with the
-    // same results, and answer true; otherwise they change nothing and answer false. A silent
-    // change has no one to tell, so it only clears the caches below.
+    // SetLocalRotation(GetLocalRotation() * EulerToQuaternion(radians)) do, with the same
+    // results, and answer true; otherwise they change nothing and answer false. A silent change
+    // has no one to tell, so it only clears the caches below.
     bool TryGetPositionSilently(Vector3f& position) const;
     bool TryGetRotationSilently(Quaternionf& rotation) const;
     bool TrySetPositionSilently(const Vector3f& position);
     bool TrySetRotationSilently(const Quaternionf& rotation);
-    bool TryRotateLocalEulerSilently(float x, float y, float z); // radians, passed in registers
+    bool TryRotateLocalEulerSilently(const Vector3f& radians);
     // This transform and all below it; sends nothing. Inline for the common leaf.
     void ClearCachedMatrices()
     {

@@ -408,7 +408,7 @@ bool ChangesPoseSilently(Transform& t)
     const PoseBits before = LocalPose(t);
     const bool position = t.TrySetPositionSilently(Vector3f(1, 2, 3));
     const bool rotation = t.TrySetRotationSilently(Quaternionf(0, 0.6f, 0, 0.8f));
-    const bool turn = t.TryRotateLocalEulerSilently(0, 0.5f, 0);
+    const bool turn = t.TryRotateLocalEulerSilently(Vector3f(0, 0.5f, 0));
     EXPECT_EQ(position, rotation);
     EXPECT_EQ(position, turn);
     if (!position)
@@ -507,9 +507,9 @@ TEST_F(TransformTest, SilentFormsLeaveTheOrdinaryCallsResultsBitForBit)
          [](Transform& t) { t.SetPosition(Vector3f(5, -1, 2)); }},
         {"rotation (not unit)", [](Transform& t) { return t.TrySetRotationSilently(Quaternionf(0.1f, 0.7f, -0.2f, 0.9f)); },
          [](Transform& t) { t.SetRotation(Quaternionf(0.1f, 0.7f, -0.2f, 0.9f)); }},
-        {"turn about y", [](Transform& t) { return t.TryRotateLocalEulerSilently(0, 0.25f, 0); },
+        {"turn about y", [](Transform& t) { return t.TryRotateLocalEulerSilently(Vector3f(0, 0.25f, 0)); },
          [](Transform& t) { t.SetLocalRotation(t.GetLocalRotation() * EulerToQuaternion(Vector3f(0, 0.25f, 0))); }},
-        {"turn about all axes", [](Transform& t) { return t.TryRotateLocalEulerSilently(0.1f, -0.3f, 2); },
+        {"turn about all axes", [](Transform& t) { return t.TryRotateLocalEulerSilently(Vector3f(0.1f, -0.3f, 2)); },
          [](Transform& t) { t.SetLocalRotation(t.GetLocalRotation() * EulerToQuaternion(Vector3f(0.1f, -0.3f, 2))); }},
     };
     for (size_t target = 0; target < silent.size(); ++target)
@@ -608,7 +608,7 @@ TEST_F(TransformTest, SilentFormsDeclineWhereAChangeMustBeToldOrALinkLookedUp)
         const PoseBits before = LocalPose(*t);
         EXPECT_FALSE(t->TrySetPositionSilently(Vector3f(1, 2, 3)));
         EXPECT_FALSE(t->TrySetRotationSilently(Euler(0, 1, 0)));
-        EXPECT_FALSE(t->TryRotateLocalEulerSilently(0, 0.5f, 0));
+        EXPECT_FALSE(t->TryRotateLocalEulerSilently(Vector3f(0, 0.5f, 0)));
         EXPECT_TRUE(SameBits(before, LocalPose(*t)));
         Vector3f position(7, 7, 7);
         Quaternionf rotation(7, 7, 7, 7);

@@ -257,17 +257,18 @@ namespace OrvikEngine
             rotation = r * (Quaternion.Inverse(r) * q * r);
         }
 
-        // The other overloads end here. The angles travel as floats, not as a vector, down to the
-        // engine: each inlined level copies a vector argument field by field, and a vector local
-        // is zeroed and stored to before the call can take its address.
+        // The other overloads end here. The angles travel as floats, not as a vector: each
+        // inlined level copies a vector argument field by field.
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void Rotate(float xAngle, float yAngle, float zAngle)
         {
             // One call instead of three: scripts turn objects every frame.
-            if (!INTERNAL_TryRotateLocalEuler(m_CachedPtr, xAngle * Mathf.Deg2Rad, yAngle * Mathf.Deg2Rad,
-                                              zAngle * Mathf.Deg2Rad))
-                INTERNAL_CALL_RotateLocalEuler(this, xAngle * Mathf.Deg2Rad, yAngle * Mathf.Deg2Rad,
-                                               zAngle * Mathf.Deg2Rad);
+            Vector3 radians;
+            radians.x = xAngle * Mathf.Deg2Rad;
+            radians.y = yAngle * Mathf.Deg2Rad;
+            radians.z = zAngle * Mathf.Deg2Rad;
+            if (!INTERNAL_TryRotateLocalEuler(m_CachedPtr, ref radians))
+                INTERNAL_CALL_RotateLocalEuler(this, ref radians);
         }
 
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
@@ -317,10 +318,10 @@ namespace OrvikEngine
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_RotateLocalEuler(Transform self, float x, float y, float z);
+        static extern void INTERNAL_CALL_RotateLocalEuler(Transform self, ref Vector3 radians);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern bool INTERNAL_TryRotateLocalEuler(IntPtr self, float x, float y, float z);
+        static extern bool INTERNAL_TryRotateLocalEuler(IntPtr self, ref Vector3 radians);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void INTERNAL_CALL_RotateAroundLocal(Transform self, ref Vector3 axis, float angle);
