@@ -82,6 +82,8 @@ public:
     bool IsResolved() const { return (m_Word & 1u) == 0; }
     // The pointer of a resolved link (may be null) without the resolving branch; only when IsResolved.
     T* GetResolved() const { return reinterpret_cast<T*>(m_Word); }
+    // Resolved, and to null, in one test: an unresolved word is never 0.
+    bool IsResolvedNull() const { return m_Word == 0; }
     int GetInstanceID() const
     {
         if (m_Word & 1u)

@@ -130,28 +130,29 @@ static Vector3f OrvikEngine_Transform_INTERNAL_CALL_TransformPoint(ScriptingObje
 // wrapper's cached pointer (null once the engine object is gone; collected objects never move).
 // They never look up, load, run a handler or raise: when the pointer is null or the pose work
 // could do any of that they change nothing and answer false, and the managed side makes the
-// ordinary call instead (which raises for a dead receiver).
-static mono_bool OrvikEngine_Transform_INTERNAL_TryGetPosition(Transform* transform, Vector3f* value)
+// ordinary call instead (which raises for a dead receiver). They answer a MonoBoolean, the byte the
+// runtime reads back from a bool call, so that each is a jump to the silent form.
+static MonoBoolean OrvikEngine_Transform_INTERNAL_TryGetPosition(Transform* transform, Vector3f* value)
 {
     return transform != nullptr && transform->TryGetPositionSilently(*value);
 }
 
-static mono_bool OrvikEngine_Transform_INTERNAL_TryGetRotation(Transform* transform, Quaternionf* value)
+static MonoBoolean OrvikEngine_Transform_INTERNAL_TryGetRotation(Transform* transform, Quaternionf* value)
 {
     return transform != nullptr && transform->TryGetRotationSilently(*value);
 }
 
-static mono_bool OrvikEngine_Transform_INTERNAL_TryRotateLocalEuler(Transform* transform, const Vector3f* radians)
+static MonoBoolean OrvikEngine_Transform_INTERNAL_TryRotateLocalEuler(Transform* transform, const Vector3f* radians)
 {
     return transform != nullptr && transform->TryRotateLocalEulerSilently(*radians);
 }
 
-static mono_bool OrvikEngine_Transform_INTERNAL_TrySetPosition(Transform* transform, const Vector3f* value)
+static MonoBoolean OrvikEngine_Transform_INTERNAL_TrySetPosition(Transform* transform, const Vector3f* value)
 {
     return transform != nullptr && transform->TrySetPositionSilently(*value);
 }
 
-static mono_bool OrvikEngine_Transform_INTERNAL_TrySetRotation(Transform* transform, const Quaternionf* value)
+static MonoBoolean OrvikEngine_Transform_INTERNAL_TrySetRotation(Transform* transform, const Quaternionf* value)
 {
     return transform != nullptr && transform->TrySetRotationSilently(*value);
 }

@@ -658,7 +658,7 @@ static bool AreChildrenSilent(Transform& transform);
 // Most transforms are leaves, which this decides without a call.
 static inline bool IsSubtreeSilent(Transform& transform)
 {
-    return IsGameObjectSilent(transform) && (transform.GetChildrenCount() == 0 || AreChildrenSilent(transform));
+    return IsGameObjectSilent(transform) && (transform.GetChildrenInternal().empty() || AreChildrenSilent(transform));
 }
 
 static bool AreChildrenSilent(Transform& transform)
@@ -675,24 +675,9 @@ static bool AreChildrenSilent(Transform& transform)
     return true;
 }
 
-// CanChangePoseSilently, handing back the parent (resolved by then) for the silent forms.
-inline bool Transform::IsPoseChangeSilent(Transform*& parent)
-{
-    if (!m_Father.IsResolved())
-        return false;
-    parent = m_Father.GetResolved();
-    return (parent == nullptr || parent->CanReadPoseSilently()) && IsSubtreeSilent(*this);
-}
-
-bool Transform::CanChangePoseSilently()
-{
-    Transform* parent;
-    return IsPoseChangeSilent(parent);
-}
-
 // The silent forms check once and then write the value as the setters do. With no listener in the
-// subtree SendTransformChanged would only clear each cache, which ClearCachedMatrices does. The
-// links are tested as they are followed, so following one is a plain load.
+// subtree SendTransformChanged would only clear each cache, which ClearCachesAfterSilentChange
+// does. The links are tested as they are followed, so following one is a plain load.
 
 template <class Step> bool Transform::ForEachResolvedParent(Step step) const
 {
@@ -708,8 +693,33 @@ template <class Step> bool Transform::ForEachResolvedParent(Step step) const
     }
 }
 
+// Every link up to the root resolved and no listener here or below; hands back the parent
+// (resolved by then) and whether this transform is a leaf, so that the change does not look at
+// the child list again to clear the caches.
+inline bool Transform::IsPoseChangeSilent(Transform*& parent, bool& leaf)
+{
+    if (!ForEachResolvedParent([](const Transform&) {}) || !IsGameObjectSilent(*this))
+        return false;
+    parent = m_Father.GetResolved();
+    leaf = m_Children.empty();
+    return leaf || AreChildrenSilent(*this);
+}
+
+inline void Transform::ClearCachesAfterSilentChange(bool leaf)
+{
+    m_HasCachedLocalToWorld = 0;
+    if (!leaf)
+        ClearChildrenCachedMatrices();
+}
+
 bool Transform::TryGetPositionSilently(Vector3f& position) const
 {
+    // Most scripted objects are roots, whose world position is the local one.
+    if (m_Father.IsResolvedNull())
+    {
+        position = m_LocalPosition;
+        return true;
+    }
     Vector3f world = m_LocalPosition;
     if (!ForEachResolvedParent([&world](const Transform& parent) { world = ToParentSpace(parent, world); }))
         return false;
@@ -728,34 +738,44 @@ bool Transform::TryGetRotationSilently(Quaternionf& rotation) const
 
 bool Transform::TrySetPositionSilently(const Vector3f& position)
 {
+    // A silent root leaf, the common case, in a few loads.
+    if (m_Father.IsResolvedNull() && m_Children.empty() && IsGameObjectSilent(*this))
+    {
+        m_LocalPosition = position;
+        m_HasCachedLocalToWorld = 0;
+        return true;
+    }
     Transform* parent;
-    if (!IsPoseChangeSilent(parent))
+    bool leaf;
+    if (!IsPoseChangeSilent(parent, leaf))
         return false;
     if (parent != nullptr)
         m_LocalPosition = parent->InverseTransformPoint(position);
     else
         m_LocalPosition = position;
-    ClearCachedMatrices();
+    ClearCachesAfterSilentChange(leaf);
     return true;
 }
 
 bool Transform::TrySetRotationSilently(const Quaternionf& rotation)
 {
     Transform* parent;
-    if (!IsPoseChangeSilent(parent))
+    bool leaf;
+    if (!IsPoseChangeSilent(parent, leaf))
         return false;
     m_LocalRotation = NormalizeSafe(WorldToParentRotation(parent, rotation));
-    ClearCachedMatrices();
+    ClearCachesAfterSilentChange(leaf);
     return true;
 }
 
 bool Transform::TryRotateLocalEulerSilently(const Vector3f& radians)
 {
     Transform* parent;
-    if (!IsPoseChangeSilent(parent))
+    bool leaf;
+    if (!IsPoseChangeSilent(parent, leaf))
         return false;
-    m_LocalRotation = NormalizeSafe(m_LocalRotation * EulerToQuaternion(radians));
-    ClearCachedMatrices();
+    m_LocalRotation = NormalizeSafe(MultiplyByEuler(m_LocalRotation, radians));
+    ClearCachesAfterSilentChange(leaf);
     return true;
 }
 

@@ -165,25 +165,14 @@ public:
     // Clears the caches and sends "OnTransformChanged" with `mask` to this game object's
     // components (when its message mask asks for it), then with mask | 1 down the tree.
     void SendTransformChanged(int mask);
-    // True when the world pose can be read (resp. changed) touching only objects in memory and
-    // running no message handler: every link followed is resolved and, for a change, no game
-    // object here or below takes "OnTransformChanged" (its mask known). Scripts' hot transform
-    // calls skip the runtime's wrapper state switch only then.
-    bool CanReadPoseSilently() const
-    {
-        for (const Transform* t = this; t != nullptr; t = t->m_Father.GetResolved())
-        {
-            if (!t->m_Father.IsResolved())
-                return false;
-        }
-        return true;
-    }
-    bool CanChangePoseSilently();
-    // The hot scripting calls in one step: when the pose can be read (resp. changed) silently
+    // The hot scripting calls in one step. The world pose can be read (resp. changed) silently
+    // when that touches only objects in memory and runs no message handler: every link followed
+    // is resolved and, for a change, no game object here or below takes "OnTransformChanged"
+    // (its mask known); scripts skip the runtime's wrapper state switch only then. In that case
     // they do what GetPosition, GetRotation, SetPosition, SetRotation and
-    // SetLocalRotation(GetLocalRotation() * EulerToQuaternion(radians)) do, with the same results,
-    // and answer true; otherwise they change nothing and answer false. A silent change has no one
-    // to tell, so it only clears the caches below.
+    // SetLocalRotation(GetLocalRotation() * EulerToQuaternion(radians)) do, with the same
+    // results, and answer true; otherwise they change nothing and answer false. A silent change
+    // has no one to tell, so it only clears the caches below.
     bool TryGetPositionSilently(Vector3f& position) const;
     bool TryGetRotationSilently(Quaternionf& rotation) const;
     bool TrySetPositionSilently(const Vector3f& position);
@@ -226,7 +215,9 @@ private:
     // Drops every child entry after the first for the same child (logging each).
     void RemoveRepeatedChildren();
     void ClearChildrenCachedMatrices();
-    bool IsPoseChangeSilent(Transform*& parent);
+    bool IsPoseChangeSilent(Transform*& parent, bool& leaf);
+    // What SendTransformChanged does with no one to tell: clear the caches here and below.
+    void ClearCachesAfterSilentChange(bool leaf);
     // Calls step(parent) from the parent up to the root; false at the first link not yet resolved.
     template <class Step> bool ForEachResolvedParent(Step step) const;
 

@@ -380,44 +380,6 @@ TEST_F(TransformTest, ChangesReachTheParentFirstThenChildrenDepthFirstWithThePos
     }
 }
 
-// The unchecked scripting calls rely on this: a listener anywhere below, an unresolved link or a
-// game-object mask not yet known rules the silent path out.
-TEST_F(TransformTest, PoseChangesAreSilentOnlyWithResolvedLinksAndNoListenerBelow)
-{
-    Transform* root = Make("Root");
-    Transform* child = Make("Child", root);
-    Transform* grandchild = Make("Grandchild", child);
-    EXPECT_TRUE(root->CanChangePoseSilently());
-    EXPECT_TRUE(grandchild->CanChangePoseSilently());
-
-    Transform* listening = Make("Listening", grandchild, /*listens*/ true);
-    EXPECT_FALSE(root->CanChangePoseSilently());
-    EXPECT_FALSE(grandchild->CanChangePoseSilently());
-    EXPECT_FALSE(listening->CanChangePoseSilently());
-    EXPECT_TRUE(root->CanReadPoseSilently());
-    EXPECT_TRUE(listening->CanReadPoseSilently());
-    TakeMessages();
-
-    Transform* other = Make("Other");
-    other->GetChildrenInternal().push_back(LazyPPtr<Transform>());
-    other->GetChildrenInternal().back().SetInstanceID(child->GetInstanceID());
-    EXPECT_FALSE(other->CanChangePoseSilently());
-    other->GetChildrenInternal().pop_back();
-    EXPECT_TRUE(other->CanChangePoseSilently());
-
-    // A copy read back holds its parent link unresolved until first used.
-    std::vector<uint8_t> bytes;
-    WriteObjectToBuffer(*grandchild, bytes);
-    Transform* copy =
-        static_cast<Transform*>(CreateObjectFromClassId(kClassIDTransform, 0, nullptr, kCreateObjectDefault));
-    m_Objects.push_back(copy);
-    ReadObjectFromBuffer(*copy, bytes);
-    EXPECT_FALSE(copy->CanReadPoseSilently());
-    EXPECT_FALSE(copy->CanChangePoseSilently());
-    EXPECT_EQ(child, copy->GetParent());
-    EXPECT_TRUE(copy->CanReadPoseSilently());
-}
-
 namespace
 {
 template <class T> ::testing::AssertionResult SameBits(const T& expected, const T& actual)
@@ -438,7 +400,82 @@ PoseBits LocalPose(const Transform& t)
 {
     return PoseBits{t.GetLocalRotation(), t.GetLocalPosition(), t.GetLocalScale()};
 }
+
+// Whether the silent forms change the pose: all three changes must agree, and one that declines
+// must leave the pose as it was.
+bool ChangesPoseSilently(Transform& t)
+{
+    const PoseBits before = LocalPose(t);
+    const bool position = t.TrySetPositionSilently(Vector3f(1, 2, 3));
+    const bool rotation = t.TrySetRotationSilently(Quaternionf(0, 0.6f, 0, 0.8f));
+    const bool turn = t.TryRotateLocalEulerSilently(Vector3f(0, 0.5f, 0));
+    EXPECT_EQ(position, rotation);
+    EXPECT_EQ(position, turn);
+    if (!position)
+        EXPECT_TRUE(SameBits(before, LocalPose(t)));
+    return position;
+}
+
+// Whether the silent forms read the world pose; both reads must agree.
+bool ReadsPoseSilently(const Transform& t)
+{
+    Vector3f position;
+    Quaternionf rotation;
+    const bool readsPosition = t.TryGetPositionSilently(position);
+    EXPECT_EQ(readsPosition, t.TryGetRotationSilently(rotation));
+    return readsPosition;
+}
 } // namespace
+
+// The unchecked scripting calls rely on this: a listener anywhere below, an unresolved link or a
+// game-object mask not yet known rules the silent path out.
+TEST_F(TransformTest, PoseChangesAreSilentOnlyWithResolvedLinksAndNoListenerBelow)
+{
+    Transform* root = Make("Root");
+    Transform* child = Make("Child", root);
+    Transform* grandchild = Make("Grandchild", child);
+    EXPECT_TRUE(ChangesPoseSilently(*root));
+    EXPECT_TRUE(ChangesPoseSilently(*grandchild));
+
+    Transform* listening = Make("Listening", grandchild, /*listens*/ true);
+    EXPECT_FALSE(ChangesPoseSilently(*root));
+    EXPECT_FALSE(ChangesPoseSilently(*grandchild));
+    EXPECT_FALSE(ChangesPoseSilently(*listening));
+    EXPECT_TRUE(ReadsPoseSilently(*root));
+    EXPECT_TRUE(ReadsPoseSilently(*listening));
+    TakeMessages();
+
+    Transform* other = Make("Other");
+    other->GetChildrenInternal().push_back(LazyPPtr<Transform>());
+    other->GetChildrenInternal().back().SetInstanceID(child->GetInstanceID());
+    EXPECT_FALSE(ChangesPoseSilently(*other));
+    other->GetChildrenInternal().pop_back();
+    EXPECT_TRUE(ChangesPoseSilently(*other));
+
+    // A copy read back holds its parent link unresolved until first used.
+    std::vector<uint8_t> bytes;
+    WriteObjectToBuffer(*grandchild, bytes);
+    Transform* copy =
+        static_cast<Transform*>(CreateObjectFromClassId(kClassIDTransform, 0, nullptr, kCreateObjectDefault));
+    m_Objects.push_back(copy);
+    ReadObjectFromBuffer(*copy, bytes);
+    EXPECT_FALSE(ReadsPoseSilently(*copy));
+    EXPECT_FALSE(ChangesPoseSilently(*copy));
+    EXPECT_EQ(child, copy->GetParent());
+    EXPECT_TRUE(ReadsPoseSilently(*copy));
+
+    // With its game object link resolved, a leaf's unresolved parent link alone rules a change out.
+    Transform* parent = Make("Parent");
+    WriteObjectToBuffer(*Make("Leaf", parent), bytes);
+    Transform* leafCopy =
+        static_cast<Transform*>(CreateObjectFromClassId(kClassIDTransform, 0, nullptr, kCreateObjectDefault));
+    m_Objects.push_back(leafCopy);
+    ReadObjectFromBuffer(*leafCopy, bytes);
+    ASSERT_NE(nullptr, leafCopy->GetGameObjectPtr());
+    EXPECT_FALSE(ChangesPoseSilently(*leafCopy));
+    EXPECT_EQ(parent, leafCopy->GetParent());
+    EXPECT_TRUE(ChangesPoseSilently(*leafCopy));
+}
 
 // The one-step forms the scripting calls use must leave what the ordinary calls leave: the same
 // bits in the local pose and fresh matrices everywhere below the changed transform.
@@ -452,6 +489,8 @@ TEST_F(TransformTest, SilentFormsLeaveTheOrdinaryCallsResultsBitForBit)
         chain[1]->SetLocalTRS(Vector3f(-4, 0.5f, 2), Euler(-0.7f, 0.1f, 0.9f), Vector3f(1, 1, 1));
         chain.push_back(Make("Leaf", chain[1]));
         chain[2]->SetLocalTRS(Vector3f(0.25f, -1, 3), Euler(0.2f, -1.1f, 0.4f), Vector3f(3, 3, 3));
+        chain.push_back(Make("Alone")); // a root leaf, which the silent forms treat first
+        chain[3]->SetLocalTRS(Vector3f(-2, 6, 1), Euler(1.2f, 0.3f, -0.6f), Vector3f(1, 2, 1));
         return chain;
     };
     const std::vector<Transform*> silent = makeChain("Silent");
@@ -535,6 +574,18 @@ TEST_F(TransformTest, SilentFormsDeclineWhereAChangeMustBeToldOrALinkLookedUp)
              t->GetGameObjectPtr()->UpdateSupportedMessages();
              EXPECT_EQ(-1, t->GetGameObjectPtr()->GetSupportedMessages());
              return t;
+         },
+         false},
+        {"game object link not resolved (a root leaf read back)",
+         [&] {
+             std::vector<uint8_t> bytes;
+             WriteObjectToBuffer(*Make("Root leaf"), bytes);
+             Transform* copy = static_cast<Transform*>(
+                 CreateObjectFromClassId(kClassIDTransform, 0, nullptr, kCreateObjectDefault));
+             m_Objects.push_back(copy);
+             ReadObjectFromBuffer(*copy, bytes);
+             EXPECT_FALSE(copy->IsGameObjectResolved());
+             return copy;
          },
          false},
         {"parent and game object links not resolved (read back)",

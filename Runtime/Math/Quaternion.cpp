@@ -73,6 +73,11 @@ Quaternionf EulerToQuaternionProduct(const Vector3f& euler)
     return (qY * qX) * qZ;
 }
 
+Quaternionf MultiplyByEulerProduct(const Quaternionf& q, const Vector3f& euler)
+{
+    return q * EulerToQuaternion(euler);
+}
+
 Vector3f QuaternionToEuler(const Quaternionf& q)
 {
     Vector3f euler;

@@ -7,6 +7,8 @@
 #include "Runtime/Math/Vector3.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 class Matrix3x3f;
 class Matrix4x4f;
@@ -160,6 +162,41 @@ inline Quaternionf EulerToQuaternion(const Vector3f& euler)
         }
     }
     return EulerToQuaternionProduct(euler);
+}
+
+// q * EulerToQuaternion(euler) as written: the general case of MultiplyByEuler, out of line.
+Quaternionf MultiplyByEulerProduct(const Quaternionf& q, const Vector3f& euler);
+
+// q * EulerToQuaternion(euler), bit for bit, for the hot turn about one axis: the same factor (see
+// EulerToQuaternion) without counting, and the rest out of line.
+inline Quaternionf MultiplyByEuler(const Quaternionf& q, const Vector3f& euler)
+{
+    const float half[3] = {euler.x * 0.5f, euler.y * 0.5f, euler.z * 0.5f};
+    // Each half angle's bits shifted out of the sign: 0 for ±0 only, and 0xFF000000 or more for an
+    // infinity or NaN. So k - 1 < 0xFEFFFFFF holds for finite non-zero angles.
+    uint32_t k[3];
+    std::memcpy(k, half, sizeof(k));
+    k[0] <<= 1;
+    k[1] <<= 1;
+    k[2] <<= 1;
+    const uint32_t kFiniteNonZero = 0xFEFFFFFFu;
+    int axis;
+    if ((k[0] | k[2]) == 0 && k[1] - 1 < kFiniteNonZero)
+        axis = 1;
+    else if ((k[1] | k[2]) == 0 && k[0] - 1 < kFiniteNonZero)
+        axis = 0;
+    else if ((k[0] | k[1]) == 0 && k[2] - 1 < kFiniteNonZero)
+        axis = 2;
+    else
+        return MultiplyByEulerProduct(q, euler);
+    float s, c;
+    sincosf(half[axis], &s, &c);
+    // The factor's zeros as constants: nothing has to assemble the factor and take it apart.
+    if (axis == 1)
+        return q * Quaternionf(0.0f, s, 0.0f, c);
+    if (axis == 0)
+        return q * Quaternionf(s, 0.0f, 0.0f, c);
+    return q * Quaternionf(0.0f, 0.0f, s, c);
 }
 
 // Euler angles in radians, each in [0, 2π) up to the tolerance of the wrap (see MatrixToEuler).

@@ -82,35 +82,75 @@ TEST(Quaternion, EulerOrderIsZThenXThenY)
                      1e-6f);
 }
 
+namespace
+{
+const float kInf = std::numeric_limits<float>::infinity();
+// Awkward angles: signed zeros, a half angle that underflows to zero, tiny and huge angles,
+// negative cosines, infinities and NaN.
+const float kAwkwardAngles[] = {0.0f, -0.0f, 1e-45f, -1e-30f, 0.25f, -2.5f, 4.0f, 1e6f, kInf, -kInf,
+                                std::numeric_limits<float>::quiet_NaN()};
+
+// The same bits, except that which NaN comes out depends on the compiler's operand order; that it
+// is NaN does not.
+::testing::AssertionResult SameBitsOrBothNaN(const Quaternionf& expected, const Quaternionf& actual)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        const bool same = std::isnan(expected[i]) ? std::isnan(actual[i])
+                                                  : std::memcmp(&expected[i], &actual[i], sizeof(float)) == 0;
+        if (!same)
+            return ::testing::AssertionFailure() << "component " << i << ": " << expected[i] << " expected, "
+                                                 << actual[i] << " actual";
+    }
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
 // Every combination of awkward angles gives the same bits as the plain definition, three
-// factors multiplied: signed zeros, a half angle that underflows to zero, tiny and huge angles,
-// negative cosines, infinities and NaN (NaN components compare as NaN).
+// factors multiplied (NaN components compare as NaN).
 TEST(Quaternion, EulerConversionMatchesTheThreeFactorProductBitForBit)
 {
-    const float inf = std::numeric_limits<float>::infinity();
-    const float values[] = {0.0f, -0.0f, 1e-45f, -1e-30f, 0.25f, -2.5f, 4.0f, 1e6f, inf, -inf,
-                            std::numeric_limits<float>::quiet_NaN()};
     auto reference = [](const Vector3f& e) {
         const Quaternionf qX(sinf(e.x * 0.5f), 0.0f, 0.0f, cosf(e.x * 0.5f));
         const Quaternionf qY(0.0f, sinf(e.y * 0.5f), 0.0f, cosf(e.y * 0.5f));
         const Quaternionf qZ(0.0f, 0.0f, sinf(e.z * 0.5f), cosf(e.z * 0.5f));
         return (qY * qX) * qZ;
     };
-    for (float x : values)
+    for (float x : kAwkwardAngles)
     {
-        for (float y : values)
+        for (float y : kAwkwardAngles)
         {
-            for (float z : values)
+            for (float z : kAwkwardAngles)
             {
                 const Vector3f euler(x, y, z);
-                const Quaternionf expected = reference(euler), actual = EulerToQuaternion(euler);
-                for (int i = 0; i < 4; ++i)
+                EXPECT_TRUE(SameBitsOrBothNaN(reference(euler), EulerToQuaternion(euler)))
+                    << "(" << x << ", " << y << ", " << z << ")";
+            }
+        }
+    }
+}
+
+// The turn by Euler angles in one step against the product it stands for, for every awkward angle
+// triple and rotations whose zero components carry either sign: the terms a zero factor
+// component multiplies decide the sign of a zero result.
+TEST(Quaternion, MultiplyByEulerMatchesTheProductWithTheEulerRotationBitForBit)
+{
+    const Quaternionf rotations[] = {
+        Quaternionf(0.1f, -0.7f, 0.3f, 0.64f), Quaternionf(0.0f, 0.0f, 0.0f, 1.0f), Quaternionf(-0.0f, -0.0f, -0.0f, -1.0f),
+        Quaternionf(0.0f, -0.0f, 1.0f, -0.0f), Quaternionf(-0.0f, 1.0f, 0.0f, 0.0f), Quaternionf(kInf, 0.5f, -0.0f, 0.5f),
+        Quaternionf(0.5f, std::numeric_limits<float>::quiet_NaN(), 0.5f, 0.5f)};
+    for (const Quaternionf& q : rotations)
+    {
+        for (float x : kAwkwardAngles)
+        {
+            for (float y : kAwkwardAngles)
+            {
+                for (float z : kAwkwardAngles)
                 {
-                    // Which NaN comes out depends on the compiler's operand order; that it is NaN does not.
-                    const bool same = std::isnan(expected[i]) ? std::isnan(actual[i])
-                                                              : std::memcmp(&expected[i], &actual[i], sizeof(float)) == 0;
-                    EXPECT_TRUE(same) << "(" << x << ", " << y << ", " << z << ") component " << i << ": "
-                                      << expected[i] << " expected, " << actual[i] << " actual";
+                    const Vector3f euler(x, y, z);
+                    EXPECT_TRUE(SameBitsOrBothNaN(q * EulerToQuaternion(euler), MultiplyByEuler(q, euler)))
+                        << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ") by (" << x << ", " << y
+                        << ", " << z << ")";
                 }
             }
         }
