@@ -27,4 +27,9 @@ function(orvik_set_up_test_target target)
   endif()
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector>)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # A batch includes the test files as if they were headers, so GCC would warn about every test
+  # class derived from a fixture in an anonymous namespace.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()

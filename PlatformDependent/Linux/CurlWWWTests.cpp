@@ -185,7 +185,9 @@ TEST_F(CurlWWWTest, CredentialsAnswerOnlyTheirOwnHostsChallenge)
     {
         EXPECT_EQ(sent[i].CountHeader("Authorization"), 0) << sent[i].target;
         if (i > 2)
+        {
             EXPECT_EQ(sent[i].Header("Host"), "localhost:" + port);
+        }
     }
 
     // An "@" outside the authority is part of the path.

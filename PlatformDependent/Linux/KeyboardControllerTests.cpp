@@ -57,7 +57,9 @@ TEST(KeyboardControllerTest, HideInputHidesTheLineOnlyWhereTheKeyboardHasADoneKe
         EXPECT_TRUE(keyboard.IsVisible());
         EXPECT_EQ(c.viewHidden, keyboard.IsInputViewHidden());
         if (!c.multiline)
+        {
             EXPECT_EQ(c.returnKey, keyboard.GetReturnKeyType());
+        }
         EXPECT_GE(keyboard.GetKeyboardType(), 0);
         EXPECT_LE(keyboard.GetKeyboardType(), 7);
     }

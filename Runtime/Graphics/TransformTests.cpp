@@ -412,7 +412,9 @@ bool ChangesPoseSilently(Transform& t)
     EXPECT_EQ(position, rotation);
     EXPECT_EQ(position, turn);
     if (!position)
+    {
         EXPECT_TRUE(SameBits(before, LocalPose(t)));
+    }
     return position;
 }
 

@@ -174,7 +174,9 @@ TEST_P(LoadConsistencyTest, ATransformWhoseParentsLoopBackIsDetachedOnce)
                 ++depth;
             ASSERT_LE(depth, loopLength) << transform->GetName();
             if (Transform* parent = transform->GetParent())
+            {
                 EXPECT_GE(parent->FindChildIndex(transform), 0);
+            }
             for (int c = 0; c < transform->GetChildrenCount(); ++c)
                 EXPECT_EQ(transform, transform->GetChild(c)->GetParent());
             // The hierarchy walks end.

@@ -45,6 +45,8 @@ TEST(NetworkReachability, TheMachinesInterfacesAreListedWithTheirFlags)
     {
         EXPECT_FALSE(address.m_Name.empty());
         if (address.m_Name == "lo")
+        {
             EXPECT_TRUE(address.m_Loopback);
+        }
     }
 }

@@ -137,7 +137,9 @@ TEST_F(PlayerLoopTest, OnlyAFrameThatRendersRunsTheEndOfFramePassAfterTheUpdateM
             std::find(trace.begin(), trace.end(), kPhaseDelayedCallsEndOfFrame);
         EXPECT_EQ(c.endOfFrame, found != trace.end()) << c.noDisplay << c.performRendering;
         if (found != trace.end())
+        {
             EXPECT_EQ(kPhaseUpdateManager, *(found - 1));
+        }
     }
 }
 

@@ -151,7 +151,9 @@ TEST(DataBuildScripts, FaultsExitWithOneAndLeaveTheDataFolder)
         EXPECT_EQ(1, run.m_Status) << run.m_Output;
         EXPECT_NE(std::string::npos, run.m_Output.find(c.m_Expected)) << run.m_Output;
         if (c.m_Source != nullptr)
+        {
             EXPECT_NE(std::string::npos, run.m_Output.find("): error CS")) << run.m_Output;
+        }
         EXPECT_EQ(before, Snapshot(folder.Path("Data")));
     }
 }
