@@ -81,7 +81,7 @@ void FixedFunctionProgramGLES20::Link()
     UseProgramGLES20(program);
     for (int unit = 0; unit < 8; ++unit)
     {
-        char name[16];
+        char name[24]; // room for any int, so the compiler sees no truncation
         std::snprintf(name, sizeof(name), "u_sampler%d", unit);
         const GLint location = gl.GetUniformLocation(program, name);
         if (location < 0)
