@@ -736,6 +736,18 @@ bool Transform::TryGetRotationSilently(Quaternionf& rotation) const
     return true;
 }
 
+// The check, one change of the local pose given the resolved parent, and the caches cleared.
+template <class Change> inline bool Transform::ChangePoseSilently(Change change)
+{
+    Transform* parent;
+    bool leaf;
+    if (!IsPoseChangeSilent(parent, leaf))
+        return false;
+    change(parent);
+    ClearCachesAfterSilentChange(leaf);
+    return true;
+}
+
 bool Transform::TrySetPositionSilently(const Vector3f& position)
 {
     // A silent root leaf, the common case, in a few loads.
@@ -745,38 +757,22 @@ bool Transform::TrySetPositionSilently(const Vector3f& position)
         m_HasCachedLocalToWorld = 0;
         return true;
     }
-    Transform* parent;
-    bool leaf;
-    if (!IsPoseChangeSilent(parent, leaf))
-        return false;
-    if (parent != nullptr)
-        m_LocalPosition = parent->InverseTransformPoint(position);
-    else
-        m_LocalPosition = position;
-    ClearCachesAfterSilentChange(leaf);
-    return true;
+    return ChangePoseSilently([&](const Transform* parent) {
+        m_LocalPosition = parent != nullptr ? parent->InverseTransformPoint(position) : position;
+    });
 }
 
 bool Transform::TrySetRotationSilently(const Quaternionf& rotation)
 {
-    Transform* parent;
-    bool leaf;
-    if (!IsPoseChangeSilent(parent, leaf))
-        return false;
-    m_LocalRotation = NormalizeSafe(WorldToParentRotation(parent, rotation));
-    ClearCachesAfterSilentChange(leaf);
-    return true;
+    return ChangePoseSilently([&](const Transform* parent) {
+        m_LocalRotation = NormalizeSafe(WorldToParentRotation(parent, rotation));
+    });
 }
 
 bool Transform::TryRotateLocalEulerSilently(const Vector3f& radians)
 {
-    Transform* parent;
-    bool leaf;
-    if (!IsPoseChangeSilent(parent, leaf))
-        return false;
-    m_LocalRotation = NormalizeSafe(MultiplyByEuler(m_LocalRotation, radians));
-    ClearCachesAfterSilentChange(leaf);
-    return true;
+    return ChangePoseSilently(
+        [&](const Transform*) { m_LocalRotation = NormalizeSafe(MultiplyByEuler(m_LocalRotation, radians)); });
 }
 
 void Transform::SendTransformChanged(int mask)

@@ -216,6 +216,7 @@ private:
     void RemoveRepeatedChildren();
     void ClearChildrenCachedMatrices();
     bool IsPoseChangeSilent(Transform*& parent, bool& leaf);
+    template <class Change> bool ChangePoseSilently(Change change);
     // What SendTransformChanged does with no one to tell: clear the caches here and below.
     void ClearCachesAfterSilentChange(bool leaf);
     // Calls step(parent) from the parent up to the root; false at the first link not yet resolved.

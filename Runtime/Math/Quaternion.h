@@ -137,61 +137,61 @@ void QuaternionToAxisAngle(const Quaternionf& q, Vector3f* axis, float* angle);
 // EulerToQuaternion computed as its definition says, three factors multiplied.
 Quaternionf EulerToQuaternionProduct(const Vector3f& euler);
 
-// The rotation of the Euler angles (x, y, z) in radians: qY(y) * qX(x) * qZ(z), that is about
-// z first, then x, then y, all axes fixed. Not renormalised.
-inline Quaternionf EulerToQuaternion(const Vector3f& euler)
+// The one axis of a turn whose other two half angles are ±0 and whose own is finite and non-zero:
+// 0, 1 or 2, else -1. Scripts mostly turn about one axis, and such a turn's factor needs no
+// product (see EulerToQuaternion). Tested on the bits: each half angle shifted out of its sign is
+// 0 for ±0 only, and 0xFF000000 or more for an infinity or NaN, so k - 1 < 0xFEFFFFFF holds for
+// finite non-zero angles.
+inline int SingleTurningAxis(const float (&half)[3])
 {
-    // Scripts mostly turn about one axis. The two other factors are then identities with
-    // signed-zero vector parts, and a product with such a factor (on either side) is bit for bit
-    // the other factor when that one is finite and has no -0 component: each of its components
-    // is taken times 1, and every other term is a signed zero, which changes neither a non-zero
-    // value nor +0 (+0 + -0 = +0). The factor of a finite non-zero half angle qualifies: the sine
-    // and cosine of a non-zero float are never zero, and its other components are +0. Infinite
-    // and NaN angles take the products.
-    const float hx = euler.x * 0.5f, hy = euler.y * 0.5f, hz = euler.z * 0.5f;
-    const int turning = (hx != 0.0f) + (hy != 0.0f) + (hz != 0.0f);
-    if (turning == 1)
-    {
-        const int axis = hx != 0.0f ? 0 : hy != 0.0f ? 1 : 2;
-        const float half = axis == 0 ? hx : axis == 1 ? hy : hz;
-        if (std::isfinite(half))
-        {
-            float s, c;
-            sincosf(half, &s, &c); // what separate sinf and cosf calls are compiled to
-            return Quaternionf(axis == 0 ? s : 0.0f, axis == 1 ? s : 0.0f, axis == 2 ? s : 0.0f, c);
-        }
-    }
-    return EulerToQuaternionProduct(euler);
-}
-
-// q * EulerToQuaternion(euler) as written: the general case of MultiplyByEuler, out of line.
-Quaternionf MultiplyByEulerProduct(const Quaternionf& q, const Vector3f& euler);
-
-// q * EulerToQuaternion(euler), bit for bit, for the hot turn about one axis: the same factor (see
-// EulerToQuaternion) without counting, and the rest out of line.
-inline Quaternionf MultiplyByEuler(const Quaternionf& q, const Vector3f& euler)
-{
-    const float half[3] = {euler.x * 0.5f, euler.y * 0.5f, euler.z * 0.5f};
-    // Each half angle's bits shifted out of the sign: 0 for ±0 only, and 0xFF000000 or more for an
-    // infinity or NaN. So k - 1 < 0xFEFFFFFF holds for finite non-zero angles.
     uint32_t k[3];
     std::memcpy(k, half, sizeof(k));
     k[0] <<= 1;
     k[1] <<= 1;
     k[2] <<= 1;
     const uint32_t kFiniteNonZero = 0xFEFFFFFFu;
-    int axis;
     if ((k[0] | k[2]) == 0 && k[1] - 1 < kFiniteNonZero)
-        axis = 1;
-    else if ((k[1] | k[2]) == 0 && k[0] - 1 < kFiniteNonZero)
-        axis = 0;
-    else if ((k[0] | k[1]) == 0 && k[2] - 1 < kFiniteNonZero)
-        axis = 2;
-    else
+        return 1;
+    if ((k[1] | k[2]) == 0 && k[0] - 1 < kFiniteNonZero)
+        return 0;
+    if ((k[0] | k[1]) == 0 && k[2] - 1 < kFiniteNonZero)
+        return 2;
+    return -1;
+}
+
+// The rotation of the Euler angles (x, y, z) in radians: qY(y) * qX(x) * qZ(z), that is about
+// z first, then x, then y, all axes fixed. Not renormalised.
+inline Quaternionf EulerToQuaternion(const Vector3f& euler)
+{
+    // For a turn about one axis the two other factors are identities with signed-zero vector
+    // parts, and a product with such a factor (on either side) is bit for bit the other factor
+    // when that one is finite and has no -0 component: each of its components is taken times 1,
+    // and every other term is a signed zero, which changes neither a non-zero value nor +0
+    // (+0 + -0 = +0). The factor of a finite non-zero half angle qualifies: the sine and cosine of
+    // a non-zero float are never zero, and its other components are +0. Everything else takes the
+    // products.
+    const float half[3] = {euler.x * 0.5f, euler.y * 0.5f, euler.z * 0.5f};
+    const int axis = SingleTurningAxis(half);
+    if (axis < 0)
+        return EulerToQuaternionProduct(euler);
+    float s, c;
+    sincosf(half[axis], &s, &c); // what separate sinf and cosf calls are compiled to
+    return Quaternionf(axis == 0 ? s : 0.0f, axis == 1 ? s : 0.0f, axis == 2 ? s : 0.0f, c);
+}
+
+// q * EulerToQuaternion(euler) as written: the general case of MultiplyByEuler, out of line.
+Quaternionf MultiplyByEulerProduct(const Quaternionf& q, const Vector3f& euler);
+
+// q * EulerToQuaternion(euler), bit for bit, for the hot turn about one axis: the same factor
+// with its zeros as constants, so that nothing assembles the factor and takes it apart.
+inline Quaternionf MultiplyByEuler(const Quaternionf& q, const Vector3f& euler)
+{
+    const float half[3] = {euler.x * 0.5f, euler.y * 0.5f, euler.z * 0.5f};
+    const int axis = SingleTurningAxis(half);
+    if (axis < 0)
         return MultiplyByEulerProduct(q, euler);
     float s, c;
     sincosf(half[axis], &s, &c);
-    // The factor's zeros as constants: nothing has to assemble the factor and take it apart.
     if (axis == 1)
         return q * Quaternionf(0.0f, s, 0.0f, c);
     if (axis == 0)
