@@ -52,8 +52,8 @@ int AppController::Run()
     if (!StartOrvik())
         return 1;
 
-    bool running = true;
-    while (running)
+    // A script may have quit in a launch frame: the engine is shut down already.
+    while (!m_ScriptQuit)
     {
         if (IsQuitSignalPending() || m_QuitRequested)
         {
@@ -67,11 +67,10 @@ int AppController::Run()
             break;
         }
         const double start = GetMonotonicSeconds();
-        running = Repaint();
-        if (running && !m_Options.m_Unpaced)
+        if (Repaint() && !m_Options.m_Unpaced)
             Thread::Sleep(GetRenderTimerSleep(GetMonotonicSeconds() - start));
     }
-    return 0;
+    return m_ScreenshotFailed ? 1 : 0;
 }
 
 bool AppController::StartOrvik()
@@ -88,13 +87,15 @@ bool AppController::StartOrvik()
         if (m_Options.m_FrameCount > 0 && m_FramesRun >= m_Options.m_FrameCount)
             break;
         if (!Repaint())
-            return true;
+            break;
     }
     return true;
 }
 
 bool AppController::Repaint()
 {
+    if (m_ScriptQuit)
+        return false;
     std::vector<PlayerLoopPhase> trace;
     if (m_Options.m_Trace)
         SetPlayerLoopTrace(&trace);
@@ -103,7 +104,8 @@ bool AppController::Repaint()
     PumpWebRequests();
     DeliverInput(m_FramesRun + 1);
     // The last counted frame writes the requested screenshot at its end.
-    if (!m_Options.m_ScreenshotPath.empty() && m_FramesRun + 1 == m_Options.m_FrameCount)
+    const bool screenshotFrame = !m_Options.m_ScreenshotPath.empty() && m_FramesRun + 1 == m_Options.m_FrameCount;
+    if (screenshotFrame)
         RequestScreenshot(m_Options.m_ScreenshotPath);
 
     const double start = GetMonotonicSeconds();
@@ -112,6 +114,9 @@ bool AppController::Repaint()
     // device exists; so end-of-frame calls run in every frame.
     const bool running = PlayerFrame(false);
     const double end = GetMonotonicSeconds();
+    // Not taken (a paused player) or not written: the run did not do what it was asked.
+    if (screenshotFrame && (IsScreenshotPending() || DidLastScreenshotFail()))
+        m_ScreenshotFailed = true;
     ++m_FramesRun;
     if (m_FramesRun == 1)
         m_FirstFrameSeconds = end;
@@ -130,7 +135,10 @@ bool AppController::Repaint()
         PrintLine(line.c_str());
     }
     if (!running)
+    {
+        m_ScriptQuit = true;
         return false;
+    }
 
     // Headless there is no accelerometer, so no sample ever arrives.
     if (m_AccelerometerWatchdog.ShouldForceRegistration(true))

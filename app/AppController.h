@@ -26,7 +26,8 @@ public:
     // benchmark's start-up figure.
     AppController(const PlayerOptions& options, double processStartSeconds);
 
-    // Launches and runs frames; the process exit status (0, or 1 when the engine failed to start).
+    // Launches and runs frames; the process exit status: 0, or 1 when the engine failed to start
+    // or the screenshot asked for could not be written.
     int Run();
 
     // Platform life-cycle events.
@@ -35,7 +36,8 @@ public:
     // Quits with clean-up, forced.
     void ApplicationWillTerminate();
 
-    // One frame. False when a script quit the player (already shut down).
+    // One frame. False when a script quit the player (already shut down); from then on it runs
+    // nothing and answers false.
     bool Repaint();
 
     // Scripted input to deliver before the repaints (--input).
@@ -61,6 +63,8 @@ private:
     InputScript m_InputScript;
     ShellInput m_Input;
     bool m_QuitRequested = false; // the window was closed
+    bool m_ScriptQuit = false;    // a script quit: the player is shut down
+    bool m_ScreenshotFailed = false;
     double m_ProcessStartSeconds;
     bool m_ResignedActive;
     AccelerometerWatchdog m_AccelerometerWatchdog;

@@ -3,7 +3,13 @@
 
 #include <png.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Image::Image(int width, int height, ImageFormat format)
     : m_Width(width > 0 ? width : 0), m_Height(height > 0 ? height : 0), m_Format(format),
@@ -62,14 +68,39 @@ bool EncodeImageToPNGFile(const Image& image, const std::string& path)
 {
     if (image.GetWidth() <= 0 || image.GetHeight() <= 0)
         return false;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
+    // Only a regular file (or nothing) is replaced: never a device, a folder or a pipe.
+    struct stat target;
+    if (stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode))
         return false;
-    const bool written = WritePNG(file, image);
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
+
+    // Written beside the target under a short name of its own, then renamed over it: a write that
+    // fails leaves whatever was there untouched.
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    static std::atomic<unsigned> s_Counter{0};
+    std::string temporary;
+    int descriptor = -1;
+    for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt)
     {
-        std::remove(path.c_str());
+        temporary = folder + ".png-" + std::to_string(getpid()) + "-" + std::to_string(s_Counter++) + ".tmp";
+        descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0 && errno != EEXIST)
+            return false;
+    }
+    if (descriptor < 0)
+        return false;
+    FILE* file = fdopen(descriptor, "wb");
+    if (!file)
+    {
+        close(descriptor);
+        unlink(temporary.c_str());
+        return false;
+    }
+    const bool written = WritePNG(file, image) && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed || rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        unlink(temporary.c_str());
         return false;
     }
     return true;

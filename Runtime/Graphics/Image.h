@@ -35,6 +35,7 @@ private:
     std::vector<unsigned char> m_Pixels;
 };
 
-// Writes an RGB24 or RGBA32 image as an 8-bit PNG, top row first. False (no file left behind) when
-// the file cannot be written.
+// Writes an RGB24 or RGBA32 image as an 8-bit PNG, top row first: into a temporary file beside
+// `path`, renamed over it once complete. False when it cannot be written or `path` is something
+// other than a regular file; the target is then as it was and no temporary file is left.
 bool EncodeImageToPNGFile(const Image& image, const std::string& path);

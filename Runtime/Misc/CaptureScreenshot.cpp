@@ -15,6 +15,7 @@ namespace
 ScreenshotSurfaceReader s_Reader = nullptr;
 std::string s_PendingPath;
 bool s_Pending = false;
+bool s_LastFailed = false;
 
 // The surface pixel (origin bottom left, portrait surfaceWidth x surfaceHeight) shown at screen
 // pixel (x, y) in the orientation; the same turns as the touch mapping's.
@@ -79,6 +80,11 @@ bool IsScreenshotPending()
     return s_Pending;
 }
 
+bool DidLastScreenshotFail()
+{
+    return s_LastFailed;
+}
+
 void CaptureScreenshotAtEndOfFrame()
 {
     if (!s_Pending)
@@ -86,6 +92,7 @@ void CaptureScreenshotAtEndOfFrame()
     const std::string path = s_PendingPath;
     s_Pending = false;
     s_PendingPath.clear();
+    s_LastFailed = true;
 
     const ScreenManager& screen = GetScreenManager();
     const int width = screen.GetWidth();
@@ -117,5 +124,9 @@ void CaptureScreenshotAtEndOfFrame()
     }
     image.ConvertFormat(kImageFormatRGB24);
     if (!EncodeImageToPNGFile(image, path))
+    {
         LogMessage("Failed to store screen shot", 0, "Runtime/Misc/CaptureScreenshot", 87, kLogModeError);
+        return;
+    }
+    s_LastFailed = false;
 }

@@ -20,5 +20,7 @@ void RequestScreenshot(const std::string& path);
 // leading "/" or a ".." part) are refused with one error.
 void CaptureScreenshot(const std::string& fileName);
 bool IsScreenshotPending();
+// True when the last capture taken could not be read or written (its error logged).
+bool DidLastScreenshotFail();
 // Player loop, after rendering: takes the pending capture, if any.
 void CaptureScreenshotAtEndOfFrame();

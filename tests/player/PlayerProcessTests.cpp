@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -445,6 +449,104 @@ TEST(PlayerProcess, ALandscapeStartOrientationWritesALandscapeScreenshot)
         std::filesystem::remove(path);
     }
     std::filesystem::remove_all(folder);
+}
+
+namespace
+{
+// A private scratch folder for screenshot targets, removed with what is left in it.
+class ScreenshotFolder
+{
+public:
+    ScreenshotFolder()
+    {
+        char pattern[] = "/tmp/orvik-player-shots-XXXXXX";
+        if (mkdtemp(pattern) != nullptr)
+            m_Path = pattern;
+    }
+    ~ScreenshotFolder()
+    {
+        if (!m_Path.empty())
+            std::filesystem::remove_all(m_Path);
+    }
+    const std::string& Path() const { return m_Path; }
+    // The names in the folder, sorted.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_Path))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    std::string m_Path;
+};
+
+RunResult RunScreenshot(const std::string& path)
+{
+    return RunPlayer({"--headless", "--data", ORVIK_DATA_DIR, "--frames", "1", "--unpaced", "--screenshot", path});
+}
+
+// A screenshot that cannot be written: status 1 and the one error, the target as it was.
+void ExpectScreenshotFailure(const RunResult& result)
+{
+    EXPECT_TRUE(result.exitedNormally) << result.output;
+    EXPECT_EQ(1, result.exitStatus) << result.output;
+    const std::string error = "Failed to store screen shot";
+    const size_t at = result.output.find(error);
+    EXPECT_NE(std::string::npos, at) << result.output;
+    EXPECT_EQ(std::string::npos, result.output.find(error, at + 1)) << result.output;
+}
+} // namespace
+
+TEST(PlayerProcess, AScreenshotOntoADeviceNodeKeepsTheNodeAndFails)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making a device node needs root";
+    ScreenshotFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    // A node of the full device: every write to it fails.
+    const std::string node = folder.Path() + "/full";
+    ASSERT_EQ(0, mknod(node.c_str(), S_IFCHR | 0600, makedev(1, 7))) << std::strerror(errno);
+    ExpectScreenshotFailure(RunScreenshot(node));
+    struct stat info;
+    ASSERT_EQ(0, lstat(node.c_str(), &info));
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_EQ(std::vector<std::string>{"full"}, folder.Names());
+}
+
+TEST(PlayerProcess, AScreenshotThatCannotBeWrittenFailsAndLeavesNothingBehind)
+{
+    ScreenshotFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    std::filesystem::create_directory(folder.Path() + "/taken");
+    const struct
+    {
+        const char* m_What;
+        std::string m_Path;
+    } kCases[] = {
+        {"a missing folder", folder.Path() + "/missing/shot.png"},
+        {"a folder", folder.Path() + "/taken"},
+        {"an over-long name", folder.Path() + "/" + std::string(300, 'n') + ".png"},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.m_What);
+        ExpectScreenshotFailure(RunScreenshot(test.m_Path));
+        EXPECT_EQ(std::vector<std::string>{"taken"}, folder.Names());
+        EXPECT_TRUE(std::filesystem::is_empty(folder.Path() + "/taken"));
+    }
+
+    // A writable path gets the picture, over what was there, and no temporary file stays.
+    const std::string path = folder.Path() + "/shot.png";
+    std::ofstream(path) << "old";
+    const RunResult result = RunScreenshot(path);
+    EXPECT_EQ(0, result.exitStatus) << result.output;
+    uint32_t width = 0, height = 0;
+    int colorType = -1;
+    EXPECT_TRUE(ReadPngHeader(path, width, height, colorType)) << result.output;
+    EXPECT_EQ((std::vector<std::string>{"shot.png", "taken"}), folder.Names());
 }
 
 TEST(PlayerProcess, ABadInputLineNamesTheFileAndLineAndExits2)
