@@ -87,7 +87,8 @@ void ReadAsScriptFields(int pathID, const uint8_t* bytes, size_t size)
 {
     if (s_Scripts.empty())
         return;
-    MonoScript* script = s_Scripts[static_cast<size_t>(pathID - 1) % s_Scripts.size()];
+    // Unsigned: a path ID may be any 32-bit value, INT_MIN included.
+    MonoScript* script = s_Scripts[(static_cast<uint32_t>(pathID) - 1u) % s_Scripts.size()];
     std::vector<uint8_t> buffer(s_EngineFields);
     // The engine fields name the script by instance ID (an in-memory stream).
     const int scriptID = script->GetInstanceID();
