@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <sys/stat.h>
 
 namespace
 {
@@ -48,14 +49,30 @@ bool ParseNumber(const std::string& text, long long& value)
     return end != text.c_str() && *end == '\0' && errno == 0;
 }
 
-// The bytes of every file below a folder.
+// A folder itself, not a symbolic link to one.
+bool IsRealFolder(const std::string& path)
+{
+    struct stat info;
+    return lstat(ToAbsolutePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The bytes of every regular file below a folder. Links are never followed: one pointing back up
+// would make the walk endless, one pointing elsewhere would count bytes the cache does not hold.
 uint64_t FolderSize(const std::string& path)
 {
     std::set<std::string> items;
     ListDirectory(path, items);
     uint64_t size = 0;
     for (const std::string& item : items)
-        size += IsDirectoryPresent(item) ? FolderSize(item) : uint64_t(GetFileLength(item));
+    {
+        struct stat info;
+        if (lstat(ToAbsolutePath(item).c_str(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode))
+            size += FolderSize(item);
+        else if (S_ISREG(info.st_mode))
+            size += uint64_t(info.st_size);
+    }
     return size;
 }
 
@@ -216,7 +233,7 @@ void CacheFolder::Clean()
     {
         if (m_Ready.load(std::memory_order_acquire))
             break;
-        if (IsDirectoryPresent(item))
+        if (IsRealFolder(item))
         {
             const uint64_t size = FolderSize(item);
             AddEntry(item, size > UINT32_MAX ? UINT32_MAX : uint32_t(size));

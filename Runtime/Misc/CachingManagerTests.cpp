@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <unistd.h>
 
 namespace
 {
@@ -129,6 +130,31 @@ TEST_F(CachingManagerTest, EntriesGetVersionsSizesAndExpireByTime)
     std::string text;
     ASSERT_TRUE(ReadWholeFile(text, JoinPath(JoinPath(m_Root, "Bundles"), "__info")));
     EXPECT_EQ("\n1\n0\n", text.substr(text.find('\n')));
+}
+
+// Sizing never follows a link: a loop back up the entry, or a link to a folder or file outside the
+// cache, adds nothing, and the cleaning thread finishes.
+TEST_F(CachingManagerTest, EntrySizesCountOnlyTheFilesTheEntryHolds)
+{
+    MakeFolder("Links");
+    MakeFolder("Links/entry@1", nullptr, "0123456789");
+    MakeFolder("Links/entry@1/inner", nullptr, "abcd");
+    const std::string entry = JoinPath(m_Root, "Links/entry@1");
+    const std::string outside = JoinPath(m_Documents, "outside");
+    ASSERT_TRUE(CreateDirectory(outside));
+    ASSERT_TRUE(WriteBytesToFile("big outside file", 16, JoinPath(outside, "file")));
+    ASSERT_EQ(0, symlink(entry.c_str(), JoinPath(entry, "inner/loop").c_str()));
+    ASSERT_EQ(0, symlink(outside.c_str(), JoinPath(entry, "away").c_str()));
+    ASSERT_EQ(0, symlink(JoinPath(outside, "file").c_str(), JoinPath(entry, "file-link").c_str()));
+    // A link in place of an entry folder is no entry.
+    ASSERT_EQ(0, symlink(outside.c_str(), JoinPath(m_Root, "Links/linked@2").c_str()));
+
+    CacheFolder* cache = ScanAndWait().at("Links");
+    const std::vector<CacheEntry> entries = cache->GetEntries();
+    ASSERT_EQ(1u, entries.size());
+    EXPECT_EQ(entry, entries[0].path);
+    EXPECT_EQ(14u, entries[0].size);
+    EXPECT_EQ(14u, cache->GetSpaceOccupied());
 }
 
 TEST_F(CachingManagerTest, TheExpirationDelayIsBounded)
