@@ -1,7 +1,7 @@
 # Runs orvik-managed-tests on the runner fixture and checks its report exactly: two failure lines
 # with the failing assertion's and the broken set-up's positions, "1 passed, 2 failed", and a
 # non-zero exit; its report on the framework's conventions; then that an assembly without tests and
-# a file that is no assembly fail the run.
+# a file that is no assembly fail the run, and that a folder is refused as a bad argument.
 #   cmake -DRUNNER=... -DFIXTURE=... -DFIXTURE_SOURCE=... -DCONVENTIONS=... -DWITHOUT_TESTS=...
 #         -DNOT_AN_ASSEMBLY=... -P
 function(line_of source marker out)
@@ -79,3 +79,14 @@ foreach(bad ${WITHOUT_TESTS} ${NOT_AN_ASSEMBLY})
     message(FATAL_ERROR "the report must end in '0 passed, 0 failed'")
   endif()
 endforeach()
+
+# A folder where an assembly belongs is a bad argument: one line and status 2, nothing run.
+get_filename_component(fixture_folder ${FIXTURE} DIRECTORY)
+execute_process(COMMAND ${RUNNER} ${fixture_folder} OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+message(STATUS "runner output for a folder:\n${output}${errors}")
+if(NOT status EQUAL 2)
+  message(FATAL_ERROR "running a folder must exit with status 2, got ${status}")
+endif()
+if(NOT errors STREQUAL "orvik-managed-tests: ${fixture_folder} is a folder, not an assembly file\n")
+  message(FATAL_ERROR "a folder must be named in one line, got '${errors}'")
+endif()

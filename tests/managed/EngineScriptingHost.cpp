@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <vector>
 
 
@@ -26,6 +27,13 @@ MonoImage* OpenScriptAssembly(const std::string& path, std::string& error)
     if (realpath(path.c_str(), absolute) == nullptr)
     {
         error = "cannot find " + path;
+        return nullptr;
+    }
+    // Reading a folder as a stream would throw from inside the stream buffer.
+    struct stat info;
+    if (stat(absolute, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        error = path + " is not an assembly file";
         return nullptr;
     }
     std::ifstream file(absolute, std::ios::binary);

@@ -131,6 +131,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: orvik-managed-tests [--data DATA] ASSEMBLY.dll...\n");
         return 2;
     }
+    for (int i = first; i < argc; ++i)
+    {
+        struct stat info;
+        if (stat(argv[i], &info) == 0 && !S_ISREG(info.st_mode))
+        {
+            std::fprintf(stderr, "orvik-managed-tests: %s is %s, not an assembly file\n", argv[i],
+                         S_ISDIR(info.st_mode) ? "a folder" : "no regular file");
+            return 2;
+        }
+    }
     Thread::SetMainThreadID(Thread::CurrentThreadID());
     // As the player: cheap internal calls, and collections from the main thread are safe.
     setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
