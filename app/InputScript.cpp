@@ -5,6 +5,7 @@
 #include "Runtime/Input/TouchInput.h"
 #include "Runtime/Utilities/StringUtility.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -41,6 +42,33 @@ std::vector<std::string> Split(const std::string& text, char separator)
     }
 }
 
+// The white-space separated words of a line; a word in double quotes may hold spaces (a key
+// named "mouse 0"). False when a quote is left open.
+bool SplitWords(const std::string& text, std::vector<std::string>& words)
+{
+    size_t at = 0;
+    for (;;)
+    {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+            ++at;
+        if (at == text.size())
+            return true;
+        if (text[at] == '"')
+        {
+            const size_t close = text.find('"', at + 1);
+            if (close == std::string::npos)
+                return false;
+            words.push_back(text.substr(at + 1, close - at - 1));
+            at = close + 1;
+            continue;
+        }
+        const size_t start = at;
+        while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at])))
+            ++at;
+        words.push_back(text.substr(start, at - start));
+    }
+}
+
 int PhaseFromName(const std::string& name)
 {
     static const char* const kNames[] = {"began", "moved", "stationary", "ended", "cancelled"};
@@ -74,7 +102,7 @@ bool InputScript::Load(const std::string& path, std::string& error)
     std::ifstream file(path, std::ios::binary);
     if (!file)
     {
-        error = path + ": cannot read the input file";
+        error = EscapeForOneLine(path + ": cannot read the input file");
         return false;
     }
     std::stringstream text;
@@ -96,7 +124,8 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
         ++lineNumber;
         auto fail = [&](const std::string& reason)
         {
-            error = name + ":" + std::to_string(lineNumber) + ": " + reason;
+            // The line may hold any bytes; the message stays one readable line.
+            error = EscapeForOneLine(name + ":" + std::to_string(lineNumber) + ": " + reason);
             m_Events.clear();
             return false;
         };
@@ -104,12 +133,13 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
         std::string content = line.substr(0, comment);
         if (!content.empty() && content.back() == '\r')
             content.pop_back();
-        std::istringstream stream(content);
         std::vector<std::string> words;
-        for (std::string word; stream >> word;)
-            words.push_back(word);
-        if (words.empty())
+        // A text event takes the rest of the line as it stands, quotes and all.
+        const bool quotesClosed = SplitWords(content, words);
+        if (words.empty() && quotesClosed)
             continue;
+        if (!quotesClosed && (words.size() < 2 || words[1] != "text"))
+            return fail("a quote is not closed");
         if (words.size() < 2)
             return fail("expected 'FRAME EVENT ...'");
 

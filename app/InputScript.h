@@ -5,7 +5,8 @@
 //                                               stationary, ended or cancelled)
 //   lose ID                    the platform stops reporting the finger (no event)
 //   accel X Y Z [t=SECONDS]    one accelerometer sample (g)
-//   key NAME down|up           a key by its input-manager name
+//   key NAME down|up           a key by its input-manager name; a name with a space in
+//                              double quotes ("mouse 0")
 //   text REST                  typed text (the rest of the line)
 //   focus lost|gained          the application resigns or becomes active
 //   location LAT LON ALT HACC VACC
@@ -52,7 +53,7 @@ class InputScript
 {
 public:
     // Reads and checks the whole file. False with "FILE:LINE: reason" (or "FILE: reason") in
-    // `error` for the first bad line.
+    // `error` for the first bad line, control characters escaped as \xHH.
     bool Load(const std::string& path, std::string& error);
     // Parses text as if read from `name`.
     bool Parse(const std::string& name, const std::string& text, std::string& error);

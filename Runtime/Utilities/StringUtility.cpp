@@ -123,3 +123,22 @@ bool ParseWholeNumber(const std::string& text, long minimum, long maximum, int& 
     value = static_cast<int>(parsed);
     return true;
 }
+
+std::string EscapeForOneLine(const std::string& text)
+{
+    std::string line;
+    for (char c : text)
+    {
+        if (c == '\n')
+            line += "\\n";
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        {
+            char escaped[8];
+            std::snprintf(escaped, sizeof(escaped), "\\x%02x", static_cast<unsigned char>(c));
+            line += escaped;
+        }
+        else
+            line += c;
+    }
+    return line;
+}

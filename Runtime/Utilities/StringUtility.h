@@ -43,3 +43,7 @@ std::vector<std::string> SplitString(const std::string& text, char separator);
 // A whole decimal number in [minimum, maximum] and nothing else (no white space, no sign of a
 // second number); false, with `value` unchanged, for anything else.
 bool ParseWholeNumber(const std::string& text, long minimum, long maximum, int& value);
+
+// The text with each line break as "\n" and every other control character as "\xHH", so that a
+// message quoting outside input stays on one line and shows what the input held.
+std::string EscapeForOneLine(const std::string& text);

@@ -1,10 +1,12 @@
-// The shell's own rules: frame pacing, the command line, the accelerometer watchdog and the
-// start orientation.
+// The shell's own rules: frame pacing, the command line, the input file, the accelerometer
+// watchdog and the start orientation.
 #include "app/AccelerometerWatchdog.h"
 #include "app/FramePacing.h"
+#include "app/InputScript.h"
 #include "app/PlayerCommandLine.h"
 #include "app/PlayerGlue.h"
 #include "app/QuitSignals.h"
+#include "Runtime/Input/KeyNames.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,37 @@ TEST(PlayerCommandLine, HelpListsEveryOption)
         EXPECT_NE(std::string::npos, usage.find(option)) << option;
 }
 
+// Key names may hold a space when quoted; text keeps its quotes; error lines escape the bytes of
+// the file that would break the line or drive the terminal.
+TEST(InputScript, QuotedKeyNamesAndEscapedErrorLines)
+{
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("in", "1 key \"mouse 0\" down\n2 key \"mouse 0\" up\n3 text say \"hi\n", error)) << error;
+    ASSERT_EQ(3u, script.GetEvents().size());
+    EXPECT_NE(0, KeyNameToKeyCode("mouse 0"));
+    EXPECT_EQ(KeyNameToKeyCode("mouse 0"), script.GetEvents()[0].m_KeyCode);
+    EXPECT_TRUE(script.GetEvents()[0].m_Flag);
+    EXPECT_FALSE(script.GetEvents()[1].m_Flag);
+    EXPECT_EQ("say \"hi", script.GetEvents()[2].m_Text);
+
+    const struct
+    {
+        const char* m_Text;
+        const char* m_Error;
+    } kCases[] = {
+        {"1 key \"mouse 0 down\n", "in:1: a quote is not closed"},
+        {"1 key no\x1b[2Jkey\x7f down\n", "in:1: unknown key 'no\\x1b[2Jkey\\x7f'"},
+        {"1 key \"a\rb\" down\n", "in:1: unknown key 'a\\x0db'"},
+    };
+    for (const auto& test : kCases)
+    {
+        EXPECT_FALSE(script.Parse("in", test.m_Text, error)) << test.m_Text;
+        EXPECT_EQ(test.m_Error, error);
+        EXPECT_TRUE(script.GetEvents().empty());
+    }
+}
+
 TEST(AccelerometerWatchdog, ForcesRegistrationOnTheFirstRepaintAndEveryNinetyWhileNoSampleArrives)
 {
     AccelerometerWatchdog watchdog;
@@ -184,6 +217,8 @@ TEST(QuitSignals, TheFirstSignalAsksToQuitASecondWhileThatIsPendingEndsTheProces
         ASSERT_EQ(pid, waitpid(pid, &status, 0));
         EXPECT_TRUE(WIFSIGNALED(status)) << signalNumber << ": exit status " << WEXITSTATUS(status);
         if (WIFSIGNALED(status))
+        {
             EXPECT_EQ(signalNumber, WTERMSIG(status));
+        }
     }
 }

@@ -9,6 +9,7 @@
 // Errors go to stderr as one line; the exit status is then 1. Objects that dump cannot decode
 // whole give a warning line each and do not change the exit status.
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/StringUtility.h"
 #include "tools/databuild/DataBuild.h"
 #include "tools/databuild/DataDump.h"
 #include "tools/databuild/ScriptAssembly.h"
@@ -31,30 +32,9 @@ int Usage()
     return 2;
 }
 
-// Messages quote names from the input, which may hold control characters: escaped, so that a
-// message stays on one line.
-std::string OneLine(const std::string& message)
-{
-    std::string line;
-    for (char c : message)
-    {
-        if (c == '\n')
-            line += "\\n";
-        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-        {
-            char escaped[8];
-            std::snprintf(escaped, sizeof(escaped), "\\x%02x", static_cast<unsigned char>(c));
-            line += escaped;
-        }
-        else
-            line += c;
-    }
-    return line;
-}
-
 int Fail(const std::string& error)
 {
-    std::fprintf(stderr, "orvik-databuild: error: %s\n", OneLine(error).c_str());
+    std::fprintf(stderr, "orvik-databuild: error: %s\n", EscapeForOneLine(error).c_str());
     return 1;
 }
 } // namespace
@@ -99,7 +79,7 @@ int RunCommand(int argc, char** argv)
         if (!DumpSerializedFile(argv[2], trees, document, warnings, error))
             return Fail(error);
         for (const std::string& warning : warnings)
-            std::fprintf(stderr, "orvik-databuild: warning: %s\n", OneLine(warning).c_str());
+            std::fprintf(stderr, "orvik-databuild: warning: %s\n", EscapeForOneLine(warning).c_str());
         // Strings that are not UTF-8 print with replacement characters rather than failing.
         std::cout << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
         return 0;
