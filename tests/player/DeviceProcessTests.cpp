@@ -34,14 +34,6 @@ std::string LinesStartingWith(const std::string& text, const std::string& prefix
     }
     return joined;
 }
-
-size_t CountOccurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
 } // namespace
 
 TEST(DeviceProcess, AScriptSeesTheInputFilesTouchesSamplesAndLocationFramebyFrame)

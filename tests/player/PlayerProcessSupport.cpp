@@ -82,3 +82,11 @@ void ExpectLinesInOrder(const std::string& text, std::initializer_list<const cha
         at = found + 1;
     }
 }
+
+size_t CountOccurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}

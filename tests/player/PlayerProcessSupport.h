@@ -23,3 +23,5 @@ RunResult RunPlayer(const std::vector<std::string>& arguments, const std::string
 // Each of `lines` must occur in `text` after the previous one; the first that does not fails the
 // test, naming it.
 void ExpectLinesInOrder(const std::string& text, std::initializer_list<const char*> lines);
+// How many times `part` occurs in `text`, without overlaps.
+size_t CountOccurrences(const std::string& text, const std::string& part);

@@ -493,10 +493,7 @@ void ExpectScreenshotFailure(const RunResult& result)
 {
     EXPECT_TRUE(result.exitedNormally) << result.output;
     EXPECT_EQ(1, result.exitStatus) << result.output;
-    const std::string error = "Failed to store screen shot";
-    const size_t at = result.output.find(error);
-    EXPECT_NE(std::string::npos, at) << result.output;
-    EXPECT_EQ(std::string::npos, result.output.find(error, at + 1)) << result.output;
+    EXPECT_EQ(1u, CountOccurrences(result.output, "Failed to store screen shot")) << result.output;
 }
 } // namespace
 
