@@ -284,14 +284,14 @@ Component* ProduceComponent(GameObject& gameObject, int classID, MonoScript* scr
         return nullptr;
     }
     component->Reset();
-    // Before attaching: attaching runs the after-load step, which builds the script instance
-    // (and warns about a behaviour that has no script).
+    gameObject.AttachComponent(*component);
+    // After attaching, so the attach's after-load step finds no instance: the assignment builds
+    // it and wakes it (Awake, OnEnable), and the mode-4 step below validates it, once.
     if (MonoBehaviour* behaviour = ObjectDynamicCast<MonoBehaviour>(component))
     {
         if (script)
             behaviour->SetScript(PPtr<MonoScript>(script));
     }
-    gameObject.AttachComponent(*component);
     // Attaching ran the after-load step against the first reset; run both again now that the
     // component knows its game object.
     component->Reset();

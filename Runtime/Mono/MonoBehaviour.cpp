@@ -621,8 +621,10 @@ void MonoBehaviour::CallStart()
 
 void MonoBehaviour::AfterLoad(int mode)
 {
-    // Built once here; an unusable script keeps its one warning.
-    if (!m_InstanceTried)
+    // Built once here for a loaded, cloned or made behaviour (modes with flag 1 or 4); an
+    // unusable script keeps its one warning. Attaching (modes 0 and 8) builds nothing: an added
+    // behaviour gets its script, and so its instance, after it joined the game object.
+    if (!m_InstanceTried && (mode & (1 | 4)) != 0)
         RebuildMonoInstance(nullptr);
     if (GameObject* gameObject = GetGameObjectPtr())
         gameObject->UpdateSupportedMessages();

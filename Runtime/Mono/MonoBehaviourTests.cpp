@@ -152,11 +152,11 @@ TEST_F(MonoBehaviourTest, UnusableScriptWarnsOnceAndIsNeverCalled)
                                "not abstract!",
                                0x200}}));
 
-    MonoBehaviour* missing =
-        static_cast<MonoBehaviour*>(CreateObjectFromClassId(kClassIDMonoBehaviour, 0, nullptr, kCreateObjectDefault));
-    m_Objects.insert(m_Objects.begin(), missing->GetInstanceID());
+    // Made without a script: warned once, when made, not again when its game object wakes.
     GameObject& inactive = MakeGameObject(false);
-    inactive.AttachComponent(*missing);
+    Component* missing = ProduceComponent(inactive, kClassIDMonoBehaviour, nullptr);
+    ASSERT_NE(missing, nullptr);
+    m_Objects.insert(m_Objects.begin(), missing->GetInstanceID());
     inactive.Activate();
     EXPECT_EQ(log.Take(), (std::vector<std::pair<std::string, int>>{
                               {"The referenced script on this Behaviour is missing!", 0x200}}));

@@ -156,25 +156,6 @@ ScriptingObject* FinishAdd(GameObject& gameObject, Component* component, const s
     return ComponentToScriptingObject(component, component->GetInstanceClassID());
 }
 
-// A script behaviour running `script` on the game object. The script is assigned before the
-// behaviour joins the game object, so the instance exists when it wakes there.
-Component* AddScriptBehaviour(GameObject& gameObject, MonoScript& script, std::string& error)
-{
-    MonoBehaviour* behaviour =
-        static_cast<MonoBehaviour*>(CreateObjectFromClassId(kClassIDMonoBehaviour, 0, nullptr, kCreateObjectDefault));
-    if (behaviour == nullptr)
-    {
-        error = "Can't add component because the component 'MonoBehaviour' can't be produced.";
-        return nullptr;
-    }
-    behaviour->Reset();
-    behaviour->SetScript(PPtr<MonoScript>(&script));
-    gameObject.AttachComponent(*behaviour);
-    behaviour->ResetForAddedComponent();
-    behaviour->AfterLoad(4);
-    return behaviour;
-}
-
 std::string ClassNameOf(MonoClass* klass)
 {
     return klass != nullptr ? mono_class_get_name(klass) : "";
@@ -365,10 +346,7 @@ ScriptingObject* GameObjectAddComponentWithType(GameObject& gameObject, MonoObje
         MonoScript* script = GetMonoManagerPtr() != nullptr ? GetMonoManager().FindScriptByClass(klass) : nullptr;
         if (script == nullptr)
             script = CreateMonoScriptForClass(klass);
-        if (script == nullptr)
-            error = "Can't add script behaviour " + ClassNameOf(klass) + ": no script can be made for the class.";
-        else
-            component = AddScriptBehaviour(gameObject, *script, error);
+        component = AddComponent(gameObject, kClassIDMonoBehaviour, script, &error);
     }
     else
         component = AddComponent(gameObject, ClassNameToIdCStr(mono_class_get_name(klass)), &error);

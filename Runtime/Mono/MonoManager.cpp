@@ -19,10 +19,12 @@
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
+#include <mono/metadata/blob.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/image.h>
 #include <mono/metadata/mono-gc.h>
 #include <mono/metadata/object.h>
+#include <mono/metadata/tokentype.h>
 
 #include <cstddef>
 #include <cstring>
@@ -577,6 +579,32 @@ MonoScript* MonoManager::FindScriptByClass(MonoClass* klass)
     if (klass == nullptr)
         return nullptr;
     return FindScript([klass](MonoScript& script) { return script.GetClass() == klass; });
+}
+
+std::vector<std::string> MonoManager::GetScriptClassNames(int index) const
+{
+    std::vector<std::string> names;
+    MonoImage* image = GetAssemblyImage(index);
+    const CommonScriptingClasses& common = GetCommonScriptingClasses();
+    if (image == nullptr || common.m_MonoBehaviour == nullptr || common.m_ScriptableObject == nullptr)
+        return names;
+    const int rows = mono_image_get_table_rows(image, MONO_TABLE_TYPEDEF);
+    // Row 1 is the module's own pseudo type.
+    for (int row = 2; row <= rows; ++row)
+    {
+        MonoClass* klass = mono_class_get(image, MONO_TOKEN_TYPE_DEF | static_cast<uint32_t>(row));
+        if (klass == nullptr || mono_class_get_nesting_type(klass) != nullptr)
+            continue;
+        const std::string className = mono_class_get_name(klass);
+        if (className.find('`') != std::string::npos)
+            continue;
+        if (!mono_class_is_subclass_of(klass, common.m_MonoBehaviour, false) &&
+            !mono_class_is_subclass_of(klass, common.m_ScriptableObject, false))
+            continue;
+        const std::string nameSpace = mono_class_get_namespace(klass);
+        names.push_back(nameSpace.empty() ? className : nameSpace + "." + className);
+    }
+    return names;
 }
 
 MonoScript* MonoManager::FindScriptByClassName(const std::string& className)

@@ -74,6 +74,10 @@ public:
     MonoMethod* GetCommonMethod(const char* className, const char* methodName) const;
     // A class of namespace "OrvikEngine" of the engine image only; a miss is logged unless allowed.
     MonoClass* GetCommonClass(const char* className, bool missingAllowed = false) const;
+    // The full names ("Ns.Class") of the classes of the assembly at `index` that derive from
+    // MonoBehaviour or ScriptableObject, abstract ones included, in the assembly's type order.
+    // Nested and generic classes are left out: no script asset can name them.
+    std::vector<std::string> GetScriptClassNames(int index) const;
 
     void RegisterScript(int scriptInstanceID);
     // The first script, in instance-ID order, whose resolved class is `klass` / whose class name

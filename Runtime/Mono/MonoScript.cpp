@@ -443,6 +443,8 @@ MonoScript* CreateMonoScriptForClass(MonoClass* klass)
         return nullptr;
     script->Reset();
     script->InitFromClass(klass);
+    // Named like the scripts of the data build, so messages about it name the class.
+    script->SetName(mono_class_get_name(klass));
     if (MonoManager* manager = GetMonoManagerPtr())
         manager->RegisterScript(script->GetInstanceID());
     script->AfterLoad(4);

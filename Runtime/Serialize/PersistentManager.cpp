@@ -860,7 +860,8 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const
     }
     for (int i = 0; i < count; ++i)
         instanceIDs[i] = pathIDs[i] != 0 ? m_Remapper->GetOrCreateInstanceID(streamIndex, pathIDs[i]) : 0;
-    if (!preallocate)
+    // Reserved IDs are new. Any other (all without a reservation; with one, those of pairs the
+    // maps numbered before it) is skipped when already queued or loaded.
     {
         Mutex::AutoLock integrationLock(m_IntegrationMutex);
         for (int i = 0; i < count; ++i)
@@ -882,7 +883,8 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const
             if (m_LoadedOnDemand.count(instanceIDs[i]) != 0)
                 continue;
         }
-        ReadThreadedEntry(*file, streamIndex, pathIDs[i], instanceIDs[i], !preallocate);
+        ReadThreadedEntry(*file, streamIndex, pathIDs[i], instanceIDs[i],
+                          !preallocate || !m_Remapper->IsPreallocatedID(instanceIDs[i]));
     }
 
     {

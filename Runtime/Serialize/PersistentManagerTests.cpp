@@ -747,6 +747,38 @@ TEST_F(ThreadedLoadTest, WholeFileWithReservedIDsIsQueuedThenIntegratedAndTheRes
     EXPECT_EQ(1, m_Manager->LoadFileCompletelyThreaded(PathOf("missing"), nullptr, nullptr, -1, true));
 }
 
+// The global managers of a file may refer to objects that its first level, loaded with reserved
+// IDs, holds too: those keep the IDs they have and are read once.
+TEST_F(ThreadedLoadTest, WithReservationPairsAlreadyNumberedKeepTheirIDsAndAreReadOnce)
+{
+    WriteLevel(3);
+    PersistentTestObject* loaded = Load(m_Manager->GetInstanceIDFromPathAndFileID(Level(), 2));
+    ASSERT_NE(nullptr, loaded);
+    const int numberedID = m_Manager->GetInstanceIDFromPathAndFileID(Level(), 3);
+    const int base = AllocateFileInstanceId() + 2;
+
+    const int readsBefore = s_Reads;
+    int instanceIDs[3] = {};
+    const int pathIDs[] = {1, 2, 3};
+    ASSERT_EQ(0, m_Manager->LoadFileCompletelyThreaded(Level(), pathIDs, instanceIDs, 3, true));
+    EXPECT_EQ(readsBefore + 2, s_Reads);
+    EXPECT_EQ(base + 2, instanceIDs[0]);
+    EXPECT_EQ(0, instanceIDs[1]); // loaded already
+    EXPECT_EQ(numberedID, instanceIDs[2]);
+    m_Manager->IntegrateAllThreadedObjects();
+
+    PersistentTestObject* first = ObjectDynamicCast<PersistentTestObject>(LookupObjectByInstanceIdNoLock(base + 2));
+    PersistentTestObject* third = ObjectDynamicCast<PersistentTestObject>(LookupObjectByInstanceIdNoLock(numberedID));
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, third);
+    EXPECT_EQ(loaded, static_cast<PersistentTestObject*>(first->m_Reference));
+    EXPECT_EQ(base + 2, third->m_Reference.GetInstanceID());
+    EXPECT_FALSE(first->IsPersistent());
+    EXPECT_TRUE(third->IsPersistent());
+    EXPECT_EQ(Level(), m_Manager->GetPathName(numberedID));
+    EXPECT_EQ(std::vector<int>{1}, loaded->m_AfterLoadModes);
+}
+
 TEST_F(ThreadedLoadTest, WithoutReservationIDsStayMappedAndLoadedOrQueuedObjectsAreSkipped)
 {
     WriteLevel(3);

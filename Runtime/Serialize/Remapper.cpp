@@ -31,12 +31,17 @@ bool Remapper::IsPreallocatedID(int instanceID) const
 
 int Remapper::GetOrCreateInstanceID(int serializedFileIndex, int pathID)
 {
-    if (IsPreallocatedPair(serializedFileIndex, pathID))
-        return m_PreallocatedBase + 2 * pathID;
-
     SerializedObjectIdentifier identifier;
     identifier.serializedFileIndex = serializedFileIndex;
     identifier.pathID = pathID;
+    if (IsPreallocatedPair(serializedFileIndex, pathID))
+    {
+        // A pair numbered before the reservation keeps its ID: one file object, one instance ID
+        // (the global managers of a file refer to objects its first level loads again).
+        IdentifierToInstanceIDMap::const_iterator found = m_IdentifierToInstanceID.find(identifier);
+        return found != m_IdentifierToInstanceID.end() ? found->second : m_PreallocatedBase + 2 * pathID;
+    }
+
     std::pair<IdentifierToInstanceIDMap::iterator, bool> inserted =
         m_IdentifierToInstanceID.insert(std::make_pair(identifier, 0));
     if (!inserted.second)

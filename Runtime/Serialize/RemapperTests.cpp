@@ -93,6 +93,22 @@ TEST_F(RemapperTest, AReservationTranslatesWithoutMapEntriesUntilItEnds)
     EXPECT_EQ(10016, remapper.GetOrCreateInstanceID(7, 6)); // the mapped pair survives
 }
 
+TEST_F(RemapperTest, APairNumberedBeforeAReservationKeepsItsID)
+{
+    RaiseInstanceIdBounds();
+    const int mapped = m_Remapper.GetOrCreateInstanceID(7, 3);
+    const int base = m_Remapper.PreallocateIDs(7, 5);
+    ASSERT_NE(0, base);
+    EXPECT_EQ(mapped, m_Remapper.GetOrCreateInstanceID(7, 3));
+    EXPECT_EQ(base + 4, m_Remapper.GetOrCreateInstanceID(7, 2));
+    SerializedObjectIdentifier identifier;
+    ASSERT_TRUE(m_Remapper.InstanceIDToSerializedObjectIdentifier(mapped, identifier));
+    EXPECT_EQ(Pair(7, 3), identifier);
+    EXPECT_EQ(1u, m_Remapper.GetMappedCount());
+    m_Remapper.ClearPreallocatedIDs();
+    EXPECT_EQ(mapped, m_Remapper.GetOrCreateInstanceID(7, 3));
+}
+
 TEST_F(RemapperTest, ReservationsThatCannotBeMadeReserveNothing)
 {
     LogCapture log;

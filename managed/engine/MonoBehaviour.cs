@@ -64,6 +64,12 @@ namespace OrvikEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void StopAllCoroutines();
 
+        // Logs the message as Debug.Log does; needs no live behaviour.
+        public static void Print(object message)
+        {
+            Debug.ReportMessage(message);
+        }
+
         // Whether the behaviour's GUI pass lays out its controls automatically.
         public extern bool useGUILayout
         {

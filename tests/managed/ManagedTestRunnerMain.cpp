@@ -34,10 +34,12 @@
 #include <climits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -77,11 +79,21 @@ MonoAssembly* LoadReferenceFromTestFolders(MonoAssemblyName* name, char**, void*
     }
     return nullptr;
 }
-// The engine's log entries since the last take, for tests that check what the engine reported.
+// The main thread's log entries since the last take, for tests that check what the engine
+// reported, and every entry of the run with its kind, the loading thread's too, for tests that
+// count what the whole run logged.
 std::string s_EngineLog;
+std::mutex s_RunLogMutex;
+std::vector<std::pair<std::string, LogType>> s_RunLog;
 
-void CaptureEngineLog(const char* message, const char*, LogType)
+void CaptureEngineLog(const char* message, const char*, LogType type)
 {
+    {
+        std::lock_guard<std::mutex> lock(s_RunLogMutex);
+        s_RunLog.emplace_back(message, type);
+    }
+    if (!Thread::CurrentThreadIsMainThread())
+        return;
     s_EngineLog += message;
     s_EngineLog += '\n';
 }
@@ -92,6 +104,21 @@ MonoString* TakeEngineLog()
     MonoString* text = mono_string_new(mono_domain_get(), s_EngineLog.c_str());
     s_EngineLog.clear();
     return text;
+}
+
+// OrvikTestSupport.EngineLog::CountInRun: the entries of the whole run, from the engine's start,
+// that contain `part` and are of kind `type` (any kind when negative).
+int CountEngineLogInRun(MonoString* part, int type)
+{
+    const std::string text = ManagedStringToString(part);
+    std::lock_guard<std::mutex> lock(s_RunLogMutex);
+    int count = 0;
+    for (const std::pair<std::string, LogType>& entry : s_RunLog)
+    {
+        if ((type < 0 || entry.second == type) && entry.first.find(text) != std::string::npos)
+            ++count;
+    }
+    return count;
 }
 
 // Finished downloads of the packed test streams, by stream name, for the asset-bundle tests.
@@ -154,8 +181,10 @@ int main(int argc, char** argv)
     }
     // Engine errors that tests provoke show beside the failures they explain.
     OpenConsole();
-    SetLogCallback(&CaptureEngineLog, false);
+    SetLogCallback(&CaptureEngineLog, true);
     mono_add_internal_call("OrvikTestSupport.EngineLog::Take", reinterpret_cast<const void*>(&TakeEngineLog));
+    mono_add_internal_call("OrvikTestSupport.EngineLog::CountInRun",
+                           reinterpret_cast<const void*>(&CountEngineLogInRun));
     mono_add_internal_call("OrvikTestSupport.TestDownload::AssetBundle",
                            reinterpret_cast<const void*>(&TestDownloadAssetBundle));
     mono_add_internal_call("OrvikTestSupport.TestDownload::Forget", reinterpret_cast<const void*>(&TestDownloadForget));

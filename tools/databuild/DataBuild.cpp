@@ -1052,6 +1052,19 @@ bool DataBuild::CheckContentPath(const std::string& entry, const std::string& wh
     return true;
 }
 
+bool DataBuild::HasScriptAssets() const
+{
+    for (const std::unique_ptr<ContentFile>& content : m_Content)
+    {
+        for (const ContentFile::Object& object : content->GetObjects())
+        {
+            if (object.m_ClassID == kClassIDMonoScript)
+                return true;
+        }
+    }
+    return false;
+}
+
 bool DataBuild::PrepareScripts(std::string& error)
 {
     m_ScriptClasses.clear();
@@ -1137,6 +1150,17 @@ bool DataBuild::PrepareScripts(std::string& error)
                     return false;
                 }
             }
+        }
+    }
+    // Every behaviour and scriptable-object class gets a script asset, used or not, so that
+    // scripts can add or create any class they name. Content that brings its own script assets
+    // (a dump fed back) keeps exactly those.
+    if (!HasScriptAssets())
+    {
+        for (const std::string& fullName : ScriptAssembly::ListScriptClasses())
+        {
+            if (std::find(m_ScriptClasses.begin(), m_ScriptClasses.end(), fullName) == m_ScriptClasses.end())
+                m_ScriptClasses.push_back(fullName);
         }
     }
     const fs::path managed = fs::path(m_ScriptFolder) / kManagedFolderName;

@@ -130,6 +130,8 @@ private:
     // Every object the object at (output, pathID) references, directly or not, after it.
     bool CollectDependencies(int output, int pathID, std::vector<std::pair<int, int>>& objects, std::string& error);
     bool PrepareScripts(std::string& error);
+    // Some content object is a script asset itself.
+    bool HasScriptAssets() const;
     bool CompileScripts(const std::string& stamp, std::string& error);
     bool CheckContentPath(const std::string& entry, const std::string& where, std::string& path,
                           std::string& error) const;
@@ -161,7 +163,9 @@ private:
     std::vector<std::string> m_ManagedFiles;
     std::vector<std::string> m_ScriptSources; // relative to the content folder, sorted; extras last
     std::vector<std::string> m_ExtraScripts;  // absolute, or relative to the working folder
-    std::vector<std::string> m_ScriptClasses; // the classes behaviours name, in order of first use
+    // The classes behaviours name, in order of first use, then the assembly's other behaviour
+    // and scriptable-object classes: one script asset each.
+    std::vector<std::string> m_ScriptClasses;
     std::vector<int> m_ScriptPathIDs;         // their MonoScripts in "mainData"
     std::string m_ScriptStamp;                // what the compiled scripts were made from
     std::string m_ScriptFolder;               // scratch folder of the compiled scripts; "" when none

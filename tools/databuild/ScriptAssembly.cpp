@@ -165,6 +165,11 @@ MonoClass* FindScriptClass(const std::string& fullClassName)
     return s_Manager->GetScriptingClass(className, nameSpace, "Assembly-CSharp.dll");
 }
 
+std::vector<std::string> ListScriptClasses()
+{
+    return s_Manager != nullptr ? s_Manager->GetScriptClassNames(2) : std::vector<std::string>();
+}
+
 void StopScripts()
 {
     if (s_Manager != nullptr)

@@ -33,6 +33,10 @@ bool StartScripts(const std::string& managedFolder, std::string& error);
 const std::string& GetScriptsFolder();
 // A class of Assembly-CSharp.dll by full name; null when none or no scripts are loaded.
 MonoClass* FindScriptClass(const std::string& fullClassName);
+// The full names ("Ns.Class") of the classes of Assembly-CSharp.dll that derive from
+// MonoBehaviour or ScriptableObject, abstract ones included, in the assembly's type order.
+// Nested and generic classes are left out: no script can name them. Empty before StartScripts.
+std::vector<std::string> ListScriptClasses();
 // Ends the script manager and the runtime (once, at the end of the process).
 void StopScripts();
 

@@ -19,6 +19,11 @@ namespace OrvikTestSupport
     {
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern string Take();
+
+        // Entries of the whole run, from the engine's start, that contain the text and are of
+        // that kind (any kind when negative).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int CountInRun(string part, int type);
     }
 }
 
@@ -116,8 +121,9 @@ namespace OrvikObjectTests
         [Test]
         public void AssetsOnlyWithAssetsIncludedAndHiddenObjectsOnlyWithAll()
         {
-            // The level's own file objects (its script assets among the text assets) are scene objects.
+            // Text assets of the data files, script assets among them, are no scene objects.
             StringAssert.DoesNotContain("notes", Names(Object.FindObjectsOfType(typeof(TextAsset))));
+            StringAssert.DoesNotContain("Marker", Names(Object.FindObjectsOfType(typeof(TextAsset))));
             StringAssert.Contains("notes", Names(Object.FindObjectsOfTypeIncludingAssets(typeof(TextAsset))));
             Assert.AreEqual("", Names(Object.FindObjectsOfType(typeof(GameSettings))));
             Assert.AreEqual("settings", Names(Object.FindObjectsOfTypeIncludingAssets(typeof(GameSettings))));

@@ -102,6 +102,47 @@ TEST(DataBuildScripts, CompilesOnceAndWritesScriptsManagerAndTextBytes)
               ReadFileBytes(folder.Path("Data/Managed/Assembly-CSharp.dll")));
 }
 
+// Scripts can add or create any behaviour or scriptable-object class: each gets one script asset,
+// the used ones first, the others in the assembly's type order. Classes no script asset can name
+// (nested, generic) and classes of neither kind get none.
+TEST(DataBuildScripts, EveryBehaviourAndScriptableObjectClassGetsOneScriptAsset)
+{
+    ScratchFolder folder;
+    WriteScriptContent(folder, "Game.Runner");
+    folder.Write("content/scripts/More.cs", R"(using OrvikEngine;
+namespace Game
+{
+    public class Store : ScriptableObject {}
+    public class Outer : MonoBehaviour { public class Inner : MonoBehaviour {} }
+    public class Box<T> : MonoBehaviour {}
+}
+public class Global : Game.Runner {}
+)");
+    const BuildRun run = Build(folder);
+    ASSERT_EQ(0, run.m_Status) << run.m_Output;
+    ReaderView mainData;
+    ASSERT_TRUE(mainData.Read(folder.Path("Data/mainData")));
+    std::vector<std::string> scripts;
+    std::vector<int> scriptPathIDs;
+    nlohmann::ordered_json listed;
+    for (const ReaderView::Object& object : mainData.m_Objects)
+    {
+        if (object.m_ClassID == kClassIDMonoScript)
+        {
+            const std::string nameSpace = object.m_Fields["m_Namespace"].get<std::string>();
+            scripts.push_back((nameSpace.empty() ? "" : nameSpace + ".") + object.m_Fields["m_ClassName"].get<std::string>());
+            scriptPathIDs.push_back(object.m_PathID);
+        }
+        if (object.m_ClassID == kClassIDMonoManager)
+            listed = object.m_Fields["m_Scripts"];
+    }
+    // More.cs compiles before Runner.cs.
+    EXPECT_EQ((std::vector<std::string>{"Game.Runner", "Game.Store", "Game.Outer", "Global", "Game.Shape"}), scripts);
+    ASSERT_EQ(scripts.size(), listed.size());
+    for (size_t i = 0; i < listed.size(); ++i)
+        EXPECT_EQ(scriptPathIDs[i], listed[i]["pathID"].get<int>());
+}
+
 TEST(DataBuildScripts, SourcesOutsideTheContentCompileWithIt)
 {
     ScratchFolder folder;

@@ -1,5 +1,6 @@
-// Scripts of the object tests' level: a marker that records the messages it receives, a mover, and
-// a scriptable object.
+// Scripts of the object tests' level: a marker that records the messages it receives, a mover, a
+// scriptable object, a behaviour with a bad signature, and the classes the add-component tests
+// add by type and by name.
 using System.Collections.Generic;
 using OrvikEngine;
 
@@ -42,6 +43,53 @@ namespace Game
 
     // Not a scriptable object: CreateInstance refuses it.
     public class NotSettings : MonoBehaviour
+    {
+    }
+
+    // A scriptable object that no level object uses.
+    public class SpareSettings : ScriptableObject
+    {
+        public int value = 7;
+    }
+
+    // Used by a level object; its Update takes a parameter, which the engine refuses.
+    public class BadSignature : MonoBehaviour
+    {
+        void Update(int frames) {}
+    }
+
+    // Counts OnValidate and Awake calls, per class.
+    public class Validated : MonoBehaviour
+    {
+        public static Dictionary<string, int> Validations = new Dictionary<string, int>();
+        public static Dictionary<string, int> Awakenings = new Dictionary<string, int>();
+
+        static void Count(Dictionary<string, int> counts, string name)
+        {
+            int count;
+            counts.TryGetValue(name, out count);
+            counts[name] = count + 1;
+        }
+
+        void Awake() { Count(Awakenings, GetType().Name); }
+        void OnValidate() { Count(Validations, GetType().Name); }
+    }
+
+    public class Helper : Validated
+    {
+    }
+
+    [RequiredComponents(typeof(Helper))]
+    public class Needy : Validated
+    {
+    }
+
+    public abstract class AbstractShape : MonoBehaviour
+    {
+    }
+
+    // A component class of the scripts that is no behaviour.
+    public class LooseBehaviour : Behaviour
     {
     }
 }
