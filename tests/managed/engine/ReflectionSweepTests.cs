@@ -6,6 +6,7 @@ using System;
 using System.Collections.Generic;
 using System.IO;
 using System.Reflection;
+using System.Runtime.InteropServices;
 using System.Runtime.Serialization;
 using NUnit.Framework;
 using OrvikEngine;
@@ -82,7 +83,8 @@ namespace OrvikEngineTests
                 {
                     PropertyInfo read = property;
                     if (read.GetGetMethod() != null && read.GetIndexParameters().Length == 0)
-                        Answer(type.Name + "." + read.Name, true, delegate { return read.GetValue(null, null); }, faults);
+                        Answer(type.Name + "." + read.Name, true, delegate { return read.GetValue(null, null); },
+                               faults);
                 }
                 foreach (MethodInfo method in type.GetMethods(PublicStatic))
                 {
@@ -100,7 +102,8 @@ namespace OrvikEngineTests
                 {
                     PropertyInfo read = property;
                     if (read.GetGetMethod() != null && read.GetIndexParameters().Length == 0)
-                        Answer(type.Name + "." + read.Name, false, delegate { return read.GetValue(instance, null); }, faults);
+                        Answer(type.Name + "." + read.Name, false, delegate { return read.GetValue(instance, null); },
+                               faults);
                 }
             }
             return faults;
@@ -121,6 +124,27 @@ namespace OrvikEngineTests
             {
                 Console.SetOut(console);
             }
+        }
+
+        // A struct of up to 16 bytes returned by value comes back in registers, which the runtime's
+        // reflection invoke mishandles (wrong values, then a crash): such results go out through an
+        // out parameter, private calls included.
+        [Test]
+        public void NoInternalCallReturnsASmallStructByValue()
+        {
+            List<string> byValue = new List<string>();
+            const BindingFlags all = BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.Static
+                | BindingFlags.Instance | BindingFlags.DeclaredOnly;
+            foreach (Type type in Engine.GetTypes())
+                foreach (MethodInfo method in type.GetMethods(all))
+                {
+                    Type result = method.ReturnType;
+                    bool call = (method.GetMethodImplementationFlags() & MethodImplAttributes.InternalCall) != 0;
+                    if (call && result.IsValueType && !result.IsPrimitive && !result.IsEnum && result != typeof(void)
+                        && result != typeof(IntPtr) && Marshal.SizeOf(result) <= 16)
+                        byValue.Add(type.Name + "." + method.Name);
+                }
+            Assert.IsEmpty(byValue);
         }
 
         static object Read(Type type, string property)
