@@ -72,6 +72,19 @@ namespace OrvikEngineTests
             }
         }
 
+        // Reads every readable, unindexed property of the type that the flags select, on the
+        // instance (null for the static ones).
+        static void ReadProperties(Type type, BindingFlags flags, object instance, List<string> faults)
+        {
+            foreach (PropertyInfo property in type.GetProperties(flags))
+            {
+                PropertyInfo read = property;
+                if (read.GetGetMethod() != null && read.GetIndexParameters().Length == 0)
+                    Answer(type.Name + "." + read.Name, instance == null,
+                           delegate { return read.GetValue(instance, null); }, faults);
+            }
+        }
+
         static List<string> Sweep()
         {
             List<string> faults = new List<string>();
@@ -79,13 +92,7 @@ namespace OrvikEngineTests
             {
                 if (type.ContainsGenericParameters)
                     continue;
-                foreach (PropertyInfo property in type.GetProperties(PublicStatic))
-                {
-                    PropertyInfo read = property;
-                    if (read.GetGetMethod() != null && read.GetIndexParameters().Length == 0)
-                        Answer(type.Name + "." + read.Name, true, delegate { return read.GetValue(null, null); },
-                               faults);
-                }
+                ReadProperties(type, PublicStatic, null, faults);
                 foreach (MethodInfo method in type.GetMethods(PublicStatic))
                 {
                     MethodInfo call = method;
@@ -96,15 +103,8 @@ namespace OrvikEngineTests
                     Answer(name, true, delegate { return call.Invoke(null, null); }, faults);
                 }
                 object instance = MakeInstance(type);
-                if (instance == null)
-                    continue;
-                foreach (PropertyInfo property in type.GetProperties(PublicInstance))
-                {
-                    PropertyInfo read = property;
-                    if (read.GetGetMethod() != null && read.GetIndexParameters().Length == 0)
-                        Answer(type.Name + "." + read.Name, false, delegate { return read.GetValue(instance, null); },
-                               faults);
-                }
+                if (instance != null)
+                    ReadProperties(type, PublicInstance, instance, faults);
             }
             return faults;
         }
@@ -166,6 +166,8 @@ namespace OrvikEngineTests
             Assert.AreEqual(iPhoneKeyboard.area, Read(typeof(iPhoneKeyboard), "area"));
             Assert.AreEqual(new Vector3(0, 0, 0), Call(typeof(Input), "GetPosition", 0));
             Assert.AreEqual(new Quaternion(0, 0, 0, 0), Call(typeof(Input), "GetRotation", 0));
+            Vector3 axis = new Vector3(1, 2, 3);
+            Assert.AreEqual(Quaternion.AngleAxis(30, axis), Call(typeof(Quaternion), "AngleAxis", 30f, axis));
             foreach (Type type in new[] { typeof(Input), typeof(iPhoneInput) })
             {
                 TargetInvocationException raised = Assert.Throws<TargetInvocationException>(
