@@ -74,14 +74,6 @@ mono_bool TestMouseButton(int button, KeyTest test)
 }
 } // namespace
 
-static AccelerationEvent OrvikEngine_Input_GetAccelerationEvent(int index)
-{
-    AccelerationEvent event = {};
-    if (index < 0 || index >= GetAccelerationEventCount() || !GetAccelerationEvent(index, event))
-        return RaiseOrvikException("Index out of bounds."), event;
-    return event;
-}
-
 static float OrvikEngine_Input_GetAxis(MonoString* axisName)
 {
     const InputManager* input = GetInputManagerIfLoaded();
@@ -162,17 +154,6 @@ static mono_bool OrvikEngine_Input_GetMouseButtonUp(int button)
     return TestMouseButton(button, kKeyUp);
 }
 
-// No positional devices on this platform.
-static Vector3f OrvikEngine_Input_GetPosition(int)
-{
-    return Vector3f(0.0f, 0.0f, 0.0f);
-}
-
-static Quaternionf OrvikEngine_Input_GetRotation(int)
-{
-    return Quaternionf(0.0f, 0.0f, 0.0f, 0.0f);
-}
-
 static Touch OrvikEngine_Input_GetTouch(int index)
 {
     Touch touch = {};
@@ -183,14 +164,43 @@ static Touch OrvikEngine_Input_GetTouch(int index)
     return touch;
 }
 
+// Small struct results go out through a pointer: by value they come back in registers, which
+// the runtime's reflection invoke mishandles.
+static void OrvikEngine_Input_INTERNAL_GetAccelerationEvent(int index, AccelerationEvent* value)
+{
+    *value = AccelerationEvent{};
+    if (index < 0 || index >= GetAccelerationEventCount() || !GetAccelerationEvent(index, *value))
+        return RaiseOrvikException("Index out of bounds.");
+}
+
+// No positional devices on this platform.
+static void OrvikEngine_Input_INTERNAL_GetPosition(int, Vector3f* value)
+{
+    *value = Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+static void OrvikEngine_Input_INTERNAL_GetRotation(int, Quaternionf* value)
+{
+    *value = Quaternionf(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+static void OrvikEngine_Input_INTERNAL_get_acceleration(Vector3f* value)
+{
+    *value = GetAcceleration();
+}
+
+static void OrvikEngine_Input_INTERNAL_get_mousePosition(Vector3f* value)
+{
+    const InputManager* input = GetInputManagerIfLoaded();
+    if (input == nullptr)
+        *value = Vector3f(0.0f, 0.0f, 0.0f);
+    else
+        *value = Vector3f(input->GetMousePosition().x, input->GetMousePosition().y, 0.0f);
+}
+
 static void OrvikEngine_Input_ResetInputAxes()
 {
     ResetPlatformInput();
-}
-
-static Vector3f OrvikEngine_Input_get_acceleration()
-{
-    return GetAcceleration();
 }
 
 static int OrvikEngine_Input_get_accelerationEventCount()
@@ -221,14 +231,6 @@ static MonoString* OrvikEngine_Input_get_inputString()
     return CreateManagedStringFromString(input != nullptr ? input->GetInputString() : std::string());
 }
 
-static Vector3f OrvikEngine_Input_get_mousePosition()
-{
-    const InputManager* input = GetInputManagerIfLoaded();
-    if (input == nullptr)
-        return Vector3f(0.0f, 0.0f, 0.0f);
-    return Vector3f(input->GetMousePosition().x, input->GetMousePosition().y, 0.0f);
-}
-
 static mono_bool OrvikEngine_Input_get_multiTouchEnabled()
 {
     return IsMultiTouchEnabled();
@@ -245,7 +247,6 @@ static void OrvikEngine_Input_set_multiTouchEnabled(mono_bool enabled)
 }
 
 static const InternalCallEntry kEntries[] = {
-    ORVIK_INTERNAL_CALL(OrvikEngine, Input, GetAccelerationEvent),
     ORVIK_INTERNAL_CALL(OrvikEngine, Input, GetAxis),
     ORVIK_INTERNAL_CALL(OrvikEngine, Input, GetAxisRaw),
     ORVIK_INTERNAL_CALL(OrvikEngine, Input, GetButton),
@@ -261,17 +262,18 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Input, GetMouseButton),
     ORVIK_INTERNAL_CALL(OrvikEngine, Input, GetMouseButtonDown),
     ORVIK_INTERNAL_CALL(OrvikEngine, Input, GetMouseButtonUp),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Input, GetPosition),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Input, GetRotation),
     ORVIK_INTERNAL_CALL(OrvikEngine, Input, GetTouch),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Input, INTERNAL_GetAccelerationEvent),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Input, INTERNAL_GetPosition),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Input, INTERNAL_GetRotation),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Input, INTERNAL_get_acceleration),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Input, INTERNAL_get_mousePosition),
     ORVIK_INTERNAL_CALL(OrvikEngine, Input, ResetInputAxes),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Input, get_acceleration),
     ORVIK_INTERNAL_CALL(OrvikEngine, Input, get_accelerationEventCount),
     ORVIK_INTERNAL_CALL(OrvikEngine, Input, get_anyKey),
     ORVIK_INTERNAL_CALL(OrvikEngine, Input, get_anyKeyDown),
     ORVIK_INTERNAL_CALL(OrvikEngine, Input, get_deviceOrientation),
     ORVIK_INTERNAL_CALL(OrvikEngine, Input, get_inputString),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Input, get_mousePosition),
     ORVIK_INTERNAL_CALL(OrvikEngine, Input, get_multiTouchEnabled),
     ORVIK_INTERNAL_CALL(OrvikEngine, Input, get_touchCount),
     ORVIK_INTERNAL_CALL(OrvikEngine, Input, set_multiTouchEnabled),

@@ -1,7 +1,8 @@
 // The internal calls of OrvikEngine.Quaternion, sorted by method name. Quaternions and vectors
-// arrive by pointer in the engine's layouts and results are returned by value. Angles are
-// radians except AngleAxis's, which converts with the engine's Deg2Rad. Pure functions; main
-// thread (script code).
+// arrive by pointer in the engine's layouts, and results go out through the last pointer: by
+// value they would come back in registers, which the runtime's reflection invoke mishandles.
+// Angles are radians except AngleAxis's, which converts with the engine's Deg2Rad. Pure
+// functions; main thread (script code).
 #include "Runtime/Export/QuaternionBindings.h"
 
 #include "Runtime/Math/FloatConversion.h"
@@ -13,24 +14,25 @@
 static const char kLookRotationLogFile[] = "Runtime/Export/Generated/Math";
 static const int kLookRotationLogLine = 38;
 
-static Quaternionf OrvikEngine_Quaternion_INTERNAL_CALL_AngleAxis(float angle, const Vector3f* axis)
+static void OrvikEngine_Quaternion_INTERNAL_CALL_AngleAxis(float angle, const Vector3f* axis, Quaternionf* result)
 {
-    return AxisAngleToQuaternionSafe(*axis, Deg2Rad(angle));
+    *result = AxisAngleToQuaternionSafe(*axis, Deg2Rad(angle));
 }
 
-static Quaternionf OrvikEngine_Quaternion_INTERNAL_CALL_AxisAngle(const Vector3f* axis, float angle)
+static void OrvikEngine_Quaternion_INTERNAL_CALL_AxisAngle(const Vector3f* axis, float angle, Quaternionf* result)
 {
-    return AxisAngleToQuaternionSafe(*axis, angle);
+    *result = AxisAngleToQuaternionSafe(*axis, angle);
 }
 
-static Quaternionf OrvikEngine_Quaternion_INTERNAL_CALL_FromToRotation(const Vector3f* from, const Vector3f* to)
+static void OrvikEngine_Quaternion_INTERNAL_CALL_FromToRotation(const Vector3f* from, const Vector3f* to,
+                                                                Quaternionf* result)
 {
-    return Quaternion::FromToRotation(*from, *to);
+    *result = Quaternion::FromToRotation(*from, *to);
 }
 
-static Quaternionf OrvikEngine_Quaternion_INTERNAL_CALL_Internal_FromEulerRad(const Vector3f* euler)
+static void OrvikEngine_Quaternion_INTERNAL_CALL_Internal_FromEulerRad(const Vector3f* euler, Quaternionf* result)
 {
-    return EulerToQuaternion(*euler);
+    *result = EulerToQuaternion(*euler);
 }
 
 // Both outputs are always written; a zero quaternion reads as the identity.
@@ -40,44 +42,47 @@ static void OrvikEngine_Quaternion_INTERNAL_CALL_Internal_ToAxisAngleRad(const Q
     QuaternionToAxisAngle(NormalizeSafe(*rotation), axis, angle);
 }
 
-static Vector3f OrvikEngine_Quaternion_INTERNAL_CALL_Internal_ToEulerRad(const Quaternionf* rotation)
+static void OrvikEngine_Quaternion_INTERNAL_CALL_Internal_ToEulerRad(const Quaternionf* rotation, Vector3f* result)
 {
-    return QuaternionToEuler(NormalizeSafe(*rotation));
+    *result = QuaternionToEuler(NormalizeSafe(*rotation));
 }
 
-static Quaternionf OrvikEngine_Quaternion_INTERNAL_CALL_Inverse(const Quaternionf* rotation)
+static void OrvikEngine_Quaternion_INTERNAL_CALL_Inverse(const Quaternionf* rotation, Quaternionf* result)
 {
-    return Inverse(*rotation);
+    *result = Inverse(*rotation);
 }
 
-static Quaternionf OrvikEngine_Quaternion_INTERNAL_CALL_Lerp(const Quaternionf* a, const Quaternionf* b, float t)
+static void OrvikEngine_Quaternion_INTERNAL_CALL_Lerp(const Quaternionf* a, const Quaternionf* b, float t,
+                                                      Quaternionf* result)
 {
-    return Lerp(*a, *b, Clamp01(t));
+    *result = Lerp(*a, *b, Clamp01(t));
 }
 
 // When forward is parallel to upwards the result still points along forward, turned the shortest
 // way from the z axis; only a zero forward gives the identity, with a log line.
-static Quaternionf OrvikEngine_Quaternion_INTERNAL_CALL_LookRotation(const Vector3f* forward, const Vector3f* upwards)
+static void OrvikEngine_Quaternion_INTERNAL_CALL_LookRotation(const Vector3f* forward, const Vector3f* upwards,
+                                                              Quaternionf* result)
 {
-    Quaternionf result = Quaternionf::identity();
-    if (LookRotationToQuaternion(*forward, *upwards, &result))
-        return result;
+    *result = Quaternionf::identity();
+    if (LookRotationToQuaternion(*forward, *upwards, result))
+        return;
     float length = Magnitude(*forward);
     if (length > Vector3f::epsilon)
-        return MatrixToQuaternion(FromToRotationMatrix(Vector3f::zAxis, *forward / length));
-    LogMessage("Look rotation viewing vector is zero", 0, kLookRotationLogFile, kLookRotationLogLine, kLogModeLog);
-    return result;
+        *result = MatrixToQuaternion(FromToRotationMatrix(Vector3f::zAxis, *forward / length));
+    else
+        LogMessage("Look rotation viewing vector is zero", 0, kLookRotationLogFile, kLookRotationLogLine, kLogModeLog);
 }
 
-static Quaternionf OrvikEngine_Quaternion_INTERNAL_CALL_Slerp(const Quaternionf* a, const Quaternionf* b, float t)
+static void OrvikEngine_Quaternion_INTERNAL_CALL_Slerp(const Quaternionf* a, const Quaternionf* b, float t,
+                                                       Quaternionf* result)
 {
-    return Slerp(*a, *b, Clamp01(t));
+    *result = Slerp(*a, *b, Clamp01(t));
 }
 
-static Quaternionf OrvikEngine_Quaternion_INTERNAL_CALL_UnclampedSlerp(const Quaternionf* a, const Quaternionf* b,
-                                                                       float t)
+static void OrvikEngine_Quaternion_INTERNAL_CALL_UnclampedSlerp(const Quaternionf* a, const Quaternionf* b, float t,
+                                                                Quaternionf* result)
 {
-    return Slerp(*a, *b, t);
+    *result = Slerp(*a, *b, t);
 }
 
 static const InternalCallEntry kEntries[] = {

@@ -10,6 +10,23 @@ static void OrvikEngine_Random_GetRandomUnitCircle(Vector2f* output)
     *output = RandomPointInsideUnitCircle(GetScriptingRand());
 }
 
+// Small struct results go out through a pointer: by value they come back in registers, which
+// the runtime's reflection invoke mishandles.
+static void OrvikEngine_Random_INTERNAL_get_insideUnitSphere(Vector3f* value)
+{
+    *value = RandomPointInsideUnitSphere(GetScriptingRand());
+}
+
+static void OrvikEngine_Random_INTERNAL_get_onUnitSphere(Vector3f* value)
+{
+    *value = RandomUnitVector(GetScriptingRand());
+}
+
+static void OrvikEngine_Random_INTERNAL_get_rotation(Quaternionf* value)
+{
+    *value = RandomQuaternion(GetScriptingRand());
+}
+
 static float OrvikEngine_Random_Range(float min, float max)
 {
     return RangedRandomFloat(GetScriptingRand(), min, max);
@@ -18,21 +35,6 @@ static float OrvikEngine_Random_Range(float min, float max)
 static int OrvikEngine_Random_RandomRangeInt(int min, int max)
 {
     return RangedRandomInt(GetScriptingRand(), min, max);
-}
-
-static Vector3f OrvikEngine_Random_get_insideUnitSphere()
-{
-    return RandomPointInsideUnitSphere(GetScriptingRand());
-}
-
-static Vector3f OrvikEngine_Random_get_onUnitSphere()
-{
-    return RandomUnitVector(GetScriptingRand());
-}
-
-static Quaternionf OrvikEngine_Random_get_rotation()
-{
-    return RandomQuaternion(GetScriptingRand());
 }
 
 static int OrvikEngine_Random_get_seed()
@@ -52,11 +54,11 @@ static void OrvikEngine_Random_set_seed(int seed)
 
 static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Random, GetRandomUnitCircle),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Random, INTERNAL_get_insideUnitSphere),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Random, INTERNAL_get_onUnitSphere),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Random, INTERNAL_get_rotation),
     ORVIK_INTERNAL_CALL(OrvikEngine, Random, Range),
     ORVIK_INTERNAL_CALL(OrvikEngine, Random, RandomRangeInt),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Random, get_insideUnitSphere),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Random, get_onUnitSphere),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Random, get_rotation),
     ORVIK_INTERNAL_CALL(OrvikEngine, Random, get_seed),
     ORVIK_INTERNAL_CALL(OrvikEngine, Random, get_value),
     ORVIK_INTERNAL_CALL(OrvikEngine, Random, set_seed),

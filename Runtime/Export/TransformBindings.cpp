@@ -1,8 +1,9 @@
 // The internal calls of OrvikEngine.Transform, sorted by method name. Main thread (script code).
 //
-// Vectors, quaternions and matrices cross by pointer in the engine's layouts; the getters write
-// the value through the pointer. A dead receiver (and a dead argument of IsChildOf) raises
-// System.NullReferenceException as the call returns; a dead parent given to set_parent detaches.
+// Vectors, quaternions and matrices cross by pointer in the engine's layouts; the getters and the
+// point and direction conversions write their result through a pointer. A dead receiver (and a
+// dead argument of IsChildOf) raises System.NullReferenceException as the call returns; a dead
+// parent given to set_parent detaches.
 #include "Runtime/Export/TransformBindings.h"
 
 #include "Runtime/BaseClasses/ClassIDs.h"
@@ -62,17 +63,18 @@ static int OrvikEngine_Transform_GetChildCount(ScriptingObject* self)
     return transform != nullptr ? transform->GetChildrenCount() : 0;
 }
 
-static Vector3f OrvikEngine_Transform_INTERNAL_CALL_InverseTransformDirection(ScriptingObject* self,
-                                                                              const Vector3f* direction)
+static void OrvikEngine_Transform_INTERNAL_CALL_InverseTransformDirection(ScriptingObject* self,
+                                                                          const Vector3f* direction, Vector3f* result)
 {
     Transform* transform = Self(self);
-    return transform != nullptr ? transform->InverseTransformDirection(*direction) : Vector3f(0.0f, 0.0f, 0.0f);
+    *result = transform != nullptr ? transform->InverseTransformDirection(*direction) : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
-static Vector3f OrvikEngine_Transform_INTERNAL_CALL_InverseTransformPoint(ScriptingObject* self, const Vector3f* point)
+static void OrvikEngine_Transform_INTERNAL_CALL_InverseTransformPoint(ScriptingObject* self, const Vector3f* point,
+                                                                      Vector3f* result)
 {
     Transform* transform = Self(self);
-    return transform != nullptr ? transform->InverseTransformPoint(*point) : Vector3f(0.0f, 0.0f, 0.0f);
+    *result = transform != nullptr ? transform->InverseTransformPoint(*point) : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
 static void OrvikEngine_Transform_INTERNAL_CALL_LookAt(ScriptingObject* self, const Vector3f* worldPosition,
@@ -114,16 +116,18 @@ static void OrvikEngine_Transform_INTERNAL_CALL_RotateLocalEuler(ScriptingObject
         transform->SetLocalRotation(transform->GetLocalRotation() * EulerToQuaternion(*radians));
 }
 
-static Vector3f OrvikEngine_Transform_INTERNAL_CALL_TransformDirection(ScriptingObject* self, const Vector3f* direction)
+static void OrvikEngine_Transform_INTERNAL_CALL_TransformDirection(ScriptingObject* self, const Vector3f* direction,
+                                                                   Vector3f* result)
 {
     Transform* transform = Self(self);
-    return transform != nullptr ? transform->TransformDirection(*direction) : Vector3f(0.0f, 0.0f, 0.0f);
+    *result = transform != nullptr ? transform->TransformDirection(*direction) : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
-static Vector3f OrvikEngine_Transform_INTERNAL_CALL_TransformPoint(ScriptingObject* self, const Vector3f* point)
+static void OrvikEngine_Transform_INTERNAL_CALL_TransformPoint(ScriptingObject* self, const Vector3f* point,
+                                                               Vector3f* result)
 {
     Transform* transform = Self(self);
-    return transform != nullptr ? transform->TransformPoint(*point) : Vector3f(0.0f, 0.0f, 0.0f);
+    *result = transform != nullptr ? transform->TransformPoint(*point) : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
 // The unchecked forms of the hot pose calls, registered raw. The managed side passes the

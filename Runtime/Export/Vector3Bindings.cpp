@@ -1,6 +1,7 @@
 // The internal calls of OrvikEngine.Vector3, sorted by method name. Vectors arrive by pointer
-// in the engine's layout; the ortho-normalisations write theirs back in place. Pure functions;
-// main thread (script code).
+// in the engine's layout; the ortho-normalisations write theirs back in place, and the other
+// results go out through the last pointer (see QuaternionBindings.cpp). Pure functions; main
+// thread (script code).
 #include "Runtime/Export/Vector3Bindings.h"
 
 #include "Runtime/Math/FloatConversion.h"
@@ -17,15 +18,16 @@ static void OrvikEngine_Vector3_INTERNAL_CALL_Internal_OrthoNormalize3(Vector3f*
     Vector3::OrthoNormalize3(normal, tangent, binormal);
 }
 
-static Vector3f OrvikEngine_Vector3_INTERNAL_CALL_RotateTowards(const Vector3f* current, const Vector3f* target,
-                                                                float maxRadiansDelta, float maxMagnitudeDelta)
+static void OrvikEngine_Vector3_INTERNAL_CALL_RotateTowards(const Vector3f* current, const Vector3f* target,
+                                                            float maxRadiansDelta, float maxMagnitudeDelta,
+                                                            Vector3f* result)
 {
-    return Vector3::RotateTowards(*current, *target, maxRadiansDelta, maxMagnitudeDelta);
+    *result = Vector3::RotateTowards(*current, *target, maxRadiansDelta, maxMagnitudeDelta);
 }
 
-static Vector3f OrvikEngine_Vector3_INTERNAL_CALL_Slerp(const Vector3f* a, const Vector3f* b, float t)
+static void OrvikEngine_Vector3_INTERNAL_CALL_Slerp(const Vector3f* a, const Vector3f* b, float t, Vector3f* result)
 {
-    return Vector3::Slerp(*a, *b, Clamp01(t));
+    *result = Vector3::Slerp(*a, *b, Clamp01(t));
 }
 
 static const InternalCallEntry kEntries[] = {

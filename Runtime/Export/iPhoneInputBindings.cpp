@@ -10,14 +10,6 @@
 
 #include <mono/metadata/object.h>
 
-static AccelerationEvent OrvikEngine_iPhoneInput_GetAccelerationEvent(int index)
-{
-    AccelerationEvent event = {};
-    if (index < 0 || index >= GetAccelerationEventCount() || !GetAccelerationEvent(index, event))
-        return RaiseOrvikException("Index out of bounds."), event;
-    return event;
-}
-
 static Touch OrvikEngine_iPhoneInput_GetTouch(int index)
 {
     Touch touch = {};
@@ -28,9 +20,18 @@ static Touch OrvikEngine_iPhoneInput_GetTouch(int index)
     return touch;
 }
 
-static Vector3f OrvikEngine_iPhoneInput_get_acceleration()
+// Small struct results go out through a pointer: by value they come back in registers, which
+// the runtime's reflection invoke mishandles.
+static void OrvikEngine_iPhoneInput_INTERNAL_GetAccelerationEvent(int index, AccelerationEvent* value)
 {
-    return GetAcceleration();
+    *value = AccelerationEvent{};
+    if (index < 0 || index >= GetAccelerationEventCount() || !GetAccelerationEvent(index, *value))
+        return RaiseOrvikException("Index out of bounds.");
+}
+
+static void OrvikEngine_iPhoneInput_INTERNAL_get_acceleration(Vector3f* value)
+{
+    *value = GetAcceleration();
 }
 
 static int OrvikEngine_iPhoneInput_get_accelerationEventCount()
@@ -64,9 +65,9 @@ static void OrvikEngine_iPhoneInput_set_multiTouchEnabled(mono_bool enabled)
 }
 
 static const InternalCallEntry kEntries[] = {
-    ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneInput, GetAccelerationEvent),
     ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneInput, GetTouch),
-    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, iPhoneInput, get_acceleration),
+    ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneInput, INTERNAL_GetAccelerationEvent),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, iPhoneInput, INTERNAL_get_acceleration),
     ORVIK_INTERNAL_CALL_RAW(OrvikEngine, iPhoneInput, get_accelerationEventCount),
     ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneInput, get_lastLocation),
     ORVIK_INTERNAL_CALL_RAW(OrvikEngine, iPhoneInput, get_multiTouchEnabled),

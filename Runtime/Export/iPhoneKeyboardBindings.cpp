@@ -77,16 +77,18 @@ static void OrvikEngine_iPhoneKeyboard_Destroy(MonoObject* self)
     ReleaseQueue().push_back(record);
 }
 
+// Small struct results go out through a pointer: by value they come back in registers, which
+// the runtime's reflection invoke mishandles.
+static void OrvikEngine_iPhoneKeyboard_INTERNAL_get_area(Rectf* value)
+{
+    *value = GetKeyboardArea();
+}
+
 static mono_bool OrvikEngine_iPhoneKeyboard_get_active(MonoObject* self)
 {
     if (self == nullptr)
         return RaiseNullException(), false;
     return GetRecord(self) != nullptr && IsKeyboardActive();
-}
-
-static Rectf OrvikEngine_iPhoneKeyboard_get_area()
-{
-    return GetKeyboardArea();
 }
 
 static mono_bool OrvikEngine_iPhoneKeyboard_get_autorotateToLandscapeLeft()
@@ -204,8 +206,8 @@ static void OrvikEngine_iPhoneKeyboard_set_text(MonoObject* self, MonoString* te
 
 static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneKeyboard, Destroy),
+    ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneKeyboard, INTERNAL_get_area),
     ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneKeyboard, get_active),
-    ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneKeyboard, get_area),
     ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneKeyboard, get_autorotateToLandscapeLeft),
     ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneKeyboard, get_autorotateToLandscapeRight),
     ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneKeyboard, get_autorotateToPortrait),

@@ -61,11 +61,13 @@ namespace OrvikEngine
         public static extern bool GetMouseButtonUp(int button);
 
         // Pixels; z is 0.
-        public static extern Vector3 mousePosition
+        public static Vector3 mousePosition
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
+            get { Vector3 value; INTERNAL_get_mousePosition(out value); return value; }
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_get_mousePosition(out Vector3 value);
 
         // The configured axes and buttons by name; an unknown name gives 0 or false.
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -125,11 +127,13 @@ namespace OrvikEngine
         }
 
         // The last accelerometer vector, in g.
-        public static extern Vector3 acceleration
+        public static Vector3 acceleration
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
+            get { Vector3 value; INTERNAL_get_acceleration(out value); return value; }
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_get_acceleration(out Vector3 value);
 
         // The samples of this frame, in arrival order.
         public static extern int accelerationEventCount
@@ -138,8 +142,15 @@ namespace OrvikEngine
             get;
         }
 
+        public static AccelerationEvent GetAccelerationEvent(int index)
+        {
+            AccelerationEvent value;
+            INTERNAL_GetAccelerationEvent(index, out value);
+            return value;
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern AccelerationEvent GetAccelerationEvent(int index);
+        static extern void INTERNAL_GetAccelerationEvent(int index, out AccelerationEvent value);
 
         // A new array on every call.
         public static AccelerationEvent[] GetAccelerationEvents()
@@ -159,10 +170,24 @@ namespace OrvikEngine
         }
 
         // Positional devices: none on this platform, so all zero.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern Vector3 GetPosition(int deviceID);
+        public static Vector3 GetPosition(int deviceID)
+        {
+            Vector3 value;
+            INTERNAL_GetPosition(deviceID, out value);
+            return value;
+        }
+
+        public static Quaternion GetRotation(int deviceID)
+        {
+            Quaternion value;
+            INTERNAL_GetRotation(deviceID, out value);
+            return value;
+        }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern Quaternion GetRotation(int deviceID);
+        static extern void INTERNAL_GetPosition(int deviceID, out Vector3 value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_GetRotation(int deviceID, out Quaternion value);
     }
 }

@@ -95,7 +95,9 @@ namespace OrvikEngine
 
         public static Quaternion AngleAxis(float angle, Vector3 axis)
         {
-            return INTERNAL_CALL_AngleAxis(angle, ref axis);
+            Quaternion value;
+            INTERNAL_CALL_AngleAxis(angle, ref axis, out value);
+            return value;
         }
 
         public void ToAngleAxis(out float angle, out Vector3 axis)
@@ -135,13 +137,17 @@ namespace OrvikEngine
 
         public static Quaternion AxisAngle(Vector3 axis, float angle)
         {
-            return INTERNAL_CALL_AxisAngle(ref axis, angle);
+            Quaternion value;
+            INTERNAL_CALL_AxisAngle(ref axis, angle, out value);
+            return value;
         }
         public void SetFromAxisAngleRadians(Vector3 axis, float angle) { this = AxisAngle(axis, angle); }
 
         public static Quaternion FromToRotation(Vector3 fromDirection, Vector3 toDirection)
         {
-            return INTERNAL_CALL_FromToRotation(ref fromDirection, ref toDirection);
+            Quaternion value;
+            INTERNAL_CALL_FromToRotation(ref fromDirection, ref toDirection, out value);
+            return value;
         }
 
         public void SetFromToRotation(Vector3 fromDirection, Vector3 toDirection)
@@ -151,7 +157,9 @@ namespace OrvikEngine
 
         public static Quaternion LookRotation(Vector3 forward, Vector3 upwards)
         {
-            return INTERNAL_CALL_LookRotation(ref forward, ref upwards);
+            Quaternion value;
+            INTERNAL_CALL_LookRotation(ref forward, ref upwards, out value);
+            return value;
         }
 
         public static Quaternion LookRotation(Vector3 forward) { return LookRotation(forward, Vector3.Up); }
@@ -160,17 +168,23 @@ namespace OrvikEngine
 
         public static Quaternion Slerp(Quaternion a, Quaternion b, float t)
         {
-            return INTERNAL_CALL_Slerp(ref a, ref b, t);
+            Quaternion value;
+            INTERNAL_CALL_Slerp(ref a, ref b, t, out value);
+            return value;
         }
 
         public static Quaternion UnclampedSlerp(Quaternion a, Quaternion b, float t)
         {
-            return INTERNAL_CALL_UnclampedSlerp(ref a, ref b, t);
+            Quaternion value;
+            INTERNAL_CALL_UnclampedSlerp(ref a, ref b, t, out value);
+            return value;
         }
 
         public static Quaternion Lerp(Quaternion a, Quaternion b, float t)
         {
-            return INTERNAL_CALL_Lerp(ref a, ref b, t);
+            Quaternion value;
+            INTERNAL_CALL_Lerp(ref a, ref b, t, out value);
+            return value;
         }
 
         // A negative maxDegreesDelta turns away from to.
@@ -181,16 +195,25 @@ namespace OrvikEngine
             return UnclampedSlerp(from, to, t);
         }
 
-        public static Quaternion Inverse(Quaternion rotation) { return INTERNAL_CALL_Inverse(ref rotation); }
+        public static Quaternion Inverse(Quaternion rotation)
+        {
+            Quaternion value;
+            INTERNAL_CALL_Inverse(ref rotation, out value);
+            return value;
+        }
 
         static Quaternion Internal_FromEulerRad(Vector3 euler)
         {
-            return INTERNAL_CALL_Internal_FromEulerRad(ref euler);
+            Quaternion value;
+            INTERNAL_CALL_Internal_FromEulerRad(ref euler, out value);
+            return value;
         }
 
         static Vector3 Internal_ToEulerRad(Quaternion rotation)
         {
-            return INTERNAL_CALL_Internal_ToEulerRad(ref rotation);
+            Vector3 value;
+            INTERNAL_CALL_Internal_ToEulerRad(ref rotation, out value);
+            return value;
         }
 
         static void Internal_ToAxisAngleRad(Quaternion q, out Vector3 axis, out float angle)
@@ -199,37 +222,39 @@ namespace OrvikEngine
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Quaternion INTERNAL_CALL_AngleAxis(float angle, ref Vector3 axis);
+        static extern void INTERNAL_CALL_AngleAxis(float angle, ref Vector3 axis, out Quaternion value);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Quaternion INTERNAL_CALL_AxisAngle(ref Vector3 axis, float angle);
+        static extern void INTERNAL_CALL_AxisAngle(ref Vector3 axis, float angle, out Quaternion value);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void INTERNAL_CALL_Internal_ToAxisAngleRad(ref Quaternion q, out Vector3 axis, out float angle);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Quaternion INTERNAL_CALL_Internal_FromEulerRad(ref Vector3 euler);
+        static extern void INTERNAL_CALL_Internal_FromEulerRad(ref Vector3 euler, out Quaternion value);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Vector3 INTERNAL_CALL_Internal_ToEulerRad(ref Quaternion rotation);
+        static extern void INTERNAL_CALL_Internal_ToEulerRad(ref Quaternion rotation, out Vector3 value);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Quaternion INTERNAL_CALL_Inverse(ref Quaternion rotation);
+        static extern void INTERNAL_CALL_Inverse(ref Quaternion rotation, out Quaternion value);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Quaternion INTERNAL_CALL_Slerp(ref Quaternion a, ref Quaternion b, float t);
+        static extern void INTERNAL_CALL_Slerp(ref Quaternion a, ref Quaternion b, float t, out Quaternion value);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Quaternion INTERNAL_CALL_UnclampedSlerp(ref Quaternion a, ref Quaternion b, float t);
+        static extern void INTERNAL_CALL_UnclampedSlerp(ref Quaternion a, ref Quaternion b, float t,
+                                                        out Quaternion value);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Quaternion INTERNAL_CALL_Lerp(ref Quaternion a, ref Quaternion b, float t);
+        static extern void INTERNAL_CALL_Lerp(ref Quaternion a, ref Quaternion b, float t, out Quaternion value);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Quaternion INTERNAL_CALL_FromToRotation(ref Vector3 fromDirection, ref Vector3 toDirection);
+        static extern void INTERNAL_CALL_FromToRotation(ref Vector3 fromDirection, ref Vector3 toDirection,
+                                                        out Quaternion value);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Quaternion INTERNAL_CALL_LookRotation(ref Vector3 forward, ref Vector3 upwards);
+        static extern void INTERNAL_CALL_LookRotation(ref Vector3 forward, ref Vector3 upwards, out Quaternion value);
 
         public override string ToString()
         {

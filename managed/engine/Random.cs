@@ -22,24 +22,30 @@ namespace OrvikEngine
             get;
         }
 
-        public static extern Vector3 insideUnitSphere
+        public static Vector3 insideUnitSphere
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
+            get { Vector3 value; INTERNAL_get_insideUnitSphere(out value); return value; }
         }
 
-        public static extern Vector3 onUnitSphere
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_get_insideUnitSphere(out Vector3 value);
+
+        public static Vector3 onUnitSphere
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
+            get { Vector3 value; INTERNAL_get_onUnitSphere(out value); return value; }
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_get_onUnitSphere(out Vector3 value);
 
         // A unit rotation whose w is never negative.
-        public static extern Quaternion rotation
+        public static Quaternion rotation
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
+            get { Quaternion value; INTERNAL_get_rotation(out value); return value; }
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_get_rotation(out Quaternion value);
 
         // Between min and max, both included.
         [MethodImpl(MethodImplOptions.InternalCall)]

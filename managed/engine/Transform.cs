@@ -353,7 +353,9 @@ namespace OrvikEngine
 
         public Vector3 TransformDirection(Vector3 direction)
         {
-            return INTERNAL_CALL_TransformDirection(this, ref direction);
+            Vector3 value;
+            INTERNAL_CALL_TransformDirection(this, ref direction, out value);
+            return value;
         }
 
         public Vector3 TransformDirection(float x, float y, float z)
@@ -362,11 +364,13 @@ namespace OrvikEngine
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Vector3 INTERNAL_CALL_TransformDirection(Transform self, ref Vector3 direction);
+        static extern void INTERNAL_CALL_TransformDirection(Transform self, ref Vector3 direction, out Vector3 value);
 
         public Vector3 InverseTransformDirection(Vector3 direction)
         {
-            return INTERNAL_CALL_InverseTransformDirection(this, ref direction);
+            Vector3 value;
+            INTERNAL_CALL_InverseTransformDirection(this, ref direction, out value);
+            return value;
         }
 
         public Vector3 InverseTransformDirection(float x, float y, float z)
@@ -375,11 +379,14 @@ namespace OrvikEngine
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Vector3 INTERNAL_CALL_InverseTransformDirection(Transform self, ref Vector3 direction);
+        static extern void INTERNAL_CALL_InverseTransformDirection(Transform self, ref Vector3 direction,
+                                                                   out Vector3 value);
 
         public Vector3 TransformPoint(Vector3 position)
         {
-            return INTERNAL_CALL_TransformPoint(this, ref position);
+            Vector3 value;
+            INTERNAL_CALL_TransformPoint(this, ref position, out value);
+            return value;
         }
 
         public Vector3 TransformPoint(float x, float y, float z)
@@ -388,11 +395,13 @@ namespace OrvikEngine
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Vector3 INTERNAL_CALL_TransformPoint(Transform self, ref Vector3 position);
+        static extern void INTERNAL_CALL_TransformPoint(Transform self, ref Vector3 position, out Vector3 value);
 
         public Vector3 InverseTransformPoint(Vector3 position)
         {
-            return INTERNAL_CALL_InverseTransformPoint(this, ref position);
+            Vector3 value;
+            INTERNAL_CALL_InverseTransformPoint(this, ref position, out value);
+            return value;
         }
 
         public Vector3 InverseTransformPoint(float x, float y, float z)
@@ -401,7 +410,7 @@ namespace OrvikEngine
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Vector3 INTERNAL_CALL_InverseTransformPoint(Transform self, ref Vector3 position);
+        static extern void INTERNAL_CALL_InverseTransformPoint(Transform self, ref Vector3 position, out Vector3 value);
 
         // Every child goes to the root, keeping its world pose.
         [MethodImpl(MethodImplOptions.InternalCall)]

@@ -257,12 +257,19 @@ namespace OrvikEngine
             return output;
         }
 
-        public static Vector3 Slerp(Vector3 a, Vector3 b, float t) { return INTERNAL_CALL_Slerp(ref a, ref b, t); }
+        public static Vector3 Slerp(Vector3 a, Vector3 b, float t)
+        {
+            Vector3 value;
+            INTERNAL_CALL_Slerp(ref a, ref b, t, out value);
+            return value;
+        }
 
         public static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
             float maxMagnitudeDelta)
         {
-            return INTERNAL_CALL_RotateTowards(ref current, ref target, maxRadiansDelta, maxMagnitudeDelta);
+            Vector3 value;
+            INTERNAL_CALL_RotateTowards(ref current, ref target, maxRadiansDelta, maxMagnitudeDelta, out value);
+            return value;
         }
 
         public static void OrthoNormalize(ref Vector3 normal, ref Vector3 tangent)
@@ -286,11 +293,11 @@ namespace OrvikEngine
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Vector3 INTERNAL_CALL_Slerp(ref Vector3 a, ref Vector3 b, float t);
+        static extern void INTERNAL_CALL_Slerp(ref Vector3 a, ref Vector3 b, float t, out Vector3 value);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Vector3 INTERNAL_CALL_RotateTowards(ref Vector3 current, ref Vector3 target,
-                                                          float maxRadiansDelta, float maxMagnitudeDelta);
+        static extern void INTERNAL_CALL_RotateTowards(ref Vector3 current, ref Vector3 target, float maxRadiansDelta,
+                                                       float maxMagnitudeDelta, out Vector3 value);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void INTERNAL_CALL_Internal_OrthoNormalize2(ref Vector3 a, ref Vector3 b);

@@ -43,8 +43,15 @@ namespace OrvikEngine
         }
 
         // Raises "Index out of bounds." outside 0 to accelerationEventCount - 1.
+        public static iPhoneAccelerationEvent GetAccelerationEvent(int index)
+        {
+            iPhoneAccelerationEvent value;
+            INTERNAL_GetAccelerationEvent(index, out value);
+            return value;
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern iPhoneAccelerationEvent GetAccelerationEvent(int index);
+        static extern void INTERNAL_GetAccelerationEvent(int index, out iPhoneAccelerationEvent value);
 
         // A new array on every call; the count is read once.
         public static iPhoneAccelerationEvent[] GetAccelerationEvents()
@@ -57,11 +64,13 @@ namespace OrvikEngine
         }
 
         // The last accelerometer vector, in g.
-        public static extern Vector3 acceleration
+        public static Vector3 acceleration
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
+            get { Vector3 value; INTERNAL_get_acceleration(out value); return value; }
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_get_acceleration(out Vector3 value);
 
         // The device orientation code; 0 where the platform reports none.
         public static extern int orientation

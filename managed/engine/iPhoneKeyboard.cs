@@ -148,11 +148,13 @@ namespace OrvikEngine
         }
 
         // The shown keyboard's frame in screen points; all zero while hidden.
-        public static extern Rect area
+        public static Rect area
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
+            get { Rect value; INTERNAL_get_area(out value); return value; }
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_get_area(out Rect value);
 
         public static extern bool visible
         {
