@@ -220,11 +220,13 @@ TEST(PlayerProcess, RunsACountedHeadlessRunOnTheDataBuildAndQuitsOnItsOwn)
 
 // The engine assembly loads from the Data folder and every common class the host logs when
 // missing resolves; the helper classes of the exception and invocation services (SetupCoroutine,
-// StackTraceUtility) join the engine assembly with those services.
+// StackTraceUtility) join the engine assembly with those services. The runtime under it starts
+// without a word of its own.
 TEST(PlayerProcess, TheEngineAssemblyLoadsWithEveryLoggedCommonClass)
 {
     const RunResult result = RunPlayer({"--headless", "--data", ORVIK_DATA_DIR, "--frames", "1"});
     EXPECT_EQ(0, result.exitStatus) << result.output;
+    EXPECT_FALSE(Contains(result.output, "WARNING")) << result.output;
     EXPECT_TRUE(Contains(result.output, "Platform assembly: " ORVIK_DATA_DIR "/Managed/OrvikEngine.dll (this "
                                         "message is harmless)\n"))
         << result.output;
