@@ -48,8 +48,9 @@ static const char* const kSystemAssemblyDir = "/usr/lib";
 static const char* const kSystemConfigDir = "/etc";
 
 static const char* const kRootDomainName = "Orvik Root Domain";
-// Older than the installed runtime: it falls back to its 4.x profile with a warning.
-static const char* const kRuntimeVersion = "v2.0.50727";
+// The one runtime version Debian's Mono has (its 4.5 class library); asking for any other makes
+// it print a warning on every start and fall back to this one.
+static const char* const kRuntimeVersion = "v4.0.30319";
 
 static std::vector<std::string> s_SearchPaths;
 static bool s_SocketSecurityEnabled = false;

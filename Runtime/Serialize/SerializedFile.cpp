@@ -93,16 +93,20 @@ bool SerializedFile::Init(const std::string& pathName, uint32_t options)
 bool SerializedFile::ReadHeader(const std::string& pathName)
 {
     SerializedFileMetadata metadata;
+    SerializedFileParseOptions parseOptions;
+    parseOptions.m_RequiredTargetPlatform = kSerializedFileTargetPlatform;
     std::string reason;
-    if (!ParseSerializedFileMetadata(m_Cache->GetFileLength(), m_BaseOffset, ReadFromCache, m_Cache, metadata, reason))
+    const SerializedFileParseResult parsed = ParseSerializedFileMetadata(
+        m_Cache->GetFileLength(), m_BaseOffset, ReadFromCache, m_Cache, parseOptions, metadata, reason);
+    if (parsed == kSerializedFileMalformed)
         return Reject(pathName, reason);
     m_Version = static_cast<int>(metadata.m_Version);
     m_Endianness = metadata.m_Endianness;
     m_EngineVersion = metadata.m_EngineVersion;
     m_TargetPlatform = metadata.m_TargetPlatform;
 
-    // What suits this player: its build target and engine version.
-    if (metadata.m_Version >= kFirstVersionWithTargetPlatform && m_TargetPlatform != kSerializedFileTargetPlatform)
+    // What suits this player: its build target, its engine version and little-endian objects.
+    if (parsed == kSerializedFileForAnotherTarget)
     {
         ErrorString("The file can not be loaded because it was created for another build target that is not "
                     "compatible with this platform.\nPlease make sure to build asset bundles using the build "
@@ -119,6 +123,9 @@ bool SerializedFile::ReadHeader(const std::string& pathName)
                                  GetPathName().c_str(), m_EngineVersion.c_str()));
         return false;
     }
+    // No class reads byte-swapped objects: every object of such a file would come out unread.
+    if (m_Endianness == kBigEndianFile)
+        return Reject(pathName, "the file is big-endian, which this player cannot read");
     m_Objects = std::move(metadata.m_Objects);
     m_Externals = std::move(metadata.m_Externals);
     m_TrailingString = std::move(metadata.m_TrailingString);

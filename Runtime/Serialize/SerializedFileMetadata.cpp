@@ -14,29 +14,32 @@ uint32_t ReadBigEndian32(const uint8_t* bytes)
     return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);
 }
 
-bool Fail(std::string& error, const std::string& reason)
+SerializedFileParseResult Fail(std::string& error, const std::string& reason)
 {
     error = reason;
-    return false;
+    return kSerializedFileMalformed;
 }
 
-// A cursor over the little-endian metadata block. Every read checks the bytes left first,
-// so a short or lying block fails instead of reading past its end.
+// A cursor over the metadata block, reading numbers in the byte order its first byte names.
+// Every read checks the bytes left first, so a short or lying block fails instead of reading
+// past its end.
 class MetadataReader
 {
 public:
-    MetadataReader(const uint8_t* begin, const uint8_t* end) : m_Cursor(begin), m_End(end) {}
+    MetadataReader(const uint8_t* begin, const uint8_t* end) : m_Cursor(begin), m_End(end), m_BigEndian(false) {}
+
+    void SetBigEndian(bool bigEndian) { m_BigEndian = bigEndian; }
 
     size_t Remaining() const { return static_cast<size_t>(m_End - m_Cursor); }
 
-    bool Read(uint8_t& value) { return ReadLittleEndian(value); }
-    bool Read(uint16_t& value) { return ReadLittleEndian(value); }
-    bool Read(uint32_t& value) { return ReadLittleEndian(value); }
-    bool Read(uint64_t& value) { return ReadLittleEndian(value); }
+    bool Read(uint8_t& value) { return ReadNumber(value); }
+    bool Read(uint16_t& value) { return ReadNumber(value); }
+    bool Read(uint32_t& value) { return ReadNumber(value); }
+    bool Read(uint64_t& value) { return ReadNumber(value); }
     bool Read(int32_t& value)
     {
         uint32_t bits;
-        if (!ReadLittleEndian(bits))
+        if (!ReadNumber(bits))
             return false;
         value = static_cast<int32_t>(bits);
         return true;
@@ -62,13 +65,16 @@ public:
     }
 
 private:
-    template <class T> bool ReadLittleEndian(T& value)
+    template <class T> bool ReadNumber(T& value)
     {
         if (Remaining() < sizeof(T))
             return false;
         T result = 0;
         for (size_t i = 0; i < sizeof(T); ++i)
-            result |= static_cast<T>(static_cast<T>(m_Cursor[i]) << (8 * i));
+        {
+            const size_t shift = m_BigEndian ? 8 * (sizeof(T) - 1 - i) : 8 * i;
+            result |= static_cast<T>(static_cast<T>(m_Cursor[i]) << shift);
+        }
         value = result;
         m_Cursor += sizeof(T);
         return true;
@@ -76,10 +82,12 @@ private:
 
     const uint8_t* m_Cursor;
     const uint8_t* m_End;
+    bool m_BigEndian;
 };
 
-bool ParseMetadataBlock(const std::vector<uint8_t>& block, uint32_t metadataOffset, SerializedFileMetadata& metadata,
-                        std::string& error)
+SerializedFileParseResult ParseMetadataBlock(const std::vector<uint8_t>& block, uint32_t metadataOffset,
+                                             const SerializedFileParseOptions& options,
+                                             SerializedFileMetadata& metadata, std::string& error)
 {
     MetadataReader reader(block.data(), block.data() + block.size());
     const uint32_t version = metadata.m_Version;
@@ -87,15 +95,20 @@ bool ParseMetadataBlock(const std::vector<uint8_t>& block, uint32_t metadataOffs
 
     if (!reader.Read(metadata.m_Endianness))
         return truncated("the endianness byte");
-    if (metadata.m_Endianness == kBigEndianFile)
-        return Fail(error, "the file is big-endian, which this player cannot read");
-    if (metadata.m_Endianness != kLittleEndianFile)
+    if (metadata.m_Endianness != kLittleEndianFile && metadata.m_Endianness != kBigEndianFile)
         return Fail(error, FormatString("invalid endianness byte %u", metadata.m_Endianness));
+    reader.SetBigEndian(metadata.m_Endianness == kBigEndianFile);
 
     if (version >= kFirstVersionWithEngineVersion && !reader.ReadString(metadata.m_EngineVersion))
         return truncated("the engine version");
-    if (version >= kFirstVersionWithTargetPlatform && !reader.Read(metadata.m_TargetPlatform))
-        return truncated("the target platform");
+    if (version >= kFirstVersionWithTargetPlatform)
+    {
+        if (!reader.Read(metadata.m_TargetPlatform))
+            return truncated("the target platform");
+        // The rest of a file made for another target need not follow this reader's layout.
+        if (options.m_RequiredTargetPlatform >= 0 && metadata.m_TargetPlatform != options.m_RequiredTargetPlatform)
+            return kSerializedFileForAnotherTarget;
+    }
     if (!reader.Read(metadata.m_TypeTreeCount))
         return truncated("the type-tree count");
     if (version >= kFirstVersionWithEngineVersion && !reader.Read(metadata.m_LongPathIDs))
@@ -177,7 +190,7 @@ bool ParseMetadataBlock(const std::vector<uint8_t>& block, uint32_t metadataOffs
     // The trailing string may be cut or missing at the end of the block; nothing reads it.
     if (version >= kFirstVersionWithTrailingString)
         reader.ReadTrailingString(metadata.m_TrailingString);
-    return true;
+    return kSerializedFileParsed;
 }
 
 struct MemoryFile
@@ -197,8 +210,10 @@ bool ReadMemory(void* context, uint32_t position, uint8_t* into, uint32_t size)
 }
 } // namespace
 
-bool ParseSerializedFileMetadata(int64_t streamLength, uint32_t baseOffset, SerializedFileReadFunction read,
-                                 void* context, SerializedFileMetadata& metadata, std::string& error)
+SerializedFileParseResult ParseSerializedFileMetadata(int64_t streamLength, uint32_t baseOffset,
+                                                      SerializedFileReadFunction read, void* context,
+                                                      const SerializedFileParseOptions& options,
+                                                      SerializedFileMetadata& metadata, std::string& error)
 {
     metadata = SerializedFileMetadata();
     if (streamLength - static_cast<int64_t>(baseOffset) < kSerializedFileHeaderSize)
@@ -232,12 +247,13 @@ bool ParseSerializedFileMetadata(int64_t streamLength, uint32_t baseOffset, Seri
     std::vector<uint8_t> block(metadataSize);
     if (!read(context, baseOffset + metadataOffset, block.data(), metadataSize))
         return Fail(error, "the metadata could not be read");
-    return ParseMetadataBlock(block, metadataOffset, metadata, error);
+    return ParseMetadataBlock(block, metadataOffset, options, metadata, error);
 }
 
-bool ParseSerializedFileMetadata(const uint8_t* bytes, size_t size, SerializedFileMetadata& metadata,
-                                 std::string& error)
+SerializedFileParseResult ParseSerializedFileMetadata(const uint8_t* bytes, size_t size,
+                                                      const SerializedFileParseOptions& options,
+                                                      SerializedFileMetadata& metadata, std::string& error)
 {
     MemoryFile file = {bytes, size};
-    return ParseSerializedFileMetadata(static_cast<int64_t>(size), 0, ReadMemory, &file, metadata, error);
+    return ParseSerializedFileMetadata(static_cast<int64_t>(size), 0, ReadMemory, &file, options, metadata, error);
 }

@@ -37,6 +37,7 @@ struct FileLayout
 {
     uint32_t m_Version = 8;
     uint8_t m_Endianness = 0;
+    bool m_BigEndianNumbers = false; // the byte order the metadata's numbers are written in
     std::string m_EngineVersion = "1.0.0f1";
     int32_t m_TargetPlatform = 9;
     int32_t m_TypeTreeCount = 0;
@@ -47,58 +48,63 @@ struct FileLayout
     std::string m_TrailingString = "trail";
 };
 
-void Put32(std::vector<uint8_t>& out, uint32_t value)
+// Appends numbers in one byte order and strings with their terminator.
+struct MetadataWriter
 {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-void PutString(std::vector<uint8_t>& out, const std::string& text)
-{
-    out.insert(out.end(), text.begin(), text.end());
-    out.push_back(0);
-}
+    std::vector<uint8_t> m_Bytes;
+    bool m_BigEndian = false;
+
+    void Put(uint64_t value, int size)
+    {
+        for (int i = 0; i < size; ++i)
+            m_Bytes.push_back(static_cast<uint8_t>(value >> (8 * (m_BigEndian ? size - 1 - i : i))));
+    }
+    void Put32(uint32_t value) { Put(value, 4); }
+    void PutString(const std::string& text)
+    {
+        m_Bytes.insert(m_Bytes.end(), text.begin(), text.end());
+        m_Bytes.push_back(0);
+    }
+};
 
 std::vector<uint8_t> BuildMetadata(const FileLayout& layout)
 {
-    std::vector<uint8_t> out;
-    out.push_back(layout.m_Endianness);
+    MetadataWriter out;
+    out.m_BigEndian = layout.m_BigEndianNumbers;
+    out.m_Bytes.push_back(layout.m_Endianness);
     if (layout.m_Version >= 7)
-        PutString(out, layout.m_EngineVersion);
+        out.PutString(layout.m_EngineVersion);
     if (layout.m_Version >= 8)
-        Put32(out, static_cast<uint32_t>(layout.m_TargetPlatform));
-    Put32(out, static_cast<uint32_t>(layout.m_TypeTreeCount));
+        out.Put32(static_cast<uint32_t>(layout.m_TargetPlatform));
+    out.Put32(static_cast<uint32_t>(layout.m_TypeTreeCount));
     if (layout.m_Version >= 7)
-        Put32(out, static_cast<uint32_t>(layout.m_LongPathIDs));
-    Put32(out, static_cast<uint32_t>(layout.m_Entries.size()));
+        out.Put32(static_cast<uint32_t>(layout.m_LongPathIDs));
+    out.Put32(static_cast<uint32_t>(layout.m_Entries.size()));
     for (const Entry& entry : layout.m_Entries)
     {
-        Put32(out, static_cast<uint32_t>(entry.m_PathID));
-        if (layout.m_LongPathIDs != 0)
-            Put32(out, static_cast<uint32_t>(entry.m_PathID >> 32));
-        Put32(out, static_cast<uint32_t>(entry.m_ByteStart));
-        Put32(out, static_cast<uint32_t>(entry.m_ByteSize));
-        Put32(out, static_cast<uint32_t>(entry.m_TypeID));
-        out.push_back(static_cast<uint8_t>(entry.m_ClassID));
-        out.push_back(static_cast<uint8_t>(entry.m_ClassID >> 8));
-        out.push_back(static_cast<uint8_t>(entry.m_IsDestroyed));
-        out.push_back(static_cast<uint8_t>(entry.m_IsDestroyed >> 8));
+        out.Put(entry.m_PathID, layout.m_LongPathIDs != 0 ? 8 : 4);
+        out.Put32(static_cast<uint32_t>(entry.m_ByteStart));
+        out.Put32(static_cast<uint32_t>(entry.m_ByteSize));
+        out.Put32(static_cast<uint32_t>(entry.m_TypeID));
+        out.Put(entry.m_ClassID, 2);
+        out.Put(entry.m_IsDestroyed, 2);
     }
-    Put32(out, static_cast<uint32_t>(layout.m_Externals.size()));
+    out.Put32(static_cast<uint32_t>(layout.m_Externals.size()));
     for (const ExternalReference& external : layout.m_Externals)
     {
         if (layout.m_Version >= 6)
-            PutString(out, external.m_AssetPath);
+            out.PutString(external.m_AssetPath);
         if (layout.m_Version >= 5)
         {
             for (uint32_t word : external.m_GUID.m_Data)
-                Put32(out, word);
-            Put32(out, static_cast<uint32_t>(external.m_Type));
+                out.Put32(word);
+            out.Put32(static_cast<uint32_t>(external.m_Type));
         }
-        PutString(out, external.m_PathName);
+        out.PutString(external.m_PathName);
     }
     if (layout.m_Version >= 5)
-        PutString(out, layout.m_TrailingString);
-    return out;
+        out.PutString(layout.m_TrailingString);
+    return out.m_Bytes;
 }
 
 // Header, object data, metadata; the header words describe exactly that.
@@ -351,6 +357,54 @@ TEST_F(SerializedFileTest, TargetAndEngineVersionChecks)
     EXPECT_EQ((std::vector<int>{1, 5, 9}), AllIDs());
 }
 
+TEST_F(SerializedFileTest, TheEndiannessByteNamesTheByteOrderOfTheMetadata)
+{
+    const std::string bigEndianLine = std::string(kPrefix) + "the file is big-endian, which this player cannot read";
+    const std::string versionLine =
+        "Invalid serialized file version. File: \"none\". Expected version: 1.0.0f1. Actual version: 2.6.1f3.";
+    struct Case
+    {
+        const char* name;
+        FileLayout layout;
+        std::vector<std::string> lines;
+    };
+    std::vector<Case> cases;
+    FileLayout layout;
+    layout.m_Endianness = 1;
+    // Little-endian numbers read big-endian: the build target reads as 0x09000000.
+    cases.push_back({"set byte, little-endian numbers", layout, {kBuildTargetMessage}});
+    layout.m_Version = 7;
+    cases.push_back({"the same at version 7, which has no build target",
+                     layout,
+                     {std::string(kPrefix) + "the object count 50331648 does not fit in the metadata"}});
+    layout = FileLayout();
+    layout.m_Endianness = 1;
+    layout.m_BigEndianNumbers = true;
+    // A big-endian file is refused only after every metadata check has passed.
+    cases.push_back({"big-endian", layout, {bigEndianLine}});
+    FileLayout changed = layout;
+    changed.m_TargetPlatform = 5;
+    cases.push_back({"big-endian, another build target", changed, {kBuildTargetMessage}});
+    changed = layout;
+    changed.m_EngineVersion = "2.6.1f3";
+    cases.push_back({"big-endian, another engine version", changed, {versionLine}});
+    changed.m_TypeTreeCount = 1;
+    cases.push_back({"big-endian with type trees", changed, {kTypeTreeWarning, bigEndianLine}});
+    changed = layout;
+    changed.m_LongPathIDs = 1;
+    changed.m_Entries = {{1, 12, 8, 1, 1, 0}, {5, 20, 1000, 1, 1, 0}};
+    cases.push_back({"big-endian, an object past the data",
+                     changed,
+                     {std::string(kPrefix) + "object 1 (path ID 5) has bytes [20, 1020) outside the object data, "
+                                             "which ends at 44"}});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(Open(BuildFile(c.layout)));
+        EXPECT_EQ(c.lines, m_Log.Take());
+    }
+}
+
 TEST_F(SerializedFileTest, LongPathIDsKeepTheLowWord)
 {
     FileLayout layout;
@@ -399,10 +453,6 @@ TEST_F(SerializedFileTest, MalformedMetadataIsRefusedWithOneLine)
     std::vector<Case> cases;
     {
         FileLayout layout;
-        layout.m_Endianness = 1;
-        cases.push_back({"big-endian", layout,
-                         std::string(kPrefix) + "the file is big-endian, which this player "
-                                                "cannot read"});
         layout.m_Endianness = 2;
         cases.push_back({"endianness 2", layout, std::string(kPrefix) + "invalid endianness byte 2"});
     }

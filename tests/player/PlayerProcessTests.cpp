@@ -56,17 +56,56 @@ void PutBigEndian32(uint8_t* bytes, uint32_t value)
     for (int i = 0; i < 4; ++i)
         bytes[i] = uint8_t(value >> (24 - 8 * i));
 }
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The metadata of a data-build file starts with the endianness byte, the engine version "1.0.0f1"
+// and its terminator, the build target and the type-tree count, all little-endian: the position
+// of that engine version.
+size_t EngineVersionAt(const std::vector<uint8_t>& bytes)
+{
+    EXPECT_GE(bytes.size(), 12u);
+    const uint32_t metadataSize = bytes.size() >= 12 ? BigEndian32(&bytes[0]) : 0;
+    const uint32_t fileSize = bytes.size() >= 12 ? BigEndian32(&bytes[4]) : 0;
+    EXPECT_EQ(bytes.size(), fileSize);
+    const size_t at = fileSize - metadataSize + 1;
+    EXPECT_TRUE(at + 16 <= bytes.size() && std::memcmp(&bytes[at], "1.0.0f1", 8) == 0);
+    return at;
+}
+
+// A copy of the data build's Data folder in a new temporary folder; the folder is removed with it.
+struct DataCopy
+{
+    DataCopy()
+    {
+        char pattern[] = "/tmp/orvik-player-data-XXXXXX";
+        EXPECT_NE(nullptr, mkdtemp(pattern));
+        m_Root = pattern;
+        m_Data = m_Root / "Data";
+        std::filesystem::copy(ORVIK_DATA_DIR, m_Data, std::filesystem::copy_options::recursive);
+    }
+    ~DataCopy() { std::filesystem::remove_all(m_Root); }
+
+    std::filesystem::path m_Root;
+    std::filesystem::path m_Data;
+};
 } // namespace
 
 TEST(PlayerProcess, AStartUpThatFailsOnMainDataPrintsTheReadersReasonsBeforeTheFailureLines)
 {
     // The data build's mainData with one metadata field changed: the engine version, the build
-    // target, or a type-tree count with (unreadable) type-tree bytes behind it.
+    // target, a type-tree count with (unreadable) type-tree bytes behind it, or the endianness
+    // byte (the little-endian numbers then read big-endian: the build target as 0x09000000).
     enum Change
     {
         kEngineVersion,
         kBuildTarget,
-        kTypeTrees
+        kTypeTrees,
+        kEndianness
     };
     const struct
     {
@@ -84,24 +123,19 @@ TEST(PlayerProcess, AStartUpThatFailsOnMainDataPrintsTheReadersReasonsBeforeTheF
         {kTypeTrees,
          {"Could not open serialized file \"", "/mainData\": the object count -1 does not fit in the "
                                                "metadata\n \n(Filename: "}},
+        {kEndianness,
+         {"The file can not be loaded because it was created for another build target that is not compatible with this "
+          "platform.\nPlease make sure to build asset bundles using the build target platform that it is used by.\n \n"
+          "(Filename: "}},
     };
-    char pattern[] = "/tmp/orvik-player-maindata-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    const std::filesystem::path data = std::filesystem::path(pattern) / "Data";
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_Change);
-        std::filesystem::remove_all(data);
-        std::filesystem::copy(ORVIK_DATA_DIR, data, std::filesystem::copy_options::recursive);
+        const DataCopy copy;
+        const std::filesystem::path& data = copy.m_Data;
         std::vector<uint8_t> bytes = ReadBytes(data / "mainData");
-        ASSERT_GE(bytes.size(), 12u);
-        const uint32_t metadataSize = BigEndian32(&bytes[0]);
-        const uint32_t fileSize = BigEndian32(&bytes[4]);
-        ASSERT_EQ(bytes.size(), fileSize);
-        // Metadata: the endianness byte, the engine version string, the build target, the
-        // type-tree count.
-        const size_t version = fileSize - metadataSize + 1;
-        ASSERT_EQ(0, std::memcmp(&bytes[version], "1.0.0f1", 8));
+        const size_t version = EngineVersionAt(bytes);
+        ASSERT_FALSE(HasFailure());
         switch (c.m_Change)
         {
         case kEngineVersion:
@@ -115,13 +149,15 @@ TEST(PlayerProcess, AStartUpThatFailsOnMainDataPrintsTheReadersReasonsBeforeTheF
             bytes[version + 12] = 3;
             const std::vector<uint8_t> typeTrees(16, 0xFF);
             bytes.insert(bytes.begin() + version + 16, typeTrees.begin(), typeTrees.end());
-            PutBigEndian32(&bytes[0], metadataSize + 16);
-            PutBigEndian32(&bytes[4], fileSize + 16);
+            PutBigEndian32(&bytes[0], BigEndian32(&bytes[0]) + 16);
+            PutBigEndian32(&bytes[4], BigEndian32(&bytes[4]) + 16);
             break;
         }
+        case kEndianness:
+            bytes[version - 1] = 1;
+            break;
         }
-        std::ofstream(data / "mainData", std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        WriteBytes(data / "mainData", bytes);
 
         const RunResult result = RunPlayer({"--headless", "--data", data.string(), "--frames", "1"});
         EXPECT_EQ(1, result.exitStatus) << result.output;
@@ -136,7 +172,30 @@ TEST(PlayerProcess, AStartUpThatFailsOnMainDataPrintsTheReadersReasonsBeforeTheF
             EXPECT_LT(at, failure) << result.output;
         }
     }
-    std::filesystem::remove_all(pattern);
+}
+
+// Files that declare type trees but hold no tree data (the count followed directly by the next
+// field) load: the player warns and reads their objects. mainData is opened before the player
+// settings open the console, so its warning is not printed; the first level's shared assets are
+// opened after.
+TEST(PlayerProcess, FilesThatDeclareTypeTreesWithoutTreeDataLoadWithTheWarning)
+{
+    const DataCopy copy;
+    for (const char* file : {"mainData", "sharedassets0.assets"})
+    {
+        std::vector<uint8_t> bytes = ReadBytes(copy.m_Data / file);
+        const size_t version = EngineVersionAt(bytes);
+        ASSERT_FALSE(HasFailure()) << file;
+        bytes[version + 12] = 1;
+        WriteBytes(copy.m_Data / file, bytes);
+    }
+    const RunResult result = RunPlayer({"--headless", "--data", copy.m_Data.string(), "--frames", "1"});
+    EXPECT_EQ(0, result.exitStatus) << result.output;
+    ExpectLinesInOrder(result.output,
+                       {"Serialized file contains typetree's but the target can't use them. Will ignore typetrees.",
+                        "loaded objects: ", "PlayerSettings \"PlayerSettings\"", "PreloadData", "GameObject \"Main\"",
+                        "Transform \"Main\""});
+    EXPECT_FALSE(Contains(result.output, "position - byteStart")) << result.output;
 }
 
 TEST(PlayerProcess, BadArgumentsPrintTheReasonAndExit2)
@@ -165,11 +224,13 @@ TEST(PlayerProcess, RunsACountedHeadlessRunOnTheDataBuildAndQuitsOnItsOwn)
 
 // The engine assembly loads from the Data folder and every common class the host logs when
 // missing resolves; the helper classes of the exception and invocation services (SetupCoroutine,
-// StackTraceUtility) join the engine assembly with those services.
+// StackTraceUtility) join the engine assembly with those services. The runtime under it starts
+// without a word of its own.
 TEST(PlayerProcess, TheEngineAssemblyLoadsWithEveryLoggedCommonClass)
 {
     const RunResult result = RunPlayer({"--headless", "--data", ORVIK_DATA_DIR, "--frames", "1"});
     EXPECT_EQ(0, result.exitStatus) << result.output;
+    EXPECT_FALSE(Contains(result.output, "WARNING")) << result.output;
     EXPECT_TRUE(Contains(result.output, "Platform assembly: " ORVIK_DATA_DIR "/Managed/OrvikEngine.dll (this "
                                         "message is harmless)\n"))
         << result.output;

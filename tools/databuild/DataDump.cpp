@@ -72,6 +72,21 @@ private:
     const std::vector<ExternalReference>& m_Externals;
 };
 
+// The header and metadata of a file held in memory. Its objects are decoded as little-endian
+// bytes, so a big-endian file is refused here.
+bool ParseDumpedFile(const std::vector<uint8_t>& bytes, SerializedFileMetadata& metadata, std::string& error)
+{
+    if (ParseSerializedFileMetadata(bytes.data(), bytes.size(), SerializedFileParseOptions(), metadata, error) !=
+        kSerializedFileParsed)
+        return false;
+    if (metadata.m_Endianness == kBigEndianFile)
+    {
+        error = "the file is big-endian; its objects cannot be decoded";
+        return false;
+    }
+    return true;
+}
+
 // The full class name ("Ns.Class") of the script asset at (file, path ID), the file being one of
 // the Data folder's; "" when it cannot be read.
 std::string ReadScriptClassName(const std::filesystem::path& file, int pathID, ClassTypeTrees& trees)
@@ -80,7 +95,7 @@ std::string ReadScriptClassName(const std::filesystem::path& file, int pathID, C
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     SerializedFileMetadata metadata;
     std::string problem;
-    if (!ParseSerializedFileMetadata(bytes.data(), bytes.size(), metadata, problem))
+    if (!ParseDumpedFile(bytes, metadata, problem))
         return std::string();
     const SerializedObjectInfo* found = nullptr;
     for (const std::pair<int, SerializedObjectInfo>& entry : metadata.m_Objects)
@@ -154,7 +169,7 @@ bool DumpSerializedFile(const std::string& path, ClassTypeTrees& trees, json& do
     }
     const std::string fault = path + ": ";
     SerializedFileMetadata file;
-    if (!ParseSerializedFileMetadata(bytes.data(), bytes.size(), file, error))
+    if (!ParseDumpedFile(bytes, file, error))
     {
         error = fault + error;
         return false;

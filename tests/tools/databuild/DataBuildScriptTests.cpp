@@ -79,6 +79,8 @@ TEST(DataBuildScripts, CompilesOnceAndWritesScriptsManagerAndTextBytes)
     WriteScriptContent(folder, "Game.Runner");
     const BuildRun first = Build(folder);
     ASSERT_EQ(0, first.m_Status) << first.m_Output;
+    // The managed runtime started for the scripts prints nothing of its own.
+    EXPECT_EQ(std::string::npos, first.m_Output.find("WARNING")) << first.m_Output;
     const std::vector<uint8_t> mainData = ReadFileBytes(folder.Path("Data/mainData"));
     EXPECT_FALSE(ReadFileBytes(folder.Path("Data/Managed/Assembly-CSharp.dll")).empty());
     EXPECT_FALSE(ReadFileBytes(folder.Path("Data/Managed/Assembly-CSharp.dll.mdb")).empty());

@@ -293,7 +293,8 @@ TEST(DataBuild, DumpShowsTheTableAndNamesReferences)
 
 // The dump and the engine's reader parse files with the same function: they refuse the same
 // malformed files for the same reason, and the dump shows every file the reader opens (and the
-// ones it opens but this player refuses, such as another build target's).
+// ones it opens but this player refuses, such as another build target's). The reader alone stops
+// at another build target, before the fields after it.
 TEST(DataBuild, DumpAndReaderAcceptTheSameFiles)
 {
     RegisterClassesForDataBuild();
@@ -310,15 +311,21 @@ TEST(DataBuild, DumpAndReaderAcceptTheSameFiles)
         size_t m_At; // the byte patched, from the metadata's start; SIZE_MAX: the header's version
         uint8_t m_Value;
         bool m_ReaderOpens;
-        const char* m_Reason; // both refuse with it; empty: the dump shows the file
+        const char* m_Reason;     // both refuse with it; empty: the dump shows the file
+        const char* m_ReaderLine; // the reader's own refusal, where it stops at the build target
     };
+    const char* const otherTarget = "The file can not be loaded because it was created for another build target that "
+                                    "is not compatible with this platform.\nPlease make sure to build asset bundles "
+                                    "using the build target platform that it is used by.";
     const Case cases[] = {
-        {"as written", 0, 0, true, ""}, // first: gives the object count
-        {"type trees declared", 13, 2, true, ""},
-        {"another build target", 9, 5, false, ""},
-        {"version 9", SIZE_MAX, 9, false, "unsupported format version 9"},
-        {"big-endian", 0, 1, false, "the file is big-endian, which this player cannot read"},
-        {"unsorted", 25, 3, false, "the object table is not sorted by path ID: object 1 has path ID 2 after path ID 3"},
+        {"as written", 0, 0, true, "", nullptr}, // first: gives the object count
+        {"type trees declared", 13, 2, true, "", nullptr},
+        {"another build target", 9, 5, false, "", otherTarget},
+        {"version 9", SIZE_MAX, 9, false, "unsupported format version 9", nullptr},
+        // The numbers then read big-endian: the build target as 0x09000000, which stops the reader.
+        {"endianness byte set", 0, 1, false, "the object count 385875968 does not fit in the metadata", otherTarget},
+        {"unsorted", 25, 3, false, "the object table is not sorted by path ID: object 1 has path ID 2 after path ID 3",
+         nullptr},
     };
     ScratchFolder folder;
     ClassTypeTrees trees;
@@ -343,10 +350,18 @@ TEST(DataBuild, DumpAndReaderAcceptTheSameFiles)
         const bool dumped = DumpSerializedFile(path, trees, dump, warnings, error);
         EXPECT_EQ(std::vector<std::string>(), warnings);
         EXPECT_EQ(c.m_Reason[0] == 0, dumped) << error;
+        if (c.m_ReaderLine != nullptr)
+        {
+            EXPECT_EQ(std::vector<std::string>{c.m_ReaderLine}, lines);
+        }
         if (c.m_Reason[0] != 0)
         {
             EXPECT_EQ(path + ": " + c.m_Reason, error);
-            EXPECT_EQ(std::vector<std::string>{"Could not open serialized file \"" + path + "\": " + c.m_Reason}, lines);
+            if (c.m_ReaderLine == nullptr)
+            {
+                EXPECT_EQ(std::vector<std::string>{"Could not open serialized file \"" + path + "\": " + c.m_Reason},
+                          lines);
+            }
         }
         else
         {
