@@ -101,7 +101,7 @@ void CaptureScreenshotAtEndOfFrame()
         return;
     }
 
-    Image image(width, height, kImageFormatRGBA32);
+    Image image(width, height, kTexFormatRGBA32);
     const int orientation = screen.GetScreenOrientation();
     unsigned char* out = image.GetData();
     for (int y = 0; y < height; ++y)
@@ -115,7 +115,7 @@ void CaptureScreenshotAtEndOfFrame()
             out += 4;
         }
     }
-    image.ConvertFormat(kImageFormatRGB24);
+    image.Reformat(width, height, kTexFormatRGB24);
     if (!EncodeImageToPNGFile(image, path))
         LogMessage("Failed to store screen shot", 0, "Runtime/Misc/CaptureScreenshot", 87, kLogModeError);
 }
