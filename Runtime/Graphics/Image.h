@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 // How a blit treats a size difference.
 enum ImageBlitMode
@@ -109,7 +108,3 @@ void CopyCompressedBlocks(TextureFormat format, const uint8_t* source, int sourc
 // DXT1 blocks as DXT5 blocks with opaque alpha.
 void ConvertDXT1ToDXT5Blocks(const uint8_t* source, int sourceWidth, int sourceHeight, uint8_t* destination,
                              int destinationWidth);
-
-// Writes an RGB24 or RGBA32 image as an 8-bit PNG, top row first. False (no file left behind) when
-// the file cannot be written.
-bool EncodeImageToPNGFile(const Image& image, const std::string& path);

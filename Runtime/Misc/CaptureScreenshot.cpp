@@ -2,6 +2,7 @@
 #include "Runtime/Misc/CaptureScreenshot.h"
 
 #include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/ImageFiles.h"
 #include "Runtime/Misc/PreferenceStore.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Utilities/LogAssert.h"
