@@ -21,6 +21,8 @@ PACKAGES=(
   # The window and GL surface (SDL2, EGL, OpenGL ES headers), screenshots (libpng), Mesa's drivers
   # (llvmpipe; only recommended by libegl, so named) and a virtual display for window tests.
   libsdl2-dev libegl-dev libgles-dev libpng-dev libgl1-mesa-dri xvfb xauth
+  # JPEG image files (libjpeg-turbo).
+  libjpeg-dev
 )
 
 missing=()

@@ -88,16 +88,17 @@ RenderSurface* FinishRenderSurfaceGLES(RenderSurface* surface, int64_t made, int
 
 bool ReadbackImageGLES(Image& image, int x, int y, int width, int height, int destX, int destY)
 {
-    if (width <= 0 || height <= 0 || destX < 0 || destY < 0 || destX + width > image.GetWidth() ||
+    if (image.GetData() == nullptr || width <= 0 || height <= 0 || destX < 0 || destY < 0 ||
+        destX + width > image.GetWidth() ||
         destY + height > image.GetHeight())
         return false;
     GLenum format, type = GL_UNSIGNED_BYTE;
     switch (image.GetFormat())
     {
-    case kImageFormatRGBA32:
+    case kTexFormatRGBA32:
         format = GL_RGBA;
         break;
-    case kImageFormatRGB24:
+    case kTexFormatRGB24:
         format = GL_RGB;
         break;
     default:
@@ -106,7 +107,7 @@ bool ReadbackImageGLES(Image& image, int x, int y, int width, int height, int de
     GLESEntryPoints& gl = GetGLES();
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
     const int bpp = image.GetBytesPerPixel();
-    const size_t imageRowBytes = static_cast<size_t>(image.GetWidth()) * bpp;
+    const size_t imageRowBytes = image.GetRowBytes();
     uint8_t* destination = image.GetData() + destY * imageRowBytes + static_cast<size_t>(destX) * bpp;
 
     GLint readFormat = GL_RGBA, readType = GL_UNSIGNED_BYTE;

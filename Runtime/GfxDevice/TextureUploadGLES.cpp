@@ -131,7 +131,8 @@ struct LevelUploader
     // Decodes whole 4 x 4 blocks into RGBA32, then packs the rows to the level's width.
     const uint8_t* Decompress(const uint8_t* source, int width, int height)
     {
-        const int blockWidth = std::max(width, 4), blockHeight = std::max(height, 4);
+        // Whole blocks: a 6-pixel-wide level decodes 8 columns.
+        const int blockWidth = (width + 3) / 4 * 4, blockHeight = (height + 3) / 4 * 4;
         // Only ETC1 has a decoder: other formats upload zeroed (black, transparent) pixels instead
         // of whatever memory held.
         m_Buffer.assign(static_cast<size_t>(blockWidth) * blockHeight * 4, 0);

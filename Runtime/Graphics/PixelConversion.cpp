@@ -1,127 +1,33 @@
-// PixelConversion: per-pixel decode to RGBA8 and encode.
+// PixelConversion: the format table and the upload conversion over the kit.
 #include "Runtime/Graphics/PixelConversion.h"
 
 #include "Runtime/Graphics/TextureFormat.h"
 
-#include <cstdint>
 #include <cstring>
 
-namespace
+BlitterFormat GetBlitterFormat(int textureFormat)
 {
-bool IsConvertible(int format)
-{
-    switch (format)
+    switch (textureFormat)
     {
     case kTexFormatAlpha8:
+        return BlitterFormat{8, 0, 0, 0, 0xFF, false};
     case kTexFormatARGB4444:
+        return BlitterFormat{16, 0x0F00, 0x00F0, 0x000F, 0xF000, false};
     case kTexFormatRGB24:
-    case kTexFormatRGBA32:
-    case kTexFormatARGB32:
-    case kTexFormatRGB565:
     case kTexFormatRGB24Alt:
-        return true;
+        return BlitterFormat{24, 0xFF, 0xFF00, 0xFF0000, 0, false};
+    case kTexFormatRGBA32:
+        return BlitterFormat{32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000u, false};
+    case kTexFormatARGB32:
+        return BlitterFormat{32, 0xFF00, 0xFF0000, 0xFF000000u, 0xFF, false};
+    case kTexFormatRGBAFloat:
+        return BlitterFormat{128, 0, 0, 0, 0, true};
+    case kTexFormatRGB565:
+        return BlitterFormat{16, 0xF800, 0x07E0, 0x001F, 0, false};
     default:
-        return false;
+        return BlitterFormat{0, 0, 0, 0, 0, false};
     }
 }
-
-inline uint8_t Expand4(unsigned v)
-{
-    return static_cast<uint8_t>(v * 17);
-}
-inline uint8_t Expand5(unsigned v)
-{
-    return static_cast<uint8_t>((v << 3) | (v >> 2));
-}
-inline uint8_t Expand6(unsigned v)
-{
-    return static_cast<uint8_t>((v << 2) | (v >> 4));
-}
-
-void Decode(const uint8_t* p, int format, uint8_t rgba[4])
-{
-    switch (format)
-    {
-    case kTexFormatAlpha8:
-        rgba[0] = rgba[1] = rgba[2] = 255;
-        rgba[3] = p[0];
-        break;
-    case kTexFormatARGB4444:
-    {
-        const unsigned v = p[0] | (p[1] << 8);
-        rgba[0] = Expand4((v >> 8) & 15);
-        rgba[1] = Expand4((v >> 4) & 15);
-        rgba[2] = Expand4(v & 15);
-        rgba[3] = Expand4(v >> 12);
-        break;
-    }
-    case kTexFormatRGB24:
-    case kTexFormatRGB24Alt:
-        rgba[0] = p[0];
-        rgba[1] = p[1];
-        rgba[2] = p[2];
-        rgba[3] = 255;
-        break;
-    case kTexFormatRGBA32:
-        std::memcpy(rgba, p, 4);
-        break;
-    case kTexFormatARGB32:
-        rgba[0] = p[1];
-        rgba[1] = p[2];
-        rgba[2] = p[3];
-        rgba[3] = p[0];
-        break;
-    case kTexFormatRGB565:
-    {
-        const unsigned v = p[0] | (p[1] << 8);
-        rgba[0] = Expand5(v >> 11);
-        rgba[1] = Expand6((v >> 5) & 63);
-        rgba[2] = Expand5(v & 31);
-        rgba[3] = 255;
-        break;
-    }
-    }
-}
-
-void Encode(const uint8_t rgba[4], int format, uint8_t* p)
-{
-    switch (format)
-    {
-    case kTexFormatAlpha8:
-        p[0] = rgba[3];
-        break;
-    case kTexFormatARGB4444:
-    {
-        const unsigned v = ((rgba[3] >> 4) << 12) | ((rgba[0] >> 4) << 8) | ((rgba[1] >> 4) << 4) | (rgba[2] >> 4);
-        p[0] = static_cast<uint8_t>(v);
-        p[1] = static_cast<uint8_t>(v >> 8);
-        break;
-    }
-    case kTexFormatRGB24:
-    case kTexFormatRGB24Alt:
-        p[0] = rgba[0];
-        p[1] = rgba[1];
-        p[2] = rgba[2];
-        break;
-    case kTexFormatRGBA32:
-        std::memcpy(p, rgba, 4);
-        break;
-    case kTexFormatARGB32:
-        p[0] = rgba[3];
-        p[1] = rgba[0];
-        p[2] = rgba[1];
-        p[3] = rgba[2];
-        break;
-    case kTexFormatRGB565:
-    {
-        const unsigned v = ((rgba[0] >> 3) << 11) | ((rgba[1] >> 2) << 5) | (rgba[2] >> 3);
-        p[0] = static_cast<uint8_t>(v);
-        p[1] = static_cast<uint8_t>(v >> 8);
-        break;
-    }
-    }
-}
-} // namespace
 
 bool ConvertPixels(const void* source, int sourceFormat, int sourceRowBytes, void* destination, int destinationFormat,
                    int destinationRowBytes, int width, int height)
@@ -131,29 +37,20 @@ bool ConvertPixels(const void* source, int sourceFormat, int sourceRowBytes, voi
     const int destinationBpp = GetBytesPerPixel(destinationFormat);
     if (destinationRowBytes == 0)
         destinationRowBytes = width * destinationBpp;
-    uint8_t* to = static_cast<uint8_t*>(destination);
-    if (source == nullptr || !IsConvertible(sourceFormat) || !IsConvertible(destinationFormat))
+    const BlitterFormat from = GetBlitterFormat(sourceFormat);
+    const BlitterFormat to = GetBlitterFormat(destinationFormat);
+    if (source == nullptr || from.bits == 0 || from.isFloat || to.bits == 0 || to.isFloat)
     {
         // Never leave the caller with uninitialised pixels to upload.
+        uint8_t* rows = static_cast<uint8_t*>(destination);
         for (int y = 0; y < height && destinationBpp > 0; ++y)
-            std::memset(to + static_cast<size_t>(y) * destinationRowBytes, 0,
+            std::memset(rows + static_cast<size_t>(y) * destinationRowBytes, 0,
                         static_cast<size_t>(width) * destinationBpp);
         return false;
     }
-    const int sourceBpp = GetBytesPerPixel(sourceFormat);
     if (sourceRowBytes == 0)
-        sourceRowBytes = width * sourceBpp;
-    const uint8_t* from = static_cast<const uint8_t*>(source);
-    for (int y = 0; y < height; ++y)
-    {
-        const uint8_t* s = from + static_cast<size_t>(y) * sourceRowBytes;
-        uint8_t* d = to + static_cast<size_t>(y) * destinationRowBytes;
-        for (int x = 0; x < width; ++x, s += sourceBpp, d += destinationBpp)
-        {
-            uint8_t rgba[4];
-            Decode(s, sourceFormat, rgba);
-            Encode(rgba, destinationFormat, d);
-        }
-    }
-    return true;
+        sourceRowBytes = width * GetBytesPerPixel(sourceFormat);
+    const BlitterSurface fromSurface{from, width, height, sourceRowBytes, const_cast<void*>(source)};
+    const BlitterSurface toSurface{to, width, height, destinationRowBytes, destination};
+    return BlitterBlit(toSurface, fromSurface, kBlitterConvert) == kBlitterDone;
 }

@@ -12,8 +12,8 @@
 
 namespace
 {
-const int kMouse0 = 323;
-const int kMouse1 = 324;
+const int kTouchTestMouse0 = 323;
+const int kTouchTestMouse1 = 324;
 
 std::vector<InputEvent> s_MouseEvents;
 
@@ -109,12 +109,12 @@ TEST_F(TouchInputTest, OneFingerGoesThroughItsPhasesAndHoldsMouseZero)
     EXPECT_EQ(kTouchBegan, First().m_Phase);
     EXPECT_EQ(0, First().m_FingerId);
     EXPECT_EQ(Vector2f(10, 450), First().m_Position);
-    EXPECT_TRUE(m_Input->GetKeyDown(kMouse0));
+    EXPECT_TRUE(m_Input->GetKeyDown(kTouchTestMouse0));
 
     Frame();
     EXPECT_EQ(kTouchStationary, First().m_Phase);
-    EXPECT_TRUE(m_Input->GetKey(kMouse0));
-    EXPECT_FALSE(m_Input->GetKeyDown(kMouse0));
+    EXPECT_TRUE(m_Input->GetKey(kTouchTestMouse0));
+    EXPECT_FALSE(m_Input->GetKeyDown(kTouchTestMouse0));
 
     Event({T(7, kTouchMoved, 14, 27, 0.1, 1, 10, 30)});
     Frame();
@@ -126,7 +126,7 @@ TEST_F(TouchInputTest, OneFingerGoesThroughItsPhasesAndHoldsMouseZero)
     Frame();
     ASSERT_EQ(1, GetActiveTouchCount());
     EXPECT_EQ(kTouchEnded, First().m_Phase);
-    EXPECT_TRUE(m_Input->GetKeyUp(kMouse0));
+    EXPECT_TRUE(m_Input->GetKeyUp(kTouchTestMouse0));
 
     Frame();
     EXPECT_EQ(0, GetActiveTouchCount());
@@ -159,8 +159,8 @@ TEST_F(TouchInputTest, TwoFingersAreIdsZeroAndOneWithTheMouseAtTheirMidpoint)
     EXPECT_EQ(0, First().m_FingerId);
     EXPECT_EQ(1, second.m_FingerId);
     EXPECT_EQ(Vector2f(20, 420), m_Input->GetMousePosition());
-    EXPECT_TRUE(m_Input->GetKey(kMouse0));
-    EXPECT_TRUE(m_Input->GetKey(kMouse1));
+    EXPECT_TRUE(m_Input->GetKey(kTouchTestMouse0));
+    EXPECT_TRUE(m_Input->GetKey(kTouchTestMouse1));
     std::vector<int> downs;
     for (const InputEvent& event : s_MouseEvents)
     {
@@ -221,8 +221,8 @@ TEST_F(TouchInputTest, ALostFingerIsCancelledAtTheNextEventAndLoggedOnce)
     ASSERT_TRUE(GetTouch(1, second));
     EXPECT_EQ(1, second.m_FingerId);
     EXPECT_EQ(kTouchBegan, second.m_Phase);
-    EXPECT_TRUE(m_Input->GetKey(kMouse0));
-    EXPECT_FALSE(m_Input->GetKey(kMouse1)); // one finger pressed now
+    EXPECT_TRUE(m_Input->GetKey(kTouchTestMouse0));
+    EXPECT_FALSE(m_Input->GetKey(kTouchTestMouse1)); // one finger pressed now
     Event({T(2, kTouchMoved, 52, 50, 0, 1, 51, 50)}, {2});
     Frame();
     EXPECT_TRUE(log.Take().empty());

@@ -2,6 +2,7 @@
 #include "Runtime/Misc/CaptureScreenshot.h"
 
 #include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/ImageFiles.h"
 #include "Runtime/Misc/PreferenceStore.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -108,7 +109,7 @@ void CaptureScreenshotAtEndOfFrame()
         return;
     }
 
-    Image image(width, height, kImageFormatRGBA32);
+    Image image(width, height, kTexFormatRGBA32);
     const int orientation = screen.GetScreenOrientation();
     unsigned char* out = image.GetData();
     for (int y = 0; y < height; ++y)
@@ -122,7 +123,7 @@ void CaptureScreenshotAtEndOfFrame()
             out += 4;
         }
     }
-    image.ConvertFormat(kImageFormatRGB24);
+    image.Reformat(width, height, kTexFormatRGB24);
     if (!EncodeImageToPNGFile(image, path))
     {
         LogMessage("Failed to store screen shot", 0, "Runtime/Misc/CaptureScreenshot", 87, kLogModeError);

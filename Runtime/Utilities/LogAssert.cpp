@@ -292,6 +292,8 @@ std::string StripSourcePath(const char* file)
     const char* start = file;
     for (const char* p = std::strstr(file, "/Runtime/"); p != nullptr; p = std::strstr(p + 1, "/Runtime/"))
         start = p + 1;
+    for (const char* p = std::strstr(start, "/External/"); p != nullptr; p = std::strstr(p + 1, "/External/"))
+        start = p + 1;
     const char* lastSlash = std::strrchr(start, '/');
     const char* dot = std::strrchr(lastSlash != nullptr ? lastSlash : start, '.');
     return dot != nullptr ? std::string(start, dot) : std::string(start);

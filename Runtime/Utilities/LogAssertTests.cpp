@@ -274,6 +274,7 @@ TEST(LogAssert, StripSourcePathKeepsThePartFromRuntimeWithoutExtension)
     const Case cases[] = {
         {"/x/y/Runtime/Utilities/File.cpp", "Runtime/Utilities/File"},
         {"Runtime/Misc/Player.cpp", "Runtime/Misc/Player"},
+        {"/x/Runtime/../External/blitter/Blitter.cpp", "External/blitter/Blitter"},
         {"/home/Runtime/orvik/Runtime/Threads/Thread.cpp", "Runtime/Threads/Thread"},
         {"F", "F"},
         {"/src/tests/TestMain.cpp", "/src/tests/TestMain"},

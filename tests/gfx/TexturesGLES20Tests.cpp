@@ -212,7 +212,7 @@ TEST_F(TexturesGLES20Test, ReadbackCopiesAScreenRectangleIntoAnRGB24Image)
     device.SetScissorEnabled(false);
 
     // Screen (2..4, 1..2) into the image at (1, 1); (4, 2) is the one pixel of b.
-    Image image(6, 4, kImageFormatRGB24);
+    Image image(6, 4, kTexFormatRGB24);
     ASSERT_TRUE(device.ReadbackImage(image, 2, 1, 3, 2, 1, 1));
     for (int y = 0; y < 4; ++y)
     {
@@ -227,7 +227,7 @@ TEST_F(TexturesGLES20Test, ReadbackCopiesAScreenRectangleIntoAnRGB24Image)
     }
 
     // A whole-width RGBA32 image reads straight; rectangles outside the image are refused.
-    Image rgba(3, 1, kImageFormatRGBA32);
+    Image rgba(3, 1, kTexFormatRGBA32);
     ASSERT_TRUE(device.ReadbackImage(rgba, 3, 2, 3, 1, 0, 0));
     EXPECT_EQ(std::vector<int>({10, 20, 30, 255, 200, 150, 100, 255, 200, 150, 100, 255}),
               std::vector<int>(rgba.GetData(), rgba.GetData() + 12));
@@ -314,7 +314,6 @@ TEST_F(TexturesGLES20Test, CompressedDataWithoutADecoderUploadsBlackWithTheWarni
     } kCases[] = {
         {kTexFormatDXT1, "WARNING: DXT texture format is not supported, decompressing texture\n"},
         {kTexFormatPVRTC_RGB4, "WARNING: PVRTC texture format is not supported, decompressing texture\n"},
-        {kTexFormatETC_RGB4, "WARNING: ETC texture format is not supported, decompressing texture\n"},
     };
     GetDeviceCaps().m_SupportsTextureFormat[kTexFormatDXT1] = false;
     const std::vector<uint8_t> garbage(64, 0xA5);
@@ -329,6 +328,25 @@ TEST_F(TexturesGLES20Test, CompressedDataWithoutADecoderUploadsBlackWithTheWarni
         device.Clear(kClearColor, red, 1.0f, 0);
         DrawSampled(texture);
         EXPECT_EQ(std::vector<int>({0, 0, 0, 0}), ReadAt(4, 4)) << c.format;
+        device.DeleteTexture(texture);
+    }
+}
+
+TEST_F(TexturesGLES20Test, ETC1DataIsDecodedInWholeBlocks)
+{
+    GfxDevice& device = Device();
+    ASSERT_TRUE(MakeTarget(8, 8));
+    // Zero blocks decode to (2, 2, 2); a 6 x 6 level holds 2 x 2 blocks, decoded 8 columns wide.
+    const std::vector<uint8_t> blocks(4 * 8, 0);
+    for (int size : {2, 6})
+    {
+        const unsigned texture = device.NewTextureID();
+        ConsoleCapture console;
+        device.UploadTexture2D(texture, kTexDim2D, blocks.data(), size, size, kTexFormatETC_RGB4, 1, 0, 0, 0);
+        EXPECT_EQ(std::vector<std::string>({"WARNING: ETC texture format is not supported, decompressing texture\n"}),
+                  console.Take());
+        DrawSampled(texture);
+        EXPECT_EQ(std::vector<int>({2, 2, 2, 255}), ReadAt(4, 4)) << size;
         device.DeleteTexture(texture);
     }
 }
