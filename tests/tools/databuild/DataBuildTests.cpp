@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <algorithm>
 
 using json = nlohmann::ordered_json;
@@ -323,7 +324,8 @@ TEST(DataBuild, DumpAndReaderAcceptTheSameFiles)
         {"another build target", 9, 5, false, "", otherTarget},
         {"version 9", SIZE_MAX, 9, false, "unsupported format version 9", nullptr},
         // The numbers then read big-endian: the build target as 0x09000000, which stops the reader.
-        {"endianness byte set", 0, 1, false, "the object count 385875968 does not fit in the metadata", otherTarget},
+        // (the reason's count, the object count byte-swapped, is filled in below)
+        {"endianness byte set", 0, 1, false, "the object count %u does not fit in the metadata", otherTarget},
         {"unsorted", 25, 3, false, "the object table is not sorted by path ID: object 1 has path ID 2 after path ID 3",
          nullptr},
     };
@@ -356,7 +358,9 @@ TEST(DataBuild, DumpAndReaderAcceptTheSameFiles)
         }
         if (c.m_Reason[0] != 0)
         {
-            EXPECT_EQ(path + ": " + c.m_Reason, error);
+            char reason[128];
+            std::snprintf(reason, sizeof reason, c.m_Reason, __builtin_bswap32(uint32_t(objectCount)));
+            EXPECT_EQ(path + ": " + reason, error);
             if (c.m_ReaderLine == nullptr)
             {
                 EXPECT_EQ(std::vector<std::string>{"Could not open serialized file \"" + path + "\": " + c.m_Reason},
