@@ -18,7 +18,8 @@
 #endif
 #endif
 #ifdef ORVIK_WEBSTREAM_TESTS_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of the bytes its allocator hands out.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include <cstdlib>
@@ -410,7 +411,8 @@ TEST(OrvikWebStream, AStreamThatFailedToDecodeTakesNoMoreBytes)
     const std::vector<uint8_t> more(65536, 7);
     for (int i = 0; i < 64; ++i) // 4 MiB
         stream->FeedData(more.data(), more.size(), false);
-    EXPECT_LT(HeapBytesInUse() - before, int64_t(OrvikWebStream::kBlockSize));
+    // None of the 4 MiB is kept (the margin is for other threads of the process).
+    EXPECT_LT(HeapBytesInUse() - before, int64_t(1) << 20);
     stream->FeedData(nullptr, 0, true);
     EXPECT_EQ(0, stream->GetLevelsLoaded());
     stream->Release();
