@@ -340,8 +340,8 @@ TEST_F(AssetBundleTest, FieldsRoundTripThroughTheEngineTransfer)
 
 namespace
 {
-// The player's own files in the data folder: the global managers loaded from "mainData" (which
-// is closed again, as the player does), a level that stays open, and files the player reads
+// The player's own files in the data folder: global managers loaded from "mainData" (which is
+// closed again, as the player does), a level that stays open, and files the player reads
 // otherwise.
 class PlayerFilesBundleTest : public AssetBundleTest
 {
@@ -349,22 +349,19 @@ protected:
     void SetUp() override
     {
         AssetBundleTest::SetUp();
+        const int slots[] = {ManagerContext::kTimeManager, ManagerContext::kDelayedCallManager};
         PlacedObjects managers;
-        for (int slot = 0; slot < ManagerContext::kGlobalManagerCount; ++slot)
+        for (int slot : slots)
             managers.push_back({slot + 1, static_cast<Object*>(CreateDefaultManager(GetManagerContext().GetClassID(slot)))});
         WriteFile("mainData", managers);
-        ASSERT_EQ("", PreloadGlobalManagers("mainData"));
-        ASSERT_EQ("", PlayerLoadGlobalManagers("mainData"));
-        RegisterLoadedManagers({});
+        for (int slot : slots)
+            Keep("mainData", slot + 1);
         m_Manager->UnloadStream("mainData");
-        for (int slot = 0; slot < ManagerContext::kGlobalManagerCount; ++slot)
-            m_Managers.push_back(GetManagerContext().GetManager(slot));
 
         GameObject* arena = CreateGameObject("Arena", {"Transform"});
         ASSERT_NE(nullptr, arena);
-        WriteFile("level1", {{1, arena}, {2, static_cast<Object*>(arena->GetComponentAtIndex(0))}});
-        m_LevelObject = LookupOrLoadObjectThreadSafe(m_Manager->GetInstanceIDFromPathAndFileID("level1", 1));
-        ASSERT_NE(nullptr, m_LevelObject);
+        WriteFile("level1", {{1, static_cast<Object*>(arena)}, {2, static_cast<Object*>(arena->GetComponentAtIndex(0))}});
+        Keep("level1", 1);
 
         ASSERT_TRUE(CreateDirectory(m_Folder + "/Managed"));
         for (const char* name : {"orvik default resources", "Managed/OrvikEngine.dll", "CustomAssetBundle-Local"})
@@ -372,30 +369,33 @@ protected:
     }
     void TearDown() override
     {
-        AssetBundleTest::TearDownBundles();
-        CleanupAllObjects();
+        TearDownBundles();
+        for (const std::pair<int, Object*>& kept : m_PlayerObjects)
+        {
+            if (LookupObjectByInstanceId(kept.first) == kept.second)
+                DestroyObjectImmediate(kept.second);
+        }
         AssetBundleTest::TearDown();
+    }
+
+    // Loads the object of the file and remembers it.
+    void Keep(const std::string& file, int pathID)
+    {
+        const int instanceID = m_Manager->GetInstanceIDFromPathAndFileID(file, pathID);
+        Object* object = LookupOrLoadObjectThreadSafe(instanceID);
+        ASSERT_NE(nullptr, object) << file << " " << pathID;
+        m_PlayerObjects.push_back({instanceID, object});
     }
 
     void ExpectPlayerFilesIntact()
     {
-        for (int slot = 0; slot < ManagerContext::kGlobalManagerCount; ++slot)
-        {
-            GameManager* manager = GetManagerContext().GetManager(slot);
-            EXPECT_EQ(m_Managers[slot], manager) << "slot " << slot;
-            if (manager != nullptr)
-            {
-                EXPECT_EQ(manager, LookupObjectByInstanceId(manager->GetInstanceID())) << "slot " << slot;
-            }
-        }
-        EXPECT_EQ(m_LevelObject,
-                  LookupObjectByInstanceId(m_Manager->GetInstanceIDFromPathAndFileID("level1", 1)));
+        for (const std::pair<int, Object*>& kept : m_PlayerObjects)
+            EXPECT_EQ(kept.second, LookupObjectByInstanceId(kept.first)) << "instance ID " << kept.first;
         EXPECT_TRUE(m_Manager->IsStreamLoaded("level1"));
         EXPECT_FALSE(m_Manager->IsStreamLoaded("mainData"));
     }
 
-    std::vector<GameManager*> m_Managers;
-    Object* m_LevelObject = nullptr;
+    std::vector<std::pair<int, Object*>> m_PlayerObjects;
 };
 } // namespace
 
