@@ -352,7 +352,8 @@ protected:
         const int slots[] = {ManagerContext::kTimeManager, ManagerContext::kDelayedCallManager};
         PlacedObjects managers;
         for (int slot : slots)
-            managers.push_back({slot + 1, static_cast<Object*>(CreateDefaultManager(GetManagerContext().GetClassID(slot)))});
+            managers.push_back(
+                {slot + 1, static_cast<Object*>(CreateDefaultManager(GetManagerContext().GetClassID(slot)))});
         WriteFile("mainData", managers);
         for (int slot : slots)
             Keep("mainData", slot + 1);
@@ -360,7 +361,8 @@ protected:
 
         GameObject* arena = CreateGameObject("Arena", {"Transform"});
         ASSERT_NE(nullptr, arena);
-        WriteFile("level1", {{1, static_cast<Object*>(arena)}, {2, static_cast<Object*>(arena->GetComponentAtIndex(0))}});
+        WriteFile("level1",
+                  {{1, static_cast<Object*>(arena)}, {2, static_cast<Object*>(arena->GetComponentAtIndex(0))}});
         Keep("level1", 1);
 
         ASSERT_TRUE(CreateDirectory(m_Folder + "/Managed"));

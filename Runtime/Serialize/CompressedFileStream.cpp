@@ -89,7 +89,8 @@ bool CompressedFileStream::DecodeProperties(const uint8_t*& data, size_t& length
     // kMaxDictionarySize.
     uint8_t properties[LZMA_PROPS_SIZE];
     std::memcpy(properties, m_LzmaHeader, LZMA_PROPS_SIZE);
-    const uint32_t dictionarySize = std::min(ReadLittleEndian(properties + 1), std::max(expectedSize, kMinDictionarySize));
+    const uint32_t dictionarySize =
+        std::min(ReadLittleEndian(properties + 1), std::max(expectedSize, kMinDictionarySize));
     if (dictionarySize > kMaxDictionarySize)
     {
         SetError(kPropertiesError);
