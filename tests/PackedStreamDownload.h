@@ -1,6 +1,7 @@
 // Test helper: a finished download request of a packed web stream read from a file (the streams
-// CMake packs from tests/webstream), for asset-bundle extraction without a network. The whole
-// file arrives at once as the last chunk; a download can also be marked failed. Main thread.
+// CMake packs from tests/webstream) or given as bytes, for asset-bundle extraction without a
+// network. The whole file arrives at once as the last chunk; a download can also be marked
+// failed. Main thread.
 #pragma once
 
 #include "Runtime/Misc/WWW.h"
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class PackedStreamDownload : public WWW
@@ -27,6 +29,14 @@ public:
     static Ptr Make(const std::string& folder, const std::string& name)
     {
         Ptr download(new PackedStreamDownload(folder, name));
+        download->Retain();
+        return download;
+    }
+
+    // A download of the given bytes, as if fetched from "http://127.0.0.1/`name`".
+    static Ptr FromBytes(const std::string& name, std::vector<uint8_t> bytes)
+    {
+        Ptr download(new PackedStreamDownload(name, std::move(bytes)));
         download->Retain();
         return download;
     }
@@ -67,6 +77,11 @@ private:
     {
         std::ifstream in(folder + "/" + name, std::ios::binary);
         m_Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        FeedWebStream(true);
+    }
+    PackedStreamDownload(const std::string& name, std::vector<uint8_t> bytes)
+        : m_Bytes(std::move(bytes)), m_Url("http://127.0.0.1/" + name), m_RefCount(0), m_Failed(false)
+    {
         FeedWebStream(true);
     }
     ~PackedStreamDownload() override {}

@@ -5,14 +5,21 @@
 #include "Runtime/Misc/LoadingTestSupport.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Misc/TextAsset.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Component.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Serialize/CompressedFileStream.h"
 #include "tests/Deadline.h"
 #include "tests/LogCapture.h"
 #include "tests/PackedStreamDownload.h"
+#include "tests/WebStreamBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 namespace
@@ -22,7 +29,15 @@ class AssetBundleTest : public DataFolderTest
 protected:
     void TearDown() override
     {
-        // Bundles left by a test give their files back before the persistent manager goes.
+        TearDownBundles();
+        m_Downloads.clear();
+        ReleasePreloadManager();
+        DataFolderTest::TearDown();
+    }
+
+    // Bundles left by a test give their files back before the persistent manager goes.
+    static void TearDownBundles()
+    {
         std::vector<Object*> bundles;
         Object::FindObjectsOfClass(kClassIDAssetBundle, &bundles);
         for (Object* bundle : bundles)
@@ -30,9 +45,6 @@ protected:
             LogCapture quiet;
             static_cast<AssetBundle*>(bundle)->Unload(false);
         }
-        m_Downloads.clear();
-        ReleasePreloadManager();
-        DataFolderTest::TearDown();
     }
 
     PackedStreamDownload& Download(const std::string& name)
@@ -324,4 +336,124 @@ TEST_F(AssetBundleTest, FieldsRoundTripThroughTheEngineTransfer)
     EXPECT_STREQ("Heroes", read->GetName());
     DestroyObjectImmediate(bundle);
     DestroyObjectImmediate(read);
+}
+
+namespace
+{
+// The player's own files in the data folder: global managers loaded from "mainData" (which is
+// closed again, as the player does), a level that stays open, and files the player reads
+// otherwise.
+class PlayerFilesBundleTest : public AssetBundleTest
+{
+protected:
+    void SetUp() override
+    {
+        AssetBundleTest::SetUp();
+        const int slots[] = {ManagerContext::kTimeManager, ManagerContext::kDelayedCallManager};
+        PlacedObjects managers;
+        for (int slot : slots)
+            managers.push_back(
+                {slot + 1, static_cast<Object*>(CreateDefaultManager(GetManagerContext().GetClassID(slot)))});
+        WriteFile("mainData", managers);
+        for (int slot : slots)
+            Keep("mainData", slot + 1);
+        m_Manager->UnloadStream("mainData");
+
+        GameObject* arena = CreateGameObject("Arena", {"Transform"});
+        ASSERT_NE(nullptr, arena);
+        WriteFile("level1",
+                  {{1, static_cast<Object*>(arena)}, {2, static_cast<Object*>(arena->GetComponentAtIndex(0))}});
+        Keep("level1", 1);
+
+        ASSERT_TRUE(CreateDirectory(m_Folder + "/Managed"));
+        for (const char* name : {"orvik default resources", "Managed/OrvikEngine.dll", "CustomAssetBundle-Local"})
+            std::ofstream(m_Folder + "/" + name) << "the player's own";
+    }
+    void TearDown() override
+    {
+        TearDownBundles();
+        for (const std::pair<int, Object*>& kept : m_PlayerObjects)
+        {
+            if (LookupObjectByInstanceId(kept.first) == kept.second)
+                DestroyObjectImmediate(kept.second);
+        }
+        AssetBundleTest::TearDown();
+    }
+
+    // Loads the object of the file and remembers it.
+    void Keep(const std::string& file, int pathID)
+    {
+        const int instanceID = m_Manager->GetInstanceIDFromPathAndFileID(file, pathID);
+        Object* object = LookupOrLoadObjectThreadSafe(instanceID);
+        ASSERT_NE(nullptr, object) << file << " " << pathID;
+        m_PlayerObjects.push_back({instanceID, object});
+    }
+
+    void ExpectPlayerFilesIntact()
+    {
+        for (const std::pair<int, Object*>& kept : m_PlayerObjects)
+            EXPECT_EQ(kept.second, LookupObjectByInstanceId(kept.first)) << "instance ID " << kept.first;
+        EXPECT_TRUE(m_Manager->IsStreamLoaded("level1"));
+        EXPECT_FALSE(m_Manager->IsStreamLoaded("mainData"));
+    }
+
+    std::vector<std::pair<int, Object*>> m_PlayerObjects;
+};
+} // namespace
+
+TEST_F(PlayerFilesBundleTest, ABundleNamingAFileItMayNotHaveIsRefusedWholeAndRegistersNothing)
+{
+    AssetBundle* heroes = ExtractAssetBundle(Download("heroes.orvik3d"));
+    ASSERT_NE(nullptr, heroes);
+    const std::string invalid = "The orvik3d file is not a valid asset bundle.";
+    const std::string playerFile = "The asset bundle '" + Url("crafted.orvik3d") +
+                                   "' can't be loaded because it holds a file of the same name as a file of the player";
+    const std::string alreadyLoaded = "The asset bundle '" + Url("crafted.orvik3d") +
+                                      "' can't be loaded because another asset bundle with the same files are "
+                                      "already loaded";
+    struct Case
+    {
+        std::string name; // listed beside "CustomAssetBundle-New"
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"mainData", invalid},
+        {"orvik default resources", invalid},
+        {"Managed/OrvikEngine.dll", invalid},
+        {"CustomAssetBundle-../../x", invalid},
+        {"CustomAssetBundle-x/../../mainData", invalid},
+        {"BuildPlayer-x//y", invalid},
+        {"BuildPlayer-x/./y", invalid},
+        {"", invalid},
+        {"CustomAssetBundle-new", invalid}, // the same stream as "CustomAssetBundle-New"
+        {"CustomAssetBundle-Local", playerFile},
+        {"CustomAssetBundle-LOCAL", playerFile},
+        {"CustomAssetBundle-Heroes", alreadyLoaded},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("\"" + c.name + "\"");
+        const std::vector<uint8_t> bytes = WebStreamBuilder::MakeStream(
+            {{"CustomAssetBundle-New", std::vector<uint8_t>(64, 1)}, {c.name, std::vector<uint8_t>(64, 2)}});
+        m_Downloads.push_back(PackedStreamDownload::FromBytes("crafted.orvik3d", bytes));
+        PackedStreamDownload& download = *m_Downloads.back();
+        LogCapture log;
+        EXPECT_EQ(nullptr, ExtractAssetBundle(download));
+        EXPECT_EQ(std::vector<std::string>{c.expected}, log.Take());
+        ASSERT_EQ(2u, download.GetWebStream()->GetDecompressor().GetDirectory().size());
+        EXPECT_FALSE(m_Manager->IsStreamLoaded("CustomAssetBundle-New"));
+        if (c.expected != alreadyLoaded)
+        {
+            EXPECT_FALSE(m_Manager->IsStreamLoaded(c.name));
+        }
+        ExpectPlayerFilesIntact();
+        m_Downloads.pop_back();
+    }
+
+    // The bundle that was accepted unloads its own files only.
+    LogCapture log;
+    heroes->Unload(true);
+    EXPECT_TRUE(log.Take().empty());
+    EXPECT_FALSE(m_Manager->IsStreamLoaded("CustomAssetBundle-Heroes"));
+    ExpectPlayerFilesIntact();
 }

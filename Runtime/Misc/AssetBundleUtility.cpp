@@ -11,10 +11,14 @@
 #include "Runtime/Serialize/CompressedFileStream.h"
 #include "Runtime/Serialize/OrvikWebStream.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/StringUtility.h"
 
 #include <cstdio>
 #include <set>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -33,6 +37,45 @@ void LogWithUrl(const char* format, const char* url)
     std::vector<char> line(std::char_traits<char>::length(format) + text.size() + 1);
     std::snprintf(line.data(), line.size(), format, text.c_str());
     ErrorString(line.data());
+}
+
+// A directory name a bundle may register: a level or bundle file name that stays a plain path
+// inside the data folder (no empty, "." or ".." part, not absolute).
+bool IsBundleFileName(const std::string& name)
+{
+    if (!StartsWith(name, "BuildPlayer-") && !StartsWith(name, "CustomAssetBundle"))
+        return false;
+    for (size_t start = 0; start <= name.size();)
+    {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        const std::string part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// Whether the name is one of the player's own files: anything at its place in the data folder
+// (after remapping), in any letter case, since streams are named ignoring case.
+bool IsPlayerFile(PersistentManager& persistentManager, const std::string& name)
+{
+    const std::string path = persistentManager.RemapToAbsolutePath(name);
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0)
+        return true;
+    std::set<std::string> siblings;
+    if (!ListDirectory(ParentPath(path), siblings))
+        return false;
+    const std::string leaf = LastPathComponent(path);
+    for (const std::string& sibling : siblings)
+    {
+        if (CompareIgnoreCase(LastPathComponent(sibling).c_str(), leaf.c_str()) == 0)
+            return true;
+    }
+    return false;
 }
 
 PreloadLevelOperation* NewFinishedOperation()
@@ -70,16 +113,31 @@ AssetBundle* ExtractAssetBundle(WWW& download)
     if (AssetBundle* existing = PPtr<AssetBundle>::FromInstanceID(stream->GetAssetBundleInstanceID()))
         return existing;
     const std::string& firstName = directory.begin()->first;
-    if (!StartsWith(firstName, "BuildPlayer-") && !StartsWith(firstName, "CustomAssetBundle"))
+    // Every file becomes a stream of the persistent manager under its name, and unloading the
+    // bundle unloads every object of those streams: a name must not reach the player's own
+    // files. Streams are named ignoring case, so names equal but for case are one file.
+    std::set<std::string> lowerNames;
+    for (const CompressedFileStream::Directory::value_type& file : directory)
     {
-        ErrorString("The orvik3d file is not a valid asset bundle.");
-        return nullptr;
+        if (!IsBundleFileName(file.first) || !lowerNames.insert(ToLowerString(file.first)).second)
+        {
+            ErrorString("The orvik3d file is not a valid asset bundle.");
+            return nullptr;
+        }
     }
 
     PersistentManager& persistentManager = GetPersistentManager();
     persistentManager.Lock();
     for (const CompressedFileStream::Directory::value_type& file : directory)
     {
+        if (IsPlayerFile(persistentManager, file.first))
+        {
+            persistentManager.Unlock();
+            LogWithUrl("The asset bundle '%s' can't be loaded because it holds a file of the same name as a file of "
+                       "the player",
+                       download.GetUrl().c_str());
+            return nullptr;
+        }
         if (persistentManager.IsStreamLoaded(file.first))
         {
             persistentManager.Unlock();

@@ -14,8 +14,11 @@ class WWW;
 // The bundle of a finished download: the stream's files registered as memory streams, the
 // bundle object read from the first file (path ID 1) or, for a stream without one (levels), a
 // new empty bundle that owns the files. Every later call on the same download answers the same
-// bundle. Null with one logged error when the download has no usable stream, the stream is no
-// bundle, or another bundle has a file of the same name loaded.
+// bundle. Null with one logged error, and nothing registered, when the download has no usable
+// stream, the stream is no bundle, a file name is not a level or bundle file name inside the data
+// folder ("BuildPlayer-" or "CustomAssetBundle" first, no empty, "." or ".." part), two names
+// differ only in case, a name is one of the player's own files, or another bundle has a file of
+// the same name loaded.
 AssetBundle* ExtractAssetBundle(WWW& download);
 
 // A background load of the named asset's dependencies (the main asset's for an empty name). The

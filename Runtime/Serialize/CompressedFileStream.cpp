@@ -26,6 +26,16 @@ const char* const kPropertiesError = "Invalid Orvik Web File (Couldn't Decode Pr
 const char* const kDecodeError = "Invalid Orvik Web File (Decompression Failure).";
 const char* const kDirectoryError = "Invalid Orvik Web File (Can't read Directory).";
 
+// The data build packs with at most a 64 MiB dictionary (its strongest level).
+const uint32_t kMaxDictionarySize = 64u << 20;
+// The decoder's own floor.
+const uint32_t kMinDictionarySize = 4096;
+
+uint32_t ReadLittleEndian(const uint8_t* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
 uint32_t ReadBigEndian(const uint8_t* p)
 {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
@@ -71,6 +81,24 @@ bool CompressedFileStream::DecodeProperties(const uint8_t*& data, size_t& length
     if (m_LzmaHeaderBytes < size_t(kLzmaHeaderSize))
         return false; // the rest of the header comes with the next range
 
+    // A 64-bit size of which only the low 32 bits count.
+    const uint32_t expectedSize = ReadLittleEndian(m_LzmaHeader + 5);
+    // The decoder reserves its whole dictionary at once, and both numbers come with the download.
+    // No match reaches further back than the data decoded so far, so a dictionary larger than
+    // the data is cut to its size; beyond that, nothing the data build packs needs more than
+    // kMaxDictionarySize.
+    uint8_t properties[LZMA_PROPS_SIZE];
+    std::memcpy(properties, m_LzmaHeader, LZMA_PROPS_SIZE);
+    const uint32_t dictionarySize =
+        std::min(ReadLittleEndian(properties + 1), std::max(expectedSize, kMinDictionarySize));
+    if (dictionarySize > kMaxDictionarySize)
+    {
+        SetError(kPropertiesError);
+        return false;
+    }
+    for (int i = 0; i < 4; ++i)
+        properties[1 + i] = uint8_t(dictionarySize >> (8 * i));
+
     CLzmaDec* decoder = new (std::nothrow) CLzmaDec;
     if (decoder == nullptr)
     {
@@ -78,7 +106,7 @@ bool CompressedFileStream::DecodeProperties(const uint8_t*& data, size_t& length
         return false;
     }
     LzmaDec_Construct(decoder);
-    if (LzmaDec_Allocate(decoder, m_LzmaHeader, LZMA_PROPS_SIZE, &s_LzmaAllocator) != SZ_OK)
+    if (LzmaDec_Allocate(decoder, properties, LZMA_PROPS_SIZE, &s_LzmaAllocator) != SZ_OK)
     {
         delete decoder;
         SetError(kPropertiesError);
@@ -86,9 +114,7 @@ bool CompressedFileStream::DecodeProperties(const uint8_t*& data, size_t& length
     }
     LzmaDec_Init(decoder);
     m_Decoder = decoder;
-    // A 64-bit size of which only the low 32 bits count.
-    m_ExpectedSize = uint32_t(m_LzmaHeader[5]) | (uint32_t(m_LzmaHeader[6]) << 8) | (uint32_t(m_LzmaHeader[7]) << 16) |
-                     (uint32_t(m_LzmaHeader[8]) << 24);
+    m_ExpectedSize = expectedSize;
     m_Output = static_cast<uint8_t*>(std::malloc(kOutputBufferSize));
     if (m_Output == nullptr)
     {

@@ -204,7 +204,8 @@ void OrvikWebStream::Release()
 
 void OrvikWebStream::FeedData(const uint8_t* data, size_t length, bool lastChunk)
 {
-    while (length > 0)
+    // A failed stream never decodes again: later bytes are dropped, not kept in blocks.
+    while (length > 0 && !HasFailed())
     {
         Block* block;
         {
@@ -241,6 +242,30 @@ void OrvikWebStream::FeedData(const uint8_t* data, size_t length, bool lastChunk
     }
 }
 
+bool OrvikWebStream::HasFailed() const
+{
+    return GetError() != nullptr || m_StopRequested.load(std::memory_order_acquire);
+}
+
+void OrvikWebStream::DropFullBlocks()
+{
+    // The newest block may still be filling on the main thread outside the lock; a full one is
+    // no longer touched there.
+    Mutex::AutoLock lock(m_BlocksMutex);
+    for (std::list<Block*>::iterator it = m_Blocks.begin(); it != m_Blocks.end();)
+    {
+        Block* block = *it;
+        if (block->size.load(std::memory_order_acquire) < kBlockSize)
+        {
+            ++it;
+            continue;
+        }
+        GiveBlockBuffer(block->data);
+        delete block;
+        it = m_Blocks.erase(it);
+    }
+}
+
 void OrvikWebStream::SetError(const char* error)
 {
     const char* none = nullptr;
@@ -265,7 +290,16 @@ bool OrvikWebStream::TakeOldestBlock(Block*& block)
 
 void OrvikWebStream::Decompress()
 {
-    while (!m_StopRequested.load(std::memory_order_acquire))
+    DecompressBlocks();
+    // A stream that failed keeps nothing it will not read.
+    if (GetError() != nullptr)
+        DropFullBlocks();
+}
+
+void OrvikWebStream::DecompressBlocks()
+{
+    // An error set on the main thread (an unreadable directory) ends decoding too.
+    while (!HasFailed())
     {
         // Read before the blocks: when it says all data is in, every block is complete.
         const bool allReceived = m_AllDataReceived.load(std::memory_order_acquire);
@@ -318,7 +352,7 @@ void OrvikWebStream::Decompress()
         }
         m_CompressedBytesConsumed.fetch_add(int(length), std::memory_order_release);
     }
-    if (m_StopRequested.load(std::memory_order_acquire))
+    if (HasFailed())
         return;
 
     // All data is in and decoded.

@@ -104,6 +104,12 @@ private:
     ~OrvikWebStream();
     static void* DecompressionThread(void* self);
     void Decompress();
+    void DecompressBlocks();
+    // Stopping, or an error: nothing more is decoded.
+    bool HasFailed() const;
+    // Decompression thread, once it failed: gives back the queued blocks the main thread no
+    // longer fills.
+    void DropFullBlocks();
     bool TakeOldestBlock(Block*& block);
     void SetError(const char* error);
     void Unlink();

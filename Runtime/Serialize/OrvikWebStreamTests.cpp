@@ -9,6 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVIK_WEBSTREAM_TESTS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVIK_WEBSTREAM_TESTS_ASAN 1
+#endif
+#endif
+#ifdef ORVIK_WEBSTREAM_TESTS_ASAN
+// The sanitizer runtime's count of the bytes its allocator hands out.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -133,6 +146,17 @@ bool WaitForLevels(OrvikWebStream& stream, int levels)
 std::string ErrorText(const OrvikWebStream& stream)
 {
     return stream.GetError() != nullptr ? stream.GetError() : "";
+}
+
+// Bytes the process holds from its heap now (the sanitizer's allocator has its own count).
+int64_t HeapBytesInUse()
+{
+#ifdef ORVIK_WEBSTREAM_TESTS_ASAN
+    return int64_t(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return int64_t(info.uordblks + info.hblkhd);
+#endif
 }
 } // namespace
 
@@ -327,4 +351,69 @@ TEST(OrvikWebStream, FiveStreamsFinishingKeepFourPooledBlocks)
     for (OrvikWebStream* stream : streams)
         stream->Release();
     EXPECT_EQ(OrvikWebStream::kMaxPooledBlocks, OrvikWebStream::GetPooledBlockCount());
+}
+
+TEST(OrvikWebStream, HugeAnnouncedSizesReserveNoMemoryUpFront)
+{
+    const TestStream test;
+    const uint32_t decodedSize = uint32_t(test.header.levels.back().levelEnd);
+    struct Case
+    {
+        const char* name;
+        uint32_t dictionary; // 0: as packed
+        uint32_t size;       // 0: as packed
+        const char* expected;
+        uint32_t decoded;
+    };
+    const Case cases[] = {
+        // Blocks are made as the data arrives; the data then ends short of the size.
+        {"size 0xFFFFFFF0", 0, 0xFFFFFFF0u, "Bad file length.", decodedSize},
+        // No match reaches beyond the data: the dictionary is cut to the size.
+        {"dictionary 0xFFFFFFFF", 0xFFFFFFFFu, 0, "", decodedSize},
+        {"both", 0xFFFFFFFFu, 0xFFFFFFF0u, "Invalid Orvik Web File (Couldn't Decode Properties).", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> payload = test.payload;
+        for (int i = 0; i < 4; ++i)
+        {
+            if (c.dictionary != 0)
+                payload[1 + i] = uint8_t(c.dictionary >> (8 * i));
+            if (c.size != 0)
+                payload[5 + i] = uint8_t(c.size >> (8 * i));
+        }
+        const int64_t before = HeapBytesInUse();
+        OrvikWebStream* stream = Feed(test.Make(TestStream::Options(), payload), 1000, true);
+        stream->WaitForDecompression();
+        // The stream is still alive: whatever it made is still held.
+        const int64_t held = HeapBytesInUse() - before;
+        EXPECT_EQ(c.expected, ErrorText(*stream));
+        EXPECT_EQ(c.decoded, stream->GetDecompressor().GetDecodedSize());
+        // The data and a few buffers, never gigabytes.
+        EXPECT_LT(held, int64_t(8) << 20);
+        stream->Release();
+    }
+}
+
+TEST(OrvikWebStream, AStreamThatFailedToDecodeTakesNoMoreBytes)
+{
+    const TestStream test;
+    std::vector<uint8_t> broken = test.payload;
+    broken[13] = 1; // the range decoder's first byte must be 0
+    std::vector<uint8_t> bytes = test.Make(TestStream::Options(), broken);
+    bytes.resize(OrvikWebStream::kBlockSize + 10, 0); // a full first block goes to the decoder at once
+    OrvikWebStream* stream = Feed(bytes, bytes.size(), false);
+    ASSERT_TRUE(WaitUntil([&] { return stream->GetError() != nullptr; }));
+    EXPECT_EQ("Invalid Orvik Web File (Decompression Failure).", ErrorText(*stream));
+
+    const int64_t before = HeapBytesInUse();
+    const std::vector<uint8_t> more(65536, 7);
+    for (int i = 0; i < 64; ++i) // 4 MiB
+        stream->FeedData(more.data(), more.size(), false);
+    // None of the 4 MiB is kept (the margin is for other threads of the process).
+    EXPECT_LT(HeapBytesInUse() - before, int64_t(1) << 20);
+    stream->FeedData(nullptr, 0, true);
+    EXPECT_EQ(0, stream->GetLevelsLoaded());
+    stream->Release();
 }
