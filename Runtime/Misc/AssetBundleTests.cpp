@@ -10,6 +10,7 @@
 #include "tests/Deadline.h"
 #include "tests/LogCapture.h"
 #include "tests/PackedStreamDownload.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
