@@ -90,22 +90,6 @@ private:
 
 // A scene game object is kept as it is: its components are marked, its transform (whose links
 // lead only to other scene game objects, each a root) is not followed.
-// Deletes the game object and its components without any hook, as unused assets: the objects
-// leave the table under its lock and are destroyed after the collection releases it.
-void UnloadGameObjectAndComponents(GameObject& gameObject)
-{
-    BulkObjectDeletion deletion;
-    GameObject::Container& components = gameObject.GetComponentContainerInternal();
-    for (GameObject::ComponentPair& entry : components)
-    {
-        // An unresolved entry is deleted only while its object is still in the table.
-        Object* component = entry.second.IsResolved() ? entry.second.Resolve()
-                                                      : LookupObjectByInstanceIdNoLock(entry.second.GetInstanceID());
-        deletion.Delete(component);
-    }
-    deletion.Delete(&gameObject);
-}
-
 void MarkSceneGameObject(GarbageCollector& collector, GameObject& gameObject)
 {
     Set(gameObject, kReached | kDone);
@@ -121,6 +105,20 @@ void MarkSceneGameObject(GarbageCollector& collector, GameObject& gameObject)
     }
 }
 } // namespace
+
+void UnloadGameObjectAndComponents(GameObject& gameObject)
+{
+    BulkObjectDeletion deletion;
+    GameObject::Container& components = gameObject.GetComponentContainerInternal();
+    for (GameObject::ComponentPair& entry : components)
+    {
+        // An unresolved entry is deleted only while its object is still in the table.
+        Object* component = entry.second.IsResolved() ? entry.second.Resolve()
+                                                      : LookupObjectByInstanceIdNoLock(entry.second.GetInstanceID());
+        deletion.Delete(component);
+    }
+    deletion.Delete(&gameObject);
+}
 
 void SetUnusedAssetCollectionHooks(const UnusedAssetCollectionHooks& hooks)
 {
