@@ -7,8 +7,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 jobs=$(nproc)
-# Paths relative to the checkout let every clone share the compiler cache.
-export CCACHE_BASEDIR="$PWD"
+# Every clone shares the compiler cache: paths relative to the checkout, the working directory
+# left out of the hash (the build maps the checkout to "." in debug information and __FILE__).
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 # Precompiled test headers are cacheable only with these relaxed checks.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 

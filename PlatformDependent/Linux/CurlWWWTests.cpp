@@ -6,6 +6,7 @@
 #include "tests/Deadline.h"
 #include "tests/HttpTestServer.h"
 #include "tests/LogCapture.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 

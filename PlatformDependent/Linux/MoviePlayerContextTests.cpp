@@ -144,7 +144,11 @@ TEST_F(MoviePlayerContextTest, UnreadableMoviesAndURLsEndThroughTheLoadError)
         s_Now = now;
         m_Context.InitAndPlay(c.path, c.isURL, kBlack, 0, 1, false);
         EXPECT_EQ(kPlayerPaused, PauseState());
-        EXPECT_EQ(0u, At(now).find("-> moviePreloadDidFinish()\n"));
+        const std::string console = At(now);
+        EXPECT_EQ(0u, console.find("-> moviePreloadDidFinish()\n"));
+        // The platform layer's lines name their source from the repository root.
+        EXPECT_NE(std::string::npos, console.find("(Filename: PlatformDependent/Linux/MoviePlayerContext Line: "))
+            << console;
         EXPECT_FALSE(m_Context.IsPlaying());
         EXPECT_EQ(kPlayerRunning, PauseState());
         std::vector<LogCapture::Entry> entries = m_Log.TakeEntries();

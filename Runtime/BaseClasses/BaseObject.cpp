@@ -344,6 +344,44 @@ void DestroyObjectLocked(Object* object)
     DeleteObjectWithAllocator(object);
 }
 
+namespace
+{
+thread_local BulkObjectDeletion* s_OpenBulkDeletion = nullptr;
+}
+
+BulkObjectDeletion::BulkObjectDeletion() : m_Outer(s_OpenBulkDeletion), m_Open(true)
+{
+    GetInstanceIdMutex().Lock();
+    s_OpenBulkDeletion = this;
+}
+
+BulkObjectDeletion::~BulkObjectDeletion()
+{
+    Finish();
+}
+
+void BulkObjectDeletion::Delete(Object* object)
+{
+    if (!object)
+        return;
+    if (object->GetInstanceID() != 0)
+        s_InstanceIdMap.Erase(object->GetInstanceID(), object);
+    (m_Outer ? m_Outer->m_Objects : m_Objects).push_back(object);
+}
+
+void BulkObjectDeletion::Finish()
+{
+    if (!m_Open)
+        return;
+    m_Open = false;
+    s_OpenBulkDeletion = m_Outer;
+    GetInstanceIdMutex().Unlock();
+    std::vector<Object*> objects;
+    objects.swap(m_Objects);
+    for (Object* object : objects)
+        DeleteObjectWithAllocator(object);
+}
+
 void DestroyEngineObject(Object* object)
 {
     if (!object)

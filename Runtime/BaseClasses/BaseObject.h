@@ -230,6 +230,29 @@ void DeleteObjectWithAllocator(Object* object); // destructor, then memory back 
 // Erases the object from the table under the table lock, then runs the destructor outside it,
 // so destructors may take locks that rank before the table's.
 void DestroyObjectLocked(Object* object);
+// Deletion of many objects at once (unused-asset collection, level unload, clean-up, bundle
+// unload): holds the table lock from construction to Finish (or destruction); each object given
+// to Delete leaves the table at once, and all of them are destroyed in the order given after the
+// lock is released, so destructors may take locks that rank before the table's, as
+// DestroyObjectLocked allows. A deletion begun while another is open on this thread hands its
+// objects to the outer one. Main thread.
+class BulkObjectDeletion
+{
+public:
+    BulkObjectDeletion();
+    ~BulkObjectDeletion();
+    BulkObjectDeletion(const BulkObjectDeletion&) = delete;
+    BulkObjectDeletion& operator=(const BulkObjectDeletion&) = delete;
+
+    void Delete(Object* object); // null does nothing
+    // Releases the table lock and destroys what was deleted; the destructor does it otherwise.
+    void Finish();
+
+private:
+    BulkObjectDeletion* m_Outer;
+    std::vector<Object*> m_Objects;
+    bool m_Open;
+};
 // The ordinary way to delete an engine object: a persistent object is first forgotten by the
 // persistent manager, including its entry in its file.
 void DestroyEngineObject(Object* object);

@@ -1,4 +1,5 @@
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/DestructionTestSupport.h"
 
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
@@ -399,88 +400,21 @@ TEST(ObjectTableDeathTest, StartsEmptyAndOnlyGrowsWhileObjectsArrive)
         testing::ExitedWithCode(0), "start 0, after 1000 objects");
 }
 
-namespace
-{
-// Its destructor runs a hook: the stand-in for a destructor that notifies other systems.
-class HookedDestructorObject : public EditorExtension
-{
-public:
-    typedef EditorExtension Super;
-    static constexpr int kClassID = 198;
-    HookedDestructorObject(BaseAllocator* allocator, ObjectCreationMode mode) : EditorExtension(allocator, mode) {}
-    int GetInstanceClassID() const override { return kClassID; }
-
-    static std::function<void()> s_OnDestroy;
-
-protected:
-    ~HookedDestructorObject() override
-    {
-        if (s_OnDestroy)
-            s_OnDestroy();
-    }
-};
-std::function<void()> HookedDestructorObject::s_OnDestroy;
-} // namespace
-
-// A destructor takes a lock that another thread holds while it waits for the table's lock (the
-// order the persistent manager's locks come in). Were the destructor run under the table lock,
-// the two threads would wait for each other for ever.
+// Single destruction and bulk deletion run destructors outside the table lock (see
+// DestructionTestSupport.h); the engine's bulk deletions are checked where they live.
 TEST(ObjectDestruction, DestructorsRunOutsideTheTableLock)
 {
-    RegisterTestClass<HookedDestructorObject>("HookedDestructorObject");
-    struct Case
-    {
-        const char* m_Name;
-        void (*m_Destroy)(Object* object);
-    };
-    const Case cases[] = {
-        {"DestroyEngineObject", [](Object* object) { DestroyEngineObject(object); }},
-        {"DestroyObjectByInstanceId", [](Object* object) { DestroyObjectByInstanceId(object->GetInstanceID()); }},
-    };
-    for (const Case& c : cases)
-    {
-        Mutex otherLock;
-        std::mutex eventMutex;
-        std::condition_variable event;
-        bool otherHeld = false;
-        bool tableReached = false;
-        bool reachedInTime = false;
-        Object* foundDuringDestruction = nullptr;
-        std::thread contender;
-
-        Object* object = CreateObjectFromClassId(HookedDestructorObject::kClassID, 0, nullptr, kCreateObjectDefault);
-        ASSERT_NE(nullptr, object);
-        const int instanceID = object->GetInstanceID();
-        HookedDestructorObject::s_OnDestroy = [&]()
-        {
-            contender = std::thread(
-                [&]()
-                {
-                    Mutex::AutoLock other(otherLock);
-                    {
-                        std::lock_guard<std::mutex> lock(eventMutex);
-                        otherHeld = true;
-                    }
-                    event.notify_all();
-                    Object* found = LookupObjectByInstanceId(instanceID); // the table lock, after the other
-                    std::lock_guard<std::mutex> lock(eventMutex);
-                    foundDuringDestruction = found;
-                    tableReached = true;
-                    event.notify_all();
-                });
-            std::unique_lock<std::mutex> lock(eventMutex);
-            event.wait(lock, [&]() { return otherHeld; });
-            reachedInTime = event.wait_for(lock, std::chrono::seconds(10), [&]() { return tableReached; });
-            lock.unlock();
-            // Only when the contender got through: otherwise taking the lock would hang the test.
-            if (reachedInTime)
-                Mutex::AutoLock other(otherLock);
-        };
-        c.m_Destroy(object);
-        HookedDestructorObject::s_OnDestroy = nullptr;
-        contender.join();
-        EXPECT_TRUE(reachedInTime) << c.m_Name << ": the destructor ran under the table lock";
-        EXPECT_EQ(nullptr, foundDuringDestruction) << c.m_Name << ": the object was still in the table";
-        EXPECT_EQ(nullptr, LookupObjectByInstanceId(instanceID)) << c.m_Name;
-    }
+    ExpectDestructorRunsOutsideTheTableLock("DestroyEngineObject", [](Object* object) { DestroyEngineObject(object); });
+    ExpectDestructorRunsOutsideTheTableLock("DestroyObjectByInstanceId",
+                                            [](Object* object) { DestroyObjectByInstanceId(object->GetInstanceID()); });
+    ExpectDestructorRunsOutsideTheTableLock("BulkObjectDeletion, nested",
+                                            [](Object* object)
+                                            {
+                                                BulkObjectDeletion outer;
+                                                {
+                                                    BulkObjectDeletion inner;
+                                                    inner.Delete(object);
+                                                }
+                                                EXPECT_EQ(nullptr, LookupObjectByInstanceIdNoLock(object->GetInstanceID()));
+                                            });
 }

@@ -1,5 +1,5 @@
 // The internal calls of OrvikEngine.AnimationCurve. Registered at runtime start-up through the
-// list in Runtime/Mono/InternalCallRegistry.cpp. Main thread (script code); Cleanup also on the
+// list in Runtime/Export/BindingTables.cpp. Main thread (script code); Cleanup also on the
 // runtime's finalizer thread.
 #pragma once
 

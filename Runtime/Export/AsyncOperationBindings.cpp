@@ -7,7 +7,11 @@
 
 #include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/CoroutineRecord.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingObject.h"
+#include "Runtime/Threads/MainThreadReleases.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
@@ -74,4 +78,56 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, AsyncOperation, set_priority),
 };
 
-const InternalCallTable kAsyncOperationBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+namespace
+{
+// A coroutine that yields an operation holds a reference of it while it waits.
+const CoroutineAwaitedKind kAwaitedOperation = {
+    [](void* operation) { static_cast<AsyncOperation*>(operation)->Release(); },
+    [](void* operation)
+    {
+        static_cast<AsyncOperation*>(operation)->CleanupCoroutine();
+        static_cast<AsyncOperation*>(operation)->Release();
+    },
+};
+
+// The operation completed: the record lets go of it, then goes on.
+void AsyncOperationContinueCallback(Object* behaviour, void* record)
+{
+    ReleaseAwaited(*static_cast<CoroutineRecord*>(record));
+    CoroutineContinueCallback(behaviour, record);
+}
+
+void WaitForAsyncOperation(CoroutineRecord& record, void* native, int instanceID)
+{
+    AsyncOperation* operation = static_cast<AsyncOperation*>(native);
+    if (operation->IsDone())
+        QueueCoroutineNextFrame(record);
+    else if (!operation->HasCoroutineCallback())
+    {
+        // The wait holds one reference of the record (dropped by its cleanup); the record holds
+        // one of the operation.
+        ++record.m_RefCount;
+        operation->Retain();
+        SetAwaited(record, operation, kAwaitedOperation);
+        operation->SetCoroutineCallback(&AsyncOperationContinueCallback, record.m_Behaviour, &record,
+                                        &CoroutineWaitCleanup);
+    }
+    else
+    {
+        ErrorStringObject("This asynchronous operation is already being yielded from another coroutine. An "
+                          "asynchronous operation can only be yielded once.",
+                          instanceID);
+        QueueCoroutineNextFrame(record);
+    }
+}
+
+void InstallAsyncOperationHooks()
+{
+    RegisterCoroutineYieldHandler(
+        {[] { return GetCommonScriptingClasses().m_AsyncOperation; }, &WaitForAsyncOperation, nullptr});
+    RegisterMainThreadReleaseDrain(&AsyncOperation::DrainMainThreadReleases);
+}
+} // namespace
+
+const InternalCallTable kAsyncOperationBindings =
+    ORVIK_INTERNAL_CALL_TABLE_INSTALLING(kEntries, &InstallAsyncOperationHooks);

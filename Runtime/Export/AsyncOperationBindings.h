@@ -1,5 +1,5 @@
 // The internal calls of OrvikEngine.AsyncOperation, and the making of its managed handles.
-// Registered at runtime start-up through the list in Runtime/Mono/InternalCallRegistry.cpp.
+// Registered at runtime start-up through the list in Runtime/Export/BindingTables.cpp.
 // Main thread, except InternalDestroy (finalizer thread).
 #pragma once
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Runtime/Mono/ScriptingHostTestSupport.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <mono/metadata/appdomain.h>
@@ -20,7 +21,7 @@ inline MonoClass* GetBindingFixtureClass()
     static MonoImage* s_Image = []() -> MonoImage*
     {
         std::string error;
-        MonoImage* image = OpenScriptAssembly(ORVIK_TEST_HOST_DIR "/Managed/OrvikBindingFixture.dll", error);
+        MonoImage* image = OpenScriptAssembly(std::string(ORVIK_TEST_HOST_DIR) + "/Managed/OrvikBindingFixture.dll", error);
         EXPECT_NE(image, nullptr) << error;
         return image;
     }();

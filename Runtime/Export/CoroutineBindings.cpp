@@ -4,6 +4,7 @@
 
 #include "Runtime/Mono/CoroutineRecord.h"
 #include "Runtime/Mono/ScriptingObject.h"
+#include "Runtime/Threads/MainThreadReleases.h"
 
 #include <cstring>
 
@@ -21,4 +22,10 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Coroutine, ReleaseCoroutine),
 };
 
-const InternalCallTable kCoroutineBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+// The records the finalizer thread hands over are freed with the frame's other releases.
+static void InstallCoroutineReleases()
+{
+    RegisterMainThreadReleaseDrain(&DrainCoroutineReleaseQueue);
+}
+
+const InternalCallTable kCoroutineBindings = ORVIK_INTERNAL_CALL_TABLE_INSTALLING(kEntries, &InstallCoroutineReleases);

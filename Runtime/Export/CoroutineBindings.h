@@ -1,5 +1,5 @@
 // The internal calls of OrvikEngine.Coroutine. Registered at runtime start-up through the list
-// in Runtime/Mono/InternalCallRegistry.cpp. Finalizer thread (ReleaseCoroutine).
+// in Runtime/Export/BindingTables.cpp. Finalizer thread (ReleaseCoroutine).
 #pragma once
 
 #include "Runtime/Mono/InternalCallRegistry.h"

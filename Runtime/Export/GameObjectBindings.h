@@ -1,6 +1,6 @@
 // The internal calls of OrvikEngine.GameObject, and the game-object operations that the calls of
 // OrvikEngine.Component repeat on a component's game object. Registered at runtime start-up
-// through the list in Runtime/Mono/InternalCallRegistry.cpp. Main thread (script code).
+// through the list in Runtime/Export/BindingTables.cpp. Main thread (script code).
 #pragma once
 
 #include "Runtime/Mono/InternalCallRegistry.h"

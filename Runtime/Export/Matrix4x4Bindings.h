@@ -1,5 +1,5 @@
 // The internal calls of OrvikEngine.Matrix4x4. Registered at runtime start-up through the list in
-// Runtime/Mono/InternalCallRegistry.cpp. Main thread (script code).
+// Runtime/Export/BindingTables.cpp. Main thread (script code).
 #pragma once
 
 #include "Runtime/Mono/InternalCallRegistry.h"

@@ -1,5 +1,5 @@
 // The internal calls of OrvikEngine.OrvikLogWriter. Registered at runtime start-up through the list in
-// Runtime/Mono/InternalCallRegistry.cpp. Any thread.
+// Runtime/Export/BindingTables.cpp. Any thread.
 #pragma once
 
 #include "Runtime/Mono/InternalCallRegistry.h"

@@ -9,10 +9,14 @@
 #include "Runtime/Misc/AssetBundleUtility.h"
 #include "Runtime/Misc/WWW.h"
 #include "Runtime/Misc/WWWCached.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/CoroutineRecord.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
 #include "Runtime/Mono/ScriptingObject.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Threads/MainThreadReleases.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
@@ -249,4 +253,22 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, set_threadPriority),
 };
 
-const InternalCallTable kWWWBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+namespace
+{
+// A coroutine that yields a request is polled once per frame; the poll holds a reference of the
+// record until its cleanup.
+void WaitForRequest(CoroutineRecord& record, void* request, int)
+{
+    ++record.m_RefCount;
+    QueueRequestPollForCoroutine(static_cast<WWW*>(request), &CoroutineContinueCallback, record.m_Behaviour, &record,
+                                 &CoroutineWaitCleanup);
+}
+
+void InstallWWWHooks()
+{
+    RegisterCoroutineYieldHandler({[] { return GetCommonScriptingClasses().m_WWW; }, &WaitForRequest, &CancelWWWWaits});
+    RegisterMainThreadReleaseDrain(&WWW::DrainMainThreadReleases);
+}
+} // namespace
+
+const InternalCallTable kWWWBindings = ORVIK_INTERNAL_CALL_TABLE_INSTALLING(kEntries, &InstallWWWHooks);

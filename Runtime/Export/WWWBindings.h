@@ -1,5 +1,5 @@
 // The internal calls of OrvikEngine.WWW. Registered at runtime start-up through the list in
-// Runtime/Mono/InternalCallRegistry.cpp. Main thread, except DestroyWWW from the finalizer.
+// Runtime/Export/BindingTables.cpp. Main thread, except DestroyWWW from the finalizer.
 #pragma once
 
 #include "Runtime/Mono/InternalCallRegistry.h"

@@ -1,5 +1,5 @@
 // The internal calls of OrvikEngine.iPhoneKeyboard, and the record its constructor hands over.
-// Registered at runtime start-up through the list in Runtime/Mono/InternalCallRegistry.cpp.
+// Registered at runtime start-up through the list in Runtime/Export/BindingTables.cpp.
 // Main thread, except Destroy, which the finalizer thread calls too.
 #pragma once
 

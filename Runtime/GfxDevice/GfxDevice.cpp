@@ -87,6 +87,21 @@ void SetGfxDevice(GfxDevice* device)
     s_GfxDevice = device;
 }
 
+namespace
+{
+ScreenOrientationSource s_ScreenOrientationSource = nullptr;
+}
+
+void SetScreenOrientationSource(ScreenOrientationSource source)
+{
+    s_ScreenOrientationSource = source;
+}
+
+int GetScreenOrientationForDevice()
+{
+    return s_ScreenOrientationSource ? s_ScreenOrientationSource() : 1;
+}
+
 int DepthBitsToDepthFormat(int bits)
 {
     if (bits <= 0)

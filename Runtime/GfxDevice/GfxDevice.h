@@ -280,6 +280,13 @@ GfxDevice& GetGfxDevice();
 bool IsGfxDevice();
 void SetGfxDevice(GfxDevice* device);
 
+// The screen orientation (1 upright, 2 upside down, 3 and 4 the landscapes) by which the devices
+// turn what they draw to the screen. The device sits below the screen manager, which hands the
+// orientation over by installing its getter; upright while none is installed.
+typedef int (*ScreenOrientationSource)();
+void SetScreenOrientationSource(ScreenOrientationSource source); // null uninstalls
+int GetScreenOrientationForDevice();
+
 // Render-texture depth format of a depth-buffer bit count: <= 0 none, 1..16 16-bit, more 24-bit.
 int DepthBitsToDepthFormat(int bits);
 // The projection made ready for the device; unchanged on devices with OpenGL texture coordinates.

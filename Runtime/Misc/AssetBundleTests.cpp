@@ -15,6 +15,7 @@
 #include "tests/Deadline.h"
 #include "tests/LogCapture.h"
 #include "tests/PackedStreamDownload.h"
+#include "tests/TestPaths.h"
 #include "tests/WebStreamBuilder.h"
 
 #include <gtest/gtest.h>

@@ -234,14 +234,14 @@ void UnloadAssetBundle(const std::string& path)
     PersistentManager& persistentManager = GetPersistentManager();
     std::set<int> loaded;
     persistentManager.GetLoadedInstanceIDsAtPath(path, loaded);
-    LockInstanceIdMap();
+    BulkObjectDeletion deletion;
     for (int instanceID : loaded)
     {
         // Deleting one object may delete others of the set (a game object's components).
         if (Object* object = LookupObjectByInstanceIdNoLock(instanceID))
-            DeleteObjectWithAllocator(object);
+            deletion.Delete(object);
     }
-    UnlockInstanceIdMap();
+    deletion.Finish();
     loaded.clear();
     persistentManager.GetLoadedInstanceIDsAtPath(path, loaded);
     if (!loaded.empty())

@@ -469,21 +469,6 @@ void DestroyGameObjectHierarchyObjects(GameObject& gameObject)
     DestroyEngineObject(&gameObject);
 }
 
-void UnloadGameObjectAndComponents(GameObject& gameObject)
-{
-    LockInstanceIdMap();
-    GameObject::Container& components = gameObject.GetComponentContainerInternal();
-    for (GameObject::ComponentPair& entry : components)
-    {
-        // An unresolved entry is deleted only while its object is still in the table.
-        Object* component = entry.second.IsResolved() ? entry.second.Resolve()
-                                                      : LookupObjectByInstanceIdNoLock(entry.second.GetInstanceID());
-        DeleteObjectWithAllocator(component);
-    }
-    DeleteObjectWithAllocator(&gameObject);
-    UnlockInstanceIdMap();
-}
-
 GameObject* CreateGameObject(const char* name, const std::vector<std::string>& componentClassNames)
 {
     GameObject* gameObject =

@@ -8,8 +8,8 @@
 // Operations that may refuse (adding, removing) put the reason into an optional error text and
 // let the caller log it.
 //
-// Threads: main thread only. UnloadGameObjectAndComponents holds the object-table lock while it
-// runs; the others take it only inside object creation and deletion.
+// Threads: main thread only; the object-table lock is taken only inside object creation and
+// deletion.
 #pragma once
 
 #include <string>
@@ -63,8 +63,6 @@ void DestroyObjectDelayed(Object* object, float delay);
 void DestroyGameObjectHierarchy(GameObject& gameObject);
 void WillDestroyGameObjectHierarchy(GameObject& gameObject);
 void DestroyGameObjectHierarchyObjects(GameObject& gameObject);
-// Deletes the game object and its components without any hook (unused-asset collection).
-void UnloadGameObjectAndComponents(GameObject& gameObject);
 
 // A new active game object with the named components added in order (failures are logged and
 // skipped). Null, with an error, only when the game object cannot be allocated.

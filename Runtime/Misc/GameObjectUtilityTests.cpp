@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/GameCode/BehaviourTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 
 #include "tests/LogCapture.h"
 

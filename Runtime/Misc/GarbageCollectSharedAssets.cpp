@@ -6,7 +6,6 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -107,6 +106,20 @@ void MarkSceneGameObject(GarbageCollector& collector, GameObject& gameObject)
 }
 } // namespace
 
+void UnloadGameObjectAndComponents(GameObject& gameObject)
+{
+    BulkObjectDeletion deletion;
+    GameObject::Container& components = gameObject.GetComponentContainerInternal();
+    for (GameObject::ComponentPair& entry : components)
+    {
+        // An unresolved entry is deleted only while its object is still in the table.
+        Object* component = entry.second.IsResolved() ? entry.second.Resolve()
+                                                      : LookupObjectByInstanceIdNoLock(entry.second.GetInstanceID());
+        deletion.Delete(component);
+    }
+    deletion.Delete(&gameObject);
+}
+
 void SetUnusedAssetCollectionHooks(const UnusedAssetCollectionHooks& hooks)
 {
     s_Hooks = hooks;
@@ -179,7 +192,7 @@ void GarbageCollectSharedAssets()
     PersistentManager* persistentManager = GetPersistentManagerPtr();
     if (persistentManager)
         persistentManager->Lock();
-    LockInstanceIdMap();
+    BulkObjectDeletion deletion;
     for (GameObject* gameObject : gameObjects)
     {
         if (!Has(*gameObject, kDone))
@@ -219,7 +232,7 @@ void GarbageCollectSharedAssets()
     {
         Object* object = LookupObjectByInstanceIdNoLock(instanceID);
         if (object && (!s_Hooks.m_ReleaseUnusedScriptObject || s_Hooks.m_ReleaseUnusedScriptObject(*object)))
-            DeleteObjectWithAllocator(object);
+            deletion.Delete(object);
     }
     for (int instanceID : reloadScripts)
     {
@@ -227,7 +240,7 @@ void GarbageCollectSharedAssets()
         if (!object)
             continue;
         if (!GameObjectOf(*object))
-            DeleteObjectWithAllocator(object);
+            deletion.Delete(object);
         else if (persistentManager)
             persistentManager->ReloadFromDisk(object);
     }
@@ -235,7 +248,7 @@ void GarbageCollectSharedAssets()
     {
         Object* object = LookupObjectByInstanceIdNoLock(instanceID);
         if (object && !Has(*object, kDone) && object->GetHideFlags() != kKeptAcrossLevelLoads)
-            DeleteObjectWithAllocator(object);
+            deletion.Delete(object);
     }
 
     const int liveAfter = Object::FindObjectsOfClass(kClassIDObject, nullptr);
@@ -243,7 +256,7 @@ void GarbageCollectSharedAssets()
                   liveBefore - liveAfter, liveAfter);
     if (persistentManager)
         persistentManager->UnloadUnusedSerializedFiles();
-    UnlockInstanceIdMap();
     if (persistentManager)
         persistentManager->Unlock();
+    deletion.Finish();
 }

@@ -9,9 +9,11 @@
 // instance was collected get a new one and are read again from their file.
 //
 // Threads: main thread only. The marking reads the object table without its lock (the loading
-// thread is idle or waiting for the main thread); the sweep holds the table lock.
+// thread is idle or waiting for the main thread); the sweep holds the table lock and destroys
+// what it took out of the table once it has released it.
 #pragma once
 
+class GameObject;
 class Object;
 
 struct UnusedAssetCollectionHooks
@@ -32,3 +34,7 @@ void SetUnusedAssetCollectionHooks(const UnusedAssetCollectionHooks& hooks);
 // now: <m>." (n objects left the table during the pass, m remain), then lets the persistent
 // manager close the serialized files nothing needs (its own line).
 void GarbageCollectSharedAssets();
+
+// Deletes the game object and its components without any hook, as the pass deletes unused
+// scene objects.
+void UnloadGameObjectAndComponents(GameObject& gameObject);

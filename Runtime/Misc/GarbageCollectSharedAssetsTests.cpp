@@ -3,6 +3,7 @@
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 
 #include "Runtime/BaseClasses/Component.h"
+#include "Runtime/BaseClasses/DestructionTestSupport.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/BaseClasses/ScriptingGCHandles.h"
@@ -194,6 +195,15 @@ TEST_F(GarbageCollectSharedAssetsTest, KeepsWhatTheSceneReachesAndPrintsTheCount
     manager.reset();
     std::string command = std::string("rm -rf '") + folder + "'";
     EXPECT_EQ(0, std::system(command.c_str()));
+}
+
+// The collection decides under the table lock and destroys outside it (see
+// DestructionTestSupport.h): an unused asset whose destructor takes a lock that a thread looking
+// an object up holds.
+TEST_F(GarbageCollectSharedAssetsTest, DestroysUnusedAssetsOutsideTheTableLock)
+{
+    ExpectDestructorRunsOutsideTheTableLock("GarbageCollectSharedAssets",
+                                            [](Object*) { GarbageCollectSharedAssets(); });
 }
 
 TEST_F(GarbageCollectSharedAssetsTest, WrappersThatScriptsStillHoldKeepTheirObjectsAndWhatTheyUse)

@@ -2,7 +2,6 @@
 #include "Runtime/Misc/PlayerLoop.h"
 
 #include "Runtime/BaseClasses/DelayedCallManager.h"
-#include "Runtime/Mono/CoroutineRecord.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameCode/BehaviourManager.h"
@@ -11,10 +10,9 @@
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/NativeMessageQueue.h"
 #include "Runtime/Misc/ScreenManager.h"
-#include "Runtime/Misc/AsyncOperation.h"
-#include "Runtime/Misc/WWW.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Serialize/OrvikWebStream.h"
+#include "Runtime/Threads/MainThreadReleases.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TemporaryAllocator.h"
 
@@ -176,10 +174,8 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     s_FirstLoop = false;
 
     // Coroutine records and operations that the finalizer thread gave up are freed here, on
-    // this thread.
-    DrainCoroutineReleaseQueue();
-    AsyncOperation::DrainMainThreadReleases();
-    WWW::DrainMainThreadReleases();
+    // this thread (every registered release queue).
+    DrainMainThreadReleases();
 
     Trace(kPhaseTimeUpdate);
     TimeManager& time = GetTimeManager();

@@ -92,13 +92,13 @@ std::vector<int> AllLiveObjectIDs()
     return ids;
 }
 
-void DeleteObjectsWhere(bool (*predicate)(const Object&))
+void DeleteObjectsWhere(BulkObjectDeletion& deletion, bool (*predicate)(const Object&))
 {
     for (int instanceID : AllLiveObjectIDs())
     {
         Object* object = LookupObjectByInstanceIdNoLock(instanceID);
         if (object && predicate(*object))
-            DeleteObjectWithAllocator(object);
+            deletion.Delete(object);
     }
 }
 
@@ -373,11 +373,11 @@ void CleanupAllObjects()
     PersistentManager* persistentManager = GetPersistentManagerPtr();
     if (persistentManager)
         persistentManager->Lock();
-    LockInstanceIdMap();
+    BulkObjectDeletion deletion;
     DeleteObjectsWhere(
-        [](const Object& object)
+        deletion, [](const Object& object)
         { return !object.IsDerivedFrom(kClassIDGameManager) && (object.GetHideFlags() & kHideFlagDontUnload) == 0; });
-    DeleteObjectsWhere([](const Object& object) { return !object.IsDerivedFrom(kClassIDGameManager); });
+    DeleteObjectsWhere(deletion, [](const Object& object) { return !object.IsDerivedFrom(kClassIDGameManager); });
     ManagerContext& context = GetManagerContext();
     for (int slot = ManagerContext::kManagerCount - 1; slot >= 1; --slot)
     {
@@ -386,10 +386,10 @@ void CleanupAllObjects()
             continue;
         if (persistentManager)
             persistentManager->MakeObjectUnpersistent(manager->GetInstanceID(), PersistentObjectLoader::kKeepFileEntry);
-        DeleteObjectWithAllocator(manager); // its destructor empties the slot
+        deletion.Delete(manager); // its destructor empties the slot
     }
-    DeleteObjectsWhere([](const Object&) { return true; });
-    UnlockInstanceIdMap();
+    DeleteObjectsWhere(deletion, [](const Object&) { return true; });
     if (persistentManager)
         persistentManager->Unlock();
+    deletion.Finish();
 }

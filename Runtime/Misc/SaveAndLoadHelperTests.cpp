@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/LoadingTestSupport.h"
 #include "tests/LogCapture.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 

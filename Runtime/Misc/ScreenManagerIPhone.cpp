@@ -1,6 +1,7 @@
 // ScreenManagerIPhone and the process's screen manager. Main thread only.
 #include "Runtime/Misc/ScreenManagerIPhone.h"
 
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/PlayerPrefs.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -79,8 +80,22 @@ void ScreenManagerIPhone::SetScreenSizeFromSurface(int width, int height)
     m_ShortSide = width > height ? height : width;
 }
 
+namespace
+{
+// The process-wide screen manager hands its orientation to the graphics devices while it lives.
+struct ProcessScreenManager
+{
+    ProcessScreenManager()
+    {
+        SetScreenOrientationSource([] { return GetScreenManager().GetScreenOrientation(); });
+    }
+    ~ProcessScreenManager() { SetScreenOrientationSource(nullptr); }
+    ScreenManagerIPhone m_Manager;
+};
+} // namespace
+
 ScreenManager& GetScreenManager()
 {
-    static ScreenManagerIPhone s_ScreenManager;
-    return s_ScreenManager;
+    static ProcessScreenManager s_ScreenManager;
+    return s_ScreenManager.m_Manager;
 }

@@ -4,8 +4,6 @@
 
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/AsyncOperation.h"
-#include "Runtime/Misc/WWW.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -31,6 +29,12 @@ const uint32_t kFieldAttributeStatic = 0x10;
 
 bool (*s_IsKeyboardActive)() = nullptr;
 
+std::vector<CoroutineYieldHandler>& YieldHandlers()
+{
+    static std::vector<CoroutineYieldHandler> s_Handlers;
+    return s_Handlers;
+}
+
 // Made on first use and never destroyed: finalizers may still run during static destruction.
 std::mutex& ReleaseQueueMutex()
 {
@@ -42,11 +46,6 @@ std::vector<CoroutineRecord*>& ReleaseQueue()
 {
     static std::vector<CoroutineRecord*>* s_Queue = new std::vector<CoroutineRecord*>();
     return *s_Queue;
-}
-
-void CoroutineCleanup(void* userData)
-{
-    ReleaseCoroutineReference(static_cast<CoroutineRecord*>(userData));
 }
 
 int BehaviourInstanceID(const CoroutineRecord* record)
@@ -61,7 +60,7 @@ void QueueContinuation(CoroutineRecord* record, float delay, int mode)
 {
     ++record->m_RefCount;
     ScheduleDelayedCallForLiveTarget(&CoroutineContinueCallback, *record->m_Behaviour, delay, record, 0.0f,
-                                     &CoroutineCleanup, mode);
+                                     &CoroutineWaitCleanup, mode);
 }
 
 bool IsInstanceOf(MonoClass* klass, MonoClass* target)
@@ -109,42 +108,7 @@ void WaitForKeyboard(CoroutineRecord* record)
 {
     ++record->m_RefCount;
     ScheduleDelayedCall(&KeyboardPollCallback, PPtr<Object>(record->m_Behaviour), 0.0f, record, kPollRepeatRate,
-                        &CoroutineCleanup, kWaitNextFrameMode);
-}
-
-// The operation completed: the record lets go of it, then goes on.
-void AsyncOperationContinueCallback(Object* behaviour, void* userData)
-{
-    CoroutineRecord* record = static_cast<CoroutineRecord*>(userData);
-    if (AsyncOperation* operation = record->m_AsyncOperation)
-    {
-        record->m_AsyncOperation = nullptr;
-        operation->Release();
-    }
-    CoroutineContinueCallback(behaviour, record);
-}
-
-void WaitForAsyncOperation(CoroutineRecord* record, AsyncOperation* operation, int instanceID)
-{
-    if (operation->IsDone())
-        QueueContinuation(record, 0.0f, kWaitNextFrameMode);
-    else if (!operation->HasCoroutineCallback())
-    {
-        // The wait holds one reference of the record (dropped by its cleanup); the record holds
-        // one of the operation.
-        ++record->m_RefCount;
-        operation->Retain();
-        record->m_AsyncOperation = operation;
-        operation->SetCoroutineCallback(&AsyncOperationContinueCallback, record->m_Behaviour, record,
-                                        &CoroutineCleanup);
-    }
-    else
-    {
-        ErrorStringObject("This asynchronous operation is already being yielded from another coroutine. An "
-                          "asynchronous operation can only be yielded once.",
-                          instanceID);
-        QueueContinuation(record, 0.0f, kWaitNextFrameMode);
-    }
+                        &CoroutineWaitCleanup, kWaitNextFrameMode);
 }
 
 MonoClassField* CoroutinePointerField()
@@ -180,7 +144,7 @@ CoroutineRecord::CoroutineRecord()
     : m_CoroutineEnumerator(nullptr), m_CoroutineEnumeratorGCHandle(0), m_CoroutineMethod(nullptr), m_MoveNext(nullptr),
       m_Current(nullptr), m_MoveNextThunk(nullptr), m_CurrentThunk(nullptr), m_Behaviour(nullptr), m_RefCount(1),
       m_IsReferencedByMono(false), m_DoneRunning(false), m_ContinueWhenFinished(nullptr), m_WaitingFor(nullptr),
-      m_AsyncOperation(nullptr), m_Node(this)
+      m_Awaited(nullptr), m_AwaitedKind(nullptr), m_Node(this)
 {
 }
 
@@ -293,21 +257,60 @@ void ContinueCoroutine(CoroutineRecord* record)
                          "can wait for another coroutine!",
                          kLogModeLog, instanceID);
     }
-    else if (IsInstanceOf(klass, classes.m_WWW) && (handle = FirstNativePointer(current, classes.m_WWW)) != nullptr)
-    {
-        // The poll holds a reference of the record until its cleanup.
-        ++record->m_RefCount;
-        QueueRequestPollForCoroutine(static_cast<WWW*>(handle), &CoroutineContinueCallback, record->m_Behaviour, record,
-                                     &CoroutineCleanup);
-    }
-    else if (IsInstanceOf(klass, classes.m_AsyncOperation) &&
-             (handle = FirstNativePointer(current, classes.m_AsyncOperation)) != nullptr)
-        WaitForAsyncOperation(record, static_cast<AsyncOperation*>(handle), instanceID);
     else if (IsInstanceOf(klass, classes.m_iPhoneKeyboard) && s_IsKeyboardActive != nullptr &&
              FirstNativePointer(current, classes.m_iPhoneKeyboard) != nullptr)
         WaitForKeyboard(record);
     else
+    {
+        for (const CoroutineYieldHandler& handler : YieldHandlers())
+        {
+            MonoClass* handlerClass = handler.m_Class();
+            if (IsInstanceOf(klass, handlerClass) && (handle = FirstNativePointer(current, handlerClass)) != nullptr)
+            {
+                handler.m_Wait(*record, handle, instanceID);
+                return;
+            }
+        }
         QueueContinuation(record, 0.0f, kWaitNextFrameMode);
+    }
+}
+
+void RegisterCoroutineYieldHandler(const CoroutineYieldHandler& handler)
+{
+    for (CoroutineYieldHandler& registered : YieldHandlers())
+    {
+        if (registered.m_Wait == handler.m_Wait)
+        {
+            registered = handler;
+            return;
+        }
+    }
+    YieldHandlers().push_back(handler);
+}
+
+void QueueCoroutineNextFrame(CoroutineRecord& record)
+{
+    QueueContinuation(&record, 0.0f, kWaitNextFrameMode);
+}
+
+void CoroutineWaitCleanup(void* userData)
+{
+    ReleaseCoroutineReference(static_cast<CoroutineRecord*>(userData));
+}
+
+void SetAwaited(CoroutineRecord& record, void* awaited, const CoroutineAwaitedKind& kind)
+{
+    record.m_Awaited = awaited;
+    record.m_AwaitedKind = &kind;
+}
+
+void ReleaseAwaited(CoroutineRecord& record)
+{
+    void* awaited = record.m_Awaited;
+    if (awaited == nullptr)
+        return;
+    record.m_Awaited = nullptr;
+    record.m_AwaitedKind->m_Release(awaited);
 }
 
 void CoroutineContinueCallback(Object* behaviour, void* userData)
@@ -337,12 +340,8 @@ void ReleaseCoroutineReference(CoroutineRecord* record)
         awaited->m_ContinueWhenFinished = nullptr;
         record->m_WaitingFor = nullptr;
     }
-    // The operation's wait held a reference, so it no longer refers to this record.
-    if (AsyncOperation* operation = record->m_AsyncOperation)
-    {
-        record->m_AsyncOperation = nullptr;
-        operation->Release();
-    }
+    // The awaited object's wait held a reference, so it no longer refers to this record.
+    ReleaseAwaited(*record);
     record->m_Node.RemoveFromList();
     if (!record->m_IsReferencedByMono)
         FreeRecord(record);
@@ -354,20 +353,23 @@ void CancelCoroutineWaits(Object* behaviour)
         return;
     DelayedCallManager& calls = GetDelayedCallManager();
     calls.CancelCalls(PPtr<Object>(behaviour), &CoroutineContinueCallback);
-    CancelWWWWaits(behaviour);
+    for (const CoroutineYieldHandler& handler : YieldHandlers())
+    {
+        if (handler.m_CancelWaits != nullptr)
+            handler.m_CancelWaits(behaviour);
+    }
     calls.CancelCalls(PPtr<Object>(behaviour), &KeyboardPollCallback);
 }
 
-void StopWaitingForAsyncOperation(CoroutineRecord* record)
+void StopWaitingForAwaited(CoroutineRecord* record)
 {
-    AsyncOperation* operation = record->m_AsyncOperation;
-    if (operation == nullptr)
+    void* awaited = record->m_Awaited;
+    if (awaited == nullptr)
         return;
-    // Cleared first: the wait's cleanup may free the record. The operation's completion then
+    // Cleared first: the wait's cleanup may free the record. The awaited object's completion then
     // finds no wait, so the reference is dropped exactly once, here.
-    record->m_AsyncOperation = nullptr;
-    operation->CleanupCoroutine();
-    operation->Release();
+    record->m_Awaited = nullptr;
+    record->m_AwaitedKind->m_StopWaiting(awaited);
 }
 
 void SetCoroutineKeyboardQuery(bool (*isKeyboardActive)())

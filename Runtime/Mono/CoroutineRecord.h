@@ -10,11 +10,36 @@
 
 #include <cstdint>
 
+typedef struct _MonoClass MonoClass;
 typedef struct _MonoMethod MonoMethod;
 typedef struct _MonoObject MonoObject;
-class AsyncOperation;
 class MonoBehaviour;
 class Object;
+struct CoroutineRecord;
+
+// How a coroutine waits on one kind of yielded object. Each waitable kind (operations, downloads,
+// later sounds and network waits) registers its handler from its own subsystem, so the coroutine
+// machinery knows none of them. A yielded object is the kind's when it is an instance of
+// m_Class() and its first field, the native pointer, is set.
+struct CoroutineYieldHandler
+{
+    MonoClass* (*m_Class)(); // null while the engine assembly is not loaded
+    // Starts the wait on the native object. A wait that holds the record keeps a reference of
+    // it (++m_RefCount) until the wait's cleanup drops it, and ends in CoroutineContinueCallback.
+    void (*m_Wait)(CoroutineRecord& record, void* native, int instanceID);
+    // Removes the behaviour's waits of this kind when its coroutines stop; may be null.
+    void (*m_CancelWaits)(Object* behaviour);
+};
+// Later registrations of the same m_Wait replace the earlier one. Main thread.
+void RegisterCoroutineYieldHandler(const CoroutineYieldHandler& handler);
+
+// An object a record holds a reference of while it waits (an operation): m_Release drops the
+// reference once the record finishes; m_StopWaiting removes the wait, then drops it.
+struct CoroutineAwaitedKind
+{
+    void (*m_Release)(void* awaited);
+    void (*m_StopWaiting)(void* awaited);
+};
 
 struct CoroutineRecord
 {
@@ -33,7 +58,8 @@ struct CoroutineRecord
     bool m_DoneRunning;
     CoroutineRecord* m_ContinueWhenFinished; // the one coroutine waiting for this one
     CoroutineRecord* m_WaitingFor;           // the coroutine this one waits for
-    AsyncOperation* m_AsyncOperation;        // the operation this one waits for, with a reference
+    void* m_Awaited;                         // what this one waits for, with a reference; or null
+    const CoroutineAwaitedKind* m_AwaitedKind;
     ListNode<CoroutineRecord> m_Node;        // in the behaviour's coroutine list
 
     CoroutineRecord();
@@ -54,9 +80,18 @@ void FreeCoroutineForScript(CoroutineRecord* record);
 // Stopping: cancels the behaviour's queued continuations, request polls and keyboard polls
 // (their cleanups drop their references).
 void CancelCoroutineWaits(Object* behaviour);
-// Stopping a record that waits for an operation: the wait is removed and its reference dropped
-// (the record may be freed).
-void StopWaitingForAsyncOperation(CoroutineRecord* record);
+// A wait that holds an awaited object: the record keeps its reference until the object lets the
+// record go on (TakeAwaited) or the record finishes or stops.
+void SetAwaited(CoroutineRecord& record, void* awaited, const CoroutineAwaitedKind& kind);
+// The awaited object is done: the record lets go of it. Null when it held none.
+void ReleaseAwaited(CoroutineRecord& record);
+// Stopping a record that waits for an awaited object: the wait is removed and its reference
+// dropped (the record may be freed).
+void StopWaitingForAwaited(CoroutineRecord* record);
+// The queued continuation (from the next frame on, after Update), holding a reference of the record.
+void QueueCoroutineNextFrame(CoroutineRecord& record);
+// The cleanup a wait hands to its queue: drops the reference the wait held (user data: the record).
+void CoroutineWaitCleanup(void* record);
 
 // Whether the on-screen keyboard is open; its subsystem installs the query. Without it a yielded
 // keyboard waits a frame like any other object. A keyboard object (like a download request, which

@@ -6,6 +6,7 @@
 #include "Runtime/Mono/InternalCallRegistry.h"
 #include "Runtime/Mono/ScriptingHostTestSupport.h"
 #include "Runtime/Mono/ScriptingImages.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <mono/metadata/attrdefs.h>
@@ -117,7 +118,7 @@ TEST(InternalCallCoverage, ReportsEveryKindOfFault)
 {
     ASSERT_NE(GetHostTestImage(), nullptr);
     std::string error;
-    MonoImage* fixture = OpenScriptAssembly(ORVIK_TEST_MANAGED_DIR "/coverage/OrvikCoverageFixture.dll", error);
+    MonoImage* fixture = OpenScriptAssembly(std::string(ORVIK_TEST_MANAGED_DIR) + "/coverage/OrvikCoverageFixture.dll", error);
     ASSERT_NE(fixture, nullptr) << error;
 
     const void* const function = reinterpret_cast<const void*>(&Unused);

@@ -1,6 +1,6 @@
 // The registration tables of the engine's internal calls: the native functions that managed
 // code reaches by name ("Namespace.Class::Method"). Each binding unit defines one table with
-// ORVIK_INTERNAL_CALL entries; InternalCallRegistry.cpp lists every table in one place, and
+// ORVIK_INTERNAL_CALL entries; Runtime/Export/BindingTables.cpp lists every table in one place, and
 // RegisterKeptInternalCalls hands them all to the runtime at start-up. Main thread, after the
 // root domain exists.
 #pragma once
@@ -20,6 +20,9 @@ struct InternalCallTable
 {
     const InternalCallEntry* entries;
     size_t count;
+    // Run once the entries are registered: what else the managed class needs of the engine
+    // (a coroutine yield handler, a release queue drained by the frame). May be null.
+    void (*install)() = nullptr;
 };
 
 // One entry from (namespace, class, method): the registered name and the native function
@@ -51,11 +54,19 @@ struct InternalCallTable
         entries, sizeof(entries) / sizeof(entries[0])                                                                  \
     }
 
-// Registers every entry of one table with the runtime.
+// A table whose class also installs hooks of its own when it is registered.
+#define ORVIK_INTERNAL_CALL_TABLE_INSTALLING(entries, install)                                                         \
+    InternalCallTable                                                                                                  \
+    {                                                                                                                  \
+        entries, sizeof(entries) / sizeof(entries[0]), install                                                         \
+    }
+
+// Registers every entry of one table with the runtime, then runs its install hook.
 void RegisterInternalCallTable(const InternalCallTable& table);
 
 // Registers every table of the kept-call list.
 void RegisterKeptInternalCalls();
 
-// The kept-call list in registration order; *count receives the number of tables.
+// The kept-call list in registration order; *count receives the number of tables. The list of
+// every binding table lives with the bindings (Runtime/Export/BindingTables.cpp).
 const InternalCallTable* const* GetKeptInternalCallTables(size_t* count);

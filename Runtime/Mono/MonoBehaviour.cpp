@@ -529,8 +529,8 @@ void MonoBehaviour::StopAllCoroutines()
             record->m_WaitingFor = nullptr;
             ReleaseCoroutineReference(record);
         }
-        else if (record->m_AsyncOperation != nullptr)
-            StopWaitingForAsyncOperation(record);
+        else if (record->m_Awaited != nullptr)
+            StopWaitingForAwaited(record);
     }
 }
 

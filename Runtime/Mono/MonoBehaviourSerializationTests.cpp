@@ -26,6 +26,7 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "tests/ConsoleCapture.h"
 #include "tests/fuzz/ScriptFieldFuzzClasses.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <mono/metadata/appdomain.h>
@@ -62,7 +63,7 @@ void* LoadOnLoadingThread(void* userData)
 }
 
 const char* const kNamespace = "SerializeFixture";
-const char* const kGoldenPath = ORVIK_SOURCE_DIR "/tests/managed/serialize/AllKindsTypeTree.txt";
+const std::string kGoldenPath = std::string(ORVIK_SOURCE_DIR) + "/tests/managed/serialize/AllKindsTypeTree.txt";
 
 void PrintTree(const TypeTree& node, int depth, std::ostringstream& out)
 {
@@ -552,7 +553,7 @@ TEST_F(ScriptFieldSerializationTest, LevelReadOnTheLoadingThreadResolvesItsOwnAn
 // behaviour of that class (values only: instance IDs would change from run to run).
 TEST_F(ScriptFieldSerializationTest, TheFuzzSeedHoldsTheFieldsOfEveryFuzzedClass)
 {
-    const std::string path = ORVIK_SOURCE_DIR "/tests/fuzz/corpus/serializedfile/script-fields";
+    const std::string path = std::string(ORVIK_SOURCE_DIR) + "/tests/fuzz/corpus/serializedfile/script-fields";
     const size_t engineFields = Write(Fresh()).size();
     SerializedFileWriter writer;
     int pathID = 1;

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Utilities/File.h"
+#include "tests/TestPaths.h"
 
 inline MonoManager& GetBenchScriptManager()
 {

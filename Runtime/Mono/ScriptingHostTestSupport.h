@@ -5,6 +5,7 @@
 
 #include "Runtime/Mono/MonoManager.h"
 #include "tests/managed/EngineScriptingHost.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <mono/metadata/appdomain.h>
@@ -37,7 +38,7 @@ inline MonoImage* GetHostTestImage()
     static MonoImage* s_Image = []() -> MonoImage*
     {
         std::string error;
-        MonoImage* image = OpenScriptAssembly(ORVIK_TEST_MANAGED_DIR "/host/OrvikHostTests.dll", error);
+        MonoImage* image = OpenScriptAssembly(std::string(ORVIK_TEST_MANAGED_DIR) + "/host/OrvikHostTests.dll", error);
         EXPECT_NE(image, nullptr) << error;
         return image;
     }();

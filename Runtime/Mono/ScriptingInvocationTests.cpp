@@ -6,6 +6,7 @@
 #include "Runtime/Mono/ScriptingMarshalling.h"
 #include "tests/ConsoleCapture.h"
 #include "tests/LogCapture.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <mono/metadata/appdomain.h>
@@ -18,7 +19,7 @@
 
 namespace
 {
-const char* const kFixtureSource = ORVIK_SOURCE_DIR "/tests/managed/host/HostFixture.cs";
+const std::string kFixtureSource = std::string(ORVIK_SOURCE_DIR) + "/tests/managed/host/HostFixture.cs";
 
 MonoClass* TargetClass()
 {

@@ -2,13 +2,11 @@
 // (any loading thread; read-only).
 #include "Runtime/Mono/ScriptingRuntime.h"
 
-#include "Runtime/Misc/AsyncOperation.h"
-#include "Runtime/Misc/WWW.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
-#include "Runtime/Mono/CoroutineRecord.h"
 #include "Runtime/Mono/InternalCallRegistry.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScriptingGCHandles.h"
+#include "Runtime/Threads/MainThreadReleases.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <mono/jit/jit.h>
@@ -198,9 +196,7 @@ void CleanupScriptingRuntime()
     RunPendingFinalizers();
     // Records and operations that finalized handles gave up are freed while the runtime still
     // runs.
-    DrainCoroutineReleaseQueue();
-    AsyncOperation::DrainMainThreadReleases();
-    WWW::DrainMainThreadReleases();
+    DrainMainThreadReleases();
     // Objects that outlive the runtime forget their wrappers without calling into it.
     SetScriptingGCHandles(nullptr);
     SetUnusedAssetCollectionHooks(UnusedAssetCollectionHooks());

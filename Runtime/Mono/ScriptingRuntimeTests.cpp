@@ -6,6 +6,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "tests/LogCapture.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <mono/jit/jit.h>
@@ -23,8 +24,8 @@
 
 namespace
 {
-const std::string kFirstDir = ORVIK_TEST_MANAGED_DIR "/first";
-const std::string kSecondDir = ORVIK_TEST_MANAGED_DIR "/second";
+const std::string kFirstDir = std::string(ORVIK_TEST_MANAGED_DIR) + "/first";
+const std::string kSecondDir = std::string(ORVIK_TEST_MANAGED_DIR) + "/second";
 
 std::vector<std::string> s_ConsoleLines;
 bool s_StartupResult = false;

@@ -4,6 +4,7 @@
 #include "Runtime/Serialize/OrvikWebStream.h"
 #include "tests/Deadline.h"
 #include "tests/LogCapture.h"
+#include "tests/TestPaths.h"
 
 #include <lzma/LzmaDec.h>
 

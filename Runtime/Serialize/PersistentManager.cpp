@@ -414,14 +414,14 @@ void PersistentManager::RemoveQueued(ActivationQueue::iterator entry)
     m_ActivationQueue.erase(entry);
 }
 
-bool PersistentManager::EnterObjectTableNoLock(Object* object)
+bool PersistentManager::EnterObjectTableNoLock(Object* object, BulkObjectDeletion& deletion)
 {
     if (LookupObjectByInstanceIdNoLock(object->GetInstanceID()) == nullptr && InsertInstanceIdNoLock(object))
         return true;
     // Every path that queues an ID first makes sure the table does not hold it.
     AssertString("Integrating an object whose instance ID " + std::to_string(object->GetInstanceID()) +
                  " is already in use");
-    DeleteObjectWithAllocator(object);
+    deletion.Delete(object);
     return false;
 }
 
@@ -431,9 +431,9 @@ Object* PersistentManager::TakeForIntegration(ActivationQueue::iterator entry)
     RemoveQueued(entry);
     if (object)
     {
-        LockInstanceIdMap();
-        const bool entered = EnterObjectTableNoLock(object);
-        UnlockInstanceIdMap();
+        BulkObjectDeletion deletion;
+        const bool entered = EnterObjectTableNoLock(object, deletion);
+        deletion.Finish();
         if (entered)
             return object;
     }
@@ -977,15 +977,15 @@ void PersistentManager::IntegrateAllThreadedObjects()
     const int count = static_cast<int>(m_ActivationQueue.size());
     AwakeFromLoadQueue awakeQueue;
     awakeQueue.Reserve(count);
-    LockInstanceIdMap();
+    BulkObjectDeletion deletion;
     for (ThreadedLoadEntry& entry : m_ActivationQueue)
     {
-        if (entry.m_Object && EnterObjectTableNoLock(entry.m_Object))
+        if (entry.m_Object && EnterObjectTableNoLock(entry.m_Object, deletion))
             awakeQueue.Add(*entry.m_Object);
     }
     m_ActivationQueue.clear();
     m_QueuedByInstanceID.clear();
-    UnlockInstanceIdMap();
+    deletion.Finish();
     // All repairs before any object wakes: one object's after-load step may walk others.
     awakeQueue.CheckConsistency();
     awakeQueue.AwakeFromLoad(kAfterLoadIntegrated);

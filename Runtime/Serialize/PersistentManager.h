@@ -47,6 +47,7 @@
 #include <utility>
 #include <vector>
 
+class BulkObjectDeletion;
 class Object;
 class SerializedFile;
 
@@ -312,9 +313,9 @@ private:
     // `count` queued objects are integrated or dropped; wakes WaitForThreadedIntegration when no
     // object is left unfinished.
     void EndIntegrations(int count);
-    // Enters the object in the table under its lock; false (the object deleted, an assertion
-    // logged) when another object already holds its ID.
-    static bool EnterObjectTableNoLock(Object* object);
+    // Enters the object in the table (the caller's deletion holds its lock); false (the object
+    // handed to the deletion, an assertion logged) when another object already holds its ID.
+    static bool EnterObjectTableNoLock(Object* object, BulkObjectDeletion& deletion);
 
     bool IsValidStreamIndex(int streamIndex) const;
     // Paths read from files stay in the data folder (the base directory, else the working

@@ -10,6 +10,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "tests/LogCapture.h"
+#include "tests/TestPaths.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -125,9 +126,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> MakeSeedFiles()
 
 std::string SeedFolder()
 {
-    // This file lives at Runtime/Serialize/ below the repository root.
-    std::string root = ParentPath(ParentPath(ParentPath(__FILE__)));
-    return JoinPath(root, "tests/fuzz/corpus/serializedfile");
+    // __FILE__ names the checkout as ".": the build gives tests its path.
+    return JoinPath(ORVIK_SOURCE_DIR, "tests/fuzz/corpus/serializedfile");
 }
 
 class SerializedFileWriterTest : public testing::Test

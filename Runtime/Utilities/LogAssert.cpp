@@ -288,12 +288,18 @@ std::string StripSourcePath(const char* file)
 {
     if (file == nullptr)
         return std::string();
-    // The engine's own folder: the last "Runtime/" that starts a path component.
+    static const char* const kSourceRoots[] = {"Runtime/", "PlatformDependent/", "app/", "tools/", "External/"};
     const char* start = file;
-    for (const char* p = std::strstr(file, "/Runtime/"); p != nullptr; p = std::strstr(p + 1, "/Runtime/"))
-        start = p + 1;
-    for (const char* p = std::strstr(start, "/External/"); p != nullptr; p = std::strstr(p + 1, "/External/"))
-        start = p + 1;
+    for (const char* component = file; *component != '\0';)
+    {
+        for (const char* root : kSourceRoots)
+            if (std::strncmp(component, root, std::strlen(root)) == 0)
+                start = component;
+        const char* slash = std::strchr(component, '/');
+        if (slash == nullptr)
+            break;
+        component = slash + 1;
+    }
     const char* lastSlash = std::strrchr(start, '/');
     const char* dot = std::strrchr(lastSlash != nullptr ? lastSlash : start, '.');
     return dot != nullptr ? std::string(start, dot) : std::string(start);

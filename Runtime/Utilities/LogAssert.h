@@ -70,8 +70,11 @@ typedef void (*ConsoleSink)(const char* text, int level);
 void SetConsoleSink(ConsoleSink sink); // null restores standard output
 ConsoleSink GetConsoleSink();
 
-// "/abs/path/Runtime/Utilities/File.cpp" -> "Runtime/Utilities/File"; any other path keeps
-// its text without extension.
+// The source as console lines name it: the path from the repository root without extension,
+// however the compiler spelled it ("/abs/Runtime/Utilities/File.cpp", "../app/Shell.cpp" and
+// "./PlatformDependent/Linux/GLView.cpp" give "Runtime/Utilities/File", "app/Shell",
+// "PlatformDependent/Linux/GLView"). The root is the last path component that names one of the
+// repository's source folders; any other path keeps its text without extension.
 std::string StripSourcePath(const char* file);
 
 #define ORVIK_LOG_AT(msg, mode, instanceID)                                                                            \

@@ -264,7 +264,7 @@ TEST_F(LogAssertTest, CallbackRunsOffTheMainThreadOnlyWithTheThreadFlag)
     EXPECT_EQ(1u, s_Calls.size());
 }
 
-TEST(LogAssert, StripSourcePathKeepsThePartFromRuntimeWithoutExtension)
+TEST(LogAssert, StripSourcePathKeepsThePathFromTheRepositoryRootWithoutExtension)
 {
     struct Case
     {
@@ -281,6 +281,12 @@ TEST(LogAssert, StripSourcePathKeepsThePartFromRuntimeWithoutExtension)
         {"/src/MyRuntime/File.cpp", "/src/MyRuntime/File"},
         {"/src/v1.2/Runtime/Misc/Makefile", "Runtime/Misc/Makefile"},
         {"/src/v1.2/File", "/src/v1.2/File"},
+        {"../PlatformDependent/Linux/MoviePlayerContext.cpp", "PlatformDependent/Linux/MoviePlayerContext"},
+        {"./app/PlayerShell.cpp", "app/PlayerShell"},
+        {"/w/clone/tools/databuild/DataBuild.cpp", "tools/databuild/DataBuild"},
+        {"../../External/shaderlang/Scanner.cpp", "External/shaderlang/Scanner"},
+        {"/home/app/orvik/Runtime/Misc/Player.cpp", "Runtime/Misc/Player"},
+        {"Runtime/Misc/mapp/File.cpp", "Runtime/Misc/mapp/File"},
         {"", ""},
         {nullptr, ""},
     };

@@ -28,6 +28,7 @@
 #include "Runtime/Serialize/SerializedObjectCreation.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Threads/Thread.h"
+#include "tests/TestPaths.h"
 
 #include <algorithm>
 #include <climits>

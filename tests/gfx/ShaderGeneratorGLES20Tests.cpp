@@ -9,6 +9,7 @@
 #include "tests/ConsoleCapture.h"
 #include "tests/gfx/FixedFunctionTestKeys.h"
 #include "tests/gfx/GfxTestSupport.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -24,6 +24,7 @@
 #include "tests/managed/EngineScriptingHost.h"
 #include "tests/managed/ManagedTestRunner.h"
 #include "tests/PackedStreamDownload.h"
+#include "tests/TestPaths.h"
 
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/loader.h>

@@ -3,6 +3,7 @@
 // committed table (tests/player/device/). The location warnings and the unknown-generation line
 // go through the engine's console and are counted apart from the script's lines.
 #include "tests/player/PlayerProcessSupport.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 
 namespace
 {
-const char* const kDeviceFolder = ORVIK_SOURCE_DIR "/tests/player/device";
+const std::string kDeviceFolder = std::string(ORVIK_SOURCE_DIR) + "/tests/player/device";
 
 std::string ReadText(const std::string& path)
 {

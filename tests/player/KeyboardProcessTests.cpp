@@ -2,6 +2,7 @@
 // input file types into it and presses Done, the script's coroutine waits for the keyboard by
 // yielding it, then a movie beside the Data folder pauses the player for its length.
 #include "tests/player/PlayerProcessSupport.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 

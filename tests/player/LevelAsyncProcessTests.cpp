@@ -3,6 +3,7 @@
 // from a coroutine, waits for the operation and quits a frame after it was resumed; level 1's
 // behaviour prints the loaded level when it wakes and starts.
 #include "tests/player/PlayerProcessSupport.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "tests/player/PlayerProcessSupport.h"
 
 #include "tests/Deadline.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // build's Data folder, a quit by SIGTERM, the phase trace and the benchmark figures.
 #include "tests/Deadline.h"
 #include "tests/player/PlayerProcessSupport.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -231,7 +232,7 @@ TEST(PlayerProcess, TheEngineAssemblyLoadsWithEveryLoggedCommonClass)
     const RunResult result = RunPlayer({"--headless", "--data", ORVIK_DATA_DIR, "--frames", "1"});
     EXPECT_EQ(0, result.exitStatus) << result.output;
     EXPECT_FALSE(Contains(result.output, "WARNING")) << result.output;
-    EXPECT_TRUE(Contains(result.output, "Platform assembly: " ORVIK_DATA_DIR "/Managed/OrvikEngine.dll (this "
+    EXPECT_TRUE(Contains(result.output, "Platform assembly: " + std::string(ORVIK_DATA_DIR) + "/Managed/OrvikEngine.dll (this "
                                         "message is harmless)\n"))
         << result.output;
     EXPECT_FALSE(Contains(result.output, "Loading script assembly")) << result.output;

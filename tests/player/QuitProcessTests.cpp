@@ -1,6 +1,7 @@
 // A script's quit in any frame of a whole player run, the launch frames included: the process
 // ends with status 0 after that frame, the quit runs once and nothing runs after it.
 #include "tests/player/PlayerProcessSupport.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 

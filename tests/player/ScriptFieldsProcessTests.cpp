@@ -2,6 +2,8 @@
 // by name (tests/player/fields/content) is built, the player prints the fields from Start, dumps
 // of the built files rebuild the same bytes, and an unknown field or a reference of the wrong
 // class refuses the build with one line.
+#include "tests/TestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-const char* const kContent = ORVIK_SOURCE_DIR "/tests/player/fields/content";
+const std::string kContent = std::string(ORVIK_SOURCE_DIR) + "/tests/player/fields/content";
 
 class Scratch
 {

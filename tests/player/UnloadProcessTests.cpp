@@ -3,6 +3,7 @@
 // the level's text asset that nothing refers to, while the one its field holds stays; then it
 // quits (tests/player/unload/content).
 #include "tests/player/PlayerProcessSupport.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,6 @@
 #include "Runtime/GfxDevice/opengles/VertexArraysGLES.h"
 #include "Runtime/GfxDevice/GLESExtensions.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <GLES/gl.h>
@@ -92,7 +91,7 @@ int TextureUnits()
 // The turn of the screen orientation about z, in degrees: +90 for 4, -90 for 3, 180 for 2.
 float GetScreenRotationAngle()
 {
-    switch (GetScreenManager().GetScreenOrientation())
+    switch (GetScreenOrientationForDevice())
     {
     case 4:
         return 90.0f;

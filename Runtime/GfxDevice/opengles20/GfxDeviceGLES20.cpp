@@ -13,7 +13,6 @@
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/GfxDevice/opengles20/VertexAttribsGLES20.h"
-#include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
@@ -275,7 +274,7 @@ void GfxDeviceGLES20::SetProjectionMatrix(const Matrix4x4f& matrix)
     Matrix4x4f rotation;
     // Rendering into textures is never turned; the screen is, to its orientation.
     if (!GetActiveRenderColorSurfaceGLES() &&
-        GetOrientationRotation(GetScreenManager().GetScreenOrientation(), rotation))
+        GetOrientationRotation(GetScreenOrientationForDevice(), rotation))
         MultiplyMatrices4x4(&m_SentProjection, rotation, matrix);
     else
         m_SentProjection = matrix;

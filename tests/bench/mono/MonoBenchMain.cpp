@@ -3,6 +3,7 @@
 // reports how long that took.
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Threads/Thread.h"
+#include "tests/TestPaths.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -18,9 +19,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    const std::string first = ORVIK_TEST_MANAGED_DIR "/first";
-    const std::string second = ORVIK_TEST_MANAGED_DIR "/second";
-    const std::string bench = ORVIK_TEST_MANAGED_DIR "/bench";
+    const std::string first = std::string(ORVIK_TEST_MANAGED_DIR) + "/first";
+    const std::string second = std::string(ORVIK_TEST_MANAGED_DIR) + "/second";
+    const std::string bench = std::string(ORVIK_TEST_MANAGED_DIR) + "/bench";
     if (!InitializeScriptingRuntime({first, second, bench, ORVIK_ENGINE_MANAGED_DIR}, first))
     {
         fprintf(stderr, "   mono intialization failed\n");

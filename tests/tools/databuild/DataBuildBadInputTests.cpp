@@ -1,6 +1,7 @@
 // Bad content: each fault gives one message naming the content file and the object or field,
 // and the Data folder of the last good build stays as it was, also through the command line.
 #include "tests/tools/databuild/DataBuildTestSupport.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 

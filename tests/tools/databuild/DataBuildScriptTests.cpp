@@ -2,6 +2,7 @@
 // script assets and the script manager it writes, text assets from files, and the faults that
 // refuse a build and leave the previous Data folder as it was.
 #include "tests/tools/databuild/DataBuildTestSupport.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "tests/LogCapture.h"
 #include "tools/databuild/DataDump.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 

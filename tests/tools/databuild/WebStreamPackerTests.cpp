@@ -6,6 +6,7 @@
 #include "tests/tools/databuild/DataBuildTestSupport.h"
 #include "tools/databuild/DataBuild.h"
 #include "tools/databuild/WebStreamPacker.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 

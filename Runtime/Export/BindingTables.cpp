@@ -1,0 +1,89 @@
+// The one list of the engine's internal-call tables, beside the bindings it names; the scripting
+// host registers it at runtime start-up (RegisterKeptInternalCalls). Main thread.
+#include "Runtime/Mono/InternalCallRegistry.h"
+
+#include "Runtime/Export/AnimationCurveBindings.h"
+#include "Runtime/Export/ApplicationBindings.h"
+#include "Runtime/Export/AssetBundleBindings.h"
+#include "Runtime/Export/AsyncOperationBindings.h"
+#include "Runtime/Export/BehaviourBindings.h"
+#include "Runtime/Export/BoundsBindings.h"
+#include "Runtime/Export/CachingBindings.h"
+#include "Runtime/Export/ComponentBindings.h"
+#include "Runtime/Export/CoroutineBindings.h"
+#include "Runtime/Export/DebugBindings.h"
+#include "Runtime/Export/GameObjectBindings.h"
+#include "Runtime/Export/InputBindings.h"
+#include "Runtime/Export/LayerMaskBindings.h"
+#include "Runtime/Export/MathfBindings.h"
+#include "Runtime/Export/Matrix4x4Bindings.h"
+#include "Runtime/Export/MonoBehaviourBindings.h"
+#include "Runtime/Export/ObjectBindings.h"
+#include "Runtime/Export/OrvikLogWriterBindings.h"
+#include "Runtime/Export/PlayerPrefsBindings.h"
+#include "Runtime/Export/ProfilerBindings.h"
+#include "Runtime/Export/QuaternionBindings.h"
+#include "Runtime/Export/RandomBindings.h"
+#include "Runtime/Export/ReproductionBindings.h"
+#include "Runtime/Export/ResourcesBindings.h"
+#include "Runtime/Export/ScriptableObjectBindings.h"
+#include "Runtime/Export/SystemInfoBindings.h"
+#include "Runtime/Export/TextAssetBindings.h"
+#include "Runtime/Export/TimeBindings.h"
+#include "Runtime/Export/TransformBindings.h"
+#include "Runtime/Export/Vector3Bindings.h"
+#include "Runtime/Export/WWWBindings.h"
+#include "Runtime/Export/iPhoneInputBindings.h"
+#include "Runtime/Export/iPhoneKeyboardBindings.h"
+#include "Runtime/Export/iPhoneSettingsBindings.h"
+#include "Runtime/Export/iPhoneUtilsBindings.h"
+
+// Every binding unit's table, in registration order. A new unit declares its table in its
+// header and adds one line here; the trailing null keeps the list valid while it is empty.
+static const InternalCallTable* const kKeptInternalCallTables[] = {
+    &kObjectBindings,
+    &kMathfBindings,
+    &kBoundsBindings,
+    &kMatrix4x4Bindings,
+    &kQuaternionBindings,
+    &kVector3Bindings,
+    &kTimeBindings,
+    &kBehaviourBindings,
+    &kMonoBehaviourBindings,
+    &kTextAssetBindings,
+    &kCoroutineBindings,
+    &kAnimationCurveBindings,
+    &kGameObjectBindings,
+    &kComponentBindings,
+    &kTransformBindings,
+    &kScriptableObjectBindings,
+    &kAsyncOperationBindings,
+    &kResourcesBindings,
+    &kAssetBundleBindings,
+    &kRandomBindings,
+    &kDebugBindings,
+    &kOrvikLogWriterBindings,
+    &kApplicationBindings,
+    &kReproductionBindings,
+    &kInputBindings,
+    &kLayerMaskBindings,
+    &kPlayerPrefsBindings,
+    &kSystemInfoBindings,
+    &kProfilerBindings,
+    &kCachingBindings,
+    &kiPhoneInputBindings,
+    &kiPhoneSettingsBindings,
+    &kiPhoneKeyboardBindings,
+    &kiPhoneUtilsBindings,
+    &kWWWBindings,
+    nullptr,
+};
+
+static const size_t kKeptInternalCallTableCount =
+    sizeof(kKeptInternalCallTables) / sizeof(kKeptInternalCallTables[0]) - 1;
+
+const InternalCallTable* const* GetKeptInternalCallTables(size_t* count)
+{
+    *count = kKeptInternalCallTableCount;
+    return kKeptInternalCallTables;
+}

@@ -1,0 +1,185 @@
+// The include direction of the engine, the tools and the shell: every #include "..." of their
+// sources is checked against one table of layers, bottom first. A file may include files of its
+// own layer and of the layers below. A node is a folder, or a single file where a folder is not
+// one layer (the player and its level loading stand above the scripting host, the rest of Misc
+// below it). Tests and benchmarks (*Tests.cpp, *Benchmarks.cpp, *TestSupport.h, *BenchSupport.h)
+// are built into the test binaries and may include whatever they test.
+#include "tests/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Bottom first. Within a layer the nodes may include each other.
+const std::vector<std::vector<std::string>> kIncludeLayers = {
+    // The bottom: utilities, threads and math.
+    {"Runtime/Utilities", "Runtime/Threads", "Runtime/Math"},
+    // The object model and its transfer protocol (every class's transfer is in its .cpp).
+    {"Runtime/BaseClasses", "Runtime/Serialize"},
+    // Subsystems on the object model.
+    {"Runtime/GameCode", "Runtime/Animation", "Runtime/Audio", "Runtime/Dynamics", "Runtime/Network",
+     "Runtime/Camera"},
+    // Graphics: the devices, their shaders and the textures they upload.
+    {"Runtime/Graphics", "Runtime/GfxDevice", "Runtime/GfxDevice/opengles", "Runtime/GfxDevice/opengles20",
+     "Runtime/Shaders"},
+    // The rest of Misc: managers, operations, downloads, bundles, the screen.
+    {"Runtime/Misc"},
+    {"Runtime/Input"},
+    // The scripting host.
+    {"Runtime/Mono"},
+    // The player over the scripting host: game objects with scripts, the frame, level loading.
+    {"Runtime/Misc/GameObjectUtility", "Runtime/Misc/PlayerLoop", "Runtime/Misc/SaveAndLoadHelper",
+     "Runtime/Misc/Player"},
+    // The bindings of the managed API.
+    {"Runtime/Export"},
+    // The platform layer, then the shell and the tools.
+    {"PlatformDependent/Linux"},
+    {"app", "tools/databuild"},
+};
+
+// Single files that are nodes of their own, without extension.
+const std::set<std::string> kFileNodes = {"Runtime/Misc/GameObjectUtility", "Runtime/Misc/PlayerLoop",
+                                          "Runtime/Misc/SaveAndLoadHelper", "Runtime/Misc/Player"};
+
+// Includes against the table that are still to be undone: the lower Misc files that reach the
+// player or the scripting host, and the scripting host's use of the game-object utilities. The
+// test fails when one of them is undone without leaving this list, as when a new one appears.
+const std::set<std::string> kStillToUndo = {
+    "Runtime/Misc/Application.cpp -> Runtime/Misc/Player.h",
+    "Runtime/Misc/AssetBundleUtility.cpp -> Runtime/Misc/Player.h",
+    "Runtime/Misc/NativeMessageQueue.cpp -> Runtime/Mono/MonoExportUtility.h",
+    "Runtime/Misc/PreloadLevelOperation.cpp -> Runtime/Misc/Player.h",
+    "Runtime/Misc/PreloadLevelOperation.cpp -> Runtime/Misc/SaveAndLoadHelper.h",
+    "Runtime/Misc/PreloadManager.cpp -> Runtime/Mono/ScriptingThread.h",
+    "Runtime/Mono/MonoExportUtility.cpp -> Runtime/Misc/GameObjectUtility.h",
+};
+
+const char* const kCheckedFolders[] = {"Runtime", "PlatformDependent", "app", "tools"};
+
+std::string NodeOf(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    const std::string stem = dot == std::string::npos ? path : path.substr(0, dot);
+    if (kFileNodes.count(stem) != 0)
+        return stem;
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// Layer index of a node; -1 when the table has no row for it.
+int LayerOf(const std::string& node)
+{
+    for (size_t i = 0; i < kIncludeLayers.size(); ++i)
+    {
+        if (std::find(kIncludeLayers[i].begin(), kIncludeLayers[i].end(), node) != kIncludeLayers[i].end())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Empty when the file (a path from the repository root) may include the header (as written in
+// the include); otherwise why not.
+std::string CheckInclude(const std::string& file, const std::string& included)
+{
+    // A name without a folder is beside the including file.
+    const std::string target = included.find('/') == std::string::npos ? NodeOf(file) + "/" + included : included;
+    const std::string from = NodeOf(file);
+    const std::string to = NodeOf(target);
+    if (from == to)
+        return std::string();
+    const int fromLayer = LayerOf(from);
+    const int toLayer = LayerOf(to);
+    if (fromLayer < 0)
+        return from + " has no row in the layer table";
+    if (toLayer < 0)
+        return to + " has no row in the layer table";
+    if (toLayer > fromLayer)
+        return to + " is above " + from;
+    return std::string();
+}
+
+bool IsTestCode(const std::string& name)
+{
+    static const std::regex kTestFile(".*(Tests|Benchmarks)\\.cpp|.*(TestSupport|BenchSupport)\\.h");
+    return std::regex_match(name, kTestFile);
+}
+
+// "file -> include" of every include the table refuses, with why.
+std::map<std::string, std::string> RefusedIncludes(const std::filesystem::path& root)
+{
+    static const std::regex kInclude("^\\s*#\\s*include\\s*\"([^\"]+)\".*");
+    std::map<std::string, std::string> refused;
+    for (const char* folder : kCheckedFolders)
+    {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder))
+        {
+            const std::string extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h") ||
+                IsTestCode(entry.path().filename().string()))
+                continue;
+            const std::string file = entry.path().lexically_relative(root).generic_string();
+            std::ifstream in(entry.path());
+            std::string line;
+            std::smatch match;
+            while (std::getline(in, line))
+            {
+                if (!std::regex_match(line, match, kInclude))
+                    continue;
+                const std::string why = CheckInclude(file, match[1].str());
+                if (!why.empty())
+                    refused[file + " -> " + match[1].str()] = why;
+            }
+        }
+    }
+    return refused;
+}
+} // namespace
+
+TEST(IncludeDirection, TheTableRefusesUpwardIncludesAndFoldersWithoutARow)
+{
+    const struct
+    {
+        const char* file;
+        const char* included;
+        bool allowed;
+    } cases[] = {
+        {"Runtime/Mono/CoroutineRecord.cpp", "Runtime/BaseClasses/DelayedCallManager.h", true},
+        {"Runtime/Mono/MonoManager.cpp", "Runtime/Misc/TextAsset.h", true}, // the rest of Misc is below
+        {"Runtime/Mono/CoroutineRecord.cpp", "Runtime/Misc/PlayerLoop.h", false},
+        {"Runtime/Mono/ScriptingRuntime.cpp", "Runtime/Misc/Player.h", false},
+        {"Runtime/Mono/InternalCallRegistry.cpp", "Runtime/Export/WWWBindings.h", false},
+        {"Runtime/Misc/AsyncOperation.cpp", "Runtime/Mono/CoroutineRecord.h", false},
+        {"Runtime/Misc/PlayerLoop.cpp", "Runtime/Mono/CoroutineRecord.h", true},
+        {"Runtime/GfxDevice/opengles/GfxDeviceGLES.cpp", "Runtime/Misc/ScreenManager.h", false},
+        {"Runtime/BaseClasses/GameObject.cpp", "Runtime/Serialize/TransferFunctions.h", true},
+        {"Runtime/Utilities/File.cpp", "Runtime/BaseClasses/BaseObject.h", false},
+        {"Runtime/Utilities/File.cpp", "Helper.h", true},
+        {"Runtime/Fresh/Thing.cpp", "Runtime/Utilities/File.h", false},
+        {"app/PlayerGlue.cpp", "Runtime/Misc/Player.h", true},
+        {"tools/databuild/DataBuild.cpp", "Runtime/Mono/MonoScript.h", true},
+        {"Runtime/Export/WWWBindings.cpp", "PlatformDependent/Linux/CurlWWW.h", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.allowed, CheckInclude(c.file, c.included).empty()) << c.file << " -> " << c.included;
+}
+
+TEST(IncludeDirection, EveryIncludeOfTheEngineToolsAndShellFollowsTheLayerTable)
+{
+    const std::map<std::string, std::string> refused = RefusedIncludes(ORVIK_SOURCE_DIR);
+    for (const auto& include : refused)
+    {
+        if (kStillToUndo.count(include.first) == 0)
+            ADD_FAILURE() << include.first << ": " << include.second;
+    }
+    for (const std::string& listed : kStillToUndo)
+        EXPECT_EQ(1u, refused.count(listed)) << listed << " is undone: take it off the list";
+}
