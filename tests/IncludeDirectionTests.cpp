@@ -21,7 +21,9 @@ namespace
 {
 // Bottom first. Within a layer the nodes may include each other.
 const std::vector<std::vector<std::string>> kIncludeLayers = {
-    // The bottom: utilities, threads and math.
+    // Our kits for what the platform lacks: they include nothing of the engine.
+    {"External/blitter"},
+    // Utilities, threads and math.
     {"Runtime/Utilities", "Runtime/Threads", "Runtime/Math"},
     // The object model and its transfer protocol (every class's transfer is in its .cpp).
     {"Runtime/BaseClasses", "Runtime/Serialize"},
@@ -63,7 +65,7 @@ const std::set<std::string> kStillToUndo = {
     "Runtime/Mono/MonoExportUtility.cpp -> Runtime/Misc/GameObjectUtility.h",
 };
 
-const char* const kCheckedFolders[] = {"Runtime", "PlatformDependent", "app", "tools"};
+const char* const kCheckedFolders[] = {"Runtime", "External", "PlatformDependent", "app", "tools"};
 
 std::string NodeOf(const std::string& path)
 {
