@@ -47,5 +47,6 @@ run_shuffled() {
 echo "== shuffled in one process (seed $seed): build"
 run_shuffled build env
 echo "== shuffled in one process (seed $seed): build-asan"
-run_shuffled build-asan env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+run_shuffled build-asan env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions="$PWD/tests/third-party-lsan.supp"
 exit $status
