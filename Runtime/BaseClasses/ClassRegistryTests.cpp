@@ -212,6 +212,7 @@ void InitializeSecond()
 
 TEST_F(ClassRegistryTest, DuplicateRegistrationLogsOnceAndKeepsTheLaterCallbacks)
 {
+    s_InitializeCalls[0] = s_InitializeCalls[1] = 0; // from an earlier run in this process
     LogCapture log;
     const int unusedID = 199;
     RegisterClassCallbacks(unusedID, nullptr, &InitializeFirst, nullptr);

@@ -82,3 +82,25 @@ private:
         return object;
     }
 };
+
+// The IDs in the object table now; with DestroyObjectsNotIn, a fixture destroys whatever its test
+// left (objects a load pulled in through references included), components before game objects.
+inline std::set<int> InstanceIDsInTable()
+{
+    std::vector<int> ids;
+    Object::FindInstanceIdsOfClass(kClassIDObject, &ids);
+    return std::set<int>(ids.begin(), ids.end());
+}
+
+inline void DestroyObjectsNotIn(const std::set<int>& kept)
+{
+    for (bool gameObjects : {false, true})
+    {
+        for (int id : InstanceIDsInTable())
+        {
+            Object* object = kept.count(id) ? nullptr : LookupObjectByInstanceId(id);
+            if (object != nullptr && (object->GetInstanceClassID() == kClassIDGameObject) == gameObjects)
+                DestroyObjectLocked(object);
+        }
+    }
+}

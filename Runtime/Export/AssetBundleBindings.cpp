@@ -39,6 +39,7 @@ MonoObject* NewAssetBundleRequest(AsyncOperation* operation, ScriptingObject* bu
         return nullptr;
     }
     std::memcpy(reinterpret_cast<char*>(request) + kScriptingObjectHeaderSize, &operation, sizeof(operation));
+    AsyncOperation::AddScriptingReference(operation);
     mono_field_set_value(request, bundleField, bundle);
     mono_field_set_value(request, pathField, name);
     mono_field_set_value(request, typeField, type);

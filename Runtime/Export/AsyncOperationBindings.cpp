@@ -1,7 +1,7 @@
 // The internal calls of OrvikEngine.AsyncOperation, sorted by method name. The handle keeps the
 // native operation's address in its first field and owns one reference, which its finalizer
 // gives back through InternalDestroy; that runs on the finalizer thread, so it only queues the
-// release for the main thread. A handle without an operation (never made by the engine) reads
+// release for the main thread. Shut-down releases the references of handles never finalized. A handle without an operation (never made by the engine) reads
 // as a finished operation.
 #include "Runtime/Export/AsyncOperationBindings.h"
 
@@ -29,6 +29,7 @@ ScriptingObject* NewScriptingAsyncOperation(AsyncOperation* operation)
         return nullptr;
     }
     std::memcpy(reinterpret_cast<char*>(handle) + kScriptingObjectHeaderSize, &operation, sizeof(operation));
+    AsyncOperation::AddScriptingReference(operation);
     return reinterpret_cast<ScriptingObject*>(handle);
 }
 
@@ -126,6 +127,7 @@ void InstallAsyncOperationHooks()
     RegisterCoroutineYieldHandler(
         {[] { return GetCommonScriptingClasses().m_AsyncOperation; }, &WaitForAsyncOperation, nullptr});
     RegisterMainThreadReleaseDrain(&AsyncOperation::DrainMainThreadReleases);
+    RegisterShutDownRelease(&AsyncOperation::ReleaseScriptingReferences);
 }
 } // namespace
 

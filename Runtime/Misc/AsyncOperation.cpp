@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -19,6 +20,14 @@ std::vector<AsyncOperation*>& ReleaseQueue()
 {
     static std::vector<AsyncOperation*>* s_Queue = new std::vector<AsyncOperation*>();
     return *s_Queue;
+}
+
+// References owned by managed handles, by operation (guarded by the queue's mutex). An
+// operation is listed only while one of its references is, so its address is not reused.
+std::unordered_map<AsyncOperation*, int>& ScriptingReferences()
+{
+    static std::unordered_map<AsyncOperation*, int>* s_References = new std::unordered_map<AsyncOperation*, int>();
+    return *s_References;
 }
 } // namespace
 
@@ -98,11 +107,25 @@ void AsyncOperation::CleanupCoroutine()
         cleanup(data);
 }
 
+void AsyncOperation::AddScriptingReference(AsyncOperation* operation)
+{
+    if (operation == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(ReleaseQueueMutex());
+    ++ScriptingReferences()[operation];
+}
+
 void AsyncOperation::QueueMainThreadRelease(AsyncOperation* operation)
 {
     if (operation == nullptr)
         return;
     std::lock_guard<std::mutex> lock(ReleaseQueueMutex());
+    // Not listed: shut-down has released it already.
+    std::unordered_map<AsyncOperation*, int>::iterator found = ScriptingReferences().find(operation);
+    if (found == ScriptingReferences().end())
+        return;
+    if (--found->second == 0)
+        ScriptingReferences().erase(found);
     ReleaseQueue().push_back(operation);
 }
 
@@ -115,4 +138,19 @@ void AsyncOperation::DrainMainThreadReleases()
     }
     for (AsyncOperation* operation : drained)
         operation->Release();
+}
+
+void AsyncOperation::ReleaseScriptingReferences()
+{
+    DrainMainThreadReleases();
+    std::unordered_map<AsyncOperation*, int> held;
+    {
+        std::lock_guard<std::mutex> lock(ReleaseQueueMutex());
+        held.swap(ScriptingReferences());
+    }
+    for (const std::pair<AsyncOperation* const, int>& entry : held)
+    {
+        for (int i = 0; i < entry.second; ++i)
+            entry.first->Release();
+    }
 }

@@ -5,8 +5,9 @@
 // instance ID, so a behaviour destroyed meanwhile is simply not resumed.
 //
 // Threads: Retain and Release from any thread (each operation's own mutex guards its count).
-// The coroutine wait is set, invoked and cleaned up on the main thread. QueueMainThreadRelease
-// from any thread (the managed handles' finalizers); DrainMainThreadReleases on the main thread.
+// The coroutine wait is set, invoked and cleaned up on the main thread. AddScriptingReference and
+// QueueMainThreadRelease from any thread (the managed handles and their finalizers);
+// DrainMainThreadReleases and ReleaseScriptingReferences on the main thread.
 #pragma once
 
 #include "Runtime/Threads/Mutex.h"
@@ -46,12 +47,18 @@ public:
     // Runs the clean-up without resuming and clears the wait.
     void CleanupCoroutine();
 
-    // A reference given up off the main thread (a finalized managed handle) is released by the
-    // next drain on the main thread, so no operation is deleted, and no wait cleaned up, while
-    // the main thread works with it. The queue is drained each frame and before the runtime
-    // stops.
+    // A managed handle owns one reference, recorded here. Its finalizer gives it up off the main
+    // thread: the release waits for the next drain on the main thread, so no operation is
+    // deleted, and no wait cleaned up, while the main thread works with it. The queue is drained
+    // each frame and before the runtime stops.
+    static void AddScriptingReference(AsyncOperation* operation);
     static void QueueMainThreadRelease(AsyncOperation* operation);
     static void DrainMainThreadReleases();
+    // Shut-down: drains, then releases every reference that handles still own. A handle the
+    // collector never finalized (one a finished coroutine's enumerator still reaches, or one a
+    // stale word on the stack keeps) would otherwise leak its operation. A finalizer that runs
+    // later gives up nothing.
+    static void ReleaseScriptingReferences();
 
 protected:
     virtual ~AsyncOperation();

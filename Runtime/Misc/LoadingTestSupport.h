@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,7 @@ protected:
     {
         RegisterEngineClassesForTests();
         InstallSerializedObjectCreation();
+        m_ObjectsBefore = InstanceIDsInTable();
         char pattern[] = "/tmp/orvik-data-XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(pattern));
         m_Folder = pattern;
@@ -40,6 +42,8 @@ protected:
     }
     void TearDown() override
     {
+        // What the test loaded and kept goes with its files: a later test reuses the IDs.
+        DestroyObjectsNotIn(m_ObjectsBefore);
         m_Manager.reset();
         SerializedFile::SetCreateAndTransferObject(nullptr);
         SetBaseDirectory(m_PreviousBase);
@@ -90,6 +94,7 @@ protected:
         return static_cast<T*>(CreateObjectFromClassId(T::kClassID, 0, nullptr, kCreateObjectDefault));
     }
 
+    std::set<int> m_ObjectsBefore;
     std::string m_Folder;
     std::string m_PreviousBase;
     std::unique_ptr<PathNamePersistentManager> m_Manager;

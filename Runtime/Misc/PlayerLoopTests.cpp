@@ -210,7 +210,8 @@ TEST_F(PlayerLoopTest, NativeMessagesSentUpToLateUpdateGoOutInThatFrame)
 {
     GameObject* gameObject = m_Behaviours.MakeGameObject("Sender", true);
     // Lookups by name go through transforms.
-    Component* transform = AddComponent(*gameObject, kClassIDTransform, nullptr);
+    // The scope destroys it with the other components (an attached transform is not removable).
+    m_Behaviours.m_Components.push_back(AddComponent(*gameObject, kClassIDTransform, nullptr));
     TestBehaviour* late = m_Behaviours.MakeBehaviour(*gameObject, &GetLateBehaviourManager());
     late->m_OnCall = [&](TestBehaviour&, TestBehaviour::Call call)
     {
@@ -234,5 +235,4 @@ TEST_F(PlayerLoopTest, NativeMessagesSentUpToLateUpdateGoOutInThatFrame)
     EXPECT_EQ(console.Take(),
               (std::vector<std::string>{"SendMessage: object Sender does not have receiver for function Receive!\n"}));
     EXPECT_EQ(GetNativeMessageQueue().GetMessageCount(), 0u);
-    DestroyObjectImmediate(transform);
 }

@@ -195,8 +195,10 @@ void CleanupScriptingRuntime()
     mono_gc_collect(mono_gc_max_generation());
     RunPendingFinalizers();
     // Records and operations that finalized handles gave up are freed while the runtime still
-    // runs.
+    // runs; so are operations whose handles the collector keeps (a finished coroutine's
+    // enumerator can still reach one).
     DrainMainThreadReleases();
+    RunShutDownReleases();
     // Objects that outlive the runtime forget their wrappers without calling into it.
     SetScriptingGCHandles(nullptr);
     SetUnusedAssetCollectionHooks(UnusedAssetCollectionHooks());

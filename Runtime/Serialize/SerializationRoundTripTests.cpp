@@ -30,6 +30,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,7 @@ protected:
         RegisterDefaultTagsAndLayers();
         InstallSerializedObjectCreation();
         ResetInstanceIdCountersForTests();
+        m_ObjectsBefore = InstanceIDsInTable();
         char pattern[] = "/tmp/orvik-roundtrip-XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(pattern));
         m_Folder = pattern;
@@ -89,6 +91,8 @@ protected:
             DestroyObjectLocked(m_Objects[i]);
         for (int id : m_LoadedIDs)
             DestroyObjectLocked(LookupObjectByInstanceId(id));
+        // Objects loaded through references: the counters are reset below.
+        DestroyObjectsNotIn(m_ObjectsBefore);
         m_Manager.reset();
         SerializedFile::SetCreateAndTransferObject(nullptr);
         GetMessageHandler() = m_SavedHandler;
@@ -227,6 +231,7 @@ protected:
     LogCapture m_Log;
     std::string m_Folder;
     std::unique_ptr<PathNamePersistentManager> m_Manager;
+    std::set<int> m_ObjectsBefore;
     std::vector<Object*> m_Objects;
     std::map<std::string, std::map<int, Object*>> m_Placed; // path -> path ID -> object
     std::vector<int> m_LoadedIDs;

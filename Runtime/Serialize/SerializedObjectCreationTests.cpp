@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 namespace
@@ -90,7 +91,11 @@ TEST_F(SerializedObjectCreationTest, ObjectsWrittenToAFileReadBackWithEqualField
     Add(writer, *gameObject, 1);
     Add(writer, *behaviour, 2);
     Add(writer, *asset, 3);
-    ASSERT_TRUE(writer.AddObject(4, 183, "\0\0\0\0", 4)); // a class without a factory
+    // A class without a factory; test classes of other files may have taken an unused ID.
+    int noFactory = 183;
+    while (IsClassRegisteredWithFactory(noFactory))
+        ++noFactory;
+    ASSERT_TRUE(writer.AddObject(4, noFactory, "\0\0\0\0", 4));
     ASSERT_TRUE(writer.WriteToFile(m_Path));
 
     // Read back under new instance IDs, as a later run would give them.
@@ -133,7 +138,8 @@ TEST_F(SerializedObjectCreationTest, ObjectsWrittenToAFileReadBackWithEqualField
     EXPECT_TRUE(m_Log.Take().empty()); // no size assertion: every object ended where the table says
 
     EXPECT_EQ(nullptr, Read(file, 4));
-    EXPECT_EQ((std::vector<std::string>{"Could not produce class with ID 183"}), m_Log.Take());
+    EXPECT_EQ((std::vector<std::string>{"Could not produce class with ID " + std::to_string(noFactory)}),
+              m_Log.Take());
 }
 
 TEST_F(SerializedObjectCreationTest, BuiltinResourcesGetAllHideFlags)

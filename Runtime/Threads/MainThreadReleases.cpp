@@ -11,13 +11,34 @@ std::vector<void (*)()>& Drains()
     static std::vector<void (*)()> s_Drains;
     return s_Drains;
 }
+
+std::vector<void (*)()>& ShutDownReleases()
+{
+    static std::vector<void (*)()> s_Releases;
+    return s_Releases;
+}
+
+void RegisterOnce(std::vector<void (*)()>& list, void (*function)())
+{
+    if (function != nullptr && std::find(list.begin(), list.end(), function) == list.end())
+        list.push_back(function);
+}
 } // namespace
 
 void RegisterMainThreadReleaseDrain(void (*drain)())
 {
-    std::vector<void (*)()>& drains = Drains();
-    if (drain != nullptr && std::find(drains.begin(), drains.end(), drain) == drains.end())
-        drains.push_back(drain);
+    RegisterOnce(Drains(), drain);
+}
+
+void RegisterShutDownRelease(void (*release)())
+{
+    RegisterOnce(ShutDownReleases(), release);
+}
+
+void RunShutDownReleases()
+{
+    for (void (*release)() : ShutDownReleases())
+        release();
 }
 
 void DrainMainThreadReleases()

@@ -14,6 +14,8 @@
 #include "tests/gfx/GfxTestSupport.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -50,20 +52,34 @@ TEST_F(GpuProgramTest, ProgramTextsAreClassifiedByPrefixInOrder)
 
 TEST_F(GpuProgramTest, UnusableTextsGiveNoProgramAndAreReportedOnce)
 {
+    // The cache lives as long as the process: texts no earlier run has seen.
+    static int s_Run = 0;
+    const std::string suffix = std::to_string(++s_Run);
+    const std::string unrecognized = "abcdefghijklmnopqrstuvwxyz" + suffix;
     std::vector<GpuProgramError> errors;
-    EXPECT_EQ(nullptr, CreateGpuProgram("abcdefghijklmnopqrstuvwxyz0123", &errors));
-    EXPECT_EQ(nullptr, CreateGpuProgram("abcdefghijklmnopqrstuvwxyz0123", &errors));
+    EXPECT_EQ(nullptr, CreateGpuProgram(unrecognized, &errors));
+    EXPECT_EQ(nullptr, CreateGpuProgram(unrecognized, &errors));
     ASSERT_EQ(1u, errors.size());
     EXPECT_EQ("Unrecognized program string: abcdefghij ...", errors[0].m_Message);
     EXPECT_EQ(-1, errors[0].m_Line);
+
+    // The empty text is reported by whichever request meets it first in the process.
     errors.clear();
+    const int size = GetGpuProgramCacheSize();
     EXPECT_EQ(nullptr, CreateGpuProgram("", &errors));
-    ASSERT_EQ(1u, errors.size());
-    EXPECT_EQ("Empty program string", errors[0].m_Message);
+    EXPECT_EQ(nullptr, CreateGpuProgram("", &errors));
+    if (GetGpuProgramCacheSize() == size)
+        EXPECT_TRUE(errors.empty());
+    else
+    {
+        ASSERT_EQ(1u, errors.size());
+        EXPECT_EQ("Empty program string", errors[0].m_Message);
+    }
 
     ConsoleCapture console;
-    EXPECT_EQ(nullptr, CreateGpuProgram("!!error", nullptr));
-    EXPECT_EQ(nullptr, CreateGpuProgram("!!error", nullptr));
+    const std::string failed = "!!error " + suffix;
+    EXPECT_EQ(nullptr, CreateGpuProgram(failed, nullptr));
+    EXPECT_EQ(nullptr, CreateGpuProgram(failed, nullptr));
     EXPECT_EQ(1, CountContaining(console, "Shader had programs with errors, disabling subshader"));
 }
 

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/PersistentObjectLoader.h"
+#include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Serialize/CacheBase.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedObjectCreation.h"
@@ -192,6 +193,12 @@ public:
 inline void ExpectEngineReadsBackEveryObject(const std::string& path)
 {
     SCOPED_TRACE(path);
+    // A tag manager read registers its tags and layers for the process, and a build writes the
+    // registered ones: the built-in set again afterwards, however the read ends.
+    struct DefaultTagsAfterwards
+    {
+        ~DefaultTagsAfterwards() { RegisterDefaultTagsAndLayers(); }
+    } defaultTagsAfterwards;
     ReaderView view;
     ASSERT_TRUE(view.Read(path));
     FileReferenceLoader loader;

@@ -34,11 +34,8 @@ public class UnloadProbe : MonoBehaviour
         yield return unloading;
         Console.WriteLine("resumed: done " + unloading.isDone + ", kept " + kept.name);
         Console.WriteLine("after: " + LoadedTextAssets());
-        // Let go of the operation: at exit the runtime finalizes what one collection finds, and a
-        // finished coroutine's enumerator is only released by its Coroutine's finalizer.
-        unloading = null;
-        // The enumerator's current value still holds it until the next yield.
-        yield return null;
+        // The finished coroutine's enumerator still holds the operation at exit, which the
+        // collector may never finalize: shut-down releases it (the sanitizer's leak check).
         Application.Quit();
     }
 }
