@@ -60,7 +60,6 @@ const std::set<std::string> kStillToUndo = {
     "Runtime/Misc/NativeMessageQueue.cpp -> Runtime/Mono/MonoExportUtility.h",
     "Runtime/Misc/PreloadLevelOperation.cpp -> Runtime/Misc/Player.h",
     "Runtime/Misc/PreloadLevelOperation.cpp -> Runtime/Misc/SaveAndLoadHelper.h",
-    "Runtime/Misc/PreloadManager.cpp -> Runtime/Mono/ScriptingThread.h",
     "Runtime/Mono/MonoExportUtility.cpp -> Runtime/Misc/GameObjectUtility.h",
 };
 
