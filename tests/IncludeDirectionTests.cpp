@@ -56,8 +56,6 @@ const std::set<std::string> kFileNodes = {"Runtime/Misc/GameObjectUtility", "Run
 // player or the scripting host, and the scripting host's use of the game-object utilities. The
 // test fails when one of them is undone without leaving this list, as when a new one appears.
 const std::set<std::string> kStillToUndo = {
-    "Runtime/Misc/NativeMessageQueue.cpp -> Runtime/Mono/MonoExportUtility.h",
-    "Runtime/Mono/MonoExportUtility.cpp -> Runtime/Misc/GameObjectUtility.h",
 };
 
 const char* const kCheckedFolders[] = {"Runtime", "External", "PlatformDependent", "app", "tools"};
