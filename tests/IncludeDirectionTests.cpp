@@ -52,19 +52,6 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
 const std::set<std::string> kFileNodes = {"Runtime/Misc/GameObjectUtility", "Runtime/Misc/PlayerLoop",
                                           "Runtime/Misc/SaveAndLoadHelper", "Runtime/Misc/Player"};
 
-// Includes against the table that are still to be undone: the lower Misc files that reach the
-// player or the scripting host, and the scripting host's use of the game-object utilities. The
-// test fails when one of them is undone without leaving this list, as when a new one appears.
-const std::set<std::string> kStillToUndo = {
-    "Runtime/Misc/Application.cpp -> Runtime/Misc/Player.h",
-    "Runtime/Misc/AssetBundleUtility.cpp -> Runtime/Misc/Player.h",
-    "Runtime/Misc/NativeMessageQueue.cpp -> Runtime/Mono/MonoExportUtility.h",
-    "Runtime/Misc/PreloadLevelOperation.cpp -> Runtime/Misc/Player.h",
-    "Runtime/Misc/PreloadLevelOperation.cpp -> Runtime/Misc/SaveAndLoadHelper.h",
-    "Runtime/Misc/PreloadManager.cpp -> Runtime/Mono/ScriptingThread.h",
-    "Runtime/Mono/MonoExportUtility.cpp -> Runtime/Misc/GameObjectUtility.h",
-};
-
 const char* const kCheckedFolders[] = {"Runtime", "External", "PlatformDependent", "app", "tools"};
 
 std::string NodeOf(const std::string& path)
@@ -178,10 +165,5 @@ TEST(IncludeDirection, EveryIncludeOfTheEngineToolsAndShellFollowsTheLayerTable)
 {
     const std::map<std::string, std::string> refused = RefusedIncludes(ORVIK_SOURCE_DIR);
     for (const auto& include : refused)
-    {
-        if (kStillToUndo.count(include.first) == 0)
-            ADD_FAILURE() << include.first << ": " << include.second;
-    }
-    for (const std::string& listed : kStillToUndo)
-        EXPECT_EQ(1u, refused.count(listed)) << listed << " is undone: take it off the list";
+        ADD_FAILURE() << include.first << ": " << include.second;
 }

@@ -241,12 +241,12 @@ static int OrvikEngine_Application_get_levelCount()
 
 static int OrvikEngine_Application_get_loadedLevel()
 {
-    return Application::GetLoadedLevel();
+    return GetPlayerLevelState().m_LoadedLevel;
 }
 
 static MonoString* OrvikEngine_Application_get_loadedLevelName()
 {
-    return CreateManagedStringFromString(Application::GetLoadedLevelName());
+    return CreateManagedStringFromString(Application::GetLevelName(GetPlayerLevelState().m_LoadedLevel));
 }
 
 static MonoString* OrvikEngine_Application_get_orvikVersion()
@@ -315,6 +315,9 @@ static void OrvikEngine_Application_set_backgroundLoadingPriority(int priority)
 static void OrvikEngine_Application_set_runInBackground(mono_bool runInBackground)
 {
     Application::SetRunInBackground(runInBackground != 0);
+    // Running in the background resumes a paused player (not before the settings are loaded).
+    if (Application::GetRunInBackground())
+        SetPlayerPause(kPlayerRunning);
 }
 
 static void OrvikEngine_Application_set_targetFrameRate(int frameRate)

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Export/ScriptGameObjectUtility.h"
 #include "Runtime/Export/ScriptingObjectToNative.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Mono/MonoExportUtility.h"

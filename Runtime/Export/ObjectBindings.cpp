@@ -7,6 +7,7 @@
 #include "Runtime/Export/ObjectBindings.h"
 
 #include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/Export/ScriptGameObjectUtility.h"
 #include "Runtime/Export/ScriptingObjectToNative.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"

@@ -3,7 +3,6 @@
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -90,8 +89,6 @@ void Application::SetRunInBackground(bool runInBackground)
     if (settings == nullptr)
         return;
     settings->SetRunInBackground(runInBackground);
-    if (runInBackground)
-        SetPlayerPause(kPlayerRunning);
 }
 
 int Application::GetLevelCount()
@@ -100,15 +97,10 @@ int Application::GetLevelCount()
     return settings != nullptr ? settings->GetLevelCount() : 0;
 }
 
-int Application::GetLoadedLevel()
-{
-    return GetPlayerLevelState().m_LoadedLevel;
-}
-
-std::string Application::GetLoadedLevelName()
+std::string Application::GetLevelName(int index)
 {
     const BuildSettings* settings = GetBuildSettingsIfLoaded();
-    return settings != nullptr ? settings->GetLevelName(GetLoadedLevel()) : std::string();
+    return settings != nullptr ? settings->GetLevelName(index) : std::string();
 }
 
 bool Application::GetIsLoadingLevel()

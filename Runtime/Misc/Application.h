@@ -20,15 +20,14 @@ public:
     static int GetTargetFrameRate();
     static void SetTargetFrameRate(int frameRate);
 
-    // The player settings' flag; switching it on also resumes a paused player.
+    // The player settings' flag (the binding also resumes a paused player when it is switched on).
     static bool GetRunInBackground();
     static void SetRunInBackground(bool runInBackground);
 
-    // The build settings' level table and the loaded level (0 without settings).
+    // The build settings' level table (0 without settings).
     static int GetLevelCount();
-    static int GetLoadedLevel();
-    // The loaded level's scene name without folder and extension; "" when out of range.
-    static std::string GetLoadedLevelName();
+    // A level's scene name without folder and extension; "" when out of range.
+    static std::string GetLevelName(int index);
     static bool GetIsLoadingLevel();
     // A level of the build settings by name (ASCII case ignored), else a loaded "BuildPlayer-<name>"
     // stream.

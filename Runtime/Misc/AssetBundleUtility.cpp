@@ -4,7 +4,6 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Misc/AssetBundle.h"
-#include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/WWW.h"
@@ -25,6 +24,8 @@ namespace
 {
 // The bundle object of a bundle's first file.
 const int kAssetBundlePathID = 1;
+
+void (*s_KeepBundle)(Object& bundle) = nullptr;
 
 bool StartsWith(const std::string& text, const char* prefix)
 {
@@ -196,9 +197,14 @@ AssetBundle* ExtractAssetBundle(WWW& download)
     stream->SetAssetBundleInstanceID(bundle->GetInstanceID());
     if (made)
         bundle->AfterLoad(4);
-    if (IsWorldPlaying())
-        DontDestroyOnLoad(*bundle);
+    if (IsWorldPlaying() && s_KeepBundle != nullptr)
+        s_KeepBundle(*bundle);
     return bundle;
+}
+
+void SetAssetBundleKeeper(void (*keep)(Object& bundle))
+{
+    s_KeepBundle = keep;
 }
 
 AsyncOperation* LoadAssetBundleAsync(AssetBundle& bundle, const std::string& name)

@@ -9,7 +9,12 @@
 
 class AssetBundle;
 class AsyncOperation;
+class Object;
 class WWW;
+
+// Keeps a bundle made while the world plays across level loads. The level state is the
+// player's, which sets this at start-up (InstallPlayerLevelHooks); unset, bundles are not kept.
+void SetAssetBundleKeeper(void (*keep)(Object& bundle));
 
 // The bundle of a finished download: the stream's files registered as memory streams, the
 // bundle object read from the first file (path ID 1) or, for a stream without one (levels), a

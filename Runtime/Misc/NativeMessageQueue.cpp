@@ -4,7 +4,6 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <utility>
@@ -55,7 +54,7 @@ size_t NativeMessageQueue::GetMessageCount()
     return m_Messages.size();
 }
 
-void NativeMessageQueue::SendMessage()
+void NativeMessageQueue::SendMessage(NativeMessageReceiver deliver)
 {
     Mutex::AutoLock lock(m_Mutex);
     // A nested drain would deliver the messages already taken out of their slots a second time.
@@ -74,8 +73,7 @@ void NativeMessageQueue::SendMessage()
             ConsolePrintf("SendMessage: object %s not found!\n", message.m_ObjectName.c_str());
             continue;
         }
-        if (!SendMessageToScripts(*gameObject, message.m_MethodName.c_str(),
-                                  MessageArgumentToManaged(message.m_Argument)))
+        if (!deliver(*gameObject, message.m_MethodName.c_str(), message.m_Argument))
             ConsolePrintf("SendMessage: object %s does not have receiver for function %s!\n",
                           message.m_ObjectName.c_str(), message.m_MethodName.c_str());
     }

@@ -47,17 +47,23 @@ struct NativeMessage
     NativeArgument m_Argument;
 };
 
+class GameObject;
+
+// Hands one message to the scripts of the game object; false when no script has the method. The
+// scripting host's SendNativeMessageToScripts converts the argument to a managed object.
+typedef bool (*NativeMessageReceiver)(GameObject& gameObject, const char* methodName, const NativeArgument& argument);
+
 class NativeMessageQueue
 {
 public:
     // Appends the message under the lock. Any thread.
     void Post(NativeMessage message);
     // The drain: each message in arrival order goes to the scripts of the active game object
-    // found by its name (a path as FindActiveTransformByPath reads it), its argument converted
-    // to a managed object. An unknown object or a method no script has prints one console line.
-    // Messages queued by receivers meanwhile go out in this drain too; a drain asked for by a
-    // receiver does nothing (the running one delivers). Main thread.
-    void SendMessage();
+    // found by its name (a path as FindActiveTransformByPath reads it), through `deliver`. An
+    // unknown object or a method no script has prints one console line. Messages queued by
+    // receivers meanwhile go out in this drain too; a drain asked for by a receiver does nothing
+    // (the running one delivers). Main thread.
+    void SendMessage(NativeMessageReceiver deliver);
     size_t GetMessageCount();
 
 private:

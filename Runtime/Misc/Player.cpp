@@ -8,9 +8,11 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/AssetBundleUtility.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/OnScreenKeyboard.h"
 #include "Runtime/Misc/PlayerPrefs.h"
+#include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Misc/ScreenManager.h"
@@ -46,8 +48,17 @@ PlayerLevelState& GetPlayerLevelState()
     return s_LevelState;
 }
 
+void InstallPlayerLevelHooks()
+{
+    SetLevelActivationHooks({[](int levelIndex, const std::string& levelPath, const std::vector<int>& managerIDs)
+                             { PlayerLoadLevelFromThread(s_LevelState, levelIndex, levelPath, managerIDs); },
+                             &FinishLoadLevelAdditive, &FinishLoadMainData});
+    SetAssetBundleKeeper(&DontDestroyOnLoad);
+}
+
 bool PlayerInitEngineNoGraphics(const std::string& dataPath)
 {
+    InstallPlayerLevelHooks();
     Thread::SetMainThreadID(Thread::CurrentThreadID());
 
     if (!IsFilePresent(JoinPath(dataPath, kMainDataFile)))

@@ -29,6 +29,11 @@ struct PlayerLevelState
 
 PlayerLevelState& GetPlayerLevelState();
 
+// Hands the level loads' main-thread steps (the level switch below, the additive merge and the
+// first scene's managers) to the preload operations, and DontDestroyOnLoad to the asset
+// bundles. PlayerInitEngineNoGraphics calls it first.
+void InstallPlayerLevelHooks();
+
 // Start-up. Each prints its failure as a console line (through the gate, which is closed
 // before the settings load: the shell prints the lines that must always show) and answers false.
 // Engine start without graphics: needs "mainData" in the data folder ("No mainData file was

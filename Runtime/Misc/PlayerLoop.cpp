@@ -11,6 +11,7 @@
 #include "Runtime/Misc/NativeMessageQueue.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Serialize/OrvikWebStream.h"
 #include "Runtime/Threads/MainThreadReleases.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -211,7 +212,7 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     RunDelayedCalls(kPhaseDelayedCallsAfterLateUpdate, kDelayedCallsAfterUpdate);
 
     Trace(kPhaseNativeMessages);
-    GetNativeMessageQueue().SendMessage();
+    GetNativeMessageQueue().SendMessage(&SendNativeMessageToScripts);
 
     Trace(kPhaseUpdateManager);
     GetUpdateManager().Update();

@@ -3,9 +3,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
-#include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PreloadData.h"
-#include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedObjectCreation.h"
@@ -17,7 +15,14 @@ namespace
 // The shared-assets file keeps its preload list at path ID 1.
 const int kPreloadDataPathID = 1;
 const float kProgressLevelRead = 0.9f;
+
+LevelActivationHooks s_ActivationHooks = {nullptr, nullptr, nullptr};
 } // namespace
+
+void SetLevelActivationHooks(const LevelActivationHooks& hooks)
+{
+    s_ActivationHooks = hooks;
+}
 
 PreloadLevelOperation::PreloadLevelOperation(const std::string& levelPath, const std::string& sharedAssetsPath,
                                              int levelIndex, int mode, bool mustCompleteNextFrame)
@@ -116,12 +121,16 @@ void PreloadLevelOperation::IntegrateMainThread()
     else if (m_Mode == kLoadLevelAdditive)
     {
         GetPersistentManager().IntegrateAllThreadedObjects();
-        FinishLoadLevelAdditive(m_LevelPath, &m_LoadedObjects);
+        if (s_ActivationHooks.m_LoadLevelAdditive)
+            s_ActivationHooks.m_LoadLevelAdditive(m_LevelPath, &m_LoadedObjects);
     }
     else if (m_Mode == kLoadMainData)
-        FinishLoadMainData(m_LevelManagers);
-    else
-        PlayerLoadLevelFromThread(GetPlayerLevelState(), m_LevelIndex, m_LevelPath, m_LevelManagers);
+    {
+        if (s_ActivationHooks.m_LoadMainData)
+            s_ActivationHooks.m_LoadMainData(m_LevelManagers);
+    }
+    else if (s_ActivationHooks.m_LoadLevel)
+        s_ActivationHooks.m_LoadLevel(m_LevelIndex, m_LevelPath, m_LevelManagers);
 
     SetProgress(1.0f);
     SetDone();

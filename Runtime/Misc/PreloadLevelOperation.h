@@ -12,6 +12,17 @@
 #include <string>
 #include <vector>
 
+// How the main-thread step makes a loaded level live: the level switch, the additive merge and
+// the first scene's managers stand above this file, and the player sets them at start-up
+// (InstallPlayerLevelHooks). Main thread.
+struct LevelActivationHooks
+{
+    void (*m_LoadLevel)(int levelIndex, const std::string& levelPath, const std::vector<int>& managerIDs);
+    void (*m_LoadLevelAdditive)(const std::string& levelPath, const std::vector<int>* loadedIDs);
+    void (*m_LoadMainData)(const std::vector<int>& managerIDs);
+};
+void SetLevelActivationHooks(const LevelActivationHooks& hooks);
+
 class PreloadLevelOperation : public PreloadManagerOperation
 {
 public:

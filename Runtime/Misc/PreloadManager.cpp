@@ -3,7 +3,6 @@
 #include "Runtime/Misc/PreloadManager.h"
 
 #include "Runtime/Misc/PreloadLevelOperation.h"
-#include "Runtime/Mono/ScriptingThread.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 namespace
 {
 PreloadManager* s_PreloadManager = nullptr;
+LoadingThreadScriptingHooks s_ScriptingHooks = {nullptr, nullptr, nullptr};
 
 // The longest each sleep lasts before the sleeper looks again, seconds; every one of them ends
 // early on the event it waits for.
@@ -65,6 +65,11 @@ PreloadManager::~PreloadManager()
     // Stop ran, so the thread is joined and every list is empty.
 }
 
+void SetLoadingThreadScriptingHooks(const LoadingThreadScriptingHooks& hooks)
+{
+    s_ScriptingHooks = hooks;
+}
+
 void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
 {
     {
@@ -109,7 +114,7 @@ void PreloadManager::UpdatePreloadingSingleStep()
     }
     if (start)
     {
-        m_CapturedDomain = GetCurrentScriptingDomain();
+        m_CapturedDomain = s_ScriptingHooks.m_CurrentDomain ? s_ScriptingHooks.m_CurrentDomain() : nullptr;
         m_LoadingLoopEnded.store(false);
         m_Thread.SetPriority(kBelowNormalPriority);
         m_Thread.Run(&PreloadManager::LoadingThreadEntry, this, kLoadingThreadStackSize, 1);
@@ -270,7 +275,8 @@ PreloadManagerOperation* PreloadManager::TakeNextOperation()
 
 void PreloadManager::LoadingLoop()
 {
-    void* scriptingThread = AttachScriptingThread(m_CapturedDomain);
+    void* scriptingThread =
+        s_ScriptingHooks.m_Attach && m_CapturedDomain ? s_ScriptingHooks.m_Attach(m_CapturedDomain) : nullptr;
     m_CapturedDomain = nullptr;
 
     while (!m_Thread.IsQuitSignaled())
@@ -322,7 +328,8 @@ void PreloadManager::LoadingLoop()
         m_MainThreadWake.Signal();
     }
 
-    DetachScriptingThread(scriptingThread);
+    if (scriptingThread != nullptr)
+        s_ScriptingHooks.m_Detach(scriptingThread);
     m_LoadingLoopEnded.store(true);
     m_MainThreadWake.Signal();
 }

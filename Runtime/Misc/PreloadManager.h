@@ -33,6 +33,17 @@
 #include <string>
 #include <vector>
 
+// How the loading thread runs managed code: it attaches to the domain current on the main thread
+// when it starts. The scripting runtime sets these when it starts; unset, the thread runs
+// unattached, as it does without a runtime.
+struct LoadingThreadScriptingHooks
+{
+    void* (*m_CurrentDomain)();
+    void* (*m_Attach)(void* domain); // the thread's record for m_Detach
+    void (*m_Detach)(void* thread);
+};
+void SetLoadingThreadScriptingHooks(const LoadingThreadScriptingHooks& hooks);
+
 class PreloadManager
 {
 public:

@@ -251,6 +251,7 @@ TEST_F(PreloadManagerTest, StopDropsQueuedOperationsWithoutResumingTheirCoroutin
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/LoadingTestSupport.h"
+#include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "tests/Deadline.h"
@@ -272,6 +273,7 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
+        InstallPlayerLevelHooks();
         SetElapsedTimeSource(&ReadSteppingClock);
     }
     void TearDown() override
@@ -418,6 +420,7 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
+        InstallPlayerLevelHooks();
         LevelLink::Register();
         PlacedObjects managers;
         for (int slot = 0; slot < ManagerContext::kGlobalManagerCount; ++slot)

@@ -10,7 +10,6 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
-#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/NativeMessageQueue.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -84,18 +83,6 @@ bool IsAssignableTo(MonoClass* wanted, MonoObject* instance)
     return instance != nullptr && mono_class_is_assignable_from(wanted, mono_object_get_class(instance));
 }
 
-// A class the engine implements natively: one of the engine assembly that is not MonoBehaviour or
-// derived from it. Everything else is a script class, run by script behaviours.
-bool IsNativeEngineClass(MonoClass* klass)
-{
-    MonoManager* manager = GetMonoManagerPtr();
-    if (manager == nullptr || mono_class_get_image(klass) != manager->GetAssemblyImage(0))
-        return false;
-    MonoClass* monoBehaviour = GetCommonScriptingClasses().m_MonoBehaviour;
-    return monoBehaviour == nullptr ||
-           (klass != monoBehaviour && !mono_class_is_subclass_of(klass, monoBehaviour, false));
-}
-
 // The script instance of the component at index when it runs a script whose class is `klass` or
 // derives from it.
 MonoObject* ScriptInstanceOfClassAt(GameObject& gameObject, int index, MonoClass* klass)
@@ -142,18 +129,6 @@ void CollectComponentsOfClass(GameObject& gameObject, MonoClass* klass, bool fir
                 return;
         }
     }
-}
-
-// The new component's wrapper; a failed add logs its error with the game object as context.
-ScriptingObject* FinishAdd(GameObject& gameObject, Component* component, const std::string& error)
-{
-    if (component == nullptr)
-    {
-        // Mode 4, as the engine reports a refused add to scripts.
-        ORVIK_LOG_AT(error, kLogModeLog, gameObject.GetInstanceID());
-        return nullptr;
-    }
-    return ComponentToScriptingObject(component, component->GetInstanceClassID());
 }
 
 std::string ClassNameOf(MonoClass* klass)
@@ -216,17 +191,19 @@ MonoObject* CreateScriptableObject(MonoScript& script, MonoObject* adopt)
     behaviour->AfterLoad(4);
     return behaviour->GetInstance();
 }
-
-void DisableBehaviours(GameObject& gameObject, std::vector<int>& behaviourIDs)
-{
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        if (IsClassDerivedFrom(gameObject.GetComponentClassIdAtIndex(i), kClassIDBehaviour))
-            if (Component* component = gameObject.GetComponentAtIndex(i))
-                behaviourIDs.push_back(component->GetInstanceID());
-    }
-}
 } // namespace
+
+// A class the engine implements natively: one of the engine assembly that is not MonoBehaviour or
+// derived from it. Everything else is a script class, run by script behaviours.
+bool IsNativeEngineClass(MonoClass* klass)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    if (manager == nullptr || mono_class_get_image(klass) != manager->GetAssemblyImage(0))
+        return false;
+    MonoClass* monoBehaviour = GetCommonScriptingClasses().m_MonoBehaviour;
+    return monoBehaviour == nullptr ||
+           (klass != monoBehaviour && !mono_class_is_subclass_of(klass, monoBehaviour, false));
+}
 
 bool IsSceneObjectForFind(Object& object)
 {
@@ -334,39 +311,6 @@ ScriptingObject* GameObjectGetComponentByName(GameObject& gameObject, const std:
     return nullptr;
 }
 
-ScriptingObject* GameObjectAddComponentWithType(GameObject& gameObject, MonoObject* reflectionType)
-{
-    MonoClass* klass = ReflectionTypeToClass(reflectionType);
-    if (klass == nullptr)
-        return nullptr;
-    std::string error;
-    Component* component = nullptr;
-    if (!IsNativeEngineClass(klass))
-    {
-        MonoScript* script = GetMonoManagerPtr() != nullptr ? GetMonoManager().FindScriptByClass(klass) : nullptr;
-        if (script == nullptr)
-            script = CreateMonoScriptForClass(klass);
-        component = AddComponent(gameObject, kClassIDMonoBehaviour, script, &error);
-    }
-    else
-        component = AddComponent(gameObject, ClassNameToIdCStr(mono_class_get_name(klass)), &error);
-    return FinishAdd(gameObject, component, error);
-}
-
-ScriptingObject* GameObjectAddComponent(GameObject& gameObject, MonoString* className)
-{
-    const std::string name = ManagedStringToString(className);
-    std::string error;
-    Component* component = AddComponentByName(gameObject, name.c_str(), &error);
-    return FinishAdd(gameObject, component, error);
-}
-
-GameObject* CreateGameObjectFromScript(MonoString* name)
-{
-    const std::string text = name != nullptr ? ManagedStringToString(name) : std::string("New Game Object");
-    return CreateGameObject(text.c_str(), std::vector<std::string>(1, "Transform"));
-}
-
 MonoObject* ScriptableObjectCreateInstance(MonoString* className)
 {
     const std::string name = ManagedStringToString(className);
@@ -411,48 +355,6 @@ ScriptingObject* ResourcesGetBuiltinResource(MonoObject* reflectionType, MonoStr
     Object* resource = GetBuiltinResourceManager().GetResource(classID, ManagedStringToString(path));
     ScriptingObject* wrapper = ObjectToScriptingObject(resource);
     return IsAssignableTo(klass, AsMonoObject(wrapper)) ? wrapper : nullptr;
-}
-
-void ScriptDestroyObject(int instanceID, float delay)
-{
-    Object* object = DereferenceInstanceId(instanceID);
-    if (object == nullptr)
-        return;
-    if (delay <= 0.0f)
-    {
-        // By ID, and each found again: a disabled script's OnDisable may destroy the others.
-        std::vector<int> behaviourIDs;
-        if (ObjectDynamicCast<Behaviour>(object) != nullptr)
-            behaviourIDs.push_back(instanceID);
-        else if (GameObject* gameObject = ObjectDynamicCast<GameObject>(object))
-        {
-            DisableBehaviours(*gameObject, behaviourIDs);
-            if (Transform* transform = GetTransformOf(*gameObject))
-            {
-                for (int i = 0; i < transform->GetChildrenCount(); ++i)
-                {
-                    Transform* child = transform->GetChild(i);
-                    if (GameObject* childObject = child != nullptr ? child->GetGameObjectPtr() : nullptr)
-                        DisableBehaviours(*childObject, behaviourIDs);
-                }
-            }
-        }
-        for (int behaviourID : behaviourIDs)
-        {
-            if (Behaviour* behaviour = ObjectDynamicCast<Behaviour>(LookupObjectByInstanceIdNoLock(behaviourID)))
-                behaviour->SetEnabled(false);
-        }
-        object = LookupObjectByInstanceIdNoLock(instanceID);
-        if (object == nullptr)
-            return;
-    }
-    DestroyObjectDelayed(object, delay);
-}
-
-void ObjectDestroyImmediate(Object* object)
-{
-    if (object != nullptr)
-        DestroyObjectImmediate(object, false);
 }
 
 namespace
@@ -599,6 +501,11 @@ bool SendMessageUpwardsManaged(GameObject& gameObject, MonoString* methodName, M
 bool BroadcastMessageManaged(GameObject& gameObject, MonoString* methodName, MonoObject* argument)
 {
     return BroadcastMessageToScripts(gameObject, NameOf(methodName).c_str(), argument);
+}
+
+bool SendNativeMessageToScripts(GameObject& gameObject, const char* methodName, const NativeArgument& argument)
+{
+    return SendMessageToScripts(gameObject, methodName, MessageArgumentToManaged(argument));
 }
 
 MonoObject* MessageArgumentToManaged(const NativeArgument& argument)

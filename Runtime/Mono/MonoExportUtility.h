@@ -1,6 +1,6 @@
 // MonoExportUtility: the engine side of what scripts do with engine objects by managed type or by
-// name: finding all objects of a managed type, component queries and adds, creating game objects
-// and scriptable objects, built-in resources, destruction, and sending a message by name to the
+// name: finding all objects of a managed type, component queries, creating scriptable objects,
+// built-in resources, and sending a message by name to the
 // scripts of game objects (SendMessage and its upward and broadcast forms). Every failure is a log
 // line and a null (or false, or nothing); none raises a managed exception. It also makes the
 // managed form of the native message queue's arguments.
@@ -51,16 +51,9 @@ MonoArray* GetComponentsOfManagedType(GameObject& gameObject, MonoObject* reflec
 // the first script behaviour whose class is that class or derives from it.
 ScriptingObject* GameObjectGetComponentByName(GameObject& gameObject, const std::string& className);
 
-// Adds a component of the managed type: a script class (outside the engine assembly, or derived
-// from MonoBehaviour) gets a script behaviour, its script asset made on the spot when missing.
-// Null, with the add's error logged, on failure.
-ScriptingObject* GameObjectAddComponentWithType(GameObject& gameObject, MonoObject* reflectionType);
-// Adds an engine component by class name; null, with the add's error logged, on failure.
-ScriptingObject* GameObjectAddComponent(GameObject& gameObject, MonoString* className);
-
-// A new active game object with a Transform, named by the managed string ("New Game Object" for
-// null). The binding connects the managed object under construction to it.
-GameObject* CreateGameObjectFromScript(MonoString* name);
+// A class the engine implements natively: one of the engine assembly that is not MonoBehaviour or
+// derived from it. Everything else is a script class, run by script behaviours.
+bool IsNativeEngineClass(MonoClass* klass);
 
 // Scriptable objects: a behaviour without a game object that runs the script. Each returns the
 // script instance, or null with an error naming the class.
@@ -73,13 +66,6 @@ void ScriptableObjectConstructFromScript(MonoObject* instance);
 // The built-in resource of the type's engine class and that file name, when its class is the
 // asked one or derives from it; null otherwise.
 ScriptingObject* ResourcesGetBuiltinResource(MonoObject* reflectionType, MonoString* path);
-
-// Destroys the object of the ID after the delay, at the next delayed-call pass at the earliest.
-// With no delay its behaviours (for a game object: its own and those of its direct children)
-// are turned off at once.
-void ScriptDestroyObject(int instanceID, float delay);
-// Destroys the object now; null does nothing.
-void ObjectDestroyImmediate(Object* object);
 
 // The game object's script behaviours in component order; nothing when it is inactive (also when
 // a receiver deactivated it). True when some behaviour had the method.
@@ -98,3 +84,5 @@ bool BroadcastMessageManaged(GameObject& gameObject, MonoString* methodName, Mon
 // array of the converted elements. Arrays nest at most 10 levels (the outermost counted): what
 // lies deeper, and an unknown type, becomes null. Null without a running runtime.
 MonoObject* MessageArgumentToManaged(const NativeArgument& argument);
+// SendMessageToScripts with the converted argument: the native message queue's receiver.
+bool SendNativeMessageToScripts(GameObject& gameObject, const char* methodName, const NativeArgument& argument);

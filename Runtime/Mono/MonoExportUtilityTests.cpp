@@ -379,7 +379,7 @@ TEST_F(MessageTest, TheQueueDrainDeliversWhatReceiversQueueMeanwhile)
         if (text == "first")
         {
             NativeSendMessage("g", "Receive", "third");
-            GetNativeMessageQueue().SendMessage(); // the running drain delivers it, once
+            GetNativeMessageQueue().SendMessage(&SendNativeMessageToScripts); // the running drain delivers it, once
         }
     };
     ConsoleCapture console;
@@ -387,7 +387,7 @@ TEST_F(MessageTest, TheQueueDrainDeliversWhatReceiversQueueMeanwhile)
     NativeSendMessage("Nope", "Receive", "lost");
     NativeSendMessage("g", "Receive", "second");
     NativeSendMessage("g", "Missing", "x");
-    GetNativeMessageQueue().SendMessage();
+    GetNativeMessageQueue().SendMessage(&SendNativeMessageToScripts);
     EXPECT_EQ(received, (std::vector<std::string>{"first", "second", "third"}));
     EXPECT_EQ(console.Take(),
               (std::vector<std::string>{"SendMessage: object Nope not found!\n",
@@ -429,12 +429,12 @@ TEST_F(MessageTest, MessagesFromTwoThreadsArriveOnceEachInTheirOrder)
     int frames = 0;
     while (received < 2 * kPerThread && !deadline.HasPassed())
     {
-        GetNativeMessageQueue().SendMessage();
+        GetNativeMessageQueue().SendMessage(&SendNativeMessageToScripts);
         ++frames;
     }
     for (std::thread& sender : senders)
         sender.join();
-    GetNativeMessageQueue().SendMessage();
+    GetNativeMessageQueue().SendMessage(&SendNativeMessageToScripts);
     EXPECT_EQ(received, 2 * kPerThread);
     EXPECT_EQ(next, (std::vector<int>{kPerThread, kPerThread}));
     EXPECT_TRUE(inOrder);

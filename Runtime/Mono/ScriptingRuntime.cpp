@@ -3,9 +3,11 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/InternalCallRegistry.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScriptingGCHandles.h"
+#include "Runtime/Mono/ScriptingThread.h"
 #include "Runtime/Threads/MainThreadReleases.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -168,6 +170,7 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& paths, const std
     hooks.m_RecreateScriptInstance = &RecreateScriptInstance;
     hooks.m_ReleaseUnusedScriptObject = &ReleaseUnusedScriptObject;
     SetUnusedAssetCollectionHooks(hooks);
+    SetLoadingThreadScriptingHooks({&GetCurrentScriptingDomain, &AttachScriptingThread, &DetachScriptingThread});
     return true;
 }
 
