@@ -729,62 +729,11 @@ void MonoBehaviour::HandleMessage(Object* receiver, int messageID, const Message
         return;
 
     const int instanceID = behaviour.GetInstanceID();
-    // Values travel by address; the storage outlives the call.
-    int32_t intValue = 0;
-    MonoBoolean boolValue = 0;
-    float floatValue = 0.0f;
-    void* argument = nullptr;
+    ScriptMessageArgument argument;
     const bool takesArgument = ParameterCount(method) == 1;
-    if (takesArgument)
-    {
-        MonoType* parameterType = FirstParameterType(mono_method_signature(method));
-        const int typeCode = mono_type_get_type(parameterType);
-        const bool primitive = typeCode >= MONO_TYPE_BOOLEAN && typeCode <= MONO_TYPE_R8;
-        if (primitive || data.m_ParameterClassId == kMessageParameterInt)
-        {
-            switch (data.m_ParameterClassId)
-            {
-            case kMessageParameterBool:
-                boolValue = data.GetBool() ? 1 : 0;
-                argument = &boolValue;
-                break;
-            case kMessageParameterFloat:
-                floatValue = data.GetFloat();
-                argument = &floatValue;
-                break;
-            default:
-                intValue = data.GetInt();
-                argument = &intValue;
-                break;
-            }
-        }
-        else if (data.m_ParameterClassId == kMessageParameterCollision)
-        {
-            // Collision payloads become managed collisions once physics delivers them; until
-            // then nothing sends one.
-            return;
-        }
-        else if (data.m_ParameterClassId == kMessageParameterControllerColliderHit)
-        {
-            // The character controller sends its hit as a ready managed object.
-            MonoObject* object = reinterpret_cast<MonoObject*>(data.GetRecord());
-            MonoClass* parameterClass = mono_class_from_mono_type(parameterType);
-            if (object != nullptr && !mono_object_isinst(object, parameterClass))
-            {
-                ErrorStringObject(FormatString("%s couldn't be called because the expected parameter %s doesn't "
-                                               "match %s.",
-                                               mono_method_get_name(method),
-                                               mono_class_get_name(mono_object_get_class(object)),
-                                               mono_class_get_name(parameterClass)),
-                                  instanceID);
-                return;
-            }
-            argument = object;
-        }
-        else
-            argument = ObjectToScriptingObject(data.GetObject());
-    }
-    void* arguments[] = {argument};
+    if (takesArgument && !MessageDataToScriptArgument(method, data, instanceID, argument))
+        return;
+    void* arguments[] = {argument.m_Value};
     MonoObject* thrown = nullptr;
     MonoObject* result = mono_runtime_invoke(method, instance, takesArgument ? arguments : nullptr, &thrown);
     if (thrown != nullptr)
