@@ -73,6 +73,32 @@ int ParameterCount(MonoMethod* method)
     return signature != nullptr ? static_cast<int>(mono_signature_get_param_count(signature)) : 0;
 }
 
+// Calls a direct thunk and logs what it threw. The behaviour may be gone after the call: the log
+// names it by its saved ID. Inlined, as the update fast path calls it.
+__attribute__((always_inline)) inline void CallThunkLogException(ScriptMethodThunk thunk, MonoObject* instance,
+                                                                 int instanceID)
+{
+    MonoException* thrown = nullptr;
+    thunk(instance, &thrown);
+    if (thrown != nullptr)
+        LogManagedException(reinterpret_cast<MonoObject*>(thrown), instanceID, "");
+}
+
+// A started coroutine gives back the start's own reference: one that finished at once is
+// released (null), one that waits is answered, held by the queue.
+CoroutineRecord* HandOffStartedCoroutine(CoroutineRecord* record)
+{
+    if (record == nullptr)
+        return nullptr;
+    if (record->m_RefCount <= 1)
+    {
+        ReleaseCoroutineReference(record);
+        return nullptr;
+    }
+    --record->m_RefCount;
+    return record;
+}
+
 bool IsCoroutineNamed(void* callUserData, void* matchData)
 {
     const CoroutineRecord* record = static_cast<const CoroutineRecord*>(callUserData);
@@ -278,19 +304,18 @@ void MonoBehaviour::InvokeEntry(int index)
     if (m_Thunks != nullptr && static_cast<size_t>(index) < m_Thunks->size())
     {
         if (ScriptMethodThunk thunk = (*m_Thunks)[index])
-        {
-            MonoException* thrown = nullptr;
-            thunk(instance, &thrown);
-            // The behaviour may be gone now: only its saved ID is used.
-            if (thrown != nullptr)
-                LogManagedException(reinterpret_cast<MonoObject*>(thrown), instanceID, "");
-            return;
-        }
+            return CallThunkLogException(thunk, instance, instanceID);
     }
     MonoObject* thrown = nullptr;
     mono_runtime_invoke(GetMethod(index), instance, nullptr, &thrown);
     if (thrown != nullptr)
         LogManagedException(thrown, instanceID, "");
+}
+
+void MonoBehaviour::CallOnDisable()
+{
+    CallMethod(kScriptOnDisable);
+    CallMethod(kScriptOnDisableInternal);
 }
 
 void MonoBehaviour::CallMethodIfActive(int index)
@@ -396,16 +421,7 @@ CoroutineRecord* MonoBehaviour::CreateCoroutine(MonoMethod* method, MonoObject* 
     if (returnType == nullptr || mono_class_from_mono_type(returnType) != enumeratorClass)
         return nullptr;
     const std::string failure = std::string("Coroutine '") + mono_method_get_name(method) + "' couldn't be started!";
-    CoroutineRecord* record = StartEnumerator(method, returned, failure.c_str());
-    if (record == nullptr)
-        return nullptr;
-    if (record->m_RefCount <= 1)
-    {
-        ReleaseCoroutineReference(record);
-        return nullptr;
-    }
-    --record->m_RefCount;
-    return record;
+    return HandOffStartedCoroutine(StartEnumerator(method, returned, failure.c_str()));
 }
 
 CoroutineRecord* MonoBehaviour::StartEnumerator(MonoMethod* method, MonoObject* enumerator, const char* failureText)
@@ -456,16 +472,9 @@ MonoObject* MonoBehaviour::StartCoroutineManaged(MonoObject* enumerator)
     }
     if (enumerator == nullptr)
         return nullptr;
-    CoroutineRecord* record = StartEnumerator(nullptr, enumerator, "Coroutine couldn't be started!");
-    if (record == nullptr)
-        return nullptr;
-    if (record->m_RefCount <= 1)
-    {
-        ReleaseCoroutineReference(record);
-        return nullptr;
-    }
-    --record->m_RefCount;
-    return NewManagedCoroutine(record);
+    CoroutineRecord* record =
+        HandOffStartedCoroutine(StartEnumerator(nullptr, enumerator, "Coroutine couldn't be started!"));
+    return record != nullptr ? NewManagedCoroutine(record) : nullptr;
 }
 
 void MonoBehaviour::StopCoroutineByName(const char* name)
@@ -589,10 +598,7 @@ void MonoBehaviour::RemoveFromManager()
     if (GetInstance() == nullptr)
         return;
     if (IsInstanceAlive() && m_DidAwake)
-    {
-        CallMethod(kScriptOnDisable);
-        CallMethod(kScriptOnDisableInternal);
-    }
+        CallOnDisable();
     if ((GetMethod(kScriptStart) != nullptr || GetMethod(kScriptMain) != nullptr) && HasDelayedCallManager())
         GetDelayedCallManager().CancelCalls(PPtr<Object>(this), &DelayedStart);
 }
@@ -611,10 +617,7 @@ void MonoBehaviour::WillDestroyComponent()
     if (GetInstance() == nullptr || !m_DidAwake)
         return;
     if (IsScriptableObjectType(m_ScriptType))
-    {
-        CallMethod(kScriptOnDisable);
-        CallMethod(kScriptOnDisableInternal);
-    }
+        CallOnDisable();
     if (IsInstanceAlive())
         CallMethod(kScriptOnDestroy);
 }
@@ -659,12 +662,7 @@ inline void MonoBehaviour::CallUpdateEntry(int index)
     const GameObject* gameObject = GetResolvedGameObjectPtr();
     if (thunk == nullptr || gameObject == nullptr || !gameObject->IsActive())
         return CallUpdateEntryGeneral(index);
-    const int instanceID = GetInstanceID();
-    MonoException* thrown = nullptr;
-    thunk(instance, &thrown);
-    // The behaviour may be gone now: only its saved ID is used.
-    if (thrown != nullptr)
-        LogManagedException(reinterpret_cast<MonoObject*>(thrown), instanceID, "");
+    CallThunkLogException(thunk, instance, GetInstanceID());
 }
 
 __attribute__((noinline)) void MonoBehaviour::CallUpdateEntryGeneral(int index)
@@ -749,10 +747,7 @@ void MonoBehaviour::HandleMessage(Object* receiver, int messageID, const Message
 bool MonoBehaviour::DisableForUnload()
 {
     if (IsInstanceAlive() && m_DidAwake)
-    {
-        CallMethod(kScriptOnDisable);
-        CallMethod(kScriptOnDisableInternal);
-    }
+        CallOnDisable();
     return IsInstanceAlive();
 }
 

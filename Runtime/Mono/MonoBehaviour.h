@@ -141,6 +141,8 @@ private:
     void CallUpdateEntry(int index);
     void CallUpdateEntryGeneral(int index);
     void InvokeEntry(int index);
+    // OnDisable, then the engine's own disable hook of the script's base class.
+    void CallOnDisable();
     void ReportUnusableScript(const MonoScript* script) const;
     CoroutineRecord* StartEnumerator(MonoMethod* method, MonoObject* enumerator, const char* failureText);
 
