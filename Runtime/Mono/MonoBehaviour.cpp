@@ -751,6 +751,17 @@ bool MonoBehaviour::DisableForUnload()
     return IsInstanceAlive();
 }
 
+void ReleaseScriptInstance(MonoBehaviour& behaviour)
+{
+    if (behaviour.GetInstance() == nullptr)
+        return;
+    if (DelayedCallManager* calls =
+            static_cast<DelayedCallManager*>(GetGameManagerIfExists(ManagerContext::kDelayedCallManager)))
+        calls->CancelAllCalls(PPtr<Object>(&behaviour));
+    behaviour.StopAllCoroutines();
+    behaviour.ReleaseMonoInstance();
+}
+
 void ReleaseScriptInstancesOf(const MonoScript& script)
 {
     std::vector<Object*> behaviours;

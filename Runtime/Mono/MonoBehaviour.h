@@ -162,5 +162,8 @@ private:
     bool m_InstanceTried; // an instance was built (or refused) at least once
 };
 
+// The behaviour's script asset is going away: its delayed calls are cancelled and it lets go of
+// its managed instance (a behaviour without one is left alone).
+void ReleaseScriptInstance(MonoBehaviour& behaviour);
 // Script behaviours using this script let go of their instances (the script is going away).
 void ReleaseScriptInstancesOf(const MonoScript& script);

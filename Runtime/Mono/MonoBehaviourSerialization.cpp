@@ -3,8 +3,6 @@
 #include "Runtime/Mono/MonoBehaviourSerialization.h"
 
 #include "Runtime/Animation/AnimationCurve.h"
-#include "Runtime/BaseClasses/DelayedCallManager.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Math/BitField.h"
 #include "Runtime/Math/Color.h"
@@ -15,7 +13,6 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
-#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
@@ -968,15 +965,4 @@ bool ScriptingClassIsOrDerivesFrom(MonoClass* klass, const char* className)
             return true;
     }
     return false;
-}
-
-void ReleaseScriptInstance(MonoBehaviour& behaviour)
-{
-    if (behaviour.GetInstance() == nullptr)
-        return;
-    if (DelayedCallManager* calls =
-            static_cast<DelayedCallManager*>(GetGameManagerIfExists(ManagerContext::kDelayedCallManager)))
-        calls->CancelAllCalls(PPtr<Object>(&behaviour));
-    behaviour.StopAllCoroutines();
-    behaviour.ReleaseMonoInstance();
 }
