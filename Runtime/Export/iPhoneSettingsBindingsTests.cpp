@@ -57,6 +57,8 @@ TEST(iPhoneSettingsBindings, GenerationsOfTheKnownModelsAndOneLineForAnUnknownOn
         int m_Generation;
     } kCases[] = {{"iPhone1,1", 1}, {"iPhone1,2", 2}, {"iPhone2,1", 3}, {"iPhone3,1", 8}, {"iPod1,1", 4},
                   {"iPod2,1", 5},   {"iPod3,1", 6},   {"iPod4,1", 9},   {"iPad1,1", 7},   {"x86_64", 0}};
+    // Loaded before the capture: loading prints its own line when no test left the assembly loaded.
+    ASSERT_NE(GetBindingFixtureClass(), nullptr);
     ConsoleCapture console;
     for (const auto& c : kCases)
     {

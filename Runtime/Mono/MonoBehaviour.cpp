@@ -61,42 +61,6 @@ bool IsScriptableObjectType(ScriptType type)
     return type == kScriptTypeScriptableObject || type == kScriptTypeEditorScriptableObject;
 }
 
-// Script invokes run in the next fixed-step or after-Update pass that is due.
-const int kInvokeModes = kDelayedCallFixedStep | kDelayedCallAfterUpdate;
-const float kMinimumInvokeRepeatRate = 0.00001f;
-
-struct InvokeRequest
-{
-    std::string m_Name;
-    float m_RepeatRate;
-};
-
-void FreeInvokeRequest(void* userData)
-{
-    delete static_cast<InvokeRequest*>(userData);
-}
-
-void InvokeByNameCallback(Object* target, void* userData)
-{
-    static_cast<MonoBehaviour*>(target)->InvokeMethodNamed(static_cast<InvokeRequest*>(userData)->m_Name.c_str());
-}
-
-// The first run of a repeating invoke. The repeats are due from now on, not from the first due
-// time: that one may lie in the past (a delay of 0 means a second ago), and repeats due from it
-// would run back to back in this very pass.
-void InvokeFirstOfRepeatingCallback(Object* target, void* userData)
-{
-    const InvokeRequest& request = *static_cast<InvokeRequest*>(userData);
-    ScheduleDelayedCall(&InvokeByNameCallback, PPtr<Object>(target), request.m_RepeatRate, new InvokeRequest(request),
-                        request.m_RepeatRate, &FreeInvokeRequest, kInvokeModes);
-    InvokeByNameCallback(target, userData);
-}
-
-bool IsInvokeNamed(void* callUserData, void* matchData)
-{
-    return static_cast<const InvokeRequest*>(callUserData)->m_Name == static_cast<const char*>(matchData);
-}
-
 MonoType* FirstParameterType(MonoMethodSignature* signature)
 {
     void* iterator = nullptr;
@@ -107,6 +71,32 @@ int ParameterCount(MonoMethod* method)
 {
     MonoMethodSignature* signature = mono_method_signature(method);
     return signature != nullptr ? static_cast<int>(mono_signature_get_param_count(signature)) : 0;
+}
+
+// Calls a direct thunk and logs what it threw. The behaviour may be gone after the call: the log
+// names it by its saved ID. Inlined, as the update fast path calls it.
+__attribute__((always_inline)) inline void CallThunkLogException(ScriptMethodThunk thunk, MonoObject* instance,
+                                                                 int instanceID)
+{
+    MonoException* thrown = nullptr;
+    thunk(instance, &thrown);
+    if (thrown != nullptr)
+        LogManagedException(reinterpret_cast<MonoObject*>(thrown), instanceID, "");
+}
+
+// A started coroutine gives back the start's own reference: one that finished at once is
+// released (null), one that waits is answered, held by the queue.
+CoroutineRecord* HandOffStartedCoroutine(CoroutineRecord* record)
+{
+    if (record == nullptr)
+        return nullptr;
+    if (record->m_RefCount <= 1)
+    {
+        ReleaseCoroutineReference(record);
+        return nullptr;
+    }
+    --record->m_RefCount;
+    return record;
 }
 
 bool IsCoroutineNamed(void* callUserData, void* matchData)
@@ -314,19 +304,18 @@ void MonoBehaviour::InvokeEntry(int index)
     if (m_Thunks != nullptr && static_cast<size_t>(index) < m_Thunks->size())
     {
         if (ScriptMethodThunk thunk = (*m_Thunks)[index])
-        {
-            MonoException* thrown = nullptr;
-            thunk(instance, &thrown);
-            // The behaviour may be gone now: only its saved ID is used.
-            if (thrown != nullptr)
-                LogManagedException(reinterpret_cast<MonoObject*>(thrown), instanceID, "");
-            return;
-        }
+            return CallThunkLogException(thunk, instance, instanceID);
     }
     MonoObject* thrown = nullptr;
     mono_runtime_invoke(GetMethod(index), instance, nullptr, &thrown);
     if (thrown != nullptr)
         LogManagedException(thrown, instanceID, "");
+}
+
+void MonoBehaviour::CallOnDisable()
+{
+    CallMethod(kScriptOnDisable);
+    CallMethod(kScriptOnDisableInternal);
 }
 
 void MonoBehaviour::CallMethodIfActive(int index)
@@ -432,16 +421,7 @@ CoroutineRecord* MonoBehaviour::CreateCoroutine(MonoMethod* method, MonoObject* 
     if (returnType == nullptr || mono_class_from_mono_type(returnType) != enumeratorClass)
         return nullptr;
     const std::string failure = std::string("Coroutine '") + mono_method_get_name(method) + "' couldn't be started!";
-    CoroutineRecord* record = StartEnumerator(method, returned, failure.c_str());
-    if (record == nullptr)
-        return nullptr;
-    if (record->m_RefCount <= 1)
-    {
-        ReleaseCoroutineReference(record);
-        return nullptr;
-    }
-    --record->m_RefCount;
-    return record;
+    return HandOffStartedCoroutine(StartEnumerator(method, returned, failure.c_str()));
 }
 
 CoroutineRecord* MonoBehaviour::StartEnumerator(MonoMethod* method, MonoObject* enumerator, const char* failureText)
@@ -492,16 +472,9 @@ MonoObject* MonoBehaviour::StartCoroutineManaged(MonoObject* enumerator)
     }
     if (enumerator == nullptr)
         return nullptr;
-    CoroutineRecord* record = StartEnumerator(nullptr, enumerator, "Coroutine couldn't be started!");
-    if (record == nullptr)
-        return nullptr;
-    if (record->m_RefCount <= 1)
-    {
-        ReleaseCoroutineReference(record);
-        return nullptr;
-    }
-    --record->m_RefCount;
-    return NewManagedCoroutine(record);
+    CoroutineRecord* record =
+        HandOffStartedCoroutine(StartEnumerator(nullptr, enumerator, "Coroutine couldn't be started!"));
+    return record != nullptr ? NewManagedCoroutine(record) : nullptr;
 }
 
 void MonoBehaviour::StopCoroutineByName(const char* name)
@@ -532,69 +505,6 @@ void MonoBehaviour::StopAllCoroutines()
         else if (record->m_Awaited != nullptr)
             StopWaitingForAwaited(record);
     }
-}
-
-void MonoBehaviour::InvokeDelayed(const char* name, float delay, float repeatRate)
-{
-    if (!(repeatRate > kMinimumInvokeRepeatRate || repeatRate == 0.0f))
-    {
-        RaiseOrvikException("%s", "Invoke repeat rate has to be larger than 0.00001F)");
-        return;
-    }
-    if (name == nullptr || !HasDelayedCallManager())
-        return;
-    InvokeRequest* request = new InvokeRequest{name, repeatRate};
-    if (repeatRate != 0.0f && !(delay > 0.0f))
-        ScheduleDelayedCall(&InvokeFirstOfRepeatingCallback, PPtr<Object>(this), delay, request, 0.0f,
-                            &FreeInvokeRequest, kInvokeModes);
-    else
-        ScheduleDelayedCall(&InvokeByNameCallback, PPtr<Object>(this), delay, request, repeatRate, &FreeInvokeRequest,
-                            kInvokeModes);
-}
-
-bool MonoBehaviour::IsInvoking(const char* name) const
-{
-    if (name == nullptr || !HasDelayedCallManager())
-        return false;
-    const DelayedCallManager& calls = GetDelayedCallManager();
-    void* matchData = const_cast<char*>(name);
-    return calls.HasCall(PPtr<Object>(this), &InvokeByNameCallback, &IsInvokeNamed, matchData) ||
-           calls.HasCall(PPtr<Object>(this), &InvokeFirstOfRepeatingCallback, &IsInvokeNamed, matchData);
-}
-
-bool MonoBehaviour::IsInvokingAll() const
-{
-    if (!HasDelayedCallManager())
-        return false;
-    const DelayedCallManager& calls = GetDelayedCallManager();
-    return calls.HasCall(PPtr<Object>(this), &InvokeByNameCallback) ||
-           calls.HasCall(PPtr<Object>(this), &InvokeFirstOfRepeatingCallback);
-}
-
-void MonoBehaviour::CancelInvoke(const char* name)
-{
-    if (name == nullptr || !HasDelayedCallManager())
-        return;
-    DelayedCallManager& calls = GetDelayedCallManager();
-    void* matchData = const_cast<char*>(name);
-    calls.CancelCalls(PPtr<Object>(this), &InvokeByNameCallback, &IsInvokeNamed, matchData);
-    calls.CancelCalls(PPtr<Object>(this), &InvokeFirstOfRepeatingCallback, &IsInvokeNamed, matchData);
-}
-
-void MonoBehaviour::CancelInvokeAll()
-{
-    if (HasDelayedCallManager())
-        GetDelayedCallManager().CancelCallsWithCallbacks(PPtr<Object>(this), &InvokeByNameCallback,
-                                                         &InvokeFirstOfRepeatingCallback);
-}
-
-void MonoBehaviour::InvokeMethodNamed(const char* name)
-{
-    MonoObject* instance = GetInstance();
-    if (instance == nullptr || m_Class == nullptr)
-        return;
-    if (MonoMethod* method = FindParameterlessInstanceMethod(m_Class, name))
-        InvokeMethodLogException(method, instance, nullptr);
 }
 
 void MonoBehaviour::CallAwake()
@@ -688,10 +598,7 @@ void MonoBehaviour::RemoveFromManager()
     if (GetInstance() == nullptr)
         return;
     if (IsInstanceAlive() && m_DidAwake)
-    {
-        CallMethod(kScriptOnDisable);
-        CallMethod(kScriptOnDisableInternal);
-    }
+        CallOnDisable();
     if ((GetMethod(kScriptStart) != nullptr || GetMethod(kScriptMain) != nullptr) && HasDelayedCallManager())
         GetDelayedCallManager().CancelCalls(PPtr<Object>(this), &DelayedStart);
 }
@@ -710,10 +617,7 @@ void MonoBehaviour::WillDestroyComponent()
     if (GetInstance() == nullptr || !m_DidAwake)
         return;
     if (IsScriptableObjectType(m_ScriptType))
-    {
-        CallMethod(kScriptOnDisable);
-        CallMethod(kScriptOnDisableInternal);
-    }
+        CallOnDisable();
     if (IsInstanceAlive())
         CallMethod(kScriptOnDestroy);
 }
@@ -758,12 +662,7 @@ inline void MonoBehaviour::CallUpdateEntry(int index)
     const GameObject* gameObject = GetResolvedGameObjectPtr();
     if (thunk == nullptr || gameObject == nullptr || !gameObject->IsActive())
         return CallUpdateEntryGeneral(index);
-    const int instanceID = GetInstanceID();
-    MonoException* thrown = nullptr;
-    thunk(instance, &thrown);
-    // The behaviour may be gone now: only its saved ID is used.
-    if (thrown != nullptr)
-        LogManagedException(reinterpret_cast<MonoObject*>(thrown), instanceID, "");
+    CallThunkLogException(thunk, instance, GetInstanceID());
 }
 
 __attribute__((noinline)) void MonoBehaviour::CallUpdateEntryGeneral(int index)
@@ -828,62 +727,11 @@ void MonoBehaviour::HandleMessage(Object* receiver, int messageID, const Message
         return;
 
     const int instanceID = behaviour.GetInstanceID();
-    // Values travel by address; the storage outlives the call.
-    int32_t intValue = 0;
-    MonoBoolean boolValue = 0;
-    float floatValue = 0.0f;
-    void* argument = nullptr;
+    ScriptMessageArgument argument;
     const bool takesArgument = ParameterCount(method) == 1;
-    if (takesArgument)
-    {
-        MonoType* parameterType = FirstParameterType(mono_method_signature(method));
-        const int typeCode = mono_type_get_type(parameterType);
-        const bool primitive = typeCode >= MONO_TYPE_BOOLEAN && typeCode <= MONO_TYPE_R8;
-        if (primitive || data.m_ParameterClassId == kMessageParameterInt)
-        {
-            switch (data.m_ParameterClassId)
-            {
-            case kMessageParameterBool:
-                boolValue = data.GetBool() ? 1 : 0;
-                argument = &boolValue;
-                break;
-            case kMessageParameterFloat:
-                floatValue = data.GetFloat();
-                argument = &floatValue;
-                break;
-            default:
-                intValue = data.GetInt();
-                argument = &intValue;
-                break;
-            }
-        }
-        else if (data.m_ParameterClassId == kMessageParameterCollision)
-        {
-            // Collision payloads become managed collisions once physics delivers them; until
-            // then nothing sends one.
-            return;
-        }
-        else if (data.m_ParameterClassId == kMessageParameterControllerColliderHit)
-        {
-            // The character controller sends its hit as a ready managed object.
-            MonoObject* object = reinterpret_cast<MonoObject*>(data.GetRecord());
-            MonoClass* parameterClass = mono_class_from_mono_type(parameterType);
-            if (object != nullptr && !mono_object_isinst(object, parameterClass))
-            {
-                ErrorStringObject(FormatString("%s couldn't be called because the expected parameter %s doesn't "
-                                               "match %s.",
-                                               mono_method_get_name(method),
-                                               mono_class_get_name(mono_object_get_class(object)),
-                                               mono_class_get_name(parameterClass)),
-                                  instanceID);
-                return;
-            }
-            argument = object;
-        }
-        else
-            argument = ObjectToScriptingObject(data.GetObject());
-    }
-    void* arguments[] = {argument};
+    if (takesArgument && !MessageDataToScriptArgument(method, data, instanceID, argument))
+        return;
+    void* arguments[] = {argument.m_Value};
     MonoObject* thrown = nullptr;
     MonoObject* result = mono_runtime_invoke(method, instance, takesArgument ? arguments : nullptr, &thrown);
     if (thrown != nullptr)
@@ -899,11 +747,19 @@ void MonoBehaviour::HandleMessage(Object* receiver, int messageID, const Message
 bool MonoBehaviour::DisableForUnload()
 {
     if (IsInstanceAlive() && m_DidAwake)
-    {
-        CallMethod(kScriptOnDisable);
-        CallMethod(kScriptOnDisableInternal);
-    }
+        CallOnDisable();
     return IsInstanceAlive();
+}
+
+void ReleaseScriptInstance(MonoBehaviour& behaviour)
+{
+    if (behaviour.GetInstance() == nullptr)
+        return;
+    if (DelayedCallManager* calls =
+            static_cast<DelayedCallManager*>(GetGameManagerIfExists(ManagerContext::kDelayedCallManager)))
+        calls->CancelAllCalls(PPtr<Object>(&behaviour));
+    behaviour.StopAllCoroutines();
+    behaviour.ReleaseMonoInstance();
 }
 
 void ReleaseScriptInstancesOf(const MonoScript& script)

@@ -141,6 +141,8 @@ private:
     void CallUpdateEntry(int index);
     void CallUpdateEntryGeneral(int index);
     void InvokeEntry(int index);
+    // OnDisable, then the engine's own disable hook of the script's base class.
+    void CallOnDisable();
     void ReportUnusableScript(const MonoScript* script) const;
     CoroutineRecord* StartEnumerator(MonoMethod* method, MonoObject* enumerator, const char* failureText);
 
@@ -160,5 +162,8 @@ private:
     bool m_InstanceTried; // an instance was built (or refused) at least once
 };
 
+// The behaviour's script asset is going away: its delayed calls are cancelled and it lets go of
+// its managed instance (a behaviour without one is left alone).
+void ReleaseScriptInstance(MonoBehaviour& behaviour);
 // Script behaviours using this script let go of their instances (the script is going away).
 void ReleaseScriptInstancesOf(const MonoScript& script);

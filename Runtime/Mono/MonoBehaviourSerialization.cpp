@@ -3,8 +3,6 @@
 #include "Runtime/Mono/MonoBehaviourSerialization.h"
 
 #include "Runtime/Animation/AnimationCurve.h"
-#include "Runtime/BaseClasses/DelayedCallManager.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Math/BitField.h"
 #include "Runtime/Math/Color.h"
@@ -15,7 +13,6 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
-#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
@@ -27,6 +24,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <mono/metadata/appdomain.h>
+#include <mono/metadata/attrdefs.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 #include <mono/metadata/reflection.h>
@@ -42,33 +40,10 @@ const uint32_t kScriptFieldFlags = 0x800;
 const uint32_t kByteFieldFlags = 0x900; // bool and byte fields, bool arrays
 const int kMaxNestingDepth = 7;         // an object deeper than this stops at its first nested field
 
-// Field attribute bits of the runtime's metadata.
-const uint32_t kFieldStatic = 0x10;
-const uint32_t kFieldInitOnly = 0x20;
-const uint32_t kFieldNotSerialized = 0x80;
-const uint32_t kFieldAccessMask = 0x7;
-const uint32_t kFieldAccessFamily = 4; // protected
-const uint32_t kTypeSerializable = 0x2000;
-
 // The source position the enum error carries, kept stable for log filters.
 const char* const kEnumErrorSource = "Runtime/Mono/MonoBehaviourSerialization";
 const int kEnumFieldErrorLine = 881;
 const int kEnumElementErrorLine = 986;
-
-// Runtime type codes.
-enum
-{
-    kTypeBoolean = 0x02,
-    kTypeU1 = 0x05,
-    kTypeI4 = 0x08,
-    kTypeR4 = 0x0c,
-    kTypeR8 = 0x0d,
-    kTypeString = 0x0e,
-    kTypeValueType = 0x11,
-    kTypeClass = 0x12,
-    kTypeGenericInst = 0x15,
-    kTypeSZArray = 0x1d,
-};
 
 // Layout templates of objects that have no instance read nothing and write nothing.
 alignas(16) uint8_t s_TemplateScratch[64];
@@ -121,9 +96,11 @@ MonoClassField* AnimationCurvePointerField(MonoClass* curveClass)
 bool IsFieldSelected(const ScriptFieldContext& context, MonoClassField* field)
 {
     const uint32_t flags = mono_field_get_flags(field);
-    if ((flags & (kFieldStatic | kFieldInitOnly | kFieldNotSerialized)) != 0)
+    if ((flags & (MONO_FIELD_ATTR_STATIC | MONO_FIELD_ATTR_INIT_ONLY | MONO_FIELD_ATTR_NOT_SERIALIZED)) != 0)
         return false;
-    const bool hidden = (flags & 1) != 0 || (flags & 0xF) == kFieldAccessFamily;
+    // Private, assembly and family-or-assembly share the access's low bit; family is protected.
+    const bool hidden =
+        (flags & MONO_FIELD_ATTR_PRIVATE) != 0 || (flags & MONO_FIELD_ATTR_FIELD_ACCESS_MASK) == MONO_FIELD_ATTR_FAMILY;
     if (!hidden || context.m_PrivateFields)
         return true;
     MonoCustomAttrInfo* attributes = mono_custom_attrs_from_field(context.m_Class, field);
@@ -144,7 +121,7 @@ void LogUnsupportedEnum(const char* fieldName, int line)
 // one of the loaded script assemblies.
 bool IsNestableClass(MonoClass* klass)
 {
-    if ((mono_class_get_flags(klass) & kTypeSerializable) == 0)
+    if ((mono_class_get_flags(klass) & MONO_TYPE_ATTR_SERIALIZABLE) == 0)
         return false;
     MonoImage* image = mono_class_get_image(klass);
     if (image == mono_get_corlib())
@@ -200,7 +177,7 @@ bool ResolveArrayOrList(int typeCode, MonoType* type, MonoClassField* field, Mon
     MonoClass* klass = mono_class_from_mono_type(type);
     if (klass == nullptr)
         return false;
-    if (typeCode == kTypeSZArray)
+    if (typeCode == MONO_TYPE_SZARRAY)
     {
         access.m_ElementClass = mono_class_get_element_class(klass);
     }
@@ -793,29 +770,29 @@ bool ScriptFieldTransfer<TF>::TransferArray(MonoClassField* field, MonoType* typ
     MonoClass* elementClass = access.m_ElementClass;
     switch (access.m_ElementType)
     {
-    case kTypeI4:
+    case MONO_TYPE_I4:
         TransferValueArray<SerializedInt>(access, name, kScriptFieldFlags);
         break;
-    case kTypeR4:
+    case MONO_TYPE_R4:
         TransferValueArray<float>(access, name, kScriptFieldFlags);
         break;
-    case kTypeU1:
+    case MONO_TYPE_U1:
         TransferByteArray(access, name, false);
         break;
-    case kTypeString:
+    case MONO_TYPE_STRING:
         TransferStringArray(access, name);
         break;
     default:
         if (TransferEngineValueArray(access, name))
             break;
-        if (access.m_ElementType == kTypeBoolean)
+        if (access.m_ElementType == MONO_TYPE_BOOLEAN)
             TransferByteArray(access, name, true);
         else if (mono_class_is_enum(elementClass))
         {
             const int underlying = mono_type_get_type(mono_class_enum_basetype(elementClass));
-            if (underlying == kTypeU1)
+            if (underlying == MONO_TYPE_U1)
                 TransferByteArray(access, name, false);
-            else if (underlying == kTypeI4)
+            else if (underlying == MONO_TYPE_I4)
                 TransferValueArray<SerializedInt>(access, name, kScriptFieldFlags);
             else
             {
@@ -825,7 +802,7 @@ bool ScriptFieldTransfer<TF>::TransferArray(MonoClassField* field, MonoType* typ
         }
         else if (GetNativeClassIDForScriptingClass(elementClass) != -1)
             TransferReferenceArray(access, name);
-        else if (access.m_ElementType == kTypeClass && elementClass != m_Common.m_AnimationCurve)
+        else if (access.m_ElementType == MONO_TYPE_CLASS && elementClass != m_Common.m_AnimationCurve)
         {
             if (m_Context.m_Depth > kMaxNestingDepth)
                 return false;
@@ -848,40 +825,40 @@ template <class TF> bool ScriptFieldTransfer<TF>::TransferField(MonoClassField* 
     const char* name = mono_field_get_name(field);
     switch (typeCode)
     {
-    case kTypeBoolean:
+    case MONO_TYPE_BOOLEAN:
         TransferByte(FieldAddress(Owner(), field), name, kByteFieldFlags, true);
         return true;
-    case kTypeU1:
+    case MONO_TYPE_U1:
         TransferByte(FieldAddress(Owner(), field), name, kByteFieldFlags, false);
         return true;
-    case kTypeI4:
+    case MONO_TYPE_I4:
         TransferValue<SerializedInt>(FieldAddress(Owner(), field), name, kScriptFieldFlags);
         return true;
-    case kTypeR4:
+    case MONO_TYPE_R4:
         TransferValue<float>(FieldAddress(Owner(), field), name, kScriptFieldFlags);
         return true;
-    case kTypeR8:
+    case MONO_TYPE_R8:
         TransferValue<double>(FieldAddress(Owner(), field), name, kScriptFieldFlags);
         return true;
-    case kTypeString:
+    case MONO_TYPE_STRING:
         TransferString(field, name);
         return true;
-    case kTypeValueType:
+    case MONO_TYPE_VALUETYPE:
     {
         MonoClass* klass = mono_class_from_mono_type(type);
         uint8_t* address = FieldAddress(Owner(), field);
         if (klass == nullptr || TransferEngineValueType(klass, address, name) || !mono_class_is_enum(klass))
             return true;
         const int underlying = mono_type_get_type(mono_class_enum_basetype(klass));
-        if (underlying == kTypeU1)
+        if (underlying == MONO_TYPE_U1)
             TransferByte(address, name, kScriptFieldFlags, false);
-        else if (underlying == kTypeI4)
+        else if (underlying == MONO_TYPE_I4)
             TransferValue<SerializedInt>(address, name, kScriptFieldFlags);
         else
             LogUnsupportedEnum(name, kEnumFieldErrorLine);
         return true;
     }
-    case kTypeClass:
+    case MONO_TYPE_CLASS:
     {
         MonoClass* klass = mono_class_from_mono_type(type);
         if (klass == nullptr)
@@ -898,8 +875,8 @@ template <class TF> bool ScriptFieldTransfer<TF>::TransferField(MonoClassField* 
             TransferNestedObject(field, klass, name);
         return true;
     }
-    case kTypeGenericInst:
-    case kTypeSZArray:
+    case MONO_TYPE_GENERICINST:
+    case MONO_TYPE_SZARRAY:
         return TransferArray(field, type, typeCode, name);
     default:
         return true;
@@ -968,15 +945,4 @@ bool ScriptingClassIsOrDerivesFrom(MonoClass* klass, const char* className)
             return true;
     }
     return false;
-}
-
-void ReleaseScriptInstance(MonoBehaviour& behaviour)
-{
-    if (behaviour.GetInstance() == nullptr)
-        return;
-    if (DelayedCallManager* calls =
-            static_cast<DelayedCallManager*>(GetGameManagerIfExists(ManagerContext::kDelayedCallManager)))
-        calls->CancelAllCalls(PPtr<Object>(&behaviour));
-    behaviour.StopAllCoroutines();
-    behaviour.ReleaseMonoInstance();
 }

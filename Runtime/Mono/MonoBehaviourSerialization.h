@@ -21,7 +21,6 @@
 typedef struct _MonoClass MonoClass;
 typedef struct _MonoObject MonoObject;
 struct CommonScriptingClasses;
-class MonoBehaviour;
 
 // One managed object being transferred.
 struct ScriptFieldContext
@@ -46,7 +45,3 @@ void MakeScriptReferenceTypeName(char (&buffer)[kScriptReferenceTypeNameSize], M
 
 // Whether the class or one of its bases has that name (what a "PPtr<$Name>" field accepts).
 bool ScriptingClassIsOrDerivesFrom(MonoClass* klass, const char* className);
-
-// The behaviour's script asset is going away: its delayed calls are cancelled and it lets go of
-// its managed instance (a behaviour without one is left alone).
-void ReleaseScriptInstance(MonoBehaviour& behaviour);

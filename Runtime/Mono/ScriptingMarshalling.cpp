@@ -2,7 +2,10 @@
 #include "Runtime/Mono/ScriptingMarshalling.h"
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
@@ -134,4 +137,61 @@ int GetNativeClassIDForScriptingClass(MonoClass* klass)
             return classID;
     }
     return -1;
+}
+
+bool MessageDataToScriptArgument(MonoMethod* method, const MessageData& data, int instanceID,
+                                 ScriptMessageArgument& argument)
+{
+    argument.m_Int = 0;
+    argument.m_Bool = 0;
+    argument.m_Float = 0.0f;
+    argument.m_Value = nullptr;
+    void* iterator = nullptr;
+    MonoType* parameterType = mono_signature_get_params(mono_method_signature(method), &iterator);
+    const int typeCode = mono_type_get_type(parameterType);
+    const bool primitive = typeCode >= MONO_TYPE_BOOLEAN && typeCode <= MONO_TYPE_R8;
+    if (primitive || data.m_ParameterClassId == kMessageParameterInt)
+    {
+        switch (data.m_ParameterClassId)
+        {
+        case kMessageParameterBool:
+            argument.m_Bool = data.GetBool() ? 1 : 0;
+            argument.m_Value = &argument.m_Bool;
+            break;
+        case kMessageParameterFloat:
+            argument.m_Float = data.GetFloat();
+            argument.m_Value = &argument.m_Float;
+            break;
+        default:
+            argument.m_Int = data.GetInt();
+            argument.m_Value = &argument.m_Int;
+            break;
+        }
+    }
+    else if (data.m_ParameterClassId == kMessageParameterCollision)
+    {
+        // Collision payloads become managed collisions once physics delivers them; until
+        // then nothing sends one.
+        return false;
+    }
+    else if (data.m_ParameterClassId == kMessageParameterControllerColliderHit)
+    {
+        // The character controller sends its hit as a ready managed object.
+        MonoObject* object = reinterpret_cast<MonoObject*>(data.GetRecord());
+        MonoClass* parameterClass = mono_class_from_mono_type(parameterType);
+        if (object != nullptr && !mono_object_isinst(object, parameterClass))
+        {
+            ErrorStringObject(FormatString("%s couldn't be called because the expected parameter %s doesn't "
+                                           "match %s.",
+                                           mono_method_get_name(method),
+                                           mono_class_get_name(mono_object_get_class(object)),
+                                           mono_class_get_name(parameterClass)),
+                              instanceID);
+            return false;
+        }
+        argument.m_Value = object;
+    }
+    else
+        argument.m_Value = ObjectToScriptingObject(data.GetObject());
+    return true;
 }

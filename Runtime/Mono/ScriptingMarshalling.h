@@ -5,12 +5,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 typedef struct _MonoArray MonoArray;
 typedef struct _MonoClass MonoClass;
+typedef struct _MonoMethod MonoMethod;
 typedef struct _MonoObject MonoObject;
 typedef struct _MonoString MonoString;
+struct MessageData;
 
 // A new managed string from UTF-8; text that is not valid UTF-8 (or null) gives the empty string.
 MonoString* CreateManagedString(const char* text);
@@ -47,3 +50,20 @@ bool IsManagedBooleanTrue(MonoObject* object);
 // engine class of the OrvikEngine namespace; a ScriptableObject counts as a MonoBehaviour. -1
 // when the chain has none.
 int GetNativeClassIDForScriptingClass(MonoClass* klass);
+
+// A message payload on its way to a script method's one parameter. Values travel by address, so
+// this storage must outlive the call.
+struct ScriptMessageArgument
+{
+    int32_t m_Int;
+    uint8_t m_Bool; // the runtime's boolean
+    float m_Float;
+    void* m_Value; // the call's one argument
+};
+// Converts the payload for `method`, which takes one parameter: to the value a primitive parameter
+// (or an int payload) takes, the managed object of an engine object, or the ready managed object
+// of a controller hit. False when the method must not be called: a collision payload (none is
+// sent before physics delivers them) or a hit that does not fit the parameter's class, which logs
+// an error with instanceID as context.
+bool MessageDataToScriptArgument(MonoMethod* method, const MessageData& data, int instanceID,
+                                 ScriptMessageArgument& argument);

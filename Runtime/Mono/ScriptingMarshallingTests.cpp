@@ -1,9 +1,11 @@
 // Tests of strings, arrays and type helpers across the managed boundary, and of the method
 // lookups.
+#include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/Mono/ScriptingHostTestSupport.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
 #include "Runtime/Mono/ScriptingMethodLookup.h"
+#include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <mono/metadata/appdomain.h>
@@ -130,5 +132,43 @@ TEST_F(ScriptingMarshallingTest, MethodLookupsSearchTheClassThenItsBases)
     ASSERT_NE(current, nullptr);
     EXPECT_STREQ(mono_method_get_name(current), "System.Collections.IEnumerator.get_Current");
     EXPECT_EQ(FindMethodBySuffix(target, "NoSuchMethod"), nullptr);
+}
+TEST_F(ScriptingMarshallingTest, MessagePayloadsBecomeTheArgumentTheParameterTakes)
+{
+    MonoClass* target = GetHostTestClass("OrvikHostTests", "Target");
+    ASSERT_NE(target, nullptr);
+    auto method = [&](const char* name) { return mono_class_get_method_from_name(target, name, 1); };
+    ScriptMessageArgument argument;
+
+    ASSERT_TRUE(MessageDataToScriptArgument(method("TakeBool"), MessageData::FromBool(true), 0, argument));
+    EXPECT_EQ(argument.m_Value, &argument.m_Bool);
+    EXPECT_EQ(argument.m_Bool, 1);
+    ASSERT_TRUE(MessageDataToScriptArgument(method("TakeFloat"), MessageData::FromFloat(1.5f), 0, argument));
+    EXPECT_EQ(argument.m_Value, &argument.m_Float);
+    EXPECT_EQ(argument.m_Float, 1.5f);
+    // An int payload travels as an int whatever the parameter.
+    ASSERT_TRUE(MessageDataToScriptArgument(method("TakeObject"), MessageData::FromInt(-7), 0, argument));
+    EXPECT_EQ(argument.m_Value, &argument.m_Int);
+    EXPECT_EQ(argument.m_Int, -7);
+
+    LogCapture log;
+    // No collision reaches a script before physics delivers them.
+    EXPECT_FALSE(MessageDataToScriptArgument(
+        method("TakeObject"), MessageData::FromRecord(nullptr, kMessageParameterCollision), 0, argument));
+    // A controller hit passes as the managed object it is, when it fits the parameter.
+    MonoObject* derived = NewHostTestObject("Derived");
+    ASSERT_NE(derived, nullptr);
+    ASSERT_TRUE(MessageDataToScriptArgument(
+        method("TakeBase"), MessageData::FromRecord(derived, kMessageParameterControllerColliderHit), 0, argument));
+    EXPECT_EQ(argument.m_Value, derived);
+    EXPECT_TRUE(log.Take().empty());
+    MonoObject* other = NewHostTestObject("Target");
+    EXPECT_FALSE(MessageDataToScriptArgument(
+        method("TakeBase"), MessageData::FromRecord(other, kMessageParameterControllerColliderHit), 0, argument));
+    std::vector<LogCapture::Entry> entries = log.TakeEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].type, kLogTypeError);
+    EXPECT_EQ(entries[0].message,
+              "TakeBase couldn't be called because the expected parameter Target doesn't match Base.");
 }
 } // namespace
