@@ -66,12 +66,7 @@ TEST(iPhoneSettingsBindings, GenerationsOfTheKnownModelsAndOneLineForAnUnknownOn
         EXPECT_EQ(c.m_Generation, GetGenerationThroughScripts()) << c.m_Machine;
         EXPECT_EQ(c.m_Generation, GetGenerationThroughScripts()) << c.m_Machine;
     }
-    // Only this line of ours; the first call into scripts in the process may log the assembly it loads.
-    const std::string text = console.TakeText();
-    const std::string line = "UNRECOGNIZED device generation: x86_64\n";
-    EXPECT_NE(std::string::npos, text.find(line)) << text;
-    EXPECT_EQ(text.find(line), text.rfind(line)) << text;
-    EXPECT_EQ(std::string::npos, text.find("UNRECOGNIZED", text.find(line) + 1)) << text;
+    EXPECT_EQ("UNRECOGNIZED device generation: x86_64\n", console.TakeText());
     iPhoneSettings::ResetForTests("");
 }
 } // namespace
