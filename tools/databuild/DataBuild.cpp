@@ -76,19 +76,6 @@ bool MayReplace(const fs::path& folder)
            (fs::is_regular_file(fs::symlink_status(folder / DataBuild::kMarkerName, code)) ||
             fs::is_empty(folder, code));
 }
-
-bool HasOnlyKeys(const json& value, std::initializer_list<const char*> keys, std::string& unknown)
-{
-    for (json::const_iterator it = value.begin(); it != value.end(); ++it)
-    {
-        if (std::find_if(keys.begin(), keys.end(), [&](const char* key) { return it.key() == key; }) == keys.end())
-        {
-            unknown = it.key();
-            return false;
-        }
-    }
-    return true;
-}
 } // namespace
 
 // Resolves the references of one object while it is encoded.
@@ -329,12 +316,11 @@ bool DataBuild::GenerateAssetBundle(int output, std::string& error)
     OutputFile& file = m_Files[output];
     const json& description = file.m_Bundle;
     const std::string where = "file \"" + file.m_Name + "\": bundle";
-    std::string unknown;
-    if (!description.is_object() || !HasOnlyKeys(description, {"assets", "mainAsset"}, unknown) ||
-        !description.value("assets", json::array()).is_array())
+    const std::string shapeProblem = ShapeProblem(description, {"assets", "mainAsset"});
+    if (!shapeProblem.empty() || !description.value("assets", json::array()).is_array())
     {
         error = where + ": expected {\"assets\": [{\"path\", \"asset\"}, ...], \"mainAsset\": reference}" +
-                (unknown.empty() ? std::string() : " (unknown key \"" + unknown + "\")");
+                (description.is_object() && !shapeProblem.empty() ? " (" + shapeProblem + ")" : std::string());
         return false;
     }
     References resolver(*this, output, -1);
@@ -369,8 +355,7 @@ bool DataBuild::GenerateAssetBundle(int output, std::string& error)
     {
         const std::string itemWhere = where + ".assets[" + std::to_string(i) + "]";
         const json& item = assets[i];
-        if (!item.is_object() || !HasOnlyKeys(item, {"path", "asset"}, unknown) ||
-            !item.value("path", json()).is_string() || !item.contains("asset"))
+        if (!ShapeProblem(item, {"path", "asset"}).empty() || !item.value("path", json()).is_string() || !item.contains("asset"))
         {
             error = itemWhere + ": expected {\"path\": text, \"asset\": reference}";
             return false;
@@ -408,11 +393,10 @@ bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& erro
     json manifest;
     if (!ParseJsonFile(manifestPath, manifestPath, manifest, error))
         return false;
-    std::string unknown;
-    if (!manifest.is_object() || !HasOnlyKeys(manifest, {"settings", "levels", "defaultResources", "scripts"}, unknown))
+    const std::string shapeProblem = ShapeProblem(manifest, {"settings", "levels", "defaultResources", "scripts"});
+    if (!shapeProblem.empty())
     {
-        error = manifestPath + ": " +
-                (unknown.empty() ? std::string("expected an object") : "unknown key \"" + unknown + "\"");
+        error = manifestPath + ": " + shapeProblem;
         return false;
     }
     const json& levels = manifest.value("levels", json());
@@ -425,10 +409,10 @@ bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& erro
     for (size_t level = 0; level < levels.size(); ++level)
     {
         const std::string where = manifestPath + ": levels[" + std::to_string(level) + "]";
-        if (!levels[level].is_object() || !HasOnlyKeys(levels[level], {"scene", "sharedAssets"}, unknown))
+        const std::string levelProblem = ShapeProblem(levels[level], {"scene", "sharedAssets"});
+        if (!levelProblem.empty())
         {
-            error = where + ": " +
-                    (unknown.empty() ? std::string("expected an object") : "unknown key \"" + unknown + "\"");
+            error = where + ": " + levelProblem;
             return false;
         }
         const int scene = level == 0 ? AddOutput(kMainDataName, kMainDataName, kRoleMainData)
