@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "tools/databuild/ContentGenerators.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -117,6 +118,18 @@ bool ReadText(const std::string& path, std::string& text)
 }
 } // namespace
 
+std::string ShapeProblem(const json& value, std::initializer_list<const char*> keys)
+{
+    if (!value.is_object())
+        return "expected an object";
+    for (json::const_iterator it = value.begin(); it != value.end(); ++it)
+    {
+        if (std::find_if(keys.begin(), keys.end(), [&](const char* key) { return it.key() == key; }) == keys.end())
+            return "unknown key \"" + it.key() + "\"";
+    }
+    return std::string();
+}
+
 // nlohmann reports parse errors as exceptions; this is the one place the tool turns them into
 // messages.
 bool ParseJsonFile(const std::string& path, const std::string& displayPath, json& document, std::string& error)
@@ -158,13 +171,11 @@ bool ContentFile::Load(const std::string& path, const std::string& displayPath, 
         error = displayPath + ": expected an object with an \"objects\" array";
         return false;
     }
-    for (json::const_iterator it = document.begin(); it != document.end(); ++it)
+    const std::string problem = ShapeProblem(document, {"objects", "file"});
+    if (!problem.empty())
     {
-        if (it.key() != "objects" && it.key() != "file")
-        {
-            error = displayPath + ": unknown key \"" + it.key() + "\"";
-            return false;
-        }
+        error = displayPath + ": " + problem;
+        return false;
     }
     const json& objects = document["objects"];
     for (size_t i = 0; i < objects.size(); ++i)
@@ -179,23 +190,12 @@ bool ContentFile::LoadObject(const json& value, size_t index, std::string& error
 {
     Object object;
     object.m_Label = m_DisplayPath + ": objects[" + std::to_string(index) + "]";
-    if (!value.is_object())
+    const std::string problem = ShapeProblem(
+        value, {"class", "name", "fields", "generator", "arguments", "table", "undecoded", "script", "file"});
+    if (!problem.empty())
     {
-        error = object.m_Label + ": expected an object";
+        error = object.m_Label + ": " + problem;
         return false;
-    }
-    for (json::const_iterator it = value.begin(); it != value.end(); ++it)
-    {
-        static const char* const kKeys[] = {"class", "name",      "fields", "generator", "arguments",
-                                            "table", "undecoded", "script", "file"};
-        bool known = false;
-        for (const char* key : kKeys)
-            known = known || it.key() == key;
-        if (!known)
-        {
-            error = object.m_Label + ": unknown key \"" + it.key() + "\"";
-            return false;
-        }
     }
     // Bytes that dump could not decode cannot be built: the build would silently drop them.
     if (value.contains("undecoded"))

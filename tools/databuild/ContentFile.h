@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@
 // (the last two with the path of the value).
 bool ParseJsonFile(const std::string& path, const std::string& displayPath, nlohmann::ordered_json& document,
                    std::string& error);
+// What keeps `value` from being an object with none but the given keys: "expected an object" or
+// "unknown key \"K\"" (the first one); "" when it is one.
+std::string ShapeProblem(const nlohmann::ordered_json& value, std::initializer_list<const char*> keys);
 
 class ContentFile
 {

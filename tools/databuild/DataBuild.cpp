@@ -14,6 +14,7 @@
 #include "tools/databuild/TypeTreeCodec.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -31,6 +32,9 @@ const char* const DataBuild::kScriptStampName = ".orvik-scripts";
 namespace
 {
 const char* const kManifestName = "build.json";
+// Web stream file names that give the file a layout (see DataBuild::StreamFile).
+const char* const kLevelFilePrefix = "BuildPlayer-";
+const char* const kBundleFilePrefix = "CustomAssetBundle-";
 
 std::string NormalizeContentPath(const std::string& path)
 {
@@ -71,19 +75,6 @@ bool MayReplace(const fs::path& folder)
     return fs::is_directory(status) &&
            (fs::is_regular_file(fs::symlink_status(folder / DataBuild::kMarkerName, code)) ||
             fs::is_empty(folder, code));
-}
-
-bool HasOnlyKeys(const json& value, std::initializer_list<const char*> keys, std::string& unknown)
-{
-    for (json::const_iterator it = value.begin(); it != value.end(); ++it)
-    {
-        if (std::find_if(keys.begin(), keys.end(), [&](const char* key) { return it.key() == key; }) == keys.end())
-        {
-            unknown = it.key();
-            return false;
-        }
-    }
-    return true;
 }
 } // namespace
 
@@ -187,21 +178,21 @@ public:
 private:
     bool FindNamed(int content, const std::string& name, int& output, const OutputObject*& target, std::string& error)
     {
-        const ContentFile& file = *m_Build.m_Content[content];
+        const ContentFile& file = *m_Build.m_Content[content].m_File;
         const int index = file.FindObject(name);
         if (index < 0)
         {
             error = "no object named \"" + name + "\" in " + file.GetDisplayPath();
             return false;
         }
-        output = m_Build.m_ContentOutput[content];
-        target = m_Build.FindOutputObject(output, m_Build.m_ContentPathIDs[content][index]);
+        output = m_Build.m_Content[content].m_Output;
+        target = m_Build.FindOutputObject(output, m_Build.m_Content[content].m_PathIDs[index]);
         return true;
     }
 
     int ExternalFileID(int targetOutput)
     {
-        std::vector<int>& externals = m_Build.m_Externals[m_Output];
+        std::vector<int>& externals = m_Build.m_Files[m_Output].m_Externals;
         std::vector<int>::iterator found = std::find(externals.begin(), externals.end(), targetOutput);
         if (found == externals.end())
             found = externals.insert(externals.end(), targetOutput);
@@ -218,13 +209,7 @@ void DataBuild::Clear()
 {
     RegisterClassesForDataBuild();
     m_Content.clear();
-    m_ContentResolvedPaths.clear();
-    m_ContentOutput.clear();
-    m_ContentPathIDs.clear();
     m_Files.clear();
-    m_Roles.clear();
-    m_Bundles.clear();
-    m_Externals.clear();
 }
 
 bool DataBuild::Build(const std::string& contentFolder, std::string& error)
@@ -246,20 +231,20 @@ bool DataBuild::BuildStreamFiles(const std::string& contentFolder, const std::ve
     {
         const std::string where = "file \"" + file.m_Name + "\"";
         Role role = kRoleStreamFile;
-        if (file.m_Name.compare(0, 12, "BuildPlayer-") == 0)
+        if (BeginsWith(file.m_Name, kLevelFilePrefix))
         {
             const std::string suffix = ".sharedAssets";
             const bool shared = file.m_Name.size() > suffix.size() &&
                                 file.m_Name.compare(file.m_Name.size() - suffix.size(), suffix.size(), suffix) == 0;
             role = shared ? kRoleSharedAssets : kRoleLevel;
         }
-        if (!file.m_Bundle.is_null() && file.m_Name.compare(0, 18, "CustomAssetBundle-") != 0)
+        if (!file.m_Bundle.is_null() && !BeginsWith(file.m_Name, kBundleFilePrefix))
         {
             error = where + ": only a \"CustomAssetBundle-\" file holds a bundle";
             return false;
         }
         const int output = AddOutput(file.m_Name, file.m_Name, role);
-        m_Bundles[output] = file.m_Bundle;
+        m_Files[output].m_Bundle = file.m_Bundle;
         if (!AddContentList(json(file.m_Content), where, output, error))
             return false;
     }
@@ -270,20 +255,19 @@ bool DataBuild::BuildOutputs(std::string& error)
 {
     if (!PrepareScripts(error))
         return false;
-    m_ContentPathIDs.resize(m_Content.size());
     for (size_t output = 0; output < m_Files.size(); ++output)
     {
-        if (!LayOut(static_cast<int>(output), m_Roles[output], error))
+        if (!LayOut(static_cast<int>(output), error))
             return false;
     }
-    m_Externals.assign(m_Files.size(), std::vector<int>());
     for (size_t output = 0; output < m_Files.size(); ++output)
     {
-        if (!m_Bundles[output].is_null() && !GenerateAssetBundle(static_cast<int>(output), error))
+        if (!m_Files[output].m_Bundle.is_null() && !GenerateAssetBundle(static_cast<int>(output), error))
             return false;
     }
     // The dependency walk numbered external files; the files number them afresh, in use order.
-    m_Externals.assign(m_Files.size(), std::vector<int>());
+    for (OutputFile& file : m_Files)
+        file.m_Externals.clear();
     for (size_t output = 0; output < m_Files.size(); ++output)
     {
         if (!Encode(static_cast<int>(output), error))
@@ -329,15 +313,14 @@ bool DataBuild::CollectDependencies(int output, int pathID, std::vector<std::pai
 
 bool DataBuild::GenerateAssetBundle(int output, std::string& error)
 {
-    const json& description = m_Bundles[output];
     OutputFile& file = m_Files[output];
+    const json& description = file.m_Bundle;
     const std::string where = "file \"" + file.m_Name + "\": bundle";
-    std::string unknown;
-    if (!description.is_object() || !HasOnlyKeys(description, {"assets", "mainAsset"}, unknown) ||
-        !description.value("assets", json::array()).is_array())
+    const std::string shapeProblem = ShapeProblem(description, {"assets", "mainAsset"});
+    if (!shapeProblem.empty() || !description.value("assets", json::array()).is_array())
     {
         error = where + ": expected {\"assets\": [{\"path\", \"asset\"}, ...], \"mainAsset\": reference}" +
-                (unknown.empty() ? std::string() : " (unknown key \"" + unknown + "\")");
+                (description.is_object() && !shapeProblem.empty() ? " (" + shapeProblem + ")" : std::string());
         return false;
     }
     References resolver(*this, output, -1);
@@ -372,8 +355,7 @@ bool DataBuild::GenerateAssetBundle(int output, std::string& error)
     {
         const std::string itemWhere = where + ".assets[" + std::to_string(i) + "]";
         const json& item = assets[i];
-        if (!item.is_object() || !HasOnlyKeys(item, {"path", "asset"}, unknown) ||
-            !item.value("path", json()).is_string() || !item.contains("asset"))
+        if (!ShapeProblem(item, {"path", "asset"}).empty() || !item.value("path", json()).is_string() || !item.contains("asset"))
         {
             error = itemWhere + ": expected {\"path\": text, \"asset\": reference}";
             return false;
@@ -398,7 +380,7 @@ bool DataBuild::GenerateAssetBundle(int output, std::string& error)
         }
     }
     OutputObject& bundle = file.m_Objects.front();
-    bundle.m_Fields = {{"m_Name", file.m_Name.substr(18)},
+    bundle.m_Fields = {{"m_Name", file.m_Name.substr(std::strlen(kBundleFilePrefix))},
                        {"m_PreloadTable", preloadTable},
                        {"m_Container", container},
                        {"m_MainAsset", mainAsset}};
@@ -411,11 +393,10 @@ bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& erro
     json manifest;
     if (!ParseJsonFile(manifestPath, manifestPath, manifest, error))
         return false;
-    std::string unknown;
-    if (!manifest.is_object() || !HasOnlyKeys(manifest, {"settings", "levels", "defaultResources", "scripts"}, unknown))
+    const std::string shapeProblem = ShapeProblem(manifest, {"settings", "levels", "defaultResources", "scripts"});
+    if (!shapeProblem.empty())
     {
-        error = manifestPath + ": " +
-                (unknown.empty() ? std::string("expected an object") : "unknown key \"" + unknown + "\"");
+        error = manifestPath + ": " + shapeProblem;
         return false;
     }
     const json& levels = manifest.value("levels", json());
@@ -428,10 +409,10 @@ bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& erro
     for (size_t level = 0; level < levels.size(); ++level)
     {
         const std::string where = manifestPath + ": levels[" + std::to_string(level) + "]";
-        if (!levels[level].is_object() || !HasOnlyKeys(levels[level], {"scene", "sharedAssets"}, unknown))
+        const std::string levelProblem = ShapeProblem(levels[level], {"scene", "sharedAssets"});
+        if (!levelProblem.empty())
         {
-            error = where + ": " +
-                    (unknown.empty() ? std::string("expected an object") : "unknown key \"" + unknown + "\"");
+            error = where + ": " + levelProblem;
             return false;
         }
         const int scene = level == 0 ? AddOutput(kMainDataName, kMainDataName, kRoleMainData)
@@ -502,13 +483,12 @@ bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& erro
 
 int DataBuild::AddOutput(const std::string& name, const std::string& referenceName, Role role)
 {
-    m_Bundles.push_back(json());
     OutputFile file;
     file.m_Name = name;
+    file.m_Role = role;
     // Level files are referenced as themselves; the reference name is the file name.
     file.m_ReferenceName = referenceName.empty() ? name : referenceName;
     m_Files.push_back(std::move(file));
-    m_Roles.push_back(role);
     return static_cast<int>(m_Files.size()) - 1;
 }
 
@@ -544,11 +524,11 @@ bool DataBuild::AddContentList(const json& list, const std::string& where, int o
             return false;
         }
         // Links resolved: two names of one file would make two copies of its objects.
-        const std::vector<fs::path>::const_iterator same =
-            std::find(m_ContentResolvedPaths.begin(), m_ContentResolvedPaths.end(), resolved);
-        if (same != m_ContentResolvedPaths.end())
+        const std::vector<Content>::const_iterator same = std::find_if(
+            m_Content.begin(), m_Content.end(), [&](const Content& known) { return known.m_ResolvedPath == resolved; });
+        if (same != m_Content.end())
         {
-            const std::string& first = m_Content[same - m_ContentResolvedPaths.begin()]->GetDisplayPath();
+            const std::string& first = same->m_File->GetDisplayPath();
             error = itemWhere + ": \"" + path + "\" is listed twice" +
                     (first == (fs::path(m_ContentFolder) / path).string() ? std::string()
                                                                           : " (it is the file " + first + ")");
@@ -558,9 +538,8 @@ bool DataBuild::AddContentList(const json& list, const std::string& where, int o
         const std::string fullPath = (fs::path(m_ContentFolder) / path).string();
         if (!content->Load(fullPath, fullPath, error))
             return false;
-        m_Content.push_back(std::move(content));
-        m_ContentResolvedPaths.push_back(resolved);
-        m_ContentOutput.push_back(output);
+        const size_t objectCount = content->GetObjects().size();
+        m_Content.push_back({std::move(content), resolved, output, std::vector<int>(objectCount, 0)});
     }
     return true;
 }
@@ -570,7 +549,7 @@ int DataBuild::FindContent(const std::string& path) const
     const std::string wanted = (fs::path(m_ContentFolder) / NormalizeContentPath(path)).string();
     for (size_t i = 0; i < m_Content.size(); ++i)
     {
-        if (m_Content[i]->GetDisplayPath() == wanted)
+        if (m_Content[i].m_File->GetDisplayPath() == wanted)
             return static_cast<int>(i);
     }
     return -1;
@@ -582,7 +561,7 @@ int DataBuild::FindOutput(const std::string& referenceName) const
     {
         // The loader matches the default-resources path in any case.
         if (m_Files[i].m_ReferenceName == referenceName ||
-            (m_Roles[i] == kRoleDefaultResources && ToLowerString(referenceName) == m_Files[i].m_ReferenceName))
+            (m_Files[i].m_Role == kRoleDefaultResources && ToLowerString(referenceName) == m_Files[i].m_ReferenceName))
             return static_cast<int>(i);
     }
     return -1;
@@ -597,53 +576,71 @@ const DataBuild::OutputObject* DataBuild::FindOutputObject(int output, int pathI
     return found != objects.end() && found->m_PathID == pathID ? &*found : nullptr;
 }
 
-bool DataBuild::LayOut(int output, Role role, std::string& error)
+bool DataBuild::LayOut(int output, std::string& error)
+{
+    Classified classified;
+    if (!Classify(output, classified, error))
+        return false;
+    PlaceByRole(output, classified);
+    OutputFile& file = m_Files[output];
+    if (file.m_Role == kRoleMainData)
+        AddScriptAssets(file);
+    for (size_t i = 0; i < file.m_Objects.size(); ++i)
+    {
+        OutputObject& object = file.m_Objects[i];
+        object.m_PathID = static_cast<int>(i) + 1;
+        if (object.m_Content >= 0)
+            m_Content[object.m_Content].m_PathIDs[object.m_ContentItem] = object.m_PathID;
+    }
+    return true;
+}
+
+bool DataBuild::MakeOutputObject(int content, int item, Role role, OutputObject& object, std::string& error) const
+{
+    const ContentFile::Object& source = m_Content[content].m_File->GetObjects()[item];
+    object = {0, source.m_ClassID, content, item, source.m_Fields, source.m_Label};
+    if (!source.m_Script.empty())
+    {
+        const size_t index =
+            std::find(m_ScriptClasses.begin(), m_ScriptClasses.end(), source.m_Script) - m_ScriptClasses.begin();
+        // "mainData" is laid out first; its own behaviours learn the path ID in AddScriptAssets.
+        object.m_Fields["m_Script"] = {
+            {"file", kMainDataName},
+            {"pathID", role == kRoleMainData ? -static_cast<int>(index) - 1 : m_ScriptPathIDs[index]}};
+    }
+    if (!source.m_File.empty())
+    {
+        std::string path, bytes;
+        if (!CheckContentPath(source.m_File, source.m_Label + ": \"file\"", path, error))
+            return false;
+        if (!ReadWholeFile(bytes, (fs::path(m_ContentFolder) / path).string()))
+        {
+            error = source.m_Label + ": cannot read \"" + path + "\"";
+            return false;
+        }
+        object.m_Fields["m_Script"] = bytes;
+        object.m_Fields["m_PathName"] = path;
+    }
+    return true;
+}
+
+bool DataBuild::Classify(int output, Classified& classified, std::string& error) const
 {
     const ManagerContext& slots = GetManagerContext();
-    OutputFile& file = m_Files[output];
-    std::vector<OutputObject> managers(ManagerContext::kManagerCount);
-    std::vector<bool> hasManager(ManagerContext::kManagerCount, false);
-    OutputObject preloadData;
-    bool hasPreloadData = false;
-    std::vector<OutputObject> others;
-
+    const OutputFile& file = m_Files[output];
+    const Role role = file.m_Role;
+    classified.m_Managers.assign(ManagerContext::kManagerCount, std::nullopt);
     for (size_t content = 0; content < m_Content.size(); ++content)
     {
-        if (m_ContentOutput[content] != output)
+        if (m_Content[content].m_Output != output)
             continue;
-        const std::vector<ContentFile::Object>& objects = m_Content[content]->GetObjects();
-        m_ContentPathIDs[content].assign(objects.size(), 0);
+        const std::vector<ContentFile::Object>& objects = m_Content[content].m_File->GetObjects();
         for (size_t item = 0; item < objects.size(); ++item)
         {
             const ContentFile::Object& source = objects[item];
-            OutputObject object = {0,
-                                   source.m_ClassID,
-                                   static_cast<int>(content),
-                                   static_cast<int>(item),
-                                   source.m_Fields,
-                                   source.m_Label};
-            if (!source.m_Script.empty())
-            {
-                const size_t index = std::find(m_ScriptClasses.begin(), m_ScriptClasses.end(), source.m_Script) -
-                                     m_ScriptClasses.begin();
-                // "mainData" is laid out first; its own behaviours learn the path ID below.
-                object.m_Fields["m_Script"] = {
-                    {"file", kMainDataName},
-                    {"pathID", role == kRoleMainData ? -static_cast<int>(index) - 1 : m_ScriptPathIDs[index]}};
-            }
-            if (!source.m_File.empty())
-            {
-                std::string path, bytes;
-                if (!CheckContentPath(source.m_File, source.m_Label + ": \"file\"", path, error))
-                    return false;
-                if (!ReadWholeFile(bytes, (fs::path(m_ContentFolder) / path).string()))
-                {
-                    error = source.m_Label + ": cannot read \"" + path + "\"";
-                    return false;
-                }
-                object.m_Fields["m_Script"] = bytes;
-                object.m_Fields["m_PathName"] = path;
-            }
+            OutputObject object;
+            if (!MakeOutputObject(static_cast<int>(content), static_cast<int>(item), role, object, error))
+                return false;
             const bool isGlobal = IsClassDerivedFrom(source.m_ClassID, kClassIDGlobalGameManager);
             const bool isLevel = IsClassDerivedFrom(source.m_ClassID, kClassIDLevelGameManager);
             if (isGlobal || isLevel)
@@ -666,14 +663,14 @@ bool DataBuild::LayOut(int output, Role role, std::string& error)
                     error = source.m_Label + ": " + source.m_ClassName + " has no manager slot";
                     return false;
                 }
-                if (hasManager[slot])
+                std::optional<OutputObject>& manager = classified.m_Managers[slot];
+                if (manager)
                 {
                     error = source.m_Label + ": a second " + source.m_ClassName + " in \"" + file.m_Name +
-                            "\"; the first is " + managers[slot].m_Label;
+                            "\"; the first is " + manager->m_Label;
                     return false;
                 }
-                hasManager[slot] = true;
-                managers[slot] = std::move(object);
+                manager = std::move(object);
             }
             else if (source.m_ClassID == kClassIDPreloadData)
             {
@@ -682,106 +679,100 @@ bool DataBuild::LayOut(int output, Role role, std::string& error)
                     error = source.m_Label + ": a PreloadData belongs in a shared-assets file";
                     return false;
                 }
-                if (hasPreloadData)
+                if (classified.m_PreloadData)
                 {
                     error = source.m_Label + ": a second PreloadData in \"" + file.m_Name + "\"; the first is " +
-                            preloadData.m_Label;
+                            classified.m_PreloadData->m_Label;
                     return false;
                 }
-                hasPreloadData = true;
-                preloadData = std::move(object);
+                classified.m_PreloadData = std::move(object);
             }
             else
-            {
-                others.push_back(std::move(object));
-            }
+                classified.m_Others.push_back(std::move(object));
         }
     }
+    return true;
+}
 
-    // Path IDs follow the loader's expectations; see DataBuild.h.
+void DataBuild::PlaceByRole(int output, Classified& classified)
+{
+    OutputFile& file = m_Files[output];
     std::vector<OutputObject>& placed = file.m_Objects;
-    if (!m_Bundles[output].is_null())
+    if (!file.m_Bundle.is_null())
         placed.push_back({0, kClassIDAssetBundle, -1, -1, json::object(), file.m_Name + ": the AssetBundle"});
-    if (role == kRoleMainData)
+    if (file.m_Role == kRoleMainData)
     {
         for (int slot = 0; slot < ManagerContext::kGlobalManagerCount; ++slot)
         {
-            if (!hasManager[slot])
-            {
-                const int classID = slots.GetClassID(slot);
-                managers[slot] = {0,  classID,        -1,
-                                  -1, json::object(), file.m_Name + ": the default " + ClassIdToName(classID)};
-            }
-            placed.push_back(std::move(managers[slot]));
+            const int classID = GetManagerContext().GetClassID(slot);
+            if (!classified.m_Managers[slot])
+                classified.m_Managers[slot] = OutputObject{
+                    0, classID, -1, -1, json::object(), file.m_Name + ": the default " + ClassIdToName(classID)};
+            placed.push_back(std::move(*classified.m_Managers[slot]));
         }
     }
-    if (role == kRoleMainData || role == kRoleLevel)
+    if (file.m_Role == kRoleMainData || file.m_Role == kRoleLevel)
     {
         for (int slot = ManagerContext::kGlobalManagerCount; slot < ManagerContext::kManagerCount; ++slot)
         {
-            if (hasManager[slot])
-                placed.push_back(std::move(managers[slot]));
+            if (classified.m_Managers[slot])
+                placed.push_back(std::move(*classified.m_Managers[slot]));
         }
     }
-    if (role == kRoleSharedAssets)
+    if (file.m_Role == kRoleSharedAssets)
     {
-        if (!hasPreloadData)
+        if (!classified.m_PreloadData)
         {
             // Preload every asset of the file.
             json assets = json::array();
-            for (size_t i = 0; i < others.size(); ++i)
+            for (size_t i = 0; i < classified.m_Others.size(); ++i)
                 assets.push_back({{"file", file.m_ReferenceName}, {"pathID", static_cast<int>(i) + 2}});
-            preloadData = {0, kClassIDPreloadData, -1, -1, {{"m_Assets", assets}}, file.m_Name + ": the PreloadData"};
+            classified.m_PreloadData =
+                OutputObject{0, kClassIDPreloadData, -1, -1, {{"m_Assets", assets}}, file.m_Name + ": the PreloadData"};
         }
-        placed.push_back(std::move(preloadData));
+        placed.push_back(std::move(*classified.m_PreloadData));
     }
-    for (OutputObject& object : others)
+    for (OutputObject& object : classified.m_Others)
         placed.push_back(std::move(object));
-    if (role == kRoleMainData)
-    {
-        // One script asset per class used, and the script manager that lists them.
-        json scripts = json::array();
-        m_ScriptPathIDs.clear();
-        for (size_t i = 0; i < m_ScriptClasses.size(); ++i)
-        {
-            m_ScriptPathIDs.push_back(static_cast<int>(placed.size()) + 1);
-            const std::string& fullName = m_ScriptClasses[i];
-            const size_t dot = fullName.rfind('.');
-            const std::string className = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
-            json fields = {{"m_Name", className},
-                           {"m_ClassName", className},
-                           {"m_Namespace", dot == std::string::npos ? std::string() : fullName.substr(0, dot)},
-                           {"m_AssemblyName", "Assembly-CSharp.dll"},
-                           {"m_IsEditorScript", false}};
-            placed.push_back({0, kClassIDMonoScript, -1, -1, fields, file.m_Name + ": the script " + fullName});
-            scripts.push_back({{"file", kMainDataName}, {"pathID", m_ScriptPathIDs[i]}});
-        }
-        for (OutputObject& object : placed)
-        {
-            if (object.m_ClassID != kClassIDMonoManager)
-                continue;
-            object.m_Fields["m_AssemblyNames"] = {"OrvikEngine.dll", "OrvikEditor.dll", "Assembly-CSharp.dll"};
-            // Content without "script" classes (a dump fed back) keeps the script list it gives.
-            if (!m_ScriptClasses.empty() || !object.m_Fields.contains("m_Scripts"))
-                object.m_Fields["m_Scripts"] = scripts;
-        }
-        for (OutputObject& object : placed)
-        {
-            if (object.m_ClassID != kClassIDMonoBehaviour || !object.m_Fields.contains("m_Script"))
-                continue;
-            json& script = object.m_Fields["m_Script"];
-            if (script.is_object() && script.value("pathID", 0) < 0)
-                script["pathID"] = m_ScriptPathIDs[-script["pathID"].get<int>() - 1];
-        }
-    }
+}
 
-    for (size_t i = 0; i < placed.size(); ++i)
+void DataBuild::AddScriptAssets(OutputFile& file)
+{
+    std::vector<OutputObject>& placed = file.m_Objects;
+    json scripts = json::array();
+    m_ScriptPathIDs.clear();
+    for (size_t i = 0; i < m_ScriptClasses.size(); ++i)
     {
-        placed[i].m_PathID = static_cast<int>(i) + 1;
-        if (placed[i].m_Content >= 0)
-            m_ContentPathIDs[placed[i].m_Content][placed[i].m_ContentItem] = placed[i].m_PathID;
+        m_ScriptPathIDs.push_back(static_cast<int>(placed.size()) + 1);
+        const std::string& fullName = m_ScriptClasses[i];
+        const size_t dot = fullName.rfind('.');
+        const std::string className = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
+        json fields = {{"m_Name", className},
+                       {"m_ClassName", className},
+                       {"m_Namespace", dot == std::string::npos ? std::string() : fullName.substr(0, dot)},
+                       {"m_AssemblyName", "Assembly-CSharp.dll"},
+                       {"m_IsEditorScript", false}};
+        placed.push_back({0, kClassIDMonoScript, -1, -1, fields, file.m_Name + ": the script " + fullName});
+        scripts.push_back({{"file", kMainDataName}, {"pathID", m_ScriptPathIDs[i]}});
     }
-    return true;
+    for (OutputObject& object : placed)
+    {
+        if (object.m_ClassID != kClassIDMonoManager)
+            continue;
+        object.m_Fields["m_AssemblyNames"] = {"OrvikEngine.dll", "OrvikEditor.dll", "Assembly-CSharp.dll"};
+        // Content without "script" classes (a dump fed back) keeps the script list it gives.
+        if (!m_ScriptClasses.empty() || !object.m_Fields.contains("m_Scripts"))
+            object.m_Fields["m_Scripts"] = scripts;
+    }
+    // The behaviours' placeholders (minus the class index, less one) become the assets' path IDs.
+    for (OutputObject& object : placed)
+    {
+        if (object.m_ClassID != kClassIDMonoBehaviour || !object.m_Fields.contains("m_Script"))
+            continue;
+        json& script = object.m_Fields["m_Script"];
+        if (script.is_object() && script.value("pathID", 0) < 0)
+            script["pathID"] = m_ScriptPathIDs[-script["pathID"].get<int>() - 1];
+    }
 }
 
 bool DataBuild::Encode(int output, std::string& error)
@@ -818,7 +809,7 @@ bool DataBuild::Encode(int output, std::string& error)
         }
         writer.AddObject(object.m_PathID, object.m_ClassID, bytes.data(), bytes.size());
     }
-    for (int target : m_Externals[output])
+    for (int target : file.m_Externals)
     {
         ExternalReference reference;
         reference.m_PathName = m_Files[target].m_ReferenceName;
@@ -837,7 +828,7 @@ bool DataBuild::ScriptClassOf(const OutputObject& object, std::string& fullClass
     fullClassName.clear();
     if (object.m_Content >= 0)
     {
-        fullClassName = m_Content[object.m_Content]->GetObjects()[object.m_ContentItem].m_Script;
+        fullClassName = m_Content[object.m_Content].m_File->GetObjects()[object.m_ContentItem].m_Script;
         if (!fullClassName.empty())
             return true;
     }
@@ -1054,9 +1045,9 @@ bool DataBuild::CheckContentPath(const std::string& entry, const std::string& wh
 
 bool DataBuild::HasScriptAssets() const
 {
-    for (const std::unique_ptr<ContentFile>& content : m_Content)
+    for (const Content& content : m_Content)
     {
-        for (const ContentFile::Object& object : content->GetObjects())
+        for (const ContentFile::Object& object : content.m_File->GetObjects())
         {
             if (object.m_ClassID == kClassIDMonoScript)
                 return true;
@@ -1070,9 +1061,9 @@ bool DataBuild::PrepareScripts(std::string& error)
     m_ScriptClasses.clear();
     m_ScriptPathIDs.clear();
     const ContentFile::Object* firstUse = nullptr;
-    for (const std::unique_ptr<ContentFile>& content : m_Content)
+    for (const Content& content : m_Content)
     {
-        for (const ContentFile::Object& object : content->GetObjects())
+        for (const ContentFile::Object& object : content.m_File->GetObjects())
         {
             if (object.m_Script.empty() ||
                 std::find(m_ScriptClasses.begin(), m_ScriptClasses.end(), object.m_Script) != m_ScriptClasses.end())
@@ -1140,9 +1131,9 @@ bool DataBuild::PrepareScripts(std::string& error)
             problem = "is not derived from MonoBehaviour or ScriptableObject";
         if (problem == nullptr)
             continue;
-        for (const std::unique_ptr<ContentFile>& content : m_Content)
+        for (const Content& content : m_Content)
         {
-            for (const ContentFile::Object& object : content->GetObjects())
+            for (const ContentFile::Object& object : content.m_File->GetObjects())
             {
                 if (object.m_Script == m_ScriptClasses[i])
                 {

@@ -39,12 +39,22 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class DataBuild
 {
 public:
+    // What a Data file is, which decides its layout.
+    enum Role
+    {
+        kRoleMainData,
+        kRoleLevel,
+        kRoleSharedAssets,
+        kRoleDefaultResources,
+        kRoleStreamFile, // plain objects of a web stream's file
+    };
     struct OutputObject
     {
         int m_PathID;
@@ -58,7 +68,10 @@ public:
     {
         std::string m_Name;                  // file name in the Data folder
         std::string m_ReferenceName;         // the path other files' external references give
+        Role m_Role;
+        nlohmann::ordered_json m_Bundle;     // its bundle description, or null
         std::vector<OutputObject> m_Objects; // ascending path IDs
+        std::vector<int> m_Externals;        // the outputs its references point into, in use order
         std::vector<uint8_t> m_Bytes;
     };
 
@@ -113,13 +126,20 @@ public:
 
 private:
     class References;
-    enum Role
+    // A content file and where its objects went.
+    struct Content
     {
-        kRoleMainData,
-        kRoleLevel,
-        kRoleSharedAssets,
-        kRoleDefaultResources,
-        kRoleStreamFile, // plain objects of a web stream's file
+        std::unique_ptr<ContentFile> m_File;
+        std::filesystem::path m_ResolvedPath; // symbolic links resolved
+        int m_Output;                         // the output it goes into
+        std::vector<int> m_PathIDs;           // per object, once laid out
+    };
+    // One output's content objects, sorted by what the layout does with them.
+    struct Classified
+    {
+        std::vector<std::optional<OutputObject>> m_Managers; // by manager slot
+        std::optional<OutputObject> m_PreloadData;
+        std::vector<OutputObject> m_Others; // in content order
     };
 
     void Clear();
@@ -138,7 +158,17 @@ private:
     bool CheckOutputFolder(const std::string& outputFolder, std::filesystem::path& target, std::string& error) const;
     bool ReadManifest(const std::string& contentFolder, std::string& error);
     bool AddContentList(const nlohmann::ordered_json& list, const std::string& where, int output, std::string& error);
-    bool LayOut(int output, Role role, std::string& error);
+    // Places the output's objects and gives them path IDs (see the layout above).
+    bool LayOut(int output, std::string& error);
+    // The output object of a content object, its script reference and file bytes filled in.
+    bool MakeOutputObject(int content, int item, Role role, OutputObject& object, std::string& error) const;
+    // Sorts the output's content objects; refuses managers and PreloadData where they don't belong.
+    bool Classify(int output, Classified& classified, std::string& error) const;
+    // Puts the objects in the file in the loader's order, adding the defaults its role needs.
+    void PlaceByRole(int output, Classified& classified);
+    // "mainData": one script asset per class, the script manager's lists and the behaviours'
+    // script path IDs.
+    void AddScriptAssets(OutputFile& file);
     bool Encode(int output, std::string& error);
     int AddOutput(const std::string& name, const std::string& referenceName, Role role);
     int FindOutput(const std::string& referenceName) const;
@@ -155,10 +185,7 @@ private:
                           std::string& error);
 
     std::string m_ContentFolder;
-    std::vector<std::unique_ptr<ContentFile>> m_Content;
-    std::vector<std::filesystem::path> m_ContentResolvedPaths; // symbolic links resolved
-    std::vector<int> m_ContentOutput;                          // the output of each content file
-    std::vector<std::vector<int>> m_ContentPathIDs;            // per content file, per object
+    std::vector<Content> m_Content;
     std::vector<OutputFile> m_Files;
     std::vector<std::string> m_ManagedFiles;
     std::vector<std::string> m_ScriptSources; // relative to the content folder, sorted; extras last
@@ -170,8 +197,5 @@ private:
     std::string m_ScriptStamp;                // what the compiled scripts were made from
     std::string m_ScriptFolder;               // scratch folder of the compiled scripts; "" when none
     std::string m_PreviousDataFolder;
-    std::vector<Role> m_Roles;
-    std::vector<nlohmann::ordered_json> m_Bundles; // per output, its bundle description or null
-    std::vector<std::vector<int>> m_Externals;     // per output, the outputs its references point into
     ClassTypeTrees m_Trees;
 };
