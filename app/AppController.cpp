@@ -13,6 +13,7 @@
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Utilities/ElapsedTime.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/LocationService.h"
 #include "Runtime/Misc/Player.h"
@@ -34,11 +35,6 @@ void PrintLine(const char* line)
 // Launch runs this many frames directly, before the render timer takes over.
 const int kLaunchFrames = 2;
 } // namespace
-
-double GetMonotonicSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 AppController::AppController(const PlayerOptions& options, double processStartSeconds)
     : m_Options(options), m_ProcessStartSeconds(processStartSeconds), m_ResignedActive(false), m_FramesRun(0),

@@ -73,6 +73,3 @@ private:
     double m_FirstFrameSeconds;           // monotonic clock at the end of the first frame
     std::vector<double> m_FrameDurations; // seconds per repaint, benchmark runs only
 };
-
-// The monotonic clock in seconds.
-double GetMonotonicSeconds();

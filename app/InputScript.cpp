@@ -6,7 +6,6 @@
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -17,12 +16,8 @@ namespace
 {
 bool ParseFloat(const std::string& text, float& value)
 {
-    if (text.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const double parsed = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(parsed))
+    double parsed;
+    if (!ParseDecimalNumber(text, parsed))
         return false;
     value = static_cast<float>(parsed);
     return std::isfinite(value);

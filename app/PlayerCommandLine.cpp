@@ -5,7 +5,6 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/StringUtility.h"
 
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -17,12 +16,8 @@ namespace
 // 0.1 ms of slack lets "0.0333" stand for 1/30.
 bool ParseFrameTime(const std::string& text, int& framerate)
 {
-    if (text.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const double seconds = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !(seconds > 0.0) || seconds > 1.0)
+    double seconds;
+    if (!ParseDecimalNumber(text, seconds) || !(seconds > 0.0) || seconds > 1.0)
         return false;
     const long rate = std::lround(1.0 / seconds);
     if (rate < 1 || rate > 10000 || std::fabs(1.0 / static_cast<double>(rate) - seconds) > 0.0001)

@@ -9,6 +9,7 @@
 #include "PlatformDependent/Linux/GLView.h"
 #include "Runtime/Misc/Application.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Utilities/ElapsedTime.h"
 
 #include <climits>
 #include <cstdio>

@@ -7,14 +7,13 @@
 
 #include "Runtime/GfxDevice/DeviceFrameStats.h"
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
+#include "Runtime/Utilities/ElapsedTime.h"
 
-#include <chrono>
 #include <cstdint>
 
 inline int64_t GetGLESDrawTicks()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return static_cast<int64_t>(GetMonotonicNanoseconds());
 }
 
 // count 16-bit indices (client memory, or an offset into the bound index buffer) as a triangle

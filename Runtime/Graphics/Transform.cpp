@@ -177,7 +177,7 @@ void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation
     rotation = m_LocalRotation;
     for (const Transform* a = GetParent(); a; a = a->GetParent())
     {
-        position = RotateVectorByQuat(a->m_LocalRotation, Scale(position, a->m_LocalScale)) + a->m_LocalPosition;
+        position = ToParentSpace(*a, position);
         rotation = a->m_LocalRotation * rotation;
     }
 }
@@ -236,7 +236,7 @@ Vector3f Transform::TransformPoint(const Vector3f& point) const
 {
     Vector3f p = point;
     for (const Transform* t = this; t; t = t->GetParent())
-        p = RotateVectorByQuat(t->m_LocalRotation, Scale(p, t->m_LocalScale)) + t->m_LocalPosition;
+        p = ToParentSpace(*t, p);
     return p;
 }
 
@@ -304,6 +304,19 @@ int Transform::FinishMatrixFlags(int flags) const
     return flags;
 }
 
+template <class Visit> inline Matrix4x4f Transform::MultiplyLocalMatricesToRoot(Visit visit) const
+{
+    Matrix4x4f world = GetLocalMatrix();
+    Matrix4x4f product;
+    for (const Transform* a = GetParent(); a; a = a->GetParent())
+    {
+        MultiplyMatrices4x4(&product, a->GetLocalMatrix(), world);
+        world = product;
+        visit(*a);
+    }
+    return world;
+}
+
 int Transform::GetLocalToWorldMatrix(Matrix4x4f& out)
 {
     if (m_HasCachedLocalToWorld)
@@ -312,14 +325,9 @@ int Transform::GetLocalToWorldMatrix(Matrix4x4f& out)
         return m_CachedTransformType;
     }
     int flags = m_InternalTransformType;
-    Matrix4x4f world = GetLocalMatrix();
     // The ancestors' caches are not used: this walk must not depend on when they were filled.
-    for (const Transform* a = GetParent(); a; a = a->GetParent())
-    {
-        MultiplyMatrices4x4(&out, a->GetLocalMatrix(), world);
-        world = out;
-        flags |= a->m_InternalTransformType;
-    }
+    const Matrix4x4f world =
+        MultiplyLocalMatricesToRoot([&flags](const Transform& a) { flags |= a.m_InternalTransformType; });
     out = world;
     flags = FinishMatrixFlags(flags);
     m_CachedLocalToWorld = world;
@@ -382,7 +390,7 @@ int Transform::GetLocalToWorldMatrixNoScaleWithType(Matrix4x4f& out) const
     int flags = m_InternalTransformType;
     for (const Transform* a = GetParent(); a; a = a->GetParent())
     {
-        position = RotateVectorByQuat(a->m_LocalRotation, Scale(position, a->m_LocalScale)) + a->m_LocalPosition;
+        position = ToParentSpace(*a, position);
         rotation = a->m_LocalRotation * rotation;
         flags |= a->m_InternalTransformType;
     }
@@ -394,15 +402,10 @@ int Transform::GetLocalToWorldMatrixUniformScale(Matrix4x4f& out, float& scale) 
 {
     int flags = m_InternalTransformType;
     scale = m_LocalScale.x;
-    Matrix4x4f world = GetLocalMatrix();
-    for (const Transform* a = GetParent(); a; a = a->GetParent())
-    {
-        MultiplyMatrices4x4(&out, a->GetLocalMatrix(), world);
-        world = out;
-        scale *= a->m_LocalScale.x;
-        flags |= a->m_InternalTransformType;
-    }
-    out = world;
+    out = MultiplyLocalMatricesToRoot([&](const Transform& a) {
+        scale *= a.m_LocalScale.x;
+        flags |= a.m_InternalTransformType;
+    });
     if (!(flags & kNonUniformScaleTransform))
         return flags;
     flags = FinishMatrixFlags(flags);

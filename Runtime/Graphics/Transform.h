@@ -208,6 +208,9 @@ private:
     Vector3f ParentInverseTransformPoint(const Vector3f& point) const;
     Quaternionf ParentInverseRotation(const Quaternionf& rotation) const;
     Matrix4x4f GetLocalMatrix() const; // TR for type 1, else TRS
+    // The local matrices multiplied from the root down to this one; visit(ancestor) is called for
+    // each ancestor on the way up, for the facts the caller gathers with the product.
+    template <class Visit> Matrix4x4f MultiplyLocalMatricesToRoot(Visit visit) const;
     // The negative-scale test of the matrix queries.
     int FinishMatrixFlags(int flags) const;
     // True when following the parents from this transform comes back to it.

@@ -6,8 +6,8 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/StringUtility.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -39,14 +39,6 @@ std::vector<std::string> InfoLines(const std::string& text)
         start = end + 1;
     }
     return lines;
-}
-
-bool ParseNumber(const std::string& text, long long& value)
-{
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtoll(text.c_str(), &end, 10);
-    return end != text.c_str() && *end == '\0' && errno == 0;
 }
 
 // A folder itself, not a symbolic link to one.
@@ -84,7 +76,7 @@ int ReadEntryTime(const std::string& entryPath)
         return 0;
     const std::vector<std::string> lines = InfoLines(text);
     long long marker, time;
-    if (lines.size() < 3 || !ParseNumber(lines[0], marker) || marker >= 0 || !ParseNumber(lines[1], time) ||
+    if (lines.size() < 3 || !ParseWholeNumber(lines[0], marker) || marker >= 0 || !ParseWholeNumber(lines[1], time) ||
         time < INT_MIN || time > INT_MAX)
         return 0;
     return int(time);
@@ -134,10 +126,10 @@ bool CacheFolder::ReadInfo(int& earliestEntryTime)
         return false;
     const std::vector<std::string> lines = InfoLines(text);
     long long expiration, count, earliest;
-    if (lines.empty() || !ParseNumber(lines[0], expiration))
+    if (lines.empty() || !ParseWholeNumber(lines[0], expiration))
         return false;
     if (lines.size() > 1 &&
-        (!ParseNumber(lines[1], count) || count < 1 || lines.size() < 3 || !ParseNumber(lines[2], earliest)))
+        (!ParseWholeNumber(lines[1], count) || count < 1 || lines.size() < 3 || !ParseWholeNumber(lines[2], earliest)))
         return false;
     // Written with "%u": the signed 32-bit time it was made from.
     m_Expiration = int32_t(uint32_t(expiration));

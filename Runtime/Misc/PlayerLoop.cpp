@@ -14,10 +14,10 @@
 #include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Serialize/OrvikWebStream.h"
 #include "Runtime/Threads/MainThreadReleases.h"
+#include "Runtime/Utilities/ElapsedTime.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TemporaryAllocator.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -67,13 +67,6 @@ const char* const kPhaseNames[] = {
 
 static_assert(sizeof(kPhaseNames) / sizeof(kPhaseNames[0]) == kPlayerLoopPhaseCount, "one name per phase");
 
-uint64_t Ticks()
-{
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
-}
-
 inline void Trace(PlayerLoopPhase phase)
 {
     if (s_Trace)
@@ -84,8 +77,8 @@ inline void Trace(PlayerLoopPhase phase)
 class StageTimer
 {
 public:
-    explicit StageTimer(uint64_t& sum) : m_Sum(sum), m_Start(Ticks()) {}
-    ~StageTimer() { m_Sum += Ticks() - m_Start; }
+    explicit StageTimer(uint64_t& sum) : m_Sum(sum), m_Start(GetMonotonicNanoseconds()) {}
+    ~StageTimer() { m_Sum += GetMonotonicNanoseconds() - m_Start; }
 
 private:
     uint64_t& m_Sum;

@@ -15,14 +15,6 @@ struct MonotonicClock
     double m_SecondsPerTick;
 };
 
-uint64_t ReadMonotonicTicks()
-{
-    timespec now;
-    if (clock_gettime(CLOCK_MONOTONIC, &now) != 0)
-        return 0;
-    return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
-}
-
 const MonotonicClock& GetMonotonicClock()
 {
     // A function-local static: the first reading may happen on any thread.
@@ -30,7 +22,7 @@ const MonotonicClock& GetMonotonicClock()
     {
         timespec resolution;
         MonotonicClock clock;
-        clock.m_Origin = ReadMonotonicTicks();
+        clock.m_Origin = GetMonotonicNanoseconds();
         clock.m_SecondsPerTick = clock_getres(CLOCK_MONOTONIC, &resolution) == 0 ? 1e-9 : 0.0;
         return clock;
     }();
@@ -40,12 +32,20 @@ const MonotonicClock& GetMonotonicClock()
 std::atomic<ElapsedTimeSource> s_ElapsedTimeSource{nullptr};
 } // namespace
 
+uint64_t GetMonotonicNanoseconds()
+{
+    timespec now;
+    if (clock_gettime(CLOCK_MONOTONIC, &now) != 0)
+        return 0;
+    return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+}
+
 double GetElapsedTimeInSeconds()
 {
     if (ElapsedTimeSource source = s_ElapsedTimeSource.load(std::memory_order_acquire))
         return source();
     const MonotonicClock& clock = GetMonotonicClock();
-    return static_cast<double>(ReadMonotonicTicks() - clock.m_Origin) * clock.m_SecondsPerTick;
+    return static_cast<double>(GetMonotonicNanoseconds() - clock.m_Origin) * clock.m_SecondsPerTick;
 }
 
 void SetElapsedTimeSource(ElapsedTimeSource source)

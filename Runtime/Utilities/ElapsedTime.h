@@ -6,6 +6,16 @@
 // Threads: any thread may read the clock and install a source.
 #pragma once
 
+#include <cstdint>
+
+// The monotonic clock itself, in nanoseconds from an arbitrary origin; never the installed
+// source. For measuring real durations (draw calls, frame stages, pacing), not game time.
+uint64_t GetMonotonicNanoseconds();
+inline double GetMonotonicSeconds()
+{
+    return static_cast<double>(GetMonotonicNanoseconds()) / 1e9;
+}
+
 // Seconds since the first call, from the monotonic clock (or from the installed source).
 double GetElapsedTimeInSeconds();
 // Replaces the clock behind GetElapsedTimeInSeconds; null restores the monotonic clock.

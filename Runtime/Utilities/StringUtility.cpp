@@ -2,6 +2,7 @@
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,16 +112,34 @@ std::vector<std::string> SplitString(const std::string& text, char separator)
     return pieces;
 }
 
-bool ParseWholeNumber(const std::string& text, long minimum, long maximum, int& value)
+bool ParseWholeNumber(const std::string& text, long long& value)
 {
-    if (text.empty())
-        return false;
     errno = 0;
     char* end = nullptr;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < minimum || parsed > maximum)
+    const long long parsed = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || errno != 0)
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool ParseWholeNumber(const std::string& text, long minimum, long maximum, int& value)
+{
+    long long parsed;
+    if (!ParseWholeNumber(text, parsed) || parsed < minimum || parsed > maximum)
         return false;
     value = static_cast<int>(parsed);
+    return true;
+}
+
+bool ParseDecimalNumber(const std::string& text, double& value)
+{
+    errno = 0;
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || errno != 0 || !std::isfinite(parsed))
+        return false;
+    value = parsed;
     return true;
 }
 

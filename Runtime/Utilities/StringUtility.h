@@ -40,9 +40,17 @@ std::string ConcatCStrings(const char* a, const char* b);
 // The pieces between separators, in order; empty pieces are skipped ("/a//b/" -> a, b).
 std::vector<std::string> SplitString(const std::string& text, char separator);
 
-// A whole decimal number in [minimum, maximum] and nothing else (no white space, no sign of a
-// second number); false, with `value` unchanged, for anything else.
+// The number parsers every reader of outside text uses. Each takes a number that fills the whole
+// text (white space and a sign before it, as the C library reads them, nothing after it) and is
+// false for anything else: no digits, trailing text, or a value out of range.
+//
+// A whole decimal number.
+bool ParseWholeNumber(const std::string& text, long long& value);
+// A whole decimal number in [minimum, maximum]; `value` is unchanged when false.
 bool ParseWholeNumber(const std::string& text, long minimum, long maximum, int& value);
+// A finite decimal fraction such as "0.02" or "-1.5e3" (the decimal point is "."); `value` is
+// unchanged when false.
+bool ParseDecimalNumber(const std::string& text, double& value);
 
 // The text with each line break as "\n" and every other control character as "\xHH", so that a
 // message quoting outside input stays on one line and shows what the input held.

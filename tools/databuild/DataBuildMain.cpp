@@ -9,13 +9,14 @@
 // Errors go to stderr as one line; the exit status is then 1. Objects that dump cannot decode
 // whole give a warning line each and do not change the exit status.
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/ElapsedTime.h"
 #include "Runtime/Utilities/StringUtility.h"
 #include "tools/databuild/DataBuild.h"
 #include "tools/databuild/DataDump.h"
 #include "tools/databuild/ScriptAssembly.h"
 #include "tools/databuild/WebStreamPacker.h"
 
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -43,7 +44,7 @@ int RunCommand(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "build") == 0)
     {
-        const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        const uint64_t start = GetMonotonicNanoseconds();
         DataBuild build;
         std::vector<std::string> scripts;
         int next = 4;
@@ -63,8 +64,7 @@ int RunCommand(int argc, char** argv)
         size_t bytes = 0;
         for (const DataBuild::OutputFile& file : build.GetFiles())
             bytes += file.m_Bytes.size();
-        const double milliseconds =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double milliseconds = static_cast<double>(GetMonotonicNanoseconds() - start) / 1e6;
         std::printf("orvik-databuild: wrote %zu files (%zu bytes) to %s in %.1f ms\n", build.GetFiles().size(), bytes,
                     argv[3], milliseconds);
         return 0;

@@ -13,10 +13,10 @@
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/GfxDevice/opengles20/VertexAttribsGLES20.h"
+#include "Runtime/Utilities/ElapsedTime.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -46,12 +46,6 @@ const GfxDeviceGLESBase::StateTables kStateTables = {kBlendFactors, kBlendFactor
 void SetVector(float* out, const float* value)
 {
     std::memcpy(out, value, sizeof(float) * 4);
-}
-
-int64_t NowTicks()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 Matrix4x4f IdentityMatrix()
@@ -595,7 +589,7 @@ void GfxDeviceGLES20::DrawImmediateBatch()
     m_VertexColors = true;
 
     PrepareDraw();
-    const int64_t start = NowTicks();
+    const int64_t start = static_cast<int64_t>(GetMonotonicNanoseconds());
     const GLsizei count = static_cast<GLsizei>(m_ImmediateVertices.size());
     int triangles = 0;
     switch (m_ImmediatePrimitive)
@@ -619,7 +613,7 @@ void GfxDeviceGLES20::DrawImmediateBatch()
     default:
         break;
     }
-    m_Stats.AddDrawCall(triangles, count, NowTicks() - start);
+    m_Stats.AddDrawCall(triangles, count, static_cast<int64_t>(GetMonotonicNanoseconds()) - start);
     ResetVertexAttribsGLES20();
 }
 
