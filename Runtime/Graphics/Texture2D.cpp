@@ -408,11 +408,13 @@ void Texture2D::UploadToDevice(bool reupload)
     {
         const bool compressed = IsCompressedTextureFormat(m_TextureFormat);
         const int scaledFormat = compressed ? kTexFormatRGBA32 : m_TextureFormat;
-        const int scaledImageSize = static_cast<int>(ComputeCompleteImageSize(m_GLWidth, m_GLHeight, scaledFormat, m_MipMap));
+        const int scaledImageSize =
+            static_cast<int>(ComputeCompleteImageSize(m_GLWidth, m_GLHeight, scaledFormat, m_MipMap));
         const int paddedImageSize =
             static_cast<int>(ComputeCompleteImageSize(m_GLWidth, m_GLHeight, m_TextureFormat, m_MipMap));
         const int spare = GetSparePixelBytes();
-        std::vector<uint8_t> scaled(static_cast<size_t>(scaledImageSize) * m_ImageCount + GetBytesPerPixel(scaledFormat));
+        std::vector<uint8_t> scaled(static_cast<size_t>(scaledImageSize) * m_ImageCount +
+                                    GetBytesPerPixel(scaledFormat));
         std::vector<uint8_t> padded(static_cast<size_t>(paddedImageSize) * m_ImageCount + spare);
         for (int image = 0; image < m_ImageCount; ++image)
         {

@@ -345,10 +345,13 @@ TEST(Texture2D, PendingUploadsHoldTheQueueLockOnlyThroughLargePasses)
     {
         auto texture = NewLockProbeTexture(c.m_Width, c.m_Height);
         Thread loader;
-        loader.Run([](void* texture) -> void* {
-            static_cast<Texture2D*>(texture)->AfterLoadOnLoaderThread();
-            return nullptr;
-        }, texture.get());
+        loader.Run(
+            [](void* texture) -> void*
+            {
+                static_cast<Texture2D*>(texture)->AfterLoadOnLoaderThread();
+                return nullptr;
+            },
+            texture.get());
         loader.WaitForExit(false);
         Texture2D::UploadPendingTextures();
         EXPECT_EQ(1, texture->m_Uploads);
