@@ -34,7 +34,7 @@
     X(25, Renderer, Component, Abstract)                                                                               \
     X(26, ParticleRenderer, Renderer, Pending)                                                                         \
     X(27, Texture, NamedObject, Abstract)                                                                              \
-    X(28, Texture2D, Texture, Pending)                                                                                 \
+    X(28, Texture2D, Texture, Concrete)                                                                                \
     X(29, Scene, LevelGameManager, Concrete)                                                                           \
     X(30, RenderManager, GlobalGameManager, Concrete)                                                                  \
     X(33, MeshFilter, Component, Pending)                                                                              \

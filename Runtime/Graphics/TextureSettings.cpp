@@ -2,6 +2,7 @@
 #include "Runtime/Graphics/TextureSettings.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Serialize/SerializedInt.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -13,27 +14,14 @@ namespace
 // Unset until the quality settings first choose a mode: no clamping then.
 std::atomic<int> s_MinAniso{-1};
 std::atomic<int> s_MaxAniso{-1};
-
-// A 32-bit field whose type-tree name is "int" rather than "SInt32"; same bytes.
-template <class TransferFunction> void TransferInt(TransferFunction& transfer, int& value, const char* name)
-{
-    if constexpr (TransferFunction::IsTypeTree())
-    {
-        transfer.BeginTransfer(name, "int", &value, 0);
-        transfer.TransferBasicData(value);
-        transfer.EndTransfer();
-    }
-    else
-        transfer.Transfer(value, name);
-}
 } // namespace
 
 template <class TransferFunction> void TextureSettings::Transfer(TransferFunction& transfer)
 {
-    TransferInt(transfer, m_FilterMode, "m_FilterMode");
-    TransferInt(transfer, m_Aniso, "m_Aniso");
+    TransferAsInt(transfer, m_FilterMode, "m_FilterMode");
+    TransferAsInt(transfer, m_Aniso, "m_Aniso");
     transfer.Transfer(m_MipBias, "m_MipBias");
-    TransferInt(transfer, m_WrapMode, "m_WrapMode");
+    TransferAsInt(transfer, m_WrapMode, "m_WrapMode");
 }
 template void TextureSettings::Transfer<TypeTreeTransfer>(TypeTreeTransfer&);
 template void TextureSettings::Transfer<BinaryWriteTransfer>(BinaryWriteTransfer&);

@@ -3,26 +3,13 @@
 
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
+#include "Runtime/Serialize/SerializedInt.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
 
 namespace
 {
-// A 32-bit integer field whose type-tree name is "int" rather than "SInt32"; same bytes.
-template <class TransferFunction>
-void TransferInt(TransferFunction& transfer, int& value, const char* name, uint32_t metaFlags = 0)
-{
-    if constexpr (TransferFunction::IsTypeTree())
-    {
-        transfer.BeginTransfer(name, "int", &value, metaFlags);
-        transfer.TransferBasicData(value);
-        transfer.EndTransfer();
-    }
-    else
-        transfer.Transfer(value, name, metaFlags);
-}
-
 // A flag stored as one byte; any byte other than 0 reads as set, so a damaged file cannot leave
 // a bool holding another value.
 template <class TransferFunction> void TransferFlag(TransferFunction& transfer, bool& value, const char* name)
@@ -72,9 +59,9 @@ template <class TransferFunction> void InputAxis::Transfer(TransferFunction& tra
     TransferFlag(transfer, snap, "snap");
     TransferFlag(transfer, invert, "invert");
     transfer.Align();
-    TransferInt(transfer, type, "type", 0x800);
-    TransferInt(transfer, axis, "axis");
-    TransferInt(transfer, joyNum, "joyNum");
+    TransferAsInt(transfer, type, "type", 0x800);
+    TransferAsInt(transfer, axis, "axis");
+    TransferAsInt(transfer, joyNum, "joyNum");
 }
 template void InputAxis::Transfer<TypeTreeTransfer>(TypeTreeTransfer&);
 template void InputAxis::Transfer<BinaryWriteTransfer>(BinaryWriteTransfer&);

@@ -2,6 +2,7 @@
 // operations.
 #include "Runtime/Misc/PreloadManager.h"
 
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
@@ -120,6 +121,8 @@ void PreloadManager::UpdatePreloadingSingleStep()
         m_Thread.Run(&PreloadManager::LoadingThreadEntry, this, kLoadingThreadStackSize, 1);
     }
 
+    // Textures the loading thread read go up before their objects are integrated.
+    Texture2D::UploadPendingTextures();
     IntegrateThreadedObjects(GetIntegrationTimeBudget(m_Thread.GetPriority()));
 
     // The loading thread published the operation and blocks on the semaphore until its step ran.

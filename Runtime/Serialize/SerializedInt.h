@@ -23,3 +23,17 @@ template <> struct SerializeTraits<SerializedInt>
 };
 
 static_assert(sizeof(SerializedInt) == 4, "SerializedInt is read and written as its four bytes");
+
+// A plain int member transferred as an "int" field.
+template <class TransferFunction>
+void TransferAsInt(TransferFunction& transfer, int& value, const char* name, uint32_t metaFlags = 0)
+{
+    if constexpr (TransferFunction::IsTypeTree())
+    {
+        transfer.BeginTransfer(name, "int", &value, metaFlags);
+        transfer.TransferBasicData(value);
+        transfer.EndTransfer();
+    }
+    else
+        transfer.Transfer(value, name, metaFlags);
+}

@@ -1,0 +1,501 @@
+// Texture2D: allocation, the transfer with its checked pixel read, extraction, mip building and
+// the uploads to the device.
+#include "Runtime/Graphics/Texture2D.h"
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/DXTDecompression.h"
+#include "Runtime/Graphics/ETC1Decompression.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Math/PowerOfTwo.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedInt.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/ThreadEvent.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+ORVIK_IMPLEMENT_CLASS(Texture2D);
+
+namespace
+{
+// Textures read on the loading thread, waiting for their upload on the main thread.
+struct PendingTextureUploads
+{
+    Mutex m_Mutex;
+    std::vector<Texture2D*> m_Textures;
+    ThreadEvent m_Taken; // signalled when the main thread takes the list
+};
+
+PendingTextureUploads& GetPendingUploads()
+{
+    static PendingTextureUploads* s_Pending = new PendingTextureUploads();
+    return *s_Pending;
+}
+
+bool IsPowerOfTwoSize(int value)
+{
+    return (value & (value - 1)) == 0; // 0 counts as one
+}
+
+// Bytes of one image of the shape, with or without its mip chain; -1 when it does not fit.
+int64_t ComputeCompleteImageSize(int width, int height, int format, bool mipMap)
+{
+    return mipMap ? CalculateImageMipMapSize(width, height, format) : ComputeImageByteSize(width, height, format);
+}
+
+// The level of a width x height chain whose size best fits a destination.
+int ChooseSourceMipLevel(int width, int height, int destinationWidth, int destinationHeight, int mipCount)
+{
+    const int byWidth = HighestBit(NextPowerOfTwo(width)) - HighestBit(NextPowerOfTwo(destinationWidth));
+    const int byHeight = HighestBit(NextPowerOfTwo(height)) - HighestBit(NextPowerOfTwo(destinationHeight));
+    return std::min(std::max(0, std::max(byWidth, byHeight)), std::max(0, mipCount - 1));
+}
+} // namespace
+
+Texture2D::Texture2D(BaseAllocator* allocator, ObjectCreationMode mode)
+    : Super(allocator, mode), m_UnscaledTextureID(NewTextureID())
+{
+}
+
+Texture2D::~Texture2D()
+{
+    // A texture destroyed before its upload leaves the queue.
+    PendingTextureUploads& pending = GetPendingUploads();
+    {
+        Mutex::AutoLock lock(pending.m_Mutex);
+        pending.m_Textures.erase(std::remove(pending.m_Textures.begin(), pending.m_Textures.end(), this),
+                                 pending.m_Textures.end());
+    }
+    DestroyTexture();
+}
+
+Mutex& Texture2D::GetPendingTexturesMutex()
+{
+    return GetPendingUploads().m_Mutex;
+}
+
+void Texture2D::AfterLoadOnLoaderThread()
+{
+    PendingTextureUploads& pending = GetPendingUploads();
+    {
+        Mutex::AutoLock lock(pending.m_Mutex);
+        pending.m_Textures.push_back(this);
+    }
+    pending.m_Taken.WaitForSignal(0.001);
+}
+
+void Texture2D::UploadPendingTextures()
+{
+    PendingTextureUploads& pending = GetPendingUploads();
+    pending.m_Mutex.Lock();
+    std::vector<Texture2D*> taken;
+    taken.swap(pending.m_Textures);
+    pending.m_Taken.Signal();
+    int64_t bytes = 0;
+    for (Texture2D* texture : taken)
+        bytes += texture->m_CompleteImageSize;
+    const bool holdLock = bytes > kPendingUploadUnlockBytes;
+    if (!holdLock)
+        pending.m_Mutex.Unlock();
+    for (Texture2D* texture : taken)
+    {
+        if (texture->m_ImageData != nullptr)
+            texture->UploadToDevice(false);
+    }
+    if (holdLock)
+        pending.m_Mutex.Unlock();
+}
+
+void Texture2D::Reset()
+{
+    Super::Reset();
+    m_TextureSettings.Reset();
+    m_LightmapFormat = 0;
+}
+
+template <class TransferFunction> void Texture2D::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    TransferAsInt(transfer, m_Width, "m_Width", 16);
+    TransferAsInt(transfer, m_Height, "m_Height", 16);
+    TransferAsInt(transfer, m_CompleteImageSize, "m_CompleteImageSize", 16);
+    TransferAsInt(transfer, m_TextureFormat, "m_TextureFormat", 1);
+    transfer.Transfer(m_MipMap, "m_MipMap", 16);
+    transfer.Transfer(m_IsReadable, "m_IsReadable");
+    transfer.Transfer(m_ReadAllowed, "m_ReadAllowed", 16);
+    transfer.Align();
+    TransferAsInt(transfer, m_ImageCount, "m_ImageCount", 16);
+    TransferAsInt(transfer, m_TextureDimension, "m_TextureDimension", 1);
+    transfer.Transfer(m_TextureSettings, "m_TextureSettings");
+    TransferAsInt(transfer, m_LightmapFormat, "m_LightmapFormat");
+    TransferImageData(transfer);
+}
+ORVIK_IMPLEMENT_TRANSFER(Texture2D);
+
+template <class TransferFunction> void Texture2D::TransferImageData(TransferFunction& transfer)
+{
+    if constexpr (!TransferFunction::IsReading())
+    {
+        int32_t size = m_ImageData != nullptr ? m_CompleteImageSize * m_ImageCount : 0;
+        transfer.TransferTypelessDataHeader(size, "image data", 1);
+        transfer.TransferTypelessData(size, m_ImageData, "image data", 1);
+    }
+    else
+    {
+        int32_t size = 0;
+        transfer.TransferTypelessDataHeader(size, "image data", 1);
+        DestroyTexture();
+        if (m_TextureDimension == kTexDim1D)
+            m_TextureDimension = kTexDim2D;
+        std::string problem;
+        if (size > 0 && !IsImageDataShapeValid(size, problem))
+        {
+            // Nothing sized from untrusted fields is kept: the texture reads as empty.
+            ErrorStringObject(problem, GetInstanceID());
+            m_Width = m_Height = m_CompleteImageSize = 0;
+            m_ImageCount = 1;
+            m_TextureFormat = kTexFormatARGB32;
+            m_MipMap = false;
+            size = 0;
+            transfer.TransferTypelessData(0, nullptr, "image data", 1);
+        }
+        UpdateSizeDerivedState();
+        if (size <= 0)
+            return;
+        const int spare = GetSparePixelBytes();
+        m_ImageData = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size) + spare));
+        if (m_ImageData == nullptr)
+        {
+            ErrorStringObject("Texture image data could not be allocated", GetInstanceID());
+            transfer.TransferTypelessData(size, nullptr, "image data", 1);
+            return;
+        }
+        std::memset(m_ImageData + size, 0, static_cast<size_t>(spare));
+        transfer.TransferTypelessData(size, m_ImageData, "image data", 1);
+    }
+}
+
+bool Texture2D::IsImageDataShapeValid(int32_t byteCount, std::string& problem) const
+{
+    if (static_cast<unsigned>(m_Width) > kMaxSize || m_Height < 0 || m_Height > kMaxSize)
+        problem = "Texture has out of range widht / height";
+    else if (!IsValidTextureFormat(m_TextureFormat))
+        problem = "TextureFormat is invalid!";
+    else if (m_ImageCount < 1)
+        problem = "Texture image count " + std::to_string(m_ImageCount) + " is below 1";
+    else
+    {
+        const int64_t imageSize = ComputeCompleteImageSize(m_Width, m_Height, m_TextureFormat, m_MipMap);
+        if (imageSize != m_CompleteImageSize)
+            problem = "Texture image size " + std::to_string(m_CompleteImageSize) + " is not the " +
+                      std::to_string(imageSize) + " bytes of its size and format";
+        else if (imageSize * m_ImageCount != byteCount)
+            problem = "Texture image data has " + std::to_string(byteCount) + " bytes where its size and format give " +
+                      std::to_string(imageSize * m_ImageCount);
+    }
+    return problem.empty();
+}
+
+int Texture2D::GetSparePixelBytes() const
+{
+    return IsCompressedTextureFormat(m_TextureFormat) ? 0 : GetBytesPerPixel(m_TextureFormat);
+}
+
+void Texture2D::UpdateSizeDerivedState()
+{
+    m_GLWidth = NextPowerOfTwo(m_Width);
+    m_GLHeight = NextPowerOfTwo(m_Height);
+    m_IsPowerOfTwo = IsPowerOfTwoSize(m_Width) && IsPowerOfTwoSize(m_Height);
+    SetTexelSize(1.0f / std::max(m_GLWidth, 1), 1.0f / std::max(m_GLHeight, 1));
+}
+
+bool Texture2D::AllocateImage(int width, int height, TextureFormat format, bool hasMipMap, int imageCount)
+{
+    if (static_cast<unsigned>(width) > kMaxSize || height < 0 || height > kMaxSize)
+    {
+        ErrorStringObject("Texture has out of range widht / height", GetInstanceID());
+        return false;
+    }
+    if (!IsValidTextureFormat(format))
+    {
+        ErrorStringObject("TextureFormat is invalid!", GetInstanceID());
+        return false;
+    }
+    if (imageCount < 1)
+    {
+        ErrorStringObject("Texture image count " + std::to_string(imageCount) + " is below 1", GetInstanceID());
+        return false;
+    }
+    // Checked before the old pixels go, so a refusal leaves the texture as it was.
+    const int64_t imageSize = ComputeCompleteImageSize(width, height, format, hasMipMap);
+    const int spare = IsCompressedTextureFormat(format) ? 0 : GetBytesPerPixel(format);
+    const int64_t total = imageSize * imageCount + spare;
+    if (imageSize < 0 || total > std::numeric_limits<int32_t>::max())
+    {
+        ErrorStringObject("Texture of " + std::to_string(width) + " x " + std::to_string(height) + " x " +
+                              std::to_string(imageCount) + " images is too large",
+                          GetInstanceID());
+        return false;
+    }
+    uint8_t* data = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(total), 1));
+    if (data == nullptr)
+    {
+        ErrorStringObject("Texture image data could not be allocated", GetInstanceID());
+        return false;
+    }
+    DestroyTexture();
+    m_ImageData = data;
+    m_Width = width;
+    m_Height = height;
+    m_TextureFormat = format;
+    m_TextureDimension = kTexDim2D;
+    m_MipMap = hasMipMap;
+    m_ImageCount = imageCount;
+    m_CompleteImageSize = static_cast<int>(imageSize);
+    UpdateSizeDerivedState();
+    return true;
+}
+
+void Texture2D::DestroyTexture()
+{
+    std::free(m_ImageData);
+    m_ImageData = nullptr;
+    const bool device = IsGfxDevice();
+    if (m_Uploaded && device)
+        GetGfxDevice().DeleteTexture(GetTextureID());
+    if (m_UnscaledUploaded && device)
+        GetGfxDevice().DeleteTexture(m_UnscaledTextureID);
+    m_Uploaded = false;
+    m_UnscaledUploaded = false;
+}
+
+int Texture2D::CountMipmaps() const
+{
+    return m_MipMap ? CalculateMipMapCount(m_Width, m_Height, 1) : 1;
+}
+
+int Texture2D::CountGLMipmaps() const
+{
+    return m_MipMap ? CalculateMipMapCount(m_GLWidth, m_GLHeight, 1) : 1;
+}
+
+bool Texture2D::GetImageReference(ImageReference& out, int imageIndex, int mipLevel)
+{
+    if (m_ImageData == nullptr || IsCompressedTextureFormat(m_TextureFormat) || imageIndex < 0 ||
+        imageIndex >= m_ImageCount || mipLevel < 0 || mipLevel >= CountMipmaps())
+        return false;
+    const int width = std::max(m_Width >> mipLevel, 1);
+    const int height = std::max(m_Height >> mipLevel, 1);
+    uint8_t* data = m_ImageData + static_cast<size_t>(imageIndex) * m_CompleteImageSize +
+                    ComputeMipChainOffset(m_Width, m_Height, m_TextureFormat, mipLevel);
+    out = ImageReference(width, height, GetRowBytes(width, m_TextureFormat), GetTextureFormat(), data);
+    return true;
+}
+
+ImageReference Texture2D::GetImageReference()
+{
+    ImageReference image;
+    GetImageReference(image, 0, 0);
+    return image;
+}
+
+void Texture2D::RebuildMipMaps()
+{
+    if (m_ImageData == nullptr || !m_MipMap)
+        return;
+    if (IsCompressedTextureFormat(m_TextureFormat))
+    {
+        ErrorStringObject("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
+        return;
+    }
+    for (int i = 0; i < m_ImageCount; ++i)
+        CreateMipMaps(m_ImageData + static_cast<size_t>(i) * m_CompleteImageSize, m_Width, m_Height, 1,
+                      GetBytesPerPixel(m_TextureFormat), GetTextureFormat());
+}
+
+void Texture2D::ApplyAndRebuildMipMaps()
+{
+    RebuildMipMaps();
+    UploadToDevice(false);
+}
+
+bool Texture2D::ExtractImage(const ImageReference& destination, int imageIndex, bool scale)
+{
+    if (m_ImageData == nullptr)
+    {
+        ErrorStringObject("Texture is not accessible.", GetInstanceID());
+        return false;
+    }
+    const int level =
+        ChooseSourceMipLevel(m_Width, m_Height, destination.GetWidth(), destination.GetHeight(), CountMipmaps());
+    const int width = std::max(m_Width >> level, 1);
+    const int height = std::max(m_Height >> level, 1);
+    uint8_t* data = m_ImageData + static_cast<size_t>(imageIndex) * m_CompleteImageSize +
+                    ComputeMipChainOffset(m_Width, m_Height, m_TextureFormat, level);
+
+    ImageReference source;
+    Image decoded;
+    if (IsCompressedTextureFormat(m_TextureFormat))
+    {
+        // Whole blocks decoded; the level is their lower-left part. PVRTC reads as zeros.
+        const int blockWidth = (width + 3) / 4 * 4;
+        const int blockHeight = (height + 3) / 4 * 4;
+        decoded.Reformat(blockWidth, blockHeight, kTexFormatRGBA32);
+        if (IsDXTFormat(m_TextureFormat))
+            DecompressDXTImage(m_TextureFormat, width, height, data, blockWidth, decoded.GetData());
+        else
+            DecompressETC1Image(m_TextureFormat, width, height, data, blockWidth, blockHeight, decoded.GetData());
+        source = ClipImage(decoded, 0, 0, width, height);
+    }
+    else
+        source = ImageReference(width, height, GetRowBytes(width, m_TextureFormat), GetTextureFormat(), data);
+
+    if (scale)
+        ImageReference::BlitImage(destination, source, kImageBlitBilinear);
+    else
+    {
+        ImageReference::BlitImage(destination, source, kImageBlitConvert);
+        PadImage(destination, width, height);
+    }
+    return true;
+}
+
+void Texture2D::FillPaddedCompressedLevel(uint8_t* destination, int destinationWidth, int destinationHeight,
+                                          int imageIndex)
+{
+    if (m_ImageData == nullptr)
+    {
+        ErrorStringObject("Texture data can not be accessed", GetInstanceID());
+        return;
+    }
+    const int level = ChooseSourceMipLevel(m_Width, m_Height, destinationWidth, destinationHeight, CountMipmaps());
+    const uint8_t* source = m_ImageData + static_cast<size_t>(imageIndex) * m_CompleteImageSize +
+                            ComputeMipChainOffset(m_Width, m_Height, m_TextureFormat, level);
+    CopyCompressedBlocks(GetTextureFormat(), source, std::max(m_Width >> level, 1), std::max(m_Height >> level, 1),
+                         destination, destinationWidth, destinationHeight, true);
+}
+
+void Texture2D::UploadToDevice(bool reupload)
+{
+    if (m_ImageData == nullptr)
+    {
+        ErrorStringObject("No Texture memory available to upload", GetInstanceID());
+        return;
+    }
+    if (m_TextureDimension == kTexDim1D)
+        m_TextureDimension = kTexDim2D;
+    if (!IsGfxDevice())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    const int limit = GetMasterTextureLimit();
+    const int mipCount = CountGLMipmaps();
+
+    if (m_IsPowerOfTwo)
+    {
+        SetTexelSize(1.0f / std::max(m_Width, 1), 1.0f / std::max(m_Height, 1));
+        device.UploadTexture2D(GetTextureID(), GetDimension(), m_ImageData, m_Width, m_Height, m_TextureFormat,
+                               mipCount, reupload || !m_Uploaded ? 1u : 0u, limit, m_LightmapFormat);
+        m_TextureSettings.Apply(GetTextureID(), GetDimension(), m_MipMap);
+        m_Uploaded = true;
+    }
+    else
+    {
+        const bool compressed = IsCompressedTextureFormat(m_TextureFormat);
+        const int scaledFormat = compressed ? kTexFormatRGBA32 : m_TextureFormat;
+        const int scaledImageSize =
+            static_cast<int>(ComputeCompleteImageSize(m_GLWidth, m_GLHeight, scaledFormat, m_MipMap));
+        const int paddedImageSize =
+            static_cast<int>(ComputeCompleteImageSize(m_GLWidth, m_GLHeight, m_TextureFormat, m_MipMap));
+        const int spare = GetSparePixelBytes();
+        std::vector<uint8_t> scaled(static_cast<size_t>(scaledImageSize) * m_ImageCount +
+                                    GetBytesPerPixel(scaledFormat));
+        std::vector<uint8_t> padded(static_cast<size_t>(paddedImageSize) * m_ImageCount + spare);
+        for (int image = 0; image < m_ImageCount; ++image)
+        {
+            for (int level = 0; level < mipCount; ++level)
+            {
+                const int width = std::max(m_GLWidth >> level, 1);
+                const int height = std::max(m_GLHeight >> level, 1);
+                uint8_t* scaledLevel = scaled.data() + static_cast<size_t>(image) * scaledImageSize +
+                                       ComputeMipChainOffset(m_GLWidth, m_GLHeight, scaledFormat, level);
+                ExtractImage(ImageReference(width, height, GetRowBytes(width, scaledFormat),
+                                            static_cast<TextureFormat>(scaledFormat), scaledLevel),
+                             image, true);
+                uint8_t* paddedLevel = padded.data() + static_cast<size_t>(image) * paddedImageSize +
+                                       ComputeMipChainOffset(m_GLWidth, m_GLHeight, m_TextureFormat, level);
+                if (compressed)
+                    FillPaddedCompressedLevel(paddedLevel, width, height, image);
+                else
+                    ExtractImage(ImageReference(width, height, GetRowBytes(width, m_TextureFormat), GetTextureFormat(),
+                                                paddedLevel),
+                                 image, false);
+            }
+        }
+        SetTexelSize(1.0f / m_GLWidth, 1.0f / m_GLHeight);
+        device.UploadTexture2D(GetTextureID(), GetDimension(), scaled.data(), m_GLWidth, m_GLHeight, scaledFormat,
+                               mipCount, reupload || !m_Uploaded ? 1u : 0u, limit, m_LightmapFormat);
+        m_TextureSettings.Apply(GetTextureID(), GetDimension(), m_MipMap);
+        m_Uploaded = true;
+        device.UploadTexture2D(m_UnscaledTextureID, GetDimension(), padded.data(), m_GLWidth, m_GLHeight,
+                               m_TextureFormat, mipCount, reupload || !m_UnscaledUploaded ? 1u : 0u, limit,
+                               m_LightmapFormat);
+        m_UnscaledUploaded = true;
+        m_TextureSettings.Apply(m_UnscaledTextureID, GetDimension(), m_MipMap);
+    }
+
+    if (!m_IsReadable)
+    {
+        std::free(m_ImageData);
+        m_ImageData = nullptr;
+        m_CompleteImageSize = 0;
+    }
+}
+
+void Texture2D::ApplySettings()
+{
+    Super::ApplySettings();
+    if (m_UnscaledUploaded)
+        m_TextureSettings.Apply(m_UnscaledTextureID, GetDimension(), m_MipMap);
+}
+
+void Texture2D::AfterLoad(int mode)
+{
+    Super::AfterLoad(mode);
+    if ((mode == 0 || mode == 4) && m_ImageData == nullptr)
+        return;
+    if ((mode & 2) != 0 && m_Uploaded)
+        return;
+    UploadToDevice(false);
+}
+
+void Texture2D::ReuploadToDevice()
+{
+    if (m_IsUnreloadable)
+        return;
+    if (m_ImageData != nullptr || m_IsReadable)
+    {
+        // The device makes both textures anew.
+        if (IsGfxDevice())
+        {
+            if (m_Uploaded)
+                GetGfxDevice().DeleteTexture(GetTextureID());
+            if (m_UnscaledUploaded)
+                GetGfxDevice().DeleteTexture(GetUnscaledTextureID());
+        }
+        UploadToDevice(true);
+        return;
+    }
+    // The pixels were dropped after upload: read them again from the file, which uploads them.
+    const TextureSettings settings = m_TextureSettings;
+    PersistentManager* manager = GetPersistentManagerPtr();
+    if (manager != nullptr)
+        manager->ReloadFromDisk(this);
+    m_TextureSettings = settings;
+    ApplySettings();
+}
