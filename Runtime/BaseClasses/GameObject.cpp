@@ -94,7 +94,7 @@ void GameObject::AttachComponent(Component& component)
     m_Component.back().second = &component;
     component.SetHideFlags(GetHideFlags());
     component.SetGameObjectInternal(this);
-    component.AfterLoad(m_IsActive ? 8 : 0);
+    component.AfterLoad(m_IsActive ? kAfterLoadJoiningActive : kAfterLoadDefault);
     SendMessageToComponents(kOnDidAddComponent, MessageData::FromObject(&component, kClassIDComponent));
     UpdateSupportedMessages();
 }
@@ -177,7 +177,7 @@ void GameObject::Activate()
         if (!component)
             continue;
         component->SetGameObjectInternal(this);
-        component->AfterLoad(8);
+        component->AfterLoad(kAfterLoadJoiningActive);
     }
     UpdateActiveListMembership();
 }

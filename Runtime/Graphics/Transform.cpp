@@ -826,7 +826,7 @@ void Transform::AfterLoad(int mode)
 {
     Super::AfterLoad(mode);
     ClearCachedMatrices();
-    if (mode & 1)
+    if (mode & kAfterLoadFromFile)
         return; // read from its file: nothing has changed yet
     SendTransformChanged(kPoseChanged);
     RecalculateTransformType();

@@ -195,7 +195,7 @@ AssetBundle* ExtractAssetBundle(WWW& download)
     bundle->SetWebStream(stream);
     stream->SetAssetBundleInstanceID(bundle->GetInstanceID());
     if (made)
-        bundle->AfterLoad(4);
+        bundle->AfterLoad(kAfterLoadMadeByCode);
     if (IsWorldPlaying())
         DontDestroyOnLoad(*bundle);
     return bundle;

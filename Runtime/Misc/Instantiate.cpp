@@ -19,7 +19,6 @@
 
 namespace
 {
-const int kAfterLoadMadeByCode = 4;
 const int kInitialHierarchyCapacity = 64;
 // Behaviour scripts and other never-remapped fields keep their target; references in fields
 // flagged as cleared-on-clone become 0.

@@ -133,8 +133,8 @@ ORVIK_IMPLEMENT_TRANSFER(MonoScript);
 void MonoScript::AfterLoad(int mode)
 {
     Super::AfterLoad(mode);
-    // Flag 2: the loading thread resolved it already.
-    if ((mode & 2) == 0)
+    // The loading thread resolved it already.
+    if ((mode & kAfterLoadOnLoadingThread) == 0)
         ResolveClass();
 }
 
@@ -447,6 +447,6 @@ MonoScript* CreateMonoScriptForClass(MonoClass* klass)
     script->SetName(mono_class_get_name(klass));
     if (MonoManager* manager = GetMonoManagerPtr())
         manager->RegisterScript(script->GetInstanceID());
-    script->AfterLoad(4);
+    script->AfterLoad(kAfterLoadMadeByCode);
     return script;
 }

@@ -94,7 +94,7 @@ void CopySerialized(Object& source, Object& destination)
     WriteObjectToBuffer(source, buffer, 0);
     ReadObjectFromBuffer(destination, buffer, 0);
     destination.ClearHideFlagsAndOwner();
-    destination.AfterLoad(4);
+    destination.AfterLoad(kAfterLoadMadeByCode);
 }
 
 void GenerateTypeTree(Object& object, TypeTree& tree, int options)
