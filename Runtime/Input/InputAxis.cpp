@@ -62,17 +62,17 @@ template <class TransferFunction> void InputAxis::Transfer(TransferFunction& tra
     transfer.Transfer(m_Name, "m_Name");
     transfer.Transfer(descriptiveName, "descriptiveName");
     transfer.Transfer(descriptiveNegativeName, "descriptiveNegativeName");
-    TransferKey(transfer, m_Name, m_NegativeKey, "negativeButton", 0x800);
-    TransferKey(transfer, m_Name, m_PositiveKey, "positiveButton", 0x800);
+    TransferKey(transfer, m_Name, m_NegativeKey, "negativeButton", kMetaFlagSetting);
+    TransferKey(transfer, m_Name, m_PositiveKey, "positiveButton", kMetaFlagSetting);
     TransferKey(transfer, m_Name, m_AltNegativeKey, "altNegativeButton");
     TransferKey(transfer, m_Name, m_AltPositiveKey, "altPositiveButton");
     transfer.Transfer(gravity, "gravity");
     transfer.Transfer(dead, "dead");
-    transfer.Transfer(sensitivity, "sensitivity", 0x800);
+    transfer.Transfer(sensitivity, "sensitivity", kMetaFlagSetting);
     TransferFlag(transfer, snap, "snap");
     TransferFlag(transfer, invert, "invert");
     transfer.Align();
-    TransferInt(transfer, type, "type", 0x800);
+    TransferInt(transfer, type, "type", kMetaFlagSetting);
     TransferInt(transfer, axis, "axis");
     TransferInt(transfer, joyNum, "joyNum");
 }

@@ -140,8 +140,8 @@ template <class TransferFunction>
 void MonoBehaviour::TransferEngineFields(TransferFunction& transfer, PPtr<MonoScript>& script)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(script, "m_Script", 0x22);
-    transfer.Transfer(m_Name, "m_Name", 1);
+    transfer.Transfer(script, "m_Script", kMetaFlagsScriptReference);
+    transfer.Transfer(m_Name, "m_Name", kMetaFlagHidden);
     transfer.Align();
 }
 

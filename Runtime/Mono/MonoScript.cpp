@@ -119,13 +119,13 @@ template <class TransferFunction> void MonoScript::Transfer(TransferFunction& tr
     // Only the name of the TextAsset part: a script keeps no text.
     NamedObject::Transfer(transfer);
     transfer.SetVersion(3);
-    transfer.Transfer(m_ClassName, "m_ClassName", 0x10);
+    transfer.Transfer(m_ClassName, "m_ClassName", kMetaFlagReadOnly);
     transfer.Align();
-    transfer.Transfer(m_Namespace, "m_Namespace", 0x10);
+    transfer.Transfer(m_Namespace, "m_Namespace", kMetaFlagReadOnly);
     transfer.Align();
-    transfer.Transfer(m_AssemblyName, "m_AssemblyName", 0x10);
+    transfer.Transfer(m_AssemblyName, "m_AssemblyName", kMetaFlagReadOnly);
     transfer.Align();
-    transfer.Transfer(m_IsEditorScript, "m_IsEditorScript", 1);
+    transfer.Transfer(m_IsEditorScript, "m_IsEditorScript", kMetaFlagHidden);
     transfer.Align();
 }
 ORVIK_IMPLEMENT_TRANSFER(MonoScript);
