@@ -9,11 +9,11 @@
 template <class TransferFunction> void AnimationCurve::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(2);
-    transfer.Transfer(m_Curve, "m_Curve", 1);
+    transfer.Transfer(m_Curve, "m_Curve", kMetaFlagHidden);
     SerializedInt preInfinity = {m_PreInfinity};
     SerializedInt postInfinity = {m_PostInfinity};
-    transfer.Transfer(preInfinity, "m_PreInfinity", 1);
-    transfer.Transfer(postInfinity, "m_PostInfinity", 1);
+    transfer.Transfer(preInfinity, "m_PreInfinity", kMetaFlagHidden);
+    transfer.Transfer(postInfinity, "m_PostInfinity", kMetaFlagHidden);
     m_PreInfinity = preInfinity.m_Value;
     m_PostInfinity = postInfinity.m_Value;
 }

@@ -73,6 +73,18 @@ private:
     extern const ClassCallbackEntry kClassCallbacks##Name;                                                             \
     const ClassCallbackEntry kClassCallbacks##Name = {initialize, cleanup}
 
+// Bits of the mode Object::AfterLoad receives; none of them (kAfterLoadDefault) for an object
+// made or attached in place.
+enum AfterLoadMode
+{
+    kAfterLoadDefault = 0,
+    kAfterLoadFromFile = 1,        // read from its file
+    kAfterLoadOnLoadingThread = 2, // read on the loading thread, which did part of the work
+    kAfterLoadIntegrated = kAfterLoadFromFile | kAfterLoadOnLoadingThread,
+    kAfterLoadMadeByCode = 4,    // made by code or cloned
+    kAfterLoadJoiningActive = 8, // a component joining an active game object
+};
+
 class Object
 {
 public:
@@ -108,9 +120,7 @@ public:
     void SetScratchMarks(int marks);
 
     // Overridable operations, in this order. The base versions do nothing unless noted.
-    // Modes of AfterLoad (a bit set each class interprets): 1 read on the main thread, 3 read on
-    // the loading thread and integrated, 4 made by code or cloned, 8 a component joining an
-    // active game object, 0 otherwise.
+    // Modes of AfterLoad: a set of AfterLoadMode bits each class interprets.
     virtual void AfterLoad(int mode) {}
     virtual void AfterLoadOnLoaderThread() {}
     virtual void CheckConsistency() {}

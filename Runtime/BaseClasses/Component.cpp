@@ -13,7 +13,7 @@ Component::Component(BaseAllocator* allocator, ObjectCreationMode mode) : Super(
 template <class TransferFunction> void Component::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_GameObject, "m_GameObject", 0x10061);
+    transfer.Transfer(m_GameObject, "m_GameObject", kMetaFlagsOwnedLink);
 }
 ORVIK_IMPLEMENT_TRANSFER(Component);
 

@@ -71,17 +71,17 @@ template <class TransferFunction> void GameObject::Transfer(TransferFunction& tr
 {
     Super::Transfer(transfer);
     transfer.SetVersion(3);
-    transfer.Transfer(m_Component, "m_Component", 0x10061);
+    transfer.Transfer(m_Component, "m_Component", kMetaFlagsOwnedLink);
     transfer.Transfer(m_Layer, "m_Layer");
     transfer.Transfer(m_Name, "m_Name");
     transfer.Transfer(m_Tag, "m_Tag");
     // The flag is a bool in memory and one byte in the data; a byte other than 0 reads as set.
     if constexpr (TransferFunction::IsTypeTree())
-        transfer.Transfer(reinterpret_cast<uint8_t&>(m_IsActive), "m_IsActive", 1);
+        transfer.Transfer(reinterpret_cast<uint8_t&>(m_IsActive), "m_IsActive", kMetaFlagHidden);
     else
     {
         uint8_t isActive = m_IsActive ? 1 : 0;
-        transfer.Transfer(isActive, "m_IsActive", 1);
+        transfer.Transfer(isActive, "m_IsActive", kMetaFlagHidden);
         if (TransferFunction::IsReading())
             m_IsActive = isActive != 0;
     }
@@ -94,7 +94,7 @@ void GameObject::AttachComponent(Component& component)
     m_Component.back().second = &component;
     component.SetHideFlags(GetHideFlags());
     component.SetGameObjectInternal(this);
-    component.AfterLoad(m_IsActive ? 8 : 0);
+    component.AfterLoad(m_IsActive ? kAfterLoadJoiningActive : kAfterLoadDefault);
     SendMessageToComponents(kOnDidAddComponent, MessageData::FromObject(&component, kClassIDComponent));
     UpdateSupportedMessages();
 }
@@ -177,7 +177,7 @@ void GameObject::Activate()
         if (!component)
             continue;
         component->SetGameObjectInternal(this);
-        component->AfterLoad(8);
+        component->AfterLoad(kAfterLoadJoiningActive);
     }
     UpdateActiveListMembership();
 }

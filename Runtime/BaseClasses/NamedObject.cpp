@@ -9,7 +9,7 @@ NamedObject::NamedObject(BaseAllocator* allocator, ObjectCreationMode mode) : Su
 template <class TransferFunction> void NamedObject::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Name, "m_Name", 1);
+    transfer.Transfer(m_Name, "m_Name", kMetaFlagHidden);
 }
 ORVIK_IMPLEMENT_TRANSFER(NamedObject);
 

@@ -43,13 +43,13 @@ template <class TransferFunction> void TagManager::Transfer(TransferFunction& tr
     Super::Transfer(transfer);
     if (TransferFunction::IsWriting() || TransferFunction::IsTypeTree())
         CollectTablesForWrite();
-    transfer.Transfer(m_Tags, "tags", 0x800);
+    transfer.Transfer(m_Tags, "tags", kMetaFlagSetting);
     char name[32];
     for (int layer = 0; layer < kLayerCount; ++layer)
     {
         const bool builtin = layer < kFirstUserLayer;
         std::snprintf(name, sizeof(name), builtin ? "Builtin Layer %d" : "User Layer %d", layer);
-        transfer.Transfer(m_LayerNames[layer], name, builtin ? 0x810 : 0x800);
+        transfer.Transfer(m_LayerNames[layer], name, builtin ? kMetaFlagSetting | kMetaFlagReadOnly : kMetaFlagSetting);
     }
     if (TransferFunction::IsReading())
         RegisterTablesAfterRead();

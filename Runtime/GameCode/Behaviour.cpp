@@ -14,7 +14,7 @@ Behaviour::Behaviour(BaseAllocator* allocator, ObjectCreationMode mode)
 template <class TransferFunction> void Behaviour::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Enabled, "m_Enabled", 0x101);
+    transfer.Transfer(m_Enabled, "m_Enabled", kMetaFlagHidden | kMetaFlagToggle);
     transfer.Align();
 }
 ORVIK_IMPLEMENT_TRANSFER(Behaviour);

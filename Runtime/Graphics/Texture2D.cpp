@@ -467,9 +467,9 @@ void Texture2D::ApplySettings()
 void Texture2D::AfterLoad(int mode)
 {
     Super::AfterLoad(mode);
-    if ((mode == 0 || mode == 4) && m_ImageData == nullptr)
+    if ((mode == kAfterLoadDefault || mode == kAfterLoadMadeByCode) && m_ImageData == nullptr)
         return;
-    if ((mode & 2) != 0 && m_Uploaded)
+    if ((mode & kAfterLoadOnLoadingThread) != 0 && m_Uploaded)
         return;
     UploadToDevice(false);
 }

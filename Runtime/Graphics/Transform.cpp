@@ -808,12 +808,12 @@ void Transform::ClearChildrenCachedMatrices()
 template <class TransferFunction> void Transform::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_LocalRotation, "m_LocalRotation", 0x800);
-    transfer.Transfer(m_LocalPosition, "m_LocalPosition", 0x800);
-    transfer.Transfer(m_LocalScale, "m_LocalScale", 0x800);
+    transfer.Transfer(m_LocalRotation, "m_LocalRotation", kMetaFlagSetting);
+    transfer.Transfer(m_LocalPosition, "m_LocalPosition", kMetaFlagSetting);
+    transfer.Transfer(m_LocalScale, "m_LocalScale", kMetaFlagSetting);
     // Read references stay unresolved until first use: their targets may not be loaded yet.
-    transfer.Transfer(m_Children, "m_Children", 0x10061);
-    transfer.Transfer(m_Father, "m_Father", 0x10081);
+    transfer.Transfer(m_Children, "m_Children", kMetaFlagsOwnedLink);
+    transfer.Transfer(m_Father, "m_Father", kMetaFlagsParentLink);
     RecalculateTransformType();
 }
 ORVIK_IMPLEMENT_TRANSFER(Transform);
@@ -829,7 +829,7 @@ void Transform::AfterLoad(int mode)
 {
     Super::AfterLoad(mode);
     ClearCachedMatrices();
-    if (mode & 1)
+    if (mode & kAfterLoadFromFile)
         return; // read from its file: nothing has changed yet
     SendTransformChanged(kPoseChanged);
     RecalculateTransformType();

@@ -49,17 +49,17 @@ template <class TransferFunction> void InputAxis::Transfer(TransferFunction& tra
     transfer.Transfer(m_Name, "m_Name");
     transfer.Transfer(descriptiveName, "descriptiveName");
     transfer.Transfer(descriptiveNegativeName, "descriptiveNegativeName");
-    TransferKey(transfer, m_Name, m_NegativeKey, "negativeButton", 0x800);
-    TransferKey(transfer, m_Name, m_PositiveKey, "positiveButton", 0x800);
+    TransferKey(transfer, m_Name, m_NegativeKey, "negativeButton", kMetaFlagSetting);
+    TransferKey(transfer, m_Name, m_PositiveKey, "positiveButton", kMetaFlagSetting);
     TransferKey(transfer, m_Name, m_AltNegativeKey, "altNegativeButton");
     TransferKey(transfer, m_Name, m_AltPositiveKey, "altPositiveButton");
     transfer.Transfer(gravity, "gravity");
     transfer.Transfer(dead, "dead");
-    transfer.Transfer(sensitivity, "sensitivity", 0x800);
+    transfer.Transfer(sensitivity, "sensitivity", kMetaFlagSetting);
     TransferFlag(transfer, snap, "snap");
     TransferFlag(transfer, invert, "invert");
     transfer.Align();
-    TransferAsInt(transfer, type, "type", 0x800);
+    TransferAsInt(transfer, type, "type", kMetaFlagSetting);
     TransferAsInt(transfer, axis, "axis");
     TransferAsInt(transfer, joyNum, "joyNum");
 }

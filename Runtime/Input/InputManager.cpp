@@ -49,7 +49,7 @@ InputManager::InputManager(BaseAllocator* allocator, ObjectCreationMode mode)
 template <class TransferFunction> void InputManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Axes, "m_Axes", 0x800);
+    transfer.Transfer(m_Axes, "m_Axes", kMetaFlagSetting);
 }
 ORVIK_IMPLEMENT_TRANSFER(InputManager);
 

@@ -60,9 +60,9 @@ TimeManager::TimeManager(BaseAllocator* allocator, ObjectCreationMode mode)
 template <class TransferFunction> void TimeManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_FixedTime.m_DeltaTime, "Fixed Timestep", 0x800);
-    transfer.Transfer(m_MaximumTimestep, "Maximum Allowed Timestep", 0x800);
-    transfer.Transfer(m_TimeScale, "m_TimeScale", 0x800);
+    transfer.Transfer(m_FixedTime.m_DeltaTime, "Fixed Timestep", kMetaFlagSetting);
+    transfer.Transfer(m_MaximumTimestep, "Maximum Allowed Timestep", kMetaFlagSetting);
+    transfer.Transfer(m_TimeScale, "m_TimeScale", kMetaFlagSetting);
 }
 ORVIK_IMPLEMENT_TRANSFER(TimeManager);
 

@@ -305,7 +305,7 @@ TEST_F(TimeManagerTest, TheThreeSettingsRoundTripAndAfterLoadRefreshesTheFixedCl
     TimeManager* copy =
         ObjectDynamicCast<TimeManager>(CreateObjectFromClassId(kClassIDTimeManager, 0, nullptr, kCreateObjectDefault));
     ReadObjectFromBuffer(*copy, bytes);
-    copy->AfterLoad(1);
+    copy->AfterLoad(kAfterLoadFromFile);
     EXPECT_EQ(0.05f, copy->GetFixedDeltaTime());
     EXPECT_EQ(0.5f, copy->GetMaximumDeltaTime());
     EXPECT_EQ(2.0f, copy->GetTimeScale());

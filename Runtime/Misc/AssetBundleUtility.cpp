@@ -196,7 +196,7 @@ AssetBundle* ExtractAssetBundle(WWW& download)
     bundle->SetWebStream(stream);
     stream->SetAssetBundleInstanceID(bundle->GetInstanceID());
     if (made)
-        bundle->AfterLoad(4);
+        bundle->AfterLoad(kAfterLoadMadeByCode);
     if (IsWorldPlaying() && s_KeepBundle != nullptr)
         s_KeepBundle(*bundle);
     return bundle;

@@ -63,7 +63,7 @@ protected:
     void Load(const std::vector<std::string>& levels)
     {
         ReadObjectFromBuffer(*m_Settings, Record(levels, "1.6.0").Bytes());
-        m_Settings->AfterLoad(1);
+        m_Settings->AfterLoad(kAfterLoadFromFile);
     }
 
     BuildSettings* m_Settings = nullptr;
@@ -82,7 +82,7 @@ TEST_F(BuildSettingsTest, StoredRecordRoundTrips)
     const std::vector<uint8_t> stored = Record({"Assets/Intro.unity", "Race/100m"}, "3.2.0a1").Bytes();
     BuildSettings* copy = New();
     ReadObjectFromBuffer(*copy, stored);
-    copy->AfterLoad(1);
+    copy->AfterLoad(kAfterLoadFromFile);
     EXPECT_EQ(0x03204001u, copy->GetVersionNumber());
     EXPECT_EQ("3.2.0a1", copy->GetVersion());
     EXPECT_TRUE(copy->HasRenderTexture());

@@ -296,7 +296,7 @@ Component* ProduceComponent(GameObject& gameObject, int classID, MonoScript* scr
     // component knows its game object.
     component->Reset();
     component->ResetForAddedComponent();
-    component->AfterLoad(4);
+    component->AfterLoad(kAfterLoadMadeByCode);
     return component;
 }
 
@@ -487,7 +487,7 @@ void InitializeNewGameObject(GameObject& gameObject, const char* name)
 {
     gameObject.Reset();
     gameObject.SetName(name);
-    gameObject.AfterLoad(4);
+    gameObject.AfterLoad(kAfterLoadMadeByCode);
     gameObject.Activate();
 }
 
@@ -495,7 +495,7 @@ void ResetToDefaults(Object& object)
 {
     object.Reset();
     object.ResetForAddedComponent();
-    object.AfterLoad(0);
+    object.AfterLoad(kAfterLoadDefault);
 }
 
 std::string GetComponentDisplayName(Component& component)

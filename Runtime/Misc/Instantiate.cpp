@@ -19,12 +19,10 @@
 
 namespace
 {
-const int kAfterLoadMadeByCode = 4;
 const int kInitialHierarchyCapacity = 64;
 // Behaviour scripts and other never-remapped fields keep their target; references in fields
 // flagged as cleared-on-clone become 0.
-const uint32_t kCloneRemapOptions =
-    RemapFunctorVectorMap::kFieldNeverRemapped | RemapFunctorVectorMap::kClearFlaggedReferences;
+const uint32_t kCloneRemapOptions = kMetaFlagNeverRemapped | RemapFunctorVectorMap::kClearFlaggedReferences;
 
 void AppendCloneSuffix(Object& clone)
 {

@@ -36,8 +36,8 @@ public:
         transfer.Transfer(m_Value, "m_Value");
         transfer.Transfer(m_Target, "m_Target");
         transfer.Transfer(m_Other, "m_Other");
-        transfer.Transfer(m_Script, "m_Script", RemapFunctorVectorMap::kFieldNeverRemapped);
-        transfer.Transfer(m_Cleared, "m_Cleared", RemapFunctorVectorMap::kFieldClearedOnClone);
+        transfer.Transfer(m_Script, "m_Script", kMetaFlagNeverRemapped);
+        transfer.Transfer(m_Cleared, "m_Cleared", kMetaFlagClearedOnClone);
     }
     void TransferTypeTree(TypeTreeTransfer& transfer) override { TransferObjectTypeTree(*this, transfer); }
     void TransferBinaryWrite(BinaryWriteTransfer& transfer) override { Transfer(transfer); }

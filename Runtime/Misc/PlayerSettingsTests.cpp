@@ -31,7 +31,7 @@ protected:
         PlayerSettings* settings = New();
         ReadObjectFromBuffer(*settings, bytes);
         settings->CheckConsistency();
-        settings->AfterLoad(1);
+        settings->AfterLoad(kAfterLoadFromFile);
         return settings;
     }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Serialize/TypeTree.h"
 
 // One quality level.
 struct QualitySetting
@@ -37,7 +38,7 @@ struct QualitySetting
         transfer.Transfer(m_AnisotropicTextures, "anisotropicTextures");
         transfer.Transfer(m_AntiAliasing, "antiAliasing");
         transfer.Transfer(m_SoftParticles, "softParticles");
-        transfer.Transfer(m_SoftVegetation, "softVegetation", 2049);
+        transfer.Transfer(m_SoftVegetation, "softVegetation", kMetaFlagSetting | kMetaFlagHidden);
         transfer.Transfer(m_SyncToVBL, "syncToVBL");
         transfer.Align();
     }

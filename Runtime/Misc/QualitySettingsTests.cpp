@@ -57,7 +57,7 @@ protected:
     {
         ReadObjectFromBuffer(*m_Settings, stored);
         m_Settings->CheckConsistency();
-        m_Settings->AfterLoad(1);
+        m_Settings->AfterLoad(kAfterLoadFromFile);
     }
 
     // Whether the window set-up was requested again: the next screen update re-applies the

@@ -14,13 +14,13 @@ int RemapFunctorVectorMap::FindClone(const InstanceIDPairs& pairs, int sourceID)
 
 int RemapFunctorVectorMap::GenerateInstanceID(int instanceID, uint32_t metaFlags)
 {
-    if ((metaFlags & kFieldClearedOnClone) && (m_Options & kClearFlaggedReferences))
+    if ((metaFlags & kMetaFlagClearedOnClone) && (m_Options & kClearFlaggedReferences))
         return 0;
-    if (metaFlags & kFieldNeverRemapped)
+    if (metaFlags & kMetaFlagNeverRemapped)
         return instanceID;
     if (const int clone = FindClone(m_Pairs, instanceID))
         return clone;
-    if (metaFlags & kFieldClearedOutside)
+    if (metaFlags & kMetaFlagClearedOutsideClone)
         return 0;
     if (m_Options & kClearNonPersistentOutside)
     {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Runtime/Serialize/GenerateIDFunctor.h"
+#include "Runtime/Serialize/TypeTree.h"
 
 #include <cstdint>
 #include <utility>
@@ -21,14 +22,7 @@ public:
     enum
     {
         kClearNonPersistentOutside = 1, // outside references to objects of no file become 0
-        kClearFlaggedReferences = 4,    // references in fields with kFieldClearedOnClone become 0
-    };
-    // Meta flags of the field that holds a reference.
-    enum
-    {
-        kFieldNeverRemapped = 0x2,   // kept as it is (a behaviour's script)
-        kFieldClearedOnClone = 0x4,  // cleared when the options ask for it
-        kFieldClearedOutside = 0x80, // cleared when it leaves the cloned set (a transform's parent)
+        kClearFlaggedReferences = 4,    // references in fields with kMetaFlagClearedOnClone become 0
     };
 
     // The pairs must stay sorted and alive while the functor is used.

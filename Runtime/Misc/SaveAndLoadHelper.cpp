@@ -76,7 +76,7 @@ void UnloadLevelStream(const std::string& path)
 void AfterLevelManagersLoaded()
 {
     if (GameManager* physics = GetManagerPtrFromContext(ManagerContext::kPhysicsManager))
-        physics->AfterLoad(0);
+        physics->AfterLoad(kAfterLoadDefault);
     if (GetManagerPtrFromContext(ManagerContext::kDelayedCallManager))
         GetDelayedCallManager().Update(kDelayedCallAfterLevelLoad);
     // The new level's render settings take the current quality level; the window is left as is.
@@ -222,7 +222,7 @@ GameManager* CreateDefaultManager(int classID)
         return nullptr;
     }
     manager->Reset();
-    manager->AfterLoad(0);
+    manager->AfterLoad(kAfterLoadDefault);
     manager->SetName(ClassIdToName(classID).c_str());
     return manager;
 }

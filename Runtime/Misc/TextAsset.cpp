@@ -13,9 +13,9 @@ template <class TransferFunction> void TextAsset::Transfer(TransferFunction& tra
 {
     Super::Transfer(transfer);
     transfer.SetVersion(1);
-    transfer.Transfer(m_Script, "m_Script", 1);
+    transfer.Transfer(m_Script, "m_Script", kMetaFlagHidden);
     transfer.Align();
-    transfer.Transfer(m_PathName, "m_PathName", 1);
+    transfer.Transfer(m_PathName, "m_PathName", kMetaFlagHidden);
     transfer.Align();
 }
 ORVIK_IMPLEMENT_TRANSFER(TextAsset);

@@ -130,8 +130,8 @@ template <class TransferFunction>
 void MonoBehaviour::TransferEngineFields(TransferFunction& transfer, PPtr<MonoScript>& script)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(script, "m_Script", 0x22);
-    transfer.Transfer(m_Name, "m_Name", 1);
+    transfer.Transfer(script, "m_Script", kMetaFlagsScriptReference);
+    transfer.Transfer(m_Name, "m_Name", kMetaFlagHidden);
     transfer.Align();
 }
 
@@ -531,10 +531,10 @@ void MonoBehaviour::CallStart()
 
 void MonoBehaviour::AfterLoad(int mode)
 {
-    // Built once here for a loaded, cloned or made behaviour (modes with flag 1 or 4); an
-    // unusable script keeps its one warning. Attaching (modes 0 and 8) builds nothing: an added
+    // Built once here for a loaded, cloned or made behaviour; an unusable script keeps its one
+    // warning. Attaching (kAfterLoadDefault, kAfterLoadJoiningActive) builds nothing: an added
     // behaviour gets its script, and so its instance, after it joined the game object.
-    if (!m_InstanceTried && (mode & (1 | 4)) != 0)
+    if (!m_InstanceTried && (mode & (kAfterLoadFromFile | kAfterLoadMadeByCode)) != 0)
         RebuildMonoInstance(nullptr);
     if (GameObject* gameObject = GetGameObjectPtr())
         gameObject->UpdateSupportedMessages();
@@ -545,7 +545,7 @@ void MonoBehaviour::AfterLoad(int mode)
     const bool gameObjectActive = gameObject != nullptr && gameObject->IsActive();
     if (IsInstanceAlive() && !m_DidAwake && gameObjectActive)
     {
-        if ((mode & (4 | 8)) != 0 || !HasDelayedCallManager())
+        if ((mode & (kAfterLoadMadeByCode | kAfterLoadJoiningActive)) != 0 || !HasDelayedCallManager())
             CallAwake();
         else
             ScheduleDelayedCall(&DelayedAwake, PPtr<Object>(this), kAwakeDelay, nullptr, 0.0f, nullptr,
@@ -558,7 +558,7 @@ void MonoBehaviour::AfterLoad(int mode)
         CallMethod(kScriptAwake);
     }
 
-    if ((mode & 1) == 0 && IsInstanceAlive() && GetMethod(kScriptOnValidate) != nullptr &&
+    if ((mode & kAfterLoadFromFile) == 0 && IsInstanceAlive() && GetMethod(kScriptOnValidate) != nullptr &&
         !(m_ScriptType == kScriptTypeMonoBehaviour && GetGameObjectPtr() == nullptr))
         CallMethod(kScriptOnValidate);
 }

@@ -78,7 +78,7 @@ Population& GetPopulation()
     script->SetClassName("EmptyUpdate");
     script->SetNameSpace("ScriptFixture");
     script->SetAssemblyName("OrvikScriptFixture.dll");
-    script->AfterLoad(0);
+    script->AfterLoad(kAfterLoadDefault);
     if (script->GetScriptType() != kScriptTypeMonoBehaviour)
         return s_Population;
 
@@ -197,7 +197,7 @@ bool MakeCoroutinePopulation()
     script->SetClassName("CoroutineLoop");
     script->SetNameSpace("ScriptFixture");
     script->SetAssemblyName("OrvikScriptFixture.dll");
-    script->AfterLoad(0);
+    script->AfterLoad(kAfterLoadDefault);
     if (script->GetScriptType() != kScriptTypeMonoBehaviour)
         return false;
     for (int i = 0; i < kBehaviourCount; ++i)

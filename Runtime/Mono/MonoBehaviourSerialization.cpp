@@ -36,8 +36,8 @@
 
 namespace
 {
-const uint32_t kScriptFieldFlags = 0x800;
-const uint32_t kByteFieldFlags = 0x900; // bool and byte fields, bool arrays
+const uint32_t kScriptFieldFlags = kMetaFlagSetting;
+const uint32_t kByteFieldFlags = kMetaFlagSetting | kMetaFlagToggle; // bool and byte fields, bool arrays
 const int kMaxNestingDepth = 7;         // an object deeper than this stops at its first nested field
 
 // The source position the enum error carries, kept stable for log filters.

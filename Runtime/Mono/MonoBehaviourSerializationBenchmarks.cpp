@@ -32,7 +32,7 @@ MonoScript* FixtureScript(const char* className)
     script->SetClassName(className);
     script->SetNameSpace("SerializeFixture");
     script->SetAssemblyName("OrvikSerializeFixture.dll");
-    script->AfterLoad(0);
+    script->AfterLoad(kAfterLoadDefault);
     return script->GetScriptType() == kScriptTypeMonoBehaviour ? script : nullptr;
 }
 

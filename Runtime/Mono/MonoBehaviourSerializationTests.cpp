@@ -124,7 +124,7 @@ protected:
         script.SetClassName(className);
         script.SetNameSpace(kNamespace);
         script.SetAssemblyName("OrvikSerializeFixture.dll");
-        script.AfterLoad(0);
+        script.AfterLoad(kAfterLoadDefault);
         return script;
     }
     MonoBehaviour& Behaviour(const char* className) { return Behaviour(Script(className)); }

@@ -76,7 +76,7 @@ protected:
     {
         gameObject.SetActiveFlagInternal(true);
         for (MonoBehaviour* behaviour : behaviours)
-            behaviour->AfterLoad(1);
+            behaviour->AfterLoad(kAfterLoadFromFile);
     }
     // One frame as the player loop runs it: the queued calls, a fixed step, the updates.
     void Frame()

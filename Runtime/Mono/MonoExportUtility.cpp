@@ -188,7 +188,7 @@ MonoObject* CreateScriptableObject(MonoScript& script, MonoObject* adopt)
     behaviour->SetScript(PPtr<MonoScript>(&script), adopt);
     behaviour->Reset();
     behaviour->ResetForAddedComponent();
-    behaviour->AfterLoad(4);
+    behaviour->AfterLoad(kAfterLoadMadeByCode);
     return behaviour->GetInstance();
 }
 } // namespace

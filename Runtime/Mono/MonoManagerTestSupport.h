@@ -90,7 +90,7 @@ protected:
     MonoManager& Load(const std::vector<std::string>& names)
     {
         MonoManager& manager = MakeManager(names);
-        manager.AfterLoad(0);
+        manager.AfterLoad(kAfterLoadDefault);
         return manager;
     }
 
@@ -181,7 +181,7 @@ protected:
         script->SetClassName(className);
         script->SetNameSpace("ScriptFixture");
         script->SetAssemblyName("OrvikScriptFixture.dll");
-        script->AfterLoad(0);
+        script->AfterLoad(kAfterLoadDefault);
         return script;
     }
     // A behaviour running `script` on the game object, not yet woken; the game object takes it along.

@@ -41,7 +41,7 @@ TEST_F(MonoManagerTest, OnlyEngineAndExistingScriptAssembliesLoadAndFailuresAreR
 
     ConsoleCapture console;
     LogModeCapture modes;
-    manager.AfterLoad(0);
+    manager.AfterLoad(kAfterLoadDefault);
 
     // Log entries reach the console too; only the plain console lines are compared.
     std::vector<std::string> consoleLines;

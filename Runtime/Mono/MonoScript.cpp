@@ -119,13 +119,13 @@ template <class TransferFunction> void MonoScript::Transfer(TransferFunction& tr
     // Only the name of the TextAsset part: a script keeps no text.
     NamedObject::Transfer(transfer);
     transfer.SetVersion(3);
-    transfer.Transfer(m_ClassName, "m_ClassName", 0x10);
+    transfer.Transfer(m_ClassName, "m_ClassName", kMetaFlagReadOnly);
     transfer.Align();
-    transfer.Transfer(m_Namespace, "m_Namespace", 0x10);
+    transfer.Transfer(m_Namespace, "m_Namespace", kMetaFlagReadOnly);
     transfer.Align();
-    transfer.Transfer(m_AssemblyName, "m_AssemblyName", 0x10);
+    transfer.Transfer(m_AssemblyName, "m_AssemblyName", kMetaFlagReadOnly);
     transfer.Align();
-    transfer.Transfer(m_IsEditorScript, "m_IsEditorScript", 1);
+    transfer.Transfer(m_IsEditorScript, "m_IsEditorScript", kMetaFlagHidden);
     transfer.Align();
 }
 ORVIK_IMPLEMENT_TRANSFER(MonoScript);
@@ -133,8 +133,8 @@ ORVIK_IMPLEMENT_TRANSFER(MonoScript);
 void MonoScript::AfterLoad(int mode)
 {
     Super::AfterLoad(mode);
-    // Flag 2: the loading thread resolved it already.
-    if ((mode & 2) == 0)
+    // The loading thread resolved it already.
+    if ((mode & kAfterLoadOnLoadingThread) == 0)
         ResolveClass();
 }
 
@@ -447,6 +447,6 @@ MonoScript* CreateMonoScriptForClass(MonoClass* klass)
     script->SetName(mono_class_get_name(klass));
     if (MonoManager* manager = GetMonoManagerPtr())
         manager->RegisterScript(script->GetInstanceID());
-    script->AfterLoad(4);
+    script->AfterLoad(kAfterLoadMadeByCode);
     return script;
 }

@@ -52,7 +52,7 @@ protected:
         script->SetNameSpace(kFixtureNamespace);
         script->SetAssemblyName("OrvikScriptFixture.dll");
         script->SetEditorScript(editorScript);
-        script->AfterLoad(0);
+        script->AfterLoad(kAfterLoadDefault);
         return *script;
     }
     static int MessageEntry(const MessageIdentifier& message) { return kScriptMethodCount + message.m_MessageID; }

@@ -21,7 +21,7 @@ inline MonoManager& GetBenchScriptManager()
         manager->SetAssemblyNames(
             {"OrvikEngine.dll", "OrvikEditor.dll", "OrvikScriptFixture.dll", "OrvikSerializeFixture.dll"});
         GetManagerContext().SetManager(ManagerContext::kMonoManager, manager);
-        manager->AfterLoad(0);
+        manager->AfterLoad(kAfterLoadDefault);
     }
     return *manager;
 }

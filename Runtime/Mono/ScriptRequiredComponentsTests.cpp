@@ -115,14 +115,14 @@ TEST_F(ScriptRequirementTest, UnusableScriptsAreRefusedWithTheirReason)
 {
     MonoScript* missingClass = Script("Helper");
     missingClass->SetClassName("Gone");
-    missingClass->AfterLoad(0);
+    missingClass->AfterLoad(kAfterLoadDefault);
     MonoScript* uncompiled =
         static_cast<MonoScript*>(CreateObjectFromClassId(kClassIDMonoScript, 0, nullptr, kCreateObjectDefault));
     uncompiled->SetName("Uncompiled");
     m_Scripts.push_back(uncompiled->GetInstanceID());
     MonoScript* editor = Script("Settings");
     editor->SetEditorScript(true);
-    editor->AfterLoad(0);
+    editor->AfterLoad(kAfterLoadDefault);
 
     struct Case
     {

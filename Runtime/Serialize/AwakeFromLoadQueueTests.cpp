@@ -75,7 +75,7 @@ TEST_F(AwakeFromLoadQueueTest, SortedRunGoesListByListThenByAscendingInstanceID)
     for (const Posing& posing : made)
         queue.Add(*Make(posing));
 
-    queue.AwakeFromLoad(3);
+    queue.AwakeFromLoad(kAfterLoadIntegrated);
     const std::vector<std::string> expected = {"tagManager:3", "material:3", "rigidbody:3",  "transform:3",
                                                "gameObject:3", "c156:3",     "behaviourB:3", "behaviourA:3"};
     EXPECT_EQ(expected, s_Calls);
@@ -88,7 +88,7 @@ TEST_F(AwakeFromLoadQueueTest, UnsortedRunKeepsInsertionOrderInsideEachList)
     queue.Add(*Make({"transform", kClassIDTransform}));
     queue.Add(*Make({"gameObject", kClassIDGameObject}));
     queue.Add(*Make({"behaviourB", kClassIDMonoBehaviour}));
-    queue.AwakeFromLoadUnsorted(4);
+    queue.AwakeFromLoadUnsorted(kAfterLoadMadeByCode);
     const std::vector<std::string> expected = {"transform:4", "gameObject:4", "behaviourA:4", "behaviourB:4"};
     EXPECT_EQ(expected, s_Calls);
 }
@@ -101,6 +101,6 @@ TEST_F(AwakeFromLoadQueueTest, ItemsThatNoLongerResolveAreSkipped)
     queue.Add(*gone);
     m_Objects.pop_back();
     DestroyEngineObject(gone);
-    queue.AwakeFromLoad(3);
+    queue.AwakeFromLoad(kAfterLoadIntegrated);
     EXPECT_EQ(std::vector<std::string>{"kept:3"}, s_Calls);
 }

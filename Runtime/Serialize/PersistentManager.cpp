@@ -22,8 +22,6 @@ namespace
 PersistentManager* s_PersistentManager = nullptr;
 
 const int kCacheBlockSize = 16384;
-const int kAfterLoadMainThreadRead = 1; // AfterLoad mode of an object read on the main thread
-const int kAfterLoadIntegrated = 3;     // read on the loading thread and integrated
 // The longest WaitForThreadedIntegration sleeps before it looks again; it is woken when done.
 const double kIntegrationWaitSeconds = 0.1;
 const char* const kActivationError =
@@ -342,7 +340,7 @@ Object* PersistentManager::LoadObject(int instanceID)
         file->ReadObject(identifier.pathID, instanceID, kCreateObjectDefault, true, didTypeTreeChange, object);
     }
     if (object)
-        CheckConsistencyAndAfterLoad(*object, kAfterLoadMainThreadRead);
+        CheckConsistencyAndAfterLoad(*object, kAfterLoadFromFile);
     return object;
 }
 
@@ -531,7 +529,7 @@ bool PersistentManager::ReloadFromDisk(Object* object)
         file->ReadObject(identifier.pathID, object->GetInstanceID(), kCreateObjectDefault, true, didTypeTreeChange,
                          object);
     }
-    CheckConsistencyAndAfterLoad(*object, kAfterLoadMainThreadRead);
+    CheckConsistencyAndAfterLoad(*object, kAfterLoadFromFile);
     return true;
 }
 

@@ -52,7 +52,7 @@ public:
     Matrix4x4f m_Matrix = {};
     BitField m_Mask;
     PPtr<Object> m_Target;             // not owned
-    std::vector<PPtr<Object>> m_Owned; // owned: meta flag 0x40
+    std::vector<PPtr<Object>> m_Owned; // owned: kMetaFlagOwnedReference
     std::vector<uint8_t> m_Blob;       // typeless data
 
     // Defined in the class: this header is included by several test files.
@@ -123,7 +123,7 @@ template <class TransferFunction> inline void TransferTestObject::Transfer(Trans
     transfer.Transfer(m_Matrix, "m_Matrix");
     transfer.Transfer(m_Mask, "m_Mask");
     transfer.Transfer(m_Target, "m_Target");
-    transfer.Transfer(m_Owned, "m_Owned", 0x40);
+    transfer.Transfer(m_Owned, "m_Owned", kMetaFlagOwnedReference);
     int32_t size = static_cast<int32_t>(m_Blob.size());
     transfer.TransferTypelessDataHeader(size, "m_Blob");
     if (TransferFunction::IsReading())

@@ -94,7 +94,7 @@ void CopySerialized(Object& source, Object& destination)
     WriteObjectToBuffer(source, buffer, 0);
     ReadObjectFromBuffer(destination, buffer, 0);
     destination.ClearHideFlagsAndOwner();
-    destination.AfterLoad(4);
+    destination.AfterLoad(kAfterLoadMadeByCode);
 }
 
 void GenerateTypeTree(Object& object, TypeTree& tree, int options)
@@ -133,7 +133,7 @@ const TypeTree* FindTypeTreeChildByPath(const TypeTree& tree, const std::string&
 
 int IDCollectorFunctor::GenerateInstanceID(int instanceID, uint32_t metaFlags)
 {
-    if ((metaFlags & kOwnedReference) == 0)
+    if ((metaFlags & kMetaFlagOwnedReference) == 0)
         return instanceID;
     if (static_cast<Object*>(PPtr<Object>::FromInstanceID(instanceID)) == nullptr)
         return instanceID;
@@ -162,5 +162,5 @@ int IDCollectorFunctor::GenerateInstanceID(int instanceID, uint32_t metaFlags)
 void CollectOwnedObjects(Object& object, std::set<int>& ids)
 {
     IDCollectorFunctor collector(ids);
-    collector.GenerateInstanceID(object.GetInstanceID(), IDCollectorFunctor::kOwnedReference);
+    collector.GenerateInstanceID(object.GetInstanceID(), kMetaFlagOwnedReference);
 }

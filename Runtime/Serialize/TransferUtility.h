@@ -65,14 +65,12 @@ void GenerateTypeTree(Object& object, TypeTree& tree, int options);
 // of that exact name); null when a name is missing.
 const TypeTree* FindTypeTreeChildByPath(const TypeTree& tree, const std::string& path);
 
-// Collects the objects reached through owned references (fields with meta flag 0x40: a game
+// Collects the objects reached through owned references (fields with kMetaFlagOwnedReference: a game
 // object's components, a component's game object, a transform's links). Returns every ID
 // unchanged. Objects are visited from a work list, so deep hierarchies need no deep stack.
 class IDCollectorFunctor : public GenerateIDFunctor
 {
 public:
-    static constexpr uint32_t kOwnedReference = 0x40;
-
     explicit IDCollectorFunctor(std::set<int>& ids) : m_IDs(ids), m_Collecting(false) {}
     int GenerateInstanceID(int instanceID, uint32_t metaFlags) override;
 

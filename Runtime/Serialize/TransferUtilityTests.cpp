@@ -166,7 +166,7 @@ TEST_F(TransferRoundTripTest, AnActiveFlagReadsBackFromItsByte)
     GameObject* copy = New<GameObject>();
     ReadObjectFromBuffer(*copy, bytes, 0);
     EXPECT_TRUE(copy->IsActive());
-    copy->AfterLoad(4); // joins the active lists, as a loaded object does
+    copy->AfterLoad(kAfterLoadMadeByCode); // joins the active lists, as a loaded object does
     copy->Deactivate(0);
 }
 

@@ -91,6 +91,6 @@ void TypeTreeTransfer::AddPPtrChildren()
 {
     int32_t fileID = 0;
     int32_t pathID = 0;
-    Transfer(fileID, "m_FileID", 1);
-    Transfer(pathID, "m_PathID", 1);
+    Transfer(fileID, "m_FileID", kMetaFlagHidden);
+    Transfer(pathID, "m_PathID", kMetaFlagHidden);
 }

@@ -210,24 +210,24 @@ void SetLogPreprocessHook(LogPreprocessHook hook)
 
 LogType GetLogTypeFromMode(int mode)
 {
-    if (mode & 0x20000)
+    if (mode & kLogMaskException)
         return kLogTypeException;
-    if (mode & 0x2951)
+    if (mode & kLogMaskErrorType)
         return kLogTypeError;
-    if (mode & 0x2)
+    if (mode & kLogModeAssert)
         return kLogTypeAssert;
-    if (mode & 0x1280)
+    if (mode & kLogMaskWarningType)
         return kLogTypeWarning;
     return kLogTypeLog;
 }
 
 int GetConsoleLevelFromMode(int mode)
 {
-    if (mode & 0x404)
+    if (mode & kLogMaskConsoleLevel3)
         return 3;
-    if (mode & 0x280)
+    if (mode & kLogMaskConsoleLevel2)
         return 2;
-    if (mode & 0x2)
+    if (mode & kLogModeAssert)
         return 1;
     return 0;
 }

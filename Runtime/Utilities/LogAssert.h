@@ -23,6 +23,17 @@ enum LogMode
     kLogModeScriptException = 0x20104,
 };
 
+// The bit groups that classify a mode, tested in the order given: the log type the script
+// callback receives, then the console level.
+enum LogModeMask
+{
+    kLogMaskException = 0x20000,   // log type exception
+    kLogMaskErrorType = 0x2951,    // log type error (bits 0, 4, 6, 8, 11, 13)
+    kLogMaskWarningType = 0x1280,  // log type warning (bits 7, 9, 12)
+    kLogMaskConsoleLevel3 = 0x404, // console level 3 (bits 2, 10)
+    kLogMaskConsoleLevel2 = 0x280, // console level 2 (bits 7, 9); kLogModeAssert gives level 1
+};
+
 // Values of the managed LogType the script callback receives.
 enum LogType
 {

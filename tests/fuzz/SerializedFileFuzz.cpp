@@ -185,7 +185,7 @@ void InitializeEngineOnce()
         static_cast<MonoManager*>(CreateObjectFromClassId(kClassIDMonoManager, 0, nullptr, kCreateObjectDefault));
     manager->SetAssemblyNames({"OrvikEngine.dll", "OrvikEditor.dll", kScriptFieldFuzzAssembly});
     GetManagerContext().SetManager(ManagerContext::kMonoManager, manager);
-    manager->AfterLoad(0);
+    manager->AfterLoad(kAfterLoadDefault);
     SetBaseDirectory(previousBase);
     for (const char* className : kScriptFieldFuzzClasses)
     {
@@ -195,7 +195,7 @@ void InitializeEngineOnce()
         script->SetClassName(className);
         script->SetNameSpace(kScriptFieldFuzzNamespace);
         script->SetAssemblyName(kScriptFieldFuzzAssembly);
-        script->AfterLoad(0);
+        script->AfterLoad(kAfterLoadDefault);
         if (script->GetClass() == nullptr)
             std::abort(); // the fixture assembly is not where the build puts it
         s_Scripts.push_back(script);

@@ -83,7 +83,7 @@ bool LoadEngineScripting(const std::string& dataFolder)
         static_cast<MonoManager*>(CreateObjectFromClassId(kClassIDMonoManager, 0, nullptr, kCreateObjectDefault));
     manager->SetAssemblyNames(std::vector<std::string>(1, "OrvikEngine.dll"));
     GetManagerContext().SetManager(ManagerContext::kMonoManager, manager);
-    manager->AfterLoad(0);
+    manager->AfterLoad(kAfterLoadDefault);
     if (manager->GetAssemblyImage(0) == nullptr)
     {
         ConsolePrintfAlways("Failed loading the engine assembly from %s/Managed\n", dataFolder.c_str());

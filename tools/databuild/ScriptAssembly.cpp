@@ -140,7 +140,7 @@ bool StartScripts(const std::string& managedFolder, std::string& error)
         static_cast<MonoManager*>(CreateObjectFromClassId(kClassIDMonoManager, 0, nullptr, kCreateObjectDefault));
     s_Manager->SetAssemblyNames({"OrvikEngine.dll", "OrvikEditor.dll", "Assembly-CSharp.dll"});
     GetManagerContext().SetManager(ManagerContext::kMonoManager, s_Manager);
-    s_Manager->AfterLoad(0);
+    s_Manager->AfterLoad(kAfterLoadDefault);
     SetBaseDirectory(previousBase);
     s_ScriptsFolder = managedFolder;
     if (s_Manager->GetAssemblyImage(0) == nullptr || s_Manager->GetAssemblyImage(2) == nullptr)
