@@ -12,7 +12,6 @@
 #include "Runtime/Serialize/SerializedObjectCreation.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <algorithm>
@@ -51,34 +50,6 @@ void SetIndex(IndexMap& map, int key, int value)
         map.insert(found, std::make_pair(key, value));
 }
 
-bool LessIgnoreCase(const std::pair<std::string, std::string>& entry, const std::string& path)
-{
-    return CompareIgnoreCase(entry.first.c_str(), path.c_str()) < 0;
-}
-
-// The real location of the data folder: the base directory, else the working directory.
-std::string GetRealDataFolder()
-{
-    return GetRealPath(GetBaseDirectory().empty() ? "." : GetBaseDirectory());
-}
-
-// An absolute path whose text lies in the data folder, as given or at its real location.
-bool IsInDataFolderByText(const std::string& absolutePath)
-{
-    const std::string& base = GetBaseDirectory();
-    if (IsAbsolutePath(base) && IsPathInFolder(absolutePath, base))
-        return true;
-    const std::string realFolder = GetRealDataFolder();
-    return !realFolder.empty() && IsPathInFolder(absolutePath, realFolder);
-}
-
-// The file's real location (every symbolic link followed), and whether it lies in the data folder.
-bool IsRealPathInDataFolder(const std::string& path, std::string& realPath)
-{
-    realPath = GetRealPath(path);
-    const std::string realFolder = GetRealDataFolder();
-    return !realPath.empty() && !realFolder.empty() && IsPathInFolder(realPath, realFolder);
-}
 } // namespace
 
 PersistentManager& GetPersistentManager()
@@ -503,23 +474,10 @@ SerializedFile* PersistentManager::LoadStream(int streamIndex)
     return file;
 }
 
-bool PersistentManager::IsExternalPathAllowed(const std::string& path)
-{
-    std::string collapsed;
-    if (!CollapseDotSegments(path, collapsed))
-        return false;
-    return !IsAbsolutePath(collapsed) || IsInDataFolderByText(collapsed);
-}
-
 bool PersistentManager::IsStreamFileAllowed(int streamIndex, const std::string& path, const std::string& absolutePath)
 {
-    // A remapped path and an absolute path outside the data folder come only from the engine:
-    // IsExternalPathAllowed gives no stream to such a path read from a file.
-    const bool remapped = RemapToAbsolutePath(path) != ToAbsolutePath(path);
-    if (remapped || (IsAbsolutePath(path) && !IsInDataFolderByText(ToAbsolutePath(path))))
-        return true;
     std::string realPath;
-    if (IsRealPathInDataFolder(absolutePath, realPath))
+    if (m_Paths.IsFileAllowed(path, absolutePath, realPath))
         return true;
     // Each access asks again: log once per stream (a companion image logs with its own open).
     if (streamIndex < 0 || !m_Streams[streamIndex].m_RefusalLogged)
@@ -544,7 +502,7 @@ void PersistentManager::AddStreamFile(int streamIndex, SerializedFile* file)
     const std::vector<ExternalReference>& externals = file->GetExternalReferences();
     for (size_t k = 0; k < externals.size(); ++k)
     {
-        if (!IsExternalPathAllowed(externals[k].m_PathName))
+        if (!DataFolderPaths::IsExternalPathAllowed(externals[k].m_PathName))
         {
             ErrorString("External reference \"" + externals[k].m_PathName + "\" in \"" + file->GetPathName() +
                         "\" points outside the data folder: its objects are not loaded");
@@ -697,28 +655,13 @@ bool PersistentManager::ForgetObjectsOfFile(const std::string& path)
 void PersistentManager::SetPathRemap(const std::string& path, const std::string& absolutePath)
 {
     Mutex::AutoLock lock(m_Mutex);
-    std::vector<std::pair<std::string, std::string>>::iterator found =
-        std::lower_bound(m_PathRemaps.begin(), m_PathRemaps.end(), path, LessIgnoreCase);
-    const bool exists = found != m_PathRemaps.end() && CompareIgnoreCase(found->first.c_str(), path.c_str()) == 0;
-    if (absolutePath.empty())
-    {
-        if (exists)
-            m_PathRemaps.erase(found);
-    }
-    else if (exists)
-        found->second = absolutePath;
-    else
-        m_PathRemaps.insert(found, std::make_pair(path, absolutePath));
+    m_Paths.SetRemap(path, absolutePath);
 }
 
 std::string PersistentManager::RemapToAbsolutePath(const std::string& path)
 {
     Mutex::AutoLock lock(m_Mutex);
-    std::vector<std::pair<std::string, std::string>>::const_iterator found =
-        std::lower_bound(m_PathRemaps.begin(), m_PathRemaps.end(), path, LessIgnoreCase);
-    if (found != m_PathRemaps.end() && CompareIgnoreCase(found->first.c_str(), path.c_str()) == 0)
-        return found->second;
-    return ToAbsolutePath(path);
+    return m_Paths.ToAbsolutePath(path);
 }
 
 // Threaded loading

@@ -22,6 +22,7 @@
 
 #include "Runtime/BaseClasses/PersistentObjectLoader.h"
 #include "Runtime/Serialize/ActivationQueue.h"
+#include "Runtime/Serialize/DataFolderPaths.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
 #include "Runtime/Threads/Mutex.h"
@@ -198,10 +199,8 @@ public:
     void UnloadUnusedSerializedFiles();
     // Drops every ID of the file; false when the path has no stream index.
     bool ForgetObjectsOfFile(const std::string& path);
-    // Maps a path to an absolute file path; an empty absolute path removes the mapping. Paths
-    // compare ignoring case.
+    // DataFolderPaths::SetRemap and ToAbsolutePath under the mutex.
     void SetPathRemap(const std::string& path, const std::string& absolutePath);
-    // The mapped absolute path, else the path made absolute against the base directory.
     std::string RemapToAbsolutePath(const std::string& path);
     // Holds the mutex across several registrations (a web stream registering its files).
     void Lock() { m_Mutex.Lock(); }
@@ -264,16 +263,11 @@ private:
     Object* ReadThreadedEntry(SerializedFile& file, int streamIndex, int pathID, int instanceID, bool isPersistent);
 
     bool IsValidStreamIndex(int streamIndex) const;
-    // Paths read from files stay in the data folder (the base directory, else the working
-    // directory): an external reference may not climb out with "..", nor name an absolute path
-    // elsewhere; a file in the data folder may not be a symbolic link out of it. Paths the
-    // engine remaps, and absolute paths it names outside the data folder, are its own.
-    static bool IsExternalPathAllowed(const std::string& path);
-    // False, logged once per stream, when the stream's file leaves the data folder through a
-    // symbolic link.
+    // False, logged once per stream, when DataFolderPaths refuses the stream's file.
     bool IsStreamFileAllowed(int streamIndex, const std::string& path, const std::string& absolutePath);
     // Takes an opened file for the stream and enters its external references; a reference
-    // IsExternalPathAllowed refuses gets no stream (logged), so references through it read null.
+    // DataFolderPaths::IsExternalPathAllowed refuses gets no stream (logged), so references
+    // through it read null.
     void AddStreamFile(int streamIndex, SerializedFile* file);
     // Deletes the stream's file and forgets its name spaces and explicit registration.
     void CloseStream(int streamIndex);
@@ -287,8 +281,7 @@ private:
     std::vector<IndexMap> m_GlobalToLocal;
     std::vector<IndexMap> m_LocalToGlobal;
     Remapper* m_Remapper;
-    // (path, absolute path), sorted by path ignoring case.
-    std::vector<std::pair<std::string, std::string>> m_PathRemaps;
+    DataFolderPaths m_Paths;
     int m_Options;
     int m_CacheBlockCount;
     std::vector<int> m_ActiveNameSpace;
