@@ -700,19 +700,7 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const
         instanceIDs[i] = pathIDs[i] != 0 ? m_Remapper->GetOrCreateInstanceID(streamIndex, pathIDs[i]) : 0;
     // Reserved IDs are new. Any other (all without a reservation; with one, those of pairs the
     // maps numbered before it) is skipped when already queued or loaded.
-    m_ActivationQueue.DropQueuedOrLoaded(instanceIDs, count);
-
-    for (int i = 0; i < count; ++i)
-    {
-        if (instanceIDs[i] == 0)
-            continue;
-        if (m_ActivationQueue.WasLoadedOnDemand(instanceIDs[i]))
-            continue;
-        ReadThreadedEntry(*file, streamIndex, pathIDs[i], instanceIDs[i],
-                          !preallocate || !m_Remapper->IsPreallocatedID(instanceIDs[i]));
-    }
-
-    m_ActivationQueue.ClearLoadedOnDemand();
+    ReadObjectsThreaded(instanceIDs, count, file, streamIndex, pathIDs, preallocate);
     if (preallocate)
         m_Remapper->ClearPreallocatedIDs();
     return 0;
@@ -722,18 +710,27 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count)
 {
     Mutex::AutoLock lock(m_Mutex);
     std::vector<int> ids(instanceIDs, instanceIDs + std::max(count, 0));
-    m_ActivationQueue.DropQueuedOrLoaded(ids.data(), static_cast<int>(ids.size()));
-    for (int id : ids)
+    ReadObjectsThreaded(ids.data(), static_cast<int>(ids.size()), nullptr, -1, nullptr, false);
+}
+
+void PersistentManager::ReadObjectsThreaded(int* instanceIDs, int count, SerializedFile* file, int streamIndex,
+                                            const int* pathIDs, bool preallocated)
+{
+    m_ActivationQueue.DropQueuedOrLoaded(instanceIDs, count);
+    for (int i = 0; i < count; ++i)
     {
-        if (id == 0)
+        const int instanceID = instanceIDs[i];
+        if (instanceID == 0 || m_ActivationQueue.WasLoadedOnDemand(instanceID))
             continue;
-        if (m_ActivationQueue.WasLoadedOnDemand(id))
+        if (file)
+        {
+            ReadThreadedEntry(*file, streamIndex, pathIDs[i], instanceID,
+                              !preallocated || !m_Remapper->IsPreallocatedID(instanceID));
             continue;
+        }
         SerializedObjectIdentifier identifier;
-        SerializedFile* file = OpenFileOf(id, identifier);
-        if (!file)
-            continue;
-        ReadThreadedEntry(*file, identifier.serializedFileIndex, identifier.pathID, id, true);
+        if (SerializedFile* found = OpenFileOf(instanceID, identifier))
+            ReadThreadedEntry(*found, identifier.serializedFileIndex, identifier.pathID, instanceID, true);
     }
     m_ActivationQueue.ClearLoadedOnDemand();
 }

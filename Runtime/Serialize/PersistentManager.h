@@ -261,6 +261,13 @@ private:
     // Loading-thread read of one object of an open stream into a new queue entry; the caller
     // holds m_Mutex.
     Object* ReadThreadedEntry(SerializedFile& file, int streamIndex, int pathID, int instanceID, bool isPersistent);
+    // The loading thread's read loop of both bulk loads; the caller holds m_Mutex. IDs already
+    // queued or loaded are set to 0 and skipped, as are those read on demand meanwhile (the
+    // on-demand set is cleared at the end). With `file`, the IDs are those of `pathIDs` in that
+    // open stream and persistent unless `preallocated` reserved them; without, each ID is read
+    // from its own file (skipped when it has none or that does not open), persistent.
+    void ReadObjectsThreaded(int* instanceIDs, int count, SerializedFile* file, int streamIndex, const int* pathIDs,
+                             bool preallocated);
 
     bool IsValidStreamIndex(int streamIndex) const;
     // False, logged once per stream, when DataFolderPaths refuses the stream's file.
