@@ -1,6 +1,6 @@
-// The persistent manager: streams, reference conversion, the current-file stack, the
-// main-thread object reads, the loading-thread reads and their integration on the main thread.
-// See PersistentManager.h for the threading rules and lock order.
+// The persistent manager: stream ownership, reference conversion and the current-file stack, and
+// the object reads that need them (on the main thread, and on the loading thread into the
+// activation queue). See PersistentManager.h for the threading rules and lock order.
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"

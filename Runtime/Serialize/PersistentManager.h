@@ -1,9 +1,11 @@
 // PersistentManager: the single owner of the serialized files and of the mapping between
-// instance IDs and the objects stored in them. It numbers (file, path ID) pairs through its
-// Remapper, converts references while objects are read or written, reads objects on demand on
-// the main thread, registers memory streams and cached downloads, and unloads files. Files are
-// known by stream index; the subclass decides what names a stream (PathNamePersistentManager:
-// its path). One instance exists; it installs itself as the persistent-object loader and as the
+// instance IDs and the objects stored in them. It numbers (stream index, path ID) pairs through
+// its Remapper, converts references while objects are read or written, reads objects on demand
+// on the main thread, registers memory streams and cached downloads, and unloads files. Files
+// are known by stream index (an identifier's `serializedFileIndex`; the "PathID" of
+// PathIDToPathName and PathIDToFileIdentifier); the subclass decides what names a stream
+// (PathNamePersistentManager: its path). Where files lie and which may open is DataFolderPaths'
+// call. One instance exists; it installs itself as the persistent-object loader and as the
 // global manager when constructed, and uninstalls itself when destroyed.
 //
 // Objects read on the loading thread are made outside the object table and wait in the
@@ -43,7 +45,7 @@ const char* const kBuiltinResourcesPath = "library/orvik default resources";
 class PersistentManager : public PersistentObjectLoader
 {
 public:
-    // One stream index: its file while it is open.
+    // What the manager keeps per stream index: its file while it is open.
     struct StreamNameSpace
     {
         SerializedFile* m_File = nullptr; // owned; null when not open
