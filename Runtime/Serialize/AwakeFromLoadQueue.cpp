@@ -7,6 +7,12 @@
 
 #include <algorithm>
 
+void CheckConsistencyAndAfterLoad(Object& object, int mode)
+{
+    object.CheckConsistency();
+    object.AfterLoad(mode);
+}
+
 void AwakeFromLoadQueue::Reserve(int count)
 {
     for (std::vector<Item>& list : m_Lists)

@@ -11,6 +11,11 @@
 
 class Object;
 
+// Every object that comes out of a file has its references and values repaired before it wakes:
+// after-load steps walk hierarchies and component lists that a bad file could have made cyclic
+// or shared.
+void CheckConsistencyAndAfterLoad(Object& object, int mode);
+
 class AwakeFromLoadQueue
 {
 public:

@@ -11,13 +11,13 @@ PathNamePersistentManager::PathNamePersistentManager(int options, int cacheBlock
 int PathNamePersistentManager::InsertPathNameInternal(const std::string& path, bool create)
 {
     const std::string key = ToLowerString(path);
-    std::map<std::string, int>::const_iterator found = m_PathToIndex.find(key);
-    if (found != m_PathToIndex.end())
+    std::map<std::string, int>::const_iterator found = m_PathToStreamIndex.find(key);
+    if (found != m_PathToStreamIndex.end())
         return found->second;
     if (!create)
         return -1;
     const int streamIndex = AddStreamEntry();
-    m_PathToIndex[key] = streamIndex;
+    m_PathToStreamIndex[key] = streamIndex;
     m_Paths.push_back(path);
     return streamIndex;
 }

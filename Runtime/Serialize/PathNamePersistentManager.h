@@ -14,7 +14,7 @@ class PathNamePersistentManager : public PersistentManager
 public:
     PathNamePersistentManager(int options, int cacheBlockCount);
 
-    // The lower-cased path's index; with `create` a new path gets the next index and an
+    // The lower-cased path's stream index; with `create` a new path gets the next index and an
     // unopened stream, else -1. The caller holds the mutex (InsertPathName takes it).
     int InsertPathNameInternal(const std::string& path, bool create) override;
     std::string PathIDToPathName(int streamIndex) override;
@@ -22,6 +22,6 @@ public:
     ExternalReference PathIDToFileIdentifier(int streamIndex) override;
 
 private:
-    std::map<std::string, int> m_PathToIndex; // lower-cased path -> stream index
+    std::map<std::string, int> m_PathToStreamIndex; // lower-cased path -> stream index
     std::vector<std::string> m_Paths;         // by stream index, as given
 };

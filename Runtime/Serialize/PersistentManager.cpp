@@ -1,18 +1,16 @@
-// The persistent manager: streams, reference conversion, the current-file stack, the
-// main-thread object reads, the loading-thread reads and their integration on the main thread.
-// See PersistentManager.h for the threading rules and lock order.
+// The persistent manager: stream ownership, reference conversion and the current-file stack, and
+// the object reads that need them (on the main thread, and on the loading thread into the
+// activation queue). See PersistentManager.h for the threading rules and lock order.
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
-#include "Runtime/Utilities/ElapsedTime.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedObjectCreation.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <algorithm>
@@ -22,23 +20,9 @@ namespace
 PersistentManager* s_PersistentManager = nullptr;
 
 const int kCacheBlockSize = 16384;
-// The longest WaitForThreadedIntegration sleeps before it looks again; it is woken when done.
-const double kIntegrationWaitSeconds = 0.1;
 const char* const kActivationError =
     "Internal thread activation error. Activating object that has not been fully thread loaded.";
-const char* const kStallingIntegration = "Stalling Integration because ThreadAwake for object is not completed";
-
-const size_t kActivationPoolBubbleSize = 16384;
 const char* const kStreamAlreadyLoaded = "Tryng to load a stream which is already loaded.";
-
-// Every object that comes out of a file has its references and values repaired before it wakes:
-// after-load steps walk hierarchies and component lists that a bad file could have made cyclic
-// or shared.
-void CheckConsistencyAndAfterLoad(Object& object, int mode)
-{
-    object.CheckConsistency();
-    object.AfterLoad(mode);
-}
 
 // Sorted vector maps of stream indices.
 typedef std::vector<std::pair<int, int>> IndexMap;
@@ -64,34 +48,6 @@ void SetIndex(IndexMap& map, int key, int value)
         map.insert(found, std::make_pair(key, value));
 }
 
-bool LessIgnoreCase(const std::pair<std::string, std::string>& entry, const std::string& path)
-{
-    return CompareIgnoreCase(entry.first.c_str(), path.c_str()) < 0;
-}
-
-// The real location of the data folder: the base directory, else the working directory.
-std::string GetRealDataFolder()
-{
-    return GetRealPath(GetBaseDirectory().empty() ? "." : GetBaseDirectory());
-}
-
-// An absolute path whose text lies in the data folder, as given or at its real location.
-bool IsInDataFolderByText(const std::string& absolutePath)
-{
-    const std::string& base = GetBaseDirectory();
-    if (IsAbsolutePath(base) && IsPathInFolder(absolutePath, base))
-        return true;
-    const std::string realFolder = GetRealDataFolder();
-    return !realFolder.empty() && IsPathInFolder(absolutePath, realFolder);
-}
-
-// The file's real location (every symbolic link followed), and whether it lies in the data folder.
-bool IsRealPathInDataFolder(const std::string& path, std::string& realPath)
-{
-    realPath = GetRealPath(path);
-    const std::string realFolder = GetRealDataFolder();
-    return !realPath.empty() && !realFolder.empty() && IsPathInFolder(realPath, realFolder);
-}
 } // namespace
 
 PersistentManager& GetPersistentManager()
@@ -106,10 +62,7 @@ PersistentManager* GetPersistentManagerPtr()
 }
 
 PersistentManager::PersistentManager(int options, int cacheBlockCount)
-    : m_Remapper(new Remapper()), m_Options(options), m_CacheBlockCount(cacheBlockCount),
-      m_ActivationQueuePool(true, "Remapper pool", kActivationPoolBlockSize, kActivationPoolBubbleSize),
-      m_AllowIntegration(false), m_ActivationQueue(PoolNodeAllocator<ThreadedLoadEntry>(&m_ActivationQueuePool)),
-      m_IntegrationReadyEvent(nullptr), m_UnfinishedIntegrations(0), m_IntegrationHookForTests(nullptr)
+    : m_Remapper(new Remapper()), m_Options(options), m_CacheBlockCount(cacheBlockCount)
 {
     ORVIK_ASSERT(s_PersistentManager == nullptr);
     s_PersistentManager = this;
@@ -127,13 +80,7 @@ PersistentManager::~PersistentManager()
         }
         delete m_Remapper;
         m_Remapper = nullptr;
-        // Queued objects never reached the table: nobody else can delete them.
-        Mutex::AutoLock integrationLock(m_IntegrationMutex);
-        for (ThreadedLoadEntry& entry : m_ActivationQueue)
-            DeleteObjectWithAllocator(entry.m_Object);
-        m_ActivationQueue.clear();
-        m_QueuedByInstanceID.clear();
-        m_UnfinishedIntegrations.store(0);
+        m_ActivationQueue.DeleteQueuedObjects();
     }
     if (GetPersistentObjectLoader() == this)
         SetPersistentObjectLoader(nullptr);
@@ -303,29 +250,20 @@ Object* PersistentManager::LoadObject(int instanceID)
     if (Object* loaded = LookupObjectByInstanceId(instanceID))
         return loaded;
 
-    bool wasQueued = false;
     Object* queuedObject = nullptr;
+    switch (m_ActivationQueue.Take(instanceID, queuedObject))
     {
-        Mutex::AutoLock integrationLock(m_IntegrationMutex);
-        std::unordered_map<int, ActivationQueue::iterator>::iterator queued = m_QueuedByInstanceID.find(instanceID);
-        if (queued != m_QueuedByInstanceID.end())
-        {
-            // The reading thread completes its entries before it lets go of m_Mutex, which this
-            // thread holds now. Reading the object again would give its ID a second object.
-            if (!queued->second->m_Completed)
-            {
-                AssertString(kActivationError);
-                return nullptr;
-            }
-            wasQueued = true;
-            queuedObject = TakeForIntegration(queued->second);
-        }
-    }
-    if (wasQueued)
-    {
+    case ActivationQueue::kUnfinished:
+        // The reading thread completes its entries before it lets go of m_Mutex, which this
+        // thread holds now. Reading the object again would give its ID a second object.
+        AssertString(kActivationError);
+        return nullptr;
+    case ActivationQueue::kTaken:
         if (queuedObject)
-            FinishIntegration(*queuedObject);
+            m_ActivationQueue.FinishIntegration(*queuedObject);
         return LookupObjectByInstanceId(instanceID);
+    case ActivationQueue::kNotQueued:
+        break;
     }
 
     SerializedObjectIdentifier identifier;
@@ -344,123 +282,11 @@ Object* PersistentManager::LoadObject(int instanceID)
     return object;
 }
 
-Object* PersistentManager::ReadObjectThreaded(int instanceID)
-{
-    if (instanceID == 0)
-        return nullptr;
-    Mutex::AutoLock lock(m_Mutex);
-    {
-        Mutex::AutoLock integrationLock(m_IntegrationMutex);
-        if (ThreadedLoadEntry* queued = FindQueued(instanceID))
-            return queued->m_Object;
-    }
-    // The main thread may have read it between the caller's table lookup and this lock.
-    if (Object* loaded = LookupObjectByInstanceId(instanceID))
-        return loaded;
-
-    SerializedObjectIdentifier identifier;
-    SerializedFile* file = OpenFileOf(instanceID, identifier);
-    if (!file)
-        return nullptr;
-    {
-        Mutex::AutoLock integrationLock(m_IntegrationMutex);
-        m_LoadedOnDemand.insert(instanceID);
-    }
-    return ReadThreadedEntry(*file, identifier.serializedFileIndex, identifier.pathID, instanceID,
-                             !m_Remapper->IsPreallocatedID(instanceID));
-}
-
-Object* PersistentManager::ReadThreadedEntry(SerializedFile& file, int streamIndex, int pathID, int instanceID,
-                                             bool isPersistent)
-{
-    ThreadedLoadEntry* entry = nullptr;
-    {
-        Mutex::AutoLock integrationLock(m_IntegrationMutex);
-        ThreadedLoadEntry queued = {instanceID, nullptr, false};
-        ActivationQueue::iterator added = m_ActivationQueue.insert(m_ActivationQueue.end(), queued);
-        m_QueuedByInstanceID[instanceID] = added;
-        m_UnfinishedIntegrations.fetch_add(1);
-        entry = &*added;
-    }
-    // Read into the entry itself, so that a reference back to this object met while reading it
-    // finds the object (ReadObjectThreaded answers queued entries, finished or not). Only this
-    // thread looks at the field until the entry is completed, and nobody removes an unfinished
-    // entry.
-    bool didTypeTreeChange = false;
-    {
-        ActiveNameSpaceScope scope(*this, streamIndex);
-        file.ReadObject(pathID, instanceID, kCreateObjectFromLoadingThread, isPersistent, didTypeTreeChange,
-                        entry->m_Object);
-    }
-    Object* object = entry->m_Object;
-    if (object)
-        object->AfterLoadOnLoaderThread();
-    Mutex::AutoLock integrationLock(m_IntegrationMutex);
-    entry->m_Completed = true;
-    return object;
-}
-
-PersistentManager::ThreadedLoadEntry* PersistentManager::FindQueued(int instanceID)
-{
-    std::unordered_map<int, ActivationQueue::iterator>::iterator queued = m_QueuedByInstanceID.find(instanceID);
-    return queued != m_QueuedByInstanceID.end() ? &*queued->second : nullptr;
-}
-
-void PersistentManager::RemoveQueued(ActivationQueue::iterator entry)
-{
-    m_QueuedByInstanceID.erase(entry->m_InstanceID);
-    m_ActivationQueue.erase(entry);
-}
-
-bool PersistentManager::EnterObjectTableNoLock(Object* object, BulkObjectDeletion& deletion)
-{
-    if (LookupObjectByInstanceIdNoLock(object->GetInstanceID()) == nullptr && InsertInstanceIdNoLock(object))
-        return true;
-    // Every path that queues an ID first makes sure the table does not hold it.
-    AssertString("Integrating an object whose instance ID " + std::to_string(object->GetInstanceID()) +
-                 " is already in use");
-    deletion.Delete(object);
-    return false;
-}
-
-Object* PersistentManager::TakeForIntegration(ActivationQueue::iterator entry)
-{
-    Object* object = entry->m_Object;
-    RemoveQueued(entry);
-    if (object)
-    {
-        BulkObjectDeletion deletion;
-        const bool entered = EnterObjectTableNoLock(object, deletion);
-        deletion.Finish();
-        if (entered)
-            return object;
-    }
-    EndIntegrations(1);
-    return nullptr;
-}
-
-void PersistentManager::FinishIntegration(Object& object)
-{
-    CheckConsistencyAndAfterLoad(object, kAfterLoadIntegrated);
-    if (m_IntegrationHookForTests)
-        m_IntegrationHookForTests(object);
-    EndIntegrations(1);
-}
-
-void PersistentManager::EndIntegrations(int count)
-{
-    if (count > 0 && m_UnfinishedIntegrations.fetch_sub(count) == count)
-        m_IntegrationDone.Signal();
-}
-
 bool PersistentManager::IsObjectAvailable(int instanceID)
 {
     Mutex::AutoLock lock(m_Mutex);
-    {
-        Mutex::AutoLock integrationLock(m_IntegrationMutex);
-        if (FindQueued(instanceID) || m_LoadedOnDemand.count(instanceID) != 0)
-            return true;
-    }
+    if (m_ActivationQueue.IsQueuedOrLoadedOnDemand(instanceID))
+        return true;
     SerializedObjectIdentifier identifier;
     SerializedFile* file = OpenFileOf(instanceID, identifier);
     if (!file || !file->IsAvailable(identifier.pathID))
@@ -606,23 +432,10 @@ SerializedFile* PersistentManager::LoadStream(int streamIndex)
     return file;
 }
 
-bool PersistentManager::IsExternalPathAllowed(const std::string& path)
-{
-    std::string collapsed;
-    if (!CollapseDotSegments(path, collapsed))
-        return false;
-    return !IsAbsolutePath(collapsed) || IsInDataFolderByText(collapsed);
-}
-
 bool PersistentManager::IsStreamFileAllowed(int streamIndex, const std::string& path, const std::string& absolutePath)
 {
-    // A remapped path and an absolute path outside the data folder come only from the engine:
-    // IsExternalPathAllowed gives no stream to such a path read from a file.
-    const bool remapped = RemapToAbsolutePath(path) != ToAbsolutePath(path);
-    if (remapped || (IsAbsolutePath(path) && !IsInDataFolderByText(ToAbsolutePath(path))))
-        return true;
     std::string realPath;
-    if (IsRealPathInDataFolder(absolutePath, realPath))
+    if (m_Paths.IsFileAllowed(path, absolutePath, realPath))
         return true;
     // Each access asks again: log once per stream (a companion image logs with its own open).
     if (streamIndex < 0 || !m_Streams[streamIndex].m_RefusalLogged)
@@ -647,7 +460,7 @@ void PersistentManager::AddStreamFile(int streamIndex, SerializedFile* file)
     const std::vector<ExternalReference>& externals = file->GetExternalReferences();
     for (size_t k = 0; k < externals.size(); ++k)
     {
-        if (!IsExternalPathAllowed(externals[k].m_PathName))
+        if (!DataFolderPaths::IsExternalPathAllowed(externals[k].m_PathName))
         {
             ErrorString("External reference \"" + externals[k].m_PathName + "\" in \"" + file->GetPathName() +
                         "\" points outside the data folder: its objects are not loaded");
@@ -800,245 +613,13 @@ bool PersistentManager::ForgetObjectsOfFile(const std::string& path)
 void PersistentManager::SetPathRemap(const std::string& path, const std::string& absolutePath)
 {
     Mutex::AutoLock lock(m_Mutex);
-    std::vector<std::pair<std::string, std::string>>::iterator found =
-        std::lower_bound(m_PathRemaps.begin(), m_PathRemaps.end(), path, LessIgnoreCase);
-    const bool exists = found != m_PathRemaps.end() && CompareIgnoreCase(found->first.c_str(), path.c_str()) == 0;
-    if (absolutePath.empty())
-    {
-        if (exists)
-            m_PathRemaps.erase(found);
-    }
-    else if (exists)
-        found->second = absolutePath;
-    else
-        m_PathRemaps.insert(found, std::make_pair(path, absolutePath));
+    m_Paths.SetRemap(path, absolutePath);
 }
 
 std::string PersistentManager::RemapToAbsolutePath(const std::string& path)
 {
     Mutex::AutoLock lock(m_Mutex);
-    std::vector<std::pair<std::string, std::string>>::const_iterator found =
-        std::lower_bound(m_PathRemaps.begin(), m_PathRemaps.end(), path, LessIgnoreCase);
-    if (found != m_PathRemaps.end() && CompareIgnoreCase(found->first.c_str(), path.c_str()) == 0)
-        return found->second;
-    return ToAbsolutePath(path);
-}
-
-// Threaded loading
-
-int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const int* pathIDs, int* instanceIDs,
-                                                  int count, bool preallocate)
-{
-    Mutex::AutoLock lock(m_Mutex);
-    const int streamIndex = InsertPathName(path, true);
-    SerializedFile* file = LoadStream(streamIndex);
-    if (!file)
-        return 1;
-
-    std::vector<int> allPathIDs;
-    std::vector<int> allInstanceIDs;
-    if (count == -1)
-    {
-        file->GetAllFileIDs(allPathIDs, IsClassRegisteredWithFactory);
-        allInstanceIDs.assign(allPathIDs.size(), 0);
-        pathIDs = allPathIDs.data();
-        instanceIDs = allInstanceIDs.data();
-        count = static_cast<int>(allPathIDs.size());
-    }
-    if (count <= 0)
-        return 0;
-
-    if (preallocate)
-    {
-        const int largestPathID = std::max(0, *std::max_element(pathIDs, pathIDs + count));
-        // A block that does not fit the ID range is refused (and logged): number the pairs
-        // through the maps instead.
-        if (m_Remapper->PreallocateIDs(streamIndex, largestPathID) == 0)
-            preallocate = false;
-    }
-    for (int i = 0; i < count; ++i)
-        instanceIDs[i] = pathIDs[i] != 0 ? m_Remapper->GetOrCreateInstanceID(streamIndex, pathIDs[i]) : 0;
-    // Reserved IDs are new. Any other (all without a reservation; with one, those of pairs the
-    // maps numbered before it) is skipped when already queued or loaded.
-    {
-        Mutex::AutoLock integrationLock(m_IntegrationMutex);
-        for (int i = 0; i < count; ++i)
-        {
-            if (FindQueued(instanceIDs[i]))
-                instanceIDs[i] = 0;
-        }
-        LockInstanceIdMap();
-        RemoveInstanceIdsInUse(instanceIDs, count);
-        UnlockInstanceIdMap();
-    }
-
-    for (int i = 0; i < count; ++i)
-    {
-        if (instanceIDs[i] == 0)
-            continue;
-        {
-            Mutex::AutoLock integrationLock(m_IntegrationMutex);
-            if (m_LoadedOnDemand.count(instanceIDs[i]) != 0)
-                continue;
-        }
-        ReadThreadedEntry(*file, streamIndex, pathIDs[i], instanceIDs[i],
-                          !preallocate || !m_Remapper->IsPreallocatedID(instanceIDs[i]));
-    }
-
-    {
-        Mutex::AutoLock integrationLock(m_IntegrationMutex);
-        m_LoadedOnDemand.clear();
-    }
-    if (preallocate)
-        m_Remapper->ClearPreallocatedIDs();
-    return 0;
-}
-
-void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count)
-{
-    Mutex::AutoLock lock(m_Mutex);
-    std::vector<int> ids(instanceIDs, instanceIDs + std::max(count, 0));
-    {
-        Mutex::AutoLock integrationLock(m_IntegrationMutex);
-        for (int& id : ids)
-        {
-            if (FindQueued(id))
-                id = 0;
-        }
-        LockInstanceIdMap();
-        RemoveInstanceIdsInUse(ids.data(), static_cast<int>(ids.size()));
-        UnlockInstanceIdMap();
-    }
-    for (int id : ids)
-    {
-        if (id == 0)
-            continue;
-        {
-            Mutex::AutoLock integrationLock(m_IntegrationMutex);
-            if (m_LoadedOnDemand.count(id) != 0)
-                continue;
-        }
-        SerializedObjectIdentifier identifier;
-        SerializedFile* file = OpenFileOf(id, identifier);
-        if (!file)
-            continue;
-        ReadThreadedEntry(*file, identifier.serializedFileIndex, identifier.pathID, id, true);
-    }
-    Mutex::AutoLock integrationLock(m_IntegrationMutex);
-    m_LoadedOnDemand.clear();
-}
-
-void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
-{
-    // While the loading thread reads, frames find integration disallowed without touching the
-    // mutex the reader takes for every object. Never wait here: the loading thread may hold the
-    // queue for a moment.
-    if (!m_AllowIntegration.load() || !m_IntegrationMutex.TryLock())
-        return;
-    bool started = false;
-    double start = 0.0;
-    // The switch is looked at again for every object: once the last object is integrated the
-    // loading thread stops waiting, disallows integration and queues the next file (a level,
-    // whose objects must wait for its main-thread step).
-    while (m_AllowIntegration && !m_ActivationQueue.empty())
-    {
-        ThreadedLoadEntry& front = m_ActivationQueue.front();
-        if (!front.m_Completed)
-        {
-            WarningString(kStallingIntegration);
-            break;
-        }
-        if (!started)
-        {
-            started = true;
-            start = GetElapsedTimeInSeconds();
-        }
-        Object* object = TakeForIntegration(m_ActivationQueue.begin());
-        // The loading thread may queue more while this object wakes.
-        m_IntegrationMutex.Unlock();
-        if (object)
-            FinishIntegration(*object);
-        if (!m_IntegrationMutex.TryLock())
-            return;
-        if (GetElapsedTimeInSeconds() - start > budgetSeconds)
-            break;
-    }
-    m_IntegrationMutex.Unlock();
-}
-
-void PersistentManager::IntegrateAllThreadedObjects()
-{
-    // After-load hooks may read objects (m_Mutex): taking it first keeps the lock order, and no
-    // entry can be half read while it is held.
-    Mutex::AutoLock lock(m_Mutex);
-    Mutex::AutoLock integrationLock(m_IntegrationMutex);
-    const int count = static_cast<int>(m_ActivationQueue.size());
-    AwakeFromLoadQueue awakeQueue;
-    awakeQueue.Reserve(count);
-    BulkObjectDeletion deletion;
-    for (ThreadedLoadEntry& entry : m_ActivationQueue)
-    {
-        if (entry.m_Object && EnterObjectTableNoLock(entry.m_Object, deletion))
-            awakeQueue.Add(*entry.m_Object);
-    }
-    m_ActivationQueue.clear();
-    m_QueuedByInstanceID.clear();
-    deletion.Finish();
-    // All repairs before any object wakes: one object's after-load step may walk others.
-    awakeQueue.CheckConsistency();
-    awakeQueue.AwakeFromLoad(kAfterLoadIntegrated);
-    EndIntegrations(count);
-}
-
-void PersistentManager::WaitForThreadedIntegration()
-{
-    {
-        Mutex::AutoLock integrationLock(m_IntegrationMutex);
-        m_AllowIntegration = true;
-        if (!m_ActivationQueue.empty() && m_IntegrationReadyEvent)
-            m_IntegrationReadyEvent->Signal();
-    }
-    for (;;)
-    {
-        // Only this thread adds work, so once the count is 0 it stays 0. Looking without the
-        // mutex keeps it free for the main thread's try-locks while objects remain.
-        if (m_UnfinishedIntegrations.load() == 0)
-        {
-            // Cleared under the mutex, so the main thread, which looks at the switch under it,
-            // takes no object after this.
-            Mutex::AutoLock integrationLock(m_IntegrationMutex);
-            m_AllowIntegration = false;
-            return;
-        }
-        m_IntegrationDone.WaitForSignal(kIntegrationWaitSeconds);
-    }
-}
-
-bool PersistentManager::HasThreadedObjectsToIntegrate()
-{
-    Mutex::AutoLock integrationLock(m_IntegrationMutex);
-    return !m_ActivationQueue.empty();
-}
-
-bool PersistentManager::CanIntegrateThreadedObjects()
-{
-    Mutex::AutoLock integrationLock(m_IntegrationMutex);
-    return m_AllowIntegration && !m_ActivationQueue.empty();
-}
-
-ThreadEvent* PersistentManager::SetIntegrationReadyEvent(ThreadEvent* event)
-{
-    // Under the mutex the loading thread signals under, so the old event is not used after this.
-    Mutex::AutoLock integrationLock(m_IntegrationMutex);
-    ThreadEvent* previous = m_IntegrationReadyEvent;
-    m_IntegrationReadyEvent = event;
-    return previous;
-}
-
-int PersistentManager::GetThreadedObjectsToIntegrateCount()
-{
-    Mutex::AutoLock integrationLock(m_IntegrationMutex);
-    return static_cast<int>(m_ActivationQueue.size());
+    return m_Paths.ToAbsolutePath(path);
 }
 
 void PersistentManager::RaiseInstanceIDBounds()

@@ -1,53 +1,41 @@
 // PersistentManager: the single owner of the serialized files and of the mapping between
-// instance IDs and the objects stored in them. It numbers (file, path ID) pairs through its
-// Remapper, converts references while objects are read or written, reads objects on demand on
-// the main thread, registers memory streams and cached downloads, and unloads files. Files are
-// known by stream index; the subclass decides what names a stream (PathNamePersistentManager:
-// its path). One instance exists; it installs itself as the persistent-object loader and as the
+// instance IDs and the objects stored in them. It numbers (stream index, path ID) pairs through
+// its Remapper, converts references while objects are read or written, reads objects on demand
+// on the main thread, registers memory streams and cached downloads, and unloads files. Files
+// are known by stream index (an identifier's `serializedFileIndex`; the "PathID" of
+// PathIDToPathName and PathIDToFileIdentifier); the subclass decides what names a stream
+// (PathNamePersistentManager: its path). Where files lie and which may open is DataFolderPaths'
+// call. One instance exists; it installs itself as the persistent-object loader and as the
 // global manager when constructed, and uninstalls itself when destroyed.
 //
 // Objects read on the loading thread are made outside the object table and wait in the
-// activation queue until the main thread integrates them: within a per-frame time budget while
-// the loading thread waits (IntegrateThreadedObjects, WaitForThreadedIntegration), all at once
-// after a load operation (IntegrateAllThreadedObjects), or one by one when the main thread asks
-// for one of them (LoadObject).
+// activation queue (ActivationQueue.h) until the main thread integrates them.
 //
 // Threads: the main thread (on-demand reads, integration, unloading, stream registration) and
 // the loading thread (bulk loads, on-demand reads of references met while reading). Every
 // object and stream operation takes `m_Mutex` for its whole run, so a main-thread read of a file
-// object waits while a bulk load runs; the three mutexes are recursive because reading an object
-// may follow a reference and read another, and AfterLoad runs while `m_Mutex` is held.
-// Lock order: `m_Mutex`, then `m_IntegrationMutex`, then the object table's lock;
-// `m_ExplicitStreamsMutex` is taken alone, inside `m_Mutex` or without it. Per-frame
-// integration only try-locks `m_IntegrationMutex` and releases it around each object, so the
-// main thread never waits for the loading thread there. The activation queue, the integration
-// switch and the on-demand set are touched only under `m_IntegrationMutex`. A queue entry is
+// object waits while a bulk load runs; the mutexes are recursive because reading an object may
+// follow a reference and read another, and AfterLoad runs while `m_Mutex` is held.
+// Lock order: `m_Mutex`, then the activation queue's mutex, then the object table's lock;
+// `m_ExplicitStreamsMutex` is taken alone, inside `m_Mutex` or without it. A queue entry is
 // appended and completed within one hold of `m_Mutex` by the thread that reads it, so any
-// other thread that holds `m_Mutex` sees only completed entries. An object leaves the queue and
-// enters the object table in one hold of `m_IntegrationMutex`, so a reading thread always finds
-// its ID in one of the two and never reads it again; objects taken off the queue count as being
-// integrated until their AfterLoad has returned, and WaitForThreadedIntegration waits for those
-// too.
+// other thread that holds `m_Mutex` sees only completed entries.
 #pragma once
 
 #include "Runtime/BaseClasses/PersistentObjectLoader.h"
-#include "Runtime/Serialize/PoolNodeAllocator.h"
+#include "Runtime/Serialize/ActivationQueue.h"
+#include "Runtime/Serialize/DataFolderPaths.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
 #include "Runtime/Threads/Mutex.h"
-#include "Runtime/Threads/ThreadEvent.h"
 
-#include <atomic>
 #include <cstdint>
-#include <list>
 #include <map>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
-class BulkObjectDeletion;
 class Object;
 class SerializedFile;
 
@@ -57,7 +45,7 @@ const char* const kBuiltinResourcesPath = "library/orvik default resources";
 class PersistentManager : public PersistentObjectLoader
 {
 public:
-    // One stream index: its file while it is open.
+    // What the manager keeps per stream index: its file while it is open.
     struct StreamNameSpace
     {
         SerializedFile* m_File = nullptr; // owned; null when not open
@@ -213,10 +201,8 @@ public:
     void UnloadUnusedSerializedFiles();
     // Drops every ID of the file; false when the path has no stream index.
     bool ForgetObjectsOfFile(const std::string& path);
-    // Maps a path to an absolute file path; an empty absolute path removes the mapping. Paths
-    // compare ignoring case.
+    // DataFolderPaths::SetRemap and ToAbsolutePath under the mutex.
     void SetPathRemap(const std::string& path, const std::string& absolutePath);
-    // The mapped absolute path, else the path made absolute against the base directory.
     std::string RemapToAbsolutePath(const std::string& path);
     // Holds the mutex across several registrations (a web stream registering its files).
     void Lock() { m_Mutex.Lock(); }
@@ -237,34 +223,27 @@ public:
     // Loading thread: reads the listed objects into the activation queue, skipping IDs already
     // queued or loaded, IDs of no file and files that do not open.
     void LoadObjectsThreaded(const int* instanceIDs, int count);
-    // Main thread, once per frame: integrates queued objects from the front while integration is
-    // allowed (looked at again before each object: the loading thread may have stopped waiting
-    // and queued the next file meanwhile), the queue mutex is free and `budgetSeconds` has not
-    // passed since the first one. An unfinished front entry stops it with the warning "Stalling
-    // Integration because ThreadAwake for object is not completed"; the entry waits for the next
-    // frame.
-    void IntegrateThreadedObjects(float budgetSeconds);
-    // Main thread, after a load operation ended: enters every queued object in the table, then
-    // wakes them through the after-load queue (mode 3, sorted).
+    // Main thread, once per frame: ActivationQueue::IntegrateWithinBudget; the unfinished front
+    // entry it stops at waits for the next frame.
+    void IntegrateThreadedObjects(float budgetSeconds) { m_ActivationQueue.IntegrateWithinBudget(budgetSeconds); }
+    // Main thread, after a load operation ended: ActivationQueue::IntegrateAll under the mutex.
     void IntegrateAllThreadedObjects();
-    // Loading thread: allows per-frame integration and returns once the queue is empty and the
-    // main thread has finished integrating the objects it took; integration is disallowed again
-    // on return. Woken when that happens; it looks again at least every 0.1 s regardless.
-    void WaitForThreadedIntegration();
-    bool HasThreadedObjectsToIntegrate();
+    // Loading thread: ActivationQueue::WaitForIntegration.
+    void WaitForThreadedIntegration() { m_ActivationQueue.WaitForIntegration(); }
+    bool HasThreadedObjectsToIntegrate() { return m_ActivationQueue.HasObjects(); }
     // Objects wait and integration is allowed: IntegrateThreadedObjects has work now.
-    bool CanIntegrateThreadedObjects();
+    bool CanIntegrateThreadedObjects() { return m_ActivationQueue.CanIntegrate(); }
     // The event signalled whenever objects become ready for the main thread to integrate (the
     // main thread's waits for the loading thread sleep on it); null for none. Answers the
     // previous one. The event must outlive its registration.
-    ThreadEvent* SetIntegrationReadyEvent(ThreadEvent* event);
+    ThreadEvent* SetIntegrationReadyEvent(ThreadEvent* event) { return m_ActivationQueue.SetReadyEvent(event); }
     // Tests: called on the main thread for each thread-loaded object integrated one by one (by
     // IntegrateThreadedObjects or LoadObject), after its AfterLoad and while it still counts as
     // being integrated. Null removes it.
-    typedef void (*IntegrationHook)(Object& object);
-    void SetIntegrationHookForTests(IntegrationHook hook) { m_IntegrationHookForTests = hook; }
+    typedef ActivationQueue::IntegrationHook IntegrationHook;
+    void SetIntegrationHookForTests(IntegrationHook hook) { m_ActivationQueue.SetIntegrationHookForTests(hook); }
     // Entries in the activation queue (tests and diagnostics).
-    int GetThreadedObjectsToIntegrateCount();
+    int GetThreadedObjectsToIntegrateCount() { return m_ActivationQueue.GetCount(); }
 
     // Once the global managers are loaded: file IDs continue from at least 10002, run-time IDs
     // from at most -10002.
@@ -281,53 +260,23 @@ protected:
 private:
     typedef std::vector<std::pair<int, int>> IndexMap; // sorted by first
 
-    // One object read on the loading thread. `m_Object` is written by the reading thread before
-    // the entry is completed; `m_Completed` hands it over, under m_IntegrationMutex.
-    struct ThreadedLoadEntry
-    {
-        int m_InstanceID;
-        Object* m_Object;
-        bool m_Completed; // read and its loading-thread hook run
-    };
-    typedef std::list<ThreadedLoadEntry, PoolNodeAllocator<ThreadedLoadEntry>> ActivationQueue;
-    // Bytes per "Remapper pool" block of the queue: one list node (two links and the entry),
-    // pointer-aligned.
-    static constexpr size_t kActivationPoolBlockSize =
-        (2 * sizeof(void*) + sizeof(ThreadedLoadEntry) + alignof(void*) - 1) / alignof(void*) * alignof(void*);
-
     // Loading-thread read of one object of an open stream into a new queue entry; the caller
     // holds m_Mutex.
     Object* ReadThreadedEntry(SerializedFile& file, int streamIndex, int pathID, int instanceID, bool isPersistent);
-    // The entry of a queued ID, or null; the caller holds m_IntegrationMutex.
-    ThreadedLoadEntry* FindQueued(int instanceID);
-    // Removes a queue entry; the caller holds m_IntegrationMutex.
-    void RemoveQueued(ActivationQueue::iterator entry);
-    // Takes a completed entry off the queue and enters its object in the object table, in one
-    // step; the caller holds m_IntegrationMutex. Answers the object when it still needs its
-    // AfterLoad, which FinishIntegration gives it; null (its integration ended) when the entry
-    // had no object or the object's ID was taken.
-    Object* TakeForIntegration(ActivationQueue::iterator entry);
-    // Main thread, without m_IntegrationMutex: AfterLoad (mode 3) and the test hook of an object
-    // TakeForIntegration answered, then EndIntegrations.
-    void FinishIntegration(Object& object);
-    // `count` queued objects are integrated or dropped; wakes WaitForThreadedIntegration when no
-    // object is left unfinished.
-    void EndIntegrations(int count);
-    // Enters the object in the table (the caller's deletion holds its lock); false (the object
-    // handed to the deletion, an assertion logged) when another object already holds its ID.
-    static bool EnterObjectTableNoLock(Object* object, BulkObjectDeletion& deletion);
+    // The loading thread's read loop of both bulk loads; the caller holds m_Mutex. IDs already
+    // queued or loaded are set to 0 and skipped, as are those read on demand meanwhile (the
+    // on-demand set is cleared at the end). With `file`, the IDs are those of `pathIDs` in that
+    // open stream and persistent unless `preallocated` reserved them; without, each ID is read
+    // from its own file (skipped when it has none or that does not open), persistent.
+    void ReadObjectsThreaded(int* instanceIDs, int count, SerializedFile* file, int streamIndex, const int* pathIDs,
+                             bool preallocated);
 
     bool IsValidStreamIndex(int streamIndex) const;
-    // Paths read from files stay in the data folder (the base directory, else the working
-    // directory): an external reference may not climb out with "..", nor name an absolute path
-    // elsewhere; a file in the data folder may not be a symbolic link out of it. Paths the
-    // engine remaps, and absolute paths it names outside the data folder, are its own.
-    static bool IsExternalPathAllowed(const std::string& path);
-    // False, logged once per stream, when the stream's file leaves the data folder through a
-    // symbolic link.
+    // False, logged once per stream, when DataFolderPaths refuses the stream's file.
     bool IsStreamFileAllowed(int streamIndex, const std::string& path, const std::string& absolutePath);
     // Takes an opened file for the stream and enters its external references; a reference
-    // IsExternalPathAllowed refuses gets no stream (logged), so references through it read null.
+    // DataFolderPaths::IsExternalPathAllowed refuses gets no stream (logged), so references
+    // through it read null.
     void AddStreamFile(int streamIndex, SerializedFile* file);
     // Deletes the stream's file and forgets its name spaces and explicit registration.
     void CloseStream(int streamIndex);
@@ -341,8 +290,7 @@ private:
     std::vector<IndexMap> m_GlobalToLocal;
     std::vector<IndexMap> m_LocalToGlobal;
     Remapper* m_Remapper;
-    // (path, absolute path), sorted by path ignoring case.
-    std::vector<std::pair<std::string, std::string>> m_PathRemaps;
+    DataFolderPaths m_Paths;
     int m_Options;
     int m_CacheBlockCount;
     std::vector<int> m_ActiveNameSpace;
@@ -352,27 +300,8 @@ private:
     std::map<int, std::vector<ExternalReference>> m_WrittenExternals;
 
     Mutex m_Mutex;
-    Mutex m_IntegrationMutex;
     Mutex m_ExplicitStreamsMutex;
-
-    // Under m_IntegrationMutex. The pool is declared first: the queue takes its nodes from it.
-    MemoryPool m_ActivationQueuePool;
-    // Written under m_IntegrationMutex; atomic so that frames may look at it without the mutex,
-    // which the loading thread takes for every object it reads. On a cache line of its own: the
-    // main thread may look at it in a loop while the loading thread updates the queue.
-    alignas(64) std::atomic<bool> m_AllowIntegration;
-    alignas(64) ActivationQueue m_ActivationQueue; // in the order objects were queued
-    std::unordered_map<int, ActivationQueue::iterator> m_QueuedByInstanceID;
-    std::set<int> m_LoadedOnDemand; // read by ReadObjectThreaded during the current bulk load
-    ThreadEvent* m_IntegrationReadyEvent;
-
-    // Objects queued or taken off the queue whose AfterLoad has not returned yet: the work
-    // WaitForThreadedIntegration waits for. Changed under m_IntegrationMutex except when an
-    // integration ends, which the main thread must not wait for the mutex to report.
-    std::atomic<int> m_UnfinishedIntegrations;
-    // Signalled when m_UnfinishedIntegrations drops to 0.
-    ThreadEvent m_IntegrationDone;
-    IntegrationHook m_IntegrationHookForTests;
+    ActivationQueue m_ActivationQueue;
 };
 
 // The manager, which must exist.

@@ -12,29 +12,29 @@ Remapper::Remapper()
       m_IdentifierToInstanceID(std::less<SerializedObjectIdentifier>(),
                                IdentifierToInstanceIDMap::allocator_type(&m_Pool)),
       m_InstanceIDToIdentifier(std::less<int>(), InstanceIDToIdentifierMap::allocator_type(&m_Pool)),
-      m_PreallocatedBase(0), m_PreallocatedEnd(0), m_PreallocatedFileIndex(-1)
+      m_PreallocatedBase(0), m_PreallocatedEnd(0), m_PreallocatedStreamIndex(-1)
 {
 }
 
-bool Remapper::IsPreallocatedPair(int serializedFileIndex, int pathID) const
+bool Remapper::IsPreallocatedPair(int streamIndex, int pathID) const
 {
     // Path IDs past the block would collide with IDs the counter hands out after it, so they
     // are numbered through the maps like any other pair.
-    return m_PreallocatedFileIndex != -1 && serializedFileIndex == m_PreallocatedFileIndex && pathID >= 0 &&
+    return m_PreallocatedStreamIndex != -1 && streamIndex == m_PreallocatedStreamIndex && pathID >= 0 &&
            pathID <= (m_PreallocatedEnd - m_PreallocatedBase) / 2;
 }
 
 bool Remapper::IsPreallocatedID(int instanceID) const
 {
-    return m_PreallocatedFileIndex != -1 && instanceID >= m_PreallocatedBase && instanceID <= m_PreallocatedEnd;
+    return m_PreallocatedStreamIndex != -1 && instanceID >= m_PreallocatedBase && instanceID <= m_PreallocatedEnd;
 }
 
-int Remapper::GetOrCreateInstanceID(int serializedFileIndex, int pathID)
+int Remapper::GetOrCreateInstanceID(int streamIndex, int pathID)
 {
     SerializedObjectIdentifier identifier;
-    identifier.serializedFileIndex = serializedFileIndex;
+    identifier.serializedFileIndex = streamIndex;
     identifier.pathID = pathID;
-    if (IsPreallocatedPair(serializedFileIndex, pathID))
+    if (IsPreallocatedPair(streamIndex, pathID))
     {
         // A pair numbered before the reservation keeps its ID: one file object, one instance ID
         // (the global managers of a file refer to objects its first level loads again).
@@ -63,7 +63,7 @@ bool Remapper::InstanceIDToSerializedObjectIdentifier(int instanceID, Serialized
 {
     if (IsPreallocatedID(instanceID))
     {
-        identifier.serializedFileIndex = m_PreallocatedFileIndex;
+        identifier.serializedFileIndex = m_PreallocatedStreamIndex;
         identifier.pathID = (instanceID - m_PreallocatedBase) / 2;
         return true;
     }
@@ -107,19 +107,19 @@ void Remapper::RemoveInstanceID(int instanceID)
     m_InstanceIDToIdentifier.erase(found);
 }
 
-void Remapper::RemoveCompleteSerializedFileIndex(int serializedFileIndex, std::vector<int>& instanceIDs)
+void Remapper::RemoveCompleteSerializedFileIndex(int streamIndex, std::vector<int>& instanceIDs)
 {
     SerializedObjectIdentifier lowest;
-    lowest.serializedFileIndex = serializedFileIndex;
+    lowest.serializedFileIndex = streamIndex;
     lowest.pathID = INT_MIN;
     SerializedObjectIdentifier highest;
-    highest.serializedFileIndex = serializedFileIndex;
+    highest.serializedFileIndex = streamIndex;
     highest.pathID = INT_MAX;
     IdentifierToInstanceIDMap::iterator begin = m_IdentifierToInstanceID.lower_bound(lowest);
     IdentifierToInstanceIDMap::iterator end = m_IdentifierToInstanceID.upper_bound(highest);
     for (IdentifierToInstanceIDMap::iterator i = begin; i != end; ++i)
     {
-        if (i->first.serializedFileIndex != serializedFileIndex)
+        if (i->first.serializedFileIndex != streamIndex)
             AssertString("i->first.serializedFileIndex != serializedFileIndex");
         m_InstanceIDToIdentifier.erase(i->second);
         instanceIDs.push_back(i->second);
@@ -127,24 +127,24 @@ void Remapper::RemoveCompleteSerializedFileIndex(int serializedFileIndex, std::v
     m_IdentifierToInstanceID.erase(begin, end);
 }
 
-void Remapper::GetAllLoadedObjectsAtIndex(int serializedFileIndex, std::set<int>& instanceIDs) const
+void Remapper::GetAllLoadedObjectsAtIndex(int streamIndex, std::set<int>& instanceIDs) const
 {
     SerializedObjectIdentifier lowest;
-    lowest.serializedFileIndex = serializedFileIndex;
+    lowest.serializedFileIndex = streamIndex;
     lowest.pathID = INT_MIN;
     for (IdentifierToInstanceIDMap::const_iterator i = m_IdentifierToInstanceID.lower_bound(lowest);
-         i != m_IdentifierToInstanceID.end() && i->first.serializedFileIndex == serializedFileIndex; ++i)
+         i != m_IdentifierToInstanceID.end() && i->first.serializedFileIndex == streamIndex; ++i)
     {
         if (LookupObjectByInstanceId(i->second))
             instanceIDs.insert(i->second);
     }
 }
 
-int Remapper::PreallocateIDs(int serializedFileIndex, int largestPathID)
+int Remapper::PreallocateIDs(int streamIndex, int largestPathID)
 {
-    if (m_PreallocatedFileIndex != -1)
+    if (m_PreallocatedStreamIndex != -1)
     {
-        AssertString("Cannot reserve instance IDs for file " + std::to_string(serializedFileIndex) +
+        AssertString("Cannot reserve instance IDs for file " + std::to_string(streamIndex) +
                      ": a reservation is already active");
         return 0;
     }
@@ -152,11 +152,11 @@ int Remapper::PreallocateIDs(int serializedFileIndex, int largestPathID)
     const int base = AllocateFileInstanceIdRange(lastOffset);
     if (base == 0)
     {
-        ErrorString("Cannot reserve instance IDs for file " + std::to_string(serializedFileIndex) + " up to path ID " +
+        ErrorString("Cannot reserve instance IDs for file " + std::to_string(streamIndex) + " up to path ID " +
                     std::to_string(largestPathID) + ": the instance ID range is exhausted");
         return 0;
     }
-    m_PreallocatedFileIndex = serializedFileIndex;
+    m_PreallocatedStreamIndex = streamIndex;
     m_PreallocatedBase = base;
     m_PreallocatedEnd = base + 2 * lastOffset;
     return base;
@@ -166,5 +166,5 @@ void Remapper::ClearPreallocatedIDs()
 {
     m_PreallocatedBase = 0;
     m_PreallocatedEnd = 0;
-    m_PreallocatedFileIndex = -1;
+    m_PreallocatedStreamIndex = -1;
 }

@@ -1,5 +1,5 @@
-// Remapper: the persistent manager's two-way mapping between (file, path ID) pairs and the
-// instance IDs of file objects. A pair gets its ID the first time anyone asks for it and keeps
+// Remapper: the persistent manager's two-way mapping between (stream index, path ID) pairs and
+// the instance IDs of file objects. A pair gets its ID the first time anyone asks for it and keeps
 // it until its file's mappings are removed; the object itself may be loaded, unloaded and read
 // again under that ID.
 //
@@ -20,7 +20,8 @@
 #include <utility>
 #include <vector>
 
-// An object's place in the persistent manager's files: its stream index and path ID.
+// An object's place in the persistent manager's files: its stream index (`serializedFileIndex`)
+// and path ID.
 struct SerializedObjectIdentifier
 {
     int serializedFileIndex = 0;
@@ -54,7 +55,7 @@ public:
     // The pair's ID, numbering a new pair from the file counter. While a reservation covers the
     // file and the path ID lies inside it, the reserved ID without a map entry. 0 for a new pair
     // once the counter is exhausted (logged there); the pair then stays unnumbered.
-    int GetOrCreateInstanceID(int serializedFileIndex, int pathID);
+    int GetOrCreateInstanceID(int streamIndex, int pathID);
     // The ID's pair; false, with {-1, 0}, for an ID neither the maps nor an active reservation
     // know.
     bool InstanceIDToSerializedObjectIdentifier(int instanceID, SerializedObjectIdentifier& identifier) const;
@@ -66,14 +67,14 @@ public:
     // Forgets the ID in both maps; IDs not mapped are ignored.
     void RemoveInstanceID(int instanceID);
     // Forgets every pair of the file, appending their IDs in path-ID order.
-    void RemoveCompleteSerializedFileIndex(int serializedFileIndex, std::vector<int>& instanceIDs);
+    void RemoveCompleteSerializedFileIndex(int streamIndex, std::vector<int>& instanceIDs);
     // The mapped IDs of the file whose object is currently in the object table.
-    void GetAllLoadedObjectsAtIndex(int serializedFileIndex, std::set<int>& instanceIDs) const;
+    void GetAllLoadedObjectsAtIndex(int streamIndex, std::set<int>& instanceIDs) const;
 
     // Reserves base + 2 * p for path IDs p in [0, largestPathID] of one file (negative counts as
     // 0) and answers base; the file counter moves past the block. 0, reserving nothing, with an
     // error when a reservation is already active or the block does not fit the ID range.
-    int PreallocateIDs(int serializedFileIndex, int largestPathID);
+    int PreallocateIDs(int streamIndex, int largestPathID);
     // Ends the reservation; its IDs become unknown.
     void ClearPreallocatedIDs();
     bool IsPreallocatedID(int instanceID) const;
@@ -90,7 +91,7 @@ private:
                      PoolNodeAllocator<std::pair<const int, SerializedObjectIdentifier>>>
         InstanceIDToIdentifierMap;
 
-    bool IsPreallocatedPair(int serializedFileIndex, int pathID) const;
+    bool IsPreallocatedPair(int streamIndex, int pathID) const;
 
     // Declared first: both maps take their nodes from it.
     MemoryPool m_Pool;
@@ -99,5 +100,5 @@ private:
     // The highest ID handed out is the process-wide file counter, not a field here.
     int m_PreallocatedBase;      // 0 when no reservation is active
     int m_PreallocatedEnd;       // last reserved ID
-    int m_PreallocatedFileIndex; // -1 when none
+    int m_PreallocatedStreamIndex; // -1 when none
 };
