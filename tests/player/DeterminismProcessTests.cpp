@@ -15,14 +15,24 @@ namespace
 {
 constexpr int kDeterminismFrames = 120;
 
-// The printed lines of a run, less those that report the machine's own timing.
+// The printed lines of a run, less those that report the machine's own timing and the leak
+// checker's closing report in sanitizer builds (its counts of suppressed runtime allocations vary
+// from run to run).
 std::vector<std::string> DeterminismLinesOf(const std::string& output)
 {
     std::vector<std::string> lines;
     std::istringstream stream(output);
     for (std::string line; std::getline(stream, line);)
+    {
+        if (line == "Suppressions used:")
+        {
+            if (!lines.empty() && lines.back().find_first_not_of('-') == std::string::npos)
+                lines.pop_back();
+            break;
+        }
         if (line.rfind("frames: ", 0) != 0)
             lines.push_back(line);
+    }
     return lines;
 }
 
