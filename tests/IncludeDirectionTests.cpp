@@ -28,14 +28,15 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
     // The object model and its transfer protocol (every class's transfer is in its .cpp).
     {"Runtime/BaseClasses", "Runtime/Serialize"},
     // Subsystems on the object model.
-    {"Runtime/GameCode", "Runtime/Animation", "Runtime/Audio", "Runtime/Dynamics", "Runtime/Network",
-     "Runtime/Camera"},
+    {"Runtime/GameCode", "Runtime/Animation", "Runtime/Audio", "Runtime/Dynamics", "Runtime/Network"},
     // Graphics: the devices, their shaders and the textures they upload.
     {"Runtime/Graphics", "Runtime/GfxDevice", "Runtime/GfxDevice/opengles", "Runtime/GfxDevice/opengles20",
      "Runtime/Shaders"},
     // The rest of Misc: managers, operations, downloads, bundles, the screen.
     {"Runtime/Misc"},
     {"Runtime/Input"},
+    // Cameras, culling and the render manager: they read the screen and the time manager.
+    {"Runtime/Camera", "Runtime/Camera/RenderLayers"},
     // The scripting host.
     {"Runtime/Mono"},
     // The player over the scripting host: game objects with scripts, the frame, level loading.
