@@ -55,7 +55,9 @@ TEST_F(CameraTest, ScreenViewportRectMirrorsForTheOrientation)
     };
     for (const Case& c : cases)
     {
+        // Turning the screen re-sizes the window; the mirroring is checked on the same window.
         GetScreenManager().SetScreenOrientation(c.orientation);
+        m_Scope.m_RenderManager->SetWindowRect(Rectf(0.0f, 0.0f, 320.0f, 480.0f));
         SCOPED_TRACE(c.orientation);
         ExpectRect(c.expected, camera->GetScreenViewportRect());
     }

@@ -5,6 +5,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Misc/ScreenManager.h"
 
 #include <algorithm>
 
@@ -43,6 +44,12 @@ void BackBufferViewport(int rect[4])
     rect[3] = r.height;
 }
 
+void WindowSizeChanged(int width, int height)
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->SetWindowRect(Rectf(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)));
+}
+
 bool CurrentCameraPixelSize(float& width, float& height)
 {
     RenderManager* manager = GetRenderManagerPtr();
@@ -64,6 +71,7 @@ RenderManager::RenderManager(BaseAllocator* allocator, ObjectCreationMode mode)
     // The texture layer below reaches the current camera and viewport through these.
     RenderTexture::SetBackBufferViewportSource(&BackBufferViewport);
     RenderBufferManager::SetCameraPixelSizeSource(&CurrentCameraPixelSize);
+    SetWindowSizeListener(&WindowSizeChanged);
 }
 
 RenderManager::~RenderManager() {}
