@@ -43,6 +43,14 @@ int BuiltinMatrix(const char* name)
     return index;
 }
 
+// The render manager's window; its initial one where there is no render manager (a camera read by
+// a tool).
+Rectf GetWindowRect()
+{
+    const RenderManager* manager = GetRenderManagerPtr();
+    return manager ? manager->GetWindowRect() : Rectf(0.0f, 0.0f, 128.0f, 128.0f);
+}
+
 void SetVector(BuiltinShaderParams& params, int index, float x, float y, float z, float w)
 {
     if (index >= 0)
@@ -152,7 +160,8 @@ void Camera::AfterLoad(int mode)
 
 void Camera::AddToManager()
 {
-    GetRenderManager().AddCamera(this);
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->AddCamera(this);
     WindowSizeChanged();
     m_LastPosition = GetPosition();
     m_Velocity = Vector3f(0.0f, 0.0f, 0.0f);
@@ -277,7 +286,7 @@ void Camera::SetPixelRect(const Rectf& rect)
     }
     else
     {
-        const Rectf& window = GetRenderManager().GetWindowRect();
+        const Rectf window = GetWindowRect();
         width = window.width;
         height = window.height;
     }
@@ -388,7 +397,7 @@ Rectf Camera::GetPixelRect() const
     }
     else
     {
-        const Rectf& window = GetRenderManager().GetWindowRect();
+        const Rectf window = GetWindowRect();
         width = window.width;
         height = window.height;
     }
@@ -403,7 +412,7 @@ Rectf Camera::GetScreenViewportRect() const
     Rectf rect = GetPixelRect();
     if (RenderTexture::GetActive() == nullptr)
     {
-        const Rectf& window = GetRenderManager().GetWindowRect();
+        const Rectf window = GetWindowRect();
         const int orientation = GetScreenManager().GetScreenOrientation();
         if (orientation == kPortraitUpsideDown || orientation == kLandscapeLeft)
             rect.x = window.width - (rect.x + rect.width);
