@@ -175,6 +175,19 @@ void Camera::RemoveFromManager()
         manager->RemoveCamera(this);
 }
 
+void Camera::GetTargetSize(float& width, float& height) const
+{
+    if (RenderTexture* target = GetTargetTexture())
+    {
+        width = static_cast<float>(target->GetWidth());
+        height = static_cast<float>(target->GetHeight());
+        return;
+    }
+    const Rectf window = GetWindowRect();
+    width = window.width;
+    height = window.height;
+}
+
 void Camera::MarkMatricesStale()
 {
     m_ProjectionStale = true;
@@ -279,17 +292,7 @@ void Camera::SetNormalizedViewportRect(const Rectf& rect)
 void Camera::SetPixelRect(const Rectf& rect)
 {
     float width, height;
-    if (RenderTexture* target = GetTargetTexture())
-    {
-        width = static_cast<float>(target->GetWidth());
-        height = static_cast<float>(target->GetHeight());
-    }
-    else
-    {
-        const Rectf window = GetWindowRect();
-        width = window.width;
-        height = window.height;
-    }
+    GetTargetSize(width, height);
     if (width == 0.0f || height == 0.0f)
         m_NormalizedViewPortRect = Rectf(0.0f, 0.0f, 0.0f, 0.0f);
     else
@@ -390,17 +393,7 @@ void Camera::ResetProjectionMatrix()
 Rectf Camera::GetPixelRect() const
 {
     float width, height;
-    if (RenderTexture* target = GetTargetTexture())
-    {
-        width = static_cast<float>(target->GetWidth());
-        height = static_cast<float>(target->GetHeight());
-    }
-    else
-    {
-        const Rectf window = GetWindowRect();
-        width = window.width;
-        height = window.height;
-    }
+    GetTargetSize(width, height);
     const Rectf& v = m_NormalizedViewPortRect;
     Rectf rect(v.x * width, v.y * height, v.width * width, v.height * height);
     rect.Clamp(Rectf(0.0f, 0.0f, width, height));
