@@ -120,7 +120,7 @@
     X(180, AudioBehaviour, Behaviour, Abstract)                                                                        \
     X(181, AudioFilter, Behaviour, Abstract)                                                                           \
     X(182, WindZone, Behaviour, Pending)                                                                               \
-    X(192, OcclusionArea, Component, Pending)                                                                          \
+    X(192, OcclusionArea, Component, Concrete)                                                                         \
     X(193, Tree, Component, Pending)
 
 // kClassIDGameObject = 1, ...; kClassIDNone (-1) stands for "no class".

@@ -43,6 +43,14 @@ int BuiltinMatrix(const char* name)
     return index;
 }
 
+// The render manager's window; its initial one where there is no render manager (a camera read by
+// a tool).
+Rectf GetWindowRect()
+{
+    const RenderManager* manager = GetRenderManagerPtr();
+    return manager ? manager->GetWindowRect() : Rectf(0.0f, 0.0f, 128.0f, 128.0f);
+}
+
 void SetVector(BuiltinShaderParams& params, int index, float x, float y, float z, float w)
 {
     if (index >= 0)
@@ -152,7 +160,8 @@ void Camera::AfterLoad(int mode)
 
 void Camera::AddToManager()
 {
-    GetRenderManager().AddCamera(this);
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->AddCamera(this);
     WindowSizeChanged();
     m_LastPosition = GetPosition();
     m_Velocity = Vector3f(0.0f, 0.0f, 0.0f);
@@ -164,6 +173,19 @@ void Camera::RemoveFromManager()
         Culler::Flush(*m_Culler);
     if (RenderManager* manager = GetRenderManagerPtr())
         manager->RemoveCamera(this);
+}
+
+void Camera::GetTargetSize(float& width, float& height) const
+{
+    if (RenderTexture* target = GetTargetTexture())
+    {
+        width = static_cast<float>(target->GetWidth());
+        height = static_cast<float>(target->GetHeight());
+        return;
+    }
+    const Rectf window = GetWindowRect();
+    width = window.width;
+    height = window.height;
 }
 
 void Camera::MarkMatricesStale()
@@ -270,17 +292,7 @@ void Camera::SetNormalizedViewportRect(const Rectf& rect)
 void Camera::SetPixelRect(const Rectf& rect)
 {
     float width, height;
-    if (RenderTexture* target = GetTargetTexture())
-    {
-        width = static_cast<float>(target->GetWidth());
-        height = static_cast<float>(target->GetHeight());
-    }
-    else
-    {
-        const Rectf& window = GetRenderManager().GetWindowRect();
-        width = window.width;
-        height = window.height;
-    }
+    GetTargetSize(width, height);
     if (width == 0.0f || height == 0.0f)
         m_NormalizedViewPortRect = Rectf(0.0f, 0.0f, 0.0f, 0.0f);
     else
@@ -381,17 +393,7 @@ void Camera::ResetProjectionMatrix()
 Rectf Camera::GetPixelRect() const
 {
     float width, height;
-    if (RenderTexture* target = GetTargetTexture())
-    {
-        width = static_cast<float>(target->GetWidth());
-        height = static_cast<float>(target->GetHeight());
-    }
-    else
-    {
-        const Rectf& window = GetRenderManager().GetWindowRect();
-        width = window.width;
-        height = window.height;
-    }
+    GetTargetSize(width, height);
     const Rectf& v = m_NormalizedViewPortRect;
     Rectf rect(v.x * width, v.y * height, v.width * width, v.height * height);
     rect.Clamp(Rectf(0.0f, 0.0f, width, height));
@@ -403,7 +405,7 @@ Rectf Camera::GetScreenViewportRect() const
     Rectf rect = GetPixelRect();
     if (RenderTexture::GetActive() == nullptr)
     {
-        const Rectf& window = GetRenderManager().GetWindowRect();
+        const Rectf window = GetWindowRect();
         const int orientation = GetScreenManager().GetScreenOrientation();
         if (orientation == kPortraitUpsideDown || orientation == kLandscapeLeft)
             rect.x = window.width - (rect.x + rect.width);

@@ -181,6 +181,8 @@ protected:
 
 private:
     void MarkMatricesStale();
+    // The target texture's size, else the window's.
+    void GetTargetSize(float& width, float& height) const;
     Transform* GetTransformPtr() const;
 
     float m_Aspect;

@@ -225,3 +225,32 @@ TEST_F(CullingTest, FlushAllEmptiesEveryCullerAndReleasesEveryRecord)
     EXPECT_EQ(1, renderer.m_Invisible);
 }
 } // namespace
+
+namespace
+{
+TEST(BaseRendererTest, LightmapIndicesOutsideAByteAreLoggedAndStoredAsNone)
+{
+    TestBoxRenderer renderer(UnitBoxAt(0.0f, 0.0f, 0.0f), 0);
+    LogCapture log;
+    struct Case
+    {
+        int set;
+        int read;
+        bool lightmapped;
+        bool logged;
+    };
+    const Case cases[] = {{3, 3, true, false},    {254, 254, false, false}, {-1, -1, false, false},
+                          {300, -1, false, true}, {-2, -1, false, true},    {255, -1, false, false}};
+    for (const Case& c : cases)
+    {
+        renderer.SetLightmapIndex(c.set);
+        EXPECT_EQ(c.read, renderer.GetLightmapIndex()) << c.set;
+        EXPECT_EQ(c.lightmapped, renderer.IsLightmapped()) << c.set;
+        const std::vector<std::string> lines = log.Take();
+        EXPECT_EQ(c.logged ? std::vector<std::string>{"Lightmap index must be less than 256"}
+                           : std::vector<std::string>(),
+                  lines)
+            << c.set;
+    }
+}
+} // namespace

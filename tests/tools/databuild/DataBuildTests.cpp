@@ -470,3 +470,35 @@ TEST(DataBuild, DumpShowsWhatDoesNotDecodeAsBytes)
                   "from its fields",
               error);
 }
+
+// Cameras, render textures, occlusion areas and the scene's PVS fields are written through their
+// type trees and read back by the engine to the same bytes.
+TEST(DataBuild, RenderingClassesRoundTripThroughTheirTypeTrees)
+{
+    ScratchFolder folder;
+    folder.Write("content/build.json", R"({"settings": ["settings.json"], "levels": [{"scene": ["scenes/L0.json"],
+                                           "sharedAssets": ["assets/A0.json"]}]})");
+    folder.Write("content/settings.json", R"({"objects": [{"class": "TimeManager", "name": "Time"}]})");
+    folder.Write("content/scenes/L0.json", R"({"objects": [
+        {"class": "Scene", "fields": {"m_PVSData": [1, 2, 3, 250], "m_PVSObjectsArray": []}},
+        {"class": "GameObject", "name": "Cam", "fields": {"m_Name": "Cam",
+                                                          "m_Component": [{"first": 20, "second": "CamC"}]}},
+        {"class": "Camera", "name": "CamC", "fields": {"m_GameObject": "Cam", "m_ClearFlags": 16640,
+            "m_BackGroundColor": {"r": 0, "g": 1, "b": 0, "a": 1},
+            "m_NormalizedViewPortRect": {"x": 0.5, "y": 0.5, "width": 0.5, "height": 0.5},
+            "near clip plane": 0.5, "far clip plane": 200, "field of view": 45, "orthographic": true,
+            "orthographic size": 7, "m_Depth": 5, "m_CullingMask": {"m_Bits": 255}, "m_RenderingPath": 1,
+            "m_TargetTexture": {"file": "assets/A0.json", "name": "Target"}}},
+        {"class": "OcclusionArea", "name": "Area", "fields": {"m_Size": {"x": 2, "y": 3, "z": 4},
+            "m_IsTargetVolume": false, "m_TargetResolution": 64}}
+    ]})");
+    folder.Write("content/assets/A0.json", R"({"objects": [
+        {"class": "RenderTexture", "name": "Target", "fields": {"m_Name": "Target", "m_Width": 64, "m_Height": 64,
+            "m_DepthFormat": 1, "m_ColorFormat": 0, "m_IsPowerOfTwo": true}}
+    ]})");
+    DataBuild build;
+    std::string error;
+    ASSERT_TRUE(build.Build(folder.Path("content"), error) && build.Write(folder.Path("Data"), error)) << error;
+    for (const DataBuild::OutputFile& file : build.GetFiles())
+        ExpectEngineReadsBackEveryObject(folder.Path("Data/") + file.m_Name);
+}
