@@ -32,7 +32,7 @@ enum TexGenMode
     kTexGenCubeNormal = 5
 };
 
-class TexEnv : public TextureUser
+class TexEnv final : public TextureUser
 {
 public:
     // No texture, dimension 0, any dimension expected, identity matrix.
