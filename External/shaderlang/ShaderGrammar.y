@@ -27,6 +27,7 @@ struct ShaderVector4
 #include "External/shaderlang/ShaderParser.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
 #include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/Shaders/TextureStage.h"
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <climits>
@@ -65,10 +66,10 @@ int Truncate(float value)
     return static_cast<int>(value);
 }
 
+// A source byte is the source in its low two bits and the operand (alpha 1, one minus 2) above.
 uint32_t Combiner(int first, int operation, int second, int scale)
 {
-    return (static_cast<uint32_t>(scale) << 24) | (static_cast<uint32_t>(first & 0xFF) << 16) |
-           (static_cast<uint32_t>(operation & 0xFF) << 8) | static_cast<uint32_t>(second & 0xFF);
+    return CombinerWord(scale, first & 3, first >> 2, operation, second & 3, second >> 2);
 }
 
 // Whether a subprogram written for platforms is skipped by the renderer kind compiled for.
