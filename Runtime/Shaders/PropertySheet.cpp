@@ -140,9 +140,24 @@ void PropertySheet::LinkTexelSize(ShaderPropertyName name, TextureEntry& entry)
     entry.texelSize = found->second.m_Value;
 }
 
-TexEnv* PropertySheet::AssignTexture(ShaderPropertyName name, TextureEntry& entry, Texture* texture)
+TexEnv* PropertySheet::AssignTexture(ShaderPropertyName name, Texture* texture, const TexturePlacement* placement)
 {
-    TexEnv* texEnv = entry.texEnv;
+    TexEnv* texEnv = GetOrCreateTexEnv(name);
+    TextureEntry& entry = m_Textures[name];
+    if (texture == nullptr)
+    {
+        texEnv->AssignTexture(0, kTexDimNone, nullptr);
+        entry.texelSize = nullptr;
+        return texEnv;
+    }
+    texEnv->AssignTexture(texture->GetTextureID(), texture->GetDimension(), texture);
+    if (placement != nullptr)
+    {
+        texEnv->SetOffset(placement->offsetX, placement->offsetY);
+        texEnv->SetScale(placement->scaleX, placement->scaleY);
+        texEnv->SetPivot(placement->pivotX, placement->pivotY);
+        texEnv->SetRotation(placement->rotation);
+    }
     LinkTexelSize(name, entry);
     if (entry.texelSize != nullptr)
     {
@@ -162,36 +177,15 @@ TexEnv* PropertySheet::AssignTexture(ShaderPropertyName name, TextureEntry& entr
 
 TexEnv* PropertySheet::SetTexture(ShaderPropertyName name, Texture* texture)
 {
-    GetOrCreateTexEnv(name);
-    TextureEntry& entry = m_Textures[name];
-    if (texture == nullptr)
-    {
-        entry.texEnv->AssignTexture(0, kTexDimNone, nullptr);
-        entry.texelSize = nullptr;
-        return entry.texEnv;
-    }
-    entry.texEnv->AssignTexture(texture->GetTextureID(), texture->GetDimension(), texture);
-    return AssignTexture(name, entry, texture);
+    return AssignTexture(name, texture, nullptr);
 }
 
 TexEnv* PropertySheet::SetTextureWithPlacement(ShaderPropertyName name, Texture* texture, float scaleX,
                                                float scaleY, float offsetX, float offsetY, float pivotX,
                                                float pivotY, float rotation)
 {
-    GetOrCreateTexEnv(name);
-    TextureEntry& entry = m_Textures[name];
-    if (texture == nullptr)
-    {
-        entry.texEnv->AssignTexture(0, kTexDimNone, nullptr);
-        entry.texelSize = nullptr;
-        return entry.texEnv;
-    }
-    entry.texEnv->AssignTexture(texture->GetTextureID(), texture->GetDimension(), texture);
-    entry.texEnv->SetOffset(offsetX, offsetY);
-    entry.texEnv->SetScale(scaleX, scaleY);
-    entry.texEnv->SetPivot(pivotX, pivotY);
-    entry.texEnv->SetRotation(rotation);
-    return AssignTexture(name, entry, texture);
+    const TexturePlacement placement{scaleX, scaleY, offsetX, offsetY, pivotX, pivotY, rotation};
+    return AssignTexture(name, texture, &placement);
 }
 
 void PropertySheet::SetTextureScale(ShaderPropertyName name, float x, float y)

@@ -96,7 +96,13 @@ private:
     // Links the entry to its texel-size vector when it has none: the device's for a built-in
     // name, else the sheet's (made as (1, 1, 0, 0) when absent).
     void LinkTexelSize(ShaderPropertyName name, TextureEntry& entry);
-    TexEnv* AssignTexture(ShaderPropertyName name, TextureEntry& entry, Texture* texture);
+    struct TexturePlacement
+    {
+        float scaleX, scaleY, offsetX, offsetY, pivotX, pivotY, rotation;
+    };
+    // Binds texture, placing it first when placement is given, then links the texel size and
+    // checks the dimension.
+    TexEnv* AssignTexture(ShaderPropertyName name, Texture* texture, const TexturePlacement* placement);
 
     Floats m_Floats;
     Vectors m_Vectors;

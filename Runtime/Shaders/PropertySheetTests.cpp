@@ -123,6 +123,13 @@ TEST_F(PropertySheetTest, TextureAssignmentWritesTheTexelSize)
     EXPECT_EQ(expected, Vec(sheet.GetVector(ShaderPropertyName("_MainTex_TexelSize"))));
     EXPECT_EQ(0u, sheet.GetTexEnv(mainTex)->GetTextureID());
     EXPECT_EQ(1, texture->GetUserCount());
+
+    const ShaderPropertyName placedName("_PlacedTex");
+    ShaderLang::TexEnv* placed = sheet.SetTextureWithPlacement(placedName, texture.get(), 2, 3, 0.5f, 0.25f, 0, 0, 0);
+    EXPECT_EQ(2.0f, placed->GetScale()[0]);
+    EXPECT_EQ(3.0f, placed->GetScale()[1]);
+    EXPECT_EQ(0.25f, placed->GetOffset()[1]);
+    EXPECT_EQ(expected, TexelSize(sheet, "_PlacedTex"));
 }
 
 TEST_F(PropertySheetTest, ACubeMapOnA2DPropertyIsReportedAndStaysBound)
