@@ -154,34 +154,29 @@ void TexEnv::ComputeTextureMatrix()
     m.Get(1, 3) = py + m_Offset[1] + px * (s * sx) - py * (c * sy);
 }
 
-void TexEnv::SetScale(float x, float y)
+void TexEnv::SetPair(float pair[2], float x, float y, float neutral)
 {
-    if (std::fabs(x - 1.0f) < kNeutralEpsilon && std::fabs(y - 1.0f) < kNeutralEpsilon)
+    if (std::fabs(x - neutral) < kNeutralEpsilon && std::fabs(y - neutral) < kNeutralEpsilon)
     {
-        m_Scale[0] = m_Scale[1] = 1.0f;
+        pair[0] = pair[1] = neutral;
     }
     else
     {
-        m_Scale[0] = x;
-        m_Scale[1] = y;
+        pair[0] = x;
+        pair[1] = y;
         m_IsIdentity = false;
     }
     ComputeTextureMatrix();
 }
 
+void TexEnv::SetScale(float x, float y)
+{
+    SetPair(m_Scale, x, y, 1.0f);
+}
+
 void TexEnv::SetOffset(float x, float y)
 {
-    if (std::fabs(x) < kNeutralEpsilon && std::fabs(y) < kNeutralEpsilon)
-    {
-        m_Offset[0] = m_Offset[1] = 0.0f;
-    }
-    else
-    {
-        m_Offset[0] = x;
-        m_Offset[1] = y;
-        m_IsIdentity = false;
-    }
-    ComputeTextureMatrix();
+    SetPair(m_Offset, x, y, 0.0f);
 }
 
 void TexEnv::SetPivot(float x, float y)

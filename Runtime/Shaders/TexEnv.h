@@ -11,6 +11,7 @@
 // Threads: main thread only.
 #pragma once
 
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Shaders/PropertyValues.h"
 #include "Runtime/Shaders/TexEnvUnitData.h"
@@ -20,17 +21,6 @@
 namespace ShaderLang
 {
 class PropertySheet;
-
-// How texture coordinates are generated.
-enum TexGenMode
-{
-    kTexGenNone = 0,
-    kTexGenSphereMap = 1,
-    kTexGenObject = 2,
-    kTexGenEyeLinear = 3,
-    kTexGenCubeReflect = 4,
-    kTexGenCubeNormal = 5
-};
 
 class TexEnv final : public TextureUser
 {
@@ -95,6 +85,9 @@ public:
 
 private:
     void ComputeTextureMatrix();
+    // Stores a scale or offset pair; values within 1e-6 of neutral become exactly neutral and keep
+    // the identity flag.
+    void SetPair(float pair[2], float x, float y, float neutral);
     void LeaveTexture();
 
     int m_BoundDimension = 0;
@@ -110,7 +103,7 @@ private:
     float m_Pivot[2] = {0.0f, 0.0f};
     float m_Rotation = 0.0f;
     bool m_IsIdentity = true;
-    int m_TexGen = kTexGenNone;
+    int m_TexGen = kTexGenNone; // TexGenMode
     int32_t m_DefaultTextureName = -1;
 };
 } // namespace ShaderLang
