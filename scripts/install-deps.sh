@@ -23,6 +23,8 @@ PACKAGES=(
   libsdl2-dev libegl-dev libgles-dev libpng-dev libgl1-mesa-dri xvfb xauth
   # JPEG image files (libjpeg-turbo).
   libjpeg-dev
+  # The shader language's scanner and parser, generated into the build tree.
+  flex bison
 )
 
 missing=()

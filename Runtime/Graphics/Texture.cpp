@@ -92,6 +92,13 @@ void Texture::AddUser(TextureUser& user)
         m_Users.push_back(&user);
 }
 
+void Texture::AddUserBefore(TextureUser& user, const TextureUser& next)
+{
+    if (std::find(m_Users.begin(), m_Users.end(), &user) != m_Users.end())
+        return;
+    m_Users.insert(std::find(m_Users.begin(), m_Users.end(), &next), &user);
+}
+
 void Texture::RemoveUser(TextureUser& user)
 {
     m_Users.erase(std::remove(m_Users.begin(), m_Users.end(), &user), m_Users.end());

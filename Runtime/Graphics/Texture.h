@@ -78,6 +78,8 @@ public:
     }
 
     void AddUser(TextureUser& user);
+    // Joins user just before next (a copy of next sits beside it); at the end when next is absent.
+    void AddUserBefore(TextureUser& user, const TextureUser& next);
     void RemoveUser(TextureUser& user);
     int GetUserCount() const { return static_cast<int>(m_Users.size()); }
 

@@ -19,6 +19,7 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
 
@@ -170,6 +171,8 @@ std::string PreloadGlobalManagers(const std::string& path)
 
 bool InitializeEngineGraphics()
 {
+    // Idempotent itself, and needed again after a clean-up emptied the shader globals.
+    InitShaderGlobals();
     if (s_EngineGraphicsInitialized)
         return true;
     InitializeAllClasses();
@@ -367,6 +370,7 @@ void CleanupEngine()
     CleanupAllObjects();
     CleanupMessageIdentifierList();
     CleanupAllClasses();
+    CleanupShaderGlobals();
 }
 
 void CleanupAllObjects()

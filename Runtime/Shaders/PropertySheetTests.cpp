@@ -1,6 +1,12 @@
 #include "Runtime/Shaders/PropertySheet.h"
 
+#include "Runtime/Shaders/ShaderTextureTestSupport.h"
+#include "Runtime/Shaders/TexEnv.h"
+#include "tests/LogCapture.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include <vector>
 
@@ -84,4 +90,103 @@ TEST_F(PropertySheetTest, ComponentsLerpAndPresence)
     // Missing in the target: towards zero.
     EXPECT_EQ(std::vector<float>({0, 0, 0, 0}), Vec(result.GetVector(b)));
     EXPECT_EQ(0.0f, result.GetFloat(f));
+}
+
+namespace
+{
+std::vector<float> TexelSize(const ShaderLang::PropertySheet& sheet, const char* name)
+{
+    const float* value = sheet.GetTexelSize(ShaderPropertyName(name));
+    return value ? Vec(value) : std::vector<float>();
+}
+} // namespace
+
+TEST_F(PropertySheetTest, TextureAssignmentWritesTheTexelSize)
+{
+    DimensionProbeTexturePtr texture = NewShaderTestTexture(256, 128);
+    const ShaderPropertyName mainTex("_MainTex");
+    ShaderLang::PropertySheet sheet;
+    sheet.SetTexture(mainTex, texture.get());
+    const std::vector<float> expected({1.0f / 256, 1.0f / 128, 256, 128});
+    EXPECT_EQ(expected, TexelSize(sheet, "_MainTex"));
+    EXPECT_EQ(expected, Vec(sheet.GetVector(ShaderPropertyName("_MainTex_TexelSize"))));
+
+    // A copy owns its vectors and its TexEnvs.
+    ShaderLang::PropertySheet copy(sheet);
+    EXPECT_EQ(expected, TexelSize(copy, "_MainTex"));
+    EXPECT_NE(sheet.GetTexelSize(mainTex), copy.GetTexelSize(mainTex));
+    EXPECT_NE(sheet.GetTexEnv(mainTex), copy.GetTexEnv(mainTex));
+    EXPECT_EQ(2, texture->GetUserCount());
+
+    sheet.SetTexture(mainTex, nullptr);
+    EXPECT_EQ(nullptr, sheet.GetTexelSize(mainTex));
+    EXPECT_EQ(expected, Vec(sheet.GetVector(ShaderPropertyName("_MainTex_TexelSize"))));
+    EXPECT_EQ(0u, sheet.GetTexEnv(mainTex)->GetTextureID());
+    EXPECT_EQ(1, texture->GetUserCount());
+
+    const ShaderPropertyName placedName("_PlacedTex");
+    ShaderLang::TexEnv* placed = sheet.SetTextureWithPlacement(placedName, texture.get(), 2, 3, 0.5f, 0.25f, 0, 0, 0);
+    EXPECT_EQ(2.0f, placed->GetScale()[0]);
+    EXPECT_EQ(3.0f, placed->GetScale()[1]);
+    EXPECT_EQ(0.25f, placed->GetOffset()[1]);
+    EXPECT_EQ(expected, TexelSize(sheet, "_PlacedTex"));
+}
+
+TEST_F(PropertySheetTest, ACubeMapOnA2DPropertyIsReportedAndStaysBound)
+{
+    DimensionProbeTexturePtr cube = NewShaderTestTexture(32, 32, 4);
+    const ShaderPropertyName mainTex("_MainTex");
+    ShaderLang::PropertySheet sheet;
+    sheet.SetTexEnv(mainTex, new ShaderLang::TexEnv("", "white", 2, 0));
+    LogCapture log;
+    ShaderLang::TexEnv* texEnv = sheet.SetTexture(mainTex, cube.get());
+    EXPECT_EQ(std::vector<std::string>(
+                  {"Error assigning cubemap texture to 2D texture property '_MainTex': Dimensions must match"}),
+              log.Take());
+    EXPECT_EQ(cube->GetTextureID(), texEnv->GetTextureID());
+    EXPECT_EQ(4, texEnv->GetBoundDimension());
+}
+
+TEST_F(PropertySheetTest, A2DRequestOnACubePropertyFallsBackInOrder)
+{
+    DimensionProbeTexturePtr cube = NewShaderTestTexture(32, 32, 4);
+    DimensionProbeTexturePtr flat = NewShaderTestTexture(16, 16);
+    DimensionProbeTexturePtr globalFlat = NewShaderTestTexture(8, 8);
+    const ShaderPropertyName envMap("_EnvMapFallbackTest");
+    const ShaderPropertyName defaultName("_EnvMapFallbackDefault");
+    ShaderLang::PropertySheet sheet;
+    sheet.SetTexEnv(envMap, new ShaderLang::TexEnv("", "_EnvMapFallbackDefault", 5, 0));
+    sheet.SetTexture(envMap, cube.get());
+    ShaderLang::PropertySheet& global = *GetGlobalProperties();
+
+    EXPECT_EQ(&GetDefaultTexEnv(2), GetTexEnvForDimension(&sheet, envMap, 2));
+    EXPECT_EQ(sheet.GetTexEnv(envMap), GetTexEnvForDimension(&sheet, envMap, 4));
+    EXPECT_EQ(sheet.GetTexEnv(envMap), GetTexEnvForDimension(&sheet, envMap, 5));
+
+    global.SetTexture(envMap, globalFlat.get());
+    EXPECT_EQ(global.GetTexEnv(envMap), GetTexEnvForDimension(&sheet, envMap, 2));
+
+    // The property's default texture comes before the global entry of the property.
+    global.SetTexture(defaultName, flat.get());
+    EXPECT_EQ(global.GetTexEnv(defaultName), GetTexEnvForDimension(&sheet, envMap, 2));
+
+    int dimension = 0, texGen = 0;
+    EXPECT_TRUE(GetTexEnvDimensionAndTexGen(&sheet, envMap, dimension, texGen));
+    EXPECT_EQ(4, dimension);
+    EXPECT_FALSE(GetTexEnvDimensionAndTexGen(&sheet, ShaderPropertyName("_NoSuchTexture"), dimension, texGen));
+    EXPECT_EQ(-1, dimension);
+    EXPECT_EQ(-1, texGen);
+}
+
+TEST_F(PropertySheetTest, GlobalTexturePropertiesResetTheirTransform)
+{
+    DimensionProbeTexturePtr texture = NewShaderTestTexture(4, 4);
+    const ShaderPropertyName light("_LightTexture0");
+    GetGlobalProperties()->SetTextureScale(light, 2, 2);
+    SetGlobalTextureProperty(texture.get(), light);
+    ShaderLang::TexEnv* texEnv = GetGlobalProperties()->GetTexEnv(light);
+    EXPECT_EQ(texture->GetTextureID(), texEnv->GetTextureID());
+    EXPECT_TRUE(texEnv->IsIdentity());
+    EXPECT_EQ(1.0f, texEnv->GetScale()[0]);
+    EXPECT_EQ(texEnv, GetTexEnvForDimension(nullptr, light, 2));
 }

@@ -1,6 +1,8 @@
 // ShaderPropertyName: the process-wide name table and the built-in ID encoding.
 #include "Runtime/Shaders/ShaderPropertyName.h"
 
+#include "Runtime/Serialize/TransferFunctions.h"
+
 #include <cstring>
 #include <map>
 
@@ -100,3 +102,17 @@ void CleanupShaderPropertyNames()
     delete s_Names;
     s_Names = nullptr;
 }
+
+template <class TransferFunction> void ShaderPropertyName::Transfer(TransferFunction& transfer)
+{
+    std::string name;
+    if (!transfer.IsReading())
+        name = GetName();
+    transfer.Transfer(name, "name");
+    if (transfer.IsReading())
+        Init(name.c_str());
+}
+template void ShaderPropertyName::Transfer<TypeTreeTransfer>(TypeTreeTransfer&);
+template void ShaderPropertyName::Transfer<BinaryWriteTransfer>(BinaryWriteTransfer&);
+template void ShaderPropertyName::Transfer<BinaryReadTransfer>(BinaryReadTransfer&);
+template void ShaderPropertyName::Transfer<PPtrRemapTransfer>(PPtrRemapTransfer&);

@@ -18,6 +18,10 @@ struct ShaderPropertyName
     explicit ShaderPropertyName(int32_t id) : index(id) {}
     explicit ShaderPropertyName(const char* name) { Init(name); }
 
+    // Stored in files as its text: a "FastPropertyName" record with one string field "name".
+    static const char* GetTypeString() { return "FastPropertyName"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
     // The ID of name, registering it when new. A null name stays -1.
     void Init(const char* name);
     // The name of this ID (owned by the table or the device), or "<noninit>".

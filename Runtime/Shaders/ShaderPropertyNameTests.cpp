@@ -1,5 +1,9 @@
 #include "Runtime/Shaders/ShaderPropertyName.h"
 
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,4 +77,36 @@ TEST(ShaderPropertyNameTest, CleanupForgetsNamesButKeepsCounting)
     EXPECT_GT(again.index, before.index);
     EXPECT_STREQ("_CleanupTestName", again.GetName());
     EXPECT_EQ(0x40000000 + 42, ShaderPropertyName("_Time").index);
+}
+
+TEST(ShaderPropertyNameTest, StoredAsFastPropertyNameText)
+{
+    TypeTree tree;
+    TypeTreeTransfer typeTree(tree, 0, nullptr, 0);
+    ShaderPropertyName name("_FastNameRoundTrip");
+    typeTree.Transfer(name, "first");
+    EXPECT_EQ("FastPropertyName", tree.m_Type);
+    ASSERT_EQ(1u, tree.m_Children.size());
+    EXPECT_EQ("string", tree.m_Children.front().m_Type);
+    EXPECT_EQ("name", tree.m_Children.front().m_Name);
+
+    for (const char* text : {"_FastNameRoundTrip", "_Time", "white"})
+    {
+        ShaderPropertyName written(text);
+        std::vector<uint8_t> buffer;
+        MemoryCacher writeCache(buffer, 0);
+        BinaryWriteTransfer writer;
+        writer.SetupWriting(writeCache);
+        writer.Transfer(written, "first");
+        ASSERT_TRUE(writer.CompleteWriting());
+
+        ShaderPropertyName read;
+        MemoryCacher readCache(buffer, static_cast<int>(buffer.size()));
+        BinaryReadTransfer reader;
+        reader.SetupReading(readCache, 0, static_cast<int>(buffer.size()));
+        reader.Transfer(read, "first");
+        EXPECT_EQ(static_cast<int>(buffer.size()), reader.EndReading());
+        EXPECT_EQ(written, read) << text;
+        EXPECT_STREQ(text, read.GetName());
+    }
 }

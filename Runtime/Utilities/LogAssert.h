@@ -91,6 +91,9 @@ std::string StripSourcePath(const char* file);
 #define ORVIK_LOG_AT(msg, mode, instanceID)                                                                            \
     LogMessageString(msg, 0, StripSourcePath(__FILE__).c_str(), __LINE__, mode, instanceID)
 
+// For code filed under another source than the file it sits in: source is the path as logged.
+#define ORVIK_LOG_FROM(msg, mode, source) LogMessageString(msg, 0, source, __LINE__, mode, 0)
+
 #define ErrorString(msg) ORVIK_LOG_AT(msg, kLogModeError, 0)
 #define ErrorStringObject(msg, instanceID) ORVIK_LOG_AT(msg, kLogModeError, instanceID)
 #define WarningString(msg) ORVIK_LOG_AT(msg, kLogModeWarning, 0)

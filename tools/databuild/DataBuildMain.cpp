@@ -6,8 +6,14 @@
 //   orvik-databuild dump <serialized file>
 //   orvik-databuild pack <pack description JSON> <output file>
 //     (packs Data files into a compressed web stream; see WebStreamPacker.h)
+//   orvik-databuild shader [--tokens] [--renderer es1|es2] <shader file>
+//     (prints the tokens or the parse tree, then each message as FILE:LINE: error|warning: TEXT;
+//     the exit status is 1 when there was an error)
 // Errors go to stderr as one line; the exit status is then 1. Objects that dump cannot decode
 // whole give a warning line each and do not change the exit status.
+#include "External/shaderlang/ShaderDump.h"
+#include "External/shaderlang/ShaderErrors.h"
+#include "External/shaderlang/ShaderParser.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/ElapsedTime.h"
 #include "Runtime/Utilities/StringUtility.h"
@@ -21,6 +27,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 
 namespace
 {
@@ -29,7 +36,8 @@ int Usage()
     std::fprintf(stderr, "usage: orvik-databuild build <content folder> <Data folder> [--script <file.cs>]... "
                          "[managed file...]\n"
                          "       orvik-databuild dump <serialized file>\n"
-                         "       orvik-databuild pack <pack description JSON> <output file>\n");
+                         "       orvik-databuild pack <pack description JSON> <output file>\n"
+                         "       orvik-databuild shader [--tokens] [--renderer es1|es2] <shader file>\n");
     return 2;
 }
 
@@ -38,6 +46,54 @@ int Fail(const std::string& error)
     std::fprintf(stderr, "orvik-databuild: error: %s\n", EscapeForOneLine(error).c_str());
     return 1;
 }
+
+// Renderer kinds the shader text is parsed for: the ES 1.1 device's and the ES 2.0 device's.
+const int kRendererGLES11 = 7;
+const int kRendererGLES20 = 8;
+
+int RunShaderCommand(int argc, char** argv)
+{
+    bool tokens = false;
+    int renderer = kRendererGLES20;
+    int next = 2;
+    for (; next < argc - 1; ++next)
+    {
+        if (std::strcmp(argv[next], "--tokens") == 0)
+            tokens = true;
+        else if (std::strcmp(argv[next], "--renderer") == 0 && next + 1 < argc - 1)
+        {
+            const std::string kind = argv[++next];
+            if (kind == "es1")
+                renderer = kRendererGLES11;
+            else if (kind == "es2")
+                renderer = kRendererGLES20;
+            else
+                return Usage();
+        }
+        else
+            return Usage();
+    }
+    if (next != argc - 1)
+        return Usage();
+    const std::string path = argv[next];
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return Fail("cannot read '" + path + "'");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ShaderLang::ShaderErrors errors;
+    if (tokens)
+        std::fputs(ShaderLang::DumpShaderTokens(text.data(), text.size(), errors).c_str(), stdout);
+    else
+    {
+        ShaderLang::ParserShader* shader = ShaderLang::ParseShaderText(text.data(), text.size(), renderer, errors);
+        if (shader != nullptr)
+            std::fputs(ShaderLang::DumpParseTree(*shader).c_str(), stdout);
+        delete shader;
+    }
+    std::fputs(ShaderLang::DumpShaderErrors(errors, path).c_str(), stdout);
+    return errors.HasErrors() ? 1 : 0;
+}
+
 } // namespace
 
 int RunCommand(int argc, char** argv)
@@ -110,6 +166,8 @@ int RunCommand(int argc, char** argv)
         std::printf("orvik-databuild: packed %zu bytes into %s\n", bytes.size(), argv[3]);
         return 0;
     }
+    if (argc >= 3 && std::strcmp(argv[1], "shader") == 0)
+        return RunShaderCommand(argc, argv);
     return Usage();
 }
 

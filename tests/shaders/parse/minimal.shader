@@ -1,0 +1,1 @@
+Shader "Test/Minimal" { SubShader { Pass { } } }
