@@ -33,3 +33,17 @@ function(orvik_set_up_test_target target)
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
+
+# A fuzz target: the replay binary runs the committed corpus tests/fuzz/corpus/<corpus> under
+# CTest as TEST; with ORVIK_FUZZ the libFuzzer binary orvik-fuzz-<corpus> is built as well.
+function(orvik_add_fuzz_target corpus source test)
+  set(replay orvik-fuzz-replay-${corpus})
+  add_executable(${replay} ${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzReplayMain.cpp ${source})
+  target_link_libraries(${replay} PRIVATE ${ARGN})
+  add_test(NAME ${test} COMMAND ${replay} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${corpus})
+  if(ORVIK_FUZZ)
+    add_executable(orvik-fuzz-${corpus} ${source})
+    target_link_libraries(orvik-fuzz-${corpus} PRIVATE ${ARGN})
+    target_link_options(orvik-fuzz-${corpus} PRIVATE -fsanitize=fuzzer)
+  endif()
+endfunction()

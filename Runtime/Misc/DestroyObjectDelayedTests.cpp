@@ -9,17 +9,17 @@
 
 namespace
 {
-double s_Clock = 0.0;
+double s_DestroyClock = 0.0;
 double ReadClock()
 {
-    return s_Clock;
+    return s_DestroyClock;
 }
 } // namespace
 
 TEST(DestroyObjectDelayed, DestroysInTheFirstFrameOrFixedPassAtLeastTheDelayLater)
 {
     RegisterEngineClassesForTests();
-    s_Clock = 0.0;
+    s_DestroyClock = 0.0;
     SetElapsedTimeSource(&ReadClock);
     InstallPlayerLoopGameClock();
     TimeManager* time =
@@ -42,7 +42,7 @@ TEST(DestroyObjectDelayed, DestroysInTheFirstFrameOrFixedPassAtLeastTheDelayLate
     int frames = 0;
     while (time->GetCurTime() < 2.0 - 1e-6)
     {
-        s_Clock += 0.25;
+        s_DestroyClock += 0.25;
         time->Update();
         calls->Update(kDelayedCallFrameStart);
         if (time->GetCurTime() < 2.0 - 1e-6)
