@@ -3,7 +3,6 @@
 #include "PlatformDependent/Linux/KeyboardController.h"
 
 #include "Runtime/Misc/ScreenManager.h"
-#include "Runtime/Mono/CoroutineRecord.h"
 
 namespace
 {
@@ -176,11 +175,6 @@ KeyboardController& GetKeyboardController()
 {
     static KeyboardController s_Controller;
     return s_Controller;
-}
-
-void InitKeyboard()
-{
-    SetCoroutineKeyboardQuery(&IsKeyboardActive);
 }
 
 void DeliverKeyboardEvents()
