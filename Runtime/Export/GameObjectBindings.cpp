@@ -90,7 +90,7 @@ void ScriptGameObjectSetActive(GameObject& gameObject, mono_bool value)
     if (value)
         gameObject.Activate();
     else
-        gameObject.Deactivate(0);
+        gameObject.Deactivate(kDeactivateByScript);
 }
 
 mono_bool ScriptGameObjectSendMessage(GameObject& gameObject, MonoString* methodName, MonoObject* value)

@@ -35,8 +35,6 @@ PlayerLevelState s_LevelState;
 
 // Hide-flag value of objects that survive level unloads.
 const int kDontUnloadHideFlag = 4;
-// Objects deactivated while the old level is destroyed.
-const int kDeactivateForLevelLoad = 1;
 
 const char* const kMainDataFile = "mainData";
 const char* const kBuiltinResourcesFile = "orvik default resources";
@@ -222,7 +220,7 @@ void PlayerLoadLevelFromThread(PlayerLevelState& state, int levelIndex, const st
         if (gameObject && gameObject->IsActive())
         {
             deactivated.push_back(id);
-            gameObject->Deactivate(kDeactivateForLevelLoad);
+            gameObject->Deactivate(kDeactivateTemporarily);
         }
     }
 

@@ -624,7 +624,7 @@ void MonoBehaviour::WillDestroyComponent()
 
 void MonoBehaviour::Deactivate(int mode)
 {
-    if (mode != 1)
+    if (mode != kDeactivateTemporarily)
         StopAllCoroutines();
     Super::Deactivate(mode);
 }
