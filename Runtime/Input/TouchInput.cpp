@@ -215,11 +215,11 @@ Vector2f TransformTouchPosition(float x, float y)
     const float height = static_cast<float>(screen.GetHeight());
     switch (screen.GetScreenOrientation())
     {
-    case 1:
+    case kPortrait:
         return Vector2f(x, height - y);
-    case 2:
+    case kPortraitUpsideDown:
         return Vector2f(width - x, y);
-    case 3:
+    case kLandscapeLeft:
         return Vector2f(y, x);
     default:
         return Vector2f(width - y, height - x);

@@ -24,13 +24,13 @@ void ScreenToSurfacePixel(int orientation, int x, int y, int surfaceWidth, int s
 {
     switch (orientation)
     {
-    case 2:
+    case kPortraitUpsideDown:
         px = surfaceWidth - 1 - x, py = surfaceHeight - 1 - y;
         break;
-    case 3:
+    case kLandscapeLeft:
         px = y, py = surfaceHeight - 1 - x;
         break;
-    case 4:
+    case kLandscapeRight:
         px = surfaceWidth - 1 - y, py = x;
         break;
     default:

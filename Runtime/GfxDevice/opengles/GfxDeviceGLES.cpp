@@ -93,11 +93,11 @@ float GetScreenRotationAngle()
 {
     switch (GetScreenOrientationForDevice())
     {
-    case 4:
+    case kLandscapeRight:
         return 90.0f;
-    case 3:
+    case kLandscapeLeft:
         return -90.0f;
-    case 2:
+    case kPortraitUpsideDown:
         return 180.0f;
     default:
         return 0.0f;

@@ -75,13 +75,13 @@ bool GetOrientationRotation(int orientation, Matrix4x4f& rotation)
     float c, s;
     switch (orientation)
     {
-    case 4:
+    case kLandscapeRight:
         c = 0.0f, s = 1.0f;
         break;
-    case 3:
+    case kLandscapeLeft:
         c = 0.0f, s = -1.0f;
         break;
-    case 2:
+    case kPortraitUpsideDown:
         c = -1.0f, s = 0.0f;
         break;
     default:
