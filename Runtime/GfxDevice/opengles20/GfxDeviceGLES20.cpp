@@ -853,9 +853,9 @@ void ProbeDeviceCapabilitiesGLES20()
     caps.m_MaxCubeMapSize = GfxDeviceGLESBase::GetGLInteger(GL_MAX_CUBE_MAP_TEXTURE_SIZE, 0);
     caps.m_MaxRenderTextureSize = GfxDeviceGLESBase::GetGLInteger(GL_MAX_RENDERBUFFER_SIZE, 0);
     caps.m_HasMultiSampleRenderBuffers = IsExtensionInList(extensions, "GL_APPLE_framebuffer_multisample");
-    caps.m_SupportsTextureFormat[5] = false;
-    caps.m_SupportsTextureFormat[8] = false;
-    caps.m_SupportsTextureFormat[9] = false;
+    caps.m_SupportsTextureFormat[kTexFormatARGB32] = false;
+    caps.m_SupportsTextureFormat[kTexFormatRGB24Alt] = false;
+    caps.m_SupportsTextureFormat[kTexFormatAlpha16] = false;
     caps.m_HasRenderToCubemap = true;
     caps.m_HasPackedDepthStencil = IsExtensionInList(extensions, "GL_OES_packed_depth_stencil");
     caps.m_HasDepthTexture = IsExtensionInList(extensions, "GL_OES_depth_texture") ||
