@@ -61,12 +61,6 @@ bool IsScriptableObjectType(ScriptType type)
     return type == kScriptTypeScriptableObject || type == kScriptTypeEditorScriptableObject;
 }
 
-MonoType* FirstParameterType(MonoMethodSignature* signature)
-{
-    void* iterator = nullptr;
-    return mono_signature_get_params(signature, &iterator);
-}
-
 int ParameterCount(MonoMethod* method)
 {
     MonoMethodSignature* signature = mono_method_signature(method);
@@ -370,7 +364,7 @@ CoroutineRecord* MonoBehaviour::CallMethodWithArgument(MonoMethod* method, MonoO
     {
         ScriptingConvertedNumber storage;
         void* value = nullptr;
-        if (MatchScriptArgument(FirstParameterType(mono_method_signature(method)), argument, true, storage, &value))
+        if (MatchScriptArgument(mono_method_signature(method), argument, true, storage, &value))
         {
             void* arguments[] = {value};
             result = mono_runtime_invoke(method, instance, arguments, &thrown);
