@@ -6,6 +6,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 
 #include <algorithm>
 #include <vector>
@@ -294,7 +295,7 @@ void ProcessTouchEvent(const PlatformTouch* changed, size_t changedCount, const 
             slot.m_InputFrame = frame;
         }
         slot.m_Touch.m_Phase = kTouchCanceled;
-        LogMessage("Stale touch detected!", 0, "PlatformDependent/iPhonePlayer/iPhoneInputImpl", 237, kLogModeError);
+        LogAtSite(kLogSiteStaleTouch, "Stale touch detected!", kLogModeError);
     }
 }
 
