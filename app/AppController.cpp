@@ -77,7 +77,6 @@ bool AppController::StartOrvik()
     if (m_Options.m_CaptureFramerate > 0)
         GetTimeManager().SetCaptureFramerate(m_Options.m_CaptureFramerate);
     RegisterAccelerometer();
-    InitKeyboard();
     for (int i = 0; i < kLaunchFrames; ++i)
     {
         if (m_Options.m_FrameCount > 0 && m_FramesRun >= m_Options.m_FrameCount)

@@ -23,15 +23,15 @@ int GetStartScreenOrientation(int defaultScreenOrientation)
     switch (defaultScreenOrientation)
     {
     case 0:
-        return 1;
+        return kPortrait;
     case 1:
-        return 2;
+        return kPortraitUpsideDown;
     case 2:
-        return 4;
+        return kLandscapeRight;
     case 3:
-        return 3;
+        return kLandscapeLeft;
     default:
-        return 0;
+        return kOrientationUnknown;
     }
 }
 

@@ -16,16 +16,17 @@ function(orvik_collect_sources OUT_SOURCES OUT_TESTS OUT_BENCHMARKS)
   set(${OUT_BENCHMARKS} ${benchmarks} PARENT_SCOPE)
 endfunction()
 
-# GoogleTest's header costs most of a small test file's compile time: test targets share it
-# precompiled, and compile their files eight to a unit (about a fifth less compile time; file-local
-# names must then differ between test files). Under the sanitizers the test files themselves build
-# unoptimised (the engine they test stays at -O1): instrumented optimisation doubles their compile
-# time, and CI runs on two cores.
+# GoogleTest's header costs most of a small test file's compile time: test targets compile their
+# files eight to a unit, so it is parsed once per unit (file-local names must then differ between
+# test files). No precompiled header on top: with units of eight it saved no compile time, and
+# GCC's .gch files differ from build to build, so every unit compiled with one missed the compiler
+# cache in another clone. Under the sanitizers the test files themselves build unoptimised (the
+# engine they test stays at -O1): instrumented optimisation doubles their compile time, and CI runs
+# on two cores.
 function(orvik_set_up_test_target target)
   if(ORVIK_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
   endif()
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector>)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   # A batch includes the test files as if they were headers, so GCC would warn about every test
   # class derived from a fixture in an anonymous namespace.

@@ -56,15 +56,10 @@ struct GLViewState
 
 GLViewState s_View;
 
-bool IsLandscape(int orientation)
-{
-    return orientation == 3 || orientation == 4;
-}
-
 int CurrentOrientation()
 {
     const int orientation = GetScreenManager().GetScreenOrientation();
-    return orientation >= 1 && orientation <= 4 ? orientation : 1;
+    return orientation >= kPortrait && orientation <= kLandscapeRight ? orientation : kPortrait;
 }
 
 bool CreateHeadlessContext(int api)
@@ -138,8 +133,8 @@ int FitWindowScale(int width, int height)
 // Lays the window out for the orientation: landscape for 3 and 4.
 void LayOutWindow(int orientation)
 {
-    const int width = IsLandscape(orientation) ? kSurfaceHeight : kSurfaceWidth;
-    const int height = IsLandscape(orientation) ? kSurfaceWidth : kSurfaceHeight;
+    const int width = IsLandscapeOrientation(orientation) ? kSurfaceHeight : kSurfaceWidth;
+    const int height = IsLandscapeOrientation(orientation) ? kSurfaceWidth : kSurfaceHeight;
     s_View.windowScale = FitWindowScale(width, height);
     s_View.windowWidth = width * s_View.windowScale;
     s_View.windowHeight = height * s_View.windowScale;
@@ -320,13 +315,13 @@ void DrawSurfaceIntoWindow(WindowSurface& surface)
         float sx = cx, sy = cy;
         switch (s_View.windowOrientation)
         {
-        case 2:
+        case kPortraitUpsideDown:
             sx = 1 - cx, sy = 1 - cy;
             break;
-        case 3:
+        case kLandscapeLeft:
             sx = cy, sy = 1 - cx;
             break;
-        case 4:
+        case kLandscapeRight:
             sx = 1 - cy, sy = cx;
             break;
         default:
@@ -631,13 +626,13 @@ bool WindowPixelToViewPoint(int windowX, int windowY, float& viewX, float& viewY
     float px = sx, py = sy;
     switch (s_View.windowOrientation)
     {
-    case 2:
+    case kPortraitUpsideDown:
         px = w - sx, py = h - sy;
         break;
-    case 3:
+    case kLandscapeLeft:
         px = sy, py = h - sx;
         break;
-    case 4:
+    case kLandscapeRight:
         px = w - sy, py = sx;
         break;
     default:

@@ -3,7 +3,6 @@
 #include "PlatformDependent/Linux/KeyboardController.h"
 
 #include "Runtime/Misc/ScreenManager.h"
-#include "Runtime/Mono/CoroutineRecord.h"
 
 namespace
 {
@@ -17,9 +16,9 @@ const float kLandscapeKeyboardHeight = 162.0f;
 const float kScreenShortSide = 320.0f;
 const float kScreenLongSide = 480.0f;
 
-bool IsLandscape(int screenOrientation)
+bool IsOrientation(int orientation)
 {
-    return screenOrientation == 3 || screenOrientation == 4;
+    return orientation >= kPortrait && orientation <= kLandscapeRight;
 }
 } // namespace
 
@@ -69,7 +68,7 @@ void KeyboardController::DeliverDidShow(int screenOrientation)
     m_DidShowPending = false;
     if (m_Input == kNoInput)
         return;
-    const bool landscape = IsLandscape(screenOrientation);
+    const bool landscape = IsLandscapeOrientation(screenOrientation);
     const float width = landscape ? kScreenLongSide : kScreenShortSide;
     const float height = landscape ? kScreenShortSide : kScreenLongSide;
     const float keyboardHeight = landscape ? kLandscapeKeyboardHeight : kUprightKeyboardHeight;
@@ -158,29 +157,24 @@ void KeyboardController::SetText(bool multiline, const std::string& text)
 
 void KeyboardController::SetAutorotation(int orientation, bool allowed)
 {
-    if (orientation >= 1 && orientation <= 4)
+    if (IsOrientation(orientation))
         m_Autorotation[orientation] = allowed;
 }
 
 bool KeyboardController::GetAutorotation(int orientation) const
 {
-    return orientation >= 1 && orientation <= 4 && m_Autorotation[orientation];
+    return IsOrientation(orientation) && m_Autorotation[orientation];
 }
 
 bool KeyboardController::ShouldAutorotate(int orientation) const
 {
-    return m_Autorotation[orientation >= 1 && orientation <= 4 ? orientation : 0];
+    return m_Autorotation[IsOrientation(orientation) ? orientation : kOrientationUnknown];
 }
 
 KeyboardController& GetKeyboardController()
 {
     static KeyboardController s_Controller;
     return s_Controller;
-}
-
-void InitKeyboard()
-{
-    SetCoroutineKeyboardQuery(&IsKeyboardActive);
 }
 
 void DeliverKeyboardEvents()

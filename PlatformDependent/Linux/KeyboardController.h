@@ -99,7 +99,5 @@ private:
 
 // The process-wide controller.
 KeyboardController& GetKeyboardController();
-// At start-up: coroutines that yield a keyboard wait until it closes.
-void InitKeyboard();
 // Between frames: the keyboard opened since the last repaint is shown.
 void DeliverKeyboardEvents();

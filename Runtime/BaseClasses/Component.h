@@ -39,9 +39,8 @@ public:
     virtual void SupportedMessagesDidChange(int mask) {}
     // Before the component is destroyed.
     virtual void WillDestroyComponent() {}
-    // The component stops taking part: its game object is deactivated (mode 0 by scripts, 1 a
-    // temporary deactivation by the player, 3 the game object is being destroyed) or it is about
-    // to be destroyed on its own (mode 2).
+    // The component stops taking part: its game object is deactivated or being destroyed, or the
+    // component is about to be destroyed on its own (a DeactivateMode).
     virtual void Deactivate(int mode) {}
 
     // The owning game object (resolving the link), or null.

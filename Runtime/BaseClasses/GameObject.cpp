@@ -218,7 +218,7 @@ void GameObject::SetTag(uint16_t tag)
 void GameObject::WillDestroyGameObject()
 {
     m_IsDestroying = true;
-    Deactivate(3);
+    Deactivate(kDeactivateGameObjectDestroyed);
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
         if (Component* component = m_Component[i].second.Resolve())

@@ -25,6 +25,15 @@ class MessageIdentifier;
 
 typedef IntrusiveList<GameObject> GameObjectList;
 
+// Why components stop taking part: the mode GameObject::Deactivate and Component::Deactivate pass on.
+enum DeactivateMode
+{
+    kDeactivateByScript = 0,             // a script deactivated the game object
+    kDeactivateTemporarily = 1,          // the player, for a while (a level load); coroutines go on
+    kDeactivateComponentDestroyed = 2,   // the component is about to be destroyed on its own
+    kDeactivateGameObjectDestroyed = 3,  // its game object is being destroyed
+};
+
 class GameObject : public EditorExtension
 {
     ORVIK_DECLARE_OBJECT(GameObject, EditorExtension)
@@ -70,8 +79,7 @@ public:
     // the active list of the tag. Nothing when already active; a prefab template refuses.
     void Activate();
     // Clears the active flag before any component is told (Component::Deactivate with the same
-    // mode), then leaves the active list. Nothing when inactive. Modes: 0 from scripts, 1 a
-    // temporary deactivation by the player, 3 from WillDestroyGameObject.
+    // DeactivateMode), then leaves the active list. Nothing when inactive.
     void Deactivate(int mode);
     bool IsActive() const { return m_IsActive; }
     // The flag alone, nobody told: a clone is made active before it wakes through AfterLoad.

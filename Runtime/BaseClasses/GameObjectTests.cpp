@@ -283,7 +283,7 @@ TEST_F(GameObjectTest, ActivationTellsComponentsInOrderAndReachesOnesAddedOnTheW
     RecordingComponent* added = MakeComponent("n");
     a->m_OnAfterLoad = [&](int mode)
     {
-        if (mode == 8 && !added->GetGameObjectPtr())
+        if (mode == kAfterLoadJoiningActive && !added->GetGameObjectPtr())
             gameObject->AttachComponent(*added);
     };
     b->SetGameObjectInternal(nullptr); // activation refreshes the link
@@ -316,14 +316,14 @@ TEST_F(GameObjectTest, DeactivationClearsTheFlagBeforeTellingComponents)
     };
     TakeLog();
 
-    gameObject->Deactivate(1);
+    gameObject->Deactivate(kDeactivateTemporarily);
     EXPECT_EQ((Lines{"a:Deactivate 1 inactive", "n:AfterLoad 0", "b:Deactivate 1 inactive", "n:Deactivate 1 inactive"}),
               TakeLog());
     EXPECT_FALSE(gameObject->IsActive());
     EXPECT_FALSE(a->IsActive());
     EXPECT_TRUE(ListContents(GetActiveGameObjectLists().m_Untagged).empty());
 
-    gameObject->Deactivate(0); // already inactive: nothing
+    gameObject->Deactivate(kDeactivateByScript); // already inactive: nothing
     EXPECT_TRUE(TakeLog().empty());
 }
 
@@ -364,7 +364,7 @@ TEST_F(GameObjectTest, ActiveListMembershipFollowsTheTagAndTheActiveFlag)
         {"untagged to tagged: end of the tagged list", [&] { a->SetTag(5); }, {b, a}, {}},
         {"the same tag again: to the end all the same", [&] { b->SetTag(5); }, {a, b}, {}},
         {"activation joins the end", [&] { c->Activate(); }, {a, b, c}, {}},
-        {"deactivation leaves", [&] { b->Deactivate(0); }, {a, c}, {}},
+        {"deactivation leaves", [&] { b->Deactivate(kDeactivateByScript); }, {a, c}, {}},
         {"back to untagged", [&] { a->SetTag(0); }, {c}, {a}},
         {"a tag change while inactive joins nothing", [&] { b->SetTag(7); }, {c}, {a}},
         {"reactivation joins the list of the new tag", [&] { b->Activate(); }, {c, b}, {a}},
@@ -610,7 +610,7 @@ TEST_F(GameObjectTest, SendingToAllActiveGameObjectsGoesByInstanceIdAndSkipsOnes
     ListeningComponent* f2Listener = listeners[files[1]];
     listeners[r2]->m_OnMessage = [&]
     {
-        r1->Deactivate(0);
+        r1->Deactivate(kDeactivateByScript);
         Attach<ListeningComponent>(*MakeGameObject("made", true), "made"); // not visited
     };
     listeners[files[0]]->m_OnMessage = [&]

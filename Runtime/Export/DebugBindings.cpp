@@ -10,11 +10,10 @@
 #include "Runtime/Mono/ScriptingMarshalling.h"
 #include "Runtime/Mono/ScriptingWrapperLayout.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 
 #include <mono/metadata/object.h>
 
-static const char kScriptLogFile[] = "Runtime/Export/Generated/BaseClass";
-static const int kScriptLogLine = 2505;
 
 static void OrvikEngine_Debug_Break() {}
 
@@ -28,8 +27,7 @@ static void OrvikEngine_Debug_INTERNAL_CALL_DrawLine(const Vector3f*, const Vect
 static void OrvikEngine_Debug_Internal_Log(int level, MonoString* message, ScriptingObject* context)
 {
     const int mode = level == 0 ? kLogModeScriptLog : level == 1 ? kLogModeScriptWarning : kLogModeScriptError;
-    LogMessageString(ManagedStringToString(message), 0, kScriptLogFile, kScriptLogLine, mode,
-                     GetScriptingObjectInstanceID(context));
+    LogAtSite(kLogSiteScriptLog, ManagedStringToString(message), mode, GetScriptingObjectInstanceID(context));
 }
 
 static mono_bool OrvikEngine_Debug_get_isDebugBuild()

@@ -15,6 +15,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
@@ -90,7 +91,7 @@ void ScriptGameObjectSetActive(GameObject& gameObject, mono_bool value)
     if (value)
         gameObject.Activate();
     else
-        gameObject.Deactivate(0);
+        gameObject.Deactivate(kDeactivateByScript);
 }
 
 mono_bool ScriptGameObjectSendMessage(GameObject& gameObject, MonoString* methodName, MonoObject* value)
@@ -222,14 +223,14 @@ static void OrvikEngine_GameObject_SendMessageUpwards(ScriptingObject* self, Mon
 // Retired: the animation component plays and stops its clips.
 static void OrvikEngine_GameObject_PlayAnimation(ScriptingObject*, MonoObject*)
 {
-    LogMessage("gameObject.PlayAnimation(); is not supported anymore. Use animation.Play();", 0,
-               "Runtime/Export/Generated/BaseClass", __LINE__, kLogModeError);
+    LogAtSite(kLogSitePlayAnimationRetired, "gameObject.PlayAnimation(); is not supported anymore. Use animation.Play();",
+              kLogModeError);
 }
 
 static void OrvikEngine_GameObject_StopAnimation(ScriptingObject*)
 {
-    LogMessage("gameObject.StopAnimation(); is not supported anymore. Use animation.Stop();", 0,
-               "Runtime/Export/Generated/BaseClass", __LINE__, kLogModeError);
+    LogAtSite(kLogSiteStopAnimationRetired, "gameObject.StopAnimation(); is not supported anymore. Use animation.Stop();",
+              kLogModeError);
 }
 
 static mono_bool OrvikEngine_GameObject_get_active(ScriptingObject* self)

@@ -9,10 +9,9 @@
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 
 // The look-rotation report names the script API's binding unit, wherever the code lives.
-static const char kLookRotationLogFile[] = "Runtime/Export/Generated/Math";
-static const int kLookRotationLogLine = 38;
 
 static void OrvikEngine_Quaternion_INTERNAL_CALL_AngleAxis(float angle, const Vector3f* axis, Quaternionf* result)
 {
@@ -70,7 +69,7 @@ static void OrvikEngine_Quaternion_INTERNAL_CALL_LookRotation(const Vector3f* fo
     if (length > Vector3f::epsilon)
         *result = MatrixToQuaternion(FromToRotationMatrix(Vector3f::zAxis, *forward / length));
     else
-        LogMessage("Look rotation viewing vector is zero", 0, kLookRotationLogFile, kLookRotationLogLine, kLogModeLog);
+        LogAtSite(kLogSiteLookRotationZero, "Look rotation viewing vector is zero", kLogModeLog);
 }
 
 static void OrvikEngine_Quaternion_INTERNAL_CALL_Slerp(const Quaternionf* a, const Quaternionf* b, float t,

@@ -50,7 +50,9 @@ void SetRequest(ScriptingObject* self, WWW* request)
 void Adopt(ScriptingObject* self, WWW* request)
 {
     request->Retain();
-    if (WWW* old = GetRequest(self))
+    WWW::AddScriptingReference(request);
+    WWW* old = GetRequest(self);
+    if (old != nullptr && WWW::TakeScriptingReference(old))
         old->Release();
     SetRequest(self, request);
 }
@@ -89,6 +91,8 @@ static void OrvikEngine_WWW_DestroyWWW(ScriptingObject* self, mono_bool cancel)
         WWW::QueueMainThreadRelease(request);
         return;
     }
+    if (!WWW::TakeScriptingReference(request))
+        return;
     if (cancel)
         request->Cancel();
     request->Release();
@@ -268,6 +272,7 @@ void InstallWWWHooks()
 {
     RegisterCoroutineYieldHandler({[] { return GetCommonScriptingClasses().m_WWW; }, &WaitForRequest, &CancelWWWWaits});
     RegisterMainThreadReleaseDrain(&WWW::DrainMainThreadReleases);
+    RegisterShutDownRelease(&WWW::ReleaseScriptingReferences);
 }
 } // namespace
 

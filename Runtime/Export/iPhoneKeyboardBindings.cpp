@@ -5,7 +5,11 @@
 // record, and the main thread frees it at its next keyboard call.
 #include "Runtime/Export/iPhoneKeyboardBindings.h"
 
+#include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/Misc/OnScreenKeyboard.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/CoroutineRecord.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
 #include "Runtime/Mono/ScriptingObject.h"
@@ -45,6 +49,43 @@ KeyboardParameters* GetRecord(MonoObject* self)
     KeyboardParameters* record;
     std::memcpy(&record, RecordField(self), sizeof(record));
     return record;
+}
+
+bool IsPollOf(void* pollUserData, void* record)
+{
+    return pollUserData == record;
+}
+
+// A coroutine that yields a keyboard resumes at the first poll (once per frame, after Update) that
+// finds it closed. The poll holds a reference of the record until its cleanup.
+void KeyboardPollCallback(Object* behaviour, void* userData)
+{
+    if (IsKeyboardActive())
+        return;
+    CoroutineRecord* record = static_cast<CoroutineRecord*>(userData);
+    ++record->m_RefCount;
+    GetDelayedCallManager().CancelCalls(PPtr<Object>(behaviour), &KeyboardPollCallback, &IsPollOf, record);
+    CoroutineContinueCallback(behaviour, record);
+    ReleaseCoroutineReference(record);
+}
+
+void WaitForKeyboard(CoroutineRecord& record, void*, int)
+{
+    const float kEveryFrame = -1.0f;
+    ++record.m_RefCount;
+    ScheduleDelayedCall(&KeyboardPollCallback, PPtr<Object>(record.m_Behaviour), 0.0f, &record, kEveryFrame,
+                        &CoroutineWaitCleanup, kDelayedCallAfterUpdate | kDelayedCallNextFrame);
+}
+
+void CancelKeyboardWaits(Object* behaviour)
+{
+    GetDelayedCallManager().CancelCalls(PPtr<Object>(behaviour), &KeyboardPollCallback);
+}
+
+void InstallKeyboardHooks()
+{
+    RegisterCoroutineYieldHandler(
+        {[] { return GetCommonScriptingClasses().m_iPhoneKeyboard; }, &WaitForKeyboard, &CancelKeyboardWaits});
 }
 } // namespace
 
@@ -226,4 +267,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneKeyboard, set_text),
 };
 
-const InternalCallTable kiPhoneKeyboardBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kiPhoneKeyboardBindings = ORVIK_INTERNAL_CALL_TABLE_INSTALLING(kEntries, &InstallKeyboardHooks);

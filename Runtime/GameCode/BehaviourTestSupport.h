@@ -106,10 +106,10 @@ public:
         return behaviour;
     }
 
-    // Destruction of one component as the engine does it: told with mode 2, detached, deleted.
+    // Destruction of one component as the engine does it: deactivated, detached, deleted.
     void DestroyComponent(Component& component)
     {
-        component.Deactivate(2);
+        component.Deactivate(kDeactivateComponentDestroyed);
         DetachAndDelete(component);
     }
     // The same without the deactivation step: the component leaves its lists only by dying.

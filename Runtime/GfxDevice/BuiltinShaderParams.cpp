@@ -198,7 +198,7 @@ BuiltinShaderParams::BuiltinShaderParams()
 {
     std::memset(m_Vectors, 0, sizeof(m_Vectors));
     std::memset(m_Matrices, 0, sizeof(m_Matrices));
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kMaxShaderLights; ++i)
         m_Vectors[kShaderVecLight0Position + i][0] = 1.0f;
     for (int i = 0; i < kBuiltinTextureParamCount; ++i)
         m_TexEnvs[i] = nullptr;

@@ -19,6 +19,10 @@ const int kBuiltinMatrixParamCount = 12;
 const int kBuiltinTextureParamCount = 13;
 const int kBuiltinGLSLMatrixCount = 16;
 
+// Lights the built-in light vectors hold and the generated vertex programs light with: each light
+// field below has this many slots.
+const int kMaxShaderLights = 4;
+
 // Vector indices the device writes itself.
 enum BuiltinVectorParam
 {

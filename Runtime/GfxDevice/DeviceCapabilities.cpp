@@ -12,7 +12,7 @@ void DeviceCapabilities::ResetToDefaults()
     m_RendererID = 0;
     m_ShaderLevel = 5;
     m_ShaderModelFloat = 16.0f;
-    m_MaxLights = 8;
+    m_MaxLights = kMaxSupportedVertexLights;
     m_HasAnisoFilter = false;
     m_MaxAnisoLevel = 1;
     m_MaxTexImageUnits = 1;
@@ -29,8 +29,8 @@ void DeviceCapabilities::ResetToDefaults()
     m_HasCompressedDXT5 = false;
     m_HasCompressedPVRTC = false;
     m_HasCompressedETC1 = false;
-    for (int format = 0; format < kDeviceTextureFormatCount; ++format)
-        m_SupportsTextureFormat[format] = format <= 12;
+    for (int format = 0; format < kTexFormatCount; ++format)
+        m_SupportsTextureFormat[format] = format <= kTexFormatDXT5;
     m_HasRenderToTexture = false;
     m_HasNPOTRenderTexture = false;
     m_HasAutoMipMapsForRenderTextures = false;

@@ -6,11 +6,9 @@
 #pragma once
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/TextureFormat.h"
 
 #include <string>
-
-// Texture format codes run from 0 to 34.
-const int kDeviceTextureFormatCount = 35;
 
 struct DeviceCapabilities
 {
@@ -46,7 +44,7 @@ struct DeviceCapabilities
     bool m_HasCompressedPVRTC; // the four PVRTC formats together
     bool m_HasCompressedETC1;
     // Whether the device samples each texture format as it is.
-    bool m_SupportsTextureFormat[kDeviceTextureFormatCount];
+    bool m_SupportsTextureFormat[kTexFormatCount]; // by TextureFormat code
 
     bool m_HasRenderToTexture;
     bool m_HasNPOTRenderTexture;

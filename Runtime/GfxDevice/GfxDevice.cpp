@@ -99,7 +99,7 @@ void SetScreenOrientationSource(ScreenOrientationSource source)
 
 int GetScreenOrientationForDevice()
 {
-    return s_ScreenOrientationSource ? s_ScreenOrientationSource() : 1;
+    return s_ScreenOrientationSource ? s_ScreenOrientationSource() : kPortrait;
 }
 
 int DepthBitsToDepthFormat(int bits)

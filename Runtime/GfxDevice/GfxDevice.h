@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/DeviceFrameStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/ScreenOrientation.h"
 #include "Runtime/Math/Matrix4x4.h"
 
 #include <atomic>
@@ -280,8 +281,8 @@ GfxDevice& GetGfxDevice();
 bool IsGfxDevice();
 void SetGfxDevice(GfxDevice* device);
 
-// The screen orientation (1 upright, 2 upside down, 3 and 4 the landscapes) by which the devices
-// turn what they draw to the screen. The device sits below the screen manager, which hands the
+// The screen orientation (a ScreenOrientation) by which the devices turn what they draw to the
+// screen. The device sits below the screen manager, which hands the
 // orientation over by installing its getter; upright while none is installed.
 typedef int (*ScreenOrientationSource)();
 void SetScreenOrientationSource(ScreenOrientationSource source); // null uninstalls

@@ -134,7 +134,7 @@ std::string GfxDeviceGLESBase::ProbeSharedCapabilities()
     caps.m_VendorID = 0;
     caps.m_RendererID = 0;
     caps.m_ShaderModelFloat = 24.0f;
-    caps.m_MaxLights = 8;
+    caps.m_MaxLights = kMaxSupportedVertexLights;
     caps.m_HasAnisoFilter = IsExtensionInList(extensions, "GL_EXT_texture_filter_anisotropic");
     caps.m_MaxAnisoLevel = 1;
     if (caps.m_HasAnisoFilter)
@@ -422,7 +422,7 @@ void GfxDeviceGLESBase::UpdateUnitMasks()
 {
     m_PositionTexGenMask = 0;
     m_NormalTexGenMask = 0;
-    for (int unit = 0; unit < 8; ++unit)
+    for (int unit = 0; unit < kMaxSupportedTextureUnits; ++unit)
     {
         if (!m_Units[unit].m_Bound)
             continue;
@@ -584,7 +584,7 @@ void GfxDeviceGLESBase::ImmediateNormal(float x, float y, float z)
 
 void GfxDeviceGLESBase::ImmediateTexCoord(int unit, float x, float y, float z)
 {
-    if (unit < 0 || unit >= 8)
+    if (unit < 0 || unit >= kMaxSupportedTextureUnits)
     {
         ErrorString("Invalid unit for texcoord");
         return;

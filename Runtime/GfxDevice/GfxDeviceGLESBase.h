@@ -43,7 +43,7 @@ struct ImmediateVertexGLES
     float m_Position[3];
     float m_Normal[3];
     uint8_t m_Color[4];
-    float m_TexCoords[8][2];
+    float m_TexCoords[kMaxSupportedTextureUnits][2];
 };
 static_assert(sizeof(ImmediateVertexGLES) == 92, "immediate vertices are drawn with a 92-byte stride");
 
@@ -184,7 +184,7 @@ protected:
     const StencilState* m_CurrentStencil;
     const RasterState* m_CurrentRaster;
     int m_StencilRef;
-    TextureUnitStateGLES m_Units[8];
+    TextureUnitStateGLES m_Units[kMaxSupportedTextureUnits];
     int m_ActiveTextureUnit;
     uint32_t m_PositionTexGenMask;
     uint32_t m_NormalTexGenMask;

@@ -165,6 +165,11 @@ enum FogMode
     kFogExp2 = 3
 };
 
+// What the devices drive at most: fixed-function texture units (each with its texture coordinate
+// set) and vertex lights. A device's capabilities may report fewer.
+const int kMaxSupportedTextureUnits = 8;
+const int kMaxSupportedVertexLights = 8;
+
 // Renderer kinds: which program texts a device runs.
 const int kRendererOpenGLES = 7;
 const int kRendererOpenGLES20 = 8;

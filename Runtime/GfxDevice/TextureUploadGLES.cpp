@@ -196,7 +196,7 @@ int ChooseUploadFormatGLES(int format, bool& compressed, bool& decompress)
     decompress = false;
     const FormatGLES info = GetFormatGLES(format);
     const DeviceCapabilities& caps = GetDeviceCaps();
-    const bool usable = format >= 0 && format < kDeviceTextureFormatCount && caps.m_SupportsTextureFormat[format];
+    const bool usable = format >= 0 && format < kTexFormatCount && caps.m_SupportsTextureFormat[format];
     if (info.m_InternalFormat != 0 && usable)
         return format;
     if (compressed)

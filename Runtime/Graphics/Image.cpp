@@ -4,6 +4,7 @@
 #include "Runtime/Graphics/DXTDecompression.h"
 #include "Runtime/Graphics/PixelConversion.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <algorithm>
@@ -14,14 +15,13 @@
 
 namespace
 {
-const char* const kImageLogSource = "Runtime/Graphics/Image";
 const char* const kUnsupportedReadFormat =
     "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24, Alpha8 or DXT";
 const char* const kUnsupportedWriteFormat = "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8";
 
 void LogImageError(const std::string& message, int line)
 {
-    LogMessage(message.c_str(), 0, kImageLogSource, line, kLogModeError);
+    LogMessage(message.c_str(), 0, kLogSiteImageFile, line, kLogModeError);
 }
 
 bool IsUncompressedFormat(int format)

@@ -572,7 +572,7 @@ TEST_F(TransformTest, SilentFormsDeclineWhereAChangeMustBeToldOrALinkLookedUp)
         {"mask not known (inactive game object)",
          [&] {
              Transform* t = Make("Inactive");
-             t->GetGameObjectPtr()->Deactivate(0);
+             t->GetGameObjectPtr()->Deactivate(kDeactivateByScript);
              t->GetGameObjectPtr()->UpdateSupportedMessages();
              EXPECT_EQ(-1, t->GetGameObjectPtr()->GetSupportedMessages());
              return t;
@@ -662,10 +662,10 @@ TEST_F(TransformTest, PathLookupMatchesWholeNamesAndTriesOnlyTheFirstOfDuplicate
     }
 
     // "RootArm" gone: the path is not read as Root followed by Arm.
-    rootArm->GetGameObjectPtr()->Deactivate(0);
+    rootArm->GetGameObjectPtr()->Deactivate(kDeactivateByScript);
     EXPECT_EQ(nullptr, FindActiveTransformByPath("RootArm"));
     // Inactive objects are not found.
-    firstArm->GetGameObjectPtr()->Deactivate(0);
+    firstArm->GetGameObjectPtr()->Deactivate(kDeactivateByScript);
     EXPECT_EQ(nullptr, FindActiveTransformByPath("Root/Arm"));
 }
 

@@ -6,6 +6,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 
 #include <algorithm>
 #include <vector>
@@ -215,11 +216,11 @@ Vector2f TransformTouchPosition(float x, float y)
     const float height = static_cast<float>(screen.GetHeight());
     switch (screen.GetScreenOrientation())
     {
-    case 1:
+    case kPortrait:
         return Vector2f(x, height - y);
-    case 2:
+    case kPortraitUpsideDown:
         return Vector2f(width - x, y);
-    case 3:
+    case kLandscapeLeft:
         return Vector2f(y, x);
     default:
         return Vector2f(width - y, height - x);
@@ -294,7 +295,7 @@ void ProcessTouchEvent(const PlatformTouch* changed, size_t changedCount, const 
             slot.m_InputFrame = frame;
         }
         slot.m_Touch.m_Phase = kTouchCanceled;
-        LogMessage("Stale touch detected!", 0, "PlatformDependent/iPhonePlayer/iPhoneInputImpl", 237, kLogModeError);
+        LogAtSite(kLogSiteStaleTouch, "Stale touch detected!", kLogModeError);
     }
 }
 

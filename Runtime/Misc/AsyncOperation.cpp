@@ -2,31 +2,14 @@
 #include "Runtime/Misc/AsyncOperation.h"
 
 #include "Runtime/BaseClasses/PPtr.h"
-
-#include <mutex>
-#include <unordered_map>
-#include <vector>
+#include "Runtime/Threads/HandleReferences.h"
 
 namespace
 {
 // Made on first use and never destroyed: finalizers may still run during static destruction.
-std::mutex& ReleaseQueueMutex()
+HandleReferences<AsyncOperation>& ScriptingReferences()
 {
-    static std::mutex* s_Mutex = new std::mutex();
-    return *s_Mutex;
-}
-
-std::vector<AsyncOperation*>& ReleaseQueue()
-{
-    static std::vector<AsyncOperation*>* s_Queue = new std::vector<AsyncOperation*>();
-    return *s_Queue;
-}
-
-// References owned by managed handles, by operation (guarded by the queue's mutex). An
-// operation is listed only while one of its references is, so its address is not reused.
-std::unordered_map<AsyncOperation*, int>& ScriptingReferences()
-{
-    static std::unordered_map<AsyncOperation*, int>* s_References = new std::unordered_map<AsyncOperation*, int>();
+    static HandleReferences<AsyncOperation>* s_References = new HandleReferences<AsyncOperation>();
     return *s_References;
 }
 } // namespace
@@ -109,48 +92,21 @@ void AsyncOperation::CleanupCoroutine()
 
 void AsyncOperation::AddScriptingReference(AsyncOperation* operation)
 {
-    if (operation == nullptr)
-        return;
-    std::lock_guard<std::mutex> lock(ReleaseQueueMutex());
-    ++ScriptingReferences()[operation];
+    if (operation != nullptr)
+        ScriptingReferences().Add(operation);
 }
 
 void AsyncOperation::QueueMainThreadRelease(AsyncOperation* operation)
 {
-    if (operation == nullptr)
-        return;
-    std::lock_guard<std::mutex> lock(ReleaseQueueMutex());
-    // Not listed: shut-down has released it already.
-    std::unordered_map<AsyncOperation*, int>::iterator found = ScriptingReferences().find(operation);
-    if (found == ScriptingReferences().end())
-        return;
-    if (--found->second == 0)
-        ScriptingReferences().erase(found);
-    ReleaseQueue().push_back(operation);
+    ScriptingReferences().QueueRelease(operation);
 }
 
 void AsyncOperation::DrainMainThreadReleases()
 {
-    std::vector<AsyncOperation*> drained;
-    {
-        std::lock_guard<std::mutex> lock(ReleaseQueueMutex());
-        drained.swap(ReleaseQueue());
-    }
-    for (AsyncOperation* operation : drained)
-        operation->Release();
+    ScriptingReferences().Drain();
 }
 
 void AsyncOperation::ReleaseScriptingReferences()
 {
-    DrainMainThreadReleases();
-    std::unordered_map<AsyncOperation*, int> held;
-    {
-        std::lock_guard<std::mutex> lock(ReleaseQueueMutex());
-        held.swap(ScriptingReferences());
-    }
-    for (const std::pair<AsyncOperation* const, int>& entry : held)
-    {
-        for (int i = 0; i < entry.second; ++i)
-            entry.first->Release();
-    }
+    ScriptingReferences().ReleaseAll();
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Misc/PreferenceStore.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
 #include <algorithm>
@@ -24,13 +25,13 @@ void ScreenToSurfacePixel(int orientation, int x, int y, int surfaceWidth, int s
 {
     switch (orientation)
     {
-    case 2:
+    case kPortraitUpsideDown:
         px = surfaceWidth - 1 - x, py = surfaceHeight - 1 - y;
         break;
-    case 3:
+    case kLandscapeLeft:
         px = y, py = surfaceHeight - 1 - x;
         break;
-    case 4:
+    case kLandscapeRight:
         px = surfaceWidth - 1 - y, py = x;
         break;
     default:
@@ -105,7 +106,7 @@ void CaptureScreenshotAtEndOfFrame()
     std::vector<unsigned char> surface(static_cast<size_t>(surfaceWidth) * surfaceHeight * 4);
     if (width <= 0 || height <= 0 || !s_Reader || !s_Reader(0, 0, surfaceWidth, surfaceHeight, surface.data()))
     {
-        LogMessage("Failed to capture screen shot", 0, "Runtime/Misc/CaptureScreenshot", 120, kLogModeError);
+        LogAtSite(kLogSiteScreenshotCaptureFailed, "Failed to capture screen shot", kLogModeError);
         return;
     }
 
@@ -126,7 +127,7 @@ void CaptureScreenshotAtEndOfFrame()
     image.Reformat(width, height, kTexFormatRGB24);
     if (!EncodeImageToPNGFile(image, path))
     {
-        LogMessage("Failed to store screen shot", 0, "Runtime/Misc/CaptureScreenshot", 87, kLogModeError);
+        LogAtSite(kLogSiteScreenshotStoreFailed, "Failed to store screen shot", kLogModeError);
         return;
     }
     s_LastFailed = false;

@@ -397,7 +397,7 @@ void DestroyObjectImmediate(Object* object, bool forceDestroy)
         const int instanceID = component->GetInstanceID();
         if (gameObject->IsActive())
         {
-            component->Deactivate(2);
+            component->Deactivate(kDeactivateComponentDestroyed);
             if (!IsStillAlive(component, instanceID))
                 return;
         }

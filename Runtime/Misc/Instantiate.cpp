@@ -20,9 +20,9 @@
 namespace
 {
 const int kInitialHierarchyCapacity = 64;
-// Behaviour scripts and other never-remapped fields keep their target; references in fields
-// flagged as cleared-on-clone become 0.
-const uint32_t kCloneRemapOptions = kMetaFlagNeverRemapped | RemapFunctorVectorMap::kClearFlaggedReferences;
+// References in fields flagged as cleared-on-clone become 0. (Never-remapped fields, such as a
+// behaviour's script, keep their target by their own meta flag, whatever the options.)
+const uint32_t kCloneRemapOptions = RemapFunctorVectorMap::kClearFlaggedReferences;
 
 void AppendCloneSuffix(Object& clone)
 {

@@ -109,7 +109,7 @@ TEST_F(InstantiateTest, InactiveGameObjectClonesActiveWithReferencesRemappedByFi
     component->m_Other = &outside;    // outside: unchanged
     component->m_Script = transform;  // never remapped, even inside
     component->m_Cleared = transform; // cleared on clone
-    source.Deactivate(0);
+    source.Deactivate(kDeactivateByScript);
 
     LogCapture log;
     GameObject* clone = ObjectDynamicCast<GameObject>(CloneObject(source));
@@ -279,8 +279,8 @@ TEST_F(InstantiateTest, AChildClonesWithItsDescendantsOnlyAsAnActiveRootWithoutP
     GameObject& grandchild = Make("Grandchild", &child);
     Of<CloneTestComponent>(grandchild)->m_Target = &child; // inside
     Of<CloneTestComponent>(grandchild)->m_Other = &parent; // outside
-    grandchild.Deactivate(0);
-    child.Deactivate(0);
+    grandchild.Deactivate(kDeactivateByScript);
+    child.Deactivate(kDeactivateByScript);
 
     std::vector<Object*> collected;
     CollectHierarchyObjects(*Of<Transform>(child), collected);

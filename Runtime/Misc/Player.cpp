@@ -23,6 +23,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/StringUtility.h"
 
@@ -35,8 +36,6 @@ PlayerLevelState s_LevelState;
 
 // Hide-flag value of objects that survive level unloads.
 const int kDontUnloadHideFlag = 4;
-// Objects deactivated while the old level is destroyed.
-const int kDeactivateForLevelLoad = 1;
 
 const char* const kMainDataFile = "mainData";
 const char* const kBuiltinResourcesFile = "orvik default resources";
@@ -222,7 +221,7 @@ void PlayerLoadLevelFromThread(PlayerLevelState& state, int levelIndex, const st
         if (gameObject && gameObject->IsActive())
         {
             deactivated.push_back(id);
-            gameObject->Deactivate(kDeactivateForLevelLoad);
+            gameObject->Deactivate(kDeactivateTemporarily);
         }
     }
 
@@ -283,7 +282,7 @@ bool GetLevelPaths(const std::string& name, int index, std::string& levelPath, s
         FormatString("Level '%s' (%d) couldn't be loaded because it has not been added to the build settings.\nTo "
                      "add a level to the build settings list it among the levels of the data build.",
                      name.c_str(), index);
-    LogMessage(message.c_str(), 0, "Runtime/Misc/Player", 281, kLogModeError);
+    LogAtSite(kLogSiteLevelNotInBuild, message, kLogModeError);
     return false;
 }
 

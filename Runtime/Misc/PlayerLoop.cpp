@@ -20,6 +20,7 @@
 #include "Runtime/Threads/MainThreadReleases.h"
 #include "Runtime/Utilities/ElapsedTime.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 #include "Runtime/Utilities/TemporaryAllocator.h"
 
 #include <cmath>
@@ -189,7 +190,7 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     if (s_InPlayerLoop)
     {
         // The location the line reports is the player's, not this file's.
-        LogMessage("PlayerLoop called recursively!", 0, "Runtime/Misc/Player", 1201, kLogModeError);
+        LogAtSite(kLogSitePlayerLoopRecursion, "PlayerLoop called recursively!", kLogModeError);
         return true;
     }
     s_InPlayerLoop = true;

@@ -4,6 +4,8 @@
 // GetScreenManager returns the platform's implementation. Main thread only.
 #pragma once
 
+#include "Runtime/GfxDevice/ScreenOrientation.h"
+
 #include <vector>
 
 struct Resolution
@@ -11,16 +13,6 @@ struct Resolution
     int m_Width;
     int m_Height;
     int m_RefreshRate;
-};
-
-// Screen orientations.
-enum ScreenOrientation
-{
-    kOrientationUnknown = 0,
-    kPortrait = 1,
-    kPortraitUpsideDown = 2,
-    kLandscapeLeft = 3,
-    kLandscapeRight = 4,
 };
 
 // Bits of the autorotation mask: the orientations the screen may turn to by itself.

@@ -4,23 +4,15 @@
 
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/Serialize/OrvikWebStream.h"
-
-#include <mutex>
-#include <vector>
+#include "Runtime/Threads/HandleReferences.h"
 
 namespace
 {
 // Made on first use and never destroyed: finalizers may still run during static destruction.
-std::mutex& ReleaseQueueMutex()
+HandleReferences<WWW>& ScriptingReferences()
 {
-    static std::mutex* s_Mutex = new std::mutex();
-    return *s_Mutex;
-}
-
-std::vector<WWW*>& ReleaseQueue()
-{
-    static std::vector<WWW*>* s_Queue = new std::vector<WWW*>();
-    return *s_Queue;
+    static HandleReferences<WWW>* s_References = new HandleReferences<WWW>();
+    return *s_References;
 }
 
 // After Update, from the next frame on, re-queued every frame.
@@ -122,23 +114,30 @@ void WWW::FeedWebStream(bool lastChunk)
     }
 }
 
+void WWW::AddScriptingReference(WWW* request)
+{
+    if (request != nullptr)
+        ScriptingReferences().Add(request);
+}
+
+bool WWW::TakeScriptingReference(WWW* request)
+{
+    return ScriptingReferences().Take(request);
+}
+
 void WWW::QueueMainThreadRelease(WWW* request)
 {
-    if (request == nullptr)
-        return;
-    std::lock_guard<std::mutex> lock(ReleaseQueueMutex());
-    ReleaseQueue().push_back(request);
+    ScriptingReferences().QueueRelease(request);
 }
 
 void WWW::DrainMainThreadReleases()
 {
-    std::vector<WWW*> drained;
-    {
-        std::lock_guard<std::mutex> lock(ReleaseQueueMutex());
-        drained.swap(ReleaseQueue());
-    }
-    for (WWW* request : drained)
-        request->Release();
+    ScriptingReferences().Drain();
+}
+
+void WWW::ReleaseScriptingReferences()
+{
+    ScriptingReferences().ReleaseAll();
 }
 
 void WaitForWWW(WWW* request, Object* behaviour, void (*resume)(Object* behaviour, void* resumeData), void* resumeData,

@@ -6,8 +6,8 @@
 // A coroutine that yields a request waits for it through WaitForWWW: a poll in the delayed-call
 // queue that resumes the coroutine in the first frame's after-Update pass that finds it done.
 //
-// Threads: main thread (downloads are delivered there too), except QueueMainThreadRelease (any
-// thread: the managed handles' finalizers).
+// Threads: main thread (downloads are delivered there too), except AddScriptingReference,
+// TakeScriptingReference and QueueMainThreadRelease (any thread: the managed handles' finalizers).
 #pragma once
 
 #include <cstddef>
@@ -78,10 +78,15 @@ public:
     virtual void SetThreadPriority(int priority);
     int GetThreadPriority() const { return m_ThreadPriority; }
 
-    // A reference given up off the main thread (a finalized managed handle) is dropped by the
-    // next drain on the main thread, each frame and before the runtime stops.
+    // A managed handle owns one reference, recorded here. On the main thread the handle takes it
+    // back (false: shut-down released it already) and releases it; off the main thread (its
+    // finalizer) the release waits for the next drain, each frame and before the runtime stops.
+    // Shut-down then releases what handles still own (see HandleReferences.h).
+    static void AddScriptingReference(WWW* request);
+    static bool TakeScriptingReference(WWW* request);
     static void QueueMainThreadRelease(WWW* request);
     static void DrainMainThreadReleases();
+    static void ReleaseScriptingReferences();
 
 protected:
     virtual ~WWW();

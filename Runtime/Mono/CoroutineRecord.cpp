@@ -23,11 +23,7 @@ namespace
 const int kWaitNextFrameMode = kDelayedCallAfterUpdate | kDelayedCallNextFrame;
 const int kWaitFixedStepMode = kDelayedCallFixedStep;
 const int kWaitEndOfFrameMode = kDelayedCallEndOfFrame;
-// Keyboard polls: re-queued once per frame, after Update.
-const float kPollRepeatRate = -1.0f;
 const uint32_t kFieldAttributeStatic = 0x10;
-
-bool (*s_IsKeyboardActive)() = nullptr;
 
 std::vector<CoroutineYieldHandler>& YieldHandlers()
 {
@@ -68,11 +64,6 @@ bool IsInstanceOf(MonoClass* klass, MonoClass* target)
     return target != nullptr && (klass == target || mono_class_is_subclass_of(klass, target, false));
 }
 
-bool IsUserData(void* callUserData, void* matchData)
-{
-    return callUserData == matchData;
-}
-
 // The native pointer a handle object of the engine keeps in the first instance field its class
 // declares (an IntPtr); null when the class declares none.
 void* FirstNativePointer(MonoObject* object, MonoClass* declaringClass)
@@ -90,25 +81,6 @@ void* FirstNativePointer(MonoObject* object, MonoClass* declaringClass)
         return pointer;
     }
     return nullptr;
-}
-
-// The keyboard wait resumes at the first poll that finds the keyboard hidden.
-void KeyboardPollCallback(Object* behaviour, void* userData)
-{
-    if (s_IsKeyboardActive != nullptr && s_IsKeyboardActive())
-        return;
-    CoroutineRecord* record = static_cast<CoroutineRecord*>(userData);
-    ++record->m_RefCount;
-    GetDelayedCallManager().CancelCalls(PPtr<Object>(behaviour), &KeyboardPollCallback, &IsUserData, record);
-    CoroutineContinueCallback(behaviour, record);
-    ReleaseCoroutineReference(record);
-}
-
-void WaitForKeyboard(CoroutineRecord* record)
-{
-    ++record->m_RefCount;
-    ScheduleDelayedCall(&KeyboardPollCallback, PPtr<Object>(record->m_Behaviour), 0.0f, record, kPollRepeatRate,
-                        &CoroutineWaitCleanup, kWaitNextFrameMode);
 }
 
 MonoClassField* CoroutinePointerField()
@@ -257,9 +229,6 @@ void ContinueCoroutine(CoroutineRecord* record)
                          "can wait for another coroutine!",
                          kLogModeLog, instanceID);
     }
-    else if (IsInstanceOf(klass, classes.m_iPhoneKeyboard) && s_IsKeyboardActive != nullptr &&
-             FirstNativePointer(current, classes.m_iPhoneKeyboard) != nullptr)
-        WaitForKeyboard(record);
     else
     {
         for (const CoroutineYieldHandler& handler : YieldHandlers())
@@ -358,7 +327,6 @@ void CancelCoroutineWaits(Object* behaviour)
         if (handler.m_CancelWaits != nullptr)
             handler.m_CancelWaits(behaviour);
     }
-    calls.CancelCalls(PPtr<Object>(behaviour), &KeyboardPollCallback);
 }
 
 void StopWaitingForAwaited(CoroutineRecord* record)
@@ -370,11 +338,6 @@ void StopWaitingForAwaited(CoroutineRecord* record)
     // finds no wait, so the reference is dropped exactly once, here.
     record->m_Awaited = nullptr;
     record->m_AwaitedKind->m_StopWaiting(awaited);
-}
-
-void SetCoroutineKeyboardQuery(bool (*isKeyboardActive)())
-{
-    s_IsKeyboardActive = isKeyboardActive;
 }
 
 void FreeCoroutineForScript(CoroutineRecord* record)

@@ -77,7 +77,7 @@ void ReleaseCoroutineReference(CoroutineRecord* record);
 // The managed Coroutine object went away (main thread).
 void FreeCoroutineForScript(CoroutineRecord* record);
 
-// Stopping: cancels the behaviour's queued continuations, request polls and keyboard polls
+// Stopping: cancels the behaviour's queued continuations and the waits of every registered kind
 // (their cleanups drop their references).
 void CancelCoroutineWaits(Object* behaviour);
 // A wait that holds an awaited object: the record keeps its reference until the object lets the
@@ -92,12 +92,6 @@ void StopWaitingForAwaited(CoroutineRecord* record);
 void QueueCoroutineNextFrame(CoroutineRecord& record);
 // The cleanup a wait hands to its queue: drops the reference the wait held (user data: the record).
 void CoroutineWaitCleanup(void* record);
-
-// Whether the on-screen keyboard is open; its subsystem installs the query. Without it a yielded
-// keyboard waits a frame like any other object. A keyboard object (like a download request, which
-// waits through WaitForWWW) is live when its first field, a native pointer, is set.
-// Null: none. Main thread, while no coroutine waits on the keyboard.
-void SetCoroutineKeyboardQuery(bool (*isKeyboardActive)());
 
 // The finalizer thread hands records over here; DrainCoroutineReleaseQueue frees them on the
 // main thread (each frame and before the runtime stops).

@@ -8,6 +8,7 @@
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/OnScreenKeyboard.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/WWW.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
@@ -88,11 +89,8 @@ public:
     int m_References = 0;
     std::string m_Url;
 };
-bool s_KeyboardActive = false;
-bool IsStandInKeyboardActive()
-{
-    return s_KeyboardActive;
-}
+// The keyboard object's native pointer: any set one makes it live.
+int s_KeyboardRecord = 0;
 
 class CoroutineWaitTest : public ScriptFixtureTest
 {
@@ -112,7 +110,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCoroutineKeyboardQuery(nullptr);
+        HideKeyboardIfCreated();
         DestroyObjectImmediate(m_GameObject);
         DestroyEngineObject(LookupObjectByInstanceId(m_Script));
         ScriptFixtureTest::TearDown();
@@ -264,10 +262,10 @@ TEST_F(CoroutineWaitTest, RequestAndKeyboardWaitsPollOncePerFrame)
     StandInRequest request;
     void* requestAddress = &request;
     MonoObject* requestObject = Hook("Request", {&requestAddress});
-    void* keyboardAddress = &s_KeyboardActive;
+    void* keyboardAddress = &s_KeyboardRecord;
     MonoObject* keyboardObject = Hook("Keyboard", {&keyboardAddress});
 
-    // Before the keyboard service exists, a keyboard object waits a frame.
+    // A keyboard yielded while closed resumes at the next frame's poll.
     classes.m_WWW = FixtureClass("StandInRequest");
     classes.m_iPhoneKeyboard = FixtureClass("StandInKeyboard");
     Wait(keyboardObject, "keyboard");
@@ -283,8 +281,7 @@ TEST_F(CoroutineWaitTest, RequestAndKeyboardWaitsPollOncePerFrame)
     EXPECT_EQ(request.m_References, 0);
 
     request.m_Done = false;
-    SetCoroutineKeyboardQuery(&IsStandInKeyboardActive);
-    s_KeyboardActive = true;
+    ShowKeyboard(KeyboardParameters());
     Wait(requestObject, "request");
     Wait(keyboardObject, "keyboard");
     EXPECT_EQ(request.m_References, 1);
@@ -294,19 +291,19 @@ TEST_F(CoroutineWaitTest, RequestAndKeyboardWaitsPollOncePerFrame)
     request.m_Done = true;
     EXPECT_EQ(Frame().m_Rest, "U;request resumed;");
     EXPECT_EQ(request.m_References, 0);
-    s_KeyboardActive = false;
+    HideKeyboard();
     EXPECT_EQ(Frame().m_Rest, "U;keyboard resumed;");
     EXPECT_EQ(m_Waiter->GetCoroutineCount(), 0u);
 
     // Stopping removes the polls and gives their references back.
     request.m_Done = false;
-    s_KeyboardActive = true;
+    ShowKeyboard(KeyboardParameters());
     Wait(requestObject, "request");
     Wait(keyboardObject, "keyboard");
     m_Waiter->StopAllCoroutines();
     EXPECT_EQ(request.m_References, 0);
     request.m_Done = true;
-    s_KeyboardActive = false;
+    HideKeyboard();
     EXPECT_EQ(TakeCallLog(), "request waits;keyboard waits;");
     EXPECT_EQ(Frame().m_Rest, "U;");
 

@@ -62,12 +62,6 @@ bool IsScriptableObjectType(ScriptType type)
     return type == kScriptTypeScriptableObject || type == kScriptTypeEditorScriptableObject;
 }
 
-MonoType* FirstParameterType(MonoMethodSignature* signature)
-{
-    void* iterator = nullptr;
-    return mono_signature_get_params(signature, &iterator);
-}
-
 int ParameterCount(MonoMethod* method)
 {
     MonoMethodSignature* signature = mono_method_signature(method);
@@ -371,7 +365,7 @@ CoroutineRecord* MonoBehaviour::CallMethodWithArgument(MonoMethod* method, MonoO
     {
         ScriptingConvertedNumber storage;
         void* value = nullptr;
-        if (MatchScriptArgument(FirstParameterType(mono_method_signature(method)), argument, true, storage, &value))
+        if (MatchScriptArgument(mono_method_signature(method), argument, true, storage, &value))
         {
             void* arguments[] = {value};
             result = mono_runtime_invoke(method, instance, arguments, &thrown);
@@ -629,7 +623,7 @@ void MonoBehaviour::WillDestroyComponent()
 
 void MonoBehaviour::Deactivate(int mode)
 {
-    if (mode != 1)
+    if (mode != kDeactivateTemporarily)
         StopAllCoroutines();
     Super::Deactivate(mode);
 }

@@ -22,6 +22,7 @@
 #include "Runtime/Serialize/SerializedInt.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/attrdefs.h>
@@ -40,10 +41,6 @@ const uint32_t kScriptFieldFlags = kMetaFlagSetting;
 const uint32_t kByteFieldFlags = kMetaFlagSetting | kMetaFlagToggle; // bool and byte fields, bool arrays
 const int kMaxNestingDepth = 7;         // an object deeper than this stops at its first nested field
 
-// The source position the enum error carries, kept stable for log filters.
-const char* const kEnumErrorSource = "Runtime/Mono/MonoBehaviourSerialization";
-const int kEnumFieldErrorLine = 881;
-const int kEnumElementErrorLine = 986;
 
 // Layout templates of objects that have no instance read nothing and write nothing.
 alignas(16) uint8_t s_TemplateScratch[64];
@@ -112,9 +109,9 @@ bool IsFieldSelected(const ScriptFieldContext& context, MonoClassField* field)
     return marked;
 }
 
-void LogUnsupportedEnum(const char* fieldName, int line)
+void LogUnsupportedEnum(const char* fieldName, const LogSite& site)
 {
-    LogMessageString(std::string("Unsupported enum type: ") + fieldName, 0, kEnumErrorSource, line, kLogModeError);
+    LogAtSite(site, std::string("Unsupported enum type: ") + fieldName, kLogModeError);
 }
 
 // The class of a nested object or array element passes: [Serializable], not from corlib, from
@@ -796,7 +793,7 @@ bool ScriptFieldTransfer<TF>::TransferArray(MonoClassField* field, MonoType* typ
                 TransferValueArray<SerializedInt>(access, name, kScriptFieldFlags);
             else
             {
-                LogUnsupportedEnum(name, kEnumElementErrorLine);
+                LogUnsupportedEnum(name, kLogSiteUnsupportedEnumElement);
                 return true;
             }
         }
@@ -855,7 +852,7 @@ template <class TF> bool ScriptFieldTransfer<TF>::TransferField(MonoClassField* 
         else if (underlying == MONO_TYPE_I4)
             TransferValue<SerializedInt>(address, name, kScriptFieldFlags);
         else
-            LogUnsupportedEnum(name, kEnumFieldErrorLine);
+            LogUnsupportedEnum(name, kLogSiteUnsupportedEnumField);
         return true;
     }
     case MONO_TYPE_CLASS:

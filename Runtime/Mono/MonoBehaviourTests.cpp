@@ -351,7 +351,7 @@ TEST_F(CoroutineTest, StartingStoppingAndWaiting)
     Hook("DropHeld", {});
 
     // All stop on deactivation, and an inactive game object starts none.
-    gameObject.Deactivate(0);
+    gameObject.Deactivate(kDeactivateByScript);
     EXPECT_EQ(host.GetCoroutineCount(), 0u);
     FullFrame();
     EXPECT_EQ(TakeCallLog(), "");

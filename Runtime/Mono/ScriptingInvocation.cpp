@@ -37,17 +37,13 @@ MonoObject* InvokeAndLog(MonoMethod* method, void* instance, void** arguments, i
     }
     return result;
 }
-
-MonoType* FirstParameterType(MonoMethodSignature* signature)
-{
-    void* iterator = nullptr;
-    return mono_signature_get_params(signature, &iterator);
-}
 } // namespace
 
-bool MatchScriptArgument(MonoType* parameterType, MonoObject* argument, bool convertNumbers,
+bool MatchScriptArgument(MonoMethodSignature* signature, MonoObject* argument, bool convertNumbers,
                          ScriptingConvertedNumber& storage, void** value)
 {
+    void* iterator = nullptr;
+    MonoType* parameterType = mono_signature_get_params(signature, &iterator);
     const int typeCode = mono_type_get_type(parameterType);
     MonoClass* parameterClass = mono_class_from_mono_type(parameterType);
     MonoClass* argumentClass = mono_object_get_class(argument);
@@ -153,7 +149,7 @@ MonoObject* InvokeScriptMethodWithArgument(MonoClass* klass, MonoObject* instanc
 
     void* value = nullptr;
     ScriptingConvertedNumber unused;
-    if (MatchScriptArgument(FirstParameterType(signature), argument, false, unused, &value))
+    if (MatchScriptArgument(signature, argument, false, unused, &value))
     {
         void* arguments[] = {value};
         return InvokeAndLog(method, instance, arguments, contextInstanceID);

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 typedef struct _MonoClass MonoClass;
-typedef struct _MonoType MonoType;
 typedef struct _MonoMethod MonoMethod;
+typedef struct _MonoMethodSignature MonoMethodSignature;
 typedef struct _MonoObject MonoObject;
 class Object;
 
@@ -20,12 +20,12 @@ union ScriptingConvertedNumber
     double m_Double;
 };
 
-// How an argument travels to a parameter of that type: true with *value set (the boxed data of a
-// value, the object itself otherwise). It fits when the primitive type is the same, the value type
+// How an argument travels to the first parameter of a method with that signature: true with
+// *value set (the boxed data of a value, the object itself otherwise). It fits when the primitive type is the same, the value type
 // the same, the class the same or derived, a string for string, anything for object. With
 // convertNumbers an int, float or double also passes to an int, float or double parameter,
 // converted into `storage` (to int toward zero, as the managed cast converts). False: nothing fits.
-bool MatchScriptArgument(MonoType* parameterType, MonoObject* argument, bool convertNumbers,
+bool MatchScriptArgument(MonoMethodSignature* signature, MonoObject* argument, bool convertNumbers,
                          ScriptingConvertedNumber& storage, void** value);
 
 // Calls method with no argument or with the one argument. Instance methods run on instance (the

@@ -167,7 +167,7 @@ TEST_F(TransferRoundTripTest, AnActiveFlagReadsBackFromItsByte)
     ReadObjectFromBuffer(*copy, bytes, 0);
     EXPECT_TRUE(copy->IsActive());
     copy->AfterLoad(kAfterLoadMadeByCode); // joins the active lists, as a loaded object does
-    copy->Deactivate(0);
+    copy->Deactivate(kDeactivateByScript);
 }
 
 TEST_F(TransferRoundTripTest, TheTagManagerWritesTheTablesAndRegistersWhatItReads)

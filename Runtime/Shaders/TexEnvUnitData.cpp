@@ -9,7 +9,7 @@ void ApplyTexEnvToDevice(const TexEnvUnitData& data, int texturePropertyID)
 {
     GfxDevice& device = GetGfxDevice();
     device.SetTexture(data.m_Unit, data.m_TextureID, data.GetDimension());
-    if (data.m_Unit >= 0 && data.m_Unit < 8)
+    if (data.m_Unit >= 0 && data.m_Unit < kMaxSupportedTextureUnits)
         device.SetTextureTransform(data.m_Unit, data.GetDimension(), data.GetTexGen(), data.IsIdentity(),
                                    data.m_Matrix.GetPtr());
     // Programs register their scale-offset vectors by texture property, so the entries are

@@ -626,9 +626,7 @@ bool DataBuild::MakeOutputObject(int content, int item, Role role, OutputObject&
 
 bool DataBuild::Classify(int output, Classified& classified, std::string& error) const
 {
-    const ManagerContext& slots = GetManagerContext();
     const OutputFile& file = m_Files[output];
-    const Role role = file.m_Role;
     classified.m_Managers.assign(ManagerContext::kManagerCount, std::nullopt);
     for (size_t content = 0; content < m_Content.size(); ++content)
     {
@@ -639,58 +637,75 @@ bool DataBuild::Classify(int output, Classified& classified, std::string& error)
         {
             const ContentFile::Object& source = objects[item];
             OutputObject object;
-            if (!MakeOutputObject(static_cast<int>(content), static_cast<int>(item), role, object, error))
+            if (!MakeOutputObject(static_cast<int>(content), static_cast<int>(item), file.m_Role, object, error))
                 return false;
-            const bool isGlobal = IsClassDerivedFrom(source.m_ClassID, kClassIDGlobalGameManager);
-            const bool isLevel = IsClassDerivedFrom(source.m_ClassID, kClassIDLevelGameManager);
-            if (isGlobal || isLevel)
+            if (IsClassDerivedFrom(source.m_ClassID, kClassIDGlobalGameManager) ||
+                IsClassDerivedFrom(source.m_ClassID, kClassIDLevelGameManager))
             {
-                if (isGlobal && role != kRoleMainData)
-                {
-                    error = source.m_Label + ": global managers belong in \"mainData\" (the settings or level 0)";
+                if (!ClassifyManager(source, file, std::move(object), classified, error))
                     return false;
-                }
-                if (isLevel && role != kRoleMainData && role != kRoleLevel)
-                {
-                    error = source.m_Label + ": level managers belong in a scene";
-                    return false;
-                }
-                int slot = 0;
-                while (slot < ManagerContext::kManagerCount && slots.GetClassID(slot) != source.m_ClassID)
-                    ++slot;
-                if (slot == ManagerContext::kManagerCount)
-                {
-                    error = source.m_Label + ": " + source.m_ClassName + " has no manager slot";
-                    return false;
-                }
-                std::optional<OutputObject>& manager = classified.m_Managers[slot];
-                if (manager)
-                {
-                    error = source.m_Label + ": a second " + source.m_ClassName + " in \"" + file.m_Name +
-                            "\"; the first is " + manager->m_Label;
-                    return false;
-                }
-                manager = std::move(object);
             }
             else if (source.m_ClassID == kClassIDPreloadData)
             {
-                if (role != kRoleSharedAssets)
-                {
-                    error = source.m_Label + ": a PreloadData belongs in a shared-assets file";
+                if (!ClassifyPreloadData(source, file, std::move(object), classified, error))
                     return false;
-                }
-                if (classified.m_PreloadData)
-                {
-                    error = source.m_Label + ": a second PreloadData in \"" + file.m_Name + "\"; the first is " +
-                            classified.m_PreloadData->m_Label;
-                    return false;
-                }
-                classified.m_PreloadData = std::move(object);
             }
             else
                 classified.m_Others.push_back(std::move(object));
         }
     }
+    return true;
+}
+
+bool DataBuild::ClassifyManager(const ContentFile::Object& source, const OutputFile& file, OutputObject&& object,
+                                Classified& classified, std::string& error) const
+{
+    const bool isGlobal = IsClassDerivedFrom(source.m_ClassID, kClassIDGlobalGameManager);
+    if (isGlobal && file.m_Role != kRoleMainData)
+    {
+        error = source.m_Label + ": global managers belong in \"mainData\" (the settings or level 0)";
+        return false;
+    }
+    if (!isGlobal && file.m_Role != kRoleMainData && file.m_Role != kRoleLevel)
+    {
+        error = source.m_Label + ": level managers belong in a scene";
+        return false;
+    }
+    const ManagerContext& slots = GetManagerContext();
+    int slot = 0;
+    while (slot < ManagerContext::kManagerCount && slots.GetClassID(slot) != source.m_ClassID)
+        ++slot;
+    if (slot == ManagerContext::kManagerCount)
+    {
+        error = source.m_Label + ": " + source.m_ClassName + " has no manager slot";
+        return false;
+    }
+    std::optional<OutputObject>& manager = classified.m_Managers[slot];
+    if (manager)
+    {
+        error = source.m_Label + ": a second " + source.m_ClassName + " in \"" + file.m_Name + "\"; the first is " +
+                manager->m_Label;
+        return false;
+    }
+    manager = std::move(object);
+    return true;
+}
+
+bool DataBuild::ClassifyPreloadData(const ContentFile::Object& source, const OutputFile& file, OutputObject&& object,
+                                    Classified& classified, std::string& error) const
+{
+    if (file.m_Role != kRoleSharedAssets)
+    {
+        error = source.m_Label + ": a PreloadData belongs in a shared-assets file";
+        return false;
+    }
+    if (classified.m_PreloadData)
+    {
+        error = source.m_Label + ": a second PreloadData in \"" + file.m_Name + "\"; the first is " +
+                classified.m_PreloadData->m_Label;
+        return false;
+    }
+    classified.m_PreloadData = std::move(object);
     return true;
 }
 

@@ -164,6 +164,12 @@ private:
     bool MakeOutputObject(int content, int item, Role role, OutputObject& object, std::string& error) const;
     // Sorts the output's content objects; refuses managers and PreloadData where they don't belong.
     bool Classify(int output, Classified& classified, std::string& error) const;
+    // A manager takes its slot, once per output, in a file its kind may be in.
+    bool ClassifyManager(const ContentFile::Object& source, const OutputFile& file, OutputObject&& object,
+                         Classified& classified, std::string& error) const;
+    // One PreloadData per output, in a shared-assets file.
+    bool ClassifyPreloadData(const ContentFile::Object& source, const OutputFile& file, OutputObject&& object,
+                             Classified& classified, std::string& error) const;
     // Puts the objects in the file in the loader's order, adding the defaults its role needs.
     void PlaceByRole(int output, Classified& classified);
     // "mainData": one script asset per class, the script manager's lists and the behaviours'

@@ -85,19 +85,19 @@ void ForgetVector(float* value)
 
 int TextureUnits()
 {
-    return std::min(std::max(GetDeviceCaps().m_MaxTexUnits, 1), 8);
+    return std::min(std::max(GetDeviceCaps().m_MaxTexUnits, 1), kMaxSupportedTextureUnits);
 }
 
-// The turn of the screen orientation about z, in degrees: +90 for 4, -90 for 3, 180 for 2.
+// The turn of the screen orientation about z, in degrees.
 float GetScreenRotationAngle()
 {
     switch (GetScreenOrientationForDevice())
     {
-    case 4:
+    case kLandscapeRight:
         return 90.0f;
-    case 3:
+    case kLandscapeLeft:
         return -90.0f;
-    case 2:
+    case kPortraitUpsideDown:
         return 180.0f;
     default:
         return 0.0f;
@@ -160,7 +160,7 @@ void GfxDeviceGLES::InvalidateState()
         gl.Disable(GL_TEXTURE_2D);
     }
     gl.ActiveTexture(GL_TEXTURE0);
-    for (int light = 0; light < 8; ++light)
+    for (int light = 0; light < kMaxSupportedVertexLights; ++light)
     {
         gl.Disable(GL_LIGHT0 + light);
         c.m_Lights[light] = LightStateGLES{-1, -1.0f, -1000.0f};
@@ -430,7 +430,7 @@ void GfxDeviceGLES::SetColor(const ColorRGBAf& color)
 
 void GfxDeviceGLES::SetTexture(int unit, unsigned textureID, int dimension)
 {
-    if (unit < 0 || unit >= 8)
+    if (unit < 0 || unit >= kMaxSupportedTextureUnits)
         return;
     ActivateTextureUnit(unit);
     TextureUnitStateGLES& state = m_Units[unit];
@@ -451,7 +451,7 @@ void GfxDeviceGLES::SetTexture(int unit, unsigned textureID, int dimension)
 
 void GfxDeviceGLES::DisableTextureUnit(int unit)
 {
-    if (unit < 0 || unit >= 8)
+    if (unit < 0 || unit >= kMaxSupportedTextureUnits)
         return;
     TextureUnitStateGLES& state = m_Units[unit];
     if (!state.m_Bound)
@@ -474,7 +474,7 @@ void GfxDeviceGLES::SetTextureSampling(unsigned textureID, int dimension, int fi
 }
 void GfxDeviceGLES::SetTextureLodBias(int unit, float bias)
 {
-    if (unit < 0 || unit >= 8 || m_Units[unit].m_Bias == bias)
+    if (unit < 0 || unit >= kMaxSupportedTextureUnits || m_Units[unit].m_Bias == bias)
         return;
     m_Units[unit].m_Bias = bias;
     // Callers bound the unit: the bias goes to the active one.
@@ -484,7 +484,7 @@ void GfxDeviceGLES::SetTextureLodBias(int unit, float bias)
 
 void GfxDeviceGLES::SetTextureTransform(int unit, int dimension, int texGen, bool isIdentity, const float matrix[16])
 {
-    if (unit < 0 || unit >= 8)
+    if (unit < 0 || unit >= kMaxSupportedTextureUnits)
         return;
     TextureUnitStateGLES& state = m_Units[unit];
     state.m_TexGen = texGen;
@@ -500,12 +500,12 @@ void GfxDeviceGLES::SetTextureTransform(int unit, int dimension, int texGen, boo
 
 bool GfxDeviceGLES::UnitUsesPositionTexGen(int unit) const
 {
-    return unit >= 0 && unit < 8 && (m_PositionTexGenMask & (1u << unit)) != 0;
+    return unit >= 0 && unit < kMaxSupportedTextureUnits && (m_PositionTexGenMask & (1u << unit)) != 0;
 }
 
 bool GfxDeviceGLES::UnitUsesNormalTexGen(int unit) const
 {
-    return unit >= 0 && unit < 8 && (m_NormalTexGenMask & (1u << unit)) != 0;
+    return unit >= 0 && unit < kMaxSupportedTextureUnits && (m_NormalTexGenMask & (1u << unit)) != 0;
 }
 
 void GfxDeviceGLES::SetGpuPrograms(GpuProgram* program, const ShaderLang::PropertySheet* properties)
@@ -518,7 +518,7 @@ void GfxDeviceGLES::DisableLights(int firstLight)
 {
     GLESEntryPoints& gl = GetGLES();
     const float black[4] = {0, 0, 0, 0};
-    const int count = std::min(GetDeviceCaps().m_MaxLights, 8);
+    const int count = std::min(GetDeviceCaps().m_MaxLights, kMaxSupportedVertexLights);
     for (int light = std::max(firstLight, 0); light < count; ++light)
     {
         if (m_Cache.m_Lights[light].m_Enabled != 1)
@@ -839,7 +839,7 @@ void ProbeCapabilitiesGLES()
     DeviceCapabilities& caps = GetDeviceCaps();
     caps.m_ShaderLevel = 6;
     caps.m_MaxTexCoords = 2;
-    caps.m_MaxTexUnits = std::min(std::max(GfxDeviceGLESBase::GetGLInteger(GL_MAX_TEXTURE_UNITS, 1), 1), 8);
+    caps.m_MaxTexUnits = std::min(std::max(GfxDeviceGLESBase::GetGLInteger(GL_MAX_TEXTURE_UNITS, 1), 1), kMaxSupportedTextureUnits);
     caps.m_MaxTexImageUnits = 0;
     caps.m_MaxTextureSize = GfxDeviceGLESBase::GetGLInteger(GL_MAX_TEXTURE_SIZE, 1024);
     caps.m_MaxCubeMapSize = 0;

@@ -38,7 +38,7 @@ struct GLESStateCache
     float m_Ambient[4];
     int m_ColorMaterial;
     float m_Color[4];
-    LightStateGLES m_Lights[8];
+    LightStateGLES m_Lights[kMaxSupportedVertexLights];
     const TextureCombinersHandle* m_LastCombiners;
     const ShaderLang::PropertySheet* m_LastCombinerProperties;
 };

@@ -79,7 +79,7 @@ void FixedFunctionProgramGLES20::Link()
     }
     m_Program = program;
     UseProgramGLES20(program);
-    for (int unit = 0; unit < 8; ++unit)
+    for (int unit = 0; unit < kMaxSupportedTextureUnits; ++unit)
     {
         char name[24]; // room for any int, so the compiler sees no truncation
         std::snprintf(name, sizeof(name), "u_sampler%d", unit);

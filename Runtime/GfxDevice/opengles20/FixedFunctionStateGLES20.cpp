@@ -30,7 +30,7 @@ bool CompareVertexFields(const FixedFunctionStateGLES20& a, const FixedFunctionS
 // leftovers must not split cache entries.
 bool CompareUnits(const FixedFunctionStateGLES20& a, const FixedFunctionStateGLES20& b, bool withWords, bool& result)
 {
-    for (int unit = 0; unit < 8; ++unit)
+    for (int unit = 0; unit < kMaxSupportedTextureUnits; ++unit)
     {
         if (Differs(a.m_UnitEnabled[unit], b.m_UnitEnabled[unit], result))
             return true;
@@ -49,7 +49,7 @@ bool CompareUnits(const FixedFunctionStateGLES20& a, const FixedFunctionStateGLE
 
 FixedFunctionStateGLES20::FixedFunctionStateGLES20()
 {
-    for (int unit = 0; unit < 8; ++unit)
+    for (int unit = 0; unit < kMaxSupportedTextureUnits; ++unit)
     {
         m_ColorCombiner[unit] = 0xFFFFFFFFu;
         m_AlphaCombiner[unit] = 0xFFFFFFFFu;
@@ -117,7 +117,7 @@ FixedFunctionStateGLES20 BuildFixedFunctionState(const FixedFunctionDeviceStateG
             ErrorString("Unsupported color material mode");
     }
     key.m_UseConstantColor = state.m_VertexColors ? 0 : 1;
-    for (int unit = 0; unit < 8; ++unit)
+    for (int unit = 0; unit < kMaxSupportedTextureUnits; ++unit)
     {
         const FixedFunctionDeviceStateGLES20::Unit& source = state.m_Units[unit];
         if (!source.m_Bound)

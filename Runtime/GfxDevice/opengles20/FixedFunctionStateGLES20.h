@@ -6,15 +6,17 @@
 // Threads: any (plain data); the device calls it on the main thread.
 #pragma once
 
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
 #include <cstdint>
 
 struct FixedFunctionStateGLES20
 {
-    uint32_t m_ColorCombiner[8]; // 0xFFFFFFFF unset
-    uint32_t m_AlphaCombiner[8];
-    uint8_t m_UnitEnabled[8];
-    uint8_t m_UnitCube[8];
-    int m_TexGen[8]; // 0 when the unit is disabled
+    uint32_t m_ColorCombiner[kMaxSupportedTextureUnits]; // 0xFFFFFFFF unset
+    uint32_t m_AlphaCombiner[kMaxSupportedTextureUnits];
+    uint8_t m_UnitEnabled[kMaxSupportedTextureUnits];
+    uint8_t m_UnitCube[kMaxSupportedTextureUnits];
+    int m_TexGen[kMaxSupportedTextureUnits]; // 0 when the unit is disabled
     uint8_t m_Lighting;
     uint8_t m_SeparateSpecular;
     uint8_t m_AllLightsDirectional;
@@ -62,7 +64,7 @@ struct FixedFunctionDeviceStateGLES20
     const int* m_LightTypes; // m_LightCount entries
     bool m_VertexColors;
     int m_AlphaFunc; // -1 unset
-    Unit m_Units[8];
+    Unit m_Units[kMaxSupportedTextureUnits];
 };
 
 FixedFunctionStateGLES20 BuildFixedFunctionState(const FixedFunctionDeviceStateGLES20& state, int fogMode);

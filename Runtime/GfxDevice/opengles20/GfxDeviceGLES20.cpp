@@ -69,19 +69,20 @@ float ColumnLength(const Matrix4x4f& m, int column)
     return std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
 }
 
-// Rotation about z by the screen orientation's angle: +90 degrees for 4, -90 for 3, 180 for 2.
+// Rotation about z by the screen orientation's angle: +90 degrees landscape right, -90 landscape
+// left, 180 upside down; false upright.
 bool GetOrientationRotation(int orientation, Matrix4x4f& rotation)
 {
     float c, s;
     switch (orientation)
     {
-    case 4:
+    case kLandscapeRight:
         c = 0.0f, s = 1.0f;
         break;
-    case 3:
+    case kLandscapeLeft:
         c = 0.0f, s = -1.0f;
         break;
-    case 2:
+    case kPortraitUpsideDown:
         c = -1.0f, s = 0.0f;
         break;
     default:
@@ -158,7 +159,7 @@ void GfxDeviceGLES20::InvalidateState()
     ResetVertexAttribsGLES20();
     m_SentProjection.SetIdentity();
     m_ModelView.SetIdentity();
-    m_MatrixDirty = 7;
+    m_MatrixDirty = kAllMatricesDirty;
 
     BuiltinShaderParams& params = m_BuiltinParams;
     for (int i = kShaderVecFFMatEmission; i <= kShaderVecFFMatShininess; ++i)
@@ -252,13 +253,13 @@ void GfxDeviceGLES20::SetNormalizeAndFlip(int normalizeMode, bool flip)
 void GfxDeviceGLES20::SetWorldMatrix(const Matrix4x4f& matrix)
 {
     m_World = matrix;
-    m_MatrixDirty |= 1;
+    m_MatrixDirty |= kWorldMatrixDirty;
 }
 
 void GfxDeviceGLES20::SetViewMatrix(const Matrix4x4f& matrix)
 {
     m_View = matrix;
-    m_MatrixDirty |= 2;
+    m_MatrixDirty |= kViewMatrixDirty;
     SetWorldMatrix(IdentityMatrix());
 }
 
@@ -272,15 +273,15 @@ void GfxDeviceGLES20::SetProjectionMatrix(const Matrix4x4f& matrix)
         MultiplyMatrices4x4(&m_SentProjection, rotation, matrix);
     else
         m_SentProjection = matrix;
-    m_MatrixDirty |= 4;
+    m_MatrixDirty |= kProjectionMatrixDirty;
 }
 
 void GfxDeviceGLES20::UpdateModelView()
 {
-    if (m_MatrixDirty & 3)
+    if (m_MatrixDirty & kModelViewMatrixDirty)
     {
         MultiplyMatrices4x4(&m_ModelView, m_View, m_World);
-        m_MatrixDirty &= ~3;
+        m_MatrixDirty &= ~kModelViewMatrixDirty;
     }
 }
 
@@ -332,7 +333,7 @@ void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle* combiners,
 {
     // Applying the stages' texture environments comes with the shader system; until then the
     // units past the pass are switched off and the pass runs without a program of its own.
-    const int units = std::min(GetDeviceCaps().m_MaxTexUnits, 8);
+    const int units = std::min(GetDeviceCaps().m_MaxTexUnits, kMaxSupportedTextureUnits);
     const int count = combiners ? combiners->m_Count : 0;
     for (int unit = count; unit < units; ++unit)
         m_Units[unit].m_Bound = false;
@@ -345,7 +346,7 @@ void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle* combiners,
 void GfxDeviceGLES20::SetTextureUnitCombiners(int unit, uint32_t colorCombiner, uint32_t alphaCombiner,
                                               const float envColor[4])
 {
-    if (unit < 0 || unit >= 8)
+    if (unit < 0 || unit >= kMaxSupportedTextureUnits)
         return;
     TextureUnitStateGLES& state = m_Units[unit];
     state.m_ColorCombiner = colorCombiner;
@@ -356,7 +357,7 @@ void GfxDeviceGLES20::SetTextureUnitCombiners(int unit, uint32_t colorCombiner, 
 
 void GfxDeviceGLES20::SetTexture(int unit, unsigned textureID, int dimension)
 {
-    if (unit < 0 || unit >= 8)
+    if (unit < 0 || unit >= kMaxSupportedTextureUnits)
         return;
     ActivateTextureUnit(unit);
     TextureUnitStateGLES& state = m_Units[unit];
@@ -380,7 +381,7 @@ void GfxDeviceGLES20::SetTexture(int unit, unsigned textureID, int dimension)
 
 void GfxDeviceGLES20::DisableTextureUnit(int unit)
 {
-    if (unit < 0 || unit >= 8)
+    if (unit < 0 || unit >= kMaxSupportedTextureUnits)
         return;
     TextureUnitStateGLES& state = m_Units[unit];
     if (!state.m_Bound)
@@ -404,13 +405,13 @@ void GfxDeviceGLES20::SetTextureSampling(unsigned textureID, int dimension, int 
 }
 void GfxDeviceGLES20::SetTextureLodBias(int unit, float bias)
 {
-    if (unit >= 0 && unit < 8)
+    if (unit >= 0 && unit < kMaxSupportedTextureUnits)
         m_Units[unit].m_Bias = bias; // ES 2.0 has no per-unit bias
 }
 
 void GfxDeviceGLES20::SetTextureTransform(int unit, int dimension, int texGen, bool isIdentity, const float matrix[16])
 {
-    if (unit < 0 || unit >= 8)
+    if (unit < 0 || unit >= kMaxSupportedTextureUnits)
         return;
     TextureUnitStateGLES& state = m_Units[unit];
     state.m_TexGen = texGen;
@@ -450,8 +451,8 @@ void GfxDeviceGLES20::ReleaseGpuProgram(GpuProgram* program)
 
 void GfxDeviceGLES20::DisableLights(int firstLight)
 {
-    m_LightCount = std::max(0, std::min(std::min(firstLight, GetDeviceCaps().m_MaxLights), 8));
-    for (int light = m_LightCount; light < 4; ++light)
+    m_LightCount = std::max(0, std::min(std::min(firstLight, GetDeviceCaps().m_MaxLights), kMaxSupportedVertexLights));
+    for (int light = m_LightCount; light < kMaxShaderLights; ++light)
     {
         m_BuiltinParams.SetVector(kShaderVecLight0Position + light, 0, 0, 1, 0);
         m_BuiltinParams.SetVector(kShaderVecLight0Diffuse + light, 0, 0, 0, 0);
@@ -460,7 +461,7 @@ void GfxDeviceGLES20::DisableLights(int firstLight)
 
 void GfxDeviceGLES20::SetLight(int index, const VertexLightParams& light)
 {
-    if (index < 0 || index >= 4)
+    if (index < 0 || index >= kMaxShaderLights)
         return;
     m_LightTypes[index] = light.m_Type;
     const Vector3f spotDirection(light.m_SpotDirection[0], light.m_SpotDirection[1], light.m_SpotDirection[2]);
@@ -535,7 +536,7 @@ DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
 void GfxDeviceGLES20::DeleteTexture(unsigned textureID)
 {
     GetGLES().DeleteTextures(1, &textureID);
-    const int units = std::min(GetDeviceCaps().m_MaxTexUnits, 8);
+    const int units = std::min(GetDeviceCaps().m_MaxTexUnits, kMaxSupportedTextureUnits);
     for (int unit = 0; unit < units; ++unit)
         if (m_Units[unit].m_TextureID == static_cast<int>(textureID))
             m_Units[unit].Reset();
@@ -552,7 +553,7 @@ void GfxDeviceGLES20::ImmediateColor(float r, float g, float b, float a)
 
 void GfxDeviceGLES20::ImmediateTexCoordAll(float x, float y, float z)
 {
-    const int sets = std::min(GetDeviceCaps().m_MaxTexCoords, 8);
+    const int sets = std::min(GetDeviceCaps().m_MaxTexCoords, kMaxSupportedTextureUnits);
     for (int unit = 0; unit < sets; ++unit)
         m_ImmediateCurrent.m_TexCoords[unit][0] = x, m_ImmediateCurrent.m_TexCoords[unit][1] = y;
 }
@@ -571,7 +572,7 @@ void GfxDeviceGLES20::DrawImmediateBatch()
     gl.VertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, base + offsetof(ImmediateVertexGLES, m_Normal));
     gl.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(ImmediateVertexGLES, m_Color));
     uint32_t enabled = (1u << kBindVertex) | (1u << kBindColor) | (1u << kBindNormal);
-    const int units = std::min(GetDeviceCaps().m_MaxTexUnits, 8);
+    const int units = std::min(GetDeviceCaps().m_MaxTexUnits, kMaxSupportedTextureUnits);
     for (int unit = 0; unit < units && 3 + unit < maxAttributes; ++unit)
     {
         gl.VertexAttribPointer(3 + unit, 2, GL_FLOAT, GL_FALSE, stride,
@@ -765,7 +766,7 @@ void GfxDeviceGLES20::PrepareDraw()
         state.m_LightTypes = m_LightTypes;
         state.m_VertexColors = m_VertexColors;
         state.m_AlphaFunc = m_AlphaFunc;
-        for (int unit = 0; unit < 8; ++unit)
+        for (int unit = 0; unit < kMaxSupportedTextureUnits; ++unit)
         {
             const TextureUnitStateGLES& source = m_Units[unit];
             FixedFunctionDeviceStateGLES20::Unit& target = state.m_Units[unit];
@@ -796,12 +797,12 @@ void GfxDeviceGLES20::ReloadResources()
 
 bool GfxDeviceGLES20::UnitUsesPositionTexGen(int unit) const
 {
-    return !m_Program && unit >= 0 && unit < 8 && m_Units[unit].m_Bound && m_Units[unit].m_UsesPositions;
+    return !m_Program && unit >= 0 && unit < kMaxSupportedTextureUnits && m_Units[unit].m_Bound && m_Units[unit].m_UsesPositions;
 }
 
 bool GfxDeviceGLES20::UnitUsesNormalTexGen(int unit) const
 {
-    return !m_Program && unit >= 0 && unit < 8 && m_Units[unit].m_Bound && m_Units[unit].m_UsesNormals;
+    return !m_Program && unit >= 0 && unit < kMaxSupportedTextureUnits && m_Units[unit].m_Bound && m_Units[unit].m_UsesNormals;
 }
 
 bool GfxDeviceGLES20::AnyUnitUsesPositionTexGen() const
@@ -846,16 +847,16 @@ void ProbeDeviceCapabilitiesGLES20()
     DeviceCapabilities& caps = GetDeviceCaps();
     caps.m_ShaderLevel = 30;
     caps.m_MaxTexImageUnits =
-        std::min(std::max(GfxDeviceGLESBase::GetGLInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, 0), 1), 8);
+        std::min(std::max(GfxDeviceGLESBase::GetGLInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, 0), 1), kMaxSupportedTextureUnits);
     caps.m_MaxTexCoords = caps.m_MaxTexImageUnits;
     caps.m_MaxTexUnits = caps.m_MaxTexImageUnits;
     caps.m_MaxTextureSize = GfxDeviceGLESBase::GetGLInteger(GL_MAX_TEXTURE_SIZE, 0);
     caps.m_MaxCubeMapSize = GfxDeviceGLESBase::GetGLInteger(GL_MAX_CUBE_MAP_TEXTURE_SIZE, 0);
     caps.m_MaxRenderTextureSize = GfxDeviceGLESBase::GetGLInteger(GL_MAX_RENDERBUFFER_SIZE, 0);
     caps.m_HasMultiSampleRenderBuffers = IsExtensionInList(extensions, "GL_APPLE_framebuffer_multisample");
-    caps.m_SupportsTextureFormat[5] = false;
-    caps.m_SupportsTextureFormat[8] = false;
-    caps.m_SupportsTextureFormat[9] = false;
+    caps.m_SupportsTextureFormat[kTexFormatARGB32] = false;
+    caps.m_SupportsTextureFormat[kTexFormatRGB24Alt] = false;
+    caps.m_SupportsTextureFormat[kTexFormatAlpha16] = false;
     caps.m_HasRenderToCubemap = true;
     caps.m_HasPackedDepthStencil = IsExtensionInList(extensions, "GL_OES_packed_depth_stencil");
     caps.m_HasDepthTexture = IsExtensionInList(extensions, "GL_OES_depth_texture") ||

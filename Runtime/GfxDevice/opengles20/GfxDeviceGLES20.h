@@ -118,10 +118,19 @@ private:
     float m_Ambient[4];
     float m_FFColor[4];
     int m_LightCount;
-    int m_LightTypes[8];
+    int m_LightTypes[kMaxSupportedVertexLights];
     Matrix4x4f m_SentProjection;
     Matrix4x4f m_ModelView;
-    int m_MatrixDirty; // 1 world, 2 view, 4 projection
+    // The matrices set since they were last combined and sent.
+    enum MatrixDirtyBit
+    {
+        kWorldMatrixDirty = 1,
+        kViewMatrixDirty = 2,
+        kProjectionMatrixDirty = 4,
+        kModelViewMatrixDirty = kWorldMatrixDirty | kViewMatrixDirty,
+        kAllMatricesDirty = kModelViewMatrixDirty | kProjectionMatrixDirty,
+    };
+    int m_MatrixDirty; // MatrixDirtyBit
     GlslGpuProgramGLES20* m_Program;
     const ShaderLang::PropertySheet* m_ProgramProperties;
     DynamicGLES2VBO* m_DynamicVBO;

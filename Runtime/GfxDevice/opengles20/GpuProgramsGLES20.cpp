@@ -59,13 +59,13 @@ std::vector<BuiltinUniformAlias> BuildAliases()
     addMatrix("gl_ModelViewMatrixTranspose", "glstate_matrix_transpose_modelview0", kBuiltinUniformMat4);
     addMatrix("gl_ModelViewMatrixInverseTranspose", "glstate_matrix_invtrans_modelview0", kBuiltinUniformMat4);
     addMatrix("gl_ModelViewMatrix", "glstate_matrix_modelview0", kBuiltinUniformMat4);
-    static const char* const kTextureMatrixAliases[8] = {"gl_TextureMatrix0", "gl_TextureMatrix1", "gl_TextureMatrix2",
+    static const char* const kTextureMatrixAliases[kMaxSupportedTextureUnits] = {"gl_TextureMatrix0", "gl_TextureMatrix1", "gl_TextureMatrix2",
                                                          "gl_TextureMatrix3", "gl_TextureMatrix4", "gl_TextureMatrix5",
                                                          "gl_TextureMatrix6", "gl_TextureMatrix7"};
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < kMaxSupportedTextureUnits; ++i)
         addMatrix(kTextureMatrixAliases[i], GetBuiltinGLSLMatrixName(kGLSLMatrixTexture0 + i), kBuiltinUniformMat4);
     addVector("_glesAlphaTestReference", "_glesAlphaTestReference", kBuiltinUniformFloat);
-    static const char* const kLightFields[4][4] = {
+    static const char* const kLightFields[4][kMaxShaderLights] = {
         {"_glesLightSource[0].diffuse", "_glesLightSource[1].diffuse", "_glesLightSource[2].diffuse",
          "_glesLightSource[3].diffuse"},
         {"_glesLightSource[0].position", "_glesLightSource[1].position", "_glesLightSource[2].position",
@@ -75,8 +75,8 @@ std::vector<BuiltinUniformAlias> BuildAliases()
         {"_glesLightSource[0].atten", "_glesLightSource[1].atten", "_glesLightSource[2].atten",
          "_glesLightSource[3].atten"}};
     for (int field = 0; field < 4; ++field)
-        for (int light = 0; light < 4; ++light)
-            addVector(kLightFields[field][light], GetBuiltinVectorParamName(field * 4 + light), kBuiltinUniformVec4);
+        for (int light = 0; light < kMaxShaderLights; ++light)
+            addVector(kLightFields[field][light], GetBuiltinVectorParamName(field * kMaxShaderLights + light), kBuiltinUniformVec4);
     addVector("_glesLightModel.ambient", "glstate_lightmodel_ambient", kBuiltinUniformVec4);
     for (int i = kShaderVecFFMatEmission; i <= kShaderVecFFMatSpecular; ++i)
         addVector(GetBuiltinVectorParamName(i), GetBuiltinVectorParamName(i), kBuiltinUniformVec4);
@@ -85,7 +85,7 @@ std::vector<BuiltinUniformAlias> BuildAliases()
     for (int i = kShaderVecFFFogDensity; i <= kShaderVecFFFogScale; ++i)
         addVector(GetBuiltinVectorParamName(i), GetBuiltinVectorParamName(i), kBuiltinUniformFloat);
     addVector("_glesFFColor", "_glesFFColor", kBuiltinUniformVec4);
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < kMaxSupportedTextureUnits; ++i)
         addVector(GetBuiltinVectorParamName(kShaderVecFFTextureEnvColor0 + i),
                   GetBuiltinVectorParamName(kShaderVecFFTextureEnvColor0 + i), kBuiltinUniformVec4);
     return rows;

@@ -218,7 +218,7 @@ std::string GenerateVertexShader(const FixedFunctionStateGLES20& state)
     const bool lit = state.m_Lighting != 0;
     const int lightCount = lit ? state.m_LightCount : 0;
     bool needsEyePosition = (lit && lightCount >= 1 && !state.m_AllLightsDirectional) || state.m_FogMode >= 1;
-    for (int unit = 0; unit < 8; ++unit)
+    for (int unit = 0; unit < kMaxSupportedTextureUnits; ++unit)
         if (state.m_UnitEnabled[unit] && state.m_TexGen[unit] == kTexGenCubeReflect)
             needsEyePosition = true;
     const std::string mvp = GetBuiltinGLSLMatrixName(kGLSLMatrixMVP);
@@ -235,7 +235,7 @@ std::string GenerateVertexShader(const FixedFunctionStateGLES20& state)
     text += "varying lowp vec4 v_color;\n";
     if (state.m_FogMode >= 1)
         text += kFogStruct;
-    for (int unit = 0; unit < 8; ++unit)
+    for (int unit = 0; unit < kMaxSupportedTextureUnits; ++unit)
     {
         if (!state.m_UnitEnabled[unit])
             continue;
@@ -270,9 +270,9 @@ std::string GenerateVertexShader(const FixedFunctionStateGLES20& state)
                     "    vec4 atten;\n"
                     "};\n";
             text += std::string("uniform vec4 ") + GetBuiltinVectorParamName(kShaderVecLightModelAmbient) + ";\n";
-            for (int light = 0; light < 4; ++light)
+            for (int light = 0; light < kMaxShaderLights; ++light)
                 for (int field = 0; field < 4; ++field)
-                    text += std::string("uniform vec4 ") + GetBuiltinVectorParamName(field * 4 + light) + ";\n";
+                    text += std::string("uniform vec4 ") + GetBuiltinVectorParamName(field * kMaxShaderLights + light) + ";\n";
             text += "uniform mat3 _glesNormalMatrix;\n";
             text += "vec3 direction (vec4 from, vec4 to)\n"
                     "{\n"
@@ -322,7 +322,7 @@ std::string GenerateVertexShader(const FixedFunctionStateGLES20& state)
         text += "    vec4 eyePosition  = " + modelView + " * _glesVertex;\n";
 
     bool reflectNormalDeclared = false;
-    for (int unit = 0; unit < 8; ++unit)
+    for (int unit = 0; unit < kMaxSupportedTextureUnits; ++unit)
     {
         if (!state.m_UnitEnabled[unit])
             continue;
@@ -375,7 +375,7 @@ std::string GenerateVertexShader(const FixedFunctionStateGLES20& state)
         if (lightCount >= 1)
         {
             text += "    vec3 eyeNormal    = normalize(_glesNormalMatrix * _glesNormal);\n";
-            for (int light = 0; light < 4 && light < lightCount; ++light)
+            for (int light = 0; light < kMaxShaderLights && light < lightCount; ++light)
             {
                 const std::string l = "light" + Num(light);
                 text += "    LightSourceParameters " + l + ";\n";
@@ -409,7 +409,7 @@ std::string GenerateFragmentShader(const FixedFunctionStateGLES20& state)
         text += "uniform lowp float _glesAlphaTestReference;\n";
     if (state.m_FogMode >= 1)
         text += kFogStruct;
-    for (int unit = 0; unit < 8; ++unit)
+    for (int unit = 0; unit < kMaxSupportedTextureUnits; ++unit)
     {
         if (!state.m_UnitEnabled[unit])
             continue;
@@ -422,13 +422,13 @@ std::string GenerateFragmentShader(const FixedFunctionStateGLES20& state)
 
     text += "void main()\n{\n";
     text += "    lowp vec4 color = v_color;\n";
-    for (int unit = 0; unit < 8; ++unit)
+    for (int unit = 0; unit < kMaxSupportedTextureUnits; ++unit)
         if (state.m_UnitEnabled[unit] && IsObjectLinear2D(state, unit))
         {
             const std::string n = Num(unit);
             text += "\thighp vec2 v_texCoord" + n + " = v_texGenObjCoord" + n + ".xy / v_texGenObjCoord" + n + ".w;\n";
         }
-    for (int unit = 0; unit < 8; ++unit)
+    for (int unit = 0; unit < kMaxSupportedTextureUnits; ++unit)
     {
         if (!state.m_UnitEnabled[unit])
             continue;

@@ -85,7 +85,7 @@ void SetupVertexAttribsGLES20(const ChannelAssigns& channels, const VertexStream
     if (!positionTexGen && !normalTexGen)
         return;
     const int units = GetDeviceCaps().m_MaxTexUnits;
-    for (int unit = 0; unit < units && unit < 8; ++unit)
+    for (int unit = 0; unit < units && unit < kMaxSupportedTextureUnits; ++unit)
     {
         const int location = 3 + unit;
         if (location >= maxAttributes)

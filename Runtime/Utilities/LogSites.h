@@ -1,0 +1,39 @@
+// LogSites: the fixed source positions that some console lines carry instead of where they are
+// written. Log filters and tests match those lines as they have always stood, so the positions
+// must not move with the code; they are kept here, in one table, named by what they report. A
+// position may name a file this checkout does not have, or a line past the end of one it has:
+// it is a label, not a reference.
+#pragma once
+
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <string>
+
+struct LogSite
+{
+    const char* m_File;
+    int m_Line;
+};
+
+// The player and its frame.
+const LogSite kLogSiteLevelNotInBuild = {"Runtime/Misc/Player", 281};
+const LogSite kLogSitePlayerLoopRecursion = {"Runtime/Misc/Player", 1201};
+// Input and screenshots.
+const LogSite kLogSiteStaleTouch = {"PlatformDependent/iPhonePlayer/iPhoneInputImpl", 237};
+const LogSite kLogSiteScreenshotCaptureFailed = {"Runtime/Misc/CaptureScreenshot", 120};
+const LogSite kLogSiteScreenshotStoreFailed = {"Runtime/Misc/CaptureScreenshot", 87};
+// The script API.
+const LogSite kLogSiteScriptLog = {"Runtime/Export/Generated/BaseClass", 2505};
+const LogSite kLogSitePlayAnimationRetired = {"Runtime/Export/Generated/BaseClass", 226};
+const LogSite kLogSiteStopAnimationRetired = {"Runtime/Export/Generated/BaseClass", 232};
+const LogSite kLogSiteLookRotationZero = {"Runtime/Export/Generated/Math", 38};
+// Script fields the serializer cannot store.
+const LogSite kLogSiteUnsupportedEnumField = {"Runtime/Mono/MonoBehaviourSerialization", 881};
+const LogSite kLogSiteUnsupportedEnumElement = {"Runtime/Mono/MonoBehaviourSerialization", 986};
+// Image operations: one file, each failure with its own line (see Image.cpp).
+const char* const kLogSiteImageFile = "Runtime/Graphics/Image";
+
+inline void LogAtSite(const LogSite& site, const std::string& message, int mode, int instanceID = 0)
+{
+    LogMessageString(message, 0, site.m_File, site.m_Line, mode, instanceID);
+}
