@@ -136,7 +136,29 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
     TransferAsInt(transfer, m_LightmapFormat, "m_LightmapFormat");
     TransferImageData(transfer);
 }
-ORVIK_IMPLEMENT_TRANSFER(Texture2D);
+// Cube maps and 3D textures add no fields and store under this type name: tools go by class ID.
+void Texture2D::TransferTypeTree(TypeTreeTransfer& transfer)
+{
+    transfer.BeginTransfer("Base", "Texture2D", this, 0);
+    Transfer(transfer);
+    transfer.EndTransfer();
+}
+void Texture2D::TransferBinaryWrite(BinaryWriteTransfer& transfer)
+{
+    Transfer(transfer);
+}
+void Texture2D::TransferBinaryRead(BinaryReadTransfer& transfer)
+{
+    Transfer(transfer);
+}
+void Texture2D::TransferPPtrRemap(PPtrRemapTransfer& transfer)
+{
+    Transfer(transfer);
+}
+template void Texture2D::Transfer<TypeTreeTransfer>(TypeTreeTransfer&);
+template void Texture2D::Transfer<BinaryWriteTransfer>(BinaryWriteTransfer&);
+template void Texture2D::Transfer<BinaryReadTransfer>(BinaryReadTransfer&);
+template void Texture2D::Transfer<PPtrRemapTransfer>(PPtrRemapTransfer&);
 
 template <class TransferFunction> void Texture2D::TransferImageData(TransferFunction& transfer)
 {

@@ -106,6 +106,7 @@ protected:
     int GetSparePixelBytes() const;
     // GL size, texel size and power-of-two flag from m_Width and m_Height.
     void UpdateSizeDerivedState();
+    void SetUploaded(bool uploaded) { m_Uploaded = uploaded; }
 
 private:
     // The "image data" field: read checked against the other fields before anything is allocated.

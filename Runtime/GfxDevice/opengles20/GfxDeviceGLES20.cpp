@@ -857,6 +857,7 @@ void ProbeDeviceCapabilitiesGLES20()
     caps.m_SupportsTextureFormat[8] = false;
     caps.m_SupportsTextureFormat[9] = false;
     caps.m_HasRenderToCubemap = true;
+    caps.m_HasCubeMap = true;
     caps.m_HasPackedDepthStencil = IsExtensionInList(extensions, "GL_OES_packed_depth_stencil");
     caps.m_HasDepthTexture = IsExtensionInList(extensions, "GL_OES_depth_texture") ||
                              IsExtensionInList(extensions, "GL_GOOGLE_depth_texture");
