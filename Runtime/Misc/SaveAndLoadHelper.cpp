@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -173,6 +174,7 @@ bool InitializeEngineGraphics()
     InitializeAllClasses();
     GameObject::InitializeMessageHandlers();
     GetBuiltinResourceManager().Initialize();
+    InitializeBuiltinTextures();
     s_EngineGraphicsInitialized = true;
     return true;
 }
