@@ -1,6 +1,6 @@
 // Cube maps and 3D textures on both devices: a cube map goes up as six faces on ES 2.0 (clamped,
 // pixels kept even when not readable) and not at all on ES 1.1; 3D uploads are refused by the
-// devices and the texture lives on.
+// devices and the texture lives on; a device reload sends every texture again.
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/Graphics/CubemapTexture.h"
 #include "Runtime/Graphics/Texture3D.h"
@@ -73,4 +73,25 @@ TEST_F(CubemapUploadTest, TheDeviceRefusesA3DTextureAndTheTextureLivesOn)
     volume->UploadToDevice(false);
     EXPECT_EQ(std::vector<std::string>{"3D textures are not supported by OpenGLES!"}, log.Take());
     EXPECT_NE(nullptr, volume->GetRawImageData());
+}
+
+// After the context lost its resources, each device's reload sends every texture again.
+TEST_F(CubemapUploadTest, TheDeviceReloadSendsEveryTextureAgain)
+{
+    CubeUploadPtr<Texture2D> texture = NewCubeUploadTexture<Texture2D>();
+    ASSERT_TRUE(texture->AllocateImage(8, 8, kTexFormatRGBA32, false, 1));
+    texture->UploadToDevice(false);
+    GLCallRecorder recorder;
+    Device().ReloadResources();
+    EXPECT_EQ(1, recorder.Count("TexImage2D")) << recorder.Describe();
+}
+
+TEST_F(CubemapUploadES1Test, TheDeviceReloadSendsEveryTextureAgain)
+{
+    CubeUploadPtr<Texture2D> texture = NewCubeUploadTexture<Texture2D>();
+    ASSERT_TRUE(texture->AllocateImage(8, 8, kTexFormatRGBA32, false, 1));
+    texture->UploadToDevice(false);
+    GLCallRecorder recorder;
+    Device().ReloadResources();
+    EXPECT_EQ(1, recorder.Count("TexImage2D")) << recorder.Describe();
 }

@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/GfxDevice/opengles20/VertexAttribsGLES20.h"
 #include "Runtime/Utilities/ElapsedTime.h"
@@ -792,6 +793,7 @@ void GfxDeviceGLES20::ReloadResources()
     // A new context: the old framebuffer name is gone with it.
     ForgetRenderTextureFramebuffer();
     InvalidateState();
+    Texture::ReloadAll();
 }
 
 bool GfxDeviceGLES20::UnitUsesPositionTexGen(int unit) const
