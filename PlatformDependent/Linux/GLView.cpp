@@ -440,6 +440,11 @@ bool CreateGfxDevice()
         device->SetViewport(0, 0, s_View.surface.width, s_View.surface.height);
         SetGfxDevice(device);
     }
+    // The device names textures from its own counter, which knows nothing of the shell's present
+    // texture: its name is drawn here, or the first engine texture would reuse (and reshape) it.
+    while (s_View.presentTexture != 0 && GetGfxDevice().NewTextureID() < s_View.presentTexture)
+    {
+    }
     return true;
 }
 
