@@ -19,6 +19,7 @@ protected:
     {
         RegisterEngineClassesForTests();
         CleanupBuiltinTextures();
+        GetDeviceCaps().ResetToDefaults(); // a device made earlier leaves its probe behind
     }
     void TearDown() override
     {

@@ -654,8 +654,9 @@ bool DataBuild::MakeTextureObject(const ContentFile::Object& source, OutputObjec
     const json mipMapField = object.m_Fields.contains("m_MipMap") ? object.m_Fields["m_MipMap"] : json(0);
     const bool mipMap = mipMapField.is_boolean() ? mipMapField.get<bool>()
                                                  : mipMapField.is_number() && mipMapField.get<double>() != 0;
-    // A generated picture is made again in the wanted format or with its mip maps.
-    if (pictures.empty() && source.m_Generated && (!source.m_Format.empty() || mipMap))
+    // A generated picture is made again in the wanted format, with its mip maps or in the class's shape.
+    if (pictures.empty() && source.m_Generated &&
+        (!source.m_Format.empty() || mipMap || source.m_ClassID != kClassIDTexture2D))
     {
         pictures.emplace_back();
         if (!PictureFromTextureFields(object.m_Fields, pictures.back(), error))
@@ -669,6 +670,9 @@ bool DataBuild::MakeTextureObject(const ContentFile::Object& source, OutputObjec
     std::vector<const Image*> views;
     for (const std::unique_ptr<Image>& picture : pictures)
         views.push_back(picture.get());
+    // One picture for a cube map shows on all six faces.
+    if (source.m_ClassID == kClassIDCubemap && views.size() == 1)
+        views.assign(6, views[0]);
     if (!MakeTextureFields(source.m_ClassID, views, source.m_Format, mipMap, object.m_Fields, error))
     {
         error = source.m_Label + ": " + error;
