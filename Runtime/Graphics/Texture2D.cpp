@@ -599,8 +599,8 @@ void Texture2D::SetPixel(int imageIndex, int x, int y, const ColorRGBAf& color)
     SetImagePixel(image, x, y, m_TextureSettings.m_WrapMode, color);
 }
 
-// The level's pixels, or null after logging why not. Only levels stored in memory are admitted
-// (the chain of the data size, not the longer one of a non-power-of-two GL size).
+// Only levels stored in memory are admitted: the chain of the data size, not the longer one of a
+// non-power-of-two GL size (whose extra level would be the spare pixel).
 const uint8_t* Texture2D::GetLevelPixels(int mipLevel, int imageIndex, int& width, int& height) const
 {
     if (mipLevel < 0 || mipLevel >= CountMipmaps())

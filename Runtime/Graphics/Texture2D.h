@@ -134,8 +134,10 @@ private:
     // The "image data" field: read checked against the other fields before anything is allocated.
     template <class TransferFunction> void TransferImageData(TransferFunction& transfer);
     bool IsImageDataShapeValid(int32_t byteCount, std::string& problem) const;
-    // Fills level `level` of every image in the two temporary buffers of a non-power-of-two upload.
+    // Level mipLevel of image imageIndex with its size; null, with one line, for a level or image
+    // that is not stored.
     const uint8_t* GetLevelPixels(int mipLevel, int imageIndex, int& width, int& height) const;
+    // Fills level `level` of every image in the two temporary buffers of a non-power-of-two upload.
     void FillPaddedCompressedLevel(uint8_t* destination, int destinationWidth, int destinationHeight, int imageIndex);
 
     uint8_t* m_ImageData = nullptr;

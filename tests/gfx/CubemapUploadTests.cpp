@@ -75,23 +75,26 @@ TEST_F(CubemapUploadTest, TheDeviceRefusesA3DTextureAndTheTextureLivesOn)
     EXPECT_NE(nullptr, volume->GetRawImageData());
 }
 
+namespace
+{
 // After the context lost its resources, each device's reload sends every texture again.
-TEST_F(CubemapUploadTest, TheDeviceReloadSendsEveryTextureAgain)
+void ExpectTheReloadSendsTheTextureAgain(GfxDevice& device)
 {
     CubeUploadPtr<Texture2D> texture = NewCubeUploadTexture<Texture2D>();
     ASSERT_TRUE(texture->AllocateImage(8, 8, kTexFormatRGBA32, false, 1));
     texture->UploadToDevice(false);
     GLCallRecorder recorder;
-    Device().ReloadResources();
+    device.ReloadResources();
     EXPECT_EQ(1, recorder.Count("TexImage2D")) << recorder.Describe();
+}
+} // namespace
+
+TEST_F(CubemapUploadTest, TheDeviceReloadSendsEveryTextureAgain)
+{
+    ExpectTheReloadSendsTheTextureAgain(Device());
 }
 
 TEST_F(CubemapUploadES1Test, TheDeviceReloadSendsEveryTextureAgain)
 {
-    CubeUploadPtr<Texture2D> texture = NewCubeUploadTexture<Texture2D>();
-    ASSERT_TRUE(texture->AllocateImage(8, 8, kTexFormatRGBA32, false, 1));
-    texture->UploadToDevice(false);
-    GLCallRecorder recorder;
-    Device().ReloadResources();
-    EXPECT_EQ(1, recorder.Count("TexImage2D")) << recorder.Describe();
+    ExpectTheReloadSendsTheTextureAgain(Device());
 }

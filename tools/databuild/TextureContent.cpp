@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/ImageFiles.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "tools/databuild/TypeTreeCodec.h"
 
 #include <cstring>
 
@@ -43,19 +44,6 @@ const struct
     {"Alpha8", kTexFormatAlpha8}, {"ARGB4444", kTexFormatARGB4444}, {"RGB24", kTexFormatRGB24},
     {"RGBA32", kTexFormatRGBA32}, {"ARGB32", kTexFormatARGB32},     {"RGB565", kTexFormatRGB565},
 };
-
-std::string HexOf(const uint8_t* data, size_t size)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(size * 2);
-    for (size_t i = 0; i < size; ++i)
-    {
-        hex.push_back(kDigits[data[i] >> 4]);
-        hex.push_back(kDigits[data[i] & 15]);
-    }
-    return hex;
-}
 
 bool ReadSide(const json& arguments, const char* key, int& out, std::string& error)
 {
@@ -173,7 +161,7 @@ bool MakeTextureFields(int classID, const std::vector<const Image*>& pictures, c
     fields["m_MipMap"] = mipMap;
     fields["m_ImageCount"] = count;
     fields["m_TextureDimension"] = 2;
-    fields["image data"] = HexOf(texture->GetRawImageData(),
+    fields["image data"] = BytesToHex(texture->GetRawImageData(),
                                  static_cast<size_t>(texture->GetCompleteImageSize()) * texture->GetImageCount());
     DestroyEngineObject(texture);
     return true;
