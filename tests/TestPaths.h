@@ -29,3 +29,4 @@ const char* OrvikTestPath(const char* name);
 #define ORVIK_UNLOAD_DATA_DIR OrvikTestPath("ORVIK_UNLOAD_DATA_DIR")
 #define ORVIK_QUIT_DATA_DIR OrvikTestPath("ORVIK_QUIT_DATA_DIR")
 #define ORVIK_DETERMINISM_DATA_DIR OrvikTestPath("ORVIK_DETERMINISM_DATA_DIR")
+#define ORVIK_TEXTURES_DATA_DIR OrvikTestPath("ORVIK_TEXTURES_DATA_DIR")

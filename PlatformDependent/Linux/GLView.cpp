@@ -443,6 +443,11 @@ bool CreateGfxDevice()
         manager->SetWindowRect(
             Rectf(0.0f, 0.0f, static_cast<float>(screen.GetWidth()), static_cast<float>(screen.GetHeight())));
     }
+    // The device names textures from its own counter, which knows nothing of the shell's present
+    // texture: its name is drawn here, or the first engine texture would reuse (and reshape) it.
+    while (s_View.presentTexture != 0 && GetGfxDevice().NewTextureID() < s_View.presentTexture)
+    {
+    }
     return true;
 }
 

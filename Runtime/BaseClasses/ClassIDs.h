@@ -63,7 +63,7 @@
     X(84, RenderTexture, Texture, Concrete)                                                                            \
     X(87, MeshParticleEmitter, ParticleEmitter, Pending)                                                               \
     X(88, ParticleEmitter, Component, Abstract)                                                                        \
-    X(89, Cubemap, Texture2D, Pending)                                                                                 \
+    X(89, Cubemap, Texture2D, Concrete)                                                                                \
     X(92, GUILayer, RenderLayer, Pending)                                                                              \
     X(94, ScriptMapper, GlobalGameManager, Concrete)                                                                   \
     X(96, TrailRenderer, Renderer, Pending)                                                                            \
@@ -76,7 +76,7 @@
     X(114, MonoBehaviour, Behaviour, Concrete)                                                                         \
     X(115, MonoScript, TextAsset, Concrete)                                                                            \
     X(116, MonoManager, GlobalGameManager, Concrete)                                                                   \
-    X(117, Texture3D, Texture2D, Pending)                                                                              \
+    X(117, Texture3D, Texture2D, Concrete)                                                                             \
     X(119, Projector, Behaviour, Pending)                                                                              \
     X(120, LineRenderer, Renderer, Pending)                                                                            \
     X(121, Flare, NamedObject, Pending)                                                                                \

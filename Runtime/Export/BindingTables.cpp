@@ -15,6 +15,7 @@
 #include "Runtime/Export/GameObjectBindings.h"
 #include "Runtime/Export/InputBindings.h"
 #include "Runtime/Export/LayerMaskBindings.h"
+#include "Runtime/Export/TextureBindings.h"
 #include "Runtime/Export/MathfBindings.h"
 #include "Runtime/Export/Matrix4x4Bindings.h"
 #include "Runtime/Export/MonoBehaviourBindings.h"
@@ -67,6 +68,7 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kReproductionBindings,
     &kInputBindings,
     &kLayerMaskBindings,
+    &kTextureBindings,
     &kPlayerPrefsBindings,
     &kSystemInfoBindings,
     &kProfilerBindings,

@@ -36,6 +36,7 @@ void DeviceCapabilities::ResetToDefaults()
     m_HasAutoMipMapsForRenderTextures = false;
     m_HasRenderToCubemap = false;
     m_Has3DTexture = false;
+    m_HasCubeMap = false;
     m_NeedsToSwizzleVertexColors = false;
     for (int format = 0; format < kRTFormatCount; ++format)
         m_SupportsRenderTextureFormat[format] = format == kRTFormatDefault;

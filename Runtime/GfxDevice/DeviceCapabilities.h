@@ -51,6 +51,7 @@ struct DeviceCapabilities
     bool m_HasAutoMipMapsForRenderTextures;
     bool m_HasRenderToCubemap;
     bool m_Has3DTexture;
+    bool m_HasCubeMap; // cube-map textures can be sampled
     bool m_NeedsToSwizzleVertexColors;
     // Whether each render-texture colour format can be rendered to.
     bool m_SupportsRenderTextureFormat[kRTFormatCount];

@@ -115,10 +115,7 @@ void Texture::SetGlobalAnisoMode(int mode)
         return;
     s_GlobalAnisoMode = mode;
     SetAnisoLimits(mode == 2 ? 9 : 1, mode != 0 ? 16 : 1);
-    std::vector<Object*> textures;
-    Object::FindObjectsOfClass(kClassIDTexture, &textures);
-    for (Object* texture : textures)
-        static_cast<Texture*>(texture)->ApplySettings();
+    ForEachTexture([](Texture& texture) { texture.ApplySettings(); });
 }
 
 int Texture::GetMasterTextureLimit()

@@ -136,7 +136,29 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
     TransferAsInt(transfer, m_LightmapFormat, "m_LightmapFormat");
     TransferImageData(transfer);
 }
-ORVIK_IMPLEMENT_TRANSFER(Texture2D);
+// Cube maps and 3D textures add no fields and store under this type name: tools go by class ID.
+void Texture2D::TransferTypeTree(TypeTreeTransfer& transfer)
+{
+    transfer.BeginTransfer("Base", "Texture2D", this, 0);
+    Transfer(transfer);
+    transfer.EndTransfer();
+}
+void Texture2D::TransferBinaryWrite(BinaryWriteTransfer& transfer)
+{
+    Transfer(transfer);
+}
+void Texture2D::TransferBinaryRead(BinaryReadTransfer& transfer)
+{
+    Transfer(transfer);
+}
+void Texture2D::TransferPPtrRemap(PPtrRemapTransfer& transfer)
+{
+    Transfer(transfer);
+}
+template void Texture2D::Transfer<TypeTreeTransfer>(TypeTreeTransfer&);
+template void Texture2D::Transfer<BinaryWriteTransfer>(BinaryWriteTransfer&);
+template void Texture2D::Transfer<BinaryReadTransfer>(BinaryReadTransfer&);
+template void Texture2D::Transfer<PPtrRemapTransfer>(PPtrRemapTransfer&);
 
 template <class TransferFunction> void Texture2D::TransferImageData(TransferFunction& transfer)
 {
@@ -498,4 +520,224 @@ void Texture2D::ReuploadToDevice()
         manager->ReloadFromDisk(this);
     m_TextureSettings = settings;
     ApplySettings();
+}
+
+bool Texture2D::HasPixelsOrLog() const
+{
+    if (m_ImageData != nullptr)
+        return true;
+    if (m_IsReadable)
+        ErrorStringObject(std::string("Texture '") + GetName() + "' has no data", GetInstanceID());
+    else
+        ErrorStringObject(std::string("Texture '") + GetName() +
+                              "' is not readable, the texture memory can not be accessed from scripts. You can make "
+                              "the texture readable in its import settings.",
+                          GetInstanceID());
+    return false;
+}
+
+namespace
+{
+const ColorRGBAf kUndefinedPixel(1.0f, 1.0f, 1.0f, 1.0f);
+
+ColorRGBAf ToFloatColor(const ColorRGBA32& color)
+{
+    return ColorRGBAf(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
+}
+
+std::string UndefinedImageMessage(const char* operation, int imageCount)
+{
+    return std::string(operation) + " called on an undefined image (valid values are 0 - " +
+           std::to_string(imageCount - 1);
+}
+} // namespace
+
+ColorRGBAf Texture2D::GetPixel(int imageIndex, int x, int y) const
+{
+    if (!HasPixelsOrLog())
+        return kUndefinedPixel;
+    if (imageIndex < 0 || imageIndex >= m_ImageCount)
+    {
+        ErrorStringObject(UndefinedImageMessage("GetPixel", m_ImageCount), GetInstanceID());
+        return kUndefinedPixel;
+    }
+    return ToFloatColor(GetImagePixel(m_ImageData + static_cast<size_t>(imageIndex) * m_CompleteImageSize, m_Width,
+                                      m_Height, GetTextureFormat(), m_TextureSettings.m_WrapMode, x, y));
+}
+
+ColorRGBAf Texture2D::GetPixelBilinear(int imageIndex, float u, float v) const
+{
+    if (!HasPixelsOrLog())
+        return kUndefinedPixel;
+    if (imageIndex < 0 || imageIndex >= m_ImageCount)
+    {
+        ErrorStringObject(UndefinedImageMessage("GetPixelBilinear", m_ImageCount), GetInstanceID());
+        return kUndefinedPixel;
+    }
+    return GetImagePixelBilinear(m_ImageData + static_cast<size_t>(imageIndex) * m_CompleteImageSize, m_Width,
+                                 m_Height, GetTextureFormat(), m_TextureSettings.m_WrapMode, u, v);
+}
+
+void Texture2D::SetPixel(int imageIndex, int x, int y, const ColorRGBAf& color)
+{
+    if (!HasPixelsOrLog())
+        return;
+    if (imageIndex < 0 || imageIndex >= m_ImageCount)
+    {
+        ErrorStringObject(UndefinedImageMessage("SetPixel", m_ImageCount), GetInstanceID());
+        return;
+    }
+    ImageReference image;
+    if (!GetImageReference(image, imageIndex, 0))
+    {
+        if (IsCompressedTextureFormat(m_TextureFormat))
+            ErrorStringObject("Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8", GetInstanceID());
+        else
+            ErrorStringObject("Unable to retrieve image reference", GetInstanceID());
+        return;
+    }
+    SetImagePixel(image, x, y, m_TextureSettings.m_WrapMode, color);
+}
+
+// Only levels stored in memory are admitted: the chain of the data size, not the longer one of a
+// non-power-of-two GL size (whose extra level would be the spare pixel).
+const uint8_t* Texture2D::GetLevelPixels(int mipLevel, int imageIndex, int& width, int& height) const
+{
+    if (mipLevel < 0 || mipLevel >= CountMipmaps())
+    {
+        ErrorStringObject("Invalid mip level", GetInstanceID());
+        return nullptr;
+    }
+    if (imageIndex < 0 || imageIndex >= m_ImageCount)
+    {
+        ErrorStringObject("Invalid image index " + std::to_string(imageIndex), GetInstanceID());
+        return nullptr;
+    }
+    width = std::max(m_Width >> mipLevel, 1);
+    height = std::max(m_Height >> mipLevel, 1);
+    return m_ImageData + static_cast<size_t>(imageIndex) * m_CompleteImageSize +
+           ComputeMipChainOffset(m_Width, m_Height, m_TextureFormat, mipLevel);
+}
+
+bool Texture2D::GetPixels(int x, int y, int blockWidth, int blockHeight, int mipLevel, ColorRGBAf* out,
+                          int imageIndex) const
+{
+    if (blockWidth == 0 || blockHeight == 0)
+        return true;
+    if (!HasPixelsOrLog())
+        return false;
+    int width = 0, height = 0;
+    const uint8_t* level = GetLevelPixels(mipLevel, imageIndex, width, height);
+    if (level == nullptr)
+        return false;
+    return GetImagePixels(level, width, height, GetTextureFormat(), x, y, blockWidth, blockHeight, out);
+}
+
+void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, const ColorRGBAf* colors, int colorCount,
+                          int mipLevel, int imageIndex)
+{
+    if (blockWidth == 0 || blockHeight == 0)
+        return;
+    if (!HasPixelsOrLog())
+        return;
+    int width = 0, height = 0;
+    uint8_t* level = const_cast<uint8_t*>(GetLevelPixels(mipLevel, imageIndex, width, height));
+    if (level == nullptr)
+        return;
+    SetImagePixels(level, width, height, GetTextureFormat(), x, y, blockWidth, blockHeight, colorCount, colors);
+}
+
+void Texture2D::ReadPixels(int imageIndex, int x, int y, int width, int height, int destX, int destY, bool flipped,
+                           bool recalculateMipMaps)
+{
+    if (imageIndex < 0 || imageIndex >= m_ImageCount)
+    {
+        ErrorStringObject("ReadPixels called on undefined image " + std::to_string(imageIndex) +
+                              " (valid values are 0 - " + std::to_string(m_ImageCount - 1),
+                          GetInstanceID());
+        return;
+    }
+    if (m_TextureFormat != kTexFormatARGB32 && m_TextureFormat != kTexFormatRGB24)
+    {
+        ErrorStringObject("Unsupported image format - the texture needs to be ARGB32 or RGB24", GetInstanceID());
+        return;
+    }
+    ImageReference image;
+    if (!GetImageReference(image, imageIndex, 0))
+    {
+        ErrorStringObject("Unable to retrieve image reference", GetInstanceID());
+        return;
+    }
+    // Clipped on every side: the screen starts at 0, the image at 0 and ends at its size.
+    if (x < 0)
+        width += x, x = 0;
+    if (y < 0)
+        height += y, y = 0;
+    if (destX < 0)
+        width += destX, x -= destX, destX = 0;
+    if (destY < 0)
+        height += destY, y -= destY, destY = 0;
+    width = std::min(width, m_Width - destX);
+    height = std::min(height, m_Height - destY);
+    if (width <= 0 || height <= 0 || !IsGfxDevice())
+        return;
+    // Read as RGBA32 and converted, so ARGB32 images get their channels in their own order.
+    Image screen(width, height, kTexFormatRGBA32);
+    if (!GetGfxDevice().ReadbackImage(screen, x, y, width, height, 0, 0))
+        return;
+    const ImageReference target = ClipImage(image, destX, destY, width, height);
+    ImageReference::BlitImage(target, screen, kImageBlitConvert);
+    if (flipped)
+        FlipImageY(target);
+    if (recalculateMipMaps && m_MipMap)
+        RebuildMipMaps();
+}
+
+bool Texture2D::Resize(int width, int height, TextureFormat format, bool hasMipMap)
+{
+    if (!m_IsReadable)
+    {
+        ErrorStringObject("Texture is not readable.", GetInstanceID());
+        return false;
+    }
+    if (IsCompressedTextureFormat(format))
+    {
+        ErrorStringObject("Can't resize to a compressed texture format", GetInstanceID());
+        return false;
+    }
+    return AllocateImage(width, height, format, hasMipMap, 1);
+}
+
+void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
+{
+    if (makeNoLongerReadable)
+    {
+        m_IsReadable = false;
+        m_IsUnreloadable = true;
+    }
+    if (!IsCompressedTextureFormat(m_TextureFormat) && updateMipmaps)
+        ApplyAndRebuildMipMaps();
+    else
+        ApplyKeepMipMaps();
+}
+
+bool Texture2D::EncodeToPNG(std::vector<uint8_t>& out)
+{
+    if (m_TextureFormat != kTexFormatARGB32 && m_TextureFormat != kTexFormatRGB24)
+    {
+        ErrorStringObject("Unsupported image format - the texture needs to be ARGB32 or RGB24", GetInstanceID());
+        return false;
+    }
+    ImageReference image;
+    if (!GetImageReference(image, 0, 0))
+    {
+        ErrorStringObject("Unable to retrieve image reference", GetInstanceID());
+        return false;
+    }
+    if (!EncodeImageToPNG(image, out))
+    {
+        ErrorStringObject("Failed to encode to PNG", GetInstanceID());
+        return false;
+    }
+    return true;
 }

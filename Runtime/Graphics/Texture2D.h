@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/TextureFormat.h"
 
 #include <cstdint>
+#include <vector>
 
 class Mutex;
 
@@ -92,6 +93,27 @@ public:
     int CountGLMipmaps() const;
     void Compress(bool highQuality) {}
 
+    // Pixel operations for scripts and engine code. Colours are floats 0..1; (0, 0) is the bottom
+    // left; coordinates outside fold by the wrap mode. Failures log one line and change nothing.
+    // True when the pixels are in memory; otherwise logs why not, with the texture's name.
+    bool HasPixelsOrLog() const;
+    // White when there are no pixels or imageIndex is not an image.
+    ColorRGBAf GetPixel(int imageIndex, int x, int y) const;
+    ColorRGBAf GetPixelBilinear(int imageIndex, float u, float v) const;
+    void SetPixel(int imageIndex, int x, int y, const ColorRGBAf& color);
+    // A 0-sized block answers true and touches nothing.
+    bool GetPixels(int x, int y, int blockWidth, int blockHeight, int mipLevel, ColorRGBAf* out, int imageIndex) const;
+    void SetPixels(int x, int y, int blockWidth, int blockHeight, const ColorRGBAf* colors, int colorCount,
+                   int mipLevel, int imageIndex);
+    // Copies a rectangle of the current render target to (destX, destY) of an ARGB32 or RGB24
+    // image; the rectangle is clipped on every side to the screen's origin and the image.
+    void ReadPixels(int imageIndex, int x, int y, int width, int height, int destX, int destY, bool flipped,
+                    bool recalculateMipMaps);
+    bool Resize(int width, int height, TextureFormat format, bool hasMipMap);
+    // Uploads; makeNoLongerReadable drops the pixels for good (the texture is never reloaded).
+    void Apply(bool updateMipmaps, bool makeNoLongerReadable);
+    bool EncodeToPNG(std::vector<uint8_t>& out);
+
     // Main thread (the preload manager's integration step): uploads the textures the loading
     // thread queued. Through a pass of more than kPendingUploadUnlockBytes the queue's lock stays
     // held, which holds the loading thread back while large uploads run.
@@ -106,11 +128,15 @@ protected:
     int GetSparePixelBytes() const;
     // GL size, texel size and power-of-two flag from m_Width and m_Height.
     void UpdateSizeDerivedState();
+    void SetUploaded(bool uploaded) { m_Uploaded = uploaded; }
 
 private:
     // The "image data" field: read checked against the other fields before anything is allocated.
     template <class TransferFunction> void TransferImageData(TransferFunction& transfer);
     bool IsImageDataShapeValid(int32_t byteCount, std::string& problem) const;
+    // Level mipLevel of image imageIndex with its size; null, with one line, for a level or image
+    // that is not stored.
+    const uint8_t* GetLevelPixels(int mipLevel, int imageIndex, int& width, int& height) const;
     // Fills level `level` of every image in the two temporary buffers of a non-power-of-two upload.
     void FillPaddedCompressedLevel(uint8_t* destination, int destinationWidth, int destinationHeight, int imageIndex);
 

@@ -2,6 +2,7 @@
 #include "Runtime/Misc/QualitySettings.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Misc/PlayerPrefs.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -119,9 +120,11 @@ void QualitySettings::SetCurrentLevel(int level, bool applyExpensiveChanges)
 
 void QualitySettings::ApplySettings(int previousLevel, bool applyExpensiveChanges)
 {
+    const QualitySetting& current = GetCurrent();
+    Texture::SetGlobalAnisoMode(current.m_AnisotropicTextures);
+    Texture::SetMasterTextureLimit(current.m_TextureQuality);
     if (!applyExpensiveChanges)
         return;
-    const QualitySetting& current = GetCurrent();
     if (previousLevel >= 0 && previousLevel < kLevelCount)
     {
         const QualitySetting& previous = m_QualitySettings[previousLevel];

@@ -1,6 +1,7 @@
 #include "Runtime/Misc/QualitySettings.h"
 
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Misc/PlayerPrefsTestSupport.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Misc/SettingsTestSupport.h"
@@ -44,7 +45,12 @@ protected:
         ASSERT_NE(nullptr, m_Settings);
         GetScreenManager().Update(); // no request left over from elsewhere
     }
-    void TearDown() override { DestroyEngineObject(m_Settings); }
+    void TearDown() override
+    {
+        DestroyEngineObject(m_Settings);
+        Texture::SetGlobalAnisoMode(0);
+        Texture::SetMasterTextureLimit(0);
+    }
 
     // The stored record of the default settings.
     std::vector<uint8_t> Defaults()
@@ -200,6 +206,21 @@ TEST_F(QualitySettingsTest, ChangingTheLevelStoresItAndResetsTheWindowWhenNeeded
     m_Settings->SetCurrentLevel(QualitySettings::kFastest, false);
     EXPECT_EQ(QualitySettings::kFastest, PlayerPrefs::GetInt(kQualityKey, -1));
     EXPECT_FALSE(ResolutionWasRequested()) << "cheap changes only";
+}
+
+TEST_F(QualitySettingsTest, EveryLevelChangeSetsTheTextureAnisotropyAndLimit)
+{
+    std::vector<uint8_t> stored = Defaults();
+    const int32_t limit = 2, aniso = 2;
+    std::memcpy(stored.data() + LevelField(QualitySettings::kFastest, kTextureQualityAt), &limit, sizeof(limit));
+    std::memcpy(stored.data() + LevelField(QualitySettings::kFastest, kAnisotropicTexturesAt), &aniso, sizeof(aniso));
+    Load(stored);
+    m_Settings->SetCurrentLevel(QualitySettings::kFastest, false); // cheap changes apply these too
+    EXPECT_EQ(2, Texture::GetMasterTextureLimit());
+    EXPECT_EQ(2, Texture::GetGlobalAnisoMode());
+    m_Settings->SetCurrentLevel(QualitySettings::kFantastic, true);
+    EXPECT_EQ(m_Settings->GetCurrent().m_TextureQuality, Texture::GetMasterTextureLimit());
+    EXPECT_EQ(m_Settings->GetCurrent().m_AnisotropicTextures, Texture::GetGlobalAnisoMode());
 }
 
 TEST_F(QualitySettingsTest, SettersChangeTheCurrentLevel)

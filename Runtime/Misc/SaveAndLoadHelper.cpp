@@ -13,6 +13,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Camera/Culler.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -178,6 +179,7 @@ bool InitializeEngineGraphics()
     InitializeAllClasses();
     GameObject::InitializeMessageHandlers();
     GetBuiltinResourceManager().Initialize();
+    InitializeBuiltinTextures();
     s_EngineGraphicsInitialized = true;
     return true;
 }

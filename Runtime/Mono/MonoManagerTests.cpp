@@ -92,7 +92,8 @@ TEST_F(MonoManagerTest, EveryNativeClassMapsToItsNearestManagedAncestor)
         {kClassIDPipeline, "OrvikEngine.Component"}, // not in the assembly
         {kClassIDMonoBehaviour, "OrvikEngine.MonoBehaviour"},
         {kClassIDCamera, "OrvikEngine.Camera"},
-        {kClassIDTexture2D, "OrvikEngine.Texture"},
+        {kClassIDTexture2D, "OrvikEngine.Texture2D"},
+        {kClassIDCubemap, "OrvikEngine.Texture2D"}, // not in the assembly
         {kClassIDRenderTexture, "OrvikEngine.RenderTexture"},
         {kClassIDAudioSource, "OrvikEngine.Behaviour"},
     };

@@ -191,7 +191,8 @@ bool ContentFile::LoadObject(const json& value, size_t index, std::string& error
     Object object;
     object.m_Label = m_DisplayPath + ": objects[" + std::to_string(index) + "]";
     const std::string problem = ShapeProblem(
-        value, {"class", "name", "fields", "generator", "arguments", "table", "undecoded", "script", "file"});
+        value, {"class", "name", "fields", "generator", "arguments", "table", "undecoded", "script", "file", "files",
+                "format"});
     if (!problem.empty())
     {
         error = object.m_Label + ": " + problem;
@@ -250,6 +251,7 @@ bool ContentFile::LoadObject(const json& value, size_t index, std::string& error
             error = object.m_Label + ": generator " + name.dump() + ": " + problem;
             return false;
         }
+        object.m_Generated = true;
     }
     else if (value.contains("arguments"))
     {
@@ -265,13 +267,16 @@ bool ContentFile::LoadObject(const json& value, size_t index, std::string& error
     };
     const Special specials[] = {{"script", kClassIDMonoBehaviour, &Object::m_Script},
                                 {"file", kClassIDTextAsset, &Object::m_File}};
+    const bool texture = IsClassDerivedFrom(object.m_ClassID, kClassIDTexture2D);
     for (const Special& special : specials)
     {
         if (!value.contains(special.m_Key))
             continue;
-        if (object.m_ClassID != special.m_ClassID)
+        const bool textureFile = texture && special.m_ClassID == kClassIDTextAsset;
+        if (object.m_ClassID != special.m_ClassID && !textureFile)
         {
-            error = object.m_Label + ": \"" + special.m_Key + "\" is only for " + ClassIdToName(special.m_ClassID);
+            error = object.m_Label + ": \"" + special.m_Key + "\" is only for " + ClassIdToName(special.m_ClassID) +
+                    (special.m_ClassID == kClassIDTextAsset ? " and textures" : "");
             return false;
         }
         if (!value[special.m_Key].is_string() || value[special.m_Key].get_ref<const std::string&>().empty())
@@ -280,6 +285,44 @@ bool ContentFile::LoadObject(const json& value, size_t index, std::string& error
             return false;
         }
         object.*special.m_Member = value[special.m_Key].get<std::string>();
+    }
+    // A cube map's six faces, in the device's face order.
+    if (value.contains("files"))
+    {
+        const json& files = value["files"];
+        if (object.m_ClassID != kClassIDCubemap)
+        {
+            error = object.m_Label + ": \"files\" is only for Cubemap";
+            return false;
+        }
+        if (!files.is_array() || files.size() != 6)
+        {
+            error = object.m_Label + ": \"files\" must list six pictures";
+            return false;
+        }
+        for (const json& file : files)
+        {
+            if (!file.is_string() || file.get_ref<const std::string&>().empty())
+            {
+                error = object.m_Label + ": \"files\" must list six pictures";
+                return false;
+            }
+            object.m_Files.push_back(file.get<std::string>());
+        }
+    }
+    if (value.contains("format"))
+    {
+        if (!texture)
+        {
+            error = object.m_Label + ": \"format\" is only for textures";
+            return false;
+        }
+        if (!value["format"].is_string())
+        {
+            error = object.m_Label + ": \"format\" must be a format name";
+            return false;
+        }
+        object.m_Format = value["format"].get<std::string>();
     }
     if (value.contains("fields"))
     {

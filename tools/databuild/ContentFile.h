@@ -36,7 +36,10 @@ public:
         nlohmann::ordered_json m_Fields; // generated fields overlaid with the given ones
         std::string m_Label;             // "<file>: objects[i] "name" (Class)", the start of its messages
         std::string m_Script;            // a MonoBehaviour's script class ("Ns.Class"); empty otherwise
-        std::string m_File;              // a TextAsset's source file, relative to the content folder
+        std::string m_File;              // a TextAsset's or texture's source file, relative to the content folder
+        std::vector<std::string> m_Files; // a Cubemap's six face pictures
+        std::string m_Format;            // a texture's wanted format name; empty for the picture's own
+        bool m_Generated = false;        // the fields came from a generator
     };
 
     // Reads and checks the file at `path`, shown as `displayPath` in messages. Checks the

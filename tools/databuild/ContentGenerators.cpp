@@ -1,6 +1,8 @@
 // The generator table. Add a generator here: one function and one row.
 #include "tools/databuild/ContentGenerators.h"
 
+#include "tools/databuild/TextureContent.h"
+
 #include <cstdint>
 
 using json = nlohmann::ordered_json;
@@ -39,6 +41,8 @@ struct NamedGenerator
 
 const NamedGenerator kGenerators[] = {
     {"TestSequence", &GenerateTestSequence},
+    {"solid", &GenerateSolidTexture},
+    {"checker", &GenerateCheckerTexture},
 };
 } // namespace
 

@@ -11,6 +11,8 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Utilities/File.h"
 #include "tools/databuild/ScriptAssembly.h"
+#include "tools/databuild/TextureContent.h"
+#include "Runtime/Graphics/Image.h"
 #include "tools/databuild/TypeTreeCodec.h"
 
 #include <algorithm>
@@ -608,6 +610,8 @@ bool DataBuild::MakeOutputObject(int content, int item, Role role, OutputObject&
             {"file", kMainDataName},
             {"pathID", role == kRoleMainData ? -static_cast<int>(index) - 1 : m_ScriptPathIDs[index]}};
     }
+    if (IsClassDerivedFrom(source.m_ClassID, kClassIDTexture2D))
+        return MakeTextureObject(source, object, error);
     if (!source.m_File.empty())
     {
         std::string path, bytes;
@@ -620,6 +624,59 @@ bool DataBuild::MakeOutputObject(int content, int item, Role role, OutputObject&
         }
         object.m_Fields["m_Script"] = bytes;
         object.m_Fields["m_PathName"] = path;
+    }
+    return true;
+}
+
+bool DataBuild::MakeTextureObject(const ContentFile::Object& source, OutputObject& object, std::string& error) const
+{
+    std::vector<std::string> files = source.m_Files;
+    if (!source.m_File.empty())
+        files.push_back(source.m_File);
+    std::vector<std::unique_ptr<Image>> pictures;
+    for (const std::string& file : files)
+    {
+        std::string path, bytes, problem;
+        if (!CheckContentPath(file, source.m_Label + ": \"file\"", path, error))
+            return false;
+        if (!ReadWholeFile(bytes, (fs::path(m_ContentFolder) / path).string()))
+        {
+            error = source.m_Label + ": cannot read \"" + path + "\"";
+            return false;
+        }
+        pictures.emplace_back();
+        if (!DecodeTexturePicture(bytes, pictures.back(), problem))
+        {
+            error = source.m_Label + ": \"" + path + "\" " + problem;
+            return false;
+        }
+    }
+    const json mipMapField = object.m_Fields.contains("m_MipMap") ? object.m_Fields["m_MipMap"] : json(0);
+    const bool mipMap = mipMapField.is_boolean() ? mipMapField.get<bool>()
+                                                 : mipMapField.is_number() && mipMapField.get<double>() != 0;
+    // A generated picture is made again in the wanted format, with its mip maps or in the class's shape.
+    if (pictures.empty() && source.m_Generated &&
+        (!source.m_Format.empty() || mipMap || source.m_ClassID != kClassIDTexture2D))
+    {
+        pictures.emplace_back();
+        if (!PictureFromTextureFields(object.m_Fields, pictures.back(), error))
+        {
+            error = source.m_Label + ": " + error;
+            return false;
+        }
+    }
+    if (pictures.empty())
+        return true;
+    std::vector<const Image*> views;
+    for (const std::unique_ptr<Image>& picture : pictures)
+        views.push_back(picture.get());
+    // One picture for a cube map shows on all six faces.
+    if (source.m_ClassID == kClassIDCubemap && views.size() == 1)
+        views.assign(6, views[0]);
+    if (!MakeTextureFields(source.m_ClassID, views, source.m_Format, mipMap, object.m_Fields, error))
+    {
+        error = source.m_Label + ": " + error;
+        return false;
     }
     return true;
 }

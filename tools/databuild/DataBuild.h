@@ -162,6 +162,8 @@ private:
     bool LayOut(int output, std::string& error);
     // The output object of a content object, its script reference and file bytes filled in.
     bool MakeOutputObject(int content, int item, Role role, OutputObject& object, std::string& error) const;
+    // A texture from its picture files or generated picture: format, mip maps, sizes and pixels.
+    bool MakeTextureObject(const ContentFile::Object& source, OutputObject& object, std::string& error) const;
     // Sorts the output's content objects; refuses managers and PreloadData where they don't belong.
     bool Classify(int output, Classified& classified, std::string& error) const;
     // A manager takes its slot, once per output, in a file its kind may be in.

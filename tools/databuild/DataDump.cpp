@@ -16,19 +16,6 @@ using json = nlohmann::ordered_json;
 
 namespace
 {
-std::string BytesToHex(const uint8_t* bytes, size_t size)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(size * 2);
-    for (size_t i = 0; i < size; ++i)
-    {
-        hex.push_back(kDigits[bytes[i] >> 4]);
-        hex.push_back(kDigits[bytes[i] & 15]);
-    }
-    return hex;
-}
-
 std::string DumpName(int classID, int pathID)
 {
     return ClassIdToName(classID) + "#" + std::to_string(pathID);

@@ -605,15 +605,7 @@ private:
             const uint8_t* at = nullptr;
             if (!GetCount(ArrayElement(node), count) || !Take(count, at))
                 return false;
-            static const char kDigits[] = "0123456789abcdef";
-            std::string hex;
-            hex.reserve(count * 2);
-            for (size_t i = 0; i < count; ++i)
-            {
-                hex.push_back(kDigits[at[i] >> 4]);
-                hex.push_back(kDigits[at[i] & 15]);
-            }
-            value = hex;
+            value = BytesToHex(at, count);
             return true;
         }
         case kNodeContainer:
@@ -752,4 +744,17 @@ bool DecodeObjectFieldsPartially(const TypeTree& root, const uint8_t* bytes, siz
 json ZeroFields(const TypeTree& root)
 {
     return ZeroValue(root);
+}
+
+std::string BytesToHex(const uint8_t* bytes, size_t size)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(size * 2);
+    for (size_t i = 0; i < size; ++i)
+    {
+        hex.push_back(kDigits[bytes[i] >> 4]);
+        hex.push_back(kDigits[bytes[i] & 15]);
+    }
+    return hex;
 }

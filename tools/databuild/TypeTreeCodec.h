@@ -58,3 +58,6 @@ bool DecodeObjectFieldsPartially(const TypeTree& root, const uint8_t* bytes, siz
 
 // The zero value of every field: 0, false, "", empty containers, null references.
 nlohmann::ordered_json ZeroFields(const TypeTree& root);
+
+// Bytes as the "TypelessData" form: two lowercase hex digits per byte.
+std::string BytesToHex(const uint8_t* bytes, size_t size);

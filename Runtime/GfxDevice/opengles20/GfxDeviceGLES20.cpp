@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/GfxDevice/opengles20/VertexAttribsGLES20.h"
 #include "Runtime/Utilities/ElapsedTime.h"
@@ -793,6 +794,7 @@ void GfxDeviceGLES20::ReloadResources()
     // A new context: the old framebuffer name is gone with it.
     ForgetRenderTextureFramebuffer();
     InvalidateState();
+    Texture::ReloadAll();
 }
 
 bool GfxDeviceGLES20::UnitUsesPositionTexGen(int unit) const
@@ -858,6 +860,7 @@ void ProbeDeviceCapabilitiesGLES20()
     caps.m_SupportsTextureFormat[kTexFormatRGB24Alt] = false;
     caps.m_SupportsTextureFormat[kTexFormatAlpha16] = false;
     caps.m_HasRenderToCubemap = true;
+    caps.m_HasCubeMap = true;
     caps.m_HasPackedDepthStencil = IsExtensionInList(extensions, "GL_OES_packed_depth_stencil");
     caps.m_HasDepthTexture = IsExtensionInList(extensions, "GL_OES_depth_texture") ||
                              IsExtensionInList(extensions, "GL_GOOGLE_depth_texture");

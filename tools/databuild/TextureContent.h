@@ -1,0 +1,35 @@
+// TextureContent: texture objects made from pictures. Every source (PNG and JPEG files through
+// the engine's decoders, the "solid" and "checker" generators) becomes pictures that one path
+// turns into a texture's fields: converted to the wanted format by the engine's pixel kit, mip
+// maps rebuilt when asked, and the sizes, format, image count and "image data" filled in.
+//
+// Threads: the data-build tool's one thread.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Image;
+
+// Decodes PNG or JPEG bytes; false with `error` when neither decoder takes them.
+bool DecodeTexturePicture(const std::string& bytes, std::unique_ptr<Image>& picture, std::string& error);
+
+// Fills a texture's fields (Texture2D layout) from equally sized pictures, one per image.
+// `format` is a format name ("RGB565", "ARGB32", ...) or empty for the first picture's own;
+// mipMap rebuilds the chain. classID picks the shape rules (a cube map takes six square faces).
+// False with `error` for a format the build cannot make or a shape the class refuses.
+bool MakeTextureFields(int classID, const std::vector<const Image*>& pictures, const std::string& format, bool mipMap,
+                       nlohmann::ordered_json& fields, std::string& error);
+
+// The picture an earlier MakeTextureFields stored in `fields` (uncompressed, image 0, level 0).
+bool PictureFromTextureFields(const nlohmann::ordered_json& fields, std::unique_ptr<Image>& picture,
+                              std::string& error);
+
+// Generators: {"width", "height", "color": [r, g, b, a]} and {"width", "height", "cell",
+// "colors": [[r, g, b, a], [r, g, b, a]]} (channels 0..255), as RGBA32 textures.
+bool GenerateSolidTexture(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields, std::string& error);
+bool GenerateCheckerTexture(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields,
+                            std::string& error);
