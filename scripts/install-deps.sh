@@ -23,6 +23,8 @@ PACKAGES=(
   libsdl2-dev libegl-dev libgles-dev libpng-dev libgl1-mesa-dri xvfb xauth
   # JPEG image files (libjpeg-turbo).
   libjpeg-dev
+  # Bullet 3 (single precision): the physics kit's collision detection and rigid-body solver.
+  libbullet-dev
 )
 
 missing=()

@@ -22,14 +22,13 @@ namespace
 // Bottom first. Within a layer the nodes may include each other.
 const std::vector<std::vector<std::string>> kIncludeLayers = {
     // Our kits for what the platform lacks: they include nothing of the engine.
-    {"External/blitter"},
+    {"External/blitter", "External/physicskit"},
     // Utilities, threads and math.
     {"Runtime/Utilities", "Runtime/Threads", "Runtime/Math"},
     // The object model and its transfer protocol (every class's transfer is in its .cpp).
     {"Runtime/BaseClasses", "Runtime/Serialize"},
     // Subsystems on the object model.
-    {"Runtime/GameCode", "Runtime/Animation", "Runtime/Audio", "Runtime/Dynamics", "Runtime/Network",
-     "Runtime/Camera"},
+    {"Runtime/GameCode", "Runtime/Animation", "Runtime/Audio", "Runtime/Network", "Runtime/Camera"},
     // Graphics: the devices, their shaders and the textures they upload.
     {"Runtime/Graphics", "Runtime/GfxDevice", "Runtime/GfxDevice/opengles", "Runtime/GfxDevice/opengles20",
      "Runtime/Shaders"},
@@ -38,9 +37,10 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
     {"Runtime/Input"},
     // The scripting host.
     {"Runtime/Mono"},
-    // The player over the scripting host: game objects with scripts, the frame, level loading.
+    // The player over the scripting host: game objects with scripts, the frame, level loading; physics
+    // writes poses into transforms and destroys broken joints.
     {"Runtime/Misc/GameObjectUtility", "Runtime/Misc/PlayerLoop", "Runtime/Misc/SaveAndLoadHelper",
-     "Runtime/Misc/Player"},
+     "Runtime/Misc/Player", "Runtime/Dynamics"},
     // The bindings of the managed API.
     {"Runtime/Export"},
     // The platform layer, then the shell and the tools.
