@@ -57,6 +57,7 @@ const char* const kPhaseNames[] = {
     "LateBehaviours",
     "DelayedCallsAfterLateUpdate",
     "NativeMessages",
+    "SmoothedDeltaTime",
     "UpdateManager",
     "DelayedCallsEndOfFrame",
     "ScreenUpdate",
@@ -206,6 +207,9 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
 
     Trace(kPhaseNativeMessages);
     GetNativeMessageQueue().SendMessage(&SendNativeMessageToScripts);
+
+    if (!noDisplay && performRendering)
+        CallManagerHook<&GameManager::UpdateSmoothedDeltaTime>(kPhysicsManagerSlot, kPhaseSmoothedDeltaTime);
 
     Trace(kPhaseUpdateManager);
     GetUpdateManager().Update();

@@ -30,6 +30,7 @@ enum PlayerLoopPhase
     kPhaseLateBehaviours,
     kPhaseDelayedCallsAfterLateUpdate, // mask 2
     kPhaseNativeMessages,              // messages queued by native code for scripts
+    kPhaseSmoothedDeltaTime,           // in frames that render
     kPhaseUpdateManager,
     kPhaseDelayedCallsEndOfFrame, // mask 32, in frames that render
     kPhaseScreenUpdate,           // pending resolution and full-screen requests
