@@ -41,14 +41,6 @@ inline KitPose FromBt(const btTransform& t)
     return KitPose{FromBt(t.getOrigin()), FromBt(t.getRotation())};
 }
 
-inline uint64_t PairKey(const void* a, const void* b)
-{
-    // Order-free key of two pointers (heap addresses fit in 48 bits... not guaranteed): hash both.
-    const uintptr_t x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
-    const uintptr_t lo = x < y ? x : y, hi = x < y ? y : x;
-    return static_cast<uint64_t>(lo) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(hi);
-}
-
 struct KitPairHash
 {
     size_t operator()(const std::pair<const void*, const void*>& p) const
@@ -99,6 +91,7 @@ struct KitSceneInternals
     };
     std::vector<EndedTrigger> endedTriggers;
     std::vector<KitContactPoint> pointScratch;
+    std::unordered_map<std::pair<const void*, const void*>, size_t, KitPairHash> currentIndex;
 
     KitSceneInternals()
         : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)

@@ -602,7 +602,9 @@ void KitScene::DeliverContacts()
     };
     static thread_local std::vector<Current> current;
     size_t currentCount = 0;
-    std::unordered_map<std::pair<const void*, const void*>, size_t, KitPairHash> currentIndex;
+    // Kept between steps: clearing keeps the buckets.
+    std::unordered_map<std::pair<const void*, const void*>, size_t, KitPairHash>& currentIndex = internals.currentIndex;
+    currentIndex.clear();
 
     const int manifoldCount = internals.dispatcher.getNumManifolds();
     for (int m = 0; m < manifoldCount; ++m)
@@ -719,10 +721,12 @@ void KitScene::DeliverContacts()
                 points.push_back(point);
             }
         }
-        std::stable_sort(points.begin(), points.end(), [](const KitContactPoint& a, const KitContactPoint& b) {
+        auto byPairThenPatch = [](const KitContactPoint& a, const KitContactPoint& b) {
             return a.shapePairIndex != b.shapePairIndex ? a.shapePairIndex < b.shapePairIndex
                                                         : a.patchIndex < b.patchIndex;
-        });
+        };
+        if (!std::is_sorted(points.begin(), points.end(), byPairThenPatch))
+            std::stable_sort(points.begin(), points.end(), byPairThenPatch);
         KitContactPair pair;
         pair.actors[0] = entry.actors[0];
         pair.actors[1] = entry.actors[1];
