@@ -88,19 +88,25 @@ bool Raycastable(const KitShape* shape, uint32_t groupsMask)
     return InMask(shape, groupsMask) && !(shape->GetFlags() & kKitShapeDisableRaycasting);
 }
 
-// A ray of the given length, cut to what can reach the scene's bounds: Bullet's ray fractions lose
-// their precision on rays far longer than the world.
-float ReachableLength(btBroadphaseInterface& broadphase, const btVector3& origin, float maxDistance)
+// The distance from origin to the farthest corner of a box.
+float FarthestCorner(const btVector3& lo, const btVector3& hi, const btVector3& origin)
 {
-    btVector3 lo, hi;
-    broadphase.getBroadphaseAabb(lo, hi);
     float farthest = 0.0f;
     for (int corner = 0; corner < 8; ++corner)
     {
         const btVector3 point((corner & 1) ? hi.x() : lo.x(), (corner & 2) ? hi.y() : lo.y(), (corner & 4) ? hi.z() : lo.z());
         farthest = std::max(farthest, (point - origin).length());
     }
-    return std::min(maxDistance, farthest + 1.0f);
+    return farthest;
+}
+
+// A ray of the given length, cut to what can reach the scene's bounds: Bullet's ray fractions lose
+// their precision on rays far longer than the world.
+float ReachableLength(btBroadphaseInterface& broadphase, const btVector3& origin, float maxDistance)
+{
+    btVector3 lo, hi;
+    broadphase.getBroadphaseAabb(lo, hi);
+    return std::min(maxDistance, FarthestCorner(lo, hi, origin) + 1.0f);
 }
 
 // One shape hit by the ray from..to: fills hit (distance from the ray's scale).
@@ -398,13 +404,7 @@ bool KitShape::Raycast(const KitVec3& origin, const KitVec3& unitDirection, floa
     KitVec3 lo, hi;
     GetWorldBounds(lo, hi);
     const btVector3 from = ToBt(origin);
-    float farthest = 0.0f;
-    for (int corner = 0; corner < 8; ++corner)
-    {
-        const btVector3 point((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
-        farthest = std::max(farthest, (point - from).length());
-    }
-    const float length = std::min(maxDistance, farthest + 1.0f);
+    const float length = std::min(maxDistance, FarthestCorner(ToBt(lo), ToBt(hi), from) + 1.0f);
     return RaycastShape(this, from, from + ToBt(unitDirection) * length, length, hit);
 }
 
