@@ -25,6 +25,8 @@ PACKAGES=(
   libjpeg-dev
   # The shader language's scanner and parser, generated into the build tree.
   flex bison
+  # Bullet 3 (single precision): the physics kit's collision detection and rigid-body solver.
+  libbullet-dev
 )
 
 missing=()

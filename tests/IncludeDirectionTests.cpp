@@ -22,14 +22,14 @@ namespace
 // Bottom first. Within a layer the nodes may include each other.
 const std::vector<std::vector<std::string>> kIncludeLayers = {
     // Our kits for what the platform lacks: they include nothing of the engine.
-    {"External/blitter"},
+    {"External/blitter", "External/physicskit"},
     // Utilities, threads and math.
     {"Runtime/Utilities", "Runtime/Threads", "Runtime/Math"},
     // The object model and its transfer protocol (every class's transfer is in its .cpp).
     {"Runtime/BaseClasses", "Runtime/Serialize"},
     // Subsystems on the object model. The packed vectors of compressed meshes sit here because
     // compressed animation clips store their rotation curves in them too.
-    {"Runtime/GameCode", "Runtime/Animation", "Runtime/Audio", "Runtime/Dynamics", "Runtime/Network",
+    {"Runtime/GameCode", "Runtime/Animation", "Runtime/Audio", "Runtime/Network",
      "Runtime/Filters/Mesh/PackedBitVector", "Runtime/Filters/Mesh/CompressedAnimationCurve"},
     // Graphics: the devices, their shaders and the textures they upload.
     {"Runtime/Graphics", "Runtime/GfxDevice", "Runtime/GfxDevice/opengles", "Runtime/GfxDevice/opengles20",
@@ -41,9 +41,10 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
     {"Runtime/Camera", "Runtime/Camera/RenderLayers"},
     // The scripting host.
     {"Runtime/Mono"},
-    // The player over the scripting host: game objects with scripts, the frame, level loading.
+    // The player over the scripting host: game objects with scripts, the frame, level loading; physics
+    // writes poses into transforms and destroys broken joints.
     {"Runtime/Misc/GameObjectUtility", "Runtime/Misc/PlayerLoop", "Runtime/Misc/SaveAndLoadHelper",
-     "Runtime/Misc/Player"},
+     "Runtime/Misc/Player", "Runtime/Dynamics"},
     // The bindings of the managed API.
     {"Runtime/Export"},
     // The platform layer, then the shell and the tools.

@@ -35,6 +35,8 @@ void MessageHandler::Initialize(const std::vector<MessageForwarder>& forwarders)
     m_Forwarders = forwarders;
     m_ClassCount = static_cast<unsigned>(m_Forwarders.size());
     m_MessageCount = static_cast<unsigned>(m_MessageNameToId.size());
+    m_DeliveryDisabled.clear();
+    m_DisabledCount = 0;
 
     m_SupportedMessages.Resize(0);
     m_SupportedMessages.Resize(static_cast<size_t>(m_ClassCount) * m_MessageCount, false);
@@ -79,7 +81,33 @@ void MessageHandler::Dispatch(Object* receiver, int classID, int messageID, cons
                      " outside the message table");
         return;
     }
+    if (m_DisabledCount != 0 && !IsMessageDeliveryEnabled(classID, messageID))
+        return;
     m_Forwarders[classID].Invoke(receiver, messageID, data);
+}
+
+void MessageHandler::SetMessageDeliveryEnabled(int classID, int messageID, bool enabled)
+{
+    if (!IsInTable(classID, messageID))
+        return;
+    if (m_DeliveryDisabled.empty())
+    {
+        if (enabled)
+            return;
+        m_DeliveryDisabled.assign(static_cast<size_t>(m_ClassCount) * m_MessageCount, 0);
+    }
+    uint8_t& disabled = m_DeliveryDisabled[classID + static_cast<size_t>(messageID) * m_ClassCount];
+    if (disabled == (enabled ? 0 : 1))
+        return;
+    disabled = enabled ? 0 : 1;
+    m_DisabledCount += enabled ? -1 : 1;
+}
+
+bool MessageHandler::IsMessageDeliveryEnabled(int classID, int messageID) const
+{
+    if (m_DeliveryDisabled.empty() || !IsInTable(classID, messageID))
+        return true;
+    return m_DeliveryDisabled[classID + static_cast<size_t>(messageID) * m_ClassCount] == 0;
 }
 
 MessageIdentifier MessageHandler::GetMessageIdentifier(int messageID) const

@@ -49,6 +49,11 @@ public:
     // A copy of the numbered record; an ID that is not numbered gives an unnamed record ("",
     // ID -1, no parameter, no options).
     MessageIdentifier GetMessageIdentifier(int messageID) const;
+    // Delivery switch per class and message: a switched-off pair is dropped at delivery, while the
+    // table bit (and the message masks objects cached from it) stay as they are. Pairs outside the
+    // table are ignored.
+    void SetMessageDeliveryEnabled(int classID, int messageID, bool enabled);
+    bool IsMessageDeliveryEnabled(int classID, int messageID) const;
     int GetMessageCount() const { return static_cast<int>(m_MessageIdentifiers.size()); }
     int GetClassCount() const { return static_cast<int>(m_ClassCount); }
 
@@ -60,6 +65,8 @@ private:
 
     DynamicBitSet m_SupportedMessages; // bit [class ID + message ID * class count]
     std::vector<MessageForwarder> m_Forwarders;
+    std::vector<uint8_t> m_DeliveryDisabled; // same indexing as the table; empty while all deliver
+    unsigned m_DisabledCount = 0;
     unsigned m_ClassCount;
     unsigned m_MessageCount;
     std::vector<MessageIdentifier> m_MessageIdentifiers; // by message ID

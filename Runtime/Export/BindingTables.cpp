@@ -21,6 +21,7 @@
 #include "Runtime/Export/MonoBehaviourBindings.h"
 #include "Runtime/Export/ObjectBindings.h"
 #include "Runtime/Export/OrvikLogWriterBindings.h"
+#include "Runtime/Export/PhysicsBindings.h"
 #include "Runtime/Export/PlayerPrefsBindings.h"
 #include "Runtime/Export/ProfilerBindings.h"
 #include "Runtime/Export/QuaternionBindings.h"
@@ -78,6 +79,8 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kiPhoneKeyboardBindings,
     &kiPhoneUtilsBindings,
     &kWWWBindings,
+    &kPhysicsBindings,
+    &kRaycastHitBindings,
     nullptr,
 };
 

@@ -232,6 +232,18 @@ void Transform::SetPositionAndRotationWithoutNotification(const Vector3f& positi
     m_LocalRotation = NormalizeSafe(ParentInverseRotation(rotation));
 }
 
+void Transform::SetPositionSilently(const Vector3f& position)
+{
+    SetPositionWithoutNotification(position);
+    ClearCachedMatrices();
+}
+
+void Transform::SetPositionAndRotationSilently(const Vector3f& position, const Quaternionf& rotation)
+{
+    SetPositionAndRotationWithoutNotification(position, rotation);
+    ClearCachedMatrices();
+}
+
 Vector3f Transform::TransformPoint(const Vector3f& point) const
 {
     Vector3f p = point;

@@ -101,6 +101,10 @@ public:
     // Store the local values only: no message, and the matrix cache is left as it is.
     void SetPositionWithoutNotification(const Vector3f& position);
     void SetPositionAndRotationWithoutNotification(const Vector3f& position, const Quaternionf& rotation);
+    // World values set without any message, whoever listens (physics writes poses back this way);
+    // the matrix caches here and below are cleared.
+    void SetPositionSilently(const Vector3f& position);
+    void SetPositionAndRotationSilently(const Vector3f& position, const Quaternionf& rotation);
 
     Vector3f TransformPoint(const Vector3f& point) const;
     // A scale component of magnitude 1e-5 or less maps to 0 instead of dividing by it.

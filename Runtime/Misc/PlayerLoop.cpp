@@ -64,6 +64,7 @@ const char* const kPhaseNames[] = {
     "LateBehaviours",
     "DelayedCallsAfterLateUpdate",
     "NativeMessages",
+    "SmoothedDeltaTime",
     "UpdateManager",
     "RenderOffscreenCameras",
     "RenderCameras",
@@ -251,6 +252,9 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
 
     Trace(kPhaseNativeMessages);
     GetNativeMessageQueue().SendMessage(&SendNativeMessageToScripts);
+
+    if (!noDisplay && performRendering)
+        CallManagerHook<&GameManager::UpdateSmoothedDeltaTime>(kPhysicsManagerSlot, kPhaseSmoothedDeltaTime);
 
     Trace(kPhaseUpdateManager);
     GetUpdateManager().Update();

@@ -32,6 +32,7 @@ enum PlayerLoopPhase
     kPhaseLateBehaviours,
     kPhaseDelayedCallsAfterLateUpdate, // mask 2
     kPhaseNativeMessages,              // messages queued by native code for scripts
+    kPhaseSmoothedDeltaTime,           // in frames that render
     kPhaseUpdateManager,
     kPhaseRenderOffscreenCameras, // with a render manager and a usable device, in frames that render
     kPhaseRenderCameras,

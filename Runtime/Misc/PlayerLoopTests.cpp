@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/GameCode/BehaviourTestSupport.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
@@ -143,6 +144,21 @@ TEST_F(PlayerLoopTest, OnlyAFrameThatRendersRunsTheEndOfFramePassAfterTheUpdateM
             EXPECT_EQ(kPhaseUpdateManager, *(found - 1));
         }
     }
+}
+
+TEST_F(PlayerLoopTest, RenderedFramesSmoothTheFrameTime)
+{
+    Fill(ManagerContext::kPhysicsManager, kClassIDPhysicsManager);
+    const PhysicsManager& physics = static_cast<const PhysicsManager&>(*GetManagerFromContext(ManagerContext::kPhysicsManager));
+    Frame(0.0);
+    Frame(0.02); // not rendered: nothing smoothed
+    EXPECT_EQ(0.0f, physics.GetSmoothedDeltaTime());
+    const std::vector<PlayerLoopPhase> trace = Frame(0.02, false, true);
+    EXPECT_EQ(1, std::count(trace.begin(), trace.end(), kPhaseSmoothedDeltaTime));
+    const float first = GetTimeManager().GetDeltaTime();
+    EXPECT_EQ(first, physics.GetSmoothedDeltaTime());
+    Frame(0.05, false, true);
+    EXPECT_FLOAT_EQ(GetTimeManager().GetDeltaTime() * 0.01f + first * 0.99f, physics.GetSmoothedDeltaTime());
 }
 
 TEST_F(PlayerLoopTest, SeveralFixedStepsWriteBackBodyPosesOnlyOnTheFirst)

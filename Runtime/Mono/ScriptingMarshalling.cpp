@@ -17,6 +17,12 @@
 
 // Strings up to this many units that are all ASCII are copied unit by unit.
 static const int kShortStringUnits = 256;
+static CollisionRecordConverter s_CollisionConverter = nullptr;
+
+void SetCollisionRecordConverter(CollisionRecordConverter converter)
+{
+    s_CollisionConverter = converter;
+}
 
 MonoString* CreateManagedString(const char* text)
 {
@@ -170,9 +176,11 @@ bool MessageDataToScriptArgument(MonoMethod* method, const MessageData& data, in
     }
     else if (data.m_ParameterClassId == kMessageParameterCollision)
     {
-        // Collision payloads become managed collisions once physics delivers them; until
-        // then nothing sends one.
-        return false;
+        // A new managed collision per receiver, as that side sees the record.
+        if (!s_CollisionConverter || !data.GetRecord())
+            return false;
+        argument.m_Value = s_CollisionConverter(data.GetRecord());
+        return argument.m_Value != nullptr;
     }
     else if (data.m_ParameterClassId == kMessageParameterControllerColliderHit)
     {

@@ -51,6 +51,11 @@ bool IsManagedBooleanTrue(MonoObject* object);
 // when the chain has none.
 int GetNativeClassIDForScriptingClass(MonoClass* klass);
 
+// Turns the engine's collision record of a collision message into a new managed Collision (null
+// when it cannot); the physics bindings set it. Until then collision messages reach no script.
+typedef MonoObject* (*CollisionRecordConverter)(const void* record);
+void SetCollisionRecordConverter(CollisionRecordConverter converter);
+
 // A message payload on its way to a script method's one parameter. Values travel by address, so
 // this storage must outlive the call.
 struct ScriptMessageArgument
