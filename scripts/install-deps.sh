@@ -23,6 +23,8 @@ PACKAGES=(
   libsdl2-dev libegl-dev libgles-dev libpng-dev libgl1-mesa-dri xvfb xauth
   # JPEG image files (libjpeg-turbo).
   libjpeg-dev
+  # The audio kit's decoders: WAV, AIFF, MPEG and Ogg Vorbis (libsndfile), tracker modules (libxmp).
+  libsndfile1-dev libxmp-dev
 )
 
 missing=()

@@ -22,7 +22,7 @@ namespace
 // Bottom first. Within a layer the nodes may include each other.
 const std::vector<std::vector<std::string>> kIncludeLayers = {
     // Our kits for what the platform lacks: they include nothing of the engine.
-    {"External/blitter"},
+    {"External/blitter", "External/audiokit"},
     // Utilities, threads and math.
     {"Runtime/Utilities", "Runtime/Threads", "Runtime/Math"},
     // The object model and its transfer protocol (every class's transfer is in its .cpp).
