@@ -28,7 +28,7 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
     // The object model and its transfer protocol (every class's transfer is in its .cpp).
     {"Runtime/BaseClasses", "Runtime/Serialize"},
     // Subsystems on the object model.
-    {"Runtime/GameCode", "Runtime/Animation", "Runtime/Audio", "Runtime/Dynamics", "Runtime/Network",
+    {"Runtime/GameCode", "Runtime/Animation", "Runtime/Dynamics", "Runtime/Network",
      "Runtime/Camera"},
     // Graphics: the devices, their shaders and the textures they upload.
     {"Runtime/Graphics", "Runtime/GfxDevice", "Runtime/GfxDevice/opengles", "Runtime/GfxDevice/opengles20",
@@ -36,6 +36,8 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
     // The rest of Misc: managers, operations, downloads, bundles, the screen.
     {"Runtime/Misc"},
     {"Runtime/Input"},
+    // Sound: its components follow transforms and the clock, its clips come from downloads.
+    {"Runtime/Audio"},
     // The scripting host.
     {"Runtime/Mono"},
     // The player over the scripting host: game objects with scripts, the frame, level loading.

@@ -292,6 +292,7 @@ public:
     int channelSet3DConeSettings(Channel channel, float insideAngle, float outsideAngle, float outsideVolume);
     int channelGet3DConeSettings(Channel channel, float* insideAngle, float* outsideAngle, float* outsideVolume);
     int channelSetChannelGroup(Channel channel, ChannelGroup* group);
+    int channelGetChannelGroup(Channel channel, ChannelGroup** group);
     int channelSetUserData(Channel channel, void* userData);
     int channelGetUserData(Channel channel, void** userData);
     int channelGetWaveData(Channel channel, float* data, int count, int channelOffset);

@@ -1096,6 +1096,15 @@ int System::channelSetChannelGroup(Channel channel, ChannelGroup* group)
     return kOK;
 }
 
+int System::channelGetChannelGroup(Channel channel, ChannelGroup** group)
+{
+    AUDIOKIT_CHANNEL(slot);
+    if (!group)
+        return kErrInvalidParam;
+    *group = slot->group;
+    return kOK;
+}
+
 int System::channelSetUserData(Channel channel, void* userData)
 {
     AUDIOKIT_CHANNEL(slot);
