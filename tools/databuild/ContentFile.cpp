@@ -269,7 +269,9 @@ bool ContentFile::LoadObject(const json& value, size_t index, std::string& error
     {
         if (!value.contains(special.m_Key))
             continue;
-        if (object.m_ClassID != special.m_ClassID)
+        // A sound asset reads its encoded bytes from a file too.
+        const bool fileOfClip = special.m_Member == &Object::m_File && object.m_ClassID == kClassIDAudioClip;
+        if (object.m_ClassID != special.m_ClassID && !fileOfClip)
         {
             error = object.m_Label + ": \"" + special.m_Key + "\" is only for " + ClassIdToName(special.m_ClassID);
             return false;
