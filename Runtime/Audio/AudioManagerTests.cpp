@@ -250,9 +250,17 @@ TEST_F(AudioManagerPlayTest, RolloffLaws)
 
     source.SetRolloffMode(kRolloffCustom);
     EXPECT_FLOAT_EQ(0.0f, AudioManager::ComputeRolloff(source, 3, 1.0f)); // no keys
-    const Keyframe one = {0, 0.75f, 0, 0};
+    const Keyframe<float> one(0, 0.75f);
     source.GetCustomRolloffCurve().SetKeys(&one, 1);
     EXPECT_FLOAT_EQ(0.75f, AudioManager::ComputeRolloff(source, 30, 1.0f));
+    // Two keys: distances beyond the last key read its value, the distance is not scaled.
+    const Keyframe<float> two[] = {Keyframe<float>(0, 1.0f), Keyframe<float>(50, 0.2f)};
+    source.GetCustomRolloffCurve().SetKeys(two, 2);
+    EXPECT_FLOAT_EQ(0.2f, AudioManager::ComputeRolloff(source, 80, 2.0f));
+    EXPECT_FLOAT_EQ(1.0f, AudioManager::ComputeRolloff(source, -4, 1.0f));
+    EXPECT_FLOAT_EQ(source.GetCustomRolloffCurve().Evaluate(20), AudioManager::ComputeRolloff(source, 20, 1.0f));
+    EXPECT_GT(AudioManager::ComputeRolloff(source, 20, 1.0f), 0.2f);
+    EXPECT_LT(AudioManager::ComputeRolloff(source, 20, 1.0f), 1.0f);
 }
 
 TEST_F(AudioManagerPlayTest, TheRolloffCallbackFindsTheSourceOfMainAndOneShotChannels)

@@ -27,9 +27,9 @@ void ApplySourceFiltersOnAdd(Object* receiver, int, const MessageData&)
     static_cast<AudioSource*>(receiver)->ApplyFilters();
 }
 
-void SetConstantCurve(AnimationCurve& curve, float value)
+void SetConstantCurve(AnimationCurve<float>& curve, float value)
 {
-    const Keyframe key = {0.0f, value, 0.0f, 0.0f};
+    const Keyframe<float> key(0.0f, value);
     curve.SetKeys(&key, 1);
 }
 
@@ -103,7 +103,7 @@ void AudioSource::SetDefaults(bool keepClipAndRolloff)
     if (!keepClipAndRolloff)
     {
         m_audioClip = PPtr<AudioClip>();
-        m_RolloffCustomCurve = AnimationCurve();
+        m_RolloffCustomCurve = AnimationCurve<float>();
     }
     m_PlayOnAwake = true;
     m_Volume = 1.0f;
@@ -117,9 +117,9 @@ void AudioSource::SetDefaults(bool keepClipAndRolloff)
     m_Pan2D = 0.0f;
     m_RolloffMode = kRolloffLogarithmic;
     m_BypassEffects = false;
-    m_PanLevelCustomCurve = AnimationCurve();
+    m_PanLevelCustomCurve = AnimationCurve<float>();
     SetConstantCurve(m_PanLevelCustomCurve, 1.0f);
-    m_SpreadCustomCurve = AnimationCurve();
+    m_SpreadCustomCurve = AnimationCurve<float>();
     SetConstantCurve(m_SpreadCustomCurve, 0.0f);
     m_ConeInsideAngle = 360.0f;
     m_ConeOutsideAngle = 360.0f;
@@ -141,13 +141,13 @@ void AudioSource::CheckConsistency()
     m_DopplerLevel = Clamp(m_DopplerLevel, 0.0f, 5.0f);
     m_MinDistance = std::max(0.0f, m_MinDistance);
     m_MaxDistance = std::max(m_MaxDistance, m_MinDistance);
-    AnimationCurve* curves[] = {&m_PanLevelCustomCurve, &m_SpreadCustomCurve};
-    for (AnimationCurve* curve : curves)
+    AnimationCurve<float>* curves[] = {&m_PanLevelCustomCurve, &m_SpreadCustomCurve};
+    for (AnimationCurve<float>* curve : curves)
     {
         if (curve->GetKeyCount() == 0)
             SetConstantCurve(*curve, 1.0f);
         else if (curve->GetKeyCount() == 1)
-            curve->m_Curve[0].value = Clamp(curve->m_Curve[0].value, 0.0f, 1.0f);
+            curve->GetKey(0).value = Clamp(curve->GetKey(0).value, 0.0f, 1.0f);
     }
 }
 
@@ -337,7 +337,7 @@ void AudioSource::SetIgnoreListenerVolume(bool ignore)
 
 float AudioSource::GetPanLevel() const
 {
-    return m_PanLevelCustomCurve.GetKeyCount() ? m_PanLevelCustomCurve.m_Curve[0].value : 0.0f;
+    return m_PanLevelCustomCurve.GetKeyCount() ? m_PanLevelCustomCurve.GetKey(0).value : 0.0f;
 }
 
 void AudioSource::SetPanLevel(float level)
@@ -347,7 +347,7 @@ void AudioSource::SetPanLevel(float level)
 
 float AudioSource::GetSpread() const
 {
-    return m_SpreadCustomCurve.GetKeyCount() ? m_SpreadCustomCurve.m_Curve[0].value * 360.0f : 0.0f;
+    return m_SpreadCustomCurve.GetKeyCount() ? m_SpreadCustomCurve.GetKey(0).value * 360.0f : 0.0f;
 }
 
 void AudioSource::SetSpread(float degrees)
@@ -355,7 +355,7 @@ void AudioSource::SetSpread(float degrees)
     SetConstantCurve(m_SpreadCustomCurve, Clamp(degrees, 0.0f, 360.0f) / 360.0f);
 }
 
-float AudioSource::EvaluateCustomRolloff(float distance) const
+float AudioSource::EvaluateCustomRolloff(float distance)
 {
     return EvaluateAudioCurve(m_RolloffCustomCurve, distance);
 }
@@ -779,14 +779,14 @@ bool AudioSource::UpdateChannel(audiokit::Channel channel, const Vector3f& posit
     return true;
 }
 
-float EvaluateAudioCurve(const AnimationCurve& curve, float t)
+float EvaluateAudioCurve(AnimationCurve<float>& curve, float t)
 {
     const int count = curve.GetKeyCount();
     if (count == 0)
         return 0.0f;
     if (count == 1)
-        return curve.m_Curve[0].value;
-    const float first = curve.m_Curve.front().time, last = curve.m_Curve.back().time;
-    t = t < first ? first : (t <= last ? t : last);
-    return curve.m_Curve.front().value + 0.0f * t; // until curves evaluate
+        return curve.GetKey(0).value;
+    const std::pair<float, float> range = curve.GetRange();
+    t = t < range.first ? range.first : (t <= range.second ? t : range.second);
+    return curve.Evaluate(t);
 }

@@ -45,9 +45,9 @@ class AudioSource : public AudioBehaviour
     float m_Pan2D;
     int m_RolloffMode;
     bool m_BypassEffects; // then aligned to 4
-    AnimationCurve m_RolloffCustomCurve;
-    AnimationCurve m_PanLevelCustomCurve;
-    AnimationCurve m_SpreadCustomCurve;
+    AnimationCurve<float> m_RolloffCustomCurve;
+    AnimationCurve<float> m_PanLevelCustomCurve;
+    AnimationCurve<float> m_SpreadCustomCurve;
     ORVIK_DECLARE_TRANSFER(AudioSource) // version 2
 
 public:
@@ -123,11 +123,11 @@ public:
     void SetPlayOnAwake(bool playOnAwake) { m_PlayOnAwake = playOnAwake; }
     int GetVelocityUpdateMode() const { return m_VelocityUpdateMode; }
     void SetVelocityUpdateMode(int mode) { m_VelocityUpdateMode = mode; }
-    AnimationCurve& GetCustomRolloffCurve() { return m_RolloffCustomCurve; }
-    AnimationCurve& GetPanLevelCurve() { return m_PanLevelCustomCurve; }
-    AnimationCurve& GetSpreadCurve() { return m_SpreadCustomCurve; }
+    AnimationCurve<float>& GetCustomRolloffCurve() { return m_RolloffCustomCurve; }
+    AnimationCurve<float>& GetPanLevelCurve() { return m_PanLevelCustomCurve; }
+    AnimationCurve<float>& GetSpreadCurve() { return m_SpreadCustomCurve; }
     // The custom rolloff curve at a distance clamped to its key range (0 without keys).
-    float EvaluateCustomRolloff(float distance) const;
+    float EvaluateCustomRolloff(float distance);
 
     // Pushes every property to the main channel and the one-shots.
     void ApplyParameters();
@@ -183,4 +183,4 @@ private:
 };
 
 // A curve's value at t clamped to its key range: the only key's value for one key, 0 for none.
-float EvaluateAudioCurve(const AnimationCurve& curve, float t);
+float EvaluateAudioCurve(AnimationCurve<float>& curve, float t);
