@@ -94,7 +94,8 @@ TEST_F(MonoManagerTest, EveryNativeClassMapsToItsNearestManagedAncestor)
         {kClassIDCamera, "OrvikEngine.Camera"},
         {kClassIDTexture2D, "OrvikEngine.Texture"},
         {kClassIDRenderTexture, "OrvikEngine.RenderTexture"},
-        {kClassIDAudioSource, "OrvikEngine.Behaviour"},
+        {kClassIDAudioSource, "OrvikEngine.AudioSource"},
+        {kClassIDHalo, "OrvikEngine.Behaviour"}, // not in the assembly
     };
     for (const Case& c : cases)
     {
