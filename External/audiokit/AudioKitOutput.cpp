@@ -161,10 +161,10 @@ int GetSDLDeviceCount()
 
 int GetSDLDeviceSpeakerMode()
 {
-    SDL_AudioSpec spec = {};
-    if (!InitSDLAudio() || SDL_GetAudioDeviceSpec(0, 0, &spec) != 0)
+    SDL_AudioSpec device = {};
+    if (!InitSDLAudio() || SDL_GetAudioDeviceSpec(0, 0, &device) != 0)
         return kSpeakerStereo;
-    switch (spec.channels)
+    switch (device.channels)
     {
     case 1:
         return kSpeakerMono;
