@@ -217,33 +217,28 @@ void AudioSource::SetPan(float pan)
 
 void AudioSource::SetMinDistance(float distance)
 {
-    distance = std::max(0.0f, distance);
-    audiokit::System* system = GetSystem();
-    if (system && m_Channel)
-    {
-        system->channelSet3DMinMaxDistance(m_Channel, distance, m_MaxDistance);
-        system->channelGet3DMinMaxDistance(m_Channel, &m_MinDistance, &m_MaxDistance);
-    }
-    else
-        m_MinDistance = distance;
-    if (system)
-    {
-        for (OneShot* oneShot : m_OneShots)
-            system->channelSet3DMinMaxDistance(oneShot->channel, m_MinDistance, m_MaxDistance);
-    }
+    SetDistances(std::max(0.0f, distance), m_MaxDistance);
 }
 
 void AudioSource::SetMaxDistance(float distance)
 {
-    distance = std::max(distance, m_MinDistance);
+    SetDistances(m_MinDistance, std::max(distance, m_MinDistance));
+}
+
+// With a main channel the kit's values are read back (a pair it refuses leaves the old one).
+void AudioSource::SetDistances(float minDistance, float maxDistance)
+{
     audiokit::System* system = GetSystem();
     if (system && m_Channel)
     {
-        system->channelSet3DMinMaxDistance(m_Channel, m_MinDistance, distance);
+        system->channelSet3DMinMaxDistance(m_Channel, minDistance, maxDistance);
         system->channelGet3DMinMaxDistance(m_Channel, &m_MinDistance, &m_MaxDistance);
     }
     else
-        m_MaxDistance = distance;
+    {
+        m_MinDistance = minDistance;
+        m_MaxDistance = maxDistance;
+    }
     if (system)
     {
         for (OneShot* oneShot : m_OneShots)

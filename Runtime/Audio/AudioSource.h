@@ -159,6 +159,7 @@ protected:
 
 private:
     void SetDefaults(bool keepClipAndRolloff);
+    void SetDistances(float minDistance, float maxDistance);
     void UpdateChannels();
     bool UpdateChannel(audiokit::Channel channel, const Vector3f& position, const Vector3f& velocity);
     void FreeOneShot(OneShot* oneShot);
