@@ -155,9 +155,22 @@ bool ParsePlayerCommandLine(int argc, const char* const* argv, PlayerOptions& op
             }
             options.m_GLApi = text == "es2" ? 2 : 1;
         }
-        else if (argument == "--input" || argument == "--screenshot")
+        else if (argument == "--audio-rate")
         {
-            std::string& path = argument == "--input" ? options.m_InputPath : options.m_ScreenshotPath;
+            std::string text;
+            if (!takeValue(text))
+                return false;
+            if (!ParseWholeNumber(text, 8000, 192000, options.m_AudioRate))
+            {
+                error = "option --audio-rate needs a sample rate from 8000 to 192000 Hz, not '" + text + "'";
+                return false;
+            }
+        }
+        else if (argument == "--input" || argument == "--screenshot" || argument == "--audio-out")
+        {
+            std::string& path = argument == "--input"        ? options.m_InputPath
+                                : argument == "--screenshot" ? options.m_ScreenshotPath
+                                                             : options.m_AudioOutPath;
             if (!takeValue(path))
                 return false;
             if (path.empty())
@@ -209,6 +222,8 @@ std::string GetPlayerUsage(const char* programName)
              "                          (touch, lose, accel, key, text, focus, location); a bad line exits with 2\n"
              "  --screenshot PATH       write the last frame as a PNG file (one that cannot be\n"
              "                          written exits with status 1)\n"
+             "  --audio-out FILE.wav    use no sound device and record the mix as a WAV file\n"
+             "  --audio-rate HZ         output sample rate without a sound device (default 44100)\n"
              "  --frames N              quit on our own after N frames (default: run until asked to quit)\n"
              "  --unpaced               run frames back to back instead of every 1/30 s\n"
              "  --fixed-frame-time S    advance game time by S seconds per frame (S = 1/N, e.g. 0.02),\n"

@@ -20,6 +20,8 @@ struct PlayerOptions
     std::string m_InputPath;      // --input: scripted input events
     std::string m_ScreenshotPath; // --screenshot: a PNG of the last frame
     bool m_AllowCrashTest = false; // --allow-crash-test: scripts may end the process on purpose
+    std::string m_AudioOutPath;    // --audio-out: no sound device; the mix is recorded as a WAV file
+    int m_AudioRate = 44100;       // --audio-rate: the output sample rate without a device
     bool m_Help = false;
 };
 

@@ -2,6 +2,7 @@
 // environment and hands over to the application shell.
 //
 // Threads: the main thread, which stays the engine's main thread.
+#include "External/audiokit/AudioKit.h"
 #include "app/AppController.h"
 #include "app/InputScript.h"
 #include "app/PlayerCommandLine.h"
@@ -71,6 +72,15 @@ int main(int argc, char** argv)
     view.m_Window = options.m_Window || (!options.m_Headless && hasDisplay);
     view.m_Api = options.m_GLApi;
     SetGLViewOptions(view);
+
+    // Sound: the device only in a window; headless runs and recordings mix on the kit's clock,
+    // which follows the fixed frame time when one is set.
+    audiokit::OutputConfig audio;
+    audio.allowDevice = view.m_Window && options.m_AudioOutPath.empty();
+    audio.sampleRate = options.m_AudioRate;
+    audio.recordPath = options.m_AudioOutPath;
+    audio.fixedUpdateSeconds = options.m_CaptureFramerate > 0 ? 1.0 / options.m_CaptureFramerate : 0.0;
+    audiokit::SetOutputConfig(audio);
 
     // The managed runtime's classic thread suspension: cheap internal calls, and shut-down does
     // not wait for threads to park. A value set by the user wins.

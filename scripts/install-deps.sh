@@ -27,6 +27,8 @@ PACKAGES=(
   flex bison
   # Bullet 3 (single precision): the physics kit's collision detection and rigid-body solver.
   libbullet-dev
+  # The audio kit's decoders: WAV, AIFF, MPEG and Ogg Vorbis (libsndfile), tracker modules (libxmp).
+  libsndfile1-dev libxmp-dev
 )
 
 missing=()

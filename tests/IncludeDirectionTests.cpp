@@ -22,14 +22,14 @@ namespace
 // Bottom first. Within a layer the nodes may include each other.
 const std::vector<std::vector<std::string>> kIncludeLayers = {
     // Our kits for what the platform lacks: they include nothing of the engine.
-    {"External/blitter", "External/physicskit"},
+    {"External/blitter", "External/physicskit", "External/audiokit"},
     // Utilities, threads and math.
     {"Runtime/Utilities", "Runtime/Threads", "Runtime/Math"},
     // The object model and its transfer protocol (every class's transfer is in its .cpp).
     {"Runtime/BaseClasses", "Runtime/Serialize"},
     // Subsystems on the object model. The packed vectors of compressed meshes sit here because
     // compressed animation clips store their rotation curves in them too.
-    {"Runtime/GameCode", "Runtime/Animation", "Runtime/Audio", "Runtime/Network",
+    {"Runtime/GameCode", "Runtime/Animation", "Runtime/Network",
      "Runtime/Filters/Mesh/PackedBitVector", "Runtime/Filters/Mesh/CompressedAnimationCurve"},
     // Graphics: the devices, their shaders and the textures they upload.
     {"Runtime/Graphics", "Runtime/GfxDevice", "Runtime/GfxDevice/opengles", "Runtime/GfxDevice/opengles20",
@@ -39,6 +39,8 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
     {"Runtime/Input"},
     // Cameras, culling and the render manager: they read the screen and the time manager.
     {"Runtime/Camera", "Runtime/Camera/RenderLayers"},
+    // Sound: its components follow transforms and the clock, its clips come from downloads.
+    {"Runtime/Audio"},
     // The scripting host.
     {"Runtime/Mono"},
     // The player over the scripting host: game objects with scripts, the frame, level loading; physics

@@ -57,9 +57,9 @@
     X(75, ConstantForce, Behaviour, Pending)                                                                           \
     X(76, WorldParticleCollider, Component, Pending)                                                                   \
     X(78, TagManager, GlobalGameManager, Concrete)                                                                     \
-    X(81, AudioListener, AudioBehaviour, Pending)                                                                      \
-    X(82, AudioSource, AudioBehaviour, Pending)                                                                        \
-    X(83, AudioClip, NamedObject, Pending)                                                                             \
+    X(81, AudioListener, AudioBehaviour, Concrete)                                                                     \
+    X(82, AudioSource, AudioBehaviour, Concrete)                                                                       \
+    X(83, AudioClip, NamedObject, Concrete)                                                                            \
     X(84, RenderTexture, Texture, Concrete)                                                                            \
     X(87, MeshParticleEmitter, ParticleEmitter, Pending)                                                               \
     X(88, ParticleEmitter, Component, Abstract)                                                                        \

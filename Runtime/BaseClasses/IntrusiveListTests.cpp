@@ -17,7 +17,7 @@ typedef IntrusiveList<Item> ItemList;
 
 // The owners' names first to last, checked against a walk from the back so that both link
 // directions agree.
-std::string Names(const ItemList& list)
+std::string ListedNames(const ItemList& list)
 {
     std::string forward;
     for (const ItemList::Node* node = list.GetFirst(); node; node = list.GetNextOf(*node))
@@ -45,12 +45,12 @@ TEST(IntrusiveListTest, PushBackMovesALinkedNodeBetweenLists)
     l.first.PushBack(l.a.m_Node);
     l.first.PushBack(l.b.m_Node);
     l.first.PushBack(l.c.m_Node);
-    EXPECT_EQ("abc", Names(l.first));
+    EXPECT_EQ("abc", ListedNames(l.first));
     l.second.PushBack(l.b.m_Node);
-    EXPECT_EQ("ac", Names(l.first));
-    EXPECT_EQ("b", Names(l.second));
+    EXPECT_EQ("ac", ListedNames(l.first));
+    EXPECT_EQ("b", ListedNames(l.second));
     l.first.PushBack(l.a.m_Node); // within the same list: to the end
-    EXPECT_EQ("ca", Names(l.first));
+    EXPECT_EQ("ca", ListedNames(l.first));
 }
 
 TEST(IntrusiveListTest, InsertBeforeRemoveAndClear)
@@ -59,23 +59,23 @@ TEST(IntrusiveListTest, InsertBeforeRemoveAndClear)
     l.first.PushBack(l.a.m_Node);
     l.first.PushBack(l.c.m_Node);
     ItemList::InsertBefore(l.c.m_Node, l.b.m_Node);
-    EXPECT_EQ("abc", Names(l.first));
+    EXPECT_EQ("abc", ListedNames(l.first));
     ItemList::InsertBefore(l.b.m_Node, l.b.m_Node); // same node: nothing
-    EXPECT_EQ("abc", Names(l.first));
+    EXPECT_EQ("abc", ListedNames(l.first));
     ItemList::InsertBefore(l.a.m_Node, l.c.m_Node);
-    EXPECT_EQ("cab", Names(l.first));
+    EXPECT_EQ("cab", ListedNames(l.first));
 
     l.a.m_Node.RemoveFromList();
     EXPECT_FALSE(l.a.m_Node.IsInList());
     l.a.m_Node.RemoveFromList(); // not linked: nothing
-    EXPECT_EQ("cb", Names(l.first));
+    EXPECT_EQ("cb", ListedNames(l.first));
 
     l.first.Clear();
-    EXPECT_EQ("", Names(l.first));
+    EXPECT_EQ("", ListedNames(l.first));
     EXPECT_FALSE(l.b.m_Node.IsInList());
     EXPECT_FALSE(l.c.m_Node.IsInList());
     l.first.PushBack(l.d.m_Node); // a cleared list is usable again
-    EXPECT_EQ("d", Names(l.first));
+    EXPECT_EQ("d", ListedNames(l.first));
 }
 
 TEST(IntrusiveListTest, AppendAllAndSwap)
@@ -101,17 +101,17 @@ TEST(IntrusiveListTest, AppendAllAndSwap)
             fill(first, test.m_First);
             fill(second, test.m_Second);
             first.Swap(second);
-            EXPECT_EQ(test.m_Second, Names(first));
-            EXPECT_EQ(test.m_First, Names(second));
+            EXPECT_EQ(test.m_Second, ListedNames(first));
+            EXPECT_EQ(test.m_First, ListedNames(second));
             // Both heads work after the swap.
             Item extra('e');
             second.PushBack(extra.m_Node);
-            EXPECT_EQ(std::string(test.m_First) + "e", Names(second));
+            EXPECT_EQ(std::string(test.m_First) + "e", ListedNames(second));
             extra.m_Node.RemoveFromList();
 
             first.AppendAll(second);
-            EXPECT_EQ(std::string(test.m_Second) + test.m_First, Names(first));
-            EXPECT_EQ("", Names(second));
+            EXPECT_EQ(std::string(test.m_Second) + test.m_First, ListedNames(first));
+            EXPECT_EQ("", ListedNames(second));
         }
         for (const Item& item : items)
             EXPECT_FALSE(item.m_Node.IsInList()); // the lists unlinked them as they died
@@ -128,5 +128,5 @@ TEST(IntrusiveListTest, ADyingNodeLeavesItsList)
         list.PushBack(b.m_Node);
         list.PushBack(c.m_Node);
     }
-    EXPECT_EQ("ac", Names(list));
+    EXPECT_EQ("ac", ListedNames(list));
 }

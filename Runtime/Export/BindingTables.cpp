@@ -6,6 +6,10 @@
 #include "Runtime/Export/ApplicationBindings.h"
 #include "Runtime/Export/AssetBundleBindings.h"
 #include "Runtime/Export/AsyncOperationBindings.h"
+#include "Runtime/Export/AudioClipBindings.h"
+#include "Runtime/Export/AudioListenerBindings.h"
+#include "Runtime/Export/AudioSettingsBindings.h"
+#include "Runtime/Export/AudioSourceBindings.h"
 #include "Runtime/Export/BehaviourBindings.h"
 #include "Runtime/Export/BoundsBindings.h"
 #include "Runtime/Export/CachingBindings.h"
@@ -81,6 +85,10 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kWWWBindings,
     &kPhysicsBindings,
     &kRaycastHitBindings,
+    &kAudioSettingsBindings,
+    &kAudioListenerBindings,
+    &kAudioClipBindings,
+    &kAudioSourceBindings,
     nullptr,
 };
 

@@ -259,6 +259,13 @@ static mono_bool OrvikEngine_GameObject_get_isStatic(ScriptingObject* self)
     return gameObject != nullptr && gameObject->IsStatic();
 }
 
+static MonoObject* OrvikEngine_GameObject_get_audio(ScriptingObject* self)
+{
+    GameObject* gameObject = Self(self);
+    return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDAudioSource))
+                                 : nullptr;
+}
+
 static int OrvikEngine_GameObject_get_layer(ScriptingObject* self)
 {
     GameObject* gameObject = Self(self);
@@ -327,6 +334,7 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, SendMessageUpwards),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, StopAnimation),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_active),
+    ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_audio),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_camera),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_collider),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_isStatic),

@@ -5,6 +5,7 @@
 // release for the main thread.
 #include "Runtime/Export/WWWBindings.h"
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleUtility.h"
 #include "Runtime/Misc/WWW.h"
@@ -120,6 +121,31 @@ static MonoString* OrvikEngine_WWW_GetURL(MonoString* url)
     return text;
 }
 
+// A clip streamed from the request; null when its file type cannot stream here.
+static MonoObject* OrvikEngine_WWW_GetAudioClip(ScriptingObject* self, mono_bool threeD)
+{
+    WWW* request = GetRequest(self);
+    if (request == nullptr)
+        return RaiseNullExceptionFormat("%s", kDisposedText), nullptr;
+    if (request->GetType() == WWW::kCachedRequest)
+    {
+        ErrorString(kCachedDataText);
+        return nullptr;
+    }
+    AudioClip* clip =
+        static_cast<AudioClip*>(CreateObjectFromClassId(kClassIDAudioClip, 0, nullptr, kCreateObjectDefault));
+    if (clip == nullptr)
+        return nullptr;
+    clip->Reset();
+    clip->Set3D(threeD != 0);
+    if (!clip->InitStream(request))
+    {
+        DestroyEngineObject(clip);
+        return nullptr;
+    }
+    return reinterpret_cast<MonoObject*>(ObjectToScriptingObject(clip));
+}
+
 static void OrvikEngine_WWW_InitWWW(ScriptingObject* self, MonoString* url, MonoArray* postData, MonoArray* headers)
 {
     const uint8_t* data = postData != nullptr ? GetManagedArrayData<uint8_t>(postData) : nullptr;
@@ -138,6 +164,14 @@ static void OrvikEngine_WWW_LoadOrvikWeb(ScriptingObject* self)
         return RaiseSecurityException("%s", kNoPolicyText);
     LogString(FormatString("Requested loading orvik web file %s. This will only be loaded in the web player.",
                            request->GetUrl().c_str()));
+}
+
+// Ogg Vorbis does not stream on this platform: refused before the request is even looked at.
+static MonoObject* OrvikEngine_WWW_get_oggVorbis(ScriptingObject*)
+{
+    LogMessageString("Streaming of 'ogg' on this platform is not supported", 0, "Runtime/Audio/AudioClip", 0,
+                     kLogModeError);
+    return nullptr;
 }
 
 static MonoObject* OrvikEngine_WWW_get_assetBundle(ScriptingObject* self)
@@ -241,6 +275,7 @@ static void OrvikEngine_WWW_set_threadPriority(ScriptingObject* self, int priori
 static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL_CTOR(OrvikEngine, WWW),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, DestroyWWW),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, GetAudioClip),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, GetURL),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, InitWWW),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, LoadOrvikWeb),
@@ -248,6 +283,7 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_bytes),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_error),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_isDone),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_oggVorbis),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_progress),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_responseHeadersString),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_size),

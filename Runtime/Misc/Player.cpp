@@ -1,6 +1,7 @@
 // Player: start-up phases, pause, quit and level switches.
 #include "Runtime/Misc/Player.h"
 
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -130,7 +131,8 @@ void SetPlayerPause(int state)
     if (!GetGameManagerIfExists(ManagerContext::kBuildSettings))
         return;
 
-    // The audio manager's pause joins with the audio kit.
+    if (AudioManager* audio = GetAudioManagerPtr())
+        audio->SetPause(state);
     GetTimeManager().SkipMeasuredFrame();
     if (state == kPlayerPaused)
     {

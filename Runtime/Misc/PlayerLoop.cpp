@@ -1,6 +1,7 @@
 // PlayerLoop: the frame's phase order. Each phase is one call; the logic lives with the callee.
 #include "Runtime/Misc/PlayerLoop.h"
 
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -53,6 +54,7 @@ const char* const kPhaseNames[] = {
     "DelayedCallsBeforeFixed",
     "FrozenPhysicsStep",
     "WriteBackBodyPoses",
+    "AudioFixedUpdate",
     "FixedBehaviours",
     "PhysicsFixedStep",
     "DelayedCallsFixed",
@@ -63,6 +65,7 @@ const char* const kPhaseNames[] = {
     "NetworkUpdate",
     "LateBehaviours",
     "DelayedCallsAfterLateUpdate",
+    "AudioUpdate",
     "NativeMessages",
     "SmoothedDeltaTime",
     "UpdateManager",
@@ -134,6 +137,11 @@ void FixedSteps()
     {
         if (steps == 0)
             CallManagerHook<&GameManager::WriteBackBodyPoses>(kPhysicsManagerSlot, kPhaseWriteBackBodyPoses);
+        if (AudioManager* audio = GetAudioManagerPtr())
+        {
+            Trace(kPhaseAudioFixedUpdate);
+            audio->FixedUpdate();
+        }
         RunBehaviours(kPhaseFixedBehaviours, GetFixedBehaviourManager(), s_FrameProfile.fixedBehaviours);
         {
             StageTimer timer(s_FrameProfile.physicsFixedStep);
@@ -249,6 +257,11 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
 
     RunBehaviours(kPhaseLateBehaviours, GetLateBehaviourManager(), s_FrameProfile.behaviours);
     RunDelayedCalls(kPhaseDelayedCallsAfterLateUpdate, kDelayedCallsAfterUpdate);
+    if (AudioManager* audio = GetAudioManagerPtr())
+    {
+        Trace(kPhaseAudioUpdate);
+        audio->Update();
+    }
 
     Trace(kPhaseNativeMessages);
     GetNativeMessageQueue().SendMessage(&SendNativeMessageToScripts);

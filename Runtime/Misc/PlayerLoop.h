@@ -21,6 +21,7 @@ enum PlayerLoopPhase
     kPhaseDelayedCallsBeforeFixed, // mask 4
     kPhaseFrozenPhysicsStep,       // only while the time scale is about 0
     kPhaseWriteBackBodyPoses,      // first fixed step of the frame only
+    kPhaseAudioFixedUpdate,        // with an audio manager
     kPhaseFixedBehaviours,
     kPhasePhysicsFixedStep,
     kPhaseDelayedCallsFixed, // mask 1, once per fixed step
@@ -31,6 +32,7 @@ enum PlayerLoopPhase
     kPhaseNetworkUpdate,
     kPhaseLateBehaviours,
     kPhaseDelayedCallsAfterLateUpdate, // mask 2
+    kPhaseAudioUpdate,                 // with an audio manager
     kPhaseNativeMessages,              // messages queued by native code for scripts
     kPhaseSmoothedDeltaTime,           // in frames that render
     kPhaseUpdateManager,

@@ -69,6 +69,7 @@ public:
     int GetTargetResolution() const { return m_TargetResolution; }
     int GetRenderingPath() const { return m_RenderingPath; }
     bool GetOverrideIPodMusic() const { return m_OverrideIPodMusic; }
+    void SetOverrideIPodMusic(bool overrideMusic) { m_OverrideIPodMusic = overrideMusic; }
     bool GetUsePlayerLog() const { return m_UsePlayerLog; }
     bool GetRunInBackground() const { return m_RunInBackground; }
     void SetRunInBackground(bool runInBackground) { m_RunInBackground = runInBackground; }

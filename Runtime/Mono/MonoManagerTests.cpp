@@ -95,7 +95,8 @@ TEST_F(MonoManagerTest, EveryNativeClassMapsToItsNearestManagedAncestor)
         {kClassIDTexture2D, "OrvikEngine.Texture2D"},
         {kClassIDCubemap, "OrvikEngine.Texture2D"}, // not in the assembly
         {kClassIDRenderTexture, "OrvikEngine.RenderTexture"},
-        {kClassIDAudioSource, "OrvikEngine.Behaviour"},
+        {kClassIDAudioSource, "OrvikEngine.AudioSource"},
+        {kClassIDHalo, "OrvikEngine.Behaviour"}, // not in the assembly
     };
     for (const Case& c : cases)
     {

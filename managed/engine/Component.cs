@@ -183,6 +183,13 @@ namespace OrvikEngine
             get;
         }
 
+        // The first AudioSource of the game object, or null.
+        public extern AudioSource audio
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         public extern Camera camera
         {
             [MethodImpl(MethodImplOptions.InternalCall)]

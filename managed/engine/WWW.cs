@@ -189,6 +189,22 @@ namespace OrvikEngine
             get;
         }
 
+        // A 3D audio clip streamed from the download; null when its file type cannot stream here.
+        public AudioClip GetAudioClip()
+        {
+            return GetAudioClip(true);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern AudioClip GetAudioClip(bool threeD);
+
+        // Ogg Vorbis does not stream on this platform: always null, with the reason logged.
+        public extern AudioClip oggVorbis
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         // The downloaded bytes; empty until the download succeeded.
         public extern byte[] bytes
         {

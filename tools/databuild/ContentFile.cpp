@@ -272,11 +272,13 @@ bool ContentFile::LoadObject(const json& value, size_t index, std::string& error
     {
         if (!value.contains(special.m_Key))
             continue;
+        // Textures and sound clips read their encoded bytes from a file too.
         const bool textureFile = texture && special.m_ClassID == kClassIDTextAsset;
-        if (object.m_ClassID != special.m_ClassID && !textureFile)
+        const bool fileOfClip = special.m_Member == &Object::m_File && object.m_ClassID == kClassIDAudioClip;
+        if (object.m_ClassID != special.m_ClassID && !textureFile && !fileOfClip)
         {
             error = object.m_Label + ": \"" + special.m_Key + "\" is only for " + ClassIdToName(special.m_ClassID) +
-                    (special.m_ClassID == kClassIDTextAsset ? " and textures" : "");
+                    (special.m_ClassID == kClassIDTextAsset ? ", textures and audio clips" : "");
             return false;
         }
         if (!value[special.m_Key].is_string() || value[special.m_Key].get_ref<const std::string&>().empty())

@@ -2,6 +2,7 @@
 // DataBuild.h for the content layout and the rules.
 #include "tools/databuild/DataBuild.h"
 
+#include "External/audiokit/AudioKit.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
@@ -597,6 +598,33 @@ bool DataBuild::LayOut(int output, std::string& error)
     return true;
 }
 
+namespace
+{
+// The encoded bytes become m_AudioData; m_Type and m_Format come from the kit's probe unless the
+// content gives them. Data no decoder takes fails the build.
+bool SetAudioClipData(const std::string& label, const std::string& path, const std::string& bytes,
+                      nlohmann::ordered_json& fields, std::string& error)
+{
+    audiokit::DecodedInfo info;
+    const int result = audiokit::ProbeSound(bytes.data(), bytes.size(), &info);
+    if (result != audiokit::kOK)
+    {
+        error = label + ": \"" + path + "\" is no sound the audio kit can decode: " + audiokit::GetErrorString(result);
+        return false;
+    }
+    nlohmann::ordered_json data = nlohmann::ordered_json::array();
+    for (char byte : bytes)
+        data.push_back(static_cast<uint8_t>(byte));
+    if (!fields.contains("m_AudioData"))
+        fields["m_AudioData"] = std::move(data);
+    if (!fields.contains("m_Type"))
+        fields["m_Type"] = info.type;
+    if (!fields.contains("m_Format"))
+        fields["m_Format"] = info.format;
+    return true;
+}
+} // namespace
+
 bool DataBuild::MakeOutputObject(int content, int item, Role role, OutputObject& object, std::string& error) const
 {
     const ContentFile::Object& source = m_Content[content].m_File->GetObjects()[item];
@@ -622,6 +650,8 @@ bool DataBuild::MakeOutputObject(int content, int item, Role role, OutputObject&
             error = source.m_Label + ": cannot read \"" + path + "\"";
             return false;
         }
+        if (source.m_ClassID == kClassIDAudioClip)
+            return SetAudioClipData(source.m_Label, path, bytes, object.m_Fields, error);
         object.m_Fields["m_Script"] = bytes;
         object.m_Fields["m_PathName"] = path;
     }

@@ -59,6 +59,10 @@ const BadInputCase kBadInputCases[] = {
     {"scenes/L0.json", R"({"objects": [{"class": "GameObject", "colour": 1}]})",
      "scenes/L0.json: objects[0]: unknown key \"colour\""},
     {"scenes/L0.json", R"({"objects": [)", "scenes/L0.json: not valid JSON: [json.exception.parse_error.101]"},
+    {"assets/A0.json", R"({"objects": [{"class": "AudioClip", "name": "Junk", "file": "assets/A0.json"}]})",
+     "assets/A0.json: objects[0] \"Junk\" (AudioClip): \"assets/A0.json\" is no sound the audio kit can decode: "},
+    {"assets/A0.json", R"({"objects": [{"class": "AudioClip", "generator": "Tone", "arguments": {"format": "flac"}}]})",
+     "assets/A0.json: objects[0] (AudioClip): generator \"Tone\": expected the arguments {\"wave\": "},
 };
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)

@@ -1,0 +1,286 @@
+// The audio kit's mixer: channels into their groups, groups into their parents, the master group
+// (and groups outside it) into the output, one block at a time under the DSP lock. Channels are
+// resampled linearly; a channel with a start clock begins on that exact sample. Also the wave data
+// and spectrum kept of groups and channels. Runs on whichever thread the output mixes on.
+#include "External/audiokit/AudioKitInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace audiokit
+{
+void History::Append(const float* interleaved, unsigned count)
+{
+    while (count > 0)
+    {
+        const unsigned room = unsigned(kHistoryFrames - write);
+        const unsigned n = std::min(room, count);
+        std::memcpy(&frames[write * kMixChannels], interleaved, size_t(n) * kMixChannels * sizeof(float));
+        write = (write + n) % kHistoryFrames;
+        interleaved += size_t(n) * kMixChannels;
+        count -= n;
+    }
+}
+
+void History::Latest(float* out, int count, int side) const
+{
+    size_t index = (write + kHistoryFrames - size_t(count)) % kHistoryFrames;
+    for (int i = 0; i < count; ++i)
+    {
+        out[i] = frames[index * kMixChannels + size_t(side)];
+        index = (index + 1) % kHistoryFrames;
+    }
+}
+
+int GetWaveDataFromHistory(const History& history, float* data, int count, int side)
+{
+    if (count <= 0 || count > kHistoryFrames)
+        return kErrInvalidParam;
+    if (side >= kMixChannels)
+    {
+        std::fill(data, data + count, 0.0f); // outputs wider than stereo carry nothing there
+        return kOK;
+    }
+    history.Latest(data, count, side);
+    return kOK;
+}
+
+void FFT(float* real, float* imag, int n)
+{
+    for (int i = 1, j = 0; i < n; ++i)
+    {
+        int bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+        {
+            std::swap(real[i], real[j]);
+            std::swap(imag[i], imag[j]);
+        }
+    }
+    for (int length = 2; length <= n; length <<= 1)
+    {
+        const double angle = -2.0 * 3.14159265358979323846 / length;
+        for (int start = 0; start < n; start += length)
+        {
+            for (int k = 0; k < length / 2; ++k)
+            {
+                const float wr = float(std::cos(angle * k)), wi = float(std::sin(angle * k));
+                const int a = start + k, b = a + length / 2;
+                const float tr = real[b] * wr - imag[b] * wi;
+                const float ti = real[b] * wi + imag[b] * wr;
+                real[b] = real[a] - tr;
+                imag[b] = imag[a] - ti;
+                real[a] += tr;
+                imag[a] += ti;
+            }
+        }
+    }
+}
+
+namespace
+{
+float WindowAt(int window, int i, int n)
+{
+    const double x = 2.0 * 3.14159265358979323846 * i / (n - 1);
+    switch (window)
+    {
+    case kWindowTriangle:
+        return float(1.0 - std::fabs((i - (n - 1) / 2.0) / ((n - 1) / 2.0)));
+    case kWindowHamming:
+        return float(0.54 - 0.46 * std::cos(x));
+    case kWindowHanning:
+        return float(0.5 - 0.5 * std::cos(x));
+    case kWindowBlackman:
+        return float(0.42 - 0.5 * std::cos(x) + 0.08 * std::cos(2 * x));
+    case kWindowBlackmanHarris:
+        return float(0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) - 0.01168 * std::cos(3 * x));
+    default:
+        return 1.0f;
+    }
+}
+} // namespace
+
+int GetSpectrumFromHistory(const History& history, float* data, int count, int side, int window)
+{
+    // count bins over a transform of twice as many samples: powers of two from 64 to 8192.
+    if (count < 64 || count > 8192 || (count & (count - 1)) != 0 || window < kWindowRectangular ||
+        window > kWindowBlackmanHarris)
+        return kErrInvalidParam;
+    const int n = count * 2;
+    std::vector<float> real(size_t(n), 0.0f), imag(size_t(n), 0.0f);
+    if (side < kMixChannels)
+        history.Latest(real.data(), n, side);
+    double windowSum = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const float w = WindowAt(window, i, n);
+        real[size_t(i)] *= w;
+        windowSum += w;
+    }
+    FFT(real.data(), imag.data(), n);
+    // Scaled by the window's coherent gain, so a full-scale sine on a bin centre reads 1.
+    const float scale = float(2.0 / windowSum);
+    for (int i = 0; i < count; ++i)
+        data[i] = std::sqrt(real[size_t(i)] * real[size_t(i)] + imag[size_t(i)] * imag[size_t(i)]) * scale;
+    return kOK;
+}
+
+void System::Impl::Mix(float* out, unsigned frames)
+{
+    const unsigned block = std::max(1u, blockFrames);
+    while (frames > 0)
+    {
+        const unsigned n = std::min(block, frames);
+        {
+            std::lock_guard<std::recursive_mutex> lock(dspLock);
+            MixBlock(out, n);
+        }
+        if (out)
+            out += size_t(n) * size_t(outputChannels);
+        frames -= n;
+    }
+}
+
+void System::Impl::MixBlock(float* out, unsigned frames)
+{
+    const size_t samples = size_t(frames) * kMixChannels;
+    for (GroupImpl* group : groups)
+        group->buffer.assign(samples, 0.0f);
+    const uint64_t blockStart = clock.load();
+    for (ChannelSlot& slot : channels)
+    {
+        if (slot.active && !slot.paused)
+            MixChannel(slot, blockStart, frames);
+    }
+    // Groups without a parent (the master group among them) go to the output.
+    std::vector<float> result(samples, 0.0f);
+    for (GroupImpl* group : groups)
+    {
+        if (!group->parent)
+            MixGroup(group, frames, result.data());
+    }
+    if (out)
+    {
+        const int width = outputChannels;
+        for (unsigned i = 0; i < frames; ++i)
+        {
+            float* frame = out + size_t(i) * size_t(width);
+            const float left = result[size_t(i) * 2], right = result[size_t(i) * 2 + 1];
+            if (width == 1)
+                frame[0] = 0.5f * (left + right);
+            else
+            {
+                frame[0] = left;
+                frame[1] = right;
+                for (int c = 2; c < width; ++c)
+                    frame[c] = 0.0f;
+            }
+        }
+    }
+    clock = blockStart + frames;
+}
+
+void System::Impl::MixGroup(GroupImpl* group, unsigned frames, float* target)
+{
+    for (GroupImpl* child : group->children)
+        MixGroup(child, frames, group->buffer.data());
+    // The units of the group would process its buffer here; until they have processors they pass
+    // the signal on unchanged.
+    const size_t samples = size_t(frames) * kMixChannels;
+    float* buffer = group->buffer.data();
+    const float volume = group->volume;
+    if (volume != 1.0f)
+    {
+        for (size_t i = 0; i < samples; ++i)
+            buffer[i] *= volume;
+    }
+    if (group->history)
+        group->history->Append(buffer, frames);
+    for (size_t i = 0; i < samples; ++i)
+        target[i] += buffer[i];
+}
+
+void System::Impl::MixChannel(ChannelSlot& slot, uint64_t blockStart, unsigned frames)
+{
+    const bool is3D = (slot.mode & kMode3D) != 0;
+    if (is3D && !slot.has3DState)
+        return; // its distance gain is not known before the next update
+    unsigned first = 0;
+    if (slot.delayed)
+    {
+        if (slot.startClock >= blockStart + frames)
+            return;
+        if (slot.startClock > blockStart)
+            first = unsigned(slot.startClock - blockStart);
+        slot.delayed = false;
+    }
+    const SoundImpl& sound = *slot.sound;
+    float gain = slot.mute ? 0.0f : slot.volume;
+    float pan = slot.pan;
+    if (is3D)
+    {
+        gain *= slot.rolloffGain;
+        pan = slot.panLevel * slot.pan3D + (1.0f - slot.panLevel) * slot.pan;
+    }
+    const float leftGain = gain * std::min(1.0f, 1.0f - pan);
+    const float rightGain = gain * std::min(1.0f, 1.0f + pan);
+
+    // Destination: the group's buffer, or a scratch block when the channel keeps its history.
+    float* target = slot.group ? slot.group->buffer.data() : master->buffer.data();
+    float* destination = target;
+    if (slot.history)
+    {
+        scratch.assign(size_t(frames) * kMixChannels, 0.0f);
+        destination = scratch.data();
+    }
+
+    const double step = sound.frequency > 0 ? double(slot.frequency) / double(sampleRate) : 0.0;
+    const int64_t increment = int64_t(step * 4294967296.0);
+    const uint64_t end = sound.frames;
+    const bool loop = (slot.mode & kModeLoopNormal) != 0;
+    const int channels = sound.channels;
+    const int rightSource = channels > 1 ? 1 : 0;
+    const float* data = sound.samples.data();
+    int64_t position = int64_t(slot.position);
+    bool ended = false;
+    for (unsigned i = first; i < frames; ++i)
+    {
+        uint64_t index = uint64_t(position) >> 32;
+        if (position < 0 || index >= end)
+        {
+            if (!loop || end == 0)
+            {
+                ended = true;
+                break;
+            }
+            const int64_t length = int64_t(end) << 32;
+            position %= length;
+            if (position < 0)
+                position += length;
+            index = uint64_t(position) >> 32;
+        }
+        const float fraction = float(uint32_t(position)) * (1.0f / 4294967296.0f);
+        const uint64_t next = index + 1 < end ? index + 1 : (loop ? 0 : index);
+        const float* a = data + index * uint64_t(channels);
+        const float* b = data + next * uint64_t(channels);
+        const float left = a[0] + (b[0] - a[0]) * fraction;
+        const float right = a[rightSource] + (b[rightSource] - a[rightSource]) * fraction;
+        destination[size_t(i) * 2] += left * leftGain;
+        destination[size_t(i) * 2 + 1] += right * rightGain;
+        position += increment;
+    }
+    slot.position = uint64_t(position < 0 ? 0 : position);
+    if (slot.history)
+    {
+        slot.history->Append(scratch.data(), frames);
+        for (size_t i = 0; i < size_t(frames) * kMixChannels; ++i)
+            target[i] += scratch[i];
+    }
+    if (ended)
+        FreeSlot(slot);
+}
+
+} // namespace audiokit

@@ -1,0 +1,375 @@
+// The audio kit on its pull output: start clocks, panning, groups, wave data and spectrum,
+// stale handles, decoding and encoding round trips.
+#include "External/audiokit/AudioKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+using namespace audiokit;
+
+std::vector<float> KitSine(double frequency, double amplitude, int rate, int frames, int channels = 1)
+{
+    std::vector<float> samples(size_t(frames) * size_t(channels));
+    for (int i = 0; i < frames; ++i)
+    {
+        const float value = float(amplitude * std::sin(2.0 * 3.14159265358979323846 * frequency * i / rate));
+        for (int c = 0; c < channels; ++c)
+            samples[size_t(i) * size_t(channels) + size_t(c)] = value;
+    }
+    return samples;
+}
+
+// A constant mono signal (raw float data): every mixed sample shows the gains directly.
+std::vector<float> KitConstant(float value, int frames)
+{
+    return std::vector<float>(size_t(frames), value);
+}
+
+class AudioKitTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        OutputConfig config;
+        config.pull = true;
+        config.sampleRate = 44100;
+        SetOutputConfig(config);
+        ClearInjectedFailures();
+        ASSERT_EQ(kOK, System_Create(&m_System));
+        ASSERT_EQ(kOK, m_System->init(32, 0, nullptr));
+    }
+
+    void TearDown() override
+    {
+        m_System->release();
+        SetOutputConfig(OutputConfig());
+        ClearInjectedFailures();
+    }
+
+    Sound* MakeRaw(const std::vector<float>& samples, int channels, int frequency, uint32_t mode = kMode2D)
+    {
+        CreateSoundExInfo info = {};
+        info.cbsize = sizeof(info);
+        info.length = unsigned(samples.size() * sizeof(float));
+        info.numChannels = channels;
+        info.defaultFrequency = frequency;
+        info.format = kFormatPCMFloat;
+        Sound* sound = nullptr;
+        EXPECT_EQ(kOK, m_System->createSound(reinterpret_cast<const char*>(samples.data()),
+                                             mode | kModeOpenMemory | kModeOpenRaw, &info, &sound));
+        return sound;
+    }
+
+    std::vector<float> Pull(unsigned frames)
+    {
+        std::vector<float> out;
+        EXPECT_EQ(kOK, PullOutputMix(m_System, frames, &out));
+        return out;
+    }
+
+    System* m_System = nullptr;
+};
+
+TEST_F(AudioKitTest, DelayedStartsBeginOnTheirExactSample)
+{
+    const std::vector<float> ones = KitConstant(1.0f, 200000);
+    Sound* sound = MakeRaw(ones, 1, 44100);
+    Channel a = 0, b = 0;
+    ASSERT_EQ(kOK, m_System->playSound(kChannelFree, sound, true, &a));
+    ASSERT_EQ(kOK, m_System->playSound(kChannelFree, sound, true, &b));
+    ASSERT_EQ(kOK, m_System->channelSetVolume(b, 0.5f));
+    ASSERT_EQ(kOK, SetDSPClock(m_System, 1000));
+    unsigned high = 0, low = 0;
+    ASSERT_EQ(kOK, m_System->getDSPClock(&high, &low));
+    EXPECT_EQ(1000u, low);
+    m_System->lockDSP();
+    m_System->channelSetDelay(a, kDelayDSPClockStart, high, low + 44100);
+    m_System->channelSetDelay(b, kDelayDSPClockStart, high, low + 88200);
+    m_System->channelSetPaused(a, false);
+    m_System->channelSetPaused(b, false);
+    m_System->unlockDSP();
+    const std::vector<float> out = Pull(100000);
+    auto onset = [&](float level) {
+        for (size_t i = 0; i < out.size() / 2; ++i)
+        {
+            if (out[i * 2] >= level)
+                return long(i);
+        }
+        return -1L;
+    };
+    EXPECT_EQ(44100, onset(0.9f));
+    EXPECT_EQ(88200, onset(1.4f));
+    EXPECT_FLOAT_EQ(0.0f, out[44099 * 2]);
+}
+
+TEST_F(AudioKitTest, PanFollowsTheTwoSidedLawAndThe3DDirection)
+{
+    const std::vector<float> ones = KitConstant(1.0f, 50000);
+    Sound* sound = MakeRaw(ones, 1, 44100);
+    Channel channel = 0;
+    ASSERT_EQ(kOK, m_System->playSound(kChannelFree, sound, false, &channel));
+    struct
+    {
+        float pan, left, right;
+    } cases[] = {{0.0f, 1.0f, 1.0f}, {0.5f, 0.5f, 1.0f}, {-1.0f, 1.0f, 0.0f}, {1.5f, 0.0f, 1.0f}};
+    for (const auto& c : cases)
+    {
+        m_System->channelSetPan(channel, c.pan);
+        const std::vector<float> out = Pull(64);
+        EXPECT_FLOAT_EQ(c.left, out[20]) << c.pan;
+        EXPECT_FLOAT_EQ(c.right, out[21]) << c.pan;
+    }
+
+    // In 3D the direction's right component pans; silent until the update computed it.
+    m_System->channelSetPan(channel, 0.0f);
+    m_System->channelSetMode(channel, kMode3D);
+    const Vector source = {3, 0, 0};
+    m_System->channelSet3DAttributes(channel, &source, nullptr);
+    m_System->channelSet3DMinMaxDistance(channel, 10, 100);
+    EXPECT_FLOAT_EQ(0.0f, Pull(64)[21]);
+    m_System->update();
+    std::vector<float> out = Pull(64);
+    EXPECT_FLOAT_EQ(0.0f, out[20]); // fully right: left × min(1, 1 − 1)
+    EXPECT_FLOAT_EQ(1.0f, out[21]);
+    // A spread of 90 degrees scales the pan by cos 45°.
+    m_System->channelSet3DSpread(channel, 90.0f);
+    m_System->update();
+    out = Pull(64);
+    EXPECT_NEAR(1.0f - 0.70710677f, out[20], 1e-5f);
+    // Pan level 0 blends back to the 2D pan.
+    m_System->channelSet3DPanLevel(channel, 0.0f);
+    m_System->update();
+    out = Pull(64);
+    EXPECT_FLOAT_EQ(1.0f, out[20]);
+}
+
+float KitRolloffHalf(System*, Channel, float distance)
+{
+    return distance == 0.0f ? 7.0f : 0.5f;
+}
+
+TEST_F(AudioKitTest, TheRolloffCallbackRunsInUpdateAndIsClamped)
+{
+    const std::vector<float> ones = KitConstant(1.0f, 50000);
+    Sound* sound = MakeRaw(ones, 1, 44100, kMode3D);
+    m_System->set3DRolloffCallback(&KitRolloffHalf);
+    Channel channel = 0;
+    ASSERT_EQ(kOK, m_System->playSound(kChannelFree, sound, false, &channel));
+    const Vector away = {0, 0, 4};
+    m_System->channelSet3DAttributes(channel, &away, nullptr);
+    m_System->update();
+    EXPECT_FLOAT_EQ(0.5f, Pull(64)[20]);
+    const Vector here = {0, 0, 0};
+    m_System->channelSet3DAttributes(channel, &here, nullptr);
+    m_System->update();
+    const std::vector<float> out = Pull(64);
+    EXPECT_FLOAT_EQ(1.0f, out[20]); // distance 0: full level, centred
+    EXPECT_FLOAT_EQ(1.0f, out[21]);
+}
+
+TEST_F(AudioKitTest, GroupsScaleTheirChildrenAndAGroupOutsideTheMasterIgnoresItsVolume)
+{
+    const std::vector<float> ones = KitConstant(1.0f, 50000);
+    Sound* sound = MakeRaw(ones, 1, 44100);
+    ChannelGroup *master = nullptr, *child = nullptr, *outside = nullptr;
+    m_System->getMasterChannelGroup(&master);
+    m_System->createChannelGroup("child", &child);
+    m_System->createChannelGroup(nullptr, &outside);
+    master->addGroup(child);
+    master->setVolume(0.5f);
+    child->setVolume(0.5f);
+    Channel a = 0, b = 0;
+    m_System->playSound(kChannelFree, sound, false, &a);
+    m_System->playSound(kChannelFree, sound, false, &b);
+    m_System->channelSetChannelGroup(a, child);
+    m_System->channelSetChannelGroup(b, outside);
+    EXPECT_FLOAT_EQ(1.25f, Pull(64)[10]);
+    // Releasing a group moves what played through it to the master group.
+    child->release();
+    EXPECT_FLOAT_EQ(1.5f, Pull(64)[10]);
+}
+
+TEST_F(AudioKitTest, EndedStoppedAndReleasedChannelsAnswerInvalidHandle)
+{
+    const std::vector<float> ones = KitConstant(1.0f, 100);
+    Sound* sound = MakeRaw(ones, 1, 44100);
+    Channel ended = 0, stopped = 0;
+    m_System->playSound(kChannelFree, sound, false, &ended);
+    m_System->playSound(kChannelFree, sound, true, &stopped);
+    Pull(256);
+    bool paused = false;
+    EXPECT_EQ(kErrInvalidHandle, m_System->channelGetPaused(ended, &paused));
+    EXPECT_EQ(kOK, m_System->channelGetPaused(stopped, &paused));
+    EXPECT_TRUE(paused);
+    // Releasing the sound stops its channels.
+    sound->release();
+    EXPECT_EQ(kErrInvalidHandle, m_System->channelGetPaused(stopped, &paused));
+    EXPECT_EQ(kErrInvalidHandle, m_System->channelSetVolume(0, 1.0f));
+    EXPECT_EQ(kErrInvalidHandle, m_System->channelStop(stopped));
+    // The slot is reused under a new generation; the old handle stays stale.
+    const std::vector<float> more = KitConstant(1.0f, 100);
+    Sound* other = MakeRaw(more, 1, 44100);
+    Channel next = 0;
+    m_System->playSound(kChannelFree, other, true, &next);
+    EXPECT_NE(next, ended);
+    EXPECT_EQ(kErrInvalidHandle, m_System->channelGetPaused(ended, &paused));
+}
+
+TEST_F(AudioKitTest, LinearResamplingAndLoopingFollowTheChannelFrequency)
+{
+    // A ramp 0, 1, 2, 3 at half the output rate: every other output sample lies halfway.
+    const std::vector<float> ramp = {0.0f, 0.25f, 0.5f, 0.75f};
+    Sound* sound = MakeRaw(ramp, 1, 22050);
+    sound->setMode(kModeLoopNormal);
+    Channel channel = 0;
+    m_System->playSound(kChannelFree, sound, false, &channel);
+    const std::vector<float> out = Pull(10);
+    const float expected[] = {0.0f, 0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.375f, 0.0f, 0.125f};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_FLOAT_EQ(expected[i], out[size_t(i) * 2]) << i;
+    unsigned position = 0;
+    m_System->channelGetPosition(channel, &position, kTimeUnitPCM);
+    EXPECT_EQ(1u, position);
+}
+
+TEST_F(AudioKitTest, WaveDataAndSpectrumOfTheMasterGroup)
+{
+    // 1033.59375 Hz is bin 48 of a 2048-point transform at 44100 Hz.
+    const std::vector<float> sine = KitSine(1033.59375, 1.0, 44100, 44100);
+    Sound* sound = MakeRaw(sine, 1, 44100);
+    Channel channel = 0;
+    m_System->playSound(kChannelFree, sound, false, &channel);
+    m_System->channelSetVolume(channel, 0.5f);
+    Pull(4096);
+    ChannelGroup* master = nullptr;
+    m_System->getMasterChannelGroup(&master);
+
+    std::vector<float> spectrum(1024, -1.0f);
+    ASSERT_EQ(kOK, master->getSpectrum(spectrum.data(), 1024, 0, kWindowRectangular));
+    const size_t peak = size_t(std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin());
+    EXPECT_EQ(48u, peak);
+    EXPECT_NEAR(0.5f, spectrum[48], 0.01f);
+    for (int window = kWindowTriangle; window <= kWindowBlackmanHarris; ++window)
+    {
+        ASSERT_EQ(kOK, master->getSpectrum(spectrum.data(), 1024, 1, window));
+        EXPECT_NEAR(0.5f, spectrum[48], 0.01f) << window;
+    }
+
+    std::vector<float> wave(256);
+    ASSERT_EQ(kOK, master->getWaveData(wave.data(), 256, 0));
+    for (int i = 0; i < 256; ++i)
+        EXPECT_NEAR(sine[size_t(4096 - 256 + i)] * 0.5f, wave[size_t(i)], 1e-6f);
+
+    // Bad counts, windows and sides leave the array untouched.
+    std::vector<float> untouched(200, -2.0f);
+    EXPECT_EQ(kErrInvalidParam, master->getSpectrum(untouched.data(), 100, 0, 0));
+    EXPECT_EQ(kErrInvalidParam, master->getSpectrum(untouched.data(), 32, 0, 0));
+    EXPECT_EQ(kErrInvalidParam, master->getSpectrum(untouched.data(), 128, 0, 6));
+    EXPECT_EQ(kErrInvalidParam, master->getWaveData(untouched.data(), 16385, 0));
+    EXPECT_EQ(kErrInvalidParam, master->getWaveData(untouched.data(), 16, 2));
+    EXPECT_TRUE(std::all_of(untouched.begin(), untouched.end(), [](float v) { return v == -2.0f; }));
+}
+
+TEST_F(AudioKitTest, InjectedFailuresAnswerOnceAndDriverDataIsKept)
+{
+    InjectFailure(kInjectCreateSound, kErrMemory);
+    const std::vector<float> ones = KitConstant(1.0f, 10);
+    CreateSoundExInfo info = {};
+    info.cbsize = sizeof(info);
+    info.length = unsigned(ones.size() * sizeof(float));
+    info.numChannels = 1;
+    info.defaultFrequency = 44100;
+    info.format = kFormatPCMFloat;
+    Sound* sound = nullptr;
+    EXPECT_EQ(kErrMemory, m_System->createSound(reinterpret_cast<const char*>(ones.data()),
+                                                kModeOpenMemory | kModeOpenRaw, &info, &sound));
+    EXPECT_EQ(kOK, m_System->createSound(reinterpret_cast<const char*>(ones.data()), kModeOpenMemory | kModeOpenRaw,
+                                         &info, &sound));
+    info.cbsize = 124; // a record of another size is refused
+    EXPECT_EQ(kErrInvalidParam, m_System->createSound(reinterpret_cast<const char*>(ones.data()),
+                                                      kModeOpenMemory | kModeOpenRaw, &info, &sound));
+
+    System* second = nullptr;
+    ASSERT_EQ(kOK, System_Create(&second));
+    uint8_t data[8] = {2, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(kOK, second->init(4, 0, data));
+    uint8_t kept[8] = {};
+    second->getInitDriverData(kept);
+    EXPECT_EQ(0, std::memcmp(data, kept, 8));
+    second->release();
+}
+
+TEST(AudioKitErrorTest, EveryCodeHasATextEndingInABlank)
+{
+    for (int code = 1; code <= 97; ++code)
+    {
+        const std::string text = GetErrorString(code);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(' ', text.back()) << code;
+    }
+    EXPECT_STREQ("Unknown error.", GetErrorString(98));
+    EXPECT_STREQ("Unknown error.", GetErrorString(-1));
+}
+
+TEST(AudioKitCodecTest, EncodedImagesDecodeBackWithTheirTypeAndShape)
+{
+    const std::vector<float> tone = KitSine(441.0, 0.5, 44100, 22050, 2);
+    struct
+    {
+        int type;
+        int format;
+        float tolerance;
+    } cases[] = {{kSoundTypeWAV, kFormatPCM16, 1e-4f},
+                 {kSoundTypeAIFF, kFormatPCM16, 1e-4f},
+                 {kSoundTypeMPEG, kFormatCompressed, 0.1f},
+                 {kSoundTypeOGGVorbis, kFormatCompressed, 0.1f}};
+    for (const auto& c : cases)
+    {
+        std::vector<uint8_t> image;
+        ASSERT_EQ(kOK, EncodeSound(c.type, tone.data(), 22050, 2, 44100, &image)) << c.type;
+        DecodedInfo info;
+        std::vector<float> decoded;
+        ASSERT_EQ(kOK, DecodeSound(image.data(), image.size(), &info, &decoded)) << c.type;
+        EXPECT_EQ(c.type, info.type);
+        EXPECT_EQ(c.format, info.format);
+        EXPECT_EQ(2, info.channels);
+        EXPECT_EQ(44100, info.frequency);
+        if (c.type == kSoundTypeWAV || c.type == kSoundTypeAIFF)
+        {
+            ASSERT_EQ(22050u, info.frames);
+            for (size_t i = 0; i < decoded.size(); i += 97)
+                EXPECT_NEAR(tone[i], decoded[i], c.tolerance);
+        }
+        else
+        {
+            // Lossy codecs pad and delay; the level survives.
+            EXPECT_GE(info.frames, 22050u);
+            EXPECT_NEAR(0.5f, *std::max_element(decoded.begin(), decoded.end()), c.tolerance);
+        }
+    }
+}
+
+TEST(AudioKitCodecTest, GarbageIsRefusedAndATruncatedImageGivesWhatItHolds)
+{
+    const uint8_t garbage[64] = {1, 2, 3};
+    DecodedInfo info;
+    std::vector<float> samples;
+    EXPECT_EQ(kErrFormat, DecodeSound(garbage, sizeof(garbage), &info, &samples));
+    EXPECT_EQ(kErrFormat, DecodeSound(garbage, 0, &info, &samples));
+
+    const std::vector<float> tone = KitSine(441.0, 0.5, 44100, 4410);
+    std::vector<uint8_t> image;
+    ASSERT_EQ(kOK, EncodeSound(kSoundTypeWAV, tone.data(), 4410, 1, 44100, &image));
+    // A truncated file gives what it holds.
+    image.resize(image.size() / 2);
+    ASSERT_EQ(kOK, DecodeSound(image.data(), image.size(), &info, &samples));
+    EXPECT_LT(info.frames, 4410u);
+    EXPECT_GT(info.frames, 2000u);
+}
+} // namespace

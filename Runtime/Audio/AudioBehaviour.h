@@ -1,0 +1,33 @@
+// AudioBehaviour: the common base of AudioSource and AudioListener. Serialized exactly as a
+// Behaviour; the concrete classes enter and leave the AudioManager. Main thread.
+#pragma once
+
+#include "Runtime/GameCode/Behaviour.h"
+
+class AudioBehaviour : public Behaviour
+{
+    ORVIK_DECLARE_OBJECT(AudioBehaviour, Behaviour)
+
+public:
+    AudioBehaviour(BaseAllocator* allocator, ObjectCreationMode mode) : Super(allocator, mode) {}
+
+protected:
+    ~AudioBehaviour() override {}
+};
+
+class Component;
+class GameObject;
+class Transform;
+namespace audiokit
+{
+class DSP;
+}
+
+// The transform of a component's game object, or null.
+Transform* GetAudioTransform(const Component& component);
+
+// The kit unit of an audio filter component, made when missing; null when it has none. Audio
+// filters arrive with their own classes; until then no component derives from AudioFilter and
+// these do nothing.
+audiokit::DSP* GetOrCreateFilterDSP(Component& filter);
+void ReleaseFilterDSP(Component& filter);

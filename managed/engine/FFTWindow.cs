@@ -1,0 +1,13 @@
+// The window applied to the samples before a spectrum is computed.
+namespace OrvikEngine
+{
+    public enum FFTWindow
+    {
+        Rectangular = 0,
+        Triangle = 1,
+        Hamming = 2,
+        Hanning = 3,
+        Blackman = 4,
+        BlackmanHarris = 5,
+    }
+}

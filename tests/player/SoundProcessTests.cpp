@@ -1,0 +1,90 @@
+// A whole headless run with sound: a listener, a 2D source playing a full-scale tone at volume 0.5
+// on awake and a behaviour that pauses all sound in frame 6. With a fixed frame time of 0.02 s the
+// no-sound output mixes 882 frames per frame, and --audio-out records them.
+#include "tests/player/PlayerProcessSupport.h"
+#include "tests/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+uint32_t SoundLittleEndian32(const uint8_t* bytes)
+{
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+// The interleaved samples of a 32-bit float WAV file and its channel count; false when it is not one.
+bool ReadFloatWav(const std::string& path, std::vector<float>& samples, int& channels)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(&bytes[8], "WAVE", 4) != 0)
+        return false;
+    int format = 0, bits = 0;
+    channels = 0;
+    for (size_t at = 12; at + 8 <= bytes.size();)
+    {
+        const uint32_t size = SoundLittleEndian32(&bytes[at + 4]);
+        const uint8_t* body = &bytes[at + 8];
+        if (at + 8 + size > bytes.size())
+            return false;
+        if (std::memcmp(&bytes[at], "fmt ", 4) == 0 && size >= 16)
+        {
+            format = body[0] | body[1] << 8;
+            channels = body[2] | body[3] << 8;
+            bits = body[14] | body[15] << 8;
+        }
+        else if (std::memcmp(&bytes[at], "data", 4) == 0)
+        {
+            if (format != 3 || bits != 32 || channels < 1)
+                return false;
+            samples.resize(size / 4);
+            std::memcpy(samples.data(), body, samples.size() * 4);
+            return true;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return false;
+}
+} // namespace
+
+TEST(SoundProcess, APlayOnAwakeToneIsRecordedUntilTheScriptPausesAllSound)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("orvik-sound-" + std::to_string(getpid()) + ".wav")).string();
+    const RunResult run = RunPlayer({"--headless", "--data", ORVIK_SOUND_DATA_DIR, "--frames", "10",
+                                     "--fixed-frame-time", "0.02", "--unpaced", "--audio-out", path});
+    ASSERT_TRUE(run.exitedNormally) << run.output;
+    EXPECT_EQ(0, run.exitStatus) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("paused in frame 6; playing False, clip sine")) << run.output;
+
+    std::vector<float> samples;
+    int channels = 0;
+    const bool read = ReadFloatWav(path, samples, channels);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(2, channels);
+    ASSERT_EQ(8820u * 2, samples.size());
+    for (int side = 0; side < 2; ++side)
+    {
+        float soundingPeak = 0, pausedPeak = 0;
+        for (size_t frame = 0; frame < 8820; ++frame)
+        {
+            float& peak = frame < 4410 ? soundingPeak : pausedPeak;
+            peak = std::max(peak, std::fabs(samples[frame * 2 + size_t(side)]));
+        }
+        EXPECT_NEAR(0.5f, soundingPeak, 0.01f) << side;
+        EXPECT_EQ(0.0f, pausedPeak) << side;
+    }
+}
