@@ -27,9 +27,10 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
     {"Runtime/Utilities", "Runtime/Threads", "Runtime/Math"},
     // The object model and its transfer protocol (every class's transfer is in its .cpp).
     {"Runtime/BaseClasses", "Runtime/Serialize"},
-    // Subsystems on the object model.
-    {"Runtime/GameCode", "Runtime/Animation", "Runtime/Audio", "Runtime/Dynamics", "Runtime/Network",
-     "Runtime/Camera"},
+    // Subsystems on the object model. The packed vectors of compressed meshes sit here because
+    // compressed animation clips store their rotation curves in them too.
+    {"Runtime/GameCode", "Runtime/Animation", "Runtime/Audio", "Runtime/Dynamics", "Runtime/Network", "Runtime/Camera",
+     "Runtime/Filters/Mesh/PackedBitVector", "Runtime/Filters/Mesh/CompressedAnimationCurve"},
     // Graphics: the devices, their shaders and the textures they upload.
     {"Runtime/Graphics", "Runtime/GfxDevice", "Runtime/GfxDevice/opengles", "Runtime/GfxDevice/opengles20",
      "Runtime/Shaders"},
@@ -49,8 +50,10 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
 };
 
 // Single files that are nodes of their own, without extension.
-const std::set<std::string> kFileNodes = {"Runtime/Misc/GameObjectUtility", "Runtime/Misc/PlayerLoop",
-                                          "Runtime/Misc/SaveAndLoadHelper", "Runtime/Misc/Player"};
+const std::set<std::string> kFileNodes = {
+    "Runtime/Misc/GameObjectUtility",       "Runtime/Misc/PlayerLoop",
+    "Runtime/Misc/SaveAndLoadHelper",       "Runtime/Misc/Player",
+    "Runtime/Filters/Mesh/PackedBitVector", "Runtime/Filters/Mesh/CompressedAnimationCurve"};
 
 const char* const kCheckedFolders[] = {"Runtime", "External", "PlatformDependent", "app", "tools"};
 
