@@ -242,8 +242,8 @@ template <class T> T HermiteValue(float u, const T& p0, const T& m0, const T& m1
     T result;
     for (int c = 0; c < CurveValueTraits<T>::kComponents; ++c)
     {
-        Components(result)[c] = Components(p0)[c] * h00 + Components(m0)[c] * h10 + Components(m1)[c] * h01 +
-                                Components(p1)[c] * h11;
+        Components(result)[c] =
+            Components(p0)[c] * h00 + Components(m0)[c] * h10 + Components(m1)[c] * h01 + Components(p1)[c] * h11;
     }
     return result;
 }
@@ -257,8 +257,8 @@ template <class T> T HermiteSlope(float u, const T& p0, const T& m0, const T& m1
     const float d11 = -6.0f * u2 + 6.0f * u;
     T result;
     for (int c = 0; c < CurveValueTraits<T>::kComponents; ++c)
-        Components(result)[c] = Components(p0)[c] * d00 + Components(m0)[c] * d10 + Components(m1)[c] * d01 +
-                                Components(p1)[c] * d11;
+        Components(result)[c] =
+            Components(p0)[c] * d00 + Components(m0)[c] * d10 + Components(m1)[c] * d01 + Components(p1)[c] * d11;
     return result;
 }
 
@@ -722,16 +722,15 @@ template <class T> void AnimationCurve<T>::SmoothKeySlope(int index, float bias)
     if (index == 0)
         slope = Quotient(Difference(m_Curve[1].value, m_Curve[0].value), m_Curve[1].time - m_Curve[0].time);
     else if (index == n - 1)
-        slope = Quotient(Difference(m_Curve[n - 1].value, m_Curve[n - 2].value),
-                         m_Curve[n - 1].time - m_Curve[n - 2].time);
+        slope =
+            Quotient(Difference(m_Curve[n - 1].value, m_Curve[n - 2].value), m_Curve[n - 1].time - m_Curve[n - 2].time);
     else
     {
         const Key& previous = m_Curve[index - 1];
         const Key& key = m_Curve[index];
         const Key& next = m_Curve[index + 1];
         slope = WeightedSum(DivideOrZero(Difference(key.value, previous.value), key.time - previous.time),
-                            (1.0f + bias) * 0.5f,
-                            DivideOrZero(Difference(next.value, key.value), next.time - key.time),
+                            (1.0f + bias) * 0.5f, DivideOrZero(Difference(next.value, key.value), next.time - key.time),
                             (1.0f - bias) * 0.5f);
     }
     m_Curve[index].inSlope = slope;

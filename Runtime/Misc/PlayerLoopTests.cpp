@@ -16,10 +16,10 @@
 
 namespace
 {
-double s_Clock = 0.0;
-double ReadClock()
+double s_PlayerLoopClock = 0.0;
+double ReadPlayerLoopClock()
 {
-    return s_Clock;
+    return s_PlayerLoopClock;
 }
 
 // The managers the loop needs in their slots, on a clock the test moves, with fresh behaviour
@@ -29,8 +29,8 @@ class PlayerLoopTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        s_Clock = 10.0;
-        SetElapsedTimeSource(&ReadClock);
+        s_PlayerLoopClock = 10.0;
+        SetElapsedTimeSource(&ReadPlayerLoopClock);
         Fill(ManagerContext::kTimeManager, kClassIDTimeManager);
         Fill(ManagerContext::kInputManager, kClassIDInputManager);
         Fill(ManagerContext::kDelayedCallManager, kClassIDDelayedCallManager);
@@ -57,7 +57,7 @@ protected:
     // One frame that took `seconds`.
     std::vector<PlayerLoopPhase> Frame(double seconds, bool noDisplay = true, bool performRendering = false)
     {
-        s_Clock += seconds;
+        s_PlayerLoopClock += seconds;
         m_Trace.clear();
         EXPECT_TRUE(PlayerLoop(noDisplay, performRendering));
         return m_Trace;
