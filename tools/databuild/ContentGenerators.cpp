@@ -1,6 +1,8 @@
 // The generator table. Add a generator here: one function and one row.
 #include "tools/databuild/ContentGenerators.h"
 
+#include "tools/databuild/ClipContent.h"
+
 #include <cstdint>
 
 using json = nlohmann::ordered_json;
@@ -38,6 +40,7 @@ struct NamedGenerator
 };
 
 const NamedGenerator kGenerators[] = {
+    {"Clip", &GenerateClip},
     {"TestSequence", &GenerateTestSequence},
 };
 } // namespace
