@@ -10,6 +10,7 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "tests/LogCapture.h"
 #include "tests/TestPaths.h"
+#include "tests/TypeTreeText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -46,16 +47,6 @@ AnimationEvent ClipEvent(float time, const char* function)
     event.time = time;
     event.functionName = function;
     return event;
-}
-
-void PrintClipTree(const TypeTree& node, int depth, std::ostream& out)
-{
-    char line[512];
-    std::snprintf(line, sizeof(line), "%*s%s %s %d %d %d 0x%x\n", depth * 2, "", node.m_Type.c_str(),
-                  node.m_Name.c_str(), node.m_ByteSize, node.m_IsArray ? 1 : 0, node.m_Version, node.m_MetaFlag);
-    out << line;
-    for (const TypeTree& child : node.m_Children)
-        PrintClipTree(child, depth + 1, out);
 }
 
 class AnimationClipTest : public ::testing::Test
@@ -295,16 +286,15 @@ TEST_F(AnimationClipTest, TypeTreeMatchesTheCommittedFile)
     AnimationClip* clip = NewClip();
     TypeTree tree;
     GenerateTypeTree(*clip, tree, 0);
-    std::ostringstream text;
-    PrintClipTree(tree, 0, text);
+    const std::string text = TypeTreeText(tree);
     const std::string path = std::string(ORVIK_SOURCE_DIR) + "/tests/animation/AnimationClipTypeTree.txt";
     if (std::getenv("ORVIK_UPDATE_GOLDEN") != nullptr)
-        std::ofstream(path, std::ios::binary) << text.str();
+        std::ofstream(path, std::ios::binary) << text;
     std::ifstream golden(path, std::ios::binary);
     ASSERT_TRUE(golden.good()) << path;
     std::stringstream expected;
     expected << golden.rdbuf();
-    EXPECT_EQ(expected.str(), text.str());
+    EXPECT_EQ(expected.str(), text);
 }
 
 TEST_F(AnimationClipTest, PlainClipsRoundTripByteForByte)

@@ -478,19 +478,35 @@ template <class T> void AnimationCurve<T>::FillSegmentCache(Cache& cache, int lh
     if (dx < 0.0001f)
         dx = 0.0001f;
     const float inverseSquare = 1.0f / (dx * dx);
-    for (int c = 0; c < CurveValueTraits<T>::kComponents; ++c)
+    // Computed into locals first: the cache may not alias the keys, and the components then
+    // run side by side.
+    const int count = CurveValueTraits<T>::kComponents;
+    const float* leftValue = Components(left.value);
+    const float* rightValue = Components(right.value);
+    const float* leftOut = Components(left.outSlope);
+    const float* rightIn = Components(right.inSlope);
+    float c0[count], c1[count], c2[count], c3[count];
+    for (int c = 0; c < count; ++c)
     {
-        const float dy = Components(right.value)[c] - Components(left.value)[c];
-        const float m1 = Components(left.outSlope)[c];
-        const float m2 = Components(right.inSlope)[c];
+        const float dy = rightValue[c] - leftValue[c];
+        const float m1 = leftOut[c];
+        const float m2 = rightIn[c];
         const float d1 = m1 * dx;
         const float d2 = m2 * dx;
-        Components(cache.coefficients[0])[c] = ((d1 + d2 - dy - dy) * inverseSquare) / dx;
-        Components(cache.coefficients[1])[c] = (dy + dy + dy - d1 - d1 - d2) * inverseSquare;
-        Components(cache.coefficients[2])[c] = m1;
-        Components(cache.coefficients[3])[c] = Components(left.value)[c];
+        c0[c] = ((d1 + d2 - dy - dy) * inverseSquare) / dx;
+        c1[c] = (dy + dy + dy - d1 - d1 - d2) * inverseSquare;
+        c2[c] = m1;
+        c3[c] = leftValue[c];
     }
-    ApplyStepToSegment(cache.coefficients, left, right);
+    for (int c = 0; c < count; ++c)
+    {
+        Components(cache.coefficients[0])[c] = c0[c];
+        Components(cache.coefficients[1])[c] = c1[c];
+        Components(cache.coefficients[2])[c] = c2[c];
+        Components(cache.coefficients[3])[c] = c3[c];
+    }
+    if (IsSteppedAnywhere(left, right))
+        ApplyStepToSegment(cache.coefficients, left, right);
 }
 
 template <class T>
