@@ -145,7 +145,6 @@ public:
     Vector3Curves& GetScaleCurves() { return m_ScaleCurves; }
     FloatCurves& GetFloatCurves() { return m_FloatCurves; }
     const Events& GetEvents() const { return m_Events; }
-    Events& GetEventsForEditing() { return m_Events; }
     UserList& GetUserList() { return m_UserList; }
 
 protected:
