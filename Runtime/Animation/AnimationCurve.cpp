@@ -242,8 +242,8 @@ template <class T> T HermiteValue(float u, const T& p0, const T& m0, const T& m1
     T result;
     for (int c = 0; c < CurveValueTraits<T>::kComponents; ++c)
     {
-        Components(result)[c] = Components(p0)[c] * h00 + Components(m0)[c] * h10 + Components(m1)[c] * h01 +
-                                Components(p1)[c] * h11;
+        Components(result)[c] =
+            Components(p0)[c] * h00 + Components(m0)[c] * h10 + Components(m1)[c] * h01 + Components(p1)[c] * h11;
     }
     return result;
 }
@@ -257,8 +257,8 @@ template <class T> T HermiteSlope(float u, const T& p0, const T& m0, const T& m1
     const float d11 = -6.0f * u2 + 6.0f * u;
     T result;
     for (int c = 0; c < CurveValueTraits<T>::kComponents; ++c)
-        Components(result)[c] = Components(p0)[c] * d00 + Components(m0)[c] * d10 + Components(m1)[c] * d01 +
-                                Components(p1)[c] * d11;
+        Components(result)[c] =
+            Components(p0)[c] * d00 + Components(m0)[c] * d10 + Components(m1)[c] * d01 + Components(p1)[c] * d11;
     return result;
 }
 
@@ -478,19 +478,35 @@ template <class T> void AnimationCurve<T>::FillSegmentCache(Cache& cache, int lh
     if (dx < 0.0001f)
         dx = 0.0001f;
     const float inverseSquare = 1.0f / (dx * dx);
-    for (int c = 0; c < CurveValueTraits<T>::kComponents; ++c)
+    // Computed into locals first: the cache may not alias the keys, and the components then
+    // run side by side.
+    const int count = CurveValueTraits<T>::kComponents;
+    const float* leftValue = Components(left.value);
+    const float* rightValue = Components(right.value);
+    const float* leftOut = Components(left.outSlope);
+    const float* rightIn = Components(right.inSlope);
+    float c0[count], c1[count], c2[count], c3[count];
+    for (int c = 0; c < count; ++c)
     {
-        const float dy = Components(right.value)[c] - Components(left.value)[c];
-        const float m1 = Components(left.outSlope)[c];
-        const float m2 = Components(right.inSlope)[c];
+        const float dy = rightValue[c] - leftValue[c];
+        const float m1 = leftOut[c];
+        const float m2 = rightIn[c];
         const float d1 = m1 * dx;
         const float d2 = m2 * dx;
-        Components(cache.coefficients[0])[c] = ((d1 + d2 - dy - dy) * inverseSquare) / dx;
-        Components(cache.coefficients[1])[c] = (dy + dy + dy - d1 - d1 - d2) * inverseSquare;
-        Components(cache.coefficients[2])[c] = m1;
-        Components(cache.coefficients[3])[c] = Components(left.value)[c];
+        c0[c] = ((d1 + d2 - dy - dy) * inverseSquare) / dx;
+        c1[c] = (dy + dy + dy - d1 - d1 - d2) * inverseSquare;
+        c2[c] = m1;
+        c3[c] = leftValue[c];
     }
-    ApplyStepToSegment(cache.coefficients, left, right);
+    for (int c = 0; c < count; ++c)
+    {
+        Components(cache.coefficients[0])[c] = c0[c];
+        Components(cache.coefficients[1])[c] = c1[c];
+        Components(cache.coefficients[2])[c] = c2[c];
+        Components(cache.coefficients[3])[c] = c3[c];
+    }
+    if (IsSteppedAnywhere(left, right))
+        ApplyStepToSegment(cache.coefficients, left, right);
 }
 
 template <class T>
@@ -722,16 +738,15 @@ template <class T> void AnimationCurve<T>::SmoothKeySlope(int index, float bias)
     if (index == 0)
         slope = Quotient(Difference(m_Curve[1].value, m_Curve[0].value), m_Curve[1].time - m_Curve[0].time);
     else if (index == n - 1)
-        slope = Quotient(Difference(m_Curve[n - 1].value, m_Curve[n - 2].value),
-                         m_Curve[n - 1].time - m_Curve[n - 2].time);
+        slope =
+            Quotient(Difference(m_Curve[n - 1].value, m_Curve[n - 2].value), m_Curve[n - 1].time - m_Curve[n - 2].time);
     else
     {
         const Key& previous = m_Curve[index - 1];
         const Key& key = m_Curve[index];
         const Key& next = m_Curve[index + 1];
         slope = WeightedSum(DivideOrZero(Difference(key.value, previous.value), key.time - previous.time),
-                            (1.0f + bias) * 0.5f,
-                            DivideOrZero(Difference(next.value, key.value), next.time - key.time),
+                            (1.0f + bias) * 0.5f, DivideOrZero(Difference(next.value, key.value), next.time - key.time),
                             (1.0f - bias) * 0.5f);
     }
     m_Curve[index].inSlope = slope;

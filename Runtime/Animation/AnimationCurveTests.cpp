@@ -89,12 +89,10 @@ TEST(AnimationCurveEvaluate, InfinityCodesAtAndBeyondTheEnds)
     } cases[] = {
         {kInfinityRepeat, 2.0f, 1.0f},   // at the last key repeat gives the first value
         {kInfinityPingPong, 2.0f, 5.0f}, // ping-pong and clamp the last
-        {kInfinityClamp, 2.0f, 5.0f},
-        {kInfinityClamp, 50.0f, 5.0f},
-        {kInfinityRepeat, 3.0f, 3.0f},   // one period on: the middle key
-        {kInfinityPingPong, 3.0f, 3.0f}, // back down to the middle key
-        {kInfinityPingPong, 4.0f, 1.0f},
-        {9, 3.0f, 3.0f}, // unknown codes repeat
+        {kInfinityClamp, 2.0f, 5.0f},    {kInfinityClamp, 50.0f, 5.0f},
+        {kInfinityRepeat, 3.0f, 3.0f},                    // one period on: the middle key
+        {kInfinityPingPong, 3.0f, 3.0f},                  // back down to the middle key
+        {kInfinityPingPong, 4.0f, 1.0f}, {9, 3.0f, 3.0f}, // unknown codes repeat
     };
     for (const Case& c : cases)
     {
@@ -262,7 +260,8 @@ TEST(AnimationCurveEditing, SegmentIndexSearches)
 TEST(AnimationCurveKeys, BorrowedKeysBecomeOwnedOnGrowthAndTheImageIsUntouched)
 {
     Keyframe<float> image[2] = {FloatKey(0.0f, 1.0f), FloatKey(1.0f, 2.0f)};
-    const std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(image), reinterpret_cast<uint8_t*>(image) + sizeof image);
+    const std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(image),
+                                      reinterpret_cast<uint8_t*>(image) + sizeof image);
     AnimationCurve<float> curve;
     curve.m_Curve.Adopt(image, 2);
     EXPECT_TRUE(curve.m_Curve.IsBorrowed());

@@ -53,7 +53,7 @@
     X(65, BoxCollider, Collider, Pending)                                                                              \
     X(67, RenderLayer, Behaviour, Abstract)                                                                            \
     X(71, AnimationManager, GlobalGameManager, Concrete)                                                               \
-    X(74, AnimationClip, NamedObject, Pending)                                                                         \
+    X(74, AnimationClip, NamedObject, Concrete)                                                                        \
     X(75, ConstantForce, Behaviour, Pending)                                                                           \
     X(76, WorldParticleCollider, Component, Pending)                                                                   \
     X(78, TagManager, GlobalGameManager, Concrete)                                                                     \

@@ -76,7 +76,7 @@ public:
     std::vector<Observed> m_Calls;
 };
 
-typedef std::vector<std::string> Names;
+typedef std::vector<std::string> NotificationNames;
 } // namespace
 
 TEST_F(NotificationManagerTest, ManagerNumbersTheNotificationAndSitsInItsSlot)
@@ -93,10 +93,10 @@ TEST_F(NotificationManagerTest, PostReachesOnlyTheObserversOfThatSenderInRegistr
     Watch(second, m_Senders[0]);
     Watch(anyone, nullptr);
 
-    EXPECT_EQ((Names{"first", "second"}), Post(m_Senders[0]));
-    EXPECT_EQ((Names{"other"}), Post(m_Senders[1]));
-    EXPECT_EQ((Names{}), Post(m_Senders[2]));
-    EXPECT_EQ((Names{"no sender"}), Post(nullptr));
+    EXPECT_EQ((NotificationNames{"first", "second"}), Post(m_Senders[0]));
+    EXPECT_EQ((NotificationNames{"other"}), Post(m_Senders[1]));
+    EXPECT_EQ((NotificationNames{}), Post(m_Senders[2]));
+    EXPECT_EQ((NotificationNames{"no sender"}), Post(nullptr));
 }
 
 TEST_F(NotificationManagerTest, RemoveObserverDropsEveryRegistrationOfThatObserver)
@@ -109,8 +109,8 @@ TEST_F(NotificationManagerTest, RemoveObserverDropsEveryRegistrationOfThatObserv
     EXPECT_TRUE(m_Manager->RemoveObserver(kOnDestroyedComponent, &animation));
     EXPECT_FALSE(m_Manager->RemoveObserver(kOnDestroyedComponent, &animation));
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ((Names{}), Post(m_Senders[i]));
-    EXPECT_EQ((Names{"other"}), Post(m_Senders[2]));
+        EXPECT_EQ((NotificationNames{}), Post(m_Senders[i]));
+    EXPECT_EQ((NotificationNames{"other"}), Post(m_Senders[2]));
 }
 
 TEST_F(NotificationManagerTest, RegistrationsChangedDuringAPostAreHonouredAtTheirTurn)
@@ -136,8 +136,8 @@ TEST_F(NotificationManagerTest, RegistrationsChangedDuringAPostAreHonouredAtThei
     Watch(second, m_Senders[0]);
     Watch(third, m_Senders[0]);
 
-    EXPECT_EQ((Names{"first", "third"}), Post(m_Senders[0]));
-    EXPECT_EQ((Names{"third", "late"}), Post(m_Senders[0]));
+    EXPECT_EQ((NotificationNames{"first", "third"}), Post(m_Senders[0]));
+    EXPECT_EQ((NotificationNames{"third", "late"}), Post(m_Senders[0]));
 }
 
 TEST_F(NotificationManagerTest, ComponentMessagesAreRefused)
@@ -148,6 +148,6 @@ TEST_F(NotificationManagerTest, ComponentMessagesAreRefused)
     m_Manager->PostNotification(kOnLayersChanged, m_Senders[0]);
     EXPECT_FALSE(m_Manager->RemoveObserver(kOnLayersChanged, &observer));
     const std::string refused = "\"OnLayersChanged\" is not a numbered notification message";
-    EXPECT_EQ((Names{refused, refused, refused}), capture.Take());
+    EXPECT_EQ((NotificationNames{refused, refused, refused}), capture.Take());
     EXPECT_TRUE(m_Calls.empty());
 }

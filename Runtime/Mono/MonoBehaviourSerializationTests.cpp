@@ -22,6 +22,7 @@
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "tests/TypeTreeText.h"
 #include "tests/Deadline.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "tests/ConsoleCapture.h"
@@ -64,23 +65,6 @@ void* LoadOnLoadingThread(void* userData)
 
 const char* const kNamespace = "SerializeFixture";
 const std::string kGoldenPath = std::string(ORVIK_SOURCE_DIR) + "/tests/managed/serialize/AllKindsTypeTree.txt";
-
-void PrintTree(const TypeTree& node, int depth, std::ostringstream& out)
-{
-    char line[512];
-    std::snprintf(line, sizeof(line), "%*s%s %s %d %d %d 0x%x\n", depth * 2, "", node.m_Type.c_str(),
-                  node.m_Name.c_str(), node.m_ByteSize, node.m_IsArray ? 1 : 0, node.m_Version, node.m_MetaFlag);
-    out << line;
-    for (const TypeTree& child : node.m_Children)
-        PrintTree(child, depth + 1, out);
-}
-
-std::string TreeText(const TypeTree& tree)
-{
-    std::ostringstream out;
-    PrintTree(tree, 0, out);
-    return out.str();
-}
 
 bool EndsWith(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& suffix)
 {
@@ -199,7 +183,7 @@ TEST_F(ScriptFieldSerializationTest, TypeTreeOfEveryFieldKindMatchesTheGoldenFil
     MonoBehaviour& behaviour = Behaviour("AllKinds");
     TypeTree tree;
     GenerateTypeTree(behaviour, tree, 0);
-    const std::string text = TreeText(tree);
+    const std::string text = TypeTreeText(tree);
     if (std::getenv("ORVIK_UPDATE_GOLDEN") != nullptr)
         std::ofstream(kGoldenPath, std::ios::binary) << text;
     std::ifstream golden(kGoldenPath, std::ios::binary);

@@ -2,6 +2,7 @@
 #include "tools/databuild/ContentGenerators.h"
 
 #include "External/audiokit/AudioKit.h"
+#include "tools/databuild/ClipContent.h"
 #include "tools/databuild/TextureContent.h"
 
 #include <cmath>
@@ -123,6 +124,7 @@ struct NamedGenerator
 };
 
 const NamedGenerator kGenerators[] = {
+    {"Clip", &GenerateClip},
     {"TestSequence", &GenerateTestSequence},
     {"solid", &GenerateSolidTexture},
     {"checker", &GenerateCheckerTexture},

@@ -11,6 +11,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Utilities/File.h"
+#include "tools/databuild/ClipContent.h"
 #include "tools/databuild/ScriptAssembly.h"
 #include "tools/databuild/TextureContent.h"
 #include "Runtime/Graphics/Image.h"
@@ -904,7 +905,20 @@ bool DataBuild::Encode(int output, std::string& error)
         }
         References references(*this, output, object.m_Content);
         bytes.clear();
-        if (!EncodeObjectFields(entry->m_Tree, object.m_Fields, entry->m_Defaults, references, bytes, problem))
+        // A compressed clip given with plain rotation curves is stored packed.
+        json clipFields;
+        const bool packedClip = object.m_ClassID == kClassIDAnimationClip;
+        if (packedClip)
+        {
+            clipFields = object.m_Fields;
+            if (!PackCompressedClipRotations(*entry, clipFields, problem))
+            {
+                error = object.m_Label + ": " + problem;
+                return false;
+            }
+        }
+        if (!EncodeObjectFields(entry->m_Tree, packedClip ? clipFields : object.m_Fields, entry->m_Defaults, references,
+                                bytes, problem))
         {
             error = object.m_Label + ": " + problem;
             return false;

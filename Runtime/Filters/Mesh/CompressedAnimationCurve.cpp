@@ -2,9 +2,21 @@
 #include "Runtime/Filters/Mesh/CompressedAnimationCurve.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace
 {
+// Truncates to unsigned, saturating where a plain conversion is undefined: NaN and negative
+// values give 0, values from 2^32 up give 2^32 − 1.
+uint32_t TruncateToUInt32(float value)
+{
+    if (!(value > 0.0f))
+        return 0;
+    if (value >= 4294967296.0f)
+        return UINT32_MAX;
+    return static_cast<uint32_t>(value);
+}
+
 bool SameSlopes(const RotationKey& key)
 {
     return key.inSlope == key.outSlope;
@@ -23,7 +35,7 @@ void CompressedAnimationCurve::EncodeRotationCurve(const RotationCurveKeys& curv
     uint32_t previous = 0;
     for (uint32_t i = 0; i < count; ++i)
     {
-        const uint32_t centiseconds = static_cast<uint32_t>((keys[i].time - base) * 100.0f);
+        const uint32_t centiseconds = TruncateToUInt32((keys[i].time - base) * 100.0f);
         steps[i] = centiseconds - previous; // unsigned: keys are in time order
         previous = centiseconds;
     }

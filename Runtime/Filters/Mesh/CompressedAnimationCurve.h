@@ -7,6 +7,7 @@
 
 #include "Runtime/Filters/Mesh/PackedBitVector.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Serialize/SerializedInt.h"
 
 #include <string>
 #include <type_traits>
@@ -50,8 +51,8 @@ public:
         transfer.Transfer(m_Times, "m_Times");
         transfer.Transfer(m_Values, "m_Values");
         transfer.Transfer(m_Slopes, "m_Slopes");
-        transfer.Transfer(m_PreInfinity, "m_PreInfinity");
-        transfer.Transfer(m_PostInfinity, "m_PostInfinity");
+        TransferAsInt(transfer, m_PreInfinity, "m_PreInfinity");
+        TransferAsInt(transfer, m_PostInfinity, "m_PostInfinity");
     }
 
     // Fills the record from the curve. Times are measured from the earlier of 0 and the first

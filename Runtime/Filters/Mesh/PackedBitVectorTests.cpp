@@ -294,3 +294,48 @@ TEST(CompressedAnimationCurveTest, RecordsWhoseCountsDisagreeDecodeToNoKeys)
         EXPECT_EQ("Root", decoded.path);
     }
 }
+
+TEST(CompressedAnimationCurveTest, CodecEdgeCases)
+{
+    const Quaternionf zero(0, 0, 0, 0);
+    RotationCurveKeys curve;
+    curve.keys = {MakeRotationKey(0.007f, Quaternionf::identity(), zero, zero)};
+    CompressedAnimationCurve packed;
+    packed.EncodeRotationCurve(curve);
+    // The identity: w dropped (header 3), x 255 in 9 bits, y and z 511 in 10 bits.
+    EXPECT_EQ((std::vector<uint8_t>{0xFB, 0xF7, 0xDF, 0x7F}), packed.m_Values.m_Data);
+    // Equal slopes: range 0, every slope decodes to the start.
+    EXPECT_EQ(0.0f, packed.m_Slopes.m_Range);
+    RotationCurveKeys decoded;
+    ASSERT_TRUE(packed.DecodeRotationCurve(decoded));
+    EXPECT_EQ(0.0f, decoded.keys[0].time); // 0.7 centiseconds truncate to 0
+    EXPECT_NEAR(-0.00196f, decoded.keys[0].value.x, 1e-5f);
+    EXPECT_NEAR(-0.00098f, decoded.keys[0].value.y, 1e-5f);
+    EXPECT_NEAR(-0.00098f, decoded.keys[0].value.z, 1e-5f);
+    EXPECT_NEAR(0.999997f, decoded.keys[0].value.w, 1e-6f);
+    EXPECT_EQ(0.0f, decoded.keys[0].inSlope.y);
+
+    curve.keys[0].value = Quaternionf(0, 0, 0, -1);
+    packed.EncodeRotationCurve(curve);
+    EXPECT_EQ(7u, packed.m_Values.m_Data[0] & 7u);
+    ASSERT_TRUE(packed.DecodeRotationCurve(decoded));
+    EXPECT_LT(decoded.keys[0].value.w, -0.99f);
+
+    // No keys: nothing stored, the float range empty.
+    curve.keys.clear();
+    packed.EncodeRotationCurve(curve);
+    EXPECT_EQ(0u, packed.m_Times.m_NumItems);
+    EXPECT_EQ(std::numeric_limits<float>::infinity(), packed.m_Slopes.m_Start);
+    EXPECT_EQ(-std::numeric_limits<float>::infinity(), packed.m_Slopes.m_Range);
+    ASSERT_TRUE(packed.DecodeRotationCurve(decoded));
+    EXPECT_TRUE(decoded.keys.empty());
+
+    // Times that do not fit 32 bits of centiseconds saturate instead of converting undefined.
+    curve.keys = {MakeRotationKey(0.0f, Quaternionf::identity(), zero, zero),
+                  MakeRotationKey(std::numeric_limits<float>::quiet_NaN(), Quaternionf::identity(), zero, zero),
+                  MakeRotationKey(1e30f, Quaternionf::identity(), zero, zero)};
+    packed.EncodeRotationCurve(curve);
+    ASSERT_TRUE(packed.DecodeRotationCurve(decoded));
+    EXPECT_EQ(0.0f, decoded.keys[1].time);
+    EXPECT_EQ(static_cast<float>(4294967295.0 * 0.01), decoded.keys[2].time);
+}
