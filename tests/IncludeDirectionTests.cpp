@@ -22,7 +22,7 @@ namespace
 // Bottom first. Within a layer the nodes may include each other.
 const std::vector<std::vector<std::string>> kIncludeLayers = {
     // Our kits for what the platform lacks: they include nothing of the engine.
-    {"External/blitter"},
+    {"External/blitter", "External/physicskit"},
     // Utilities, threads and math.
     {"Runtime/Utilities", "Runtime/Threads", "Runtime/Math"},
     // The object model and its transfer protocol (every class's transfer is in its .cpp).
@@ -33,7 +33,7 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
      "Runtime/Filters/Mesh/PackedBitVector", "Runtime/Filters/Mesh/CompressedAnimationCurve"},
     // Graphics: the devices, their shaders and the textures they upload.
     {"Runtime/Graphics", "Runtime/GfxDevice", "Runtime/GfxDevice/opengles", "Runtime/GfxDevice/opengles20",
-     "Runtime/Shaders"},
+     "Runtime/Shaders", "Runtime/Filters/Mesh", "Runtime/Filters/Misc"},
     // The rest of Misc: managers, operations, downloads, bundles, the screen.
     {"Runtime/Misc"},
     {"Runtime/Input"},

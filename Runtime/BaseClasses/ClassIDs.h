@@ -38,7 +38,7 @@
     X(29, Scene, LevelGameManager, Concrete)                                                                           \
     X(30, RenderManager, GlobalGameManager, Concrete)                                                                  \
     X(33, MeshFilter, Component, Pending)                                                                              \
-    X(43, Mesh, NamedObject, Pending)                                                                                  \
+    X(43, Mesh, NamedObject, Concrete)                                                                                 \
     X(45, Skybox, Behaviour, Pending)                                                                                  \
     X(47, QualitySettings, GlobalGameManager, Concrete)                                                                \
     X(48, Shader, TextAsset, Pending)                                                                                  \
