@@ -1,6 +1,8 @@
 // The generator table. Add a generator here: one function and one row.
 #include "tools/databuild/ContentGenerators.h"
 
+#include "tools/databuild/MeshGenerators.h"
+
 #include <cstdint>
 
 using json = nlohmann::ordered_json;
@@ -38,7 +40,9 @@ struct NamedGenerator
 };
 
 const NamedGenerator kGenerators[] = {
-    {"TestSequence", &GenerateTestSequence},
+    {"TestSequence", &GenerateTestSequence}, {"Box", &GenerateBoxMesh},           {"Sphere", &GenerateSphereMesh},
+    {"Capsule", &GenerateCapsuleMesh},       {"Cylinder", &GenerateCylinderMesh}, {"Plane", &GeneratePlaneMesh},
+    {"Track", &GenerateTrackMesh},
 };
 } // namespace
 
