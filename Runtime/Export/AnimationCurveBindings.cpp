@@ -12,30 +12,30 @@
 
 namespace
 {
-AnimationCurve** CurvePointer(MonoObject* self)
+AnimationCurve<float>** CurvePointer(MonoObject* self)
 {
     MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(self), "m_Ptr");
     return field != nullptr
-               ? reinterpret_cast<AnimationCurve**>(reinterpret_cast<uint8_t*>(self) + mono_field_get_offset(field))
+               ? reinterpret_cast<AnimationCurve<float>**>(reinterpret_cast<uint8_t*>(self) + mono_field_get_offset(field))
                : nullptr;
 }
 
-AnimationCurve* GetCurve(MonoObject* self)
+AnimationCurve<float>* GetCurve(MonoObject* self)
 {
-    AnimationCurve** pointer = CurvePointer(self);
+    AnimationCurve<float>** pointer = CurvePointer(self);
     return pointer != nullptr ? *pointer : nullptr;
 }
 
-void SetKeysFromArray(AnimationCurve& curve, MonoArray* keys)
+void SetKeysFromArray(AnimationCurve<float>& curve, MonoArray* keys)
 {
     const size_t count = GetManagedArrayLengthOrZero(keys);
-    curve.SetKeys(count != 0 ? GetManagedArrayData<Keyframe>(keys) : nullptr, static_cast<int>(count));
+    curve.SetKeys(count != 0 ? GetManagedArrayData<Keyframe<float>>(keys) : nullptr, static_cast<int>(count));
 }
 } // namespace
 
 static void OrvikEngine_AnimationCurve_Cleanup(MonoObject* self)
 {
-    AnimationCurve** pointer = CurvePointer(self);
+    AnimationCurve<float>** pointer = CurvePointer(self);
     if (pointer == nullptr || *pointer == nullptr)
         return;
     delete *pointer;
@@ -44,7 +44,7 @@ static void OrvikEngine_AnimationCurve_Cleanup(MonoObject* self)
 
 static MonoArray* OrvikEngine_AnimationCurve_GetKeys(MonoObject* self)
 {
-    AnimationCurve* curve = GetCurve(self);
+    AnimationCurve<float>* curve = GetCurve(self);
     MonoClass* keyClass = GetCommonScriptingClasses().m_Keyframe;
     if (curve == nullptr)
         return CreateManagedArray(nullptr, 0, keyClass);
@@ -53,23 +53,23 @@ static MonoArray* OrvikEngine_AnimationCurve_GetKeys(MonoObject* self)
 
 static void OrvikEngine_AnimationCurve_Init(MonoObject* self, MonoArray* keys)
 {
-    AnimationCurve** pointer = CurvePointer(self);
+    AnimationCurve<float>** pointer = CurvePointer(self);
     if (pointer == nullptr)
         return;
     delete *pointer;
-    *pointer = new AnimationCurve();
+    *pointer = new AnimationCurve<float>();
     SetKeysFromArray(**pointer, keys);
 }
 
 static void OrvikEngine_AnimationCurve_SetKeys(MonoObject* self, MonoArray* keys)
 {
-    if (AnimationCurve* curve = GetCurve(self))
+    if (AnimationCurve<float>* curve = GetCurve(self))
         SetKeysFromArray(*curve, keys);
 }
 
 static int OrvikEngine_AnimationCurve_get_length(MonoObject* self)
 {
-    AnimationCurve* curve = GetCurve(self);
+    AnimationCurve<float>* curve = GetCurve(self);
     return curve != nullptr ? curve->GetKeyCount() : 0;
 }
 

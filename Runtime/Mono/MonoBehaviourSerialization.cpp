@@ -447,7 +447,7 @@ void ScriptFieldTransfer<TF>::TransferReference(MonoClassField* field, MonoClass
 template <class TF> void ScriptFieldTransfer<TF>::TransferCurve(MonoClassField* field, const char* name)
 {
     // GetOrCreateCurveField: every visitor leaves the field holding a curve.
-    AnimationCurve* curve = nullptr;
+    AnimationCurve<float>* curve = nullptr;
     if (MonoObject* owner = Owner())
     {
         MonoObject* object = GetObjectField(owner, field);
@@ -463,11 +463,11 @@ template <class TF> void ScriptFieldTransfer<TF>::TransferCurve(MonoClassField* 
     if constexpr (TF::IsRemapPPtr())
         return;
     // Without a native curve the layout and the bytes still go through a default one.
-    AnimationCurve scratch;
-    AnimationCurve& target = curve != nullptr ? *curve : scratch;
+    AnimationCurve<float> scratch;
+    AnimationCurve<float>& target = curve != nullptr ? *curve : scratch;
     if constexpr (TF::IsTypeTree())
     {
-        m_Transfer.BeginTransfer(name, AnimationCurve::GetTypeString(), nullptr, kScriptFieldFlags);
+        m_Transfer.BeginTransfer(name, AnimationCurve<float>::GetTypeString(), nullptr, kScriptFieldFlags);
         target.Transfer(m_Transfer);
         m_Transfer.EndTransfer();
     }

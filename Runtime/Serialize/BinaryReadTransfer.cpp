@@ -84,6 +84,18 @@ const uint8_t* BinaryReadTransfer::GetResourceImageData(uint32_t offset, uint32_
     return data;
 }
 
+const uint8_t* BinaryReadTransfer::ReadResourceImageArray(int elementSize, uint32_t& count)
+{
+    uint32_t offset = 0;
+    count = 0;
+    TransferBasicData(count);
+    TransferBasicData(offset);
+    const uint64_t bytes = static_cast<uint64_t>(count) * static_cast<uint64_t>(elementSize);
+    const uint8_t* data = bytes <= UINT32_MAX ? GetResourceImageData(offset, static_cast<uint32_t>(bytes)) : nullptr;
+    m_ActiveResourceImage = nullptr;
+    return data;
+}
+
 bool BinaryReadTransfer::GetStreamedData(uint32_t offset, uint32_t size, StreamingInfo& info)
 {
     if (m_ActiveResourceImage == nullptr)

@@ -102,6 +102,14 @@ public:
     // Copies `size` bytes into `data`, or skips them when data is null; then aligns.
     void TransferTypelessData(int32_t size, void* data, const char* name = "", uint32_t metaFlags = 0);
 
+    // For arrays of fixed-size records read as one block: the element count, checked for
+    // elementSize bytes each (0, logged, when it cannot fit).
+    int32_t ReadArrayCount(int elementSize) { return ReadCount(elementSize); }
+    bool HasActiveResourceImage() const { return m_ActiveResourceImage != nullptr; }
+    // Reads an image array's "ri_size" and "ri_offset", makes no image active any more and
+    // returns the array's bytes in the image (null, logged, when they are not all there).
+    const uint8_t* ReadResourceImageArray(int elementSize, uint32_t& count);
+
     void ReadDirect(void* destination, int size) { m_Cache.Read(destination, size); }
     void Skip(int size) { m_Cache.Skip(size); }
     void Align() { m_Cache.Align(); }
@@ -126,13 +134,8 @@ private:
     {
         typedef typename T::value_type Element;
         uint32_t count = 0;
-        uint32_t offset = 0;
-        TransferBasicData(count);
-        TransferBasicData(offset);
+        const uint8_t* data = ReadResourceImageArray(static_cast<int>(sizeof(Element)), count);
         const uint64_t bytes = static_cast<uint64_t>(count) * sizeof(Element);
-        const uint8_t* data =
-            bytes <= UINT32_MAX ? GetResourceImageData(offset, static_cast<uint32_t>(bytes)) : nullptr;
-        m_ActiveResourceImage = nullptr;
         if constexpr (SerializeTraits<Element>::kIsBasicType)
         {
             // The elements are in the image: take them, so the array is not left without them.
