@@ -23,6 +23,34 @@ Vector3f UnpackUnitVector(float x, float y, bool positiveZ)
         v.z = -v.z;
     return v;
 }
+// A tangent's w keeps only its sign, after the sign of z.
+void AppendSigns(const Vector3f& normal, std::vector<uint32_t>& signs)
+{
+    signs.push_back(normal.z > 0.0f ? 1 : 0);
+}
+void AppendSigns(const Vector4f& tangent, std::vector<uint32_t>& signs)
+{
+    signs.push_back(tangent.z > 0.0f ? 1 : 0);
+    signs.push_back(tangent.w > 0.0f ? 1 : 0);
+}
+
+// x and y of each unit direction in `bits` bits; the rest is rebuilt from the length and signs.
+template <class Direction>
+void PackDirections(const std::vector<Direction>& directions, int bits, PackedFloatVector& xy, PackedIntVector& signs)
+{
+    if (directions.empty())
+        return;
+    std::vector<float> values;
+    std::vector<uint32_t> signCodes;
+    for (const Direction& direction : directions)
+    {
+        values.push_back(direction.x);
+        values.push_back(direction.y);
+        AppendSigns(direction, signCodes);
+    }
+    xy.EncodeFloats(values.data(), static_cast<uint32_t>(values.size()), bits, false);
+    signs.EncodeInts(signCodes.data(), static_cast<uint32_t>(signCodes.size()));
+}
 } // namespace
 
 void CompressedMesh::PackMesh(const Mesh& mesh, int level)
@@ -51,34 +79,8 @@ void CompressedMesh::PackMesh(const Mesh& mesh, int level)
                     "will be dropped.");
     }
 
-    if (!mesh.m_Normals.empty())
-    {
-        std::vector<float> xy;
-        std::vector<uint32_t> signs;
-        for (const Vector3f& normal : mesh.m_Normals)
-        {
-            xy.push_back(normal.x);
-            xy.push_back(normal.y);
-            signs.push_back(normal.z > 0.0f ? 1 : 0);
-        }
-        m_Normals.EncodeFloats(xy.data(), static_cast<uint32_t>(xy.size()), 8 * k, false);
-        m_NormalSigns.EncodeInts(signs.data(), static_cast<uint32_t>(signs.size()));
-    }
-
-    if (!mesh.m_Tangents.empty())
-    {
-        std::vector<float> xy;
-        std::vector<uint32_t> signs;
-        for (const Vector4f& tangent : mesh.m_Tangents)
-        {
-            xy.push_back(tangent.x);
-            xy.push_back(tangent.y);
-            signs.push_back(tangent.z > 0.0f ? 1 : 0);
-            signs.push_back(tangent.w > 0.0f ? 1 : 0);
-        }
-        m_Tangents.EncodeFloats(xy.data(), static_cast<uint32_t>(xy.size()), 8 * k, false);
-        m_TangentSigns.EncodeInts(signs.data(), static_cast<uint32_t>(signs.size()));
-    }
+    PackDirections(mesh.m_Normals, 8 * k, m_Normals, m_NormalSigns);
+    PackDirections(mesh.m_Tangents, 8 * k, m_Tangents, m_TangentSigns);
 
     if (!mesh.m_Skin.empty())
     {

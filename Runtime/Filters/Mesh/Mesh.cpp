@@ -74,6 +74,23 @@ template <class TransferFunction> void BoneInfluence::Transfer(TransferFunction&
     transfer.Transfer(boneIndex[3], "boneIndex[3]");
 }
 
+// The plain channel arrays, the bind poses among them, in file order.
+template <class TransferFunction>
+void Mesh::TransferPlainChannels(TransferFunction& transfer, std::vector<uint8_t>& indexBuffer, int indexFlags,
+                                 std::vector<Vector3f>& vertices, std::vector<BoneInfluence>& skin,
+                                 std::vector<Vector2f>& uv, std::vector<Vector2f>& uv1, std::vector<Vector4f>& tangents,
+                                 std::vector<Vector3f>& normals)
+{
+    transfer.Transfer(indexBuffer, "m_IndexBuffer", indexFlags);
+    transfer.Transfer(vertices, "m_Vertices", 1);
+    transfer.Transfer(skin, "m_Skin", 1);
+    transfer.Transfer(m_BindPose, "m_BindPose", 1);
+    transfer.Transfer(uv, "m_UV", 1);
+    transfer.Transfer(uv1, "m_UV1", 1);
+    transfer.Transfer(tangents, "m_Tangents", 1);
+    transfer.Transfer(normals, "m_Normals", 1);
+}
+
 // Version 5. A compressed mesh stores empty plain arrays and its channels packed; the packing is
 // made from the live data on every write, so rewriting a loaded compressed mesh quantizes again.
 template <class TransferFunction> void Mesh::Transfer(TransferFunction& transfer)
@@ -85,31 +102,16 @@ template <class TransferFunction> void Mesh::Transfer(TransferFunction& transfer
     transfer.Transfer(m_MeshCompression, "m_MeshCompression");
     transfer.Align();
     if (m_MeshCompression == 0)
-    {
-        transfer.Transfer(m_IndexBuffer, "m_IndexBuffer", 1);
-        transfer.Transfer(m_Vertices, "m_Vertices", 1);
-        transfer.Transfer(m_Skin, "m_Skin", 1);
-        transfer.Transfer(m_BindPose, "m_BindPose", 1);
-        transfer.Transfer(m_UV, "m_UV", 1);
-        transfer.Transfer(m_UV1, "m_UV1", 1);
-        transfer.Transfer(m_Tangents, "m_Tangents", 1);
-        transfer.Transfer(m_Normals, "m_Normals", 1);
-    }
+        TransferPlainChannels(transfer, m_IndexBuffer, 1, m_Vertices, m_Skin, m_UV, m_UV1, m_Tangents, m_Normals);
     else
     {
+        // Empty arrays in the file; the channels travel packed.
         std::vector<uint8_t> indexBuffer;
         std::vector<Vector3f> vertices, normals;
         std::vector<BoneInfluence> skin;
         std::vector<Vector2f> uv, uv1;
         std::vector<Vector4f> tangents;
-        transfer.Transfer(indexBuffer, "m_IndexBuffer", 0);
-        transfer.Transfer(vertices, "m_Vertices", 1);
-        transfer.Transfer(skin, "m_Skin", 1);
-        transfer.Transfer(m_BindPose, "m_BindPose", 1);
-        transfer.Transfer(uv, "m_UV", 1);
-        transfer.Transfer(uv1, "m_UV1", 1);
-        transfer.Transfer(tangents, "m_Tangents", 1);
-        transfer.Transfer(normals, "m_Normals", 1);
+        TransferPlainChannels(transfer, indexBuffer, 0, vertices, skin, uv, uv1, tangents, normals);
     }
     transfer.Align();
 

@@ -186,6 +186,13 @@ protected:
     ~Mesh() override;
 
 private:
+    template <class TransferFunction>
+    void TransferPlainChannels(TransferFunction& transfer, std::vector<uint8_t>& indexBuffer, int indexFlags,
+                               std::vector<Vector3f>& vertices, std::vector<BoneInfluence>& skin,
+                               std::vector<Vector2f>& uv, std::vector<Vector2f>& uv1, std::vector<Vector4f>& tangents,
+                               std::vector<Vector3f>& normals);
+    // The kept kit mesh of the kind, made once with no transform.
+    PhysicsKitMesh* GetSharedPhysicsMesh(bool convex, PhysicsKitMesh*& kept);
     void SendToNotifyList(const MessageIdentifier& message);
     void BoundsChanged();
     // The sub-mesh's vertex range and bounds from its indices.

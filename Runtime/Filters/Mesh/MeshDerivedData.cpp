@@ -206,26 +206,25 @@ PhysicsKitMesh* Mesh::CreatePhysicsMesh(bool convex, const Matrix4x4f& scale, in
     return convex ? cooking.CreateConvexMesh(stream) : cooking.CreateTriangleMesh(stream);
 }
 
-PhysicsKitMesh* Mesh::GetSharedConvexMesh()
+PhysicsKitMesh* Mesh::GetSharedPhysicsMesh(bool convex, PhysicsKitMesh*& kept)
 {
-    if (m_SharedConvexMesh == nullptr)
+    if (kept == nullptr)
     {
         Matrix4x4f identity;
         identity.SetIdentity();
-        m_SharedConvexMesh = CreatePhysicsMesh(true, identity, 1);
+        kept = CreatePhysicsMesh(convex, identity, 1);
     }
-    return m_SharedConvexMesh;
+    return kept;
+}
+
+PhysicsKitMesh* Mesh::GetSharedConvexMesh()
+{
+    return GetSharedPhysicsMesh(true, m_SharedConvexMesh);
 }
 
 PhysicsKitMesh* Mesh::GetSharedTriangleMesh()
 {
-    if (m_SharedTriangleMesh == nullptr)
-    {
-        Matrix4x4f identity;
-        identity.SetIdentity();
-        m_SharedTriangleMesh = CreatePhysicsMesh(false, identity, 1);
-    }
-    return m_SharedTriangleMesh;
+    return GetSharedPhysicsMesh(false, m_SharedTriangleMesh);
 }
 
 void Mesh::AfterLoadOnLoaderThread()
