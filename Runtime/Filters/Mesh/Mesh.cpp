@@ -374,7 +374,7 @@ bool Mesh::SetSubMeshIndices(const void* source, int count, int sub, int flags)
 
     if ((flags & kNoIndexSource) == 0)
     {
-        uint8_t* destination = &m_IndexBuffer[0] + subMesh.firstByte;
+        uint8_t* destination = m_IndexBuffer.data() + subMesh.firstByte;
         for (int i = 0; i < count; ++i)
         {
             const uint32_t index = (flags & kIndicesAre16Bit) ? static_cast<const uint16_t*>(source)[i]
