@@ -29,7 +29,7 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
     {"Runtime/BaseClasses", "Runtime/Serialize"},
     // Subsystems on the object model. The packed vectors of compressed meshes sit here because
     // compressed animation clips store their rotation curves in them too.
-    {"Runtime/GameCode", "Runtime/Animation", "Runtime/Audio", "Runtime/Dynamics", "Runtime/Network", "Runtime/Camera",
+    {"Runtime/GameCode", "Runtime/Animation", "Runtime/Audio", "Runtime/Dynamics", "Runtime/Network",
      "Runtime/Filters/Mesh/PackedBitVector", "Runtime/Filters/Mesh/CompressedAnimationCurve"},
     // Graphics: the devices, their shaders and the textures they upload.
     {"Runtime/Graphics", "Runtime/GfxDevice", "Runtime/GfxDevice/opengles", "Runtime/GfxDevice/opengles20",
@@ -37,6 +37,8 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
     // The rest of Misc: managers, operations, downloads, bundles, the screen.
     {"Runtime/Misc"},
     {"Runtime/Input"},
+    // Cameras, culling and the render manager: they read the screen and the time manager.
+    {"Runtime/Camera", "Runtime/Camera/RenderLayers"},
     // The scripting host.
     {"Runtime/Mono"},
     // The player over the scripting host: game objects with scripts, the frame, level loading.

@@ -2,6 +2,7 @@
 #include "PlatformDependent/Linux/GLView.h"
 
 #include "PlatformDependent/Linux/GLESEntryPoints.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
@@ -439,6 +440,13 @@ bool CreateGfxDevice()
         device->SetPresentCallback(&PresentFrame);
         device->SetViewport(0, 0, s_View.surface.width, s_View.surface.height);
         SetGfxDevice(device);
+    }
+    // The cameras take their pixel rectangles from the window the device draws.
+    if (RenderManager* manager = GetRenderManagerPtr())
+    {
+        const ScreenManager& screen = GetScreenManager();
+        manager->SetWindowRect(
+            Rectf(0.0f, 0.0f, static_cast<float>(screen.GetWidth()), static_cast<float>(screen.GetHeight())));
     }
     return true;
 }

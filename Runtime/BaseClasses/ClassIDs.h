@@ -28,7 +28,7 @@
     X(16, Filter, Component, Abstract)                                                                                 \
     X(17, Pipeline, Component, Concrete)                                                                               \
     X(18, EditorExtension, Object, Concrete)                                                                           \
-    X(20, Camera, Behaviour, Pending)                                                                                  \
+    X(20, Camera, Behaviour, Concrete)                                                                                 \
     X(21, Material, NamedObject, Pending)                                                                              \
     X(23, MeshRenderer, Renderer, Pending)                                                                             \
     X(25, Renderer, Component, Abstract)                                                                               \
@@ -60,7 +60,7 @@
     X(81, AudioListener, AudioBehaviour, Pending)                                                                      \
     X(82, AudioSource, AudioBehaviour, Pending)                                                                        \
     X(83, AudioClip, NamedObject, Pending)                                                                             \
-    X(84, RenderTexture, Texture, Pending)                                                                             \
+    X(84, RenderTexture, Texture, Concrete)                                                                            \
     X(87, MeshParticleEmitter, ParticleEmitter, Pending)                                                               \
     X(88, ParticleEmitter, Component, Abstract)                                                                        \
     X(89, Cubemap, Texture2D, Pending)                                                                                 \

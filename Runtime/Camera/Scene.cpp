@@ -1,6 +1,270 @@
-// Scene. Main thread.
+// Scene: the renderer registry, PVS binding and the scene walk of culling. Main thread.
 #include "Runtime/Camera/Scene.h"
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/PVSData.h"
+#include "Runtime/Math/Intersection.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <alloca.h>
 
 ORVIK_IMPLEMENT_CLASS(Scene);
 
-Scene::Scene(BaseAllocator* allocator, ObjectCreationMode mode) : Super(allocator, mode) {}
+namespace
+{
+Scene::RendererFromObject s_RendererFromObject = nullptr;
+// Index buffers for visible PVS objects stay on the stack below this size.
+const size_t kStackIndexBufferBytes = 2000;
+
+} // namespace
+
+Scene::Scene(BaseAllocator* allocator, ObjectCreationMode mode)
+    : Super(allocator, mode), m_NeedsBinding(false), m_CullDepth(0), m_Cull()
+{
+}
+
+Scene::~Scene()
+{
+    ClearIntermediateRenderers();
+    ClearPVS();
+    // Renderers still registered keep their nodes; they only leave the lists.
+    ReleaseAllCullNodes();
+    m_DynamicList.Clear();
+    m_StaticList.Clear();
+}
+
+template <class TransferFunction> void Scene::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_PVSData, "m_PVSData");
+    transfer.Align();
+    transfer.Transfer(m_PVSObjectsArray, "m_PVSObjectsArray");
+}
+ORVIK_IMPLEMENT_TRANSFER(Scene);
+
+void Scene::SetRendererFromObject(RendererFromObject function)
+{
+    s_RendererFromObject = function;
+}
+
+void Scene::AfterLoad(int mode)
+{
+    Super::AfterLoad(mode);
+    ClearPVS();
+    if (!m_PVSData.empty())
+    {
+        m_DecodedPVS = PVSData::Decode(m_PVSData.data(), m_PVSData.size());
+        if (!m_DecodedPVS)
+            ErrorStringObject("The level's PVS data is unusable; culling runs without it", GetInstanceID());
+        m_NeedsBinding = m_DecodedPVS != nullptr;
+    }
+}
+
+void Scene::SetPVSData(const std::vector<uint8_t>& data, const std::vector<int>& objectInstanceIDs)
+{
+    m_PVSData = data;
+    m_PVSObjectsArray.clear();
+    for (int id : objectInstanceIDs)
+        m_PVSObjectsArray.push_back(PPtr<RendererReferenceTag>::FromInstanceID(id));
+}
+
+void Scene::ClearPVS()
+{
+    m_DecodedPVS.reset();
+    m_NeedsBinding = false;
+    while (ListNode<SceneNode>* listNode = m_StaticList.GetFirst())
+    {
+        listNode->GetOwner()->m_PVSIndex = -1;
+        m_DynamicList.PushBack(*listNode);
+    }
+    m_PVSNodes.clear();
+}
+
+void Scene::BindPVSObjects()
+{
+    m_NeedsBinding = false;
+    m_PVSNodes.assign(m_PVSObjectsArray.size(), nullptr);
+    if (!s_RendererFromObject)
+        return;
+    for (size_t i = 0; i < m_PVSObjectsArray.size(); ++i)
+    {
+        // Only what is already in memory: binding starts no loading.
+        Object* object = LookupObjectByInstanceIdNoLock(m_PVSObjectsArray[i].GetInstanceID());
+        BaseRenderer* renderer = object ? s_RendererFromObject(object) : nullptr;
+        if (!renderer)
+            continue;
+        SceneNode& node = renderer->GetSceneNode();
+        if (!node.m_ListNode.IsInList())
+            continue;
+        m_StaticList.PushBack(node.m_ListNode);
+        node.m_PVSIndex = static_cast<int>(i);
+        m_PVSNodes[i] = &node;
+    }
+}
+
+void Scene::AddRenderer(BaseRenderer& renderer)
+{
+    SceneNode& node = renderer.GetSceneNode();
+    renderer.GetWorldAABB(node.m_WorldBounds);
+    node.m_Slot = nullptr;
+    node.m_Renderer = &renderer;
+    node.m_Layer = renderer.GetLayer();
+    m_DynamicList.PushBack(node.m_ListNode);
+}
+
+void Scene::RemoveRenderer(SceneNode& node)
+{
+    if (node.m_Slot)
+    {
+        node.m_Slot->m_Flags |= kSlotReleaseWithoutEvent;
+        ReleaseCullNode(node);
+    }
+    node.m_ListNode.RemoveFromList();
+    if (node.m_PVSIndex >= 0 && node.m_PVSIndex < static_cast<int>(m_PVSNodes.size()))
+        m_PVSNodes[node.m_PVSIndex] = nullptr;
+    node.m_PVSIndex = -1;
+}
+
+void Scene::UpdateRendererBounds(SceneNode& node)
+{
+    node.m_Renderer->GetWorldAABB(node.m_WorldBounds);
+    if (node.m_Slot)
+        node.m_Slot->m_Flags |= kSlotMatrixStale | kSlotBoundsStale;
+}
+
+void Scene::UpdateRendererLayer(SceneNode& node)
+{
+    node.m_Layer = node.m_Renderer->GetLayer();
+}
+
+void Scene::ReleaseStale(IntrusiveList<SceneNode>& list, bool all, uint16_t frameStamp)
+{
+    // Releasing may run became-invisible handlers; the node itself stays in its list.
+    for (ListNode<SceneNode>* listNode = list.GetFirst(); listNode;)
+    {
+        ListNode<SceneNode>* next = list.GetNextOf(*listNode);
+        SceneNode& node = *listNode->GetOwner();
+        if (node.m_Slot && (all || node.m_Slot->m_FrameStamp != frameStamp))
+            ReleaseCullNode(node);
+        listNode = next;
+    }
+}
+
+void Scene::ReleaseStaleCullNodes(uint16_t frameStamp)
+{
+    ReleaseStale(m_StaticList, false, frameStamp);
+    ReleaseStale(m_DynamicList, false, frameStamp);
+}
+
+void Scene::ReleaseAllCullNodes()
+{
+    ReleaseStale(m_StaticList, true, 0);
+    ReleaseStale(m_DynamicList, true, 0);
+}
+
+void Scene::ClearIntermediateRenderers()
+{
+    ::ClearIntermediateRenderers(m_IntermediateRenderers, 0);
+}
+
+void Scene::TestNode(SceneNode& node, bool alreadyTracked, int cell)
+{
+    const unsigned layer = static_cast<unsigned>(node.m_Layer);
+    if (layer >= 32 || (m_Cull.cullingMask & (1u << layer)) == 0)
+        return;
+    m_Cull.planes[kFrustumPlaneFar].m_Distance = m_Cull.layerFar[layer];
+    if (!TestAABBAgainstFrustumPlanes(node.m_WorldBounds, m_Cull.planes))
+        return;
+    if (m_DecodedPVS && cell != -1)
+    {
+        const AABB& box = node.m_WorldBounds;
+        if (!m_DecodedPVS->IsAABBVisible(cell, box.m_Center - box.m_Extent, box.m_Center + box.m_Extent))
+            return;
+    }
+    m_Cull.visit(m_Cull.userData, node, alreadyTracked, m_Cull.frameStamp);
+}
+
+void Scene::TestList(IntrusiveList<SceneNode>& list, int cell)
+{
+    for (ListNode<SceneNode>* listNode = list.GetFirst(); listNode;)
+    {
+        // The visit may not change the lists, but take the next one first all the same.
+        ListNode<SceneNode>* next = list.GetNextOf(*listNode);
+        TestNode(*listNode->GetOwner(), false, cell);
+        listNode = next;
+    }
+}
+
+void Scene::CullScene(const Vector3f& position, SceneVisitFunction visit, void* userData, const Plane planes[6],
+                      uint32_t cullingMask, const float layerFarDistances[32],
+                      const IntermediateRendererList* extraIntermediate, bool useOcclusion, uint16_t frameStamp)
+{
+    ++m_CullDepth;
+    if (m_NeedsBinding)
+        BindPVSObjects();
+    const CullState saved = m_Cull;
+    Plane cullPlanes[6];
+    for (int i = 0; i < 6; ++i)
+        cullPlanes[i] = planes[i];
+    m_Cull = CullState{visit, userData, cullPlanes, cullingMask, layerFarDistances, frameStamp};
+
+    const int cell = (m_DecodedPVS && useOcclusion) ? m_DecodedPVS->FindCell(position) : -1;
+    if (cell != -1)
+    {
+        const int count = m_DecodedPVS->CountVisibleObjects(cell);
+        if (count > 0)
+        {
+            const size_t bytes = sizeof(int) * static_cast<size_t>(count);
+            std::vector<int> heapIndices;
+            int* indices;
+            if (bytes < kStackIndexBufferBytes)
+                indices = static_cast<int*>(alloca(bytes));
+            else
+            {
+                heapIndices.resize(static_cast<size_t>(count));
+                indices = heapIndices.data();
+            }
+            m_DecodedPVS->GetVisibleObjects(cell, indices);
+            for (int i = 0; i < count; ++i)
+            {
+                const int index = indices[i];
+                if (index < 0 || index >= static_cast<int>(m_PVSNodes.size()) || !m_PVSNodes[index])
+                    continue;
+                SceneNode& node = *m_PVSNodes[index];
+                const unsigned layer = static_cast<unsigned>(node.m_Layer);
+                if (layer >= 32 || (cullingMask & (1u << layer)) == 0)
+                    continue;
+                cullPlanes[kFrustumPlaneFar].m_Distance = layerFarDistances[layer];
+                if (TestAABBAgainstFrustumPlanes(node.m_WorldBounds, cullPlanes))
+                    visit(userData, node, false, frameStamp);
+            }
+        }
+    }
+    else
+        TestList(m_StaticList, -1);
+
+    TestList(m_DynamicList, cell);
+    // Walk by index: a visit may not add intermediate renderers, but copying would allocate.
+    for (size_t i = 0; i < m_IntermediateRenderers.size(); ++i)
+        TestNode(m_IntermediateRenderers[i]->GetSceneNode(), true, cell);
+    if (extraIntermediate)
+        for (size_t i = 0; i < extraIntermediate->size(); ++i)
+            TestNode((*extraIntermediate)[i]->GetSceneNode(), true, cell);
+
+    m_Cull = saved;
+    --m_CullDepth;
+}
+
+Scene& GetScene()
+{
+    return *static_cast<Scene*>(GetManagerPtrFromContext(ManagerContext::kScene));
+}
+
+Scene* GetScenePtr()
+{
+    return static_cast<Scene*>(GetManagerPtrFromContext(ManagerContext::kScene));
+}

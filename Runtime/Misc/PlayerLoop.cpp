@@ -4,6 +4,10 @@
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Scene.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
@@ -42,6 +46,8 @@ const char* const kPhaseNames[] = {
     "TimeUpdate",
     "WebStreams",
     "Preloading",
+    "ReleaseStaleCullNodes",
+    "RenderBufferCollect",
     "ProcessInput",
     "DelayedCallsBeforeFixed",
     "FrozenPhysicsStep",
@@ -58,7 +64,10 @@ const char* const kPhaseNames[] = {
     "DelayedCallsAfterLateUpdate",
     "NativeMessages",
     "UpdateManager",
+    "RenderOffscreenCameras",
+    "RenderCameras",
     "DelayedCallsEndOfFrame",
+    "SceneEndOfFrame",
     "ScreenUpdate",
     "InputNextFrame",
     "ResetInputAxes",
@@ -133,6 +142,36 @@ void FixedSteps()
     }
     s_FrameProfile.fixedStepCount = steps;
 }
+
+// The scene's records that no camera saw during the last frame go; the frame index stamps this one.
+void ReleaseStaleCullNodes(TimeManager& time)
+{
+    if (Scene* scene = GetScenePtr())
+    {
+        Trace(kPhaseReleaseStaleCullNodes);
+        scene->ReleaseStaleCullNodes(static_cast<uint16_t>(time.GetFrameIndex()));
+    }
+    time.IncrementFrameIndex();
+}
+
+// Cameras into render textures, then onto the screen; the one-frame renderers end with the frame.
+void Render()
+{
+    StageTimer timer(s_FrameProfile.rendering);
+    if (RenderManager* manager = GetRenderManagerPtr())
+    {
+        Trace(kPhaseRenderOffscreenCameras);
+        manager->RenderOffscreenCameras();
+        Trace(kPhaseRenderCameras);
+        manager->RenderCameras();
+    }
+    RunDelayedCalls(kPhaseDelayedCallsEndOfFrame, kDelayedCallsEndOfFrame);
+    if (Scene* scene = GetScenePtr())
+    {
+        Trace(kPhaseSceneEndOfFrame);
+        scene->ClearIntermediateRenderers();
+    }
+}
 } // namespace
 
 const char* GetPlayerLoopPhaseName(PlayerLoopPhase phase)
@@ -181,6 +220,11 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     Trace(kPhasePreloading);
     GetPreloadManager().UpdatePreloading();
 
+    ReleaseStaleCullNodes(time);
+
+    Trace(kPhaseRenderBufferCollect);
+    GetRenderBufferManager().GarbageCollect();
+
     Trace(kPhaseProcessInput);
     InputManager& input = GetInputManager();
     input.ProcessInput();
@@ -210,10 +254,19 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     Trace(kPhaseUpdateManager);
     GetUpdateManager().Update();
 
-    // Rendering: nothing is drawn before the graphics device exists (which counts as valid), but
-    // the end-of-frame calls of a rendering frame run.
-    if (!noDisplay && performRendering)
-        RunDelayedCalls(kPhaseDelayedCallsEndOfFrame, kDelayedCallsEndOfFrame);
+    // Rendering: before the graphics device exists (which counts as valid) the cameras have nothing
+    // to draw into, but the end-of-frame calls of a rendering frame run.
+    const bool deviceValid = !IsGfxDevice() || GetGfxDevice().IsDeviceUsable();
+    if (!noDisplay && performRendering && deviceValid)
+    {
+        if (IsGfxDevice())
+            Render();
+        else
+            RunDelayedCalls(kPhaseDelayedCallsEndOfFrame, kDelayedCallsEndOfFrame);
+    }
+    else if (!deviceValid)
+        LogMessage("Skipped rendering frame because GfxDevice is in invalid state (device lost)", 0,
+                   "Runtime/Misc/Player", 1571, kLogModeLog);
 
     CaptureScreenshotAtEndOfFrame();
 

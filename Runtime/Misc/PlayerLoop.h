@@ -1,6 +1,6 @@
-// PlayerLoop: one engine frame. It only sequences: time, web streams, background loading, input,
-// fixed steps, script updates, delayed calls, input hand-over to the next frame and the per-frame
-// scratch memory, each phase one call in a fixed order. Subsystems that are not part of the
+// PlayerLoop: one engine frame. It only sequences: time, web streams, background loading, culling
+// bookkeeping, input, fixed steps, script updates, delayed calls, rendering, input hand-over to the
+// next frame and the per-frame scratch memory, each phase one call in a fixed order. Subsystems that are not part of the
 // engine yet have no phase; the phase trace (SetPlayerLoopTrace) records which phases ran, in
 // order, so tests and the player's trace mode can compare the order with a table.
 //
@@ -15,6 +15,8 @@ enum PlayerLoopPhase
     kPhaseTimeUpdate,
     kPhaseWebStreams, // update passes of the downloading web streams (levels completed)
     kPhasePreloading, // completion of background operations, integration of loaded objects
+    kPhaseReleaseStaleCullNodes, // with a scene: records no camera saw last frame; frame index + 1
+    kPhaseRenderBufferCollect,   // idle temporary render textures
     kPhaseProcessInput,
     kPhaseDelayedCallsBeforeFixed, // mask 4
     kPhaseFrozenPhysicsStep,       // only while the time scale is about 0
@@ -31,7 +33,10 @@ enum PlayerLoopPhase
     kPhaseDelayedCallsAfterLateUpdate, // mask 2
     kPhaseNativeMessages,              // messages queued by native code for scripts
     kPhaseUpdateManager,
+    kPhaseRenderOffscreenCameras, // with a render manager and a usable device, in frames that render
+    kPhaseRenderCameras,
     kPhaseDelayedCallsEndOfFrame, // mask 32, in frames that render
+    kPhaseSceneEndOfFrame,        // with a scene, in frames that render: one-frame renderers go
     kPhaseScreenUpdate,           // pending resolution and full-screen requests
     kPhaseInputNextFrame,
     kPhaseResetInputAxes, // a text field gained input this frame

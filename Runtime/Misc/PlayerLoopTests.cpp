@@ -75,6 +75,7 @@ TEST_F(PlayerLoopTest, PhasesRunInOrderAndThePhysicsPhasesOnlyWithAPhysicsManage
         kPhaseTimeUpdate,
         kPhaseWebStreams,
         kPhasePreloading,
+        kPhaseRenderBufferCollect,
         kPhaseProcessInput,
         kPhaseDelayedCallsBeforeFixed,
         kPhaseFixedBehaviours,
@@ -99,6 +100,7 @@ TEST_F(PlayerLoopTest, PhasesRunInOrderAndThePhysicsPhasesOnlyWithAPhysicsManage
         kPhaseTimeUpdate,
         kPhaseWebStreams,
         kPhasePreloading,
+        kPhaseRenderBufferCollect,
         kPhaseProcessInput,
         kPhaseDelayedCallsBeforeFixed,
         kPhaseWriteBackBodyPoses,
@@ -235,4 +237,22 @@ TEST_F(PlayerLoopTest, NativeMessagesSentUpToLateUpdateGoOutInThatFrame)
     EXPECT_EQ(console.Take(),
               (std::vector<std::string>{"SendMessage: object Sender does not have receiver for function Receive!\n"}));
     EXPECT_EQ(GetNativeMessageQueue().GetMessageCount(), 0u);
+}
+
+TEST_F(PlayerLoopTest, WithASceneTheStaleCullRecordsGoAfterPreloadingAndTheFrameIndexAdvances)
+{
+    Fill(ManagerContext::kScene, kClassIDScene);
+    Fill(ManagerContext::kRenderManager, kClassIDRenderManager);
+    const int index = GetTimeManager().GetFrameIndex();
+    const std::vector<PlayerLoopPhase> trace = Frame(0.02, false, true);
+    EXPECT_EQ(index + 1, GetTimeManager().GetFrameIndex());
+    const std::vector<PlayerLoopPhase> start(trace.begin(), trace.begin() + 5);
+    const std::vector<PlayerLoopPhase> expected = {kPhaseTimeUpdate, kPhaseWebStreams, kPhasePreloading,
+                                                   kPhaseReleaseStaleCullNodes, kPhaseRenderBufferCollect};
+    EXPECT_EQ(expected, start);
+    // Without a device nothing is drawn; the end-of-frame calls still run.
+    EXPECT_EQ(0, std::count(trace.begin(), trace.end(), kPhaseRenderCameras));
+    EXPECT_EQ(1, std::count(trace.begin(), trace.end(), kPhaseDelayedCallsEndOfFrame));
+    GetManagerContext().SetManager(ManagerContext::kScene, nullptr);
+    GetManagerContext().SetManager(ManagerContext::kRenderManager, nullptr);
 }

@@ -12,6 +12,8 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Camera/Culler.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -306,6 +308,8 @@ void RegisterLoadedManagers(const std::vector<int>& managerIDs)
 
 void DestroyLevelObjects()
 {
+    // No culler may keep records of renderers that are about to go.
+    Culler::FlushAll();
     DestroyGameObjectsWhere([](const Object& object) { return !SurvivesLevelUnload(object); });
     // The slots are refilled by RegisterLoadedManagers.
     DestroyLevelManagers();
@@ -359,6 +363,7 @@ void FinishLoadLevelAdditive(const std::string& levelPath, const std::vector<int
 
 void CleanupEngine()
 {
+    GetRenderBufferManager().ReleaseAll();
     CleanupAllObjects();
     CleanupMessageIdentifierList();
     CleanupAllClasses();

@@ -79,3 +79,19 @@ void ScreenManager::SetAutorotationFlag(int bit, bool on)
     else
         m_AutorotationMask &= ~bit;
 }
+
+namespace
+{
+WindowSizeListener s_WindowSizeListener = nullptr;
+} // namespace
+
+void SetWindowSizeListener(WindowSizeListener listener)
+{
+    s_WindowSizeListener = listener;
+}
+
+void NotifyWindowSizeListener(int width, int height)
+{
+    if (s_WindowSizeListener)
+        s_WindowSizeListener(width, height);
+}

@@ -94,3 +94,9 @@ private:
 };
 
 ScreenManager& GetScreenManager(); // made at first use, deleted at exit
+
+// Told the screen's size in pixels whenever a resolution is applied; the render manager (a layer
+// above) listens to keep its window rectangle. Null stops it.
+typedef void (*WindowSizeListener)(int width, int height);
+void SetWindowSizeListener(WindowSizeListener listener);
+void NotifyWindowSizeListener(int width, int height);

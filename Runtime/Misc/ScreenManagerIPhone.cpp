@@ -62,6 +62,7 @@ bool ScreenManagerIPhone::SetResolutionImmediate(int width, int height, bool ful
             m_ScreenOrientation = kPortrait;
     }
 
+    NotifyWindowSizeListener(GetWidth(), GetHeight());
     PlayerPrefs::SetInt("Screenmanager Resolution Width", GetWidth());
     PlayerPrefs::SetInt("Screenmanager Resolution Height", GetHeight());
     PlayerPrefs::SetInt("Screenmanager Is Fullscreen mode", IsFullScreen() ? 1 : 0);

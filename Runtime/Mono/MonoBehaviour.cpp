@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/CoroutineRecord.h"
 #include "Runtime/Mono/MonoBehaviourSerialization.h"
@@ -578,7 +579,9 @@ void MonoBehaviour::AddToManager()
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, groupKey);
     if (IsInstanceAlive() && GetMethod(kScriptLateUpdate) != nullptr)
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, groupKey);
-    // OnRenderObject joins the render manager's list with rendering.
+    if (IsInstanceAlive() && GetMethod(kScriptOnRenderObject) != nullptr)
+        if (RenderManager* renderManager = GetRenderManagerPtr())
+            renderManager->AddRenderObjectBehaviour(this);
 
     if (GetMethod(kScriptOnEnable) != nullptr)
     {
@@ -592,6 +595,8 @@ void MonoBehaviour::AddToManager()
 
 void MonoBehaviour::RemoveFromManager()
 {
+    if (RenderManager* renderManager = GetRenderManagerPtr())
+        renderManager->RemoveRenderObjectBehaviour(this);
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
@@ -705,8 +710,14 @@ int MonoBehaviour::GetSupportedMessagesMask() const
 
 void MonoBehaviour::InitializeClass()
 {
+    RenderManager::SetRenderObjectInvoker([](MonoBehaviour& behaviour) { behaviour.RenderObject(); });
     GameObject::RegisterAllMessagesHandler(kClassIDMonoBehaviour, &MonoBehaviour::HandleMessage,
                                            &MonoBehaviour::WillHandleMessage);
+}
+
+void MonoBehaviour::RenderObject()
+{
+    CallMethodIfActive(kScriptOnRenderObject);
 }
 
 bool MonoBehaviour::WillHandleMessage(Object* receiver, int messageID, const MessageData&)

@@ -72,6 +72,8 @@ public:
     // Calls method-table entry `index` without arguments when it exists (and, for the IfActive
     // form, the game object is active). Exceptions are logged with this behaviour as context.
     void CallMethodIfActive(int index);
+    // "OnRenderObject", from the render manager after a camera's render layers.
+    void RenderObject();
     void CallMethod(int index);
     bool CallMethodByName(const char* name);
 

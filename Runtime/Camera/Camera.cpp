@@ -1,0 +1,740 @@
+// Camera: parameters, matrices, rectangles, conversions, registration, culling and rendering.
+// Main thread.
+#include "Runtime/Camera/Camera.h"
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/RenderLayers/RenderLayer.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Scene.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/ScreenManager.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+
+#include <algorithm>
+#include <cmath>
+
+ORVIK_IMPLEMENT_CLASS(Camera);
+
+namespace
+{
+const uint32_t kMetaFlagCameraField = 2048;
+Camera::CustomRenderFunction s_DefaultDrawFunction = nullptr;
+
+int BuiltinVector(const char* name)
+{
+    int index = -1;
+    FindBuiltinVectorParam(name, index);
+    return index;
+}
+
+int BuiltinMatrix(const char* name)
+{
+    int index = -1;
+    FindBuiltinMatrixParam(name, index);
+    return index;
+}
+
+void SetVector(BuiltinShaderParams& params, int index, float x, float y, float z, float w)
+{
+    if (index >= 0)
+        params.SetVector(index, x, y, z, w);
+}
+} // namespace
+
+Camera::Camera(BaseAllocator* allocator, ObjectCreationMode mode)
+    : Super(allocator, mode), m_CullingMask(0xFFFFFFFFu), m_Aspect(1.0f), m_AutomaticAspect(true),
+      m_LayerCullDistances(), m_ProjectionStale(true), m_WorldToClipStale(true), m_AutomaticWorldToCamera(true),
+      m_AutomaticProjection(true), m_Velocity(0.0f, 0.0f, 0.0f), m_LastPosition(0.0f, 0.0f, 0.0f),
+      m_CurrentRenderTarget(nullptr), m_CurrentCubeFace(0), m_DepthTextureMode(0)
+{
+    m_WorldToCameraMatrix.SetIdentity();
+    m_ProjectionMatrix.SetIdentity();
+    m_WorldToClipMatrix.SetIdentity();
+    m_VisibleList.reserve(200);
+    Reset();
+}
+
+Camera::~Camera()
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->RemoveCamera(this);
+    ClearIntermediateRenderers(m_OwnIntermediateRenderers, 0);
+    m_Culler.reset();
+}
+
+template <class TransferFunction> void Camera::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(2);
+    transfer.Transfer(m_ClearFlags, "m_ClearFlags", kMetaFlagCameraField);
+    transfer.Transfer(m_BackGroundColor, "m_BackGroundColor", kMetaFlagCameraField);
+    transfer.Transfer(m_NormalizedViewPortRect, "m_NormalizedViewPortRect");
+    transfer.Transfer(m_NearClip, "near clip plane");
+    transfer.Transfer(m_FarClip, "far clip plane");
+    transfer.Transfer(m_FieldOfView, "field of view", kMetaFlagCameraField);
+    transfer.Transfer(m_Orthographic, "orthographic");
+    transfer.Align();
+    transfer.Transfer(m_OrthographicSize, "orthographic size");
+    transfer.Transfer(m_Depth, "m_Depth");
+    transfer.Transfer(m_CullingMask, "m_CullingMask");
+    transfer.Transfer(m_RenderingPath, "m_RenderingPath");
+    transfer.Transfer(m_TargetTexture, "m_TargetTexture");
+}
+ORVIK_IMPLEMENT_TRANSFER(Camera);
+
+void Camera::Reset()
+{
+    Super::Reset();
+    m_ClearFlags = kClearSkybox;
+    m_BackGroundColor = ColorRGBAf(49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f);
+    m_NormalizedViewPortRect = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
+    m_NearClip = 0.3f;
+    m_FarClip = 1000.0f;
+    m_FieldOfView = 60.0f;
+    m_Orthographic = false;
+    m_OrthographicSize = 100.0f;
+    m_Depth = 0.0f;
+    m_RenderingPath = kRenderPathPlayerSetting;
+    m_Aspect = 1.0f;
+    MarkMatricesStale();
+}
+
+void Camera::CheckConsistency()
+{
+    Super::CheckConsistency();
+    m_RenderingPath = std::min(std::max(m_RenderingPath, -1), 2);
+    if (!m_Orthographic && m_NearClip < 0.01f)
+        m_NearClip = 0.01f;
+    if (m_FarClip < m_NearClip + 0.01f)
+        m_FarClip = m_NearClip + 0.01f;
+}
+
+void Camera::AfterLoad(int mode)
+{
+    Super::AfterLoad(mode);
+    if ((mode & kAfterLoadFromFile) == 0 && IsAddedToManager())
+    {
+        RemoveFromManager();
+        AddToManager();
+    }
+    MarkMatricesStale();
+    WindowSizeChanged();
+    if (m_ClearFlags < 1 || m_ClearFlags > 4)
+    {
+        // The skybox component and material arrive with the render settings' skybox.
+        switch (m_ClearFlags)
+        {
+        case 256:
+            m_ClearFlags = kClearDepthOnly;
+            break;
+        case 16384:
+        case 16640:
+            m_ClearFlags = kClearSolidColor;
+            break;
+        case 0:
+            m_ClearFlags = kClearNothing;
+            break;
+        default:
+            m_ClearFlags = kClearSkybox;
+            break;
+        }
+    }
+}
+
+void Camera::AddToManager()
+{
+    GetRenderManager().AddCamera(this);
+    WindowSizeChanged();
+    m_LastPosition = GetPosition();
+    m_Velocity = Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void Camera::RemoveFromManager()
+{
+    if (m_Culler)
+        Culler::Flush(*m_Culler);
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->RemoveCamera(this);
+}
+
+void Camera::MarkMatricesStale()
+{
+    m_ProjectionStale = true;
+    m_WorldToClipStale = true;
+}
+
+Transform* Camera::GetTransformPtr() const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject ? GetTransformOf(*gameObject) : nullptr;
+}
+
+void Camera::SetFieldOfView(float degrees)
+{
+    m_FieldOfView = degrees;
+    MarkMatricesStale();
+}
+
+void Camera::SetNearClipPlane(float distance)
+{
+    m_NearClip = distance;
+    MarkMatricesStale();
+}
+
+void Camera::SetFarClipPlane(float distance)
+{
+    m_FarClip = distance;
+    MarkMatricesStale();
+}
+
+void Camera::SetOrthographic(bool orthographic)
+{
+    m_Orthographic = orthographic;
+    MarkMatricesStale();
+}
+
+void Camera::SetOrthographicSize(float size)
+{
+    m_OrthographicSize = size;
+    MarkMatricesStale();
+}
+
+void Camera::SetAspect(float aspect)
+{
+    m_Aspect = aspect;
+    m_AutomaticAspect = false;
+    MarkMatricesStale();
+}
+
+void Camera::ResetAspect()
+{
+    const Rectf rect = GetPixelRect();
+    m_Aspect = rect.height != 0.0f ? rect.width / rect.height : 1.0f;
+    m_AutomaticAspect = true;
+    MarkMatricesStale();
+}
+
+void Camera::WindowSizeChanged()
+{
+    if (m_AutomaticAspect)
+        ResetAspect();
+}
+
+void Camera::SetDepth(float depth)
+{
+    m_Depth = depth;
+    if (IsAddedToManager())
+    {
+        RemoveFromManager();
+        AddToManager();
+    }
+}
+
+RenderTexture* Camera::GetTargetTexture() const
+{
+    return m_TargetTexture;
+}
+
+void Camera::SetTargetTexture(RenderTexture* texture)
+{
+    if (m_TargetTexture.GetInstanceID() == (texture ? texture->GetInstanceID() : 0))
+        return;
+    RenderManager* manager = GetRenderManagerPtr();
+    const bool wasCurrent = manager && manager->GetCurrentCamera() == this;
+    const bool hadTarget = GetTargetTexture() != nullptr;
+    m_TargetTexture = texture;
+    if (IsAddedToManager())
+    {
+        RemoveFromManager();
+        AddToManager();
+        if (wasCurrent && hadTarget && texture)
+            manager->SetCurrentCamera(this);
+    }
+}
+
+void Camera::SetNormalizedViewportRect(const Rectf& rect)
+{
+    m_NormalizedViewPortRect = rect;
+    WindowSizeChanged();
+}
+
+void Camera::SetPixelRect(const Rectf& rect)
+{
+    float width, height;
+    if (RenderTexture* target = GetTargetTexture())
+    {
+        width = static_cast<float>(target->GetWidth());
+        height = static_cast<float>(target->GetHeight());
+    }
+    else
+    {
+        const Rectf& window = GetRenderManager().GetWindowRect();
+        width = window.width;
+        height = window.height;
+    }
+    if (width == 0.0f || height == 0.0f)
+        m_NormalizedViewPortRect = Rectf(0.0f, 0.0f, 0.0f, 0.0f);
+    else
+        m_NormalizedViewPortRect = Rectf(rect.x / width, rect.y / height, rect.width / width, rect.height / height);
+    WindowSizeChanged();
+}
+
+void Camera::SetLayerCullDistances(const float distances[32])
+{
+    std::copy(distances, distances + 32, m_LayerCullDistances);
+}
+
+const Matrix4x4f& Camera::GetWorldToCameraMatrix() const
+{
+    // Recomputed on every read: the transform may have moved since the last one.
+    if (m_AutomaticWorldToCamera)
+    {
+        Matrix4x4f scale;
+        scale.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
+        Matrix4x4f worldToLocal;
+        if (Transform* transform = GetTransformPtr())
+            worldToLocal = transform->GetWorldToLocalMatrixNoScale();
+        else
+            worldToLocal.SetIdentity();
+        MultiplyMatrices4x4(&m_WorldToCameraMatrix, scale, worldToLocal);
+        m_WorldToClipStale = true;
+    }
+    return m_WorldToCameraMatrix;
+}
+
+const Matrix4x4f& Camera::GetProjectionMatrix() const
+{
+    if (m_ProjectionStale && m_AutomaticProjection)
+    {
+        m_ProjectionMatrix = GetImplicitProjectionMatrix(m_NearClip);
+        m_ProjectionStale = false;
+        m_WorldToClipStale = true;
+    }
+    return m_ProjectionMatrix;
+}
+
+Matrix4x4f Camera::GetImplicitProjectionMatrix(float overrideNear) const
+{
+    Matrix4x4f m;
+    if (m_Orthographic)
+        m.SetOrtho(-m_OrthographicSize * m_Aspect, m_OrthographicSize * m_Aspect, -m_OrthographicSize,
+                   m_OrthographicSize, overrideNear, m_FarClip);
+    else
+        m.SetPerspective(m_FieldOfView, m_Aspect, overrideNear, m_FarClip);
+    return m;
+}
+
+const Matrix4x4f& Camera::GetWorldToClipMatrix() const
+{
+    const Matrix4x4f& worldToCamera = GetWorldToCameraMatrix();
+    const Matrix4x4f& projection = GetProjectionMatrix();
+    if (m_WorldToClipStale)
+    {
+        MultiplyMatrices4x4(&m_WorldToClipMatrix, projection, worldToCamera);
+        m_WorldToClipStale = false;
+    }
+    return m_WorldToClipMatrix;
+}
+
+Matrix4x4f Camera::GetCameraToWorldMatrix() const
+{
+    Matrix4x4f inverse;
+    InvertMatrix4x4General(GetWorldToCameraMatrix(), &inverse);
+    return inverse;
+}
+
+void Camera::SetWorldToCameraMatrix(const Matrix4x4f& matrix)
+{
+    m_WorldToCameraMatrix = matrix;
+    m_AutomaticWorldToCamera = false;
+    m_WorldToClipStale = true;
+}
+
+void Camera::SetProjectionMatrix(const Matrix4x4f& matrix)
+{
+    m_ProjectionMatrix = matrix;
+    m_AutomaticProjection = false;
+    m_WorldToClipStale = true;
+}
+
+void Camera::ResetWorldToCameraMatrix()
+{
+    m_AutomaticWorldToCamera = true;
+    MarkMatricesStale();
+}
+
+void Camera::ResetProjectionMatrix()
+{
+    m_AutomaticProjection = true;
+    MarkMatricesStale();
+}
+
+Rectf Camera::GetPixelRect() const
+{
+    float width, height;
+    if (RenderTexture* target = GetTargetTexture())
+    {
+        width = static_cast<float>(target->GetWidth());
+        height = static_cast<float>(target->GetHeight());
+    }
+    else
+    {
+        const Rectf& window = GetRenderManager().GetWindowRect();
+        width = window.width;
+        height = window.height;
+    }
+    const Rectf& v = m_NormalizedViewPortRect;
+    Rectf rect(v.x * width, v.y * height, v.width * width, v.height * height);
+    rect.Clamp(Rectf(0.0f, 0.0f, width, height));
+    return rect;
+}
+
+Rectf Camera::GetScreenViewportRect() const
+{
+    Rectf rect = GetPixelRect();
+    if (RenderTexture::GetActive() == nullptr)
+    {
+        const Rectf& window = GetRenderManager().GetWindowRect();
+        const int orientation = GetScreenManager().GetScreenOrientation();
+        if (orientation == kPortraitUpsideDown || orientation == kLandscapeLeft)
+            rect.x = window.width - (rect.x + rect.width);
+        if (orientation == kPortraitUpsideDown || orientation == kLandscapeRight)
+            rect.y = window.height - (rect.y + rect.height);
+    }
+    return rect;
+}
+
+Rectf Camera::GetCameraRect() const
+{
+    if (m_CurrentRenderTarget && m_CurrentRenderTarget != GetTargetTexture())
+        return Rectf(0.0f, 0.0f, static_cast<float>(m_CurrentRenderTarget->GetWidth()),
+                     static_cast<float>(m_CurrentRenderTarget->GetHeight()));
+    return GetScreenViewportRect();
+}
+
+Vector3f Camera::GetPosition() const
+{
+    Transform* transform = GetTransformPtr();
+    return transform ? transform->GetPosition() : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+Vector3f Camera::ViewportToScreenPoint(const Vector3f& p) const
+{
+    const Rectf r = GetPixelRect();
+    return Vector3f(p.x * r.width + r.x, p.y * r.height + r.y, p.z);
+}
+
+Vector3f Camera::ScreenToViewportPoint(const Vector3f& p) const
+{
+    const Rectf r = GetPixelRect();
+    return Vector3f((p.x - r.x) / r.width, (p.y - r.y) / r.height, p.z);
+}
+
+Vector3f Camera::WorldToScreenPoint(const Vector3f& p, bool* ok) const
+{
+    Vector3f out;
+    const bool projected =
+        CameraProject(p, GetCameraToWorldMatrix(), GetWorldToClipMatrix(), RectfToRectInt(GetPixelRect()), out);
+    if (ok)
+        *ok = projected;
+    return out;
+}
+
+Vector3f Camera::ScreenToWorldPoint(const Vector3f& p) const
+{
+    Matrix4x4f clipToWorld;
+    InvertMatrix4x4General(GetWorldToClipMatrix(), &clipToWorld);
+    Vector3f out;
+    CameraUnProject(p, GetCameraToWorldMatrix(), clipToWorld, RectfToRectInt(GetPixelRect()), out);
+    return out;
+}
+
+Vector3f Camera::WorldToViewportPoint(const Vector3f& p) const
+{
+    return ScreenToViewportPoint(WorldToScreenPoint(p));
+}
+
+Vector3f Camera::ViewportToWorldPoint(const Vector3f& p) const
+{
+    return ScreenToWorldPoint(ViewportToScreenPoint(p));
+}
+
+Ray Camera::ScreenPointToRay(const Vector2f& p) const
+{
+    Matrix4x4f clipToWorld;
+    InvertMatrix4x4General(GetWorldToClipMatrix(), &clipToWorld);
+    const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
+    const RectInt viewport = RectfToRectInt(GetPixelRect());
+    Vector3f a, b;
+    if (CameraUnProject(Vector3f(p.x, p.y, m_NearClip), cameraToWorld, clipToWorld, viewport, a) &&
+        CameraUnProject(Vector3f(p.x, p.y, m_NearClip + 1.0f), cameraToWorld, clipToWorld, viewport, b))
+        return Ray(a, NormalizedCopy(b - a));
+    return Ray(GetPosition(), Vector3f(0.0f, 0.0f, 1.0f));
+}
+
+Ray Camera::ViewportPointToRay(const Vector2f& p) const
+{
+    const Vector3f screen = ViewportToScreenPoint(Vector3f(p.x, p.y, 0.0f));
+    return ScreenPointToRay(Vector2f(screen.x, screen.y));
+}
+
+float Camera::GetFarPlaneWidth() const
+{
+    const Rectf r = GetPixelRect();
+    const Vector3f a = ScreenToWorldPoint(Vector3f(r.x, r.y, m_FarClip));
+    const Vector3f b = ScreenToWorldPoint(Vector3f(r.x + r.width, r.y, m_FarClip));
+    return Magnitude(b - a);
+}
+
+bool Camera::IsValid() const
+{
+    const Rectf& v = m_NormalizedViewPortRect;
+    if (!(v.width > 0.00001f) || !(v.height > 0.00001f))
+        return false;
+    if (v.x > 1.0f || v.x + v.width < 0.0f || v.y > 1.0f || v.y + v.height < 0.0f)
+        return false;
+    if (!(m_FarClip > m_NearClip))
+        return false;
+    if (m_Orthographic)
+        return std::fabs(m_OrthographicSize) >= 0.000001f;
+    return m_NearClip > 0.0f && std::fabs(m_FieldOfView) >= 0.000001f;
+}
+
+void Camera::AddRenderLayer(CameraRenderable& layer)
+{
+    m_RenderLayers.push_back(&layer);
+}
+
+void Camera::RemoveRenderLayer(CameraRenderable& layer)
+{
+    std::vector<CameraRenderable*>::iterator it = std::find(m_RenderLayers.begin(), m_RenderLayers.end(), &layer);
+    if (it != m_RenderLayers.end())
+        m_RenderLayers.erase(it);
+}
+
+void Camera::Cull()
+{
+    CustomCull(GetPosition(), GetWorldToClipMatrix(), true, false);
+}
+
+void Camera::CullForced()
+{
+    CustomCull(GetPosition(), GetWorldToClipMatrix(), true, true);
+}
+
+void Camera::CustomCull(const Vector3f& position, const Matrix4x4f& worldToClip, bool useOcclusion, bool force)
+{
+    m_VisibleList.clear();
+    if (!IsValid())
+        return;
+    EnterRenderingSection();
+    SendMessageToGameObject(kOnPreCull, MessageData());
+    if ((IsActive() && GetEnabled()) || force)
+    {
+        float offsets[32];
+        for (int i = 0; i < 32; ++i)
+            offsets[i] = m_LayerCullDistances[i] == 0.0f ? 0.0f : m_LayerCullDistances[i] - m_FarClip;
+        if (!m_Culler)
+            m_Culler.reset(new Culler());
+        // A script may have changed the matrices in "OnPreCull": read them again when they are ours.
+        const Matrix4x4f& clip = &worldToClip == &m_WorldToClipMatrix ? GetWorldToClipMatrix() : worldToClip;
+        Culler::Cull(*m_Culler, position, clip, m_CullingMask.m_Bits, offsets, &m_OwnIntermediateRenderers,
+                     m_VisibleList, useOcclusion, static_cast<uint16_t>(GetTimeManager().GetFrameIndex()));
+    }
+    LeaveRenderingSection();
+}
+
+void Camera::SetDefaultDrawFunction(CustomRenderFunction function)
+{
+    s_DefaultDrawFunction = function;
+}
+
+void Camera::Render(int renderFlags, Shader* replacementShader, const std::string& replacementTag)
+{
+    if (!IsValid())
+        return;
+    // The camera's own replacement shader arrives with shader replacement.
+    const bool explicitShader = replacementShader != nullptr;
+    EnterRenderingSection();
+
+    const Vector3f position = GetPosition();
+    m_Velocity = (position - m_LastPosition) * GetTimeManager().GetInvDeltaTime();
+    m_LastPosition = position;
+
+    RenderManager& manager = GetRenderManager();
+    manager.SetCurrentCamera(this);
+    SetupRender(renderFlags | (explicitShader ? 0 : kRenderFlagPrepareFilters));
+
+    if (!replacementShader)
+    {
+        // A layer may take itself out while called: walk a copy.
+        const std::vector<CameraRenderable*> layers = m_RenderLayers;
+        for (size_t i = layers.size(); i-- > 0;)
+            layers[i]->RenderBeforeScene();
+    }
+
+    DoRender(nullptr, explicitShader, replacementShader, replacementTag);
+
+    if ((renderFlags & kRenderFlagOnDemand) != 0 || GetEnabled())
+    {
+        if (!replacementShader)
+        {
+            const std::vector<CameraRenderable*> layers = m_RenderLayers;
+            for (CameraRenderable* layer : layers)
+                layer->RenderAfterScene();
+            manager.InvokeOnRenderObject();
+        }
+        m_CurrentRenderTarget = GetTargetTexture();
+    }
+
+    LeaveRenderingSection();
+    ClearIntermediateRenderers(m_OwnIntermediateRenderers, 0);
+}
+
+void Camera::DoRender(CustomRenderFunction custom, bool suppressMessages, Shader* replacementShader,
+                      const std::string& replacementTag)
+{
+    if (!IsValid())
+        return;
+    if (!suppressMessages)
+        SendMessageToGameObject(kOnPreRender, MessageData());
+    // No skybox material exists until the render settings' skybox arrives.
+    ClearCamera(static_cast<int>(m_ClearFlags), GetCameraRect(), m_BackGroundColor, false, 1.0f, 0);
+    if (custom)
+        custom(*this, m_VisibleList, replacementShader, replacementTag);
+    else if (s_DefaultDrawFunction)
+        s_DefaultDrawFunction(*this, m_VisibleList, replacementShader, replacementTag);
+    GetGfxDevice().SetNormalizeAndFlip(0, false);
+    if (!suppressMessages)
+        SendMessageToGameObject(kOnPostRender, MessageData());
+}
+
+void Camera::ClearCamera(int clearFlags, const Rectf& rect, const ColorRGBAf& color, bool skyboxAvailable, float depth,
+                         int stencil)
+{
+    unsigned flags;
+    if (clearFlags == kClearNothing)
+        return;
+    if (clearFlags == kClearDepthOnly || (clearFlags == kClearSkybox && skyboxAvailable))
+        flags = kClearDepth | kClearStencil;
+    else
+        flags = kClearAll;
+    RectInt r = RectfToRectInt(rect);
+    FlipRectForDevice(r);
+    GfxDevice& device = GetGfxDevice();
+    device.SetScissorRect(r.x, r.y, r.width, r.height);
+    device.SetScissorEnabled(true);
+    const float values[4] = {color.r, color.g, color.b, color.a};
+    device.Clear(flags, values, depth, stencil);
+    device.SetScissorEnabled(false);
+}
+
+void Camera::SetupRender(int renderFlags)
+{
+    if (RendersDirectlyToScreen())
+        m_CurrentRenderTarget = nullptr;
+    else
+        m_CurrentRenderTarget = GetTargetTexture();
+
+    RenderManager& manager = GetRenderManager();
+    const RectInt screenViewport = RectfToRectInt(GetScreenViewportRect());
+    const int viewport[4] = {screenViewport.x, screenViewport.y, screenViewport.width, screenViewport.height};
+    manager.SetCurrentViewport(viewport);
+
+    GfxDevice& device = GetGfxDevice();
+    if (renderFlags & kRenderFlagSetRenderTarget)
+    {
+        RectInt r;
+        if (m_CurrentRenderTarget)
+        {
+            RenderTexture::SetActive(m_CurrentRenderTarget,
+                                     m_CurrentRenderTarget->GetIsCubemap() ? m_CurrentCubeFace : -1);
+            r = RectfToRectInt(GetCameraRect());
+        }
+        else
+        {
+            RenderTexture::SetActive(nullptr);
+            r = screenViewport;
+        }
+        FlipRectForDevice(r);
+        device.SetViewport(r.x, r.y, r.width, r.height);
+    }
+
+    device.SetProjectionMatrix(GetProjectionMatrix());
+    device.SetViewMatrix(GetWorldToCameraMatrix());
+    SetupShaderParams();
+}
+
+void Camera::SetupShaderParams()
+{
+    static const int s_CameraPos = BuiltinVector("_WorldSpaceCameraPos");
+    static const int s_ProjectionParams = BuiltinVector("_ProjectionParams");
+    static const int s_ScreenParams = BuiltinVector("_ScreenParams");
+    static const int s_ZBufferParams = BuiltinVector("_ZBufferParams");
+    static const int s_Time = BuiltinVector("_Time");
+    static const int s_SinTime = BuiltinVector("_SinTime");
+    static const int s_CosTime = BuiltinVector("_CosTime");
+    static const int s_PiTime = BuiltinVector("_PiTime");
+    static const int s_WorldToCamera = BuiltinMatrix("_WorldToCamera");
+    static const int s_CameraToWorld = BuiltinMatrix("_CameraToWorld");
+
+    GfxDevice& device = GetGfxDevice();
+    BuiltinShaderParams& params = device.GetBuiltinParams();
+    const Vector3f position = GetPosition();
+    SetVector(params, s_CameraPos, position.x, position.y, position.z, 0.0f);
+    if (Transform* transform = GetTransformPtr())
+    {
+        if (s_WorldToCamera >= 0)
+            params.GetMatrix(s_WorldToCamera) = transform->GetWorldToLocalMatrixNoScale();
+        if (s_CameraToWorld >= 0)
+            params.GetMatrix(s_CameraToWorld) = transform->GetLocalToWorldMatrixNoScale();
+    }
+
+    const float t = static_cast<float>(GetTimeManager().GetCurTime());
+    SetVector(params, s_Time, t / 20.0f, t, t * 2.0f, t * 3.0f);
+    SetVector(params, s_SinTime, std::sin(t / 8.0f), std::sin(t / 4.0f), std::sin(t / 2.0f), std::sin(t));
+    SetVector(params, s_CosTime, std::cos(t / 8.0f), std::cos(t / 4.0f), std::cos(t / 2.0f), std::cos(t));
+    const float pi = 3.14159265358979f;
+    SetVector(params, s_PiTime, std::fmod(t, pi), std::fmod(2.0f * t, pi), std::fmod(3.0f * t, pi),
+              std::fmod(4.0f * t, pi));
+
+    SetVector(params, s_ProjectionParams, device.IsFramebufferFlippedY() ? -1.0f : 1.0f, m_NearClip, m_FarClip,
+              1.0f / m_FarClip);
+    const Rectf pixels = GetPixelRect();
+    SetVector(params, s_ScreenParams, pixels.width, pixels.height, 1.0f + 1.0f / pixels.width,
+              1.0f + 1.0f / pixels.height);
+    const float r = m_FarClip / m_NearClip;
+    SetVector(params, s_ZBufferParams, 1.0f - r, r, (1.0f - r) / m_FarClip, r / m_FarClip);
+}
+
+int Camera::GetRenderingPath() const
+{
+    int path = m_RenderingPath;
+    if (path == kRenderPathPlayerSetting)
+        path = GetPlayerSettings().GetRenderingPath();
+    if (path == kRenderPathForward || path == kRenderPathPrePass)
+    {
+        if (GetDeviceCaps().m_ShaderLevel < 20)
+            return kRenderPathVertex;
+        return IsGfxDevice() && GetGfxDevice().IsProgrammablePipeline() ? kRenderPathForward : kRenderPathVertex;
+    }
+    return path;
+}
+
+bool Camera::RendersDirectlyToScreen() const
+{
+    if (GetTargetTexture())
+        return false;
+    if (GetQualitySettings().GetCurrent().m_AntiAliasing > 1 && GetDeviceCaps().m_HasMultiSampleRenderBuffers)
+        return true;
+    return m_ClearFlags == kClearDepthOnly || m_ClearFlags == kClearNothing;
+}

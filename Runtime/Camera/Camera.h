@@ -1,0 +1,205 @@
+// Camera: the component that looks at the scene. It holds the viewing parameters scenes store,
+// derives the world-to-camera, projection and world-to-clip matrices and its rectangle in pixels,
+// converts points between world, viewport and screen space, and is registered with the render
+// manager while it is enabled and its game object active. Each frame the render manager culls it
+// (its culler fills the visible list) and renders it (target, viewport, clear, draw, messages).
+//
+// Threads: main thread only.
+#pragma once
+
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/Culler.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Math/BitField.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Ray.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector2.h"
+
+#include <memory>
+#include <vector>
+
+class CameraRenderable;
+class RenderTexture;
+class Shader;
+class Transform;
+
+enum CameraClearFlags
+{
+    kClearSkybox = 1,
+    kClearSolidColor = 2,
+    kClearDepthOnly = 3,
+    kClearNothing = 4,
+};
+
+// Render flags of Camera::Render.
+enum CameraRenderFlags
+{
+    kRenderFlagOnDemand = 1,       // post-render steps run even when the camera is disabled
+    kRenderFlagSetRenderTarget = 2, // make the target current and set the viewport
+    kRenderFlagPrepareFilters = 4,
+    kRenderFlagDontRestore = 8,
+};
+
+enum RenderingPath
+{
+    kRenderPathPlayerSetting = -1,
+    kRenderPathVertex = 0,
+    kRenderPathForward = 1,
+    kRenderPathPrePass = 2,
+};
+
+class Camera : public Behaviour
+{
+    ORVIK_DECLARE_OBJECT(Camera, Behaviour)
+
+    uint32_t m_ClearFlags;              // a CameraClearFlags
+    ColorRGBAf m_BackGroundColor;
+    Rectf m_NormalizedViewPortRect;
+    float m_NearClip;                   // "near clip plane"
+    float m_FarClip;                    // "far clip plane"
+    float m_FieldOfView;                // "field of view", degrees
+    bool m_Orthographic;                // "orthographic", then aligned
+    float m_OrthographicSize;           // "orthographic size"
+    float m_Depth;
+    BitField m_CullingMask;
+    int m_RenderingPath;                // a RenderingPath
+    PPtr<RenderTexture> m_TargetTexture;
+    ORVIK_DECLARE_TRANSFER(Camera)
+
+public:
+    Camera(BaseAllocator* allocator, ObjectCreationMode mode);
+
+    // Every default but the culling mask and target texture (set at construction); aspect 1.
+    void Reset() override;
+    // Rendering path into -1..2; perspective near at least 0.01; far at least near + 0.01.
+    void CheckConsistency() override;
+    // Re-registers (unless read from a file alone), marks matrices stale, recomputes the aspect
+    // and normalises stored clear flags (256 depth only, 16384 and 16640 solid colour, 0 nothing,
+    // others skybox).
+    void AfterLoad(int mode) override;
+
+    // Parameters.
+    void SetFieldOfView(float degrees);
+    void SetNearClipPlane(float distance);
+    void SetFarClipPlane(float distance);
+    void SetOrthographic(bool orthographic);
+    void SetOrthographicSize(float size);
+    void SetAspect(float aspect); // turns the automatic aspect off
+    void ResetAspect();
+    void SetClearFlags(int flags) { m_ClearFlags = static_cast<uint32_t>(flags); }
+    void SetBackgroundColor(const ColorRGBAf& color) { m_BackGroundColor = color; }
+    void SetCullingMask(uint32_t mask) { m_CullingMask.m_Bits = mask; }
+    void SetDepth(float depth);
+    void SetTargetTexture(RenderTexture* texture);
+    void SetNormalizedViewportRect(const Rectf& rect);
+    void SetPixelRect(const Rectf& rect);
+    void SetRenderingPath(int path) { m_RenderingPath = path; }
+    void SetLayerCullDistances(const float distances[32]);
+    void SetDepthTextureMode(int mode) { m_DepthTextureMode = mode; }
+
+    float GetFieldOfView() const { return m_FieldOfView; }
+    float GetNear() const { return m_NearClip; }
+    float GetFar() const { return m_FarClip; }
+    bool GetOrthographic() const { return m_Orthographic; }
+    float GetOrthographicSize() const { return m_OrthographicSize; }
+    float GetAspect() const { return m_Aspect; }
+    int GetClearFlags() const { return static_cast<int>(m_ClearFlags); }
+    const ColorRGBAf& GetBackgroundColor() const { return m_BackGroundColor; }
+    uint32_t GetCullingMask() const { return m_CullingMask.m_Bits; }
+    float GetDepth() const { return m_Depth; }
+    RenderTexture* GetTargetTexture() const;
+    const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect; }
+    int GetStoredRenderingPath() const { return m_RenderingPath; }
+    const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
+    const Vector3f& GetVelocity() const { return m_Velocity; }
+
+    // Matrices: each recomputed only when stale (world-to-camera whenever the transform may have
+    // moved) and automatic.
+    const Matrix4x4f& GetWorldToCameraMatrix() const;
+    const Matrix4x4f& GetProjectionMatrix() const;
+    const Matrix4x4f& GetWorldToClipMatrix() const;
+    Matrix4x4f GetCameraToWorldMatrix() const;
+    void SetWorldToCameraMatrix(const Matrix4x4f& matrix);
+    void SetProjectionMatrix(const Matrix4x4f& matrix);
+    void ResetWorldToCameraMatrix();
+    void ResetProjectionMatrix();
+    Matrix4x4f GetImplicitProjectionMatrix(float overrideNear) const;
+
+    // Rectangles: in pixels of the target (clipped), mirrored for the screen orientation, and the
+    // rectangle the clear and draw use.
+    Rectf GetPixelRect() const;
+    Rectf GetScreenViewportRect() const;
+    Rectf GetCameraRect() const;
+    Vector3f GetPosition() const;
+
+    Vector3f WorldToScreenPoint(const Vector3f& p, bool* ok = nullptr) const;
+    Vector3f ScreenToWorldPoint(const Vector3f& p) const;
+    Vector3f WorldToViewportPoint(const Vector3f& p) const;
+    Vector3f ViewportToWorldPoint(const Vector3f& p) const;
+    Vector3f ViewportToScreenPoint(const Vector3f& p) const;
+    Vector3f ScreenToViewportPoint(const Vector3f& p) const;
+    Ray ScreenPointToRay(const Vector2f& p) const;
+    Ray ViewportPointToRay(const Vector2f& p) const;
+    float GetFarPlaneWidth() const;
+
+    bool IsValid() const;
+    // Recomputes an automatic aspect from the pixel rectangle.
+    void WindowSizeChanged();
+    void AddRenderLayer(CameraRenderable& layer);
+    void RemoveRenderLayer(CameraRenderable& layer);
+
+    // The frame's cull: position, world-to-clip, occlusion, not forced.
+    void Cull();
+    void CullForced();
+    void CustomCull(const Vector3f& position, const Matrix4x4f& worldToClip, bool useOcclusion, bool force);
+    // A custom draw step receives the camera and its visible list.
+    typedef void (*CustomRenderFunction)(Camera& camera, VisibleSlotList& visible, Shader* shader,
+                                         const std::string& tag);
+    void Render(int renderFlags, Shader* replacementShader, const std::string& replacementTag);
+    void DoRender(CustomRenderFunction custom, bool suppressMessages, Shader* replacementShader,
+                  const std::string& replacementTag);
+    void SetupRender(int renderFlags);
+    void SetupShaderParams();
+    int GetRenderingPath() const;
+    bool RendersDirectlyToScreen() const;
+    static void ClearCamera(int clearFlags, const Rectf& rect, const ColorRGBAf& color, bool skyboxAvailable,
+                            float depth, int stencil);
+
+    VisibleSlotList& GetVisibleList() { return m_VisibleList; }
+    IntermediateRendererList& GetOwnIntermediateRenderers() { return m_OwnIntermediateRenderers; }
+    RenderTexture* GetCurrentRenderTarget() const { return m_CurrentRenderTarget; }
+
+    // The draw step of every camera render until the render loops exist; null draws nothing.
+    static void SetDefaultDrawFunction(CustomRenderFunction function);
+
+protected:
+    ~Camera() override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+private:
+    void MarkMatricesStale();
+    Transform* GetTransformPtr() const;
+
+    float m_Aspect;
+    bool m_AutomaticAspect;
+    float m_LayerCullDistances[32];
+    mutable Matrix4x4f m_WorldToCameraMatrix;
+    mutable Matrix4x4f m_ProjectionMatrix;
+    mutable Matrix4x4f m_WorldToClipMatrix;
+    mutable bool m_ProjectionStale;
+    mutable bool m_WorldToClipStale;
+    bool m_AutomaticWorldToCamera;
+    bool m_AutomaticProjection;
+    Vector3f m_Velocity;
+    Vector3f m_LastPosition;
+    std::vector<CameraRenderable*> m_RenderLayers;
+    VisibleSlotList m_VisibleList;
+    IntermediateRendererList m_OwnIntermediateRenderers;
+    std::unique_ptr<Culler> m_Culler;
+    RenderTexture* m_CurrentRenderTarget;
+    int m_CurrentCubeFace;
+    int m_DepthTextureMode;
+};

@@ -1,0 +1,227 @@
+// Culling: layers, per-layer distances, the records' life across frames and cameras, recursive
+// culls, intermediate renderers, and renderers destroyed from "OnWillRenderObject".
+#include "Runtime/Camera/CameraTestSupport.h"
+#include "Runtime/Camera/Culler.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
+#include "tests/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+AABB UnitBoxAt(float x, float y, float z)
+{
+    return AABB(Vector3f(x, y, z), Vector3f(0.5f, 0.5f, 0.5f));
+}
+
+class CullingTest : public testing::Test
+{
+protected:
+    TestBoxRenderer& AddRenderer(const AABB& box, int layer = 0)
+    {
+        m_Renderers.emplace_back(new TestBoxRenderer(box, layer));
+        m_Scope.m_Scene->AddRenderer(*m_Renderers.back());
+        return *m_Renderers.back();
+    }
+    static bool Sees(Camera& camera, TestBoxRenderer& renderer)
+    {
+        for (SceneSlot* slot : camera.GetVisibleList())
+            if (slot->m_Node->m_Renderer == &renderer)
+                return true;
+        return false;
+    }
+    void TearDown() override
+    {
+        for (auto& renderer : m_Renderers)
+            renderer->RemoveFromScene();
+    }
+
+    CameraTestScope m_Scope;
+    std::vector<std::unique_ptr<TestBoxRenderer>> m_Renderers;
+};
+
+TEST_F(CullingTest, PerLayerCullDistanceCullsBeyondItAndZeroMeansTheFarPlane)
+{
+    Camera* camera = m_Scope.MakeCamera("Main");
+    float distances[32] = {};
+    distances[8] = 50.0f;
+    camera->SetLayerCullDistances(distances);
+
+    struct Case
+    {
+        int layer;
+        float z;
+        bool seen;
+    };
+    const Case cases[] = {{8, 40.0f, true}, {8, 60.0f, false}, {9, 60.0f, true}, {9, 999.0f, true},
+                          {9, 1001.0f, false}, {8, -40.0f, false}};
+    for (const Case& c : cases)
+    {
+        TestBoxRenderer& renderer = AddRenderer(UnitBoxAt(0.0f, 0.0f, c.z), c.layer);
+        camera->Cull();
+        EXPECT_EQ(c.seen, Sees(*camera, renderer)) << "layer " << c.layer << " at " << c.z;
+        renderer.RemoveFromScene();
+    }
+}
+
+TEST_F(CullingTest, CullingMaskZeroGivesAnEmptyListButStillSendsOnPreCull)
+{
+    Camera* camera = m_Scope.MakeCamera("Main");
+    AddRenderer(UnitBoxAt(0.0f, 0.0f, 10.0f));
+    camera->Cull();
+    EXPECT_EQ(1u, camera->GetVisibleList().size());
+
+    camera->SetCullingMask(0);
+    camera->Cull();
+    EXPECT_TRUE(camera->GetVisibleList().empty());
+
+    // Layers outside the mask are never seen.
+    camera->SetCullingMask(1u << 3);
+    camera->Cull();
+    EXPECT_TRUE(camera->GetVisibleList().empty());
+}
+
+TEST_F(CullingTest, RecordsLiveWhileAnyCameraSeesThemAndGoAtTheNextFrameStart)
+{
+    Camera* front = m_Scope.MakeCamera("Front");
+    Camera* back = m_Scope.MakeCamera("Back", Vector3f(0.0f, 0.0f, 100.0f));
+    TestBoxRenderer& seenByFront = AddRenderer(UnitBoxAt(0.0f, 0.0f, 10.0f));
+    TestBoxRenderer& seenByNone = AddRenderer(UnitBoxAt(0.0f, 0.0f, -10.0f));
+    const int liveBefore = GetLiveSceneSlotCount();
+
+    // Frame 1: front sees its renderer.
+    front->Cull();
+    back->Cull();
+    EXPECT_EQ(1, seenByFront.m_Visible);
+    EXPECT_EQ(0, seenByNone.m_Visible);
+    EXPECT_EQ(liveBefore + 1, GetLiveSceneSlotCount());
+
+    // Frame 2: still seen; the record is kept and not refreshed again.
+    m_Scope.NextFrame();
+    const int refreshes = seenByFront.m_Refreshes;
+    front->Cull();
+    EXPECT_EQ(1, seenByFront.m_Visible);
+    EXPECT_EQ(0, seenByFront.m_Invisible);
+    EXPECT_EQ(refreshes, seenByFront.m_Refreshes);
+
+    // A bounds change marks the record stale: refreshed at the next cull that sees it.
+    m_Scope.m_Scene->UpdateRendererBounds(seenByFront.GetSceneNode());
+    front->Cull();
+    EXPECT_EQ(refreshes + 1, seenByFront.m_Refreshes);
+
+    // Frame 3: nobody culls; frame 4 starts with the became-invisible event.
+    m_Scope.NextFrame();
+    EXPECT_EQ(0, seenByFront.m_Invisible);
+    m_Scope.NextFrame();
+    EXPECT_EQ(1, seenByFront.m_Invisible);
+    EXPECT_FALSE(seenByFront.IsVisibleInScene());
+    EXPECT_EQ(liveBefore, GetLiveSceneSlotCount());
+}
+
+TEST_F(CullingTest, RemovingAVisibleRendererSendsOnlyItsOwnBecameInvisible)
+{
+    Camera* camera = m_Scope.MakeCamera("Main");
+    TestBoxRenderer& renderer = AddRenderer(UnitBoxAt(0.0f, 0.0f, 10.0f));
+    camera->Cull();
+    ASSERT_TRUE(renderer.IsVisibleInScene());
+    renderer.RemoveFromScene();
+    EXPECT_EQ(1, renderer.m_Invisible);
+    EXPECT_TRUE(camera->GetVisibleList().empty());
+    m_Scope.NextFrame();
+    EXPECT_EQ(1, renderer.m_Invisible);
+}
+
+// Renderers whose became-visible handler runs during a cull: one culls again with the same
+// culler, one takes another renderer (already listed) out of the scene.
+struct CullHookRenderer : TestBoxRenderer
+{
+    using TestBoxRenderer::TestBoxRenderer;
+    void BecameVisible() override
+    {
+        TestBoxRenderer::BecameVisible();
+        if (m_Hook)
+            m_Hook();
+    }
+    std::function<void()> m_Hook;
+};
+
+TEST_F(CullingTest, RecursiveCullWithTheSameCameraIsRefused)
+{
+    Camera* camera = m_Scope.MakeCamera("Main");
+    CullHookRenderer renderer(UnitBoxAt(0.0f, 0.0f, 10.0f), 0);
+    m_Scope.m_Scene->AddRenderer(renderer);
+    renderer.m_Hook = [camera] { camera->Cull(); };
+    LogCapture log;
+    camera->Cull();
+    const std::vector<std::string> lines = log.Take();
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ("Recursive culling with the same camera is not possible", lines[0]);
+    renderer.m_Hook = nullptr;
+    // The refusal leaves the culler usable.
+    camera->Cull();
+    EXPECT_TRUE(log.Take().empty());
+    EXPECT_EQ(1u, camera->GetVisibleList().size());
+    renderer.RemoveFromScene();
+}
+
+TEST_F(CullingTest, IntermediateRenderersForACameraAndForTheScene)
+{
+    Camera* first = m_Scope.MakeCamera("First");
+    Camera* second = m_Scope.MakeCamera("Second");
+    Matrix4x4f at;
+    at.SetTranslate(Vector3f(0.0f, 0.0f, 10.0f));
+    const AABB box(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+
+    IntermediateRenderer* own = IntermediateRenderer::Create(at, box, PPtr<Material>(), 40, true, true, 0);
+    EXPECT_EQ(0, own->GetLayer()); // out-of-range layers become 0
+    AddIntermediateRenderer(own, first);
+    IntermediateRenderer* shared = IntermediateRenderer::Create(at, box, PPtr<Material>(), 2, true, true, 0);
+    AddIntermediateRenderer(shared, nullptr);
+
+    first->Cull();
+    second->Cull();
+    EXPECT_EQ(2u, first->GetVisibleList().size());
+    ASSERT_EQ(1u, second->GetVisibleList().size());
+    EXPECT_EQ(shared, second->GetVisibleList()[0]->m_Node->m_Renderer);
+
+    // The end of the frame clears the scene's list; the camera's own list goes with its render.
+    m_Scope.m_Scene->ClearIntermediateRenderers();
+    ClearIntermediateRenderers(first->GetOwnIntermediateRenderers(), 0);
+    m_Scope.NextFrame();
+    first->Cull();
+    second->Cull();
+    EXPECT_TRUE(first->GetVisibleList().empty());
+    EXPECT_TRUE(second->GetVisibleList().empty());
+}
+
+// A renderer that leaves the scene while its record sits in a culler's lists (a receiver of
+// "OnWillRenderObject" destroying it) leaves no freed record behind (ASan catches the use).
+TEST_F(CullingTest, RendererLeavingTheSceneDuringACullLeavesTheCullersLists)
+{
+    Camera* camera = m_Scope.MakeCamera("Main");
+    TestBoxRenderer& first = AddRenderer(UnitBoxAt(0.0f, 0.0f, 10.0f));
+    CullHookRenderer second(UnitBoxAt(0.0f, 0.0f, 12.0f), 0);
+    m_Scope.m_Scene->AddRenderer(second);
+    second.m_Hook = [&first] { first.RemoveFromScene(); };
+    camera->Cull();
+    ASSERT_EQ(1u, camera->GetVisibleList().size());
+    EXPECT_EQ(&second, camera->GetVisibleList()[0]->m_Node->m_Renderer);
+    for (SceneSlot* slot : camera->GetVisibleList())
+        EXPECT_EQ(slot, slot->m_Node->m_Slot);
+    second.m_Hook = nullptr;
+    second.RemoveFromScene();
+}
+
+TEST_F(CullingTest, FlushAllEmptiesEveryCullerAndReleasesEveryRecord)
+{
+    Camera* camera = m_Scope.MakeCamera("Main");
+    TestBoxRenderer& renderer = AddRenderer(UnitBoxAt(0.0f, 0.0f, 10.0f));
+    camera->Cull();
+    ASSERT_FALSE(camera->GetVisibleList().empty());
+    Culler::FlushAll();
+    EXPECT_TRUE(camera->GetVisibleList().empty());
+    EXPECT_EQ(1, renderer.m_Invisible);
+}
+} // namespace

@@ -1,0 +1,53 @@
+// IntermediateRenderer: a one-frame renderer that scripts queue ("DrawMesh"). It carries its
+// culling record inside, so culling never makes one for it. Queued for one camera it is drawn by
+// that camera's next render only; queued for the scene, by every camera that renders in the same
+// frame. Records come from the "IntermediateRenderer" pool.
+//
+// Threads: main thread only.
+#pragma once
+
+#include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/Culler.h"
+
+class Camera;
+
+class IntermediateRenderer : public BaseRenderer
+{
+public:
+    // From the pool. Layers outside 0..31 become 0; a negative submesh index becomes 0.
+    // localBounds: the drawn geometry's bounds in object space.
+    static IntermediateRenderer* Create(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Material> material,
+                                        int layer, bool castShadows, bool receiveShadows, int submeshIndex);
+    // Back to the pool, after leaving the scene.
+    static void Destroy(IntermediateRenderer* renderer);
+
+    void Render(int subsetIndex, const ChannelAssigns& channels) override {}
+    void GetWorldPositionAndRotation(Vector3f& position, Quaternionf& rotation) override;
+    void GetLocalToWorldAndInverse(Matrix4x4f& localToWorld, Matrix4x4f& worldToLocal) override;
+    void GetLocalToWorldMatrix(Matrix4x4f& matrix) override { matrix = m_Slot.m_Matrix; }
+    void GetWorldAABB(AABB& bounds) override;
+    void GetLocalAABB(AABB& bounds) override { bounds = m_LocalBounds; }
+    void UpdateRenderNode(SceneSlot& slot, int staleFlags) override;
+    int GetLayer() const override { return m_Layer; }
+    int GetMaterialCount() const override { return 1; }
+    PPtr<Material> GetMaterial(int index) const override { return m_Material; }
+    virtual uint32_t GetLayerMask() const { return 1u << m_Layer; }
+
+    int GetSubmeshIndex() const { return m_SubmeshIndex; }
+
+private:
+    IntermediateRenderer(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Material> material, int layer,
+                         bool castShadows, bool receiveShadows, int submeshIndex);
+    ~IntermediateRenderer() override = default;
+
+    SceneSlot m_Slot;
+    AABB m_LocalBounds;
+    int m_Layer;
+    PPtr<Material> m_Material;
+    int m_SubmeshIndex;
+};
+
+// Appends to the camera's own list when a camera is given, else to the scene's.
+void AddIntermediateRenderer(IntermediateRenderer* renderer, Camera* camera);
+// Destroys every entry from index first on and shortens the list to first.
+void ClearIntermediateRenderers(IntermediateRendererList& list, size_t first);

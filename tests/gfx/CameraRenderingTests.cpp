@@ -1,0 +1,264 @@
+// Render textures and camera passes on the ES 2.0 device: creation limits, the active target,
+// grabs, the render manager's pass order and deferred list changes, the viewport the off-screen
+// pass leaves, and the built-in screen parameters.
+#include "Runtime/Camera/CameraTestSupport.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "tests/LogCapture.h"
+#include "tests/gfx/GLCallRecorder.h"
+#include "tests/gfx/GfxTestSupport.h"
+
+#include <functional>
+
+namespace
+{
+class RenderTextureDeviceTest : public GfxDeviceTest
+{
+protected:
+    void TearDown() override
+    {
+        RenderTexture::SetActive(nullptr);
+        for (RenderTexture* texture : m_Textures)
+            DestroyEngineObject(texture);
+        GfxDeviceTest::TearDown();
+    }
+    RenderTexture* Make(int width, int height, bool powerOfTwo)
+    {
+        RegisterEngineClassesForTests();
+        RenderTexture* texture = static_cast<RenderTexture*>(
+            CreateObjectFromClassId(kClassIDRenderTexture, 0, nullptr, kCreateObjectDefault));
+        texture->SetWidth(width);
+        texture->SetHeight(height);
+        texture->SetIsPowerOfTwo(powerOfTwo);
+        texture->AfterLoad(kAfterLoadMadeByCode);
+        m_Textures.push_back(texture);
+        return texture;
+    }
+    std::vector<RenderTexture*> m_Textures;
+};
+
+TEST_F(RenderTextureDeviceTest, TooLargeTexturesShrinkWhenPowerOfTwoAndFailOtherwise)
+{
+    GetDeviceCaps().m_MaxRenderTextureSize = 1024;
+    LogCapture log;
+    RenderTexture* shrinking = Make(2048, 2048, true);
+    EXPECT_TRUE(shrinking->Create());
+    EXPECT_EQ(1024, shrinking->GetWidth());
+    EXPECT_EQ(1024, shrinking->GetHeight());
+    EXPECT_TRUE(log.Take().empty());
+
+    RenderTexture* failing = Make(2048, 2048, false);
+    EXPECT_FALSE(failing->Create());
+    EXPECT_EQ(std::vector<std::string>{"RenderTexture.Create failed: requested size is too large."}, log.Take());
+    EXPECT_FALSE(failing->IsCreated());
+}
+
+TEST_F(RenderTextureDeviceTest, TheActiveTextureStaysWhenTheSameSurfacesAreSetAgain)
+{
+    RenderTexture* texture = Make(64, 64, true);
+    EXPECT_TRUE(RenderTexture::SetActive(texture));
+    EXPECT_TRUE(texture->IsCreated());
+    EXPECT_FALSE(RenderTexture::SetActive(texture));
+    EXPECT_EQ(texture, RenderTexture::GetActive());
+
+    LogCapture log;
+    texture->SetWidth(32);
+    EXPECT_EQ(std::vector<std::string>{"Resizing of render texture that is loaded not supported!"}, log.Take());
+    EXPECT_EQ(64, texture->GetWidth());
+
+    texture->Release();
+    EXPECT_EQ(std::vector<std::string>{"Releasing render texture that is set to be RenderTexture.active!"}, log.Take());
+    EXPECT_EQ(nullptr, RenderTexture::GetActive());
+    EXPECT_FALSE(texture->IsCreated());
+}
+
+TEST_F(RenderTextureDeviceTest, GrabPixelsCutsTheRectangleToTheTexture)
+{
+    RenderTexture* texture = Make(16, 16, true);
+    GLCallRecorder recorder;
+    texture->GrabPixels(-5, 0, 20, 20);
+    const std::vector<RecordedGLCall> copies = recorder.CallsTo("CopyTexSubImage2D");
+    ASSERT_EQ(1u, copies.size()) << recorder.Describe();
+    const std::vector<double>& args = copies[0].m_Args;
+    ASSERT_EQ(8u, args.size());
+    EXPECT_EQ(0.0, args[4]); // x
+    EXPECT_EQ(0.0, args[5]); // y
+    EXPECT_EQ(15.0, args[6]);
+    EXPECT_EQ(16.0, args[7]);
+}
+
+// Camera passes: every camera's draw step reports here.
+class CameraPassTest : public GfxDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        GfxDeviceTest::SetUp();
+        s_Self = this;
+        Camera::SetDefaultDrawFunction(&Draw);
+        m_Scope.reset(new CameraTestScope());
+    }
+    void TearDown() override
+    {
+        RenderTexture::SetActive(nullptr);
+        m_Scope.reset();
+        for (RenderTexture* texture : m_Textures)
+            DestroyEngineObject(texture);
+        Camera::SetDefaultDrawFunction(nullptr);
+        s_Self = nullptr;
+        GfxDeviceTest::TearDown();
+    }
+    static void Draw(Camera& camera, VisibleSlotList&, Shader*, const std::string&)
+    {
+        s_Self->m_Drawn.push_back(camera.GetName());
+        if (s_Self->m_OnDraw)
+            s_Self->m_OnDraw(camera);
+    }
+    std::vector<std::string> Frame()
+    {
+        m_Drawn.clear();
+        m_Scope->m_RenderManager->RenderOffscreenCameras();
+        m_Scope->m_RenderManager->RenderCameras();
+        return m_Drawn;
+    }
+    RenderTexture* MakeTarget()
+    {
+        RenderTexture* texture = static_cast<RenderTexture*>(
+            CreateObjectFromClassId(kClassIDRenderTexture, 0, nullptr, kCreateObjectDefault));
+        texture->SetWidth(64);
+        texture->SetHeight(64);
+        texture->AfterLoad(kAfterLoadMadeByCode);
+        m_Textures.push_back(texture);
+        return texture;
+    }
+
+    static CameraPassTest* s_Self;
+    std::unique_ptr<CameraTestScope> m_Scope;
+    std::vector<std::string> m_Drawn;
+    std::function<void(Camera&)> m_OnDraw;
+    std::vector<RenderTexture*> m_Textures;
+};
+CameraPassTest* CameraPassTest::s_Self = nullptr;
+
+TEST_F(CameraPassTest, CamerasRenderOffscreenFirstThenByDepthWithEqualDepthsInEnableOrder)
+{
+    Camera* a = m_Scope->MakeCamera("A");
+    Camera* b = m_Scope->MakeCamera("B");
+    Camera* low = m_Scope->MakeCamera("Low");
+    low->SetDepth(-1.0f);
+    Camera* target = m_Scope->MakeCamera("Target");
+    target->SetDepth(10.0f);
+    target->SetTargetTexture(MakeTarget());
+    (void)a;
+    (void)b;
+    EXPECT_EQ((std::vector<std::string>{"Target", "Low", "A", "B"}), Frame());
+}
+
+TEST_F(CameraPassTest, ListChangesDuringAPassWaitForItsEnd)
+{
+    Camera* first = m_Scope->MakeCamera("First");
+    Camera* second = m_Scope->MakeCamera("Second");
+    Camera* late = m_Scope->MakeCamera("Late", Vector3f(0.0f, 0.0f, 0.0f), false);
+    Camera* target = m_Scope->MakeCamera("Target");
+    target->SetTargetTexture(MakeTarget());
+    // Disabled by another camera's draw: skipped now, out of the list afterwards.
+    m_OnDraw = [&](Camera& camera)
+    {
+        if (&camera == first)
+            second->SetEnabled(false);
+    };
+    EXPECT_EQ((std::vector<std::string>{"Target", "First"}), Frame());
+    m_OnDraw = nullptr;
+    EXPECT_EQ((std::vector<std::string>{"Target", "First"}), Frame());
+    second->SetEnabled(true);
+
+    // Enabled during the off-screen pass: renders in the same frame's on-screen pass.
+    m_OnDraw = [&](Camera& camera)
+    {
+        if (&camera == target)
+            late->GetGameObjectPtr()->Activate();
+    };
+    EXPECT_EQ((std::vector<std::string>{"Target", "First", "Second", "Late"}), Frame());
+    m_OnDraw = nullptr;
+    late->SetEnabled(false);
+
+    // Enabled during the on-screen pass: first renders in the next frame.
+    m_OnDraw = [&](Camera& camera)
+    {
+        if (&camera == first)
+            late->SetEnabled(true);
+    };
+    EXPECT_EQ((std::vector<std::string>{"Target", "First", "Second"}), Frame());
+    m_OnDraw = nullptr;
+    EXPECT_EQ((std::vector<std::string>{"Target", "First", "Second", "Late"}), Frame());
+
+    // Enabled and disabled within one pass: in no list.
+    late->SetEnabled(false);
+    m_OnDraw = [&](Camera& camera)
+    {
+        if (&camera == first)
+        {
+            late->SetEnabled(true);
+            late->SetEnabled(false);
+        }
+    };
+    Frame();
+    m_OnDraw = nullptr;
+    EXPECT_EQ((std::vector<std::string>{"Target", "First", "Second"}), Frame());
+    EXPECT_EQ(2u, m_Scope->m_RenderManager->GetOnscreenCameras().size());
+}
+
+TEST_F(CameraPassTest, DestroyingTheCurrentCameraMakesTheFirstOnScreenCameraCurrent)
+{
+    Camera* first = m_Scope->MakeCamera("First");
+    Camera* second = m_Scope->MakeCamera("Second");
+    Frame();
+    EXPECT_EQ(second, m_Scope->m_RenderManager->GetCurrentCamera());
+    m_Scope->DestroyCamera(second);
+    EXPECT_EQ(first, m_Scope->m_RenderManager->GetCurrentCamera());
+}
+
+TEST_F(CameraPassTest, TheOffscreenPassRestoresTheViewportTheOnScreenPassStartsFrom)
+{
+    Camera* target = m_Scope->MakeCamera("Target");
+    target->SetTargetTexture(MakeTarget());
+    const int before[4] = {1, 2, 3, 4};
+    m_Scope->m_RenderManager->SetCurrentViewport(before);
+    m_Scope->m_RenderManager->RenderOffscreenCameras();
+    const int* after = m_Scope->m_RenderManager->GetCurrentViewport();
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), std::vector<int>(after, after + 4));
+}
+
+TEST_F(CameraPassTest, ScreenParamsOfAFullScreenCamera)
+{
+    Camera* camera = m_Scope->MakeCamera("Main");
+    Frame();
+    int index = -1;
+    ASSERT_TRUE(FindBuiltinVectorParam("_ScreenParams", index));
+    const float* value = Device().GetBuiltinParams().GetVector(index);
+    EXPECT_FLOAT_EQ(320.0f, value[0]);
+    EXPECT_FLOAT_EQ(480.0f, value[1]);
+    EXPECT_FLOAT_EQ(1.003125f, value[2]);
+    EXPECT_FLOAT_EQ(1.0020833f, value[3]);
+    (void)camera;
+}
+
+TEST_F(CameraPassTest, ClearsFillOnlyTheCamerasRectangle)
+{
+    Camera* main = m_Scope->MakeCamera("Main");
+    main->SetClearFlags(kClearSolidColor);
+    main->SetBackgroundColor(ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
+    Camera* inset = m_Scope->MakeCamera("Inset");
+    inset->SetDepth(1.0f);
+    inset->SetClearFlags(kClearSolidColor);
+    inset->SetBackgroundColor(ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f));
+    inset->SetNormalizedViewportRect(Rectf(0.5f, 0.5f, 0.5f, 0.5f));
+    Frame();
+    unsigned char pixel[4];
+    ReadPixel(300, 460, pixel);
+    EXPECT_GT(pixel[1], 200);
+    EXPECT_LT(pixel[0], 50);
+    ReadPixel(20, 20, pixel);
+    EXPECT_GT(pixel[0], 200);
+    EXPECT_LT(pixel[1], 50);
+}
+} // namespace
