@@ -33,7 +33,7 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
      "Runtime/Filters/Mesh/PackedBitVector", "Runtime/Filters/Mesh/CompressedAnimationCurve"},
     // Graphics: the devices, their shaders and the textures they upload.
     {"Runtime/Graphics", "Runtime/GfxDevice", "Runtime/GfxDevice/opengles", "Runtime/GfxDevice/opengles20",
-     "Runtime/Shaders", "External/shaderlang"},
+     "Runtime/Shaders", "External/shaderlang", "Runtime/Filters/Mesh", "Runtime/Filters/Misc"},
     // The rest of Misc: managers, operations, downloads, bundles, the screen.
     {"Runtime/Misc"},
     {"Runtime/Input"},

@@ -37,8 +37,8 @@
     X(28, Texture2D, Texture, Concrete)                                                                                \
     X(29, Scene, LevelGameManager, Concrete)                                                                           \
     X(30, RenderManager, GlobalGameManager, Concrete)                                                                  \
-    X(33, MeshFilter, Component, Pending)                                                                              \
-    X(43, Mesh, NamedObject, Pending)                                                                                  \
+    X(33, MeshFilter, Component, Concrete)                                                                             \
+    X(43, Mesh, NamedObject, Concrete)                                                                                 \
     X(45, Skybox, Behaviour, Pending)                                                                                  \
     X(47, QualitySettings, GlobalGameManager, Concrete)                                                                \
     X(48, Shader, TextAsset, Pending)                                                                                  \

@@ -11,6 +11,7 @@
 #include "Runtime/Export/ScriptGameObjectUtility.h"
 #include "Runtime/Export/ScriptingObjectToNative.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
@@ -127,6 +128,11 @@ static mono_bool OrvikEngine_GameObject_CompareTag(ScriptingObject* self, MonoSt
 {
     GameObject* gameObject = Self(self);
     return gameObject != nullptr && ScriptGameObjectCompareTag(*gameObject, tag);
+}
+
+static MonoObject* OrvikEngine_GameObject_CreatePrimitive(int type)
+{
+    return AsMonoObject(ObjectToScriptingObject(CreatePrimitive(type)));
 }
 
 static MonoObject* OrvikEngine_GameObject_AddComponent(ScriptingObject* self, MonoString* className)
@@ -320,6 +326,7 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, AddComponent),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, BroadcastMessage),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, CompareTag),
+    ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, CreatePrimitive),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, Find),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, FindGameObjectWithTag),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, FindGameObjectsWithTag),

@@ -16,6 +16,14 @@ struct AABB
     Vector3f m_Center;
     Vector3f m_Extent; // half the size along each axis
 
+    // Serialized as an "AABB" node of "m_Center" and "m_Extent".
+    static const char* GetTypeString() { return "AABB"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Center, "m_Center");
+        transfer.Transfer(m_Extent, "m_Extent");
+    }
+
     AABB() = default; // uninitialised
     constexpr AABB(const Vector3f& center, const Vector3f& extent) : m_Center(center), m_Extent(extent) {}
     // centre = (max + min)·0.5, extent = (max - min)·0.5.

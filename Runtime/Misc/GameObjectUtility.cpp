@@ -11,7 +11,10 @@
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/ComponentRequirement.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Misc/MeshFilter.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -515,4 +518,83 @@ void DestroyObjectDelayed(Object* object, float delay)
 {
     // Mode 3: the passes after fixed steps and after Update.
     ScheduleDelayedCall(&DestroyDelayedCallback, PPtr<Object>(object), delay, nullptr, 0.0f, nullptr, 3);
+}
+
+namespace
+{
+struct PrimitiveRow
+{
+    const char* m_Name;
+    const char* m_Collider;
+    const char* m_Mesh;
+};
+
+const PrimitiveRow kPrimitives[] = {
+    {"Sphere", "SphereCollider", "New-Sphere.fbx"},      {"Capsule", "CapsuleCollider", "New-Capsule.fbx"},
+    {"Cylinder", "CapsuleCollider", "New-Cylinder.fbx"}, {"Cube", "BoxCollider", "Cube.fbx"},
+    {"Plane", "MeshCollider", "New-Plane.fbx"},
+};
+
+// Whether the factory can make the class now (tests may stand one in).
+bool IsClassBuilt(const char* className)
+{
+    const ClassInfo* info = FindClassInfo(ClassNameToIdCStr(className));
+    return info != nullptr && info->m_Factory != nullptr && !info->m_IsAbstract;
+}
+
+// The mesh of the game object's mesh filter, loaded if needed; null without one.
+Mesh* FindFilterMesh(GameObject& gameObject)
+{
+    MeshFilter* filter = static_cast<MeshFilter*>(gameObject.FindComponentDerivedFrom(kClassIDMeshFilter));
+    return filter != nullptr ? static_cast<Mesh*>(filter->GetSharedMesh()) : nullptr;
+}
+} // namespace
+
+GameObject* CreatePrimitive(int type)
+{
+    if (type < 0 || type >= static_cast<int>(sizeof(kPrimitives) / sizeof(kPrimitives[0])))
+        return nullptr;
+    const PrimitiveRow& row = kPrimitives[type];
+    std::vector<std::string> components;
+    for (const char* className : {"MeshFilter", row.m_Collider, "MeshRenderer"})
+    {
+        if (IsClassBuilt(className))
+            components.push_back(className);
+    }
+    GameObject* gameObject = CreateGameObject(row.m_Name, components);
+    if (gameObject == nullptr)
+        return nullptr;
+    if (MeshFilter* filter = static_cast<MeshFilter*>(gameObject->FindComponentDerivedFrom(kClassIDMeshFilter)))
+        filter->SetSharedMesh(
+            PPtr<Mesh>(static_cast<Mesh*>(GetBuiltinResourceManager().GetResource(kClassIDMesh, row.m_Mesh))));
+    // The collider sizes itself from the mesh that is there now.
+    if (Component* collider = gameObject->FindComponentDerivedFrom(kClassIDCollider))
+        ResetToDefaults(*collider);
+    return gameObject;
+}
+
+bool GetGameObjectLocalAABB(GameObject& gameObject, AABB& out)
+{
+    if (Mesh* mesh = FindFilterMesh(gameObject))
+    {
+        out = mesh->m_LocalAABB;
+        return true;
+    }
+    out = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    return false;
+}
+
+bool GetGameObjectWorldAABB(GameObject& gameObject, AABB& out)
+{
+    Mesh* mesh = FindFilterMesh(gameObject);
+    Transform* transform = static_cast<Transform*>(gameObject.FindComponentDerivedFrom(kClassIDTransform));
+    if (mesh != nullptr && transform != nullptr)
+    {
+        Matrix4x4f localToWorld;
+        transform->GetLocalToWorldMatrix(localToWorld);
+        out = TransformAABB(mesh->m_LocalAABB, localToWorld);
+        return true;
+    }
+    out = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    return false;
 }

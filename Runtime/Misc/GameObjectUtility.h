@@ -12,6 +12,8 @@
 // deletion.
 #pragma once
 
+#include "Runtime/Math/AABB.h"
+
 #include <string>
 #include <vector>
 
@@ -71,6 +73,16 @@ GameObject* CreateGameObject(const char* name, const std::vector<std::string>& c
 void InitializeNewGameObject(GameObject& gameObject, const char* name);
 // Reset, reset-for-added-component and a plain after-load step.
 void ResetToDefaults(Object& object);
+
+// A game object of a basic shape: 0 "Sphere", 1 "Capsule", 2 "Cylinder", 3 "Cube", 4 "Plane",
+// with a mesh filter holding the built-in mesh, its collider and a mesh renderer with the default
+// material; null for any other type. Component classes that are not built yet are left out
+// without a message.
+GameObject* CreatePrimitive(int type);
+// The box of a game object: its renderable renderer's, else its mesh filter's mesh's (local, or
+// moved to world space by the transform); else the zero box and false.
+bool GetGameObjectLocalAABB(GameObject& gameObject, AABB& out);
+bool GetGameObjectWorldAABB(GameObject& gameObject, AABB& out);
 
 // The class name of the component; "<script name> (Script)" for a script behaviour with a script.
 std::string GetComponentDisplayName(Component& component);

@@ -3,6 +3,8 @@
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Misc/MeshFilter.h"
 #include "Runtime/GameCode/BehaviourTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
@@ -68,7 +70,6 @@ protected:
         RegisterEngineClassesForTests();
         const std::pair<int, ClassFactoryEntry> standIns[] = {
             {kClassIDMeshRenderer, StandInEntry<kClassIDMeshRenderer>()},
-            {kClassIDMeshFilter, StandInEntry<kClassIDMeshFilter>()},
             {kClassIDRigidbody, StandInEntry<kClassIDRigidbody>()},
             {kClassIDHingeJoint, StandInEntry<kClassIDHingeJoint>()},
             {kClassIDFixedJoint, StandInEntry<kClassIDFixedJoint>()},
@@ -345,4 +346,84 @@ TEST(GameObjectUtilityBehaviourTest, BehaviourDestroyingItselfMidPassIsNeverCall
     EXPECT_EQ(2, calls[2]);
     EXPECT_EQ(nullptr, LookupObjectByInstanceIdNoLock(middleID));
     EXPECT_EQ(2, gameObject->GetComponentCount());
+}
+
+TEST_F(GameObjectUtilityTest, PrimitivesGetTheirComponentsInOrderAndUnknownTypesNothing)
+{
+    LogCapture log;
+    GameObject* cube = CreatePrimitive(3);
+    ASSERT_NE(nullptr, cube);
+    m_GameObjectIDs.push_back(cube->GetInstanceID());
+    EXPECT_EQ("Cube", std::string(cube->GetName()));
+    EXPECT_TRUE(cube->IsActive());
+    EXPECT_EQ((Lines{"Transform", "MeshFilter", "BoxCollider", "MeshRenderer"}), ComponentNames(*cube));
+
+    // Capsule colliders are not built and have no stand-in here: left out without a message.
+    GameObject* cylinder = CreatePrimitive(2);
+    ASSERT_NE(nullptr, cylinder);
+    m_GameObjectIDs.push_back(cylinder->GetInstanceID());
+    EXPECT_EQ((Lines{"Transform", "MeshFilter", "MeshRenderer"}), ComponentNames(*cylinder));
+
+    const int first = ReserveRuntimeInstanceId();
+    const int second = ReserveRuntimeInstanceId();
+    EXPECT_EQ(nullptr, CreatePrimitive(5));
+    EXPECT_EQ(nullptr, CreatePrimitive(-1));
+    EXPECT_EQ(second + (second - first), ReserveRuntimeInstanceId()); // nothing made in between
+    EXPECT_EQ(Lines{}, log.Take());
+}
+
+TEST_F(GameObjectUtilityTest, BoundsComeFromTheMeshFilterAndMoveWithTheTransform)
+{
+    Mesh* mesh = static_cast<Mesh*>(CreateObjectFromClassId(kClassIDMesh, 0, nullptr, kCreateObjectDefault));
+    const Vector3f corners[] = {Vector3f(-1, 0, 0), Vector3f(1, 2, 0.5f), Vector3f(0, 0, -0.5f)};
+    mesh->SetVertices(corners, 3);
+    GameObject& gameObject = Make("Shape", {"MeshFilter"});
+    static_cast<MeshFilter*>(gameObject.FindComponentDerivedFrom(kClassIDMeshFilter))->SetMesh(mesh);
+    gameObject.Deactivate(0);
+    ASSERT_FALSE(gameObject.IsActive());
+
+    AABB box;
+    ASSERT_TRUE(GetGameObjectLocalAABB(gameObject, box));
+    EXPECT_EQ(Vector3f(0, 1, 0), box.m_Center);
+    EXPECT_EQ(Vector3f(1, 1, 0.5f), box.m_Extent);
+    GetTransformOf(gameObject)->SetLocalScale(Vector3f(2, 2, 2));
+    ASSERT_TRUE(GetGameObjectWorldAABB(gameObject, box));
+    EXPECT_EQ(Vector3f(0, 2, 0), box.m_Center);
+    EXPECT_EQ(Vector3f(2, 2, 1), box.m_Extent);
+
+    GameObject& empty = Make("Empty", {});
+    EXPECT_FALSE(GetGameObjectLocalAABB(empty, box));
+    EXPECT_EQ(Vector3f(0, 0, 0), box.m_Extent);
+    EXPECT_FALSE(GetGameObjectWorldAABB(empty, box));
+    DestroyEngineObject(mesh);
+}
+
+TEST_F(GameObjectUtilityTest, AFilterOwnsOneCopyOfItsMeshOnceRead)
+{
+    Mesh* shared = static_cast<Mesh*>(CreateObjectFromClassId(kClassIDMesh, 0, nullptr, kCreateObjectDefault));
+    shared->SetName("Rock");
+    const Vector3f vertex(1, 2, 3);
+    shared->SetVertices(&vertex, 1);
+    GameObject& gameObject = Make("Holder", {"MeshFilter"});
+    MeshFilter* filter = static_cast<MeshFilter*>(gameObject.FindComponentDerivedFrom(kClassIDMeshFilter));
+    filter->SetMesh(shared);
+
+    Mesh* copy = filter->GetMesh();
+    ASSERT_NE(nullptr, copy);
+    EXPECT_NE(shared, copy);
+    EXPECT_EQ("Rock Instance", std::string(copy->GetName()));
+    EXPECT_EQ(copy, filter->GetMesh());
+    EXPECT_EQ(copy->GetInstanceID(), filter->GetSharedMesh().GetInstanceID());
+    EXPECT_EQ("Rock", std::string(shared->GetName()));
+    EXPECT_EQ(1, copy->GetVertexCount());
+
+    filter->SetMesh(nullptr);
+    EXPECT_EQ(0, filter->GetSharedMesh().GetInstanceID());
+    Mesh* fresh = filter->GetMesh();
+    ASSERT_NE(nullptr, fresh);
+    EXPECT_EQ("Holder", std::string(fresh->GetName()));
+    EXPECT_EQ(0, fresh->GetVertexCount());
+    DestroyEngineObject(fresh);
+    DestroyEngineObject(copy);
+    DestroyEngineObject(shared);
 }

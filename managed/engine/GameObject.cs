@@ -29,6 +29,10 @@ namespace OrvikEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void Internal_CreateGameObject(GameObject mono, string name);
 
+        // A game object of the shape with its mesh, collider and renderer; null for an unknown shape.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern GameObject CreatePrimitive(PrimitiveType type);
+
         // The first component of the type, or null.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern Component GetComponent(Type type);

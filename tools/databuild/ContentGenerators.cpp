@@ -3,6 +3,7 @@
 
 #include "External/audiokit/AudioKit.h"
 #include "tools/databuild/ClipContent.h"
+#include "tools/databuild/MeshGenerators.h"
 #include "tools/databuild/TextureContent.h"
 
 #include <cmath>
@@ -129,6 +130,12 @@ const NamedGenerator kGenerators[] = {
     {"solid", &GenerateSolidTexture},
     {"checker", &GenerateCheckerTexture},
     {"Tone", &GenerateTone},
+    {"Box", &GenerateBoxMesh},
+    {"Sphere", &GenerateSphereMesh},
+    {"Capsule", &GenerateCapsuleMesh},
+    {"Cylinder", &GenerateCylinderMesh},
+    {"Plane", &GeneratePlaneMesh},
+    {"Track", &GenerateTrackMesh},
 };
 } // namespace
 
