@@ -87,13 +87,13 @@ private:
                       std::vector<uint32_t>(desc.triangles, desc.triangles + desc.triangleCount * 3),
                       std::vector<float>(desc.points, desc.points + desc.vertexCount * 3)};
         m_Cooked.push_back(cooked);
-        out.m_Data.assign(1, 42);
+        out.StoreByte(42);
         return true;
     }
     PhysicsKitMesh* Make(const MemoryStream& stream)
     {
         ++m_Made;
-        return stream.m_Data.empty() ? nullptr : reinterpret_cast<PhysicsKitMesh*>(&m_Made);
+        return stream.GetWritePosition() == 0 ? nullptr : reinterpret_cast<PhysicsKitMesh*>(&m_Made);
     }
 };
 } // namespace
