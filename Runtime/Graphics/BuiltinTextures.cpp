@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/CubemapTexture.h"
 #include "Runtime/Graphics/Texture3D.h"
+#include "Runtime/Shaders/TexEnv.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,11 +120,20 @@ bool SetBuiltinTexture(const char* name, Texture& texture)
     if (!FindBuiltinTextureParam(name, index))
         return false;
     s_BuiltinTextureIDs[index] = texture.GetTextureID();
+    if (!IsGfxDevice())
+        return true;
+    BuiltinShaderParams& builtins = GetGfxDevice().GetBuiltinParams();
     int vector = 0;
-    if (IsGfxDevice() && FindBuiltinVectorParam((std::string(name) + "_TexelSize").c_str(), vector))
-        GetGfxDevice().GetBuiltinParams().SetVector(vector, texture.GetTexelSizeX(), texture.GetTexelSizeY(),
-                                                    static_cast<float>(texture.GetGLWidth()),
-                                                    static_cast<float>(texture.GetGLHeight()));
+    float* texelSize = nullptr;
+    if (FindBuiltinVectorParam((std::string(name) + "_TexelSize").c_str(), vector))
+    {
+        builtins.SetVector(vector, texture.GetTexelSizeX(), texture.GetTexelSizeY(),
+                           static_cast<float>(texture.GetGLWidth()), static_cast<float>(texture.GetGLHeight()));
+        texelSize = builtins.GetVector(vector);
+    }
+    // Shaders sample built-ins through the device's environments.
+    if (ShaderLang::TexEnv* texEnv = builtins.GetTexEnv(index))
+        texEnv->SetTexture(&texture, texelSize);
     return true;
 }
 
@@ -138,6 +148,7 @@ void InitializeBuiltinTextures()
     if (s_Initialized)
         return;
     s_Initialized = true;
+    SetTexEnvDefaultTextureFunction(&GetDefaultTextureID);
 
     SetBuiltinTexture("bump", *MakeTexture2D(4, 4, kTexFormatRGBA32, kTexWrapRepeat, SolidPixel<127, 127, 255, 127>));
     Texture2D* white = MakeTexture2D(4, 4, kTexFormatRGBA32, kTexWrapRepeat, SolidPixel<255, 255, 255, 255>);
@@ -184,6 +195,7 @@ void CleanupBuiltinTextures()
     s_BlackTextureID = 0;
     std::fill(std::begin(s_DefaultTextureIDs), std::end(s_DefaultTextureIDs), 0u);
     std::fill(std::begin(s_BuiltinTextureIDs), std::end(s_BuiltinTextureIDs), 0u);
+    SetTexEnvDefaultTextureFunction(nullptr);
     s_Initialized = false;
 }
 

@@ -4,6 +4,8 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/TexEnv.h"
 #include "tests/gfx/GfxTestSupport.h"
 
 namespace
@@ -48,4 +50,19 @@ TEST_F(BuiltinTexturesGfxTest, EachBuiltinPropertyGetsItsTexelSizeAndTheDeviceHo
     EXPECT_EQ(0u, GetDefaultTextureID(3)); // the device has no 3D textures
     // The attenuation ramp: Alpha8 here, its value at 512 is 19.
     EXPECT_EQ(19, GetAttenuationTexture()->GetRawImageData()[512]);
+}
+
+TEST_F(BuiltinTexturesGfxTest, ShadersSampleTheBuiltinsThroughTheDeviceEnvironmentsAndTheirDefaults)
+{
+    InitShaderGlobals();
+    InitializeBuiltinTextures();
+    int index = 0;
+    ASSERT_TRUE(FindBuiltinTextureParam("white", index));
+    const ShaderLang::TexEnv* white = Device().GetBuiltinParams().GetTexEnv(index);
+    ASSERT_NE(nullptr, white);
+    EXPECT_EQ(GetWhiteTexture()->GetTextureID(), white->GetTextureID());
+    EXPECT_EQ(GetDefaultTextureID(kTexDim2D), GetTexEnvDefaultTexture(kTexDim2D));
+    CleanupBuiltinTextures();
+    EXPECT_EQ(0u, GetTexEnvDefaultTexture(kTexDim2D));
+    CleanupShaderGlobals();
 }
