@@ -80,7 +80,8 @@ struct KitSceneInternals
     // Reports owed to released objects, delivered at the next step.
     struct EndedContact
     {
-        KitActor* actors[2];
+        KitActor* actors[2]; // null once released
+        int groups[2];       // the actors' groups when the contact ended
         KitContactPoint point; // shapes and deleted flags only
     };
     std::vector<EndedContact> endedContacts;

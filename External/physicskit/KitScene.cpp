@@ -331,6 +331,14 @@ void KitScene::ReleaseActor(KitActor* actor)
                 state.actors[side] = nullptr;
         }
     }
+    for (KitSceneInternals::EndedContact& ended : internals.endedContacts)
+    {
+        for (KitActor*& side : ended.actors)
+        {
+            if (side == actor)
+                side = nullptr;
+        }
+    }
     const size_t index = actor->m_SceneIndex;
     m_Actors[index] = m_Actors.back();
     m_Actors[index]->m_SceneIndex = index;
@@ -387,6 +395,8 @@ void KitScene::ForgetShape(KitShape* shape)
         ended.actors[0] = state.actors[0];
         ended.actors[1] = state.actors[1];
         ended.actors[side] = actor->GetShapeCount() > 1 ? actor : nullptr;
+        for (int i = 0; i < 2; ++i)
+            ended.groups[i] = state.actors[i] ? state.actors[i]->GetGroup() : 0;
         KitContactPoint& point = ended.point;
         point = KitContactPoint();
         point.shapes[side] = nullptr;
@@ -580,9 +590,7 @@ void KitScene::DeliverContacts()
     {
         if (!m_ContactReport)
             break;
-        const int g0 = ended.actors[0] ? ended.actors[0]->GetGroup() : 0;
-        const int g1 = ended.actors[1] ? ended.actors[1]->GetGroup() : 0;
-        uint32_t flags = GetActorGroupPairFlags(g0, g1);
+        uint32_t flags = GetActorGroupPairFlags(ended.groups[0], ended.groups[1]);
         if (!(flags & kKitContactEndTouch))
             continue;
         KitContactPair pair;

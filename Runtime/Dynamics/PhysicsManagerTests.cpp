@@ -218,12 +218,13 @@ TEST_F(PhysicsManagerTest, SettingsAreKeptInTheKitInItsOwnForm)
         {&PhysicsManager::SetMaxAngularVelocity, &PhysicsManager::GetMaxAngularVelocity, kKitMaxAngularVelocity, 9.0f, 9.0f},
         {&PhysicsManager::SetMinPenetrationForPenalty, &PhysicsManager::GetMinPenetrationForPenalty, kKitSkinWidth, 0.05f, 0.05f},
     };
+    PhysicsManager& manager = *m_Manager;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.parameter);
-        (m_Manager->*c.set)(c.value);
+        (manager.*c.set)(c.value);
         EXPECT_FLOAT_EQ(c.stored, GetPhysicsSDK()->GetParameter(c.parameter));
-        EXPECT_FLOAT_EQ(c.value, (m_Manager->*c.get)());
+        EXPECT_FLOAT_EQ(c.value, (manager.*c.get)());
     }
     m_Manager->SetSolverIterationCount(0);
     EXPECT_EQ(1, m_Manager->GetSolverIterationCount());
