@@ -1,9 +1,12 @@
 // Temporary render buffers (reuse, naming, idle destruction, cube sizes, camera-sized requests) and
-// the size normalisation of loaded render textures. No device: surfaces are never made here.
+// the size normalisation of loaded render textures, and binding one as a global shader texture. No device: surfaces are
+// never made here.
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/TexEnv.h"
 #include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +119,7 @@ TEST(RenderTextureLoadTest, LoadedSizesAreNormalised)
         int expectedWidth, expectedHeight;
     };
     const Case cases[] = {
-        {300, 0, true, false, 256, 1},     {384, 384, true, false, 512, 512}, {0, -4, false, false, 1, 1},
+        {300, 0, true, false, 256, 1},      {384, 384, true, false, 512, 512}, {0, -4, false, false, 1, 1},
         {300, 200, false, false, 300, 200}, {64, 32, true, true, 64, 64},
     };
     for (const Case& c : cases)
@@ -133,5 +136,22 @@ TEST(RenderTextureLoadTest, LoadedSizesAreNormalised)
         EXPECT_EQ(kTexWrapClamp, texture->GetSettings().m_WrapMode);
         DestroyEngineObject(texture);
     }
+}
+
+TEST(RenderTextureGlobalPropertyTest, BindsTheTextureGloballyWithAnIdentityTransform)
+{
+    RegisterEngineClassesForTests();
+    InitShaderGlobals();
+    RenderTexture* texture =
+        static_cast<RenderTexture*>(CreateObjectFromClassId(kClassIDRenderTexture, 0, nullptr, kCreateObjectDefault));
+    const ShaderPropertyName grab("_GrabTexture");
+    GetGlobalProperties()->SetTextureScale(grab, 2, 2);
+    RenderTexture::SetGlobalTextureProperty(texture, grab);
+    ShaderLang::TexEnv* texEnv = GetGlobalProperties()->GetTexEnv(grab);
+    ASSERT_TRUE(texEnv);
+    EXPECT_EQ(texture->GetTextureID(), texEnv->GetTextureID());
+    EXPECT_TRUE(texEnv->IsIdentity());
+    DestroyEngineObject(texture);
+    CleanupShaderGlobals();
 }
 } // namespace

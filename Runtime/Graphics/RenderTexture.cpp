@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/PowerOfTwo.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Serialize/SerializedInt.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -381,6 +382,11 @@ void RenderTexture::ReleaseAllSurfaces()
     IntrusiveList<RenderTexture>& list = AllRenderTextures();
     for (ListNode<RenderTexture>* node = list.GetFirst(); node; node = list.GetNextOf(*node))
         node->GetOwner()->Release();
+}
+
+void RenderTexture::SetGlobalTextureProperty(Texture* texture, ShaderPropertyName name)
+{
+    ::SetGlobalTextureProperty(texture, name);
 }
 
 void RenderTexture::SetBackBufferViewportSource(BackBufferViewportSource source)

@@ -10,6 +10,7 @@
 
 #include "Runtime/BaseClasses/IntrusiveList.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Shaders/ShaderPropertyName.h"
 
 #include <cstdint>
 
@@ -90,6 +91,8 @@ public:
     static bool SetActive(RenderTexture* texture, int cubeFace = -1);
     // Back to the back buffer, then every render texture releases its surfaces (device loss).
     static void ReleaseAllSurfaces();
+    // Binds texture to a global shader texture property (scripts' SetGlobalShaderProperty).
+    static void SetGlobalTextureProperty(Texture* texture, ShaderPropertyName name);
 
     // The viewport the back buffer gets when it becomes the target again, in device pixels: the
     // render manager's current viewport made ready for the device. Installed by the camera layer;

@@ -1,13 +1,15 @@
 // Render textures and camera passes on the ES 2.0 device: creation limits, the active target,
 // grabs, the render manager's pass order and deferred list changes, the viewport the off-screen
-// pass leaves, and the built-in screen parameters.
+// pass leaves, the built-in screen parameters and the order of a camera's render layers.
 #include "Runtime/Camera/CameraTestSupport.h"
+#include "Runtime/Camera/RenderLayers/RenderLayer.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "tests/LogCapture.h"
 #include "tests/gfx/GLCallRecorder.h"
 #include "tests/gfx/GfxTestSupport.h"
 
 #include <functional>
+#include <map>
 
 namespace
 {
@@ -260,5 +262,109 @@ TEST_F(CameraPassTest, ClearsFillOnlyTheCamerasRectangle)
     ReadPixel(20, 20, pixel);
     EXPECT_GT(pixel[0], 200);
     EXPECT_LT(pixel[1], 50);
+}
+
+// A render layer that writes "<name> before" and "<name> after" into the pass log, and may run a
+// hook when called before the scene.
+class LoggingRenderLayer : public RenderLayer
+{
+public:
+    typedef RenderLayer Super;
+    static constexpr int kClassID = 177;
+    static void Register() { RegisterTestClass<LoggingRenderLayer>("LoggingRenderLayer"); }
+
+    LoggingRenderLayer(BaseAllocator* allocator, ObjectCreationMode mode) : RenderLayer(allocator, mode) {}
+    int GetInstanceClassID() const override { return kClassID; }
+
+    void RenderBeforeScene() override
+    {
+        m_Log->push_back(m_Label + " before");
+        if (std::function<void()> hook = m_OnBefore)
+            hook();
+    }
+    void RenderAfterScene() override { m_Log->push_back(m_Label + " after"); }
+
+    std::string m_Label;
+    std::vector<std::string>* m_Log = nullptr;
+    std::function<void()> m_OnBefore;
+
+protected:
+    ~LoggingRenderLayer() override {}
+};
+
+struct RenderLayerCase
+{
+    const char* what;
+    // Layers made on the camera's game object, in this order.
+    std::vector<const char*> layers;
+    // Runs once the layers exist, before the frame; layers by name.
+    std::function<void(std::map<std::string, LoggingRenderLayer*>&)> change;
+    std::vector<std::string> expected;
+};
+
+TEST_F(CameraPassTest, RenderLayersRunLastToFirstBeforeTheSceneAndFirstToLastAfterIt)
+{
+    LoggingRenderLayer::Register();
+    typedef std::map<std::string, LoggingRenderLayer*> Layers;
+    const RenderLayerCase cases[] = {
+        {"two layers", {"A", "B"}, nullptr, {"B before", "A before", "Main", "A after", "B after"}},
+        {"disabling one removes only its entry",
+         {"A", "B", "C"},
+         [](Layers& layers) { layers["B"]->SetEnabled(false); },
+         {"C before", "A before", "Main", "A after", "C after"}},
+        {"enabled again it goes last",
+         {"A", "B", "C"},
+         [](Layers& layers)
+         {
+             layers["A"]->SetEnabled(false);
+             layers["A"]->SetEnabled(true);
+         },
+         {"A before", "C before", "B before", "Main", "B after", "C after", "A after"}},
+        {"a layer leaving during the pass misses only its own after-scene call",
+         {"A", "B"},
+         [](Layers& layers)
+         {
+             LoggingRenderLayer* b = layers["B"];
+             b->m_OnBefore = [b]() { b->SetEnabled(false); };
+         },
+         {"B before", "A before", "Main", "A after"}},
+    };
+    for (const RenderLayerCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // The old scope goes before the new one fills the manager slots.
+        m_Scope.reset();
+        m_Scope.reset(new CameraTestScope());
+        Camera* camera = m_Scope->MakeCamera("Main");
+        Layers layers;
+        for (const char* name : c.layers)
+        {
+            LoggingRenderLayer* layer = static_cast<LoggingRenderLayer*>(
+                CreateObjectFromClassId(LoggingRenderLayer::kClassID, 0, nullptr, kCreateObjectDefault));
+            layer->m_Label = name;
+            layer->m_Log = &m_Drawn;
+            m_Scope->m_Objects.push_back(layer);
+            camera->GetGameObjectPtr()->AttachComponent(*layer);
+            layers[name] = layer;
+        }
+        if (c.change)
+            c.change(layers);
+        EXPECT_EQ(c.expected, Frame());
+    }
+}
+
+TEST_F(CameraPassTest, ALayerWithoutACameraIsRegisteredNowhere)
+{
+    LoggingRenderLayer::Register();
+    Camera* camera = m_Scope->MakeCamera("Main");
+    GameObject* other = m_Scope->MakeGameObject("Other", Vector3f(0.0f, 0.0f, 0.0f));
+    other->Activate();
+    LoggingRenderLayer* layer = static_cast<LoggingRenderLayer*>(
+        CreateObjectFromClassId(LoggingRenderLayer::kClassID, 0, nullptr, kCreateObjectDefault));
+    layer->m_Log = &m_Drawn;
+    m_Scope->m_Objects.push_back(layer);
+    other->AttachComponent(*layer);
+    EXPECT_EQ(std::vector<std::string>{"Main"}, Frame());
+    (void)camera;
 }
 } // namespace
