@@ -1,8 +1,10 @@
 #include "Runtime/Filters/Misc/MeshRenderer.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
+#include "Runtime/Camera/Scene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Misc/MeshFilter.h"
 #include "Runtime/Graphics/Transform.h"
@@ -154,5 +156,35 @@ TEST_F(MeshRendererTest, TheFilterHandsItsMeshToARendererAddedLater)
     EXPECT_EQ(copy, renderer->GetMeshUsedForRendering());
     DestroyEngineObject(copy);
     EXPECT_EQ(nullptr, renderer->GetMeshUsedForRendering()); // the deletion reached it
+}
+
+TEST_F(MeshRendererTest, RenderersJoinTheSceneAtTheDirtyPassAndLeaveAtOnce)
+{
+    Scene* scene = static_cast<Scene*>(CreateObjectFromClassId(kClassIDScene, 0, nullptr, kCreateObjectDefault));
+    GetManagerContext().SetManager(ManagerContext::kScene, scene);
+    GameObject& gameObject = Make({"MeshFilter", "MeshRenderer"});
+    FilterOf(gameObject)->SetMesh(m_Mesh);
+    MeshRenderer& renderer = *RendererOf(gameObject);
+    Renderer::UpdateAllDirtyRenderers();
+    const SceneNode& node = renderer.GetSceneNode();
+    EXPECT_TRUE(node.m_ListNode.IsInList());
+    EXPECT_EQ(&renderer, static_cast<Renderer*>(node.m_Renderer));
+    EXPECT_EQ(Vector3f(0.5f, 0.5f, 0.5f), node.m_WorldBounds.m_Center);
+
+    renderer.SetEnabled(false);
+    EXPECT_FALSE(node.m_ListNode.IsInList()); // at once
+    renderer.SetEnabled(true);
+    EXPECT_FALSE(node.m_ListNode.IsInList()); // only at the next pass
+    Renderer::UpdateAllDirtyRenderers();
+    EXPECT_TRUE(node.m_ListNode.IsInList());
+
+    // A moved transform refreshes the bounds the scene holds.
+    GetTransformOf(gameObject)->SetPosition(Vector3f(10, 0, 0));
+    EXPECT_EQ(Vector3f(10.5f, 0.5f, 0.5f), node.m_WorldBounds.m_Center);
+
+    DestroyGameObjectHierarchy(gameObject);
+    m_GameObjectIDs.clear();
+    GetManagerContext().SetManager(ManagerContext::kScene, nullptr);
+    DestroyEngineObject(scene);
 }
 } // namespace
