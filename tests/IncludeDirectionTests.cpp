@@ -33,12 +33,14 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
      "Runtime/Filters/Mesh/PackedBitVector", "Runtime/Filters/Mesh/CompressedAnimationCurve"},
     // Graphics: the devices, their shaders and the textures they upload.
     {"Runtime/Graphics", "Runtime/GfxDevice", "Runtime/GfxDevice/opengles", "Runtime/GfxDevice/opengles20",
-     "Runtime/Shaders", "External/shaderlang", "Runtime/Filters/Mesh", "Runtime/Filters/Misc"},
+     "Runtime/Shaders", "External/shaderlang", "Runtime/Filters/Mesh"},
     // The rest of Misc: managers, operations, downloads, bundles, the screen.
     {"Runtime/Misc"},
     {"Runtime/Input"},
     // Cameras, culling and the render manager: they read the screen and the time manager.
     {"Runtime/Camera", "Runtime/Camera/RenderLayers"},
+    // The filter and renderer components: the scene's view of a game object's mesh.
+    {"Runtime/Filters/Misc"},
     // Sound: its components follow transforms and the clock, its clips come from downloads.
     {"Runtime/Audio"},
     // The scripting host.

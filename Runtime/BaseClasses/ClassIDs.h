@@ -30,7 +30,7 @@
     X(18, EditorExtension, Object, Concrete)                                                                           \
     X(20, Camera, Behaviour, Concrete)                                                                                 \
     X(21, Material, NamedObject, Pending)                                                                              \
-    X(23, MeshRenderer, Renderer, Pending)                                                                             \
+    X(23, MeshRenderer, Renderer, Concrete)                                                                            \
     X(25, Renderer, Component, Abstract)                                                                               \
     X(26, ParticleRenderer, Renderer, Pending)                                                                         \
     X(27, Texture, NamedObject, Abstract)                                                                              \

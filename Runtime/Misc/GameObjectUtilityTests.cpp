@@ -69,7 +69,6 @@ protected:
     {
         RegisterEngineClassesForTests();
         const std::pair<int, ClassFactoryEntry> standIns[] = {
-            {kClassIDMeshRenderer, StandInEntry<kClassIDMeshRenderer>()},
             {kClassIDRigidbody, StandInEntry<kClassIDRigidbody>()},
             {kClassIDHingeJoint, StandInEntry<kClassIDHingeJoint>()},
             {kClassIDFixedJoint, StandInEntry<kClassIDFixedJoint>()},

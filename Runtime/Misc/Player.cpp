@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Filters/Misc/Renderer.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/AssetBundleUtility.h"
@@ -245,6 +246,8 @@ void PlayerLoadLevelFromThread(PlayerLevelState& state, int levelIndex, const st
             gameObject->Activate();
     }
 
+    // The level's renderers are in the scene before anything asks what it holds.
+    Renderer::UpdateAllDirtyRenderers();
     SendMessageToAllActiveGameObjects(kOnLevelWasLoaded, MessageData::FromInt(levelIndex));
     // Re-seeding the shared random generators joins with the script math bindings.
     GetTimeManager().SetLevelLoadTime();

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Scene.h"
+#include "Runtime/Filters/Misc/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/GameCode/BehaviourManager.h"
@@ -69,6 +70,7 @@ const char* const kPhaseNames[] = {
     "NativeMessages",
     "SmoothedDeltaTime",
     "UpdateManager",
+    "DirtyRenderers",
     "RenderOffscreenCameras",
     "RenderCameras",
     "DelayedCallsEndOfFrame",
@@ -164,10 +166,13 @@ void ReleaseStaleCullNodes(TimeManager& time)
     time.IncrementFrameIndex();
 }
 
-// Cameras into render textures, then onto the screen; the one-frame renderers end with the frame.
+// Renderers changed since the last frame join the scene; then cameras into render textures, then
+// onto the screen; the one-frame renderers end with the frame.
 void Render()
 {
     StageTimer timer(s_FrameProfile.rendering);
+    Trace(kPhaseDirtyRenderers);
+    Renderer::UpdateAllDirtyRenderers();
     if (RenderManager* manager = GetRenderManagerPtr())
     {
         Trace(kPhaseRenderOffscreenCameras);

@@ -36,6 +36,7 @@ enum PlayerLoopPhase
     kPhaseNativeMessages,              // messages queued by native code for scripts
     kPhaseSmoothedDeltaTime,           // in frames that render
     kPhaseUpdateManager,
+    kPhaseDirtyRenderers,         // in frames that render: renderers join or refresh their scene records
     kPhaseRenderOffscreenCameras, // with a render manager and a usable device, in frames that render
     kPhaseRenderCameras,
     kPhaseDelayedCallsEndOfFrame, // mask 32, in frames that render

@@ -1,0 +1,190 @@
+#include "Runtime/Filters/Misc/MeshRenderer.h"
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/ObjectTestSupport.h"
+#include "Runtime/Camera/Scene.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Misc/MeshFilter.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class MeshRendererTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterEngineClassesForTests();
+        // This fixture's handler table stands in for the process-wide one while it runs.
+        m_SavedHandler = GetMessageHandler();
+        GameObject::InitializeMessageIdentifiers();
+        MeshFilter::InitializeClass();
+        Renderer::InitializeClass();
+        MeshRenderer::InitializeClass();
+        GameObject::InitializeMessageHandlers();
+
+        m_Mesh = static_cast<Mesh*>(CreateObjectFromClassId(kClassIDMesh, 0, nullptr, kCreateObjectDefault));
+        m_Mesh->SetName("Rock");
+        const Vector3f vertices[] = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1)};
+        m_Mesh->SetVertices(vertices, 3);
+    }
+    void TearDown() override
+    {
+        for (int instanceID : m_GameObjectIDs)
+            if (GameObject* gameObject = ObjectDynamicCast<GameObject>(LookupObjectByInstanceIdNoLock(instanceID)))
+                DestroyGameObjectHierarchy(*gameObject);
+        DestroyEngineObject(m_Mesh);
+        GetMessageHandler() = m_SavedHandler;
+    }
+
+    GameObject& Make(const std::vector<std::string>& components)
+    {
+        GameObject* gameObject = CreateGameObject("Shape", components);
+        m_GameObjectIDs.push_back(gameObject->GetInstanceID());
+        return *gameObject;
+    }
+    static MeshRenderer* RendererOf(GameObject& gameObject)
+    {
+        return static_cast<MeshRenderer*>(gameObject.FindComponentDerivedFrom(kClassIDMeshRenderer));
+    }
+    static MeshFilter* FilterOf(GameObject& gameObject)
+    {
+        return static_cast<MeshFilter*>(gameObject.FindComponentDerivedFrom(kClassIDMeshFilter));
+    }
+
+    MessageHandler m_SavedHandler;
+    Mesh* m_Mesh = nullptr;
+    std::vector<int> m_GameObjectIDs;
+};
+
+TEST_F(MeshRendererTest, SubsetIndicesFillFromTheSlotsAndFollowTheirCount)
+{
+    GameObject& gameObject = Make({"MeshRenderer"});
+    MeshRenderer& renderer = *RendererOf(gameObject);
+    EXPECT_EQ(1, renderer.GetMaterialCount()); // one empty slot when added
+    EXPECT_EQ(0, renderer.GetMaterial(0).GetInstanceID());
+
+    renderer.SetMaterialCount(3);
+    EXPECT_TRUE(renderer.GetSubsetIndices().empty()); // empty stays empty
+    EXPECT_EQ(2, renderer.GetSubsetIndex(2));
+    renderer.SetSubsetIndex(2, 5);
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 5}), renderer.GetSubsetIndices());
+    EXPECT_EQ(5, renderer.GetSubsetIndex(2));
+
+    renderer.SetMaterialCount(1);
+    EXPECT_EQ(std::vector<uint32_t>{0}, renderer.GetSubsetIndices());
+    renderer.SetSubsetIndex(0, 7);
+    renderer.SetMaterialCount(3);
+    EXPECT_EQ((std::vector<uint32_t>{7, 1, 2}), renderer.GetSubsetIndices());
+    renderer.SetMaterialCount(0);
+    EXPECT_TRUE(renderer.GetSubsetIndices().empty());
+}
+
+TEST_F(MeshRendererTest, NonUniformScaleDrawsFromAScaledCopyKeptUntilTheScaleMoves)
+{
+    GameObject& gameObject = Make({"MeshFilter", "MeshRenderer"});
+    FilterOf(gameObject)->SetMesh(m_Mesh);
+    MeshRenderer& renderer = *RendererOf(gameObject);
+    Transform& transform = *GetTransformOf(gameObject);
+    EXPECT_EQ(m_Mesh, renderer.GetMeshUsedForRendering());
+
+    transform.SetLocalScale(Vector3f(2, 1, 1));
+    Mesh* copy = renderer.GetMeshUsedForRendering();
+    ASSERT_NE(nullptr, copy);
+    EXPECT_NE(m_Mesh, copy);
+    EXPECT_EQ(Vector3f(2, 0, 0), copy->m_Vertices[0]);
+    EXPECT_EQ(Vector3f(1, 0, 0), m_Mesh->m_Vertices[0]);
+
+    transform.SetLocalScale(Vector3f(2.000001f, 1, 1));
+    EXPECT_EQ(copy, renderer.GetMeshUsedForRendering());
+    EXPECT_EQ(Vector3f(2, 0, 0), copy->m_Vertices[0]); // kept, not refilled
+
+    transform.SetLocalScale(Vector3f(2.1f, 1, 1));
+    Mesh* rebuilt = renderer.GetMeshUsedForRendering();
+    ASSERT_NE(nullptr, rebuilt);
+    EXPECT_FLOAT_EQ(2.1f, rebuilt->m_Vertices[0].x);
+
+    // Editing the source rebuilds at the next draw without a scale change.
+    const Vector3f moved[] = {Vector3f(3, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1)};
+    m_Mesh->SetVertices(moved, 3);
+    EXPECT_FLOAT_EQ(6.3f, renderer.GetMeshUsedForRendering()->m_Vertices[0].x);
+
+    transform.SetLocalScale(Vector3f(2, 2, 2));
+    EXPECT_EQ(m_Mesh, renderer.GetMeshUsedForRendering());
+    EXPECT_EQ(nullptr, renderer.GetScaledCopy());
+}
+
+// A renderer that becomes a static-batch member after it drew under non-uniform scale must draw
+// the combined mesh, not its old scaled copy.
+TEST_F(MeshRendererTest, JoiningAStaticBatchDropsTheScaledCopy)
+{
+    GameObject& gameObject = Make({"MeshFilter", "MeshRenderer"});
+    FilterOf(gameObject)->SetMesh(m_Mesh);
+    MeshRenderer& renderer = *RendererOf(gameObject);
+    GetTransformOf(gameObject)->SetLocalScale(Vector3f(2, 1, 1));
+    ASSERT_NE(m_Mesh, renderer.GetMeshUsedForRendering());
+
+    renderer.SetSubsetIndex(0, 0);
+    EXPECT_EQ(nullptr, renderer.GetScaledCopy());
+    EXPECT_EQ(m_Mesh, renderer.GetMeshUsedForRendering());
+    EXPECT_EQ(m_Mesh, renderer.GetBatchMeshData());
+}
+
+TEST_F(MeshRendererTest, TheFilterHandsItsMeshToARendererAddedLater)
+{
+    GameObject& gameObject = Make({"MeshFilter"});
+    MeshFilter& filter = *FilterOf(gameObject);
+    filter.SetMesh(m_Mesh);
+    std::string error;
+    MeshRenderer* renderer = static_cast<MeshRenderer*>(AddComponentByName(gameObject, "MeshRenderer", &error));
+    ASSERT_NE(nullptr, renderer) << error;
+    EXPECT_EQ(m_Mesh->GetInstanceID(), renderer->GetSharedMesh().GetInstanceID());
+    EXPECT_EQ(m_Mesh, renderer->GetMeshUsedForRendering());
+
+    // Reading the filter's mesh twice makes one copy, and the renderer draws it.
+    Mesh* copy = filter.GetMesh();
+    EXPECT_EQ(copy, filter.GetMesh());
+    EXPECT_EQ("Rock Instance", std::string(copy->GetName()));
+    EXPECT_EQ(copy, renderer->GetMeshUsedForRendering());
+    DestroyEngineObject(copy);
+    EXPECT_EQ(nullptr, renderer->GetMeshUsedForRendering()); // the deletion reached it
+}
+
+TEST_F(MeshRendererTest, RenderersJoinTheSceneAtTheDirtyPassAndLeaveAtOnce)
+{
+    Scene* scene = static_cast<Scene*>(CreateObjectFromClassId(kClassIDScene, 0, nullptr, kCreateObjectDefault));
+    GetManagerContext().SetManager(ManagerContext::kScene, scene);
+    GameObject& gameObject = Make({"MeshFilter", "MeshRenderer"});
+    FilterOf(gameObject)->SetMesh(m_Mesh);
+    MeshRenderer& renderer = *RendererOf(gameObject);
+    Renderer::UpdateAllDirtyRenderers();
+    const SceneNode& node = renderer.GetSceneNode();
+    EXPECT_TRUE(node.m_ListNode.IsInList());
+    EXPECT_EQ(&renderer, static_cast<Renderer*>(node.m_Renderer));
+    EXPECT_EQ(Vector3f(0.5f, 0.5f, 0.5f), node.m_WorldBounds.m_Center);
+
+    renderer.SetEnabled(false);
+    EXPECT_FALSE(node.m_ListNode.IsInList()); // at once
+    renderer.SetEnabled(true);
+    EXPECT_FALSE(node.m_ListNode.IsInList()); // only at the next pass
+    Renderer::UpdateAllDirtyRenderers();
+    EXPECT_TRUE(node.m_ListNode.IsInList());
+
+    // A moved transform refreshes the bounds the scene holds.
+    GetTransformOf(gameObject)->SetPosition(Vector3f(10, 0, 0));
+    EXPECT_EQ(Vector3f(10.5f, 0.5f, 0.5f), node.m_WorldBounds.m_Center);
+
+    DestroyGameObjectHierarchy(gameObject);
+    m_GameObjectIDs.clear();
+    GetManagerContext().SetManager(ManagerContext::kScene, nullptr);
+    DestroyEngineObject(scene);
+}
+} // namespace
