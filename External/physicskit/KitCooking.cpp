@@ -14,14 +14,14 @@ namespace
 const uint32_t kTriangleMeshMagic = 0x4D544B4F; // "OKTM"
 const uint32_t kConvexMeshMagic = 0x56434B4F;   // "OKCV"
 const uint32_t kFormatVersion = 1;
-// Far above any mesh the engine cooks; a count beyond it is a corrupt stream.
-const uint32_t kMaxElements = 1u << 24;
 
 bool WriteMesh(uint32_t magic, const float* vertices, uint32_t vertexCount, const std::vector<uint32_t>& indices,
                KitStream& out)
 {
-    out.StoreDword(magic).StoreDword(kFormatVersion).StoreDword(vertexCount).StoreDword(
-        static_cast<uint32_t>(indices.size() / 3));
+    out.StoreDword(magic)
+        .StoreDword(kFormatVersion)
+        .StoreDword(vertexCount)
+        .StoreDword(static_cast<uint32_t>(indices.size() / 3));
     if (vertexCount != 0)
         out.StoreBuffer(vertices, vertexCount * 3 * sizeof(float));
     if (!indices.empty())
@@ -31,7 +31,7 @@ bool WriteMesh(uint32_t magic, const float* vertices, uint32_t vertexCount, cons
 
 bool ValidInput(const float* vertices, uint32_t vertexCount, const uint32_t* indices, uint32_t triangleCount)
 {
-    if (vertexCount > kMaxElements || triangleCount > kMaxElements || (vertexCount != 0 && !vertices) ||
+    if (vertexCount > kKitMaxMeshElements || triangleCount > kKitMaxMeshElements || (vertexCount != 0 && !vertices) ||
         (triangleCount != 0 && !indices))
         return false;
     for (uint32_t i = 0; i < vertexCount * 3; ++i)
@@ -47,18 +47,32 @@ bool ValidInput(const float* vertices, uint32_t vertexCount, const uint32_t* ind
     return true;
 }
 
+// The triangles as cooked: turned round when the normals flip.
+std::vector<uint32_t> CookedIndices(const uint32_t* indices, uint32_t triangleCount, uint32_t flags)
+{
+    std::vector<uint32_t> cooked(indices, indices + triangleCount * 3);
+    if (flags & kKitCookFlipNormals)
+    {
+        for (uint32_t t = 0; t < triangleCount; ++t)
+            std::swap(cooked[3 * t + 1], cooked[3 * t + 2]);
+    }
+    return cooked;
+}
+
 // Reads a mesh of the given magic; false on anything short or out of range.
 bool ReadMesh(KitStream& stream, uint32_t magic, std::vector<KitVec3>& vertices, std::vector<uint32_t>& indices)
 {
     uint32_t header[4] = {0, 0, 0, 0};
     if (!stream.ReadBuffer(header, sizeof(header)) || header[0] != magic || header[1] != kFormatVersion ||
-        header[2] > kMaxElements || header[3] > kMaxElements)
+        header[2] > kKitMaxMeshElements || header[3] > kKitMaxMeshElements)
         return false;
     vertices.resize(header[2]);
     indices.resize(static_cast<size_t>(header[3]) * 3);
-    if (!vertices.empty() && !stream.ReadBuffer(vertices.data(), static_cast<uint32_t>(vertices.size() * sizeof(KitVec3))))
+    if (!vertices.empty() &&
+        !stream.ReadBuffer(vertices.data(), static_cast<uint32_t>(vertices.size() * sizeof(KitVec3))))
         return false;
-    if (!indices.empty() && !stream.ReadBuffer(indices.data(), static_cast<uint32_t>(indices.size() * sizeof(uint32_t))))
+    if (!indices.empty() &&
+        !stream.ReadBuffer(indices.data(), static_cast<uint32_t>(indices.size() * sizeof(uint32_t))))
         return false;
     for (const KitVec3& v : vertices)
     {
@@ -79,13 +93,7 @@ bool CookTriangleMesh(const float* vertices, uint32_t vertexCount, const uint32_
 {
     if (!ValidInput(vertices, vertexCount, indices, triangleCount) || triangleCount == 0)
         return false;
-    std::vector<uint32_t> cooked(indices, indices + triangleCount * 3);
-    if (flags & kKitCookFlipNormals)
-    {
-        for (uint32_t t = 0; t < triangleCount; ++t)
-            std::swap(cooked[3 * t + 1], cooked[3 * t + 2]);
-    }
-    return WriteMesh(kTriangleMeshMagic, vertices, vertexCount, cooked, out);
+    return WriteMesh(kTriangleMeshMagic, vertices, vertexCount, CookedIndices(indices, triangleCount, flags), out);
 }
 
 bool CookConvexMesh(const float* vertices, uint32_t vertexCount, const uint32_t* indices, uint32_t triangleCount,
@@ -94,15 +102,7 @@ bool CookConvexMesh(const float* vertices, uint32_t vertexCount, const uint32_t*
     if (!ValidInput(vertices, vertexCount, indices, triangleCount) || vertexCount == 0)
         return false;
     if (!(flags & kKitCookComputeConvex))
-    {
-        std::vector<uint32_t> cooked(indices, indices + triangleCount * 3);
-        if (flags & kKitCookFlipNormals)
-        {
-            for (uint32_t t = 0; t < triangleCount; ++t)
-                std::swap(cooked[3 * t + 1], cooked[3 * t + 2]);
-        }
-        return WriteMesh(kConvexMeshMagic, vertices, vertexCount, cooked, out);
-    }
+        return WriteMesh(kConvexMeshMagic, vertices, vertexCount, CookedIndices(indices, triangleCount, flags), out);
     // The hull of the points, its faces as triangle fans.
     btConvexHullComputer hull;
     if (hull.compute(vertices, 3 * sizeof(float), static_cast<int>(vertexCount), 0.0f, 0.0f) < 0 ||

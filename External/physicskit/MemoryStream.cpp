@@ -34,39 +34,40 @@ bool MemoryStream::ReadBuffer(void* destination, uint32_t length)
     return true;
 }
 
+namespace
+{
+// Zero when it does not fit.
+template <class T> T ReadValue(MemoryStream& stream)
+{
+    T value = T();
+    stream.ReadBuffer(&value, sizeof(value));
+    return value;
+}
+} // namespace
+
 uint8_t MemoryStream::ReadByte()
 {
-    uint8_t value = 0;
-    ReadBuffer(&value, sizeof(value));
-    return value;
+    return ReadValue<uint8_t>(*this);
 }
 
 uint16_t MemoryStream::ReadWord()
 {
-    uint16_t value = 0;
-    ReadBuffer(&value, sizeof(value));
-    return value;
+    return ReadValue<uint16_t>(*this);
 }
 
 uint32_t MemoryStream::ReadDword()
 {
-    uint32_t value = 0;
-    ReadBuffer(&value, sizeof(value));
-    return value;
+    return ReadValue<uint32_t>(*this);
 }
 
 float MemoryStream::ReadFloat()
 {
-    float value = 0.0f;
-    ReadBuffer(&value, sizeof(value));
-    return value;
+    return ReadValue<float>(*this);
 }
 
 double MemoryStream::ReadDouble()
 {
-    double value = 0.0;
-    ReadBuffer(&value, sizeof(value));
-    return value;
+    return ReadValue<double>(*this);
 }
 
 bool MemoryStream::Store(const void* source, uint32_t length)

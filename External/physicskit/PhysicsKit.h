@@ -100,12 +100,12 @@ enum KitShapeType
 // How a force argument acts on a dynamic actor.
 enum KitForceMode
 {
-    kKitForce = 0,             // over the next step
-    kKitImpulse = 1,           // at once
-    kKitVelocityChange = 2,    // at once
-    kKitSmoothImpulse = 3,     // spread over the next step
+    kKitForce = 0,          // over the next step
+    kKitImpulse = 1,        // at once
+    kKitVelocityChange = 2, // at once
+    kKitSmoothImpulse = 3,  // spread over the next step
     kKitSmoothVelocityChange = 4,
-    kKitAcceleration = 5,      // over the next step
+    kKitAcceleration = 5, // over the next step
 };
 
 enum KitCombineMode
@@ -140,11 +140,11 @@ struct KitShapeDesc
 {
     int type = kKitShapeSphere;
     KitPose localPose = {{0, 0, 0}, {0, 0, 0, 1}};
-    float radius = 0.5f;                       // sphere, capsule
-    float height = 1.0f;                       // capsule
-    KitVec3 halfExtents = {0.5f, 0.5f, 0.5f};  // box
-    KitTriangleMesh* triangleMesh = nullptr;   // triangle mesh shapes
-    KitConvexMesh* convexMesh = nullptr;       // convex shapes
+    float radius = 0.5f;                      // sphere, capsule
+    float height = 1.0f;                      // capsule
+    KitVec3 halfExtents = {0.5f, 0.5f, 0.5f}; // box
+    KitTriangleMesh* triangleMesh = nullptr;  // triangle mesh shapes
+    KitConvexMesh* convexMesh = nullptr;      // convex shapes
     KitVec3 meshScale = {1.0f, 1.0f, 1.0f};
     uint32_t flags = 0;
     int group = 0;
@@ -158,8 +158,8 @@ struct KitActorDesc
     KitPose globalPose = {{0, 0, 0}, {0, 0, 0, 1}};
     bool dynamic = false; // false: a static actor
     bool kinematic = false;
-    float mass = 0.0f;    // 0: from the shapes' densities
-    int group = 0;        // actor group: which contact reports its pairs ask for
+    float mass = 0.0f; // 0: from the shapes' densities
+    int group = 0;     // actor group: which contact reports its pairs ask for
     int solverIterationCount = 4;
     std::vector<KitShapeDesc> shapes;
     void* userData = nullptr;
@@ -262,6 +262,8 @@ public:
 };
 
 // Cooking: plain vertex (x, y, z floats) and 32-bit index arrays into the kit's own format.
+// Far above any mesh the engine cooks: more vertices or triangles are refused, also in a stream.
+const uint32_t kKitMaxMeshElements = 1u << 24;
 enum KitCookFlag
 {
     kKitCookFlipNormals = 1,
@@ -384,14 +386,14 @@ private:
     bool m_HasMoveTarget = false;
     int m_Group;
     int m_SolverIterationCount;
-    float m_Mass;        // 0: from densities
+    float m_Mass; // 0: from densities
     bool m_MassFromDensity;
     std::vector<KitShape*> m_Shapes;
-    void* m_Body;        // btRigidBody
-    void* m_Compound;    // btCompoundShape, or null
+    void* m_Body;         // btRigidBody
+    void* m_Compound;     // btCompoundShape, or null
     KitPose m_BodyOffset; // the body frame in actor space (centre of mass)
     KitPose m_MoveTarget;
-    KitVec3 m_PendingForce = {0, 0, 0};   // newtons, this step
+    KitVec3 m_PendingForce = {0, 0, 0}; // newtons, this step
     KitVec3 m_PendingTorque = {0, 0, 0};
     KitVec3 m_PendingSmoothImpulse = {0, 0, 0}; // spread over the step
     KitVec3 m_PendingSmoothAngularImpulse = {0, 0, 0};
@@ -518,8 +520,15 @@ private:
     std::vector<KitScene*> m_Scenes;
 };
 
+// What the engine's cooking interface hands out: a kit triangle or convex mesh, told apart here.
+struct PhysicsKitMesh
+{
+    explicit PhysicsKitMesh(bool convex) : isConvex(convex) {}
+    const bool isConvex;
+};
+
 // Cooked mesh data, shared by every shape made from it.
-class KitTriangleMesh
+class KitTriangleMesh : public PhysicsKitMesh
 {
 public:
     const std::vector<KitVec3>& GetVertices() const { return m_Vertices; }
@@ -530,7 +539,7 @@ public:
 private:
     friend class KitSdk;
     friend class KitShape;
-    KitTriangleMesh() {}
+    KitTriangleMesh() : PhysicsKitMesh(false) {}
     ~KitTriangleMesh();
     std::vector<KitVec3> m_Vertices;
     std::vector<uint32_t> m_Indices;
@@ -539,7 +548,7 @@ private:
     int m_References = 0;
 };
 
-class KitConvexMesh
+class KitConvexMesh : public PhysicsKitMesh
 {
 public:
     const std::vector<KitVec3>& GetVertices() const { return m_Vertices; }
@@ -549,7 +558,7 @@ public:
 private:
     friend class KitSdk;
     friend class KitShape;
-    KitConvexMesh() {}
+    KitConvexMesh() : PhysicsKitMesh(true) {}
     ~KitConvexMesh() {}
     std::vector<KitVec3> m_Vertices;
     std::vector<uint32_t> m_Indices;

@@ -3,6 +3,7 @@
 // PhysicsQueries.cpp. Main thread.
 #include "Runtime/Dynamics/PhysicsManager.h"
 
+#include "External/physicskit/PhysicsCooking.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 ORVIK_IMPLEMENT_CLASS(PhysicsManager);
 ORVIK_IMPLEMENT_CLASS_CALLBACKS(PhysicsManager, &PhysicsManager::InitializeClass, &PhysicsManager::CleanupClass);
@@ -22,6 +24,8 @@ ORVIK_IMPLEMENT_CLASS_CALLBACKS(PhysicsManager, &PhysicsManager::InitializeClass
 namespace
 {
 KitSdk* s_Sdk = nullptr;
+// Installed while the SDK runs.
+std::unique_ptr<KitPhysicsCooking> s_Cooking;
 KitScene* s_MainScene = nullptr;
 KitScene* s_InactiveScene = nullptr;
 
@@ -115,6 +119,8 @@ void PhysicsManager::InitializeClass()
         return;
     }
     // Cooking needs no start of its own in this kit: it cannot fail here.
+    s_Cooking.reset(new KitPhysicsCooking(s_Sdk));
+    SetPhysicsCooking(s_Cooking.get());
     CreateScene();
 }
 
@@ -126,6 +132,8 @@ void PhysicsManager::CleanupClass()
         manager->RemoveReportHandlers();
     s_Sdk->ReleaseScene(s_MainScene);
     s_Sdk->ReleaseScene(s_InactiveScene);
+    SetPhysicsCooking(nullptr);
+    s_Cooking.reset();
     s_Sdk->Release();
     s_Sdk = nullptr;
     s_MainScene = nullptr;

@@ -1,9 +1,11 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 
+#include "External/physicskit/PhysicsCooking.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -90,15 +93,18 @@ protected:
         RegisterTestClass<PhysicsListener>("PhysicsListener");
         m_SavedHandler = GetMessageHandler();
         GameObject::InitializeMessageIdentifiers();
-        GameObject::RegisterMessageHandler(PhysicsListener::kClassID, kOnTriggerEnter, &RecordMessage<&kOnTriggerEnter>, kClassIDCollider);
-        GameObject::RegisterMessageHandler(PhysicsListener::kClassID, kOnTriggerExit, &RecordMessage<&kOnTriggerExit>, kClassIDCollider);
-        GameObject::RegisterMessageHandler(PhysicsListener::kClassID, kOnTriggerStay, &RecordMessage<&kOnTriggerStay>, kClassIDCollider);
-        GameObject::RegisterMessageHandler(PhysicsListener::kClassID, kOnCollisionEnter, &RecordMessage<&kOnCollisionEnter>,
-                                           kMessageParameterCollision);
-        GameObject::RegisterMessageHandler(PhysicsListener::kClassID, kOnCollisionExit, &RecordMessage<&kOnCollisionExit>,
-                                           kMessageParameterCollision);
-        GameObject::RegisterMessageHandler(PhysicsListener::kClassID, kOnCollisionStay, &RecordMessage<&kOnCollisionStay>,
-                                           kMessageParameterCollision);
+        GameObject::RegisterMessageHandler(PhysicsListener::kClassID, kOnTriggerEnter, &RecordMessage<&kOnTriggerEnter>,
+                                           kClassIDCollider);
+        GameObject::RegisterMessageHandler(PhysicsListener::kClassID, kOnTriggerExit, &RecordMessage<&kOnTriggerExit>,
+                                           kClassIDCollider);
+        GameObject::RegisterMessageHandler(PhysicsListener::kClassID, kOnTriggerStay, &RecordMessage<&kOnTriggerStay>,
+                                           kClassIDCollider);
+        GameObject::RegisterMessageHandler(PhysicsListener::kClassID, kOnCollisionEnter,
+                                           &RecordMessage<&kOnCollisionEnter>, kMessageParameterCollision);
+        GameObject::RegisterMessageHandler(PhysicsListener::kClassID, kOnCollisionExit,
+                                           &RecordMessage<&kOnCollisionExit>, kMessageParameterCollision);
+        GameObject::RegisterMessageHandler(PhysicsListener::kClassID, kOnCollisionStay,
+                                           &RecordMessage<&kOnCollisionStay>, kMessageParameterCollision);
         GameObject::RegisterMessageHandler(PhysicsListener::kClassID, kOnJointBreak, &RecordMessage<&kOnJointBreak>,
                                            kMessageParameterFloat);
         GameObject::InitializeMessageHandlers();
@@ -155,8 +161,8 @@ protected:
         gameObject->AttachComponent(*transform);
         if (parent)
             transform->SetParent(parent);
-        PhysicsListener* listener =
-            static_cast<PhysicsListener*>(CreateObjectFromClassId(PhysicsListener::kClassID, 0, nullptr, kCreateObjectDefault));
+        PhysicsListener* listener = static_cast<PhysicsListener*>(
+            CreateObjectFromClassId(PhysicsListener::kClassID, 0, nullptr, kCreateObjectDefault));
         Keep(listener);
         gameObject->AttachComponent(*listener);
         return listener;
@@ -211,12 +217,15 @@ TEST_F(PhysicsManagerTest, SettingsAreKeptInTheKitInItsOwnForm)
         float stored;
     };
     const Case cases[] = {
-        {&PhysicsManager::SetSleepVelocity, &PhysicsManager::GetSleepVelocity, kKitSleepLinearVelocitySquared, 0.5f, 0.25f},
-        {&PhysicsManager::SetSleepAngularVelocity, &PhysicsManager::GetSleepAngularVelocity, kKitSleepAngularVelocitySquared, 0.2f,
-         0.04f},
+        {&PhysicsManager::SetSleepVelocity, &PhysicsManager::GetSleepVelocity, kKitSleepLinearVelocitySquared, 0.5f,
+         0.25f},
+        {&PhysicsManager::SetSleepAngularVelocity, &PhysicsManager::GetSleepAngularVelocity,
+         kKitSleepAngularVelocitySquared, 0.2f, 0.04f},
         {&PhysicsManager::SetBounceThreshold, &PhysicsManager::GetBounceThreshold, kKitBounceThreshold, 2.0f, -2.0f},
-        {&PhysicsManager::SetMaxAngularVelocity, &PhysicsManager::GetMaxAngularVelocity, kKitMaxAngularVelocity, 9.0f, 9.0f},
-        {&PhysicsManager::SetMinPenetrationForPenalty, &PhysicsManager::GetMinPenetrationForPenalty, kKitSkinWidth, 0.05f, 0.05f},
+        {&PhysicsManager::SetMaxAngularVelocity, &PhysicsManager::GetMaxAngularVelocity, kKitMaxAngularVelocity, 9.0f,
+         9.0f},
+        {&PhysicsManager::SetMinPenetrationForPenalty, &PhysicsManager::GetMinPenetrationForPenalty, kKitSkinWidth,
+         0.05f, 0.05f},
     };
     PhysicsManager& manager = *m_Manager;
     for (const Case& c : cases)
@@ -291,8 +300,8 @@ TEST_F(PhysicsManagerTest, IgnoreLayerCollisionKeepsTheMatrixSymmetricAndChecksL
 std::vector<uint8_t> StoredManager(const std::vector<uint32_t>& rows)
 {
     StoredData data;
-    data.Float(0).Float(-5).Float(0);          // m_Gravity
-    data.Int(0).Int(0);                         // m_DefaultMaterial: file ID, path ID
+    data.Float(0).Float(-5).Float(0); // m_Gravity
+    data.Int(0).Int(0);               // m_DefaultMaterial: file ID, path ID
     data.Float(3).Float(0.3f).Float(0.4f).Float(11).Float(0.02f);
     data.Int(12).Bool(false).Align();
     data.Int(static_cast<int32_t>(rows.size()));
@@ -359,8 +368,8 @@ TEST_F(PhysicsManagerTest, WritingTakesTheKitValuesAndReadsBackTheSame)
     }
     EXPECT_EQ(wanted, masked);
 
-    PhysicsManager* copy = static_cast<PhysicsManager*>(
-        CreateObjectFromClassId(kClassIDPhysicsManager, 0, nullptr, kCreateObjectDefault));
+    PhysicsManager* copy =
+        static_cast<PhysicsManager*>(CreateObjectFromClassId(kClassIDPhysicsManager, 0, nullptr, kCreateObjectDefault));
     m_Managers.push_back(copy);
     ReadObjectFromBuffer(*copy, bytes);
     EXPECT_EQ(9, copy->GetSolverIterationCount());
@@ -389,9 +398,11 @@ TEST_F(PhysicsManagerTest, TheSceneIsRebuiltOnlyWhenEmpty)
 TEST_F(PhysicsManagerTest, ABodyUnderABodyEndsAtItsSimulatedWorldPose)
 {
     PhysicsListener* parent = Listener("Parent");
-    Transform* parentTransform = static_cast<Transform*>(parent->GetGameObjectPtr()->FindComponentDerivedFrom(kClassIDTransform));
+    Transform* parentTransform =
+        static_cast<Transform*>(parent->GetGameObjectPtr()->FindComponentDerivedFrom(kClassIDTransform));
     PhysicsListener* child = Listener("Child", parentTransform);
-    Transform* childTransform = static_cast<Transform*>(child->GetGameObjectPtr()->FindComponentDerivedFrom(kClassIDTransform));
+    Transform* childTransform =
+        static_cast<Transform*>(child->GetGameObjectPtr()->FindComponentDerivedFrom(kClassIDTransform));
     childTransform->SetPosition(Vector3f(3, 0, 0));
 
     PhysicsBodyEntry parentEntry, childEntry;
@@ -414,7 +425,8 @@ TEST_F(PhysicsManagerTest, ABodyUnderABodyEndsAtItsSimulatedWorldPose)
     LogCapture log;
     PhysicsBodyEntry deep;
     m_Manager->AddBodyToDepthList(70, deep);
-    EXPECT_EQ((std::vector<std::string>{"Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange"}),
+    EXPECT_EQ((std::vector<std::string>{
+                  "Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange"}),
               log.Take());
 }
 
@@ -428,8 +440,9 @@ TEST_F(PhysicsManagerTest, ContactRecordsGoToSideAThenSideBForEachEvent)
     record.colliderB = b->GetInstanceID();
     m_Manager->GetContactRecords().push_back(record);
     m_Manager->DispatchReports();
-    EXPECT_EQ((PhysicsLines{"A:OnCollisionEnter:0", "B:OnCollisionEnter:1", "A:OnCollisionStay:0", "B:OnCollisionStay:1"}),
-              TakeLog());
+    EXPECT_EQ(
+        (PhysicsLines{"A:OnCollisionEnter:0", "B:OnCollisionEnter:1", "A:OnCollisionStay:0", "B:OnCollisionStay:1"}),
+        TakeLog());
     EXPECT_TRUE(m_Manager->GetContactRecords().empty());
 
     // A side destroyed before delivery is skipped; the body is preferred over the collider.
@@ -446,8 +459,8 @@ TEST_F(PhysicsManagerTest, TriggerRecordsReachTheTriggerThenTheOthersBody)
 {
     PhysicsListener* zone = Listener("Zone");
     PhysicsListener* parentBody = Listener("Parent");
-    PhysicsListener* childCollider =
-        Listener("Child", static_cast<Transform*>(parentBody->GetGameObjectPtr()->FindComponentDerivedFrom(kClassIDTransform)));
+    PhysicsListener* childCollider = Listener(
+        "Child", static_cast<Transform*>(parentBody->GetGameObjectPtr()->FindComponentDerivedFrom(kClassIDTransform)));
     for (int status : {1, 2, 3, 4})
     {
         m_Manager->GetTriggerRecords().push_back(
@@ -464,7 +477,8 @@ TEST_F(PhysicsManagerTest, ImmediateDestructionIsRefusedInsideTheMessages)
 {
     PhysicsListener* zone = Listener("Zone");
     PhysicsListener* other = Listener("Other");
-    PhysicsListener::OnMessage() = [&](PhysicsListener& receiver, const char* name) {
+    PhysicsListener::OnMessage() = [&](PhysicsListener& receiver, const char* name)
+    {
         if (std::string(name) == "OnTriggerEnter" && &receiver == zone)
             DestroyObjectImmediate(other);
     };
@@ -537,13 +551,14 @@ TEST_F(PhysicsManagerTest, QueriesMapDistancesMasksAndColliders)
     // An endless sweep travels 1e6: a hit a quarter of the way reports 250000.
     Actor(BoxActor(Vector3f(10, 0, 250001), false));
     RaycastHit sweep = {};
-    ASSERT_TRUE(m_Manager->CapsuleCast(Vector3f(10, -0.5f, 200), Vector3f(10, 0.5f, 200), 0.5f, Vector3f(0, 0, 1), infinity,
-                                       sweep, -1));
+    ASSERT_TRUE(m_Manager->CapsuleCast(Vector3f(10, -0.5f, 200), Vector3f(10, 0.5f, 200), 0.5f, Vector3f(0, 0, 1),
+                                       infinity, sweep, -1));
     EXPECT_NEAR(249800.0f, sweep.distance, 2.0f);
     EXPECT_EQ(0.0f, sweep.u);
-    EXPECT_EQ(2u, m_Manager->CapsuleCastAll(Vector3f(0, -0.5f, 0), Vector3f(0, 0.5f, 0), 0.5f, Vector3f(0, 0, 1),
-                                            infinity, -1)
-                      .size());
+    EXPECT_EQ(
+        2u,
+        m_Manager->CapsuleCastAll(Vector3f(0, -0.5f, 0), Vector3f(0, 0.5f, 0), 0.5f, Vector3f(0, 0, 1), infinity, -1)
+            .size());
 
     // Listed only when the shape itself touches the sphere.
     EXPECT_EQ((std::vector<Component*>{near}), m_Manager->OverlapSphere(Vector3f(0, 0, 4.4f), 0.2f, -1));
@@ -573,5 +588,141 @@ TEST_F(PhysicsManagerTest, ColliderTransformMessagesAreSwitchedPerClass)
     m_Manager->GetTriggerRecords().push_back(TriggerRecord{1, zone->GetInstanceID(), 0, 0});
     m_Manager->DispatchReports();
     EXPECT_EQ(1u, TakeLog().size());
+}
+// The unit cube: eight corners, each face two triangles wound outwards.
+const Vector3f kCookCubeCorners[] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 1, 0),
+                                     Vector3f(0, 0, 1), Vector3f(1, 0, 1), Vector3f(1, 1, 1), Vector3f(0, 1, 1)};
+const uint32_t kCookCubeTriangles[] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                       3, 6, 2, 3, 7, 6, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
+
+// Counts a hull's triangles facing out of (and into) the cube; each of its points must be a corner.
+void CountHullFacing(const KitConvexMesh& hull, int& outwards, int& inwards)
+{
+    outwards = inwards = 0;
+    for (const KitVec3& v : hull.GetVertices())
+    {
+        EXPECT_TRUE((v.x == 0 || v.x == 1) && (v.y == 0 || v.y == 1) && (v.z == 0 || v.z == 1))
+            << v.x << " " << v.y << " " << v.z;
+    }
+    const std::vector<uint32_t>& indices = hull.GetIndices();
+    for (size_t t = 0; t + 2 < indices.size(); t += 3)
+    {
+        const KitVec3& a = hull.GetVertices()[indices[t]];
+        const KitVec3& b = hull.GetVertices()[indices[t + 1]];
+        const KitVec3& c = hull.GetVertices()[indices[t + 2]];
+        const Vector3f normal =
+            Cross(Vector3f(b.x - a.x, b.y - a.y, b.z - a.z), Vector3f(c.x - a.x, c.y - a.y, c.z - a.z));
+        const float toCentre = Dot(normal, Vector3f(0.5f - a.x, 0.5f - a.y, 0.5f - a.z));
+        (toCentre < 0 ? outwards : inwards)++;
+    }
+}
+
+TEST_F(PhysicsManagerTest, WhileTheKitRunsAMeshCooksItsCollisionMeshesThroughIt)
+{
+    Mesh* mesh = static_cast<Mesh*>(CreateObjectFromClassId(kClassIDMesh, 0, nullptr, kCreateObjectDefault));
+    Keep(mesh);
+    mesh->SetVertices(kCookCubeCorners, 8);
+    mesh->SetTriangles(kCookCubeTriangles, 36, 0, false);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    PhysicsCooking& cooking = GetPhysicsCooking();
+
+    PhysicsKitMesh* triangles = mesh->CreatePhysicsMesh(false, identity, 1);
+    KitTriangleMesh* kitTriangles = GetKitTriangleMesh(triangles);
+    ASSERT_NE(nullptr, kitTriangles);
+    EXPECT_EQ(nullptr, GetKitConvexMesh(triangles));
+    EXPECT_EQ(std::vector<uint32_t>(std::begin(kCookCubeTriangles), std::end(kCookCubeTriangles)),
+              kitTriangles->GetIndices());
+    ASSERT_EQ(8u, kitTriangles->GetVertices().size());
+    EXPECT_EQ(1.0f, kitTriangles->GetVertices()[6].z);
+    // Shapes made from it are found by queries.
+    KitActorDesc desc = BoxActor(Vector3f(0, 0, 5), false);
+    desc.shapes[0].type = kKitShapeTriangleMesh;
+    desc.shapes[0].triangleMesh = kitTriangles;
+    KitActor* actor = Actor(desc);
+    KitRaycastHit hit;
+    EXPECT_EQ(actor->GetShape(0),
+              GetDynamicsScene()->RaycastClosest({0.5f, 0.5f, 0}, {0, 0, 1}, 0xFFFFFFFFu, 100.0f, hit));
+    EXPECT_NEAR(5.0f, hit.distance, 1e-4f);
+    GetDynamicsScene()->ReleaseActor(actor);
+    m_Actors.clear();
+
+    // Mirrored: every triangle turned round.
+    PhysicsKitMesh* mirrored = mesh->CreatePhysicsMesh(false, identity, 8);
+    ASSERT_NE(nullptr, GetKitTriangleMesh(mirrored));
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 0, 2, 3}),
+              std::vector<uint32_t>(GetKitTriangleMesh(mirrored)->GetIndices().begin(),
+                                    GetKitTriangleMesh(mirrored)->GetIndices().begin() + 6));
+
+    // The hull: the eight corners, six faces of two triangles, all outwards (inwards mirrored).
+    PhysicsKitMesh* hull = mesh->CreatePhysicsMesh(true, identity, 1);
+    PhysicsKitMesh* mirroredHull = mesh->CreatePhysicsMesh(true, identity, 8);
+    ASSERT_NE(nullptr, GetKitConvexMesh(hull));
+    ASSERT_NE(nullptr, GetKitConvexMesh(mirroredHull));
+    EXPECT_EQ(nullptr, GetKitTriangleMesh(hull));
+    EXPECT_EQ(8u, GetKitConvexMesh(hull)->GetVertices().size());
+    int outwards = 0, inwards = 0;
+    CountHullFacing(*GetKitConvexMesh(hull), outwards, inwards);
+    EXPECT_EQ(12, outwards);
+    EXPECT_EQ(0, inwards);
+    CountHullFacing(*GetKitConvexMesh(mirroredHull), outwards, inwards);
+    EXPECT_EQ(0, outwards);
+    EXPECT_EQ(12, inwards);
+
+    for (PhysicsKitMesh* made : {triangles, mirrored, hull, mirroredHull})
+        cooking.ReleaseMesh(made);
+    cooking.ReleaseMesh(nullptr);
+}
+
+TEST_F(PhysicsManagerTest, CookingTakesStridedArraysAndIsTheNullFormWithoutTheKit)
+{
+    // Points and triangles 16 bytes apart, the fourth value of each unused.
+    const float points[] = {0, 0, 0, 99, 1, 0, 0, 99, 0, 1, 0, 99, 1, 1, 0, 99};
+    const uint32_t triangles[] = {0, 1, 2, 99, 1, 3, 2, 99};
+    CookingMeshDesc desc;
+    desc.vertexCount = 4;
+    desc.triangleCount = 2;
+    desc.pointStrideBytes = 16;
+    desc.triangleStrideBytes = 16;
+    desc.points = points;
+    desc.triangles = triangles;
+    MemoryStream cooked;
+    ASSERT_TRUE(GetPhysicsCooking().CookTriangleMesh(desc, cooked));
+    // Creation reads the stream without moving it: it can make a second mesh.
+    PhysicsKitMesh* first = GetPhysicsCooking().CreateTriangleMesh(cooked);
+    PhysicsKitMesh* second = GetPhysicsCooking().CreateTriangleMesh(cooked);
+    ASSERT_NE(nullptr, GetKitTriangleMesh(first));
+    ASSERT_NE(nullptr, GetKitTriangleMesh(second));
+    EXPECT_EQ(0u, cooked.GetReadPosition());
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 1, 3, 2}), GetKitTriangleMesh(first)->GetIndices());
+    EXPECT_EQ(1.0f, GetKitTriangleMesh(first)->GetVertices()[3].y);
+    // A triangle stream is no convex mesh, and strides shorter than an element are refused.
+    EXPECT_EQ(nullptr, GetPhysicsCooking().CreateConvexMesh(cooked));
+    GetPhysicsCooking().ReleaseMesh(first);
+    GetPhysicsCooking().ReleaseMesh(second);
+    desc.pointStrideBytes = 8;
+    MemoryStream refused;
+    EXPECT_FALSE(GetPhysicsCooking().CookConvexMesh(desc, refused));
+    EXPECT_EQ(0u, refused.GetWritePosition());
+    desc.pointStrideBytes = 16;
+
+    // Shut down, or failing to start: the null form.
+    PhysicsManager::CleanupClass();
+    for (bool startFails : {false, true})
+    {
+        if (startFails)
+        {
+            KitSdk::ForceStartFailure(true);
+            LogCapture log;
+            PhysicsManager::InitializeClass();
+            KitSdk::ForceStartFailure(false);
+            ASSERT_EQ(nullptr, GetPhysicsSDK());
+        }
+        MemoryStream out;
+        EXPECT_FALSE(GetPhysicsCooking().CookTriangleMesh(desc, out));
+        EXPECT_FALSE(GetPhysicsCooking().CookConvexMesh(desc, out));
+        EXPECT_EQ(nullptr, GetPhysicsCooking().CreateTriangleMesh(cooked));
+        EXPECT_EQ(0u, out.GetWritePosition());
+    }
 }
 } // namespace

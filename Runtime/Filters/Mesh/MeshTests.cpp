@@ -54,11 +54,24 @@ uint32_t ColorBits(const ColorRGBA32& color)
     return bits;
 }
 
+// Installs a cooking kit for a scope (null: the null form), then puts back the one before: an
+// earlier test may have left the physics SDK, and with it the kit's cooking, running.
+class ScopedCooking
+{
+public:
+    explicit ScopedCooking(PhysicsCooking* cooking) : m_Previous(&GetPhysicsCooking()) { SetPhysicsCooking(cooking); }
+    ~ScopedCooking() { SetPhysicsCooking(m_Previous); }
+    ScopedCooking(const ScopedCooking&) = delete;
+    ScopedCooking& operator=(const ScopedCooking&) = delete;
+
+private:
+    PhysicsCooking* m_Previous;
+};
+
 class RecordingCooking : public PhysicsCooking
 {
 public:
-    RecordingCooking() { SetPhysicsCooking(this); }
-    ~RecordingCooking() override { SetPhysicsCooking(nullptr); }
+    RecordingCooking() : m_Installed(this) {}
 
     bool CookTriangleMesh(const CookingMeshDesc& desc, MemoryStream& out) override { return Record(desc, out); }
     bool CookConvexMesh(const CookingMeshDesc& desc, MemoryStream& out) override { return Record(desc, out); }
@@ -81,6 +94,7 @@ public:
     int m_Released = 0;
 
 private:
+    ScopedCooking m_Installed;
     bool Record(const CookingMeshDesc& desc, MemoryStream& out)
     {
         Cooked cooked{desc.vertexCount, desc.triangleCount, desc.flags,
@@ -277,7 +291,10 @@ TEST(MeshTest, CollisionMeshesCookThroughTheKit)
     Matrix4x4f scale;
     scale.SetScale(Vector3f(2, 1, 1));
     MemoryStream stream;
-    EXPECT_FALSE(mesh->CookCollisionMesh(false, scale, 1, stream)); // the null kit cooks nothing
+    {
+        ScopedCooking none(nullptr);
+        EXPECT_FALSE(mesh->CookCollisionMesh(false, scale, 1, stream)); // the null kit cooks nothing
+    }
     {
         RecordingCooking cooking;
         ASSERT_TRUE(mesh->CookCollisionMesh(false, scale, 4 | 8, stream));
