@@ -56,7 +56,16 @@ void ScheduleDelayedCallForLiveTarget(DelayedCallFunction* callback, Object& tar
 void DelayedCallManager::Schedule(DelayedCallFunction* callback, PPtr<Object> target, Object* liveTarget, float delay,
                                   void* userData, float repeatRate, DelayedCallCleanup* cleanup, int mode)
 {
-    DelayedCallManager& manager = GetDelayedCallManager();
+    // Components can wake before a world has managers (tools, bare objects): nothing would ever run the call.
+    DelayedCallManager* managerPtr =
+        static_cast<DelayedCallManager*>(GetManagerPtrFromContext(ManagerContext::kDelayedCallManager));
+    if (!managerPtr)
+    {
+        if (cleanup && userData)
+            cleanup(userData);
+        return;
+    }
+    DelayedCallManager& manager = *managerPtr;
     const GameClockReading clock = ReadGameClock();
 
     DelayedCall call;

@@ -35,7 +35,8 @@ std::function<void(Component&)>& OnWillDestroy()
     return s_Hook;
 }
 
-// A test-only stand-in for a listed component class that is not built yet.
+// A test-only stand-in for a listed component class that is not built yet, or whose real form needs a running
+// kit. Never stand in for a class that registers message handlers: they would cast the stand-in to the real class.
 template <int ClassID> class StandIn : public Component
 {
 public:
@@ -74,8 +75,6 @@ protected:
             {kClassIDFixedJoint, StandInEntry<kClassIDFixedJoint>()},
             {kClassIDBoxCollider, StandInEntry<kClassIDBoxCollider>()},
             {kClassIDSphereCollider, StandInEntry<kClassIDSphereCollider>()},
-            {kClassIDAudioSource, StandInEntry<kClassIDAudioSource>()},
-            {kClassIDAudioListener, StandInEntry<kClassIDAudioListener>()},
             {kClassIDAudioHighPassFilter, StandInEntry<kClassIDAudioHighPassFilter>()},
         };
         for (const std::pair<int, ClassFactoryEntry>& standIn : standIns)
