@@ -33,9 +33,11 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
      "Runtime/Filters/Mesh/PackedBitVector", "Runtime/Filters/Mesh/CompressedAnimationCurve"},
     // Graphics: the devices, their shaders and the textures they upload.
     {"Runtime/Graphics", "Runtime/GfxDevice", "Runtime/GfxDevice/opengles", "Runtime/GfxDevice/opengles20",
-     "Runtime/Shaders", "External/shaderlang", "Runtime/Filters/Mesh"},
-    // The rest of Misc: managers, operations, downloads, bundles, the screen.
-    {"Runtime/Misc"},
+     "Runtime/Shaders", "External/shaderlang", "External/shaderlang/Library", "Runtime/Filters/Mesh"},
+    // The rest of Misc: managers, operations, downloads, bundles, the screen. The shader and material
+    // assets stand here: a shader is a text asset, and materials fall back to a built-in resource.
+    {"Runtime/Misc", "Runtime/Shaders/Shader", "Runtime/Shaders/Material", "Runtime/Shaders/ScriptMapper",
+     "Runtime/Shaders/MaterialPropertyBlock"},
     {"Runtime/Input"},
     // Cameras, culling and the render manager: they read the screen and the time manager.
     {"Runtime/Camera", "Runtime/Camera/RenderLayers"},
@@ -60,7 +62,9 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
 const std::set<std::string> kFileNodes = {
     "Runtime/Misc/GameObjectUtility",       "Runtime/Misc/PlayerLoop",
     "Runtime/Misc/SaveAndLoadHelper",       "Runtime/Misc/Player",
-    "Runtime/Filters/Mesh/PackedBitVector", "Runtime/Filters/Mesh/CompressedAnimationCurve"};
+    "Runtime/Filters/Mesh/PackedBitVector", "Runtime/Filters/Mesh/CompressedAnimationCurve",
+    "Runtime/Shaders/Shader",               "Runtime/Shaders/Material",
+    "Runtime/Shaders/ScriptMapper",         "Runtime/Shaders/MaterialPropertyBlock"};
 
 const char* const kCheckedFolders[] = {"Runtime", "External", "PlatformDependent", "app", "tools"};
 

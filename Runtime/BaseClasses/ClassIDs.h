@@ -29,7 +29,7 @@
     X(17, Pipeline, Component, Concrete)                                                                               \
     X(18, EditorExtension, Object, Concrete)                                                                           \
     X(20, Camera, Behaviour, Concrete)                                                                                 \
-    X(21, Material, NamedObject, Pending)                                                                              \
+    X(21, Material, NamedObject, Concrete)                                                                              \
     X(23, MeshRenderer, Renderer, Concrete)                                                                            \
     X(25, Renderer, Component, Abstract)                                                                               \
     X(26, ParticleRenderer, Renderer, Pending)                                                                         \
@@ -41,7 +41,7 @@
     X(43, Mesh, NamedObject, Concrete)                                                                                 \
     X(45, Skybox, Behaviour, Pending)                                                                                  \
     X(47, QualitySettings, GlobalGameManager, Concrete)                                                                \
-    X(48, Shader, TextAsset, Pending)                                                                                  \
+    X(48, Shader, TextAsset, Concrete)                                                                                  \
     X(49, TextAsset, NamedObject, Concrete)                                                                            \
     X(52, NotificationManager, GlobalGameManager, Concrete)                                                            \
     X(54, Rigidbody, Component, Pending)                                                                               \
@@ -71,7 +71,7 @@
     X(102, TextMesh, Component, Pending)                                                                               \
     X(104, RenderSettings, LevelGameManager, Concrete)                                                                 \
     X(108, Light, Behaviour, Pending)                                                                                  \
-    X(109, CGProgram, TextAsset, Pending)                                                                              \
+    X(109, CGProgram, TextAsset, Concrete)                                                                              \
     X(111, Animation, Behaviour, Pending)                                                                              \
     X(114, MonoBehaviour, Behaviour, Concrete)                                                                         \
     X(115, MonoScript, TextAsset, Concrete)                                                                            \

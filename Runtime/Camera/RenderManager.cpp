@@ -1,6 +1,7 @@
 // RenderManager: camera lists, passes and registries. Main thread.
 #include "Runtime/Camera/RenderManager.h"
 
+#include "External/shaderlang/Library/Pass.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -61,6 +62,24 @@ bool CurrentCameraPixelSize(float& width, float& height)
     height = rect.height;
     return true;
 }
+
+bool CurrentGrabPassView(ShaderLang::GrabPassView& view)
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    Camera* camera = manager ? manager->GetCurrentCamera() : nullptr;
+    if (!camera)
+        return false;
+    const Rectf pixels = camera->GetPixelRect();
+    view.m_PixelWidth = pixels.width;
+    view.m_PixelHeight = pixels.height;
+    const Rectf viewport = camera->GetScreenViewportRect();
+    view.m_Viewport[0] = viewport.x;
+    view.m_Viewport[1] = viewport.y;
+    view.m_Viewport[2] = viewport.width;
+    view.m_Viewport[3] = viewport.height;
+    view.m_Projection = camera->GetProjectionMatrix();
+    return true;
+}
 } // namespace
 
 RenderManager::RenderManager(BaseAllocator* allocator, ObjectCreationMode mode)
@@ -71,6 +90,7 @@ RenderManager::RenderManager(BaseAllocator* allocator, ObjectCreationMode mode)
     // The texture layer below reaches the current camera and viewport through these.
     RenderTexture::SetBackBufferViewportSource(&BackBufferViewport);
     RenderBufferManager::SetCameraPixelSizeSource(&CurrentCameraPixelSize);
+    ShaderLang::SetGrabPassViewSource(&CurrentGrabPassView);
     SetWindowSizeListener(&WindowSizeChanged);
 }
 

@@ -49,6 +49,7 @@ void DeviceCapabilities::ResetToDefaults()
     m_HasVertexArrayObject = false;
     m_HasSeparateAlphaBlend = false;
     m_HasBlendSquare = false;
+    m_HasBlendConstant = false;
     m_HasStencil = false;
     m_HasTwoSidedStencil = false;
     m_HasNativeDepthTexture = false;

@@ -67,7 +67,8 @@ struct DeviceCapabilities
 
     // Fixed values the devices set; meaning kept only as flags.
     bool m_HasSeparateAlphaBlend;
-    bool m_HasBlendSquare;
+    bool m_HasBlendSquare;    // source-colour and destination-colour factors of their own operand
+    bool m_HasBlendConstant;  // constant-colour and constant-alpha factors
     bool m_HasStencil;
     bool m_HasTwoSidedStencil;
     bool m_HasNativeDepthTexture;

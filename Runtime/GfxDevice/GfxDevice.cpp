@@ -121,3 +121,19 @@ Matrix4x4f GetGPUProjectionMatrix(const Matrix4x4f& matrix, bool invertY)
         result[2 + column * 4] = 0.5f * result[2 + column * 4] + 0.5f * result[3 + column * 4];
     return result;
 }
+
+namespace
+{
+ReloadShadersFunction s_ReloadShaders = nullptr;
+}
+
+void SetReloadShadersFunction(ReloadShadersFunction function)
+{
+    s_ReloadShaders = function;
+}
+
+void ReloadShadersForDevice()
+{
+    if (s_ReloadShaders)
+        s_ReloadShaders();
+}

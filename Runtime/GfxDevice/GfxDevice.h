@@ -288,6 +288,12 @@ typedef int (*ScreenOrientationSource)();
 void SetScreenOrientationSource(ScreenOrientationSource source); // null uninstalls
 int GetScreenOrientationForDevice();
 
+// Rebuilds every shader after the device reloaded its resources (installed by the shader assets,
+// which sit above the device).
+typedef void (*ReloadShadersFunction)();
+void SetReloadShadersFunction(ReloadShadersFunction function);
+void ReloadShadersForDevice();
+
 // Render-texture depth format of a depth-buffer bit count: <= 0 none, 1..16 16-bit, more 24-bit.
 int DepthBitsToDepthFormat(int bits);
 // The projection made ready for the device; unchanged on devices with OpenGL texture coordinates.

@@ -2,6 +2,7 @@
 // Main thread.
 #include "Runtime/Graphics/RenderBufferManager.h"
 
+#include "External/shaderlang/Library/Pass.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -114,6 +115,8 @@ void RenderBufferManager::GarbageCollect()
 
 void RenderBufferManager::ReleaseAll()
 {
+    // The grab pass's texture goes with the rest; it must not be given back later.
+    ShaderLang::ForgetGrabTexture();
     std::vector<int> ids(m_Taken.begin(), m_Taken.end());
     for (const FreeEntry& entry : m_Free)
         ids.push_back(entry.m_InstanceID);

@@ -21,6 +21,7 @@
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
 
@@ -180,6 +181,7 @@ bool InitializeEngineGraphics()
     GameObject::InitializeMessageHandlers();
     GetBuiltinResourceManager().Initialize();
     InitializeBuiltinTextures();
+    Shader::GetDefault();
     s_EngineGraphicsInitialized = true;
     return true;
 }
@@ -372,7 +374,7 @@ void CleanupEngine()
     CleanupAllObjects();
     CleanupMessageIdentifierList();
     CleanupAllClasses();
-    CleanupShaderGlobals();
+    ShutdownShaders();
 }
 
 void CleanupAllObjects()

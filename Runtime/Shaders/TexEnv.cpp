@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/TextureStage.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
 
@@ -265,6 +266,13 @@ void TexEnv::ResolveForUnit(int unit, const PropertySheet* sheet, TexEnvUnitData
     out.SetIdentity(identity);
     out.SetDimensionAndTexGen(m_BoundDimension, m_TexGen);
     out.m_MipBias = m_MipBias;
+}
+TexEnv* TexEnvProperty::GetTexEnv(const PropertySheet* sheet) const
+{
+    TexEnv* texEnv = GetTexEnvForDimension(sheet, ShaderPropertyName(m_TextureName), kTexDimAny);
+    if (m_MatrixName != -1)
+        texEnv->SetMatrixName(m_MatrixName);
+    return texEnv;
 }
 } // namespace ShaderLang
 

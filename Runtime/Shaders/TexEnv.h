@@ -52,6 +52,12 @@ public:
     void SetScaleOffsetComponent(int component, float value);
     void SetMatrix(const Matrix4x4f& matrix);
     void ResetMatrix();
+    // Reads the matrix from a matrix property from now on (a stage that names one).
+    void SetMatrixName(int32_t name)
+    {
+        m_Matrix.ref = name;
+        m_IsIdentity = false;
+    }
     void SetTexGen(int mode) { m_TexGen = mode; }
 
     // Fills the unit record; a TexEnv without a texture takes the device's default texture of
@@ -78,6 +84,7 @@ public:
     float GetMipBias() const { return m_MipBias; }
     const float* GetScale() const { return m_Scale; }
     const float* GetOffset() const { return m_Offset; }
+    const float* GetPivot() const { return m_Pivot; }
     float GetRotation() const { return m_Rotation; }
 
     void SetMipBias(float bias) override { m_MipBias = bias; }

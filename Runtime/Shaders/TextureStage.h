@@ -1,6 +1,7 @@
-// ShaderLang::TextureStage: one texture stage of a fixed-function pass as the pass hands it to
-// the device: the texture it samples (already resolved into a unit record), the property IDs it
-// was resolved from, and the combiner words for colour and alpha.
+// ShaderLang::TextureStage: one texture stage of a fixed-function pass: the texture property it
+// samples (with an optional matrix property), the combiner words for colour and alpha and the
+// constant colour. The device resolves the stage's texture environment from the sheet it draws
+// with each time the stage is applied, so a material's later texture changes are seen.
 //
 // Combiner word (the same layout for colour and alpha):
 //   bits 0-1 source of argument 1, bits 2-7 its operand;
@@ -16,21 +17,35 @@
 // Threads: plain value; main thread in practice.
 #pragma once
 
-#include "Runtime/Shaders/TexEnvUnitData.h"
+#include "Runtime/Shaders/PropertyValues.h"
 
 #include <cstdint>
 
 namespace ShaderLang
 {
+class PropertySheet;
+class TexEnv;
+
+// The texture a stage binds: a texture property and an optional matrix property.
+struct TexEnvProperty
+{
+    int32_t m_TextureName = -1;
+    int32_t m_MatrixName = -1; // -1: the TexEnv's own matrix
+
+    // The TexEnv the stage samples (any dimension); a named matrix property is set on it. Never
+    // null.
+    TexEnv* GetTexEnv(const PropertySheet* sheet) const;
+};
+
 struct TextureStage
 {
-    TexEnvUnitData m_TexEnv; // the texture, its dimension, texgen, matrix and bias
-    int m_TexturePropertyID; // -1 none
-    int m_MatrixPropertyID;  // -1 none: the unit record's own matrix
-    uint32_t m_ColorCombiner;
-    uint32_t m_AlphaCombiner;
-    int m_ConstantColorPropertyID; // read when m_UsesConstantColor
-    bool m_UsesConstantColor;
+    TexEnvProperty m_Texture;
+    uint32_t m_ColorCombiner = 0x01010000u; // texture, replace, scale 1
+    uint32_t m_AlphaCombiner = 0x01050004u; // texture alpha, replace, scale 1
+    VectorProperty m_ConstantColor;         // read when m_HasConstantColor
+    bool m_HasConstantColor = false;
+
+    TextureStage() { m_ConstantColor.SetValue(0, 0, 0, 0); }
 };
 
 // Combiner word fields.

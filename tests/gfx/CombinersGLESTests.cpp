@@ -2,6 +2,8 @@
 // GL's texture environment, the per-unit word caches, the pass-reuse flag and the stage sets ES
 // 1.1 cannot express.
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Shaders/TextureStage.h"
 #include "tests/gfx/GLCallRecorder.h"
 #include "tests/gfx/GLESDeviceTestSupport.h"
@@ -18,25 +20,20 @@ class CombinersGLESTest : public GLESDeviceTest
 protected:
     TextureStage Stage(uint32_t color, uint32_t alpha, int dimension = kTexDim2D)
     {
-        TextureStage stage = {};
-        stage.m_TexEnv.m_Matrix.SetIdentity();
-        stage.m_TexEnv.m_TextureID = m_Texture;
-        stage.m_TexEnv.SetDimensionAndTexGen(dimension, kTexGenNone);
-        stage.m_TexEnv.SetIdentity(true);
-        stage.m_TexturePropertyID = -1;
-        stage.m_MatrixPropertyID = -1;
+        TextureStage stage;
+        stage.m_Texture.m_TextureName =
+            ShaderPropertyName(dimension == kTexDimCube ? "_CombinerCube" : "_CombinerTex").index;
         stage.m_ColorCombiner = color;
         stage.m_AlphaCombiner = alpha;
-        stage.m_ConstantColorPropertyID = -1;
         return stage;
     }
     // Applies the stages on a fresh handle; false when the device refused them.
     bool Apply(const TextureStage* stages, int count)
     {
-        TextureCombinersHandle* handle = Device().CreateTextureCombiners(count, stages, nullptr, false, false);
+        TextureCombinersHandle* handle = Device().CreateTextureCombiners(count, stages, &m_Sheet, false, false);
         if (!handle)
             return false;
-        Device().SetTextureCombiners(handle, nullptr);
+        Device().SetTextureCombiners(handle, &m_Sheet);
         Device().DeleteTextureCombiners(handle);
         return true;
     }
@@ -56,9 +53,17 @@ protected:
     {
         GLESDeviceTest::SetUp();
         m_Texture = Device().NewTextureID();
+        for (int dimension : {kTexDim2D, kTexDimCube})
+        {
+            ShaderLang::TexEnv* texEnv = m_Sheet.GetOrCreateTexEnv(
+                ShaderPropertyName(dimension == kTexDimCube ? "_CombinerCube" : "_CombinerTex"));
+            texEnv->SetTextureInfo(m_Texture, 1, 1);
+            texEnv->SetDimensions(dimension, dimension);
+        }
     }
 
     unsigned m_Texture = 0;
+    ShaderLang::PropertySheet m_Sheet;
 };
 
 // Alpha word: texture alpha (source 1, operand 2 = one minus colour, forced to the alpha form)
@@ -121,31 +126,31 @@ TEST_F(CombinersGLESTest, StageSetsES11CannotExpressGiveNoHandle)
     const TextureStage plain = Stage(kModulate, kAlphaWord);
     TextureStage three[3] = {plain, plain, plain};
     GetDeviceCaps().m_MaxTexUnits = 2;
-    EXPECT_EQ(nullptr, Device().CreateTextureCombiners(3, three, nullptr, false, false));
+    EXPECT_EQ(nullptr, Device().CreateTextureCombiners(3, three, &m_Sheet, false, false));
     GetDeviceCaps().m_MaxTexUnits = 8;
     EXPECT_TRUE(Apply(three, 3));
     // A three-source operation other than lerp (kind bits 13-14).
     const TextureStage otherKind = Stage(CombinerWord(1, 0, 0, 0x80 | 0x20 | 1, 1, 0), kAlphaWord);
-    EXPECT_EQ(nullptr, Device().CreateTextureCombiners(1, &otherKind, nullptr, false, false));
+    EXPECT_EQ(nullptr, Device().CreateTextureCombiners(1, &otherKind, &m_Sheet, false, false));
     const TextureStage cube = Stage(kModulate, kAlphaWord, kTexDimCube);
-    EXPECT_EQ(nullptr, Device().CreateTextureCombiners(1, &cube, nullptr, false, false));
+    EXPECT_EQ(nullptr, Device().CreateTextureCombiners(1, &cube, &m_Sheet, false, false));
 }
 
 TEST_F(CombinersGLESTest, TheVertexLitLoopsReuseFlagSkipsTheSameHandleAndSheet)
 {
     const TextureStage stages[2] = {Stage(kModulate, kAlphaWord), Stage(kModulate, kAlphaWord)};
-    TextureCombinersHandle* handle = Device().CreateTextureCombiners(2, stages, nullptr, false, false);
+    TextureCombinersHandle* handle = Device().CreateTextureCombiners(2, stages, &m_Sheet, false, false);
     ASSERT_NE(nullptr, handle);
-    Device().SetTextureCombiners(handle, nullptr);
+    Device().SetTextureCombiners(handle, &m_Sheet);
     // Something else moved the active unit; without the flag the pass is applied again.
     Device().ActivateTextureUnit(3);
     GLCallRecorder recorder;
-    Device().SetTextureCombiners(handle, nullptr);
+    Device().SetTextureCombiners(handle, &m_Sheet);
     EXPECT_GT(recorder.Total(), 0);
     RenderLoopCombinerReuse = true;
     Device().ActivateTextureUnit(3);
     recorder.Reset();
-    Device().SetTextureCombiners(handle, nullptr);
+    Device().SetTextureCombiners(handle, &m_Sheet);
     EXPECT_EQ(0, recorder.Total()) << recorder.Describe();
     Device().DeleteTextureCombiners(handle);
     EXPECT_EQ(nullptr, handle);

@@ -10,6 +10,8 @@
 // reference fogging by depth.
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Shaders/TextureStage.h"
 #include "tests/gfx/FixedFunctionSceneSupport.h"
 #include "tests/gfx/GLESDeviceTestSupport.h"
@@ -53,20 +55,19 @@ protected:
                                {
                                    // Texture times the previous (primary) colour, colour and alpha.
                                    const uint32_t modulate = ShaderLang::CombinerWord(1, 0, 0, 1, 1, 0);
-                                   ShaderLang::TextureStage stage = {};
-                                   stage.m_TexEnv.m_Matrix.SetIdentity();
-                                   stage.m_TexEnv.m_TextureID = m_Texture;
-                                   stage.m_TexEnv.SetDimensionAndTexGen(kTexDim2D, kTexGenNone);
-                                   stage.m_TexEnv.SetIdentity(true);
-                                   stage.m_TexturePropertyID = -1;
-                                   stage.m_MatrixPropertyID = -1;
+                                   ShaderLang::PropertySheet sheet;
+                                   const ShaderPropertyName name("_SceneTex");
+                                   ShaderLang::TexEnv* texEnv = sheet.GetOrCreateTexEnv(name);
+                                   texEnv->SetTextureInfo(m_Texture, 1, 1);
+                                   texEnv->SetDimensions(kTexDim2D, kTexDim2D);
+                                   ShaderLang::TextureStage stage;
+                                   stage.m_Texture.m_TextureName = name.index;
                                    stage.m_ColorCombiner = modulate;
                                    stage.m_AlphaCombiner = modulate;
-                                   stage.m_ConstantColorPropertyID = -1;
                                    TextureCombinersHandle* handle =
-                                       device.CreateTextureCombiners(1, &stage, nullptr, false, false);
+                                       device.CreateTextureCombiners(1, &stage, &sheet, false, false);
                                    ASSERT_NE(nullptr, handle);
-                                   device.SetTextureCombiners(handle, nullptr);
+                                   device.SetTextureCombiners(handle, &sheet);
                                    device.DeleteTextureCombiners(handle);
                                });
         ExpectSceneMatchesReference(scene, SceneProbes(),

@@ -275,10 +275,12 @@ bool ContentFile::LoadObject(const json& value, size_t index, std::string& error
         // Textures and sound clips read their encoded bytes from a file too.
         const bool textureFile = texture && special.m_ClassID == kClassIDTextAsset;
         const bool fileOfClip = special.m_Member == &Object::m_File && object.m_ClassID == kClassIDAudioClip;
-        if (object.m_ClassID != special.m_ClassID && !textureFile && !fileOfClip)
+        // A shader is a text asset too.
+        const bool shaderFile = special.m_ClassID == kClassIDTextAsset && object.m_ClassID == kClassIDShader;
+        if (object.m_ClassID != special.m_ClassID && !textureFile && !fileOfClip && !shaderFile)
         {
             error = object.m_Label + ": \"" + special.m_Key + "\" is only for " + ClassIdToName(special.m_ClassID) +
-                    (special.m_ClassID == kClassIDTextAsset ? ", textures and audio clips" : "");
+                    (special.m_ClassID == kClassIDTextAsset ? ", shaders, textures and audio clips" : "");
             return false;
         }
         if (!value[special.m_Key].is_string() || value[special.m_Key].get_ref<const std::string&>().empty())

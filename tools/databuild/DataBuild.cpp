@@ -13,6 +13,7 @@
 #include "Runtime/Utilities/File.h"
 #include "tools/databuild/ClipContent.h"
 #include "tools/databuild/ScriptAssembly.h"
+#include "tools/databuild/ShaderContent.h"
 #include "tools/databuild/TextureContent.h"
 #include "Runtime/Graphics/Image.h"
 #include "tools/databuild/TypeTreeCodec.h"
@@ -257,7 +258,7 @@ bool DataBuild::BuildStreamFiles(const std::string& contentFolder, const std::ve
 
 bool DataBuild::BuildOutputs(std::string& error)
 {
-    if (!PrepareScripts(error))
+    if (!PrepareShaders(error) || !PrepareScripts(error))
         return false;
     for (size_t output = 0; output < m_Files.size(); ++output)
     {
@@ -655,7 +656,49 @@ bool DataBuild::MakeOutputObject(int content, int item, Role role, OutputObject&
             return SetAudioClipData(source.m_Label, path, bytes, object.m_Fields, error);
         object.m_Fields["m_Script"] = bytes;
         object.m_Fields["m_PathName"] = path;
+        const auto shaderName = m_ShaderNames.find(std::make_pair(content, item));
+        if (shaderName != m_ShaderNames.end() && !object.m_Fields.contains("m_Name"))
+            object.m_Fields["m_Name"] = shaderName->second;
     }
+    return true;
+}
+
+bool DataBuild::PrepareShaders(std::string& error)
+{
+    m_ShaderNames.clear();
+    std::vector<ShaderSource> sources;
+    std::vector<std::pair<int, int>> places;
+    for (size_t content = 0; content < m_Content.size(); ++content)
+    {
+        const std::vector<ContentFile::Object>& objects = m_Content[content].m_File->GetObjects();
+        for (size_t item = 0; item < objects.size(); ++item)
+        {
+            const ContentFile::Object& object = objects[item];
+            if (object.m_ClassID != kClassIDShader || object.m_File.empty())
+                continue;
+            ShaderSource source;
+            source.m_Label = object.m_Label;
+            if (!CheckContentPath(object.m_File, object.m_Label + ": \"file\"", source.m_Path, error))
+                return false;
+            if (!ReadWholeFile(source.m_Text, (fs::path(m_ContentFolder) / source.m_Path).string()))
+            {
+                error = object.m_Label + ": cannot read \"" + source.m_Path + "\"";
+                return false;
+            }
+            // Parse messages name the file as the content folder holds it.
+            source.m_Path = (fs::path(m_ContentFolder) / source.m_Path).string();
+            sources.push_back(std::move(source));
+            places.push_back(std::make_pair(static_cast<int>(content), static_cast<int>(item)));
+        }
+    }
+    std::vector<std::string> names;
+    std::string warnings;
+    if (!CheckShaderSources(sources, names, warnings, error))
+        return false;
+    if (!warnings.empty())
+        std::fputs(warnings.c_str(), stderr);
+    for (size_t i = 0; i < places.size(); ++i)
+        m_ShaderNames[places[i]] = names[i];
     return true;
 }
 

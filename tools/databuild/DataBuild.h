@@ -150,6 +150,8 @@ private:
     // Every object the object at (output, pathID) references, directly or not, after it.
     bool CollectDependencies(int output, int pathID, std::vector<std::pair<int, int>>& objects, std::string& error);
     bool PrepareScripts(std::string& error);
+    // Parses the shaders of the build, checks the names they refer to, learns their declared names.
+    bool PrepareShaders(std::string& error);
     // Some content object is a script asset itself.
     bool HasScriptAssets() const;
     bool CompileScripts(const std::string& stamp, std::string& error);
@@ -201,6 +203,7 @@ private:
     // The classes behaviours name, in order of first use, then the assembly's other behaviour
     // and scriptable-object classes: one script asset each.
     std::vector<std::string> m_ScriptClasses;
+    std::map<std::pair<int, int>, std::string> m_ShaderNames; // (content, item) -> declared name
     std::vector<int> m_ScriptPathIDs;         // their MonoScripts in "mainData"
     std::string m_ScriptStamp;                // what the compiled scripts were made from
     std::string m_ScriptFolder;               // scratch folder of the compiled scripts; "" when none

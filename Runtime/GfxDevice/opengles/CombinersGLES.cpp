@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Shaders/TextureStage.h"
 
 #include <GLES/gl.h>
@@ -71,7 +72,7 @@ TextureCombinersHandle* CreateTextureCombinersGLES(int count, const ShaderLang::
         const ShaderLang::TextureStage& stage = stages[i];
         if (IsThreeSource(stage.m_ColorCombiner) && !IsLerp(stage.m_ColorCombiner))
             return nullptr;
-        const int dimension = stage.m_TexEnv.GetDimension();
+        const int dimension = stage.m_Texture.GetTexEnv(properties)->GetBoundDimension();
         if ((dimension == kTexDim3D && !caps.m_Has3DTexture) ||
             (dimension == kTexDimCube && caps.m_MaxCubeMapSize <= 0))
             return nullptr;
@@ -118,24 +119,16 @@ void SetTextureCombinersGLES(GfxDeviceGLES& device, TextureCombinersHandle* comb
             break;
         }
         const ShaderLang::TextureStage& stage = combiners->m_Stages[unit];
-        ShaderLang::TexEnvUnitData data = stage.m_TexEnv;
-        data.m_Unit = unit;
-        if (stage.m_MatrixPropertyID != -1)
-        {
-            const Matrix4x4f* matrix =
-                properties ? properties->GetMatrix(ShaderPropertyName(stage.m_MatrixPropertyID)) : nullptr;
-            if (matrix)
-            {
-                data.m_Matrix = *matrix;
-                data.SetIdentity(false);
-            }
-        }
-        ShaderLang::ApplyTexEnvToDevice(data, stage.m_TexturePropertyID);
+        ShaderLang::TexEnvUnitData data;
+        stage.m_Texture.GetTexEnv(properties)->ResolveForUnit(unit, properties, data);
+        ShaderLang::ApplyTexEnvToDevice(data, stage.m_Texture.m_TextureName);
         device.ActivateTextureUnit(unit);
-        if (stage.m_UsesConstantColor)
-            GetGLES().TexEnvfv(
-                GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR,
-                GetShaderVectorProperty(properties, ShaderPropertyName(stage.m_ConstantColorPropertyID)));
+        if (stage.m_HasConstantColor)
+        {
+            float color[4];
+            stage.m_ConstantColor.Resolve(properties, color);
+            GetGLES().TexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, color);
+        }
         TextureUnitStateGLES& state = device.GetTextureUnit(unit);
         ApplyCombinerWords(state.m_ColorCombiner, state.m_AlphaCombiner, stage.m_ColorCombiner, stage.m_AlphaCombiner);
     }

@@ -776,6 +776,7 @@ void GfxDeviceGLES::ReloadResources()
     ForgetRenderTextureFramebuffer();
     InvalidateState();
     Texture::ReloadAll();
+    ReloadShadersForDevice();
 }
 
 TextureCombinersHandle* GfxDeviceGLES::CreateTextureCombiners(int count, const ShaderLang::TextureStage* stages,

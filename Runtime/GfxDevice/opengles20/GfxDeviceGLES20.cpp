@@ -1,6 +1,9 @@
 // GfxDeviceGLES20: state caching, matrices, lights, immediate mode and the draw preparation.
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 
+#include "Runtime/Shaders/TexEnv.h"
+#include "Runtime/Shaders/TextureStage.h"
+
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/opengles20/DynamicGLES2VBO.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
@@ -13,6 +16,8 @@
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Shaders/TexEnv.h"
+#include "Runtime/Shaders/TextureStage.h"
 #include "Runtime/GfxDevice/opengles20/VertexAttribsGLES20.h"
 #include "Runtime/Utilities/ElapsedTime.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -332,10 +337,21 @@ TextureCombinersHandle* GfxDeviceGLES20::CreateTextureCombiners(int count, const
 void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle* combiners,
                                           const ShaderLang::PropertySheet* properties)
 {
-    // Applying the stages' texture environments comes with the shader system; until then the
-    // units past the pass are switched off and the pass runs without a program of its own.
+    // Each stage's environment is resolved from the sheet now, so later texture changes of the
+    // material are seen; the generated program follows the units' combiners.
     const int units = std::min(GetDeviceCaps().m_MaxTexUnits, kMaxSupportedTextureUnits);
-    const int count = combiners ? combiners->m_Count : 0;
+    const int count = combiners ? std::min(combiners->m_Count, units) : 0;
+    for (int unit = 0; unit < count; ++unit)
+    {
+        const ShaderLang::TextureStage& stage = combiners->m_Stages[unit];
+        ShaderLang::TexEnvUnitData data;
+        stage.m_Texture.GetTexEnv(properties)->ResolveForUnit(unit, properties, data);
+        ShaderLang::ApplyTexEnvToDevice(data, stage.m_Texture.m_TextureName);
+        float color[4] = {0, 0, 0, 0};
+        if (stage.m_HasConstantColor)
+            stage.m_ConstantColor.Resolve(properties, color);
+        SetTextureUnitCombiners(unit, stage.m_ColorCombiner, stage.m_AlphaCombiner, color);
+    }
     for (int unit = count; unit < units; ++unit)
         m_Units[unit].m_Bound = false;
     UpdateUnitMasks();
@@ -795,6 +811,7 @@ void GfxDeviceGLES20::ReloadResources()
     ForgetRenderTextureFramebuffer();
     InvalidateState();
     Texture::ReloadAll();
+    ReloadShadersForDevice();
 }
 
 bool GfxDeviceGLES20::UnitUsesPositionTexGen(int unit) const
@@ -873,6 +890,7 @@ void ProbeDeviceCapabilitiesGLES20()
     caps.m_SupportsRenderTextureFormat[kRTFormatDepth] = caps.m_HasDepthTexture;
     caps.m_HasSeparateAlphaBlend = true;
     caps.m_HasBlendSquare = true;
+    caps.m_HasBlendConstant = true;
     caps.m_HasStencil = true;
     caps.m_HasTwoSidedStencil = true;
     caps.m_HasNativeDepthTexture = true;
