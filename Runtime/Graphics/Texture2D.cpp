@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/DXTDecompression.h"
 #include "Runtime/Graphics/ETC1Decompression.h"
 #include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Math/PowerOfTwo.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedInt.h"
@@ -31,6 +32,8 @@ struct PendingTextureUploads
     std::vector<Texture2D*> m_Textures;
     ThreadEvent m_Taken; // signalled when the main thread takes the list
 };
+
+Texture2D::WindowOriginSource s_WindowOriginSource = nullptr;
 
 PendingTextureUploads& GetPendingUploads()
 {
@@ -668,6 +671,13 @@ void Texture2D::ReadPixels(int imageIndex, int x, int y, int width, int height, 
         ErrorStringObject("Unable to retrieve image reference", GetInstanceID());
         return;
     }
+    if (s_WindowOriginSource != nullptr && RenderTexture::GetActive() == nullptr)
+    {
+        float originX = 0.0f, originY = 0.0f;
+        s_WindowOriginSource(originX, originY);
+        x = static_cast<int>(x + originX);
+        y = static_cast<int>(y + originY);
+    }
     // Clipped on every side: the screen starts at 0, the image at 0 and ends at its size.
     if (x < 0)
         width += x, x = 0;
@@ -691,6 +701,11 @@ void Texture2D::ReadPixels(int imageIndex, int x, int y, int width, int height, 
         FlipImageY(target);
     if (recalculateMipMaps && m_MipMap)
         RebuildMipMaps();
+}
+
+void Texture2D::SetWindowOriginSource(WindowOriginSource source)
+{
+    s_WindowOriginSource = source;
 }
 
 bool Texture2D::Resize(int width, int height, TextureFormat format, bool hasMipMap)
