@@ -88,6 +88,22 @@ TEST_F(RenderTextureDeviceTest, GrabPixelsCutsTheRectangleToTheTexture)
     EXPECT_EQ(16.0, args[7]);
 }
 
+TEST_F(RenderTextureDeviceTest, AReloadReleasesTheSurfacesOnlyWhenAskedTo)
+{
+    RenderTexture* texture = Make(16, 16, true);
+    ASSERT_TRUE(RenderTexture::SetActive(texture));
+    ReloadGfxResources(kGfxReloadTextures | kGfxReloadShaders);
+    EXPECT_TRUE(texture->IsCreated());
+    EXPECT_EQ(texture, RenderTexture::GetActive());
+
+    ReloadGfxResources(kGfxReleaseRenderTextures);
+    EXPECT_FALSE(texture->IsCreated());
+    EXPECT_EQ(nullptr, RenderTexture::GetActive());
+    // Made again on its next use.
+    EXPECT_TRUE(RenderTexture::SetActive(texture));
+    EXPECT_TRUE(texture->IsCreated());
+}
+
 // Camera passes: every camera's draw step reports here.
 class CameraPassTest : public GfxDeviceTest
 {
