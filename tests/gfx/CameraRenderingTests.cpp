@@ -231,7 +231,7 @@ TEST_F(CameraPassTest, DestroyingTheCurrentCameraMakesTheFirstOnScreenCameraCurr
     Camera* second = m_Scope->MakeCamera("Second");
     Frame();
     EXPECT_EQ(second, m_Scope->m_RenderManager->GetCurrentCamera());
-    m_Scope->DestroyCamera(second);
+    m_Scope->DestroyComponent(second);
     EXPECT_EQ(first, m_Scope->m_RenderManager->GetCurrentCamera());
 }
 
@@ -344,6 +344,14 @@ TEST_F(CameraPassTest, RenderLayersRunLastToFirstBeforeTheSceneAndFirstToLastAft
              b->m_OnBefore = [b]() { b->SetEnabled(false); };
          },
          {"B before", "A before", "Main", "A after"}},
+        {"a layer destroying another before its turn: the destroyed one is skipped",
+         {"A", "B", "C"},
+         [this](Layers& layers)
+         {
+             LoggingRenderLayer* b = layers["B"];
+             layers["C"]->m_OnBefore = [this, b]() { m_Scope->DestroyComponent(b); };
+         },
+         {"C before", "A before", "Main", "A after", "C after"}},
     };
     for (const RenderLayerCase& c : cases)
     {
