@@ -8,10 +8,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -77,9 +75,9 @@ std::string CameraScratchPath(const std::string& name)
 
 const char* const kCameraOrder[] = {"Offscreen", "Back", "Main", "Inset"};
 const char* const kCameraMessages[] = {"OnPreCull", "OnPreRender", "OnPostRender"};
-} // namespace
 
-TEST(CamerasProcess, TheCamerasRenderInDepthOrderAndTheInsetCoversTheUpperRightQuadrant)
+// Two frames of the Data on each device: the camera lines in order and the screenshot's colours.
+void ExpectTwoFramesOnEachDevice(const std::string& data, const std::string& scratch, int width, int height)
 {
     std::vector<std::string> expectedLines;
     for (int frame = 1; frame <= 2; ++frame)
@@ -90,32 +88,31 @@ TEST(CamerasProcess, TheCamerasRenderInDepthOrderAndTheInsetCoversTheUpperRightQ
     for (const char* gl : {"es2", "es1"})
     {
         SCOPED_TRACE(gl);
-        const std::string path = CameraScratchPath(std::string("shot-") + gl + ".png");
-        const RunResult result = RunPlayer({"--headless", "--gl", gl, "--data", ORVIK_CAMERAS_DATA_DIR, "--frames",
-                                            "2", "--unpaced", "--screenshot", path});
+        const std::string path = scratch + "-" + gl + ".png";
+        const RunResult result =
+            RunPlayer({"--headless", "--gl", gl, "--data", data, "--frames", "2", "--unpaced", "--screenshot", path});
         EXPECT_EQ(0, result.exitStatus) << result.output;
         EXPECT_EQ(0u, CountOccurrences(result.output, "(Filename:")) << result.output;
         std::vector<std::string> cameraLines;
-        size_t start = 0;
-        while (start < result.output.size())
-        {
-            size_t end = result.output.find('\n', start);
-            if (end == std::string::npos)
-                end = result.output.size();
-            const std::string line = result.output.substr(start, end - start);
+        std::istringstream lines(result.output);
+        for (std::string line; std::getline(lines, line);)
             if (line.find(" On") != std::string::npos && (line[0] == '1' || line[0] == '2'))
                 cameraLines.push_back(line);
-            start = end + 1;
-        }
         EXPECT_EQ(expectedLines, cameraLines) << result.output;
 
         Screenshot shot;
         ASSERT_TRUE(ReadScreenshot(path, shot)) << result.output;
-        EXPECT_EQ(320, shot.width);
-        EXPECT_EQ(480, shot.height);
+        EXPECT_EQ(width, shot.width);
+        EXPECT_EQ(height, shot.height);
         ExpectRedWithAGreenUpperRightQuadrant(shot);
         std::filesystem::remove(path);
     }
+}
+} // namespace
+
+TEST(CamerasProcess, TheCamerasRenderInDepthOrderAndTheInsetCoversTheUpperRightQuadrant)
+{
+    ExpectTwoFramesOnEachDevice(ORVIK_CAMERAS_DATA_DIR, CameraScratchPath("shot"), 320, 480);
 }
 
 // The same content started in landscape: a 480 x 320 screenshot, the inset still upper right.
@@ -124,35 +121,9 @@ TEST(CamerasProcess, ALandscapeStartKeepsTheInsetInTheUpperRightQuadrant)
     char pattern[] = "/tmp/orvik-cameras-landscape-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(pattern));
     const std::filesystem::path folder = pattern;
-    const std::filesystem::path content = folder / "content";
-    std::filesystem::copy(ORVIK_CAMERAS_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
-    std::string settings;
-    {
-        std::ifstream in(content / "settings.json");
-        settings.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const std::string key = "\"defaultScreenOrientation\": 0";
-    const size_t at = settings.find(key);
-    ASSERT_NE(std::string::npos, at);
-    settings.replace(at, key.size(), "\"defaultScreenOrientation\": 3");
-    std::ofstream(content / "settings.json") << settings;
     const std::filesystem::path data = folder / "Data";
-    const std::string build = std::string(ORVIK_DATABUILD) + " build '" + content.string() + "' '" + data.string() +
-                              "' '" + ORVIK_ENGINE_ASSEMBLY + "' '" + ORVIK_ENGINE_ASSEMBLY + ".mdb' >/dev/null";
-    ASSERT_EQ(0, std::system(build.c_str()));
-
-    for (const char* gl : {"es2", "es1"})
-    {
-        SCOPED_TRACE(gl);
-        const std::string path = (folder / (std::string("shot-") + gl + ".png")).string();
-        const RunResult result = RunPlayer(
-            {"--headless", "--gl", gl, "--data", data.string(), "--frames", "2", "--unpaced", "--screenshot", path});
-        EXPECT_EQ(0, result.exitStatus) << result.output;
-        Screenshot shot;
-        ASSERT_TRUE(ReadScreenshot(path, shot)) << result.output;
-        EXPECT_EQ(480, shot.width);
-        EXPECT_EQ(320, shot.height);
-        ExpectRedWithAGreenUpperRightQuadrant(shot);
-    }
+    ASSERT_TRUE(BuildContentWithStartOrientation(ORVIK_CAMERAS_CONTENT_DIR, (folder / "content").string(),
+                                                 data.string(), 3));
+    ExpectTwoFramesOnEachDevice(data.string(), (folder / "shot").string(), 480, 320);
     std::filesystem::remove_all(folder);
 }
