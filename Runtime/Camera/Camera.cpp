@@ -516,6 +516,11 @@ void Camera::AddRenderLayer(CameraRenderable& layer)
     m_RenderLayers.push_back(&layer);
 }
 
+bool Camera::IsRenderLayerListed(const CameraRenderable* layer) const
+{
+    return std::find(m_RenderLayers.begin(), m_RenderLayers.end(), layer) != m_RenderLayers.end();
+}
+
 void Camera::RemoveRenderLayer(CameraRenderable& layer)
 {
     std::vector<CameraRenderable*>::iterator it = std::find(m_RenderLayers.begin(), m_RenderLayers.end(), &layer);
@@ -578,10 +583,12 @@ void Camera::Render(int renderFlags, Shader* replacementShader, const std::strin
 
     if (!replacementShader)
     {
-        // A layer may take itself out while called: walk a copy.
+        // A layer may take itself or others out while called (even destroy them): walk a copy
+        // and skip those no longer listed.
         const std::vector<CameraRenderable*> layers = m_RenderLayers;
         for (size_t i = layers.size(); i-- > 0;)
-            layers[i]->RenderBeforeScene();
+            if (IsRenderLayerListed(layers[i]))
+                layers[i]->RenderBeforeScene();
     }
 
     DoRender(nullptr, explicitShader, replacementShader, replacementTag);
@@ -592,7 +599,8 @@ void Camera::Render(int renderFlags, Shader* replacementShader, const std::strin
         {
             const std::vector<CameraRenderable*> layers = m_RenderLayers;
             for (CameraRenderable* layer : layers)
-                layer->RenderAfterScene();
+                if (IsRenderLayerListed(layer))
+                    layer->RenderAfterScene();
             manager.InvokeOnRenderObject();
         }
         m_CurrentRenderTarget = GetTargetTexture();

@@ -184,6 +184,7 @@ private:
     // The target texture's size, else the window's.
     void GetTargetSize(float& width, float& height) const;
     Transform* GetTransformPtr() const;
+    bool IsRenderLayerListed(const CameraRenderable* layer) const;
 
     float m_Aspect;
     bool m_AutomaticAspect;

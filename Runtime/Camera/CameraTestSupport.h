@@ -111,16 +111,16 @@ public:
             gameObject->Activate();
         return camera;
     }
-    // Destroys a camera made here (its game object stays).
-    void DestroyCamera(Camera* camera)
+    // Destroys a component made here, a camera or a render layer (its game object stays).
+    void DestroyComponent(Component* component)
     {
-        camera->Deactivate(2);
-        if (GameObject* gameObject = camera->GetGameObjectPtr())
-            gameObject->RemoveComponentAtIndex(gameObject->GetComponentIndex(camera));
+        component->Deactivate(2);
+        if (GameObject* gameObject = component->GetGameObjectPtr())
+            gameObject->RemoveComponentAtIndex(gameObject->GetComponentIndex(component));
         for (size_t i = 0; i < m_Objects.size(); ++i)
-            if (m_Objects[i] == camera)
+            if (m_Objects[i] == component)
                 m_Objects.erase(m_Objects.begin() + static_cast<std::ptrdiff_t>(i));
-        DestroyEngineObject(camera);
+        DestroyEngineObject(component);
     }
 
     // Starts the next frame as the player loop does: releases stale records, advances the stamp.

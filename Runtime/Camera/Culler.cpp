@@ -16,7 +16,7 @@
 namespace
 {
 int s_RenderingSection = 0;
-int s_LiveSlots = 0;
+std::vector<SceneSlot*> s_LiveSlots; // each at its m_LiveIndex
 std::vector<Culler*> s_Cullers;
 
 MemoryPool& SlotPool()
@@ -56,7 +56,21 @@ bool IsInRenderingSection()
 
 int GetLiveSceneSlotCount()
 {
-    return s_LiveSlots;
+    return static_cast<int>(s_LiveSlots.size());
+}
+
+void ReleaseStaleCullNodes(uint16_t frameStamp)
+{
+    // A release takes the last record into the released one's place: look at that place again.
+    // Became-invisible handlers may release others; the index stays within the shrinking list.
+    for (size_t i = 0; i < s_LiveSlots.size();)
+    {
+        SceneSlot* slot = s_LiveSlots[i];
+        if (slot->m_FrameStamp != frameStamp)
+            ReleaseCullNode(*slot->m_Node);
+        else
+            ++i;
+    }
 }
 
 void EnsureCullNode(SceneNode& node, uint16_t frameStamp)
@@ -81,10 +95,11 @@ void EnsureCullNode(SceneNode& node, uint16_t frameStamp)
     slot->m_Flags = 0;
     slot->m_WantsWillRenderObject = 0;
     slot->m_TransformType = 0;
+    slot->m_LiveIndex = static_cast<uint32_t>(s_LiveSlots.size());
+    s_LiveSlots.push_back(slot);
     node.m_Slot = slot;
     node.m_Renderer->UpdateRenderNode(*slot, kSlotMatrixStale | kSlotBoundsStale);
     slot->m_WantsWillRenderObject = WantsWillRenderObject(*node.m_Renderer);
-    ++s_LiveSlots;
     node.m_Renderer->BecameVisible();
 }
 
@@ -96,8 +111,11 @@ void ReleaseCullNode(SceneNode& node)
     node.m_Slot = nullptr;
     const bool silent = (slot->m_Flags & kSlotReleaseWithoutEvent) != 0;
     Culler::ForgetSlot(slot);
+    SceneSlot* last = s_LiveSlots.back();
+    s_LiveSlots[slot->m_LiveIndex] = last;
+    last->m_LiveIndex = slot->m_LiveIndex;
+    s_LiveSlots.pop_back();
     SlotPool().Deallocate(slot);
-    --s_LiveSlots;
     if (!silent)
         node.m_Renderer->BecameInvisible();
 }

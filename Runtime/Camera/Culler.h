@@ -61,3 +61,6 @@ void EnsureCullNode(SceneNode& node, uint16_t frameStamp);
 void ReleaseCullNode(SceneNode& node);
 // Live records of the "SceneSlot" pool.
 int GetLiveSceneSlotCount();
+// Gives back every record no cull stamped with frameStamp. Walks the live records, not the
+// scene's lists: records of renderers nobody sees cost nothing.
+void ReleaseStaleCullNodes(uint16_t frameStamp);

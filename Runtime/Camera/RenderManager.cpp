@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/ScreenManager.h"
 
 #include <algorithm>
@@ -43,6 +44,15 @@ void BackBufferViewport(int rect[4])
     rect[1] = r.y;
     rect[2] = r.width;
     rect[3] = r.height;
+}
+
+void WindowOrigin(float& x, float& y)
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+    {
+        x = manager->GetWindowRect().x;
+        y = manager->GetWindowRect().y;
+    }
 }
 
 void WindowSizeChanged(int width, int height)
@@ -87,8 +97,9 @@ RenderManager::RenderManager(BaseAllocator* allocator, ObjectCreationMode mode)
       m_WindowRect(0.0f, 0.0f, 128.0f, 128.0f), m_CameraWindowRect(0.0f, 0.0f, 128.0f, 128.0f),
       m_CurrentViewport{0, 0, 128, 128}
 {
-    // The texture layer below reaches the current camera and viewport through these.
+    // The texture layer below reaches the current camera, viewport and window through these.
     RenderTexture::SetBackBufferViewportSource(&BackBufferViewport);
+    Texture2D::SetWindowOriginSource(&WindowOrigin);
     RenderBufferManager::SetCameraPixelSizeSource(&CurrentCameraPixelSize);
     ShaderLang::SetGrabPassViewSource(&CurrentGrabPassView);
     SetWindowSizeListener(&WindowSizeChanged);

@@ -141,14 +141,14 @@ void Scene::UpdateRendererLayer(SceneNode& node)
     node.m_Layer = node.m_Renderer->GetLayer();
 }
 
-void Scene::ReleaseStale(IntrusiveList<SceneNode>& list, bool all, uint16_t frameStamp)
+void Scene::ReleaseAll(IntrusiveList<SceneNode>& list)
 {
     // Releasing may run became-invisible handlers; the node itself stays in its list.
     for (ListNode<SceneNode>* listNode = list.GetFirst(); listNode;)
     {
         ListNode<SceneNode>* next = list.GetNextOf(*listNode);
         SceneNode& node = *listNode->GetOwner();
-        if (node.m_Slot && (all || node.m_Slot->m_FrameStamp != frameStamp))
+        if (node.m_Slot)
             ReleaseCullNode(node);
         listNode = next;
     }
@@ -156,14 +156,14 @@ void Scene::ReleaseStale(IntrusiveList<SceneNode>& list, bool all, uint16_t fram
 
 void Scene::ReleaseStaleCullNodes(uint16_t frameStamp)
 {
-    ReleaseStale(m_StaticList, false, frameStamp);
-    ReleaseStale(m_DynamicList, false, frameStamp);
+    // Only this scene's renderers hold pooled records.
+    ::ReleaseStaleCullNodes(frameStamp);
 }
 
 void Scene::ReleaseAllCullNodes()
 {
-    ReleaseStale(m_StaticList, true, 0);
-    ReleaseStale(m_DynamicList, true, 0);
+    ReleaseAll(m_StaticList);
+    ReleaseAll(m_DynamicList);
 }
 
 void Scene::ClearIntermediateRenderers()

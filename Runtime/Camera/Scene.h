@@ -82,7 +82,7 @@ private:
     void BindPVSObjects();
     void TestNode(SceneNode& node, bool alreadyTracked, int cell);
     void TestList(IntrusiveList<SceneNode>& list, int cell);
-    void ReleaseStale(IntrusiveList<SceneNode>& list, bool all, uint16_t frameStamp);
+    void ReleaseAll(IntrusiveList<SceneNode>& list);
 
     IntrusiveList<SceneNode> m_DynamicList;
     IntrusiveList<SceneNode> m_StaticList;

@@ -33,6 +33,7 @@ struct SceneSlot
     uint16_t m_FrameStamp; // the cull frame stamp of the last cull that saw it
     uint16_t m_WantsWillRenderObject;
     uint16_t m_TransformType;
+    uint32_t m_LiveIndex; // place in the list of live records
 };
 
 struct SceneNode

@@ -1,6 +1,9 @@
 // GfxDevice: the shared state of every device and the global device.
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture.h"
+
 #include <cstring>
 
 namespace
@@ -100,6 +103,16 @@ void SetScreenOrientationSource(ScreenOrientationSource source)
 int GetScreenOrientationForDevice()
 {
     return s_ScreenOrientationSource ? s_ScreenOrientationSource() : kPortrait;
+}
+
+void ReloadGfxResources(int flags)
+{
+    if (flags & kGfxReloadTextures)
+        Texture::ReloadAll();
+    if (flags & kGfxReloadShaders)
+        ReloadShadersForDevice();
+    if (flags & kGfxReleaseRenderTextures)
+        RenderTexture::ReleaseAllSurfaces();
 }
 
 int DepthBitsToDepthFormat(int bits)

@@ -293,6 +293,15 @@ int GetScreenOrientationForDevice();
 typedef void (*ReloadShadersFunction)();
 void SetReloadShadersFunction(ReloadShadersFunction function);
 void ReloadShadersForDevice();
+// What ReloadGfxResources brings back after the context lost its objects.
+enum GfxReloadFlags
+{
+    kGfxReleaseRenderTextures = 1, // every render texture lets its surfaces go (made again on use)
+    kGfxReloadShaders = 2,         // every shader is built again (ReloadShadersForDevice)
+    kGfxReloadTextures = 4,        // every texture is uploaded again
+};
+// Textures, then shaders, then render textures, each when its flag is set.
+void ReloadGfxResources(int flags);
 
 // Render-texture depth format of a depth-buffer bit count: <= 0 none, 1..16 16-bit, more 24-bit.
 int DepthBitsToDepthFormat(int bits);

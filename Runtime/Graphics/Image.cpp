@@ -19,9 +19,9 @@ const char* const kUnsupportedReadFormat =
     "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24, Alpha8 or DXT";
 const char* const kUnsupportedWriteFormat = "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8";
 
-void LogImageError(const std::string& message, int line)
+void LogImageError(const std::string& message, const LogSite& site)
 {
-    LogMessage(message.c_str(), 0, kLogSiteImageFile, line, kLogModeError);
+    LogAtSite(site, message, kLogModeError);
 }
 
 bool IsUncompressedFormat(int format)
@@ -134,7 +134,7 @@ void ImageReference::BlitImage(const ImageReference& destination, const ImageRef
         return;
     if (BlitterBlit(ToSurface(destination), ToSurface(source), static_cast<BlitterMode>(mode)) ==
         kBlitterFloatUnsupported)
-        LogImageError("Float blitting is not supported in the standalone player", 120);
+        LogImageError("Float blitting is not supported in the standalone player", kLogSiteBlitFloat);
 }
 
 Image::Image(int width, int height, TextureFormat format)
@@ -200,7 +200,7 @@ ImageReference ClipImage(const ImageReference& source, int x, int y, int width, 
 void ClearImage(const ImageReference& image, ColorRGBA32 color, unsigned channels)
 {
     if (BlitterClear(ToSurface(image), color.r, color.g, color.b, color.a, channels) == kBlitterFloatUnsupported)
-        LogImageError("Clearing float images not supported in player", 140);
+        LogImageError("Clearing float images not supported in player", kLogSiteClearFloat);
 }
 
 void FlipImageY(const ImageReference& image)
@@ -260,12 +260,12 @@ ColorRGBA32 GetImagePixel(const uint8_t* data, int width, int height, TextureFor
     }
     if (IsCompressedTextureFormat(format))
     {
-        LogImageError(kUnsupportedReadFormat, 741);
+        LogImageError(kUnsupportedReadFormat, kLogSiteGetPixelCompressed);
         return ColorRGBA32(255, 255, 255, 255);
     }
     if (!HasPixelLayout(format))
     {
-        LogImageError(kUnsupportedReadFormat, 769);
+        LogImageError(kUnsupportedReadFormat, kLogSiteGetPixelFormat);
         return ColorRGBA32(255, 255, 255, 255);
     }
     const int bpp = ::GetBytesPerPixel(format);
@@ -293,7 +293,8 @@ ColorRGBAf GetImagePixelBilinear(const uint8_t* data, int width, int height, Tex
     }
     else if (IsCompressedTextureFormat(format) || !HasPixelLayout(format))
     {
-        LogImageError(kUnsupportedReadFormat, IsCompressedTextureFormat(format) ? 814 : 858);
+        LogImageError(kUnsupportedReadFormat, IsCompressedTextureFormat(format) ? kLogSiteGetPixelBilinearCompressed
+                                                                           : kLogSiteGetPixelBilinearFormat);
         return ColorRGBAf(1, 1, 1, 1);
     }
     else
@@ -325,7 +326,7 @@ void SetImagePixel(const ImageReference& image, int x, int y, int wrapMode, cons
     }
     if (!HasPixelLayout(image.GetFormat()))
     {
-        LogImageError(kUnsupportedWriteFormat, 713);
+        LogImageError(kUnsupportedWriteFormat, kLogSiteSetPixelFormat);
         return;
     }
     if (image.GetData() == nullptr)
@@ -338,7 +339,7 @@ bool GetImagePixels(const uint8_t* data, int width, int height, TextureFormat fo
 {
     if (blockWidth <= 0 || blockHeight <= 0)
     {
-        LogImageError("Width and height must be positive", 873);
+        LogImageError("Width and height must be positive", kLogSiteGetPixelsSize);
         return false;
     }
     // Every bounds check runs; the last one that applies is the one reported.
@@ -353,7 +354,7 @@ bool GetImagePixels(const uint8_t* data, int width, int height, TextureFormat fo
         bounds = FormatString("Texture rectangle is out of bounds (%d + %d > %d)", y, blockHeight, height);
     if (!bounds.empty())
     {
-        LogImageError(bounds, 891);
+        LogImageError(bounds, kLogSiteGetPixelsBounds);
         return false;
     }
     if (data == nullptr)
@@ -388,7 +389,7 @@ bool GetImagePixels(const uint8_t* data, int width, int height, TextureFormat fo
     }
     if (!HasPixelLayout(format))
     {
-        LogImageError(kUnsupportedReadFormat, 999);
+        LogImageError(kUnsupportedReadFormat, kLogSiteGetPixelsFormat);
         return false;
     }
     const int bpp = ::GetBytesPerPixel(format);
@@ -406,29 +407,29 @@ bool SetImagePixels(uint8_t* data, int width, int height, TextureFormat format, 
 {
     if (IsCompressedTextureFormat(format))
     {
-        LogImageError(kUnsupportedWriteFormat, 1011);
+        LogImageError(kUnsupportedWriteFormat, kLogSiteSetPixelsCompressed);
         return false;
     }
     if (blockWidth <= 0 || blockHeight <= 0)
     {
-        LogImageError("Width and height must be positive", 1016);
+        LogImageError("Width and height must be positive", kLogSiteSetPixelsSize);
         return false;
     }
     const int64_t count = static_cast<int64_t>(blockWidth) * blockHeight;
     if (count > INT32_MAX || colorCount < count || colors == nullptr)
     {
-        LogImageError("Array size must be at least width*height", 1023);
+        LogImageError("Array size must be at least width*height", kLogSiteSetPixelsArraySize);
         return false;
     }
     if (x < 0 || y < 0 || static_cast<int64_t>(x) + blockWidth > width ||
         static_cast<int64_t>(y) + blockHeight > height)
     {
-        LogImageError("Texture rectangle is out of bounds", 1029);
+        LogImageError("Texture rectangle is out of bounds", kLogSiteSetPixelsBounds);
         return false;
     }
     if (!HasPixelLayout(format))
     {
-        LogImageError(kUnsupportedWriteFormat, 1105);
+        LogImageError(kUnsupportedWriteFormat, kLogSiteSetPixelsFormat);
         return false;
     }
     if (data == nullptr)

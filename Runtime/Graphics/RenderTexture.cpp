@@ -56,7 +56,7 @@ template <class TransferFunction> void RenderTexture::Transfer(TransferFunction&
     TransferAsInt(transfer, m_Height, "m_Height");
     TransferAsInt(transfer, m_DepthFormat, "m_DepthFormat");
     TransferAsInt(transfer, m_ColorFormat, "m_ColorFormat");
-    transfer.Transfer(m_IsPowerOfTwo, "m_IsPowerOfTwo", 16);
+    transfer.Transfer(m_IsPowerOfTwo, "m_IsPowerOfTwo", kMetaFlagReadOnly);
     transfer.Transfer(m_IsCubemap, "m_IsCubemap");
     transfer.Transfer(m_MipMap, "m_MipMap");
     transfer.Align();

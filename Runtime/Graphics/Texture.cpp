@@ -8,7 +8,7 @@
 
 namespace
 {
-int s_GlobalAnisoMode = 0;
+int s_GlobalAnisoMode = Texture::kAnisotropicDisable;
 int s_MasterTextureLimit = 0;
 // IDs without a device (data build, tests without a context): nothing is uploaded under them.
 std::atomic<uint32_t> s_DevicelessTextureID{0};
@@ -114,7 +114,7 @@ void Texture::SetGlobalAnisoMode(int mode)
     if (mode == s_GlobalAnisoMode)
         return;
     s_GlobalAnisoMode = mode;
-    SetAnisoLimits(mode == 2 ? 9 : 1, mode != 0 ? 16 : 1);
+    SetAnisoLimits(mode == kAnisotropicForceEnable ? 9 : 1, mode != kAnisotropicDisable ? 16 : 1);
     ForEachTexture([](Texture& texture) { texture.ApplySettings(); });
 }
 

@@ -83,8 +83,15 @@ public:
     void RemoveUser(TextureUser& user);
     int GetUserCount() const { return static_cast<int>(m_Users.size()); }
 
-    // 0 off, 1 per texture, 2 forced on. A change sets the anisotropy limits and re-applies the
-    // settings of every live texture.
+    // The quality settings' anisotropic-filtering mode: off, as each texture asks, or forced on
+    // (values as stored). A change sets the anisotropy limits and re-applies the settings of every
+    // live texture.
+    enum AnisotropicMode
+    {
+        kAnisotropicDisable = 0,
+        kAnisotropicEnable = 1,
+        kAnisotropicForceEnable = 2,
+    };
     static int GetGlobalAnisoMode();
     static void SetGlobalAnisoMode(int mode);
     // How many of the largest mip levels every upload skips. A change re-uploads every texture.

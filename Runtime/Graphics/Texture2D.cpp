@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/DXTDecompression.h"
 #include "Runtime/Graphics/ETC1Decompression.h"
 #include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Math/PowerOfTwo.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedInt.h"
@@ -31,6 +32,8 @@ struct PendingTextureUploads
     std::vector<Texture2D*> m_Textures;
     ThreadEvent m_Taken; // signalled when the main thread takes the list
 };
+
+Texture2D::WindowOriginSource s_WindowOriginSource = nullptr;
 
 PendingTextureUploads& GetPendingUploads()
 {
@@ -122,16 +125,16 @@ void Texture2D::Reset()
 template <class TransferFunction> void Texture2D::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    TransferAsInt(transfer, m_Width, "m_Width", 16);
-    TransferAsInt(transfer, m_Height, "m_Height", 16);
-    TransferAsInt(transfer, m_CompleteImageSize, "m_CompleteImageSize", 16);
-    TransferAsInt(transfer, m_TextureFormat, "m_TextureFormat", 1);
-    transfer.Transfer(m_MipMap, "m_MipMap", 16);
+    TransferAsInt(transfer, m_Width, "m_Width", kMetaFlagReadOnly);
+    TransferAsInt(transfer, m_Height, "m_Height", kMetaFlagReadOnly);
+    TransferAsInt(transfer, m_CompleteImageSize, "m_CompleteImageSize", kMetaFlagReadOnly);
+    TransferAsInt(transfer, m_TextureFormat, "m_TextureFormat", kMetaFlagHidden);
+    transfer.Transfer(m_MipMap, "m_MipMap", kMetaFlagReadOnly);
     transfer.Transfer(m_IsReadable, "m_IsReadable");
-    transfer.Transfer(m_ReadAllowed, "m_ReadAllowed", 16);
+    transfer.Transfer(m_ReadAllowed, "m_ReadAllowed", kMetaFlagReadOnly);
     transfer.Align();
-    TransferAsInt(transfer, m_ImageCount, "m_ImageCount", 16);
-    TransferAsInt(transfer, m_TextureDimension, "m_TextureDimension", 1);
+    TransferAsInt(transfer, m_ImageCount, "m_ImageCount", kMetaFlagReadOnly);
+    TransferAsInt(transfer, m_TextureDimension, "m_TextureDimension", kMetaFlagHidden);
     transfer.Transfer(m_TextureSettings, "m_TextureSettings");
     TransferAsInt(transfer, m_LightmapFormat, "m_LightmapFormat");
     TransferImageData(transfer);
@@ -165,13 +168,13 @@ template <class TransferFunction> void Texture2D::TransferImageData(TransferFunc
     if constexpr (!TransferFunction::IsReading())
     {
         int32_t size = m_ImageData != nullptr ? m_CompleteImageSize * m_ImageCount : 0;
-        transfer.TransferTypelessDataHeader(size, "image data", 1);
-        transfer.TransferTypelessData(size, m_ImageData, "image data", 1);
+        transfer.TransferTypelessDataHeader(size, "image data", kMetaFlagHidden);
+        transfer.TransferTypelessData(size, m_ImageData, "image data", kMetaFlagHidden);
     }
     else
     {
         int32_t size = 0;
-        transfer.TransferTypelessDataHeader(size, "image data", 1);
+        transfer.TransferTypelessDataHeader(size, "image data", kMetaFlagHidden);
         DestroyTexture();
         if (m_TextureDimension == kTexDim1D)
             m_TextureDimension = kTexDim2D;
@@ -185,7 +188,7 @@ template <class TransferFunction> void Texture2D::TransferImageData(TransferFunc
             m_TextureFormat = kTexFormatARGB32;
             m_MipMap = false;
             size = 0;
-            transfer.TransferTypelessData(0, nullptr, "image data", 1);
+            transfer.TransferTypelessData(0, nullptr, "image data", kMetaFlagHidden);
         }
         UpdateSizeDerivedState();
         if (size <= 0)
@@ -195,11 +198,11 @@ template <class TransferFunction> void Texture2D::TransferImageData(TransferFunc
         if (m_ImageData == nullptr)
         {
             ErrorStringObject("Texture image data could not be allocated", GetInstanceID());
-            transfer.TransferTypelessData(size, nullptr, "image data", 1);
+            transfer.TransferTypelessData(size, nullptr, "image data", kMetaFlagHidden);
             return;
         }
         std::memset(m_ImageData + size, 0, static_cast<size_t>(spare));
-        transfer.TransferTypelessData(size, m_ImageData, "image data", 1);
+        transfer.TransferTypelessData(size, m_ImageData, "image data", kMetaFlagHidden);
     }
 }
 
@@ -668,6 +671,13 @@ void Texture2D::ReadPixels(int imageIndex, int x, int y, int width, int height, 
         ErrorStringObject("Unable to retrieve image reference", GetInstanceID());
         return;
     }
+    if (s_WindowOriginSource != nullptr && RenderTexture::GetActive() == nullptr)
+    {
+        float originX = 0.0f, originY = 0.0f;
+        s_WindowOriginSource(originX, originY);
+        x = static_cast<int>(x + originX);
+        y = static_cast<int>(y + originY);
+    }
     // Clipped on every side: the screen starts at 0, the image at 0 and ends at its size.
     if (x < 0)
         width += x, x = 0;
@@ -691,6 +701,11 @@ void Texture2D::ReadPixels(int imageIndex, int x, int y, int width, int height, 
         FlipImageY(target);
     if (recalculateMipMaps && m_MipMap)
         RebuildMipMaps();
+}
+
+void Texture2D::SetWindowOriginSource(WindowOriginSource source)
+{
+    s_WindowOriginSource = source;
 }
 
 bool Texture2D::Resize(int width, int height, TextureFormat format, bool hasMipMap)

@@ -106,9 +106,14 @@ public:
     void SetPixels(int x, int y, int blockWidth, int blockHeight, const ColorRGBAf* colors, int colorCount,
                    int mipLevel, int imageIndex);
     // Copies a rectangle of the current render target to (destX, destY) of an ARGB32 or RGB24
-    // image; the rectangle is clipped on every side to the screen's origin and the image.
+    // image; the rectangle is clipped on every side to the screen's origin and the image. On the
+    // back buffer, x and y count from the window rectangle's origin.
     void ReadPixels(int imageIndex, int x, int y, int width, int height, int destX, int destY, bool flipped,
                     bool recalculateMipMaps);
+    // The origin of the render manager's window rectangle. Installed by the camera layer; without
+    // it screen reads start at (0, 0).
+    typedef void (*WindowOriginSource)(float& x, float& y);
+    static void SetWindowOriginSource(WindowOriginSource source);
     bool Resize(int width, int height, TextureFormat format, bool hasMipMap);
     // Uploads; makeNoLongerReadable drops the pixels for good (the texture is never reloaded).
     void Apply(bool updateMipmaps, bool makeNoLongerReadable);

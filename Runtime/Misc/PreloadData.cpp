@@ -10,6 +10,6 @@ PreloadData::PreloadData(BaseAllocator* allocator, ObjectCreationMode mode) : Su
 template <class TransferFunction> void PreloadData::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Assets, "m_Assets", 0);
+    transfer.Transfer(m_Assets, "m_Assets", kNoTransferFlags);
 }
 ORVIK_IMPLEMENT_TRANSFER(PreloadData);

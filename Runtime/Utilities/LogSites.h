@@ -30,8 +30,22 @@ const LogSite kLogSiteLookRotationZero = {"Runtime/Export/Generated/Math", 38};
 // Script fields the serializer cannot store.
 const LogSite kLogSiteUnsupportedEnumField = {"Runtime/Mono/MonoBehaviourSerialization", 881};
 const LogSite kLogSiteUnsupportedEnumElement = {"Runtime/Mono/MonoBehaviourSerialization", 986};
-// Image operations: one file, each failure with its own line (see Image.cpp).
-const char* const kLogSiteImageFile = "Runtime/Graphics/Image";
+// Image operations: one file, each failure with its own line.
+const LogSite kLogSiteBlitFloat = {"Runtime/Graphics/Image", 120};
+const LogSite kLogSiteClearFloat = {"Runtime/Graphics/Image", 140};
+const LogSite kLogSiteGetPixelCompressed = {"Runtime/Graphics/Image", 741};
+const LogSite kLogSiteGetPixelFormat = {"Runtime/Graphics/Image", 769};
+const LogSite kLogSiteGetPixelBilinearCompressed = {"Runtime/Graphics/Image", 814};
+const LogSite kLogSiteGetPixelBilinearFormat = {"Runtime/Graphics/Image", 858};
+const LogSite kLogSiteSetPixelFormat = {"Runtime/Graphics/Image", 713};
+const LogSite kLogSiteGetPixelsSize = {"Runtime/Graphics/Image", 873};
+const LogSite kLogSiteGetPixelsBounds = {"Runtime/Graphics/Image", 891};
+const LogSite kLogSiteGetPixelsFormat = {"Runtime/Graphics/Image", 999};
+const LogSite kLogSiteSetPixelsCompressed = {"Runtime/Graphics/Image", 1011};
+const LogSite kLogSiteSetPixelsSize = {"Runtime/Graphics/Image", 1016};
+const LogSite kLogSiteSetPixelsArraySize = {"Runtime/Graphics/Image", 1023};
+const LogSite kLogSiteSetPixelsBounds = {"Runtime/Graphics/Image", 1029};
+const LogSite kLogSiteSetPixelsFormat = {"Runtime/Graphics/Image", 1105};
 
 inline void LogAtSite(const LogSite& site, const std::string& message, int mode, int instanceID = 0)
 {

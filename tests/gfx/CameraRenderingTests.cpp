@@ -88,6 +88,22 @@ TEST_F(RenderTextureDeviceTest, GrabPixelsCutsTheRectangleToTheTexture)
     EXPECT_EQ(16.0, args[7]);
 }
 
+TEST_F(RenderTextureDeviceTest, AReloadReleasesTheSurfacesOnlyWhenAskedTo)
+{
+    RenderTexture* texture = Make(16, 16, true);
+    ASSERT_TRUE(RenderTexture::SetActive(texture));
+    ReloadGfxResources(kGfxReloadTextures | kGfxReloadShaders);
+    EXPECT_TRUE(texture->IsCreated());
+    EXPECT_EQ(texture, RenderTexture::GetActive());
+
+    ReloadGfxResources(kGfxReleaseRenderTextures);
+    EXPECT_FALSE(texture->IsCreated());
+    EXPECT_EQ(nullptr, RenderTexture::GetActive());
+    // Made again on its next use.
+    EXPECT_TRUE(RenderTexture::SetActive(texture));
+    EXPECT_TRUE(texture->IsCreated());
+}
+
 // Camera passes: every camera's draw step reports here.
 class CameraPassTest : public GfxDeviceTest
 {
@@ -215,7 +231,7 @@ TEST_F(CameraPassTest, DestroyingTheCurrentCameraMakesTheFirstOnScreenCameraCurr
     Camera* second = m_Scope->MakeCamera("Second");
     Frame();
     EXPECT_EQ(second, m_Scope->m_RenderManager->GetCurrentCamera());
-    m_Scope->DestroyCamera(second);
+    m_Scope->DestroyComponent(second);
     EXPECT_EQ(first, m_Scope->m_RenderManager->GetCurrentCamera());
 }
 
@@ -328,6 +344,14 @@ TEST_F(CameraPassTest, RenderLayersRunLastToFirstBeforeTheSceneAndFirstToLastAft
              b->m_OnBefore = [b]() { b->SetEnabled(false); };
          },
          {"B before", "A before", "Main", "A after"}},
+        {"a layer destroying another before its turn: the destroyed one is skipped",
+         {"A", "B", "C"},
+         [this](Layers& layers)
+         {
+             LoggingRenderLayer* b = layers["B"];
+             layers["C"]->m_OnBefore = [this, b]() { m_Scope->DestroyComponent(b); };
+         },
+         {"C before", "A before", "Main", "A after", "C after"}},
     };
     for (const RenderLayerCase& c : cases)
     {

@@ -1,7 +1,9 @@
-// Texture2D pixel operations on the ES 2.0 device: screen read-back clipped on every side, and an
-// apply for good that drops the pixels and is never undone.
+// Texture2D pixel operations on the ES 2.0 device: screen read-back clipped on every side and
+// counted from the window's origin, and an apply for good that drops the pixels and is never undone.
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
+#include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/GfxDevice/GpuPrograms.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "tests/LogCapture.h"
@@ -87,6 +89,31 @@ TEST_F(Texture2DPixelsGfxTest, ReadPixelsClipsTheRectangleOnEverySide)
                                         "ReadPixels called on undefined image 1 (valid values are 0 - 0",
                                         "Unsupported image format - the texture needs to be ARGB32 or RGB24"}),
               log.Take());
+}
+
+TEST_F(Texture2DPixelsGfxTest, ScreenReadsCountFromTheWindowOriginUnlessARenderTextureIsActive)
+{
+    DrawGreenLeftColumns();
+    CameraTestScope scope;
+    scope.m_RenderManager->SetWindowRect(Rectf(20.7f, 0.0f, 300.0f, 480.0f));
+    ReadbackTexturePtr texture = NewReadbackTexture(32, 4, kTexFormatARGB32);
+    texture->ReadPixels(0, 0, 0, 32, 4, 0, 0, false, false);
+    EXPECT_EQ(std::string(12, 'g') + std::string(20, 'r'), Row(*texture)); // from screen column 20
+
+    // A render texture reads from its own origin: its 8 columns all green.
+    RenderTexture* target =
+        static_cast<RenderTexture*>(CreateObjectFromClassId(kClassIDRenderTexture, 0, nullptr, kCreateObjectDefault));
+    target->SetWidth(8);
+    target->SetHeight(4);
+    target->AfterLoad(kAfterLoadMadeByCode);
+    ASSERT_TRUE(RenderTexture::SetActive(target));
+    const float green[4] = {0, 1, 0, 1};
+    Device().Clear(kClearColor, green, 1, 0);
+    ReadbackTexturePtr fromTarget = NewReadbackTexture(8, 4, kTexFormatARGB32);
+    fromTarget->ReadPixels(0, 0, 0, 8, 4, 0, 0, false, false);
+    RenderTexture::SetActive(nullptr);
+    DestroyEngineObject(target);
+    EXPECT_EQ(std::string(8, 'g'), Row(*fromTarget));
 }
 
 TEST_F(Texture2DPixelsGfxTest, ApplyForGoodDropsThePixelsAndNothingReloadsThem)

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,4 +94,32 @@ size_t CountOccurrences(const std::string& text, const std::string& part)
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
         ++count;
     return count;
+}
+
+bool BuildContentWithStartOrientation(const std::string& content, const std::string& copy, const std::string& data,
+                                      int defaultOrientation)
+{
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(content, copy, std::filesystem::copy_options::recursive);
+    const std::filesystem::path settingsPath = std::filesystem::path(copy) / "settings.json";
+    std::string settings;
+    {
+        std::ifstream in(settingsPath);
+        settings.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string key = "\"defaultScreenOrientation\": 0";
+    const size_t at = settings.find(key);
+    if (at == std::string::npos)
+    {
+        ADD_FAILURE() << settingsPath << " has no " << key;
+        return false;
+    }
+    settings.replace(at, key.size(), "\"defaultScreenOrientation\": " + std::to_string(defaultOrientation));
+    std::ofstream(settingsPath) << settings;
+    std::filesystem::remove_all(data);
+    const std::string build = std::string(ORVIK_DATABUILD) + " build '" + copy + "' '" + data + "' '" +
+                              ORVIK_ENGINE_ASSEMBLY + "' '" + ORVIK_ENGINE_ASSEMBLY + ".mdb' >/dev/null";
+    const int status = std::system(build.c_str());
+    EXPECT_EQ(0, status) << build;
+    return status == 0;
 }

@@ -25,3 +25,9 @@ RunResult RunPlayer(const std::vector<std::string>& arguments, const std::string
 void ExpectLinesInOrder(const std::string& text, std::initializer_list<const char*> lines);
 // How many times `part` occurs in `text`, without overlaps.
 size_t CountOccurrences(const std::string& text, const std::string& part);
+
+// Builds a Data folder at `data` from a copy of the content folder (made at `copy`) whose
+// settings.json has the start orientation `defaultOrientation` instead of 0, with the engine
+// assembly for its scripts. False (the test failing) when a step fails.
+bool BuildContentWithStartOrientation(const std::string& content, const std::string& copy, const std::string& data,
+                                      int defaultOrientation);

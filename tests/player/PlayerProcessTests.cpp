@@ -475,28 +475,13 @@ TEST(PlayerProcess, ALandscapeStartOrientationWritesALandscapeScreenshot)
     ASSERT_NE(nullptr, mkdtemp(pattern));
     const std::filesystem::path folder = pattern;
     const std::filesystem::path content = folder / "content";
-    std::filesystem::copy(std::filesystem::path(ORVIK_SOURCE_DIR) / "content", content,
-                          std::filesystem::copy_options::recursive);
-    std::string settings;
-    {
-        std::ifstream in(content / "settings.json");
-        settings.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const std::string key = "\"defaultScreenOrientation\": 0";
-    const size_t at = settings.find(key);
-    ASSERT_NE(std::string::npos, at);
     // Default orientations 3 and 2 start in screen orientations 3 and 4.
-    for (const char* defaultOrientation : {"3", "2"})
+    for (int defaultOrientation : {3, 2})
     {
         SCOPED_TRACE(defaultOrientation);
-        std::string changed = settings;
-        changed.replace(at, key.size(), "\"defaultScreenOrientation\": " + std::string(defaultOrientation));
-        std::ofstream(content / "settings.json") << changed;
         const std::filesystem::path data = folder / "Data";
-        std::filesystem::remove_all(data);
-        const std::string build =
-            std::string(ORVIK_DATABUILD) + " build '" + content.string() + "' '" + data.string() + "' >/dev/null";
-        ASSERT_EQ(0, std::system(build.c_str()));
+        ASSERT_TRUE(BuildContentWithStartOrientation(std::string(ORVIK_SOURCE_DIR) + "/content", content.string(),
+                                                     data.string(), defaultOrientation));
 
         const std::string path = (folder / "shot.png").string();
         const RunResult result =
