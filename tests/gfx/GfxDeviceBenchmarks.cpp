@@ -179,10 +179,17 @@ int main(int argc, char** argv)
     }
     scene.channels = *scene.program->GetChannels();
     UploadBenchmarkCube(scene);
+    if (!SetUpMeshRendererBenchmarks())
+    {
+        std::fprintf(stderr, "the mesh renderer scene could not be made\n");
+        return 1;
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    TearDownMeshRendererBenchmarks();
 
     GetGfxDevice().DeleteVBO(scene.vbo);
     GetGfxDevice().SetGpuPrograms(nullptr, nullptr);
