@@ -17,6 +17,9 @@ class GpuProgram;
 class VBO;
 
 const int kBenchmarkDrawsPerFrame = 1000;
+// The ES 2.0 benchmarks' "!!GLES" program: position through the model-view-projection matrix,
+// the vertex colour out.
+extern const char* const kBenchmarkProgramText;
 
 struct BenchmarkCube
 {

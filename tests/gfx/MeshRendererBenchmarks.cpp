@@ -28,20 +28,6 @@
 
 namespace
 {
-const char* const kMeshProgramText =
-    "!!GLES\n"
-    "#ifdef VERTEX\n"
-    "attribute vec4 _glesVertex;\n"
-    "attribute vec4 _glesColor;\n"
-    "uniform mat4 glstate_matrix_mvp;\n"
-    "varying lowp vec4 color;\n"
-    "void main() { color = _glesColor; gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "varying lowp vec4 color;\n"
-    "void main() { gl_FragColor = color; }\n"
-    "#endif\n";
-
 const int kPrimitiveCount = 100;
 
 struct HandMesh
@@ -77,7 +63,7 @@ bool BuildMeshScene(MeshScene& scene)
     MeshRenderer::InitializeClass();
     GameObject::InitializeMessageHandlers();
 
-    scene.program = CreateGpuProgram(kMeshProgramText, nullptr);
+    scene.program = CreateGpuProgram(kBenchmarkProgramText, nullptr);
     if (!IsGpuProgramSupported(scene.program))
         return false;
     scene.channels = *scene.program->GetChannels();
