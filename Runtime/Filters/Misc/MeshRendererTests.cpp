@@ -140,6 +140,22 @@ TEST_F(MeshRendererTest, JoiningAStaticBatchDropsTheScaledCopy)
     EXPECT_EQ(m_Mesh, renderer.GetBatchMeshData());
 }
 
+// A static-batch member without a root draws in world space. The identity transform it uses
+// may be deleted by a clean-up of every object; the next use makes a new one.
+TEST_F(MeshRendererTest, ABatchWithoutARootUsesTheIdentityTransformMadeAgainAfterItsDeletion)
+{
+    GameObject& gameObject = Make({"MeshRenderer"});
+    MeshRenderer& renderer = *RendererOf(gameObject);
+    GetTransformOf(gameObject)->SetPosition(Vector3f(5, 0, 0));
+    renderer.SetSubsetIndex(0, 0);
+    Transform& identity = renderer.GetRenderTransform();
+    EXPECT_NE(GetTransformOf(gameObject), &identity);
+    EXPECT_EQ(Vector3f(0, 0, 0), identity.GetPosition());
+    DestroyEngineObject(&identity);
+    EXPECT_EQ(Vector3f(0, 0, 0), renderer.GetRenderTransform().GetPosition());
+    Renderer::DestroyIdentityTransform();
+}
+
 TEST_F(MeshRendererTest, TheFilterHandsItsMeshToARendererAddedLater)
 {
     GameObject& gameObject = Make({"MeshFilter"});
