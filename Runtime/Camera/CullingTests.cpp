@@ -3,6 +3,8 @@
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/Culler.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Shaders/ChannelAssigns.h"
 #include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,21 @@ namespace
 AABB UnitBoxAt(float x, float y, float z)
 {
     return AABB(Vector3f(x, y, z), Vector3f(0.5f, 0.5f, 0.5f));
+}
+
+// Two triangles spanning the unit box around the origin, one per submesh.
+Mesh* NewIntermediateTestMesh()
+{
+    Mesh* mesh = static_cast<Mesh*>(CreateObjectFromClassId(kClassIDMesh, 0, nullptr, kCreateObjectDefault));
+    const Vector3f vertices[] = {Vector3f(-0.5f, -0.5f, -0.5f), Vector3f(0.5f, 0.5f, 0.5f), Vector3f(0.5f, -0.5f, 0),
+                                 Vector3f(-0.5f, 0.5f, 0)};
+    const uint32_t first[] = {0, 1, 2};
+    const uint32_t second[] = {0, 3, 1};
+    mesh->SetVertices(vertices, 4);
+    mesh->SetSubMeshCount(2);
+    mesh->SetTriangles(first, 3, 0, false);
+    mesh->SetTriangles(second, 3, 1, false);
+    return mesh;
 }
 
 class CullingTest : public testing::Test
@@ -172,7 +189,7 @@ TEST_F(CullingTest, IntermediateRenderersForACameraAndForTheScene)
     Camera* second = m_Scope.MakeCamera("Second");
     Matrix4x4f at;
     at.SetTranslate(Vector3f(0.0f, 0.0f, 10.0f));
-    const AABB box(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    Mesh* box = NewIntermediateTestMesh();
 
     IntermediateRenderer* own = IntermediateRenderer::Create(at, box, PPtr<Material>(), 40, true, true, 0);
     EXPECT_EQ(0, own->GetLayer()); // out-of-range layers become 0
@@ -194,6 +211,38 @@ TEST_F(CullingTest, IntermediateRenderersForACameraAndForTheScene)
     second->Cull();
     EXPECT_TRUE(first->GetVisibleList().empty());
     EXPECT_TRUE(second->GetVisibleList().empty());
+    DestroyEngineObject(box);
+}
+
+TEST_F(CullingTest, IntermediateRendererTakesTheMeshBoundsAndForgetsADestroyedMesh)
+{
+    Mesh* mesh = NewIntermediateTestMesh();
+    Matrix4x4f at;
+    at.SetTranslate(Vector3f(0.0f, 0.0f, 10.0f));
+    IntermediateRenderer* renderer = IntermediateRenderer::Create(at, mesh, PPtr<Material>(), 0, true, true, 5);
+    EXPECT_EQ(0, renderer->GetSubmeshIndex()); // past the two submeshes
+    AABB world;
+    renderer->GetWorldAABB(world);
+    EXPECT_EQ(Vector3f(0.0f, 0.0f, 10.0f), world.m_Center);
+    EXPECT_EQ(Vector3f(0.5f, 0.5f, 0.5f), world.m_Extent);
+    IntermediateRenderer* second = IntermediateRenderer::Create(at, mesh, PPtr<Material>(), 0, true, true, 1);
+    EXPECT_EQ(1, second->GetSubmeshIndex());
+    AddIntermediateRenderer(renderer, nullptr);
+    AddIntermediateRenderer(second, nullptr);
+
+    // Queued, then the mesh dies: both draws forget it and nothing reads the freed mesh.
+    DestroyEngineObject(mesh);
+    EXPECT_EQ(nullptr, renderer->GetMesh());
+    EXPECT_EQ(nullptr, second->GetMesh());
+    renderer->Render(0, ChannelAssigns());
+    m_Scope.m_Scene->ClearIntermediateRenderers();
+
+    // A renderer given back before its mesh dies leaves the mesh's list.
+    mesh = NewIntermediateTestMesh();
+    AddIntermediateRenderer(IntermediateRenderer::Create(at, mesh, PPtr<Material>(), 0, true, true, 0), nullptr);
+    m_Scope.m_Scene->ClearIntermediateRenderers();
+    EXPECT_TRUE(mesh->GetIntermediateUsers().IsEmpty());
+    DestroyEngineObject(mesh);
 }
 
 // A renderer that leaves the scene while its record sits in a culler's lists (a receiver of

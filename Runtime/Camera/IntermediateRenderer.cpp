@@ -2,7 +2,9 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/MeshDrawing.h"
 #include "Runtime/Camera/Scene.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Utilities/MemoryPool.h"
 
@@ -19,12 +21,15 @@ MemoryPool& IntermediatePool()
 }
 } // namespace
 
-IntermediateRenderer::IntermediateRenderer(const Matrix4x4f& matrix, const AABB& localBounds,
-                                           PPtr<Material> material, int layer, bool castShadows,
-                                           bool receiveShadows, int submeshIndex)
-    : BaseRenderer(kIntermediateRendererType), m_LocalBounds(localBounds),
-      m_Layer(layer >= 0 && layer < 32 ? layer : 0), m_Material(material), m_SubmeshIndex(submeshIndex >= 0 ? submeshIndex : 0)
+IntermediateRenderer::IntermediateRenderer(const Matrix4x4f& matrix, Mesh* mesh, PPtr<Material> material, int layer,
+                                           bool castShadows, bool receiveShadows, int submeshIndex)
+    : BaseRenderer(kIntermediateRendererType),
+      m_LocalBounds(mesh != nullptr ? mesh->m_LocalAABB : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0))),
+      m_Layer(layer >= 0 && layer < 32 ? layer : 0), m_Material(material), m_Mesh(mesh),
+      m_SubmeshIndex(mesh != nullptr && submeshIndex >= 0 && submeshIndex < mesh->GetSubMeshCount() ? submeshIndex : 0)
 {
+    if (mesh != nullptr)
+        mesh->GetIntermediateUsers().PushBack(m_MeshNode);
     SetCastShadows(castShadows);
     SetReceiveShadows(receiveShadows);
     m_Slot.m_Matrix = matrix;
@@ -40,15 +45,13 @@ IntermediateRenderer::IntermediateRenderer(const Matrix4x4f& matrix, const AABB&
     UpdateRenderNode(m_Slot, kSlotBoundsStale);
 }
 
-IntermediateRenderer* IntermediateRenderer::Create(const Matrix4x4f& matrix, const AABB& localBounds,
-                                                   PPtr<Material> material, int layer, bool castShadows,
-                                                   bool receiveShadows, int submeshIndex)
+IntermediateRenderer* IntermediateRenderer::Create(const Matrix4x4f& matrix, Mesh* mesh, PPtr<Material> material,
+                                                   int layer, bool castShadows, bool receiveShadows, int submeshIndex)
 {
     void* memory = IntermediatePool().Allocate();
     if (!memory)
         return nullptr;
-    return new (memory) IntermediateRenderer(matrix, localBounds, material, layer, castShadows, receiveShadows,
-                                             submeshIndex);
+    return new (memory) IntermediateRenderer(matrix, mesh, material, layer, castShadows, receiveShadows, submeshIndex);
 }
 
 void IntermediateRenderer::Destroy(IntermediateRenderer* renderer)
@@ -61,6 +64,12 @@ void IntermediateRenderer::Destroy(IntermediateRenderer* renderer)
     Culler::ForgetSlot(&renderer->m_Slot);
     renderer->~IntermediateRenderer();
     IntermediatePool().Deallocate(renderer);
+}
+
+void IntermediateRenderer::Render(int, const ChannelAssigns& channels)
+{
+    if (m_Mesh != nullptr)
+        MeshDrawing::DrawMesh(channels, *m_Mesh, m_SubmeshIndex);
 }
 
 void IntermediateRenderer::GetWorldPositionAndRotation(Vector3f& position, Quaternionf& rotation)

@@ -10,18 +10,20 @@
 #include "Runtime/Camera/Culler.h"
 
 class Camera;
+class Mesh;
 
 class IntermediateRenderer : public BaseRenderer
 {
 public:
-    // From the pool. Layers outside 0..31 become 0; a negative submesh index becomes 0.
-    // localBounds: the drawn geometry's bounds in object space.
-    static IntermediateRenderer* Create(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Material> material,
-                                        int layer, bool castShadows, bool receiveShadows, int submeshIndex);
+    // From the pool. Layers outside 0..31 become 0, submesh indices outside the mesh's submeshes
+    // 0. The mesh may be null (nothing is drawn, the bounds are a zero box).
+    static IntermediateRenderer* Create(const Matrix4x4f& matrix, Mesh* mesh, PPtr<Material> material, int layer,
+                                        bool castShadows, bool receiveShadows, int submeshIndex);
     // Back to the pool, after leaving the scene.
     static void Destroy(IntermediateRenderer* renderer);
 
-    void Render(int subsetIndex, const ChannelAssigns& channels) override {}
+    // Draws its own submesh while the mesh exists; the subset argument is not used.
+    void Render(int subsetIndex, const ChannelAssigns& channels) override;
     void GetWorldPositionAndRotation(Vector3f& position, Quaternionf& rotation) override;
     void GetLocalToWorldAndInverse(Matrix4x4f& localToWorld, Matrix4x4f& worldToLocal) override;
     void GetLocalToWorldMatrix(Matrix4x4f& matrix) override { matrix = m_Slot.m_Matrix; }
@@ -34,16 +36,20 @@ public:
     virtual uint32_t GetLayerMask() const { return 1u << m_Layer; }
 
     int GetSubmeshIndex() const { return m_SubmeshIndex; }
+    // Null once the mesh was destroyed.
+    Mesh* GetMesh() const { return m_Mesh; }
 
 private:
-    IntermediateRenderer(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Material> material, int layer,
-                         bool castShadows, bool receiveShadows, int submeshIndex);
+    IntermediateRenderer(const Matrix4x4f& matrix, Mesh* mesh, PPtr<Material> material, int layer, bool castShadows,
+                         bool receiveShadows, int submeshIndex);
     ~IntermediateRenderer() override = default;
 
     SceneSlot m_Slot;
     AABB m_LocalBounds;
     int m_Layer;
     PPtr<Material> m_Material;
+    Mesh* m_Mesh;
+    ListNode<Mesh*> m_MeshNode{&m_Mesh}; // in the mesh's intermediate users
     int m_SubmeshIndex;
 };
 

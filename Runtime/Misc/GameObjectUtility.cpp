@@ -13,6 +13,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Misc/MeshFilter.h"
+#include "Runtime/Filters/Misc/Renderer.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -542,6 +543,13 @@ bool IsClassBuilt(const char* className)
     return info != nullptr && info->m_Factory != nullptr && !info->m_IsAbstract;
 }
 
+// The game object's renderer while it is renderable and the game object active; else null.
+Renderer* FindBoundsRenderer(GameObject& gameObject)
+{
+    Renderer* renderer = static_cast<Renderer*>(gameObject.FindComponentDerivedFrom(kClassIDRenderer));
+    return renderer != nullptr && renderer->IsRenderableAndActive() ? renderer : nullptr;
+}
+
 // The mesh of the game object's mesh filter, loaded if needed; null without one.
 Mesh* FindFilterMesh(GameObject& gameObject)
 {
@@ -570,11 +578,21 @@ GameObject* CreatePrimitive(int type)
     // The collider sizes itself from the mesh that is there now.
     if (Component* collider = gameObject->FindComponentDerivedFrom(kClassIDCollider))
         ResetToDefaults(*collider);
+    if (Renderer* renderer = static_cast<Renderer*>(gameObject->FindComponentDerivedFrom(kClassIDRenderer)))
+    {
+        Object* material = GetBuiltinResourceManager().GetResource(kClassIDMaterial, "Default-Diffuse.mat");
+        renderer->SetMaterial(PPtr<Material>::FromInstanceID(material != nullptr ? material->GetInstanceID() : 0), 0);
+    }
     return gameObject;
 }
 
 bool GetGameObjectLocalAABB(GameObject& gameObject, AABB& out)
 {
+    if (Renderer* renderer = FindBoundsRenderer(gameObject))
+    {
+        renderer->GetLocalAABB(out);
+        return true;
+    }
     if (Mesh* mesh = FindFilterMesh(gameObject))
     {
         out = mesh->m_LocalAABB;
@@ -586,6 +604,11 @@ bool GetGameObjectLocalAABB(GameObject& gameObject, AABB& out)
 
 bool GetGameObjectWorldAABB(GameObject& gameObject, AABB& out)
 {
+    if (Renderer* renderer = FindBoundsRenderer(gameObject))
+    {
+        renderer->GetWorldAABB(out);
+        return true;
+    }
     Mesh* mesh = FindFilterMesh(gameObject);
     Transform* transform = static_cast<Transform*>(gameObject.FindComponentDerivedFrom(kClassIDTransform));
     if (mesh != nullptr && transform != nullptr)

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Misc/MeshFilter.h"
+#include "Runtime/Filters/Misc/MeshRenderer.h"
 #include "Runtime/GameCode/BehaviourTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
@@ -370,7 +371,7 @@ TEST_F(GameObjectUtilityTest, PrimitivesGetTheirComponentsInOrderAndUnknownTypes
     EXPECT_EQ(Lines{}, log.Take());
 }
 
-TEST_F(GameObjectUtilityTest, BoundsComeFromTheMeshFilterAndMoveWithTheTransform)
+TEST_F(GameObjectUtilityTest, BoundsComeFromTheRendererElseTheMeshFilterAndMoveWithTheTransform)
 {
     Mesh* mesh = static_cast<Mesh*>(CreateObjectFromClassId(kClassIDMesh, 0, nullptr, kCreateObjectDefault));
     const Vector3f corners[] = {Vector3f(-1, 0, 0), Vector3f(1, 2, 0.5f), Vector3f(0, 0, -0.5f)};
@@ -393,6 +394,23 @@ TEST_F(GameObjectUtilityTest, BoundsComeFromTheMeshFilterAndMoveWithTheTransform
     EXPECT_FALSE(GetGameObjectLocalAABB(empty, box));
     EXPECT_EQ(Vector3f(0, 0, 0), box.m_Extent);
     EXPECT_FALSE(GetGameObjectWorldAABB(empty, box));
+
+    // An active object's renderer gives the box: a static-batch member drawing sub-mesh 1 only
+    // reports that sub-mesh's box, in the batch root's (here the identity's) space.
+    mesh->SetSubMeshCount(2);
+    const uint32_t first[] = {0, 1, 2};
+    const uint32_t second[] = {0, 2, 0};
+    mesh->SetTriangles(first, 3, 0, false);
+    mesh->SetTriangles(second, 3, 1, false);
+    GameObject& drawn = Make("Drawn", {"MeshFilter", "MeshRenderer"});
+    MeshRenderer* renderer = static_cast<MeshRenderer*>(drawn.FindComponentDerivedFrom(kClassIDMeshRenderer));
+    renderer->SetSharedMesh(PPtr<Mesh>(mesh));
+    renderer->SetSubsetIndex(0, 1);
+    GetTransformOf(drawn)->SetPosition(Vector3f(100, 0, 0));
+    ASSERT_TRUE(GetGameObjectLocalAABB(drawn, box));
+    EXPECT_EQ(Vector3f(-0.5f, 0, -0.25f), box.m_Center);
+    ASSERT_TRUE(GetGameObjectWorldAABB(drawn, box));
+    EXPECT_EQ(Vector3f(-0.5f, 0, -0.25f), box.m_Center);
     DestroyEngineObject(mesh);
 }
 

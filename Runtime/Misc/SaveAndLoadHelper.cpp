@@ -13,6 +13,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Camera/Culler.h"
+#include "Runtime/Filters/Misc/Renderer.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
@@ -173,16 +174,19 @@ std::string PreloadGlobalManagers(const std::string& path)
 
 bool InitializeEngineGraphics()
 {
-    // Idempotent itself, and needed again after a clean-up emptied the shader globals.
+    // The shader globals and the identity transform are made again after a clean-up emptied the
+    // globals and destroyed the transform; both calls are idempotent.
     InitShaderGlobals();
-    if (s_EngineGraphicsInitialized)
-        return true;
-    InitializeAllClasses();
-    GameObject::InitializeMessageHandlers();
-    GetBuiltinResourceManager().Initialize();
-    InitializeBuiltinTextures();
-    Shader::GetDefault();
-    s_EngineGraphicsInitialized = true;
+    if (!s_EngineGraphicsInitialized)
+    {
+        InitializeAllClasses();
+        GameObject::InitializeMessageHandlers();
+        GetBuiltinResourceManager().Initialize();
+        InitializeBuiltinTextures();
+        Shader::GetDefault();
+        s_EngineGraphicsInitialized = true;
+    }
+    Renderer::CreateIdentityTransform();
     return true;
 }
 
@@ -371,6 +375,8 @@ void FinishLoadLevelAdditive(const std::string& levelPath, const std::vector<int
 void CleanupEngine()
 {
     GetRenderBufferManager().ReleaseAll();
+    // Before the objects go: the global would point at a deleted transform.
+    Renderer::DestroyIdentityTransform();
     CleanupAllObjects();
     CleanupMessageIdentifierList();
     CleanupAllClasses();

@@ -14,6 +14,20 @@
 #include <cstdio>
 #include <cstring>
 
+const char* const kBenchmarkProgramText =
+    "!!GLES\n"
+    "#ifdef VERTEX\n"
+    "attribute vec4 _glesVertex;\n"
+    "attribute vec4 _glesColor;\n"
+    "uniform mat4 glstate_matrix_mvp;\n"
+    "varying lowp vec4 color;\n"
+    "void main() { color = _glesColor; gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "varying lowp vec4 color;\n"
+    "void main() { gl_FragColor = color; }\n"
+    "#endif\n";
+
 bool CreateBenchmarkDevice(int api)
 {
     Thread::SetMainThreadID(Thread::CurrentThreadID());

@@ -17,6 +17,9 @@ class GpuProgram;
 class VBO;
 
 const int kBenchmarkDrawsPerFrame = 1000;
+// The ES 2.0 benchmarks' "!!GLES" program: position through the model-view-projection matrix,
+// the vertex colour out.
+extern const char* const kBenchmarkProgramText;
 
 struct BenchmarkCube
 {
@@ -45,3 +48,8 @@ Matrix4x4f BenchmarkWorldMatrix(int draw, int frame);
 // Frames of kBenchmarkDrawsPerFrame draws of the cube, each with its own world matrix. With
 // setProgram, program (null: the fixed-function path) is set at the start of each frame.
 void RunDeviceDraws(benchmark::State& state, BenchmarkScene& scene, bool setProgram, GpuProgram* program);
+
+// The mesh renderer benchmarks' scene (MeshRendererBenchmarks.cpp): made once the device exists,
+// released before it goes. False, with a line on stderr, when it cannot be made.
+bool SetUpMeshRendererBenchmarks();
+void TearDownMeshRendererBenchmarks();

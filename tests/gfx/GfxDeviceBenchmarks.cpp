@@ -23,19 +23,6 @@
 
 namespace
 {
-const char* const kProgramText = "!!GLES\n"
-                                 "#ifdef VERTEX\n"
-                                 "attribute vec4 _glesVertex;\n"
-                                 "attribute vec4 _glesColor;\n"
-                                 "uniform mat4 glstate_matrix_mvp;\n"
-                                 "varying lowp vec4 color;\n"
-                                 "void main() { color = _glesColor; gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-                                 "#endif\n"
-                                 "#ifdef FRAGMENT\n"
-                                 "varying lowp vec4 color;\n"
-                                 "void main() { gl_FragColor = color; }\n"
-                                 "#endif\n";
-
 BenchmarkScene* s_Scene = nullptr;
 
 void DeviceDraws(benchmark::State& state)
@@ -171,7 +158,7 @@ int main(int argc, char** argv)
     BenchmarkScene scene;
     scene.cube = MakeBenchmarkCube();
     s_Scene = &scene;
-    scene.program = CreateGpuProgram(kProgramText, nullptr);
+    scene.program = CreateGpuProgram(kBenchmarkProgramText, nullptr);
     if (!IsGpuProgramSupported(scene.program))
     {
         std::fprintf(stderr, "the benchmark program did not build\n");
@@ -179,10 +166,17 @@ int main(int argc, char** argv)
     }
     scene.channels = *scene.program->GetChannels();
     UploadBenchmarkCube(scene);
+    if (!SetUpMeshRendererBenchmarks())
+    {
+        std::fprintf(stderr, "the mesh renderer scene could not be made\n");
+        return 1;
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    TearDownMeshRendererBenchmarks();
 
     GetGfxDevice().DeleteVBO(scene.vbo);
     GetGfxDevice().SetGpuPrograms(nullptr, nullptr);

@@ -149,6 +149,11 @@ Mesh::~Mesh()
 {
     SendToNotifyList(kOnDidModifyMeshDelete);
     m_NotifyList.Clear();
+    while (IntrusiveList<Mesh*>::Node* user = m_IntermediateUsers.GetFirst())
+    {
+        *user->GetOwner() = nullptr;
+        user->RemoveFromList();
+    }
     delete m_CookedTriangleStream;
     delete m_CookedConvexStream;
     PhysicsCooking& cooking = GetPhysicsCooking();

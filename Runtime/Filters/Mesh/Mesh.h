@@ -163,6 +163,9 @@ public:
 
     // Objects that depend on the mesh link a node of their own here.
     IntrusiveList<Object>& GetNotifyList() { return m_NotifyList; }
+    // One-frame draws of the mesh (intermediate renderers) link a node whose owner is their mesh
+    // pointer; the mesh's destructor nulls it, so a draw queued before the mesh died draws nothing.
+    IntrusiveList<Mesh*>& GetIntermediateUsers() { return m_IntermediateUsers; }
 
     // Drawing. Channel bits: 1 position, 2 normal, 4 colour, 8 uv, 16 uv1, 32 tangent.
     VBO* AcquireVertexBuffer(int requestedChannels, int& missingChannels);
@@ -207,6 +210,7 @@ private:
 
     // Run-time state.
     IntrusiveList<Object> m_NotifyList;
+    IntrusiveList<Mesh*> m_IntermediateUsers;
     int m_OwnerID;
     VBO* m_VertexBuffer;
     int m_BufferedChannels;

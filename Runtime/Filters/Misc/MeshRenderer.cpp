@@ -3,6 +3,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Camera/MeshDrawing.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Transform.h"
 
@@ -154,11 +155,8 @@ Mesh* MeshRenderer::GetMeshUsedForRendering()
 
 void MeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels)
 {
-    Mesh* mesh = GetMeshUsedForRendering();
-    if (mesh == nullptr)
-        return;
-    (void)subsetIndex;
-    (void)channels;
+    if (Mesh* mesh = GetMeshUsedForRendering())
+        MeshDrawing::DrawMesh(channels, *mesh, subsetIndex);
 }
 
 void MeshRenderer::GetLocalAABB(AABB& bounds)

@@ -9,6 +9,8 @@
 #include "Runtime/Filters/Misc/MeshFilter.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,22 @@ TEST_F(MeshRendererTest, JoiningAStaticBatchDropsTheScaledCopy)
     EXPECT_EQ(m_Mesh, renderer.GetBatchMeshData());
 }
 
+// A static-batch member without a root draws in world space. The identity transform it uses
+// may be deleted by a clean-up of every object; the next use makes a new one.
+TEST_F(MeshRendererTest, ABatchWithoutARootUsesTheIdentityTransformMadeAgainAfterItsDeletion)
+{
+    GameObject& gameObject = Make({"MeshRenderer"});
+    MeshRenderer& renderer = *RendererOf(gameObject);
+    GetTransformOf(gameObject)->SetPosition(Vector3f(5, 0, 0));
+    renderer.SetSubsetIndex(0, 0);
+    Transform& identity = renderer.GetRenderTransform();
+    EXPECT_NE(GetTransformOf(gameObject), &identity);
+    EXPECT_EQ(Vector3f(0, 0, 0), identity.GetPosition());
+    DestroyEngineObject(&identity);
+    EXPECT_EQ(Vector3f(0, 0, 0), renderer.GetRenderTransform().GetPosition());
+    Renderer::DestroyIdentityTransform();
+}
+
 TEST_F(MeshRendererTest, TheFilterHandsItsMeshToARendererAddedLater)
 {
     GameObject& gameObject = Make({"MeshFilter"});
@@ -186,5 +204,67 @@ TEST_F(MeshRendererTest, RenderersJoinTheSceneAtTheDirtyPassAndLeaveAtOnce)
     m_GameObjectIDs.clear();
     GetManagerContext().SetManager(ManagerContext::kScene, nullptr);
     DestroyEngineObject(scene);
+}
+// The file form: the fields in their order with their types and flags, and a renderer read back
+// from its bytes writes the same bytes.
+TEST_F(MeshRendererTest, RendererFieldsRoundTripThroughTheFileForm)
+{
+    GameObject& gameObject = Make({"MeshRenderer"});
+    MeshRenderer& renderer = *RendererOf(gameObject);
+    TypeTree tree;
+    GenerateTypeTree(renderer, tree, 0);
+    struct Field
+    {
+        const char* name;
+        const char* type;
+        uint32_t metaFlags;
+    };
+    const Field fields[] = {{"m_Enabled", "bool", 1},
+                            {"m_CastShadows", "bool", 0},
+                            {"m_ReceiveShadows", "bool", 0},
+                            {"m_LightmapIndex", "UInt8", 1},
+                            {"m_LightmapTilingOffset", "Vector4f", 1},
+                            {"m_Materials", "vector", 2},
+                            {"m_SubsetIndices", "vector", 1},
+                            {"m_StaticBatchRoot", "PPtr<Transform>", 1}};
+    const size_t count = sizeof(fields) / sizeof(fields[0]);
+    std::vector<const TypeTree*> children;
+    for (const TypeTree& child : tree.m_Children)
+        children.push_back(&child);
+    ASSERT_GE(children.size(), count);
+    const size_t first = children.size() - count; // after the component's own fields
+    for (size_t i = 0; i < count; ++i)
+    {
+        const TypeTree& node = *children[first + i];
+        EXPECT_EQ(fields[i].name, node.m_Name);
+        EXPECT_EQ(fields[i].type, node.m_Type) << fields[i].name;
+        EXPECT_EQ(fields[i].metaFlags, node.m_MetaFlag & 0xFF) << fields[i].name;
+    }
+    EXPECT_EQ("PPtr<Material>", children[first + 5]->m_Children.front().m_Children.back().m_Type);
+
+    renderer.SetEnabled(false);
+    renderer.SetCastShadows(false);
+    renderer.SetLightmapIndex(3);
+    const float tilingOffset[4] = {0.5f, 0.25f, 0.125f, 0.75f};
+    renderer.SetLightmapTilingOffset(tilingOffset);
+    renderer.SetMaterialCount(2);
+    renderer.SetSubsetIndex(0, 4);
+    renderer.SetStaticBatchRoot(PPtr<Transform>(GetTransformOf(gameObject)));
+    std::vector<uint8_t> bytes;
+    WriteObjectToBuffer(renderer, bytes);
+
+    GameObject& other = Make({"MeshRenderer"});
+    MeshRenderer& read = *RendererOf(other);
+    ReadObjectFromBuffer(read, bytes);
+    EXPECT_FALSE(read.GetEnabled());
+    EXPECT_FALSE(read.GetCastShadows());
+    EXPECT_TRUE(read.GetReceiveShadows());
+    EXPECT_EQ(3, read.GetLightmapIndex());
+    EXPECT_EQ(0.75f, read.GetLightmapTilingOffset()[3]);
+    EXPECT_EQ(2, read.GetMaterialCount());
+    EXPECT_EQ((std::vector<uint32_t>{4, 1}), read.GetSubsetIndices());
+    std::vector<uint8_t> again;
+    WriteObjectToBuffer(read, again);
+    EXPECT_EQ(bytes, again);
 }
 } // namespace

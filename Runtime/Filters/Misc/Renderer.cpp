@@ -20,9 +20,11 @@ IntrusiveList<Renderer>& DirtyRenderers()
     return s_List;
 }
 
-Transform*& IdentityTransform()
+// Kept as a reference, not a pointer: a clean-up that deletes every object takes the transform
+// with it, and the next use then makes a new one instead of reading the freed one.
+PPtr<Transform>& IdentityTransform()
 {
-    static Transform* s_Identity = nullptr;
+    static PPtr<Transform> s_Identity;
     return s_Identity;
 }
 
@@ -290,28 +292,26 @@ Transform& Renderer::GetRenderTransform() const
         return *GetTransformOf(*GetGameObjectPtr());
     if (Transform* root = m_StaticBatchRoot)
         return *root;
-    if (IdentityTransform() == nullptr)
-        CreateIdentityTransform();
-    return *IdentityTransform();
+    CreateIdentityTransform();
+    return *static_cast<Transform*>(IdentityTransform());
 }
 
 void Renderer::CreateIdentityTransform()
 {
-    if (IdentityTransform() != nullptr)
+    if (static_cast<Transform*>(IdentityTransform()) != nullptr)
         return;
     Transform* identity =
         static_cast<Transform*>(CreateObjectFromClassId(kClassIDTransform, 0, nullptr, kCreateObjectDefault));
     identity->SetHideFlags(13);
     identity->Reset();
-    IdentityTransform() = identity;
+    IdentityTransform() = PPtr<Transform>(identity);
 }
 
 void Renderer::DestroyIdentityTransform()
 {
-    if (IdentityTransform() == nullptr)
-        return;
-    DestroyEngineObject(IdentityTransform());
-    IdentityTransform() = nullptr;
+    if (Transform* identity = IdentityTransform())
+        DestroyEngineObject(identity);
+    IdentityTransform() = PPtr<Transform>();
 }
 
 void Renderer::GetWorldPositionAndRotation(Vector3f& position, Quaternionf& rotation)

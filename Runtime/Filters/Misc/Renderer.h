@@ -45,6 +45,8 @@ public:
 
     // Scene membership.
     bool ShouldBeInScene() const;
+    // Renderable (it has something to draw) and its game object active; enabled or not.
+    bool IsRenderableAndActive() const { return m_Renderable && IsActive(); }
     bool GetEnabled() const { return m_Enabled; }
     void SetEnabled(bool enabled);
     void SetVisible(bool renderable);
