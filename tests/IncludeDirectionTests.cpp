@@ -49,6 +49,10 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
     // writes poses into transforms and destroys broken joints.
     {"Runtime/Misc/GameObjectUtility", "Runtime/Misc/PlayerLoop", "Runtime/Misc/SaveAndLoadHelper",
      "Runtime/Misc/Player", "Runtime/Dynamics"},
+    // Playing animations: states, binding, the component and its manager write transforms, script
+    // fields and materials and call scripts. Clips and curves stay low.
+    {"Runtime/Animation/Animation", "Runtime/Animation/AnimationState", "Runtime/Animation/AnimationBinder",
+     "Runtime/Animation/AnimationManager"},
     // The bindings of the managed API.
     {"Runtime/Export"},
     // The platform layer, then the shell and the tools.
@@ -60,7 +64,9 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
 const std::set<std::string> kFileNodes = {
     "Runtime/Misc/GameObjectUtility",       "Runtime/Misc/PlayerLoop",
     "Runtime/Misc/SaveAndLoadHelper",       "Runtime/Misc/Player",
-    "Runtime/Filters/Mesh/PackedBitVector", "Runtime/Filters/Mesh/CompressedAnimationCurve"};
+    "Runtime/Filters/Mesh/PackedBitVector", "Runtime/Filters/Mesh/CompressedAnimationCurve",
+    "Runtime/Animation/Animation",          "Runtime/Animation/AnimationState",
+    "Runtime/Animation/AnimationBinder",    "Runtime/Animation/AnimationManager"};
 
 const char* const kCheckedFolders[] = {"Runtime", "External", "PlatformDependent", "app", "tools"};
 
