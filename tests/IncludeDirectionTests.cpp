@@ -47,12 +47,11 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
     {"Runtime/Mono"},
     // The player over the scripting host: game objects with scripts, the frame, level loading; physics
     // writes poses into transforms and destroys broken joints.
+    // Playing animations (states, binding, the component and its manager) write transforms, script
+    // fields and materials and call scripts; clips and curves stay low.
     {"Runtime/Misc/GameObjectUtility", "Runtime/Misc/PlayerLoop", "Runtime/Misc/SaveAndLoadHelper",
-     "Runtime/Misc/Player", "Runtime/Dynamics"},
-    // Playing animations: states, binding, the component and its manager write transforms, script
-    // fields and materials and call scripts. Clips and curves stay low.
-    {"Runtime/Animation/Animation", "Runtime/Animation/AnimationState", "Runtime/Animation/AnimationBinder",
-     "Runtime/Animation/AnimationManager"},
+     "Runtime/Misc/Player", "Runtime/Dynamics", "Runtime/Animation/Animation", "Runtime/Animation/AnimationState",
+     "Runtime/Animation/AnimationBinder", "Runtime/Animation/AnimationManager"},
     // The bindings of the managed API.
     {"Runtime/Export"},
     // The platform layer, then the shell and the tools.

@@ -81,6 +81,7 @@ public:
     void RemoveClip(AnimationClip& clip);
     void RemoveClip2(const std::string& name);
     void SetClip(AnimationClip* clip) { m_Animation = clip; }
+    void SetClipReference(int instanceID) { m_Animation.SetInstanceID(instanceID); }
     AnimationClip* GetClip() const { return m_Animation; }
     int GetClipCount() const { return int(m_Animations.size()); }
     const std::vector<PPtr<AnimationClip>>& GetClips() const { return m_Animations; }
