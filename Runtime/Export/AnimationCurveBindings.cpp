@@ -64,10 +64,10 @@ static float OrvikEngine_AnimationCurve_Evaluate(MonoObject* self, float time)
     return curve != nullptr ? curve->Evaluate(time) : 0.0f;
 }
 
-static Keyframe<float> OrvikEngine_AnimationCurve_GetKey_Internal(MonoObject* self, int index)
+static void OrvikEngine_AnimationCurve_GetKey_Internal(MonoObject* self, int index, Keyframe<float>* key)
 {
     AnimationCurve<float>* curve = CurveAtIndex(self, index);
-    return curve != nullptr ? curve->GetKey(index) : Keyframe<float>();
+    *key = curve != nullptr ? curve->GetKey(index) : Keyframe<float>();
 }
 
 static MonoArray* OrvikEngine_AnimationCurve_GetKeys(MonoObject* self)

@@ -38,6 +38,7 @@ protected:
         AddFixtureInternalCall("ScriptFixture.TestHooks::DestroyImmediate",
                                reinterpret_cast<const void*>(&AnimEventHooks_DestroyImmediate));
         ScriptFixtureTest::SetUp();
+        StartDelayedCalls();
         FillSlot(ManagerContext::kTimeManager, kClassIDTimeManager);
         FillSlot(ManagerContext::kAnimationManager, kClassIDAnimationManager);
         FillSlot(ManagerContext::kNotificationManager, kClassIDNotificationManager);
@@ -192,7 +193,9 @@ TEST_F(AnimationEventTest, PingPongFiresAnEventOnTheTurnOncePerTurn)
     EXPECT_EQ("float 1;", TakeCallLog());
     StepTo(1.6); // back over 0.5
     EXPECT_EQ("float 0.5;", TakeCallLog());
-    StepTo(2.4); // turns at the start, up again
+    StepTo(2.4); // turns at the start, up again to 0.4
+    EXPECT_EQ("", TakeCallLog());
+    StepTo(2.6);
     EXPECT_EQ("float 0.5;", TakeCallLog());
 }
 

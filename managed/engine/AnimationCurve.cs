@@ -72,16 +72,20 @@ namespace OrvikEngine
 
         public Keyframe this[int index]
         {
-            get { return GetKey_Internal(index); }
+            get { return GetKeyAt(index); }
         }
 
         public Keyframe GetKeyAt(int index)
         {
-            return GetKey_Internal(index);
+            Keyframe key;
+            GetKey_Internal(index, out key);
+            return key;
         }
 
+        // The key comes back through an out parameter: a 16-byte result by value breaks the
+        // runtime's reflection invoke.
         [MethodImpl(MethodImplOptions.InternalCall)]
-        extern Keyframe GetKey_Internal(int index);
+        extern void GetKey_Internal(int index, out Keyframe key);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void SmoothTangents(int index, float weight);
