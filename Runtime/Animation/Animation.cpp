@@ -961,9 +961,11 @@ void Animation::UpdateAnimation(double now)
         AnimationState* state = m_States[i];
         if (state->IsEnabled())
         {
+            // Only event callbacks can destroy this component during the step.
+            const bool hasEvents = (state->GetFlags() & AnimationState::kClipHasEvents) != 0;
             const bool stopped = state->UpdateAnimation(now, *this);
-            if (!IsAlive(instanceID, this))
-                return; // a callback destroyed this component
+            if (hasEvents && !IsAlive(instanceID, this))
+                return;
             if (stopped && !state->ShouldDestroyNow())
                 justStopped.push_back(state);
         }

@@ -145,7 +145,8 @@ static void BM_AnimationManagerRigs(benchmark::State& state)
     }
     state.counters["rigs"] = kRigs;
 }
-BENCHMARK(BM_AnimationManagerRigs);
+// A fixed count of frames, so that whole runs of the two can be timed against each other too.
+BENCHMARK(BM_AnimationManagerRigs)->Iterations(1000);
 
 static void BM_PlainRigLoop(benchmark::State& state)
 {
@@ -188,4 +189,4 @@ static void BM_PlainRigLoop(benchmark::State& state)
     }
     state.counters["rigs"] = kRigs;
 }
-BENCHMARK(BM_PlainRigLoop);
+BENCHMARK(BM_PlainRigLoop)->Iterations(1000);
