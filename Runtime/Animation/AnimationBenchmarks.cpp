@@ -7,6 +7,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/AnimationTestSupport.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
@@ -58,7 +59,7 @@ AnimationClip* MakeRigClip(int clipIndex, std::mt19937& random)
 
 struct RigScene
 {
-    std::vector<std::pair<int, GameManager*>> managers; // (slot, manager)
+    AnimationManagersScope managers;
     std::vector<GameObject*> roots;
     std::vector<Animation*> animations;
     std::vector<AnimationClip*> clips;
@@ -66,11 +67,6 @@ struct RigScene
 
     explicit RigScene(bool play)
     {
-        RegisterEngineClassesForTests();
-        Fill(ManagerContext::kTimeManager, kClassIDTimeManager);
-        Fill(ManagerContext::kAnimationManager, kClassIDAnimationManager);
-        Fill(ManagerContext::kNotificationManager, kClassIDNotificationManager);
-        GetTimeManager().ResetTime();
         std::mt19937 random(7);
         for (int c = 0; c < 4; ++c)
             clips.push_back(MakeRigClip(c, random));
@@ -109,18 +105,6 @@ struct RigScene
             DestroyGameObjectHierarchy(*root);
         for (AnimationClip* clip : clips)
             DestroyEngineObject(clip);
-        for (auto it = managers.rbegin(); it != managers.rend(); ++it)
-        {
-            GetManagerContext().SetManager(it->first, nullptr);
-            DestroyEngineObject(it->second);
-        }
-    }
-    void Fill(int slot, int classID)
-    {
-        GameManager* manager =
-            static_cast<GameManager*>(CreateObjectFromClassId(classID, 0, nullptr, kCreateObjectDefault));
-        GetManagerContext().SetManager(slot, manager);
-        managers.push_back(std::make_pair(slot, manager));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "Runtime/Animation/AnimationBinder.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/AnimationTestSupport.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/GameCode/BehaviourTestSupport.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,11 +28,7 @@ class AnimationPlayTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RegisterEngineClassesForTests();
-        FillSlot(ManagerContext::kTimeManager, kClassIDTimeManager);
-        FillSlot(ManagerContext::kAnimationManager, kClassIDAnimationManager);
-        FillSlot(ManagerContext::kNotificationManager, kClassIDNotificationManager);
-        GetTimeManager().ResetTime();
+        m_Managers.reset(new AnimationManagersScope());
         m_Root = Make("Root", {"Transform", "Animation"});
         m_Arm = Make("Arm", {"Transform"}, m_Root);
         m_Animation = static_cast<Animation*>(m_Root->FindComponentDerivedFrom(kClassIDAnimation));
@@ -46,20 +44,9 @@ protected:
         for (int instanceID : m_ClipIDs)
             if (Object* clip = LookupObjectByInstanceIdNoLock(instanceID))
                 DestroyEngineObject(clip);
-        for (auto it = m_Managers.rbegin(); it != m_Managers.rend(); ++it)
-        {
-            GetManagerContext().SetManager(it->first, nullptr);
-            DestroyEngineObject(it->second);
-        }
+        m_Managers.reset();
     }
 
-    void FillSlot(int slot, int classID)
-    {
-        GameManager* manager =
-            static_cast<GameManager*>(CreateObjectFromClassId(classID, 0, nullptr, kCreateObjectDefault));
-        GetManagerContext().SetManager(slot, manager);
-        m_Managers.push_back(std::make_pair(slot, manager));
-    }
     GameObject* Make(const char* name, const std::vector<std::string>& components, GameObject* parent = nullptr)
     {
         GameObject* gameObject = CreateGameObject(name, components);
@@ -124,7 +111,7 @@ protected:
     float ArmX() { return Tr(*m_Arm).GetLocalPosition().x; }
     float RootX() { return Tr(*m_Root).GetLocalPosition().x; }
 
-    std::vector<std::pair<int, GameManager*>> m_Managers;
+    std::unique_ptr<AnimationManagersScope> m_Managers;
     std::vector<int> m_GameObjectIDs;
     std::vector<int> m_ClipIDs;
     GameObject* m_Root = nullptr;

@@ -4,6 +4,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/AnimationTestSupport.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Export/ScriptingObjectToNative.h"
 #include "Runtime/Graphics/Transform.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,10 +41,7 @@ protected:
                                reinterpret_cast<const void*>(&AnimEventHooks_DestroyImmediate));
         ScriptFixtureTest::SetUp();
         StartDelayedCalls();
-        FillSlot(ManagerContext::kTimeManager, kClassIDTimeManager);
-        FillSlot(ManagerContext::kAnimationManager, kClassIDAnimationManager);
-        FillSlot(ManagerContext::kNotificationManager, kClassIDNotificationManager);
-        GetTimeManager().ResetTime();
+        m_Managers.reset(new AnimationManagersScope());
         m_Root = CreateGameObject("Root", {"Transform", "Animation"});
         m_RootID = m_Root->GetInstanceID();
         m_Animation = static_cast<Animation*>(m_Root->FindComponentDerivedFrom(kClassIDAnimation));
@@ -62,19 +61,8 @@ protected:
         DestroyEngineObject(m_Clip);
         for (MonoScript* script : m_Scripts)
             DestroyEngineObject(script);
-        for (auto it = m_Managers.rbegin(); it != m_Managers.rend(); ++it)
-        {
-            GetManagerContext().SetManager(it->first, nullptr);
-            DestroyEngineObject(it->second);
-        }
+        m_Managers.reset();
         ScriptFixtureTest::TearDown();
-    }
-    void FillSlot(int slot, int classID)
-    {
-        GameManager* manager =
-            static_cast<GameManager*>(CreateObjectFromClassId(classID, 0, nullptr, kCreateObjectDefault));
-        GetManagerContext().SetManager(slot, manager);
-        m_Managers.push_back(std::make_pair(slot, manager));
     }
     MonoBehaviour& AddReceiver(const char* className = "AnimationEventReceiver")
     {
@@ -104,7 +92,7 @@ protected:
     }
     void StepTo(double seconds) { m_Animation->UpdateAnimation(m_Start + seconds); }
 
-    std::vector<std::pair<int, GameManager*>> m_Managers;
+    std::unique_ptr<AnimationManagersScope> m_Managers;
     std::vector<MonoScript*> m_Scripts;
     GameObject* m_Root = nullptr;
     int m_RootID = 0;
