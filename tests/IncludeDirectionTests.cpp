@@ -49,8 +49,11 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
     {"Runtime/Mono"},
     // The player over the scripting host: game objects with scripts, the frame, level loading; physics
     // writes poses into transforms and destroys broken joints.
+    // Playing animations (states, binding, the component and its manager) write transforms, script
+    // fields and materials and call scripts; clips and curves stay low.
     {"Runtime/Misc/GameObjectUtility", "Runtime/Misc/PlayerLoop", "Runtime/Misc/SaveAndLoadHelper",
-     "Runtime/Misc/Player", "Runtime/Dynamics"},
+     "Runtime/Misc/Player", "Runtime/Dynamics", "Runtime/Animation/Animation", "Runtime/Animation/AnimationState",
+     "Runtime/Animation/AnimationBinder", "Runtime/Animation/AnimationManager"},
     // The bindings of the managed API.
     {"Runtime/Export"},
     // The platform layer, then the shell and the tools.
@@ -64,7 +67,9 @@ const std::set<std::string> kFileNodes = {
     "Runtime/Misc/SaveAndLoadHelper",       "Runtime/Misc/Player",
     "Runtime/Filters/Mesh/PackedBitVector", "Runtime/Filters/Mesh/CompressedAnimationCurve",
     "Runtime/Shaders/Shader",               "Runtime/Shaders/Material",
-    "Runtime/Shaders/ScriptMapper",         "Runtime/Shaders/MaterialPropertyBlock"};
+    "Runtime/Shaders/ScriptMapper",         "Runtime/Shaders/MaterialPropertyBlock",
+    "Runtime/Animation/Animation",          "Runtime/Animation/AnimationState",
+    "Runtime/Animation/AnimationBinder",    "Runtime/Animation/AnimationManager"};
 
 const char* const kCheckedFolders[] = {"Runtime", "External", "PlatformDependent", "app", "tools"};
 

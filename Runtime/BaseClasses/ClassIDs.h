@@ -72,7 +72,7 @@
     X(104, RenderSettings, LevelGameManager, Concrete)                                                                 \
     X(108, Light, Behaviour, Pending)                                                                                  \
     X(109, CGProgram, TextAsset, Concrete)                                                                              \
-    X(111, Animation, Behaviour, Pending)                                                                              \
+    X(111, Animation, Behaviour, Concrete)                                                                             \
     X(114, MonoBehaviour, Behaviour, Concrete)                                                                         \
     X(115, MonoScript, TextAsset, Concrete)                                                                            \
     X(116, MonoManager, GlobalGameManager, Concrete)                                                                   \

@@ -42,6 +42,8 @@ public:
     // The component stops taking part: its game object is deactivated or being destroyed, or the
     // component is about to be destroyed on its own (a DeactivateMode).
     virtual void Deactivate(int mode) {}
+    // The instance ID of the script a script behaviour runs; 0 for every other component.
+    virtual int GetScriptInstanceID() const { return 0; }
 
     // The owning game object (resolving the link), or null.
     GameObject* GetGameObjectPtr() const { return m_GameObject.Resolve(); }

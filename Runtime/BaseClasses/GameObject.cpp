@@ -135,6 +135,21 @@ Component* GameObject::FindComponentDerivedFrom(int classID)
     return nullptr;
 }
 
+Component* GameObject::FindComponentOfClassOrScript(int classID, int scriptInstanceID)
+{
+    if (classID != kClassIDMonoBehaviour || scriptInstanceID == 0)
+        return FindComponentDerivedFrom(classID);
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        if (m_Component[i].first != kClassIDMonoBehaviour)
+            continue;
+        Component* component = m_Component[i].second.Resolve();
+        if (component != nullptr && component->GetScriptInstanceID() == scriptInstanceID)
+            return component;
+    }
+    return nullptr;
+}
+
 int GameObject::CountDerivedComponents(int classID) const
 {
     int count = 0;

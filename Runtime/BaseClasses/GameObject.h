@@ -66,6 +66,9 @@ public:
     int GetComponentIndex(const Component* component); // -1 when absent; resolves in order
     // The first component in entry order whose class is classID or derives from it; null when none.
     Component* FindComponentDerivedFrom(int classID);
+    // For class 114 with a script (instance ID): the first script behaviour of that script; else
+    // the first component derived from the class.
+    Component* FindComponentOfClassOrScript(int classID, int scriptInstanceID);
     int CountDerivedComponents(int classID) const;
     int GetComponentCount() const { return static_cast<int>(m_Component.size()); }
     Component* GetComponentAtIndex(int index);       // null out of range

@@ -2,7 +2,11 @@
 // host registers it at runtime start-up (RegisterKeptInternalCalls). Main thread.
 #include "Runtime/Mono/InternalCallRegistry.h"
 
+#include "Runtime/Export/AnimationBindings.h"
+#include "Runtime/Export/AnimationClipBindings.h"
 #include "Runtime/Export/AnimationCurveBindings.h"
+#include "Runtime/Export/AnimationEventBindings.h"
+#include "Runtime/Export/AnimationStateBindings.h"
 #include "Runtime/Export/ApplicationBindings.h"
 #include "Runtime/Export/AssetBundleBindings.h"
 #include "Runtime/Export/AsyncOperationBindings.h"
@@ -58,7 +62,11 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kMonoBehaviourBindings,
     &kTextAssetBindings,
     &kCoroutineBindings,
+    &kAnimationBindings,
+    &kAnimationClipBindings,
     &kAnimationCurveBindings,
+    &kAnimationEventBindings,
+    &kAnimationStateBindings,
     &kGameObjectBindings,
     &kComponentBindings,
     &kTransformBindings,

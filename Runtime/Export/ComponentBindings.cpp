@@ -108,6 +108,11 @@ static MonoObject* OrvikEngine_Component_get_collider(ScriptingObject* self)
     return ComponentOfClass(self, kClassIDCollider);
 }
 
+static MonoObject* OrvikEngine_Component_get_animation(ScriptingObject* self)
+{
+    return ComponentOfClass(self, kClassIDAnimation);
+}
+
 static MonoObject* OrvikEngine_Component_get_audio(ScriptingObject* self)
 {
     return ComponentOfClass(self, kClassIDAudioSource);
@@ -152,6 +157,7 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, SendMessage),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, SendMessageUpwards),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_active),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_animation),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_audio),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_camera),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_collider),

@@ -5,6 +5,8 @@
 // raises OrvikException naming it. Every raise is the call's last act, after its strings ended.
 #include "Runtime/Export/GameObjectBindings.h"
 
+#include "Runtime/Animation/AnimationBinder.h"
+
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TagManager.h"
@@ -226,6 +228,16 @@ static void OrvikEngine_GameObject_SendMessageUpwards(ScriptingObject* self, Mon
         ScriptGameObjectSendMessageUpwards(*gameObject, methodName, value);
 }
 
+// The clip (raising unwrap) at `time` by its own wrap mode.
+static void OrvikEngine_GameObject_SampleAnimation(ScriptingObject* self, ScriptingObject* clip, float time)
+{
+    AnimationClip* animation = ScriptingObjectToNative<AnimationClip>(clip);
+    if (animation == nullptr)
+        return;
+    if (GameObject* gameObject = Self(self))
+        SampleAnimation(*gameObject, *animation, time, animation->GetWrapMode());
+}
+
 // Retired: the animation component plays and stops its clips.
 static void OrvikEngine_GameObject_PlayAnimation(ScriptingObject*, MonoObject*)
 {
@@ -263,6 +275,13 @@ static mono_bool OrvikEngine_GameObject_get_isStatic(ScriptingObject* self)
 {
     GameObject* gameObject = Self(self);
     return gameObject != nullptr && gameObject->IsStatic();
+}
+
+static MonoObject* OrvikEngine_GameObject_get_animation(ScriptingObject* self)
+{
+    GameObject* gameObject = Self(self);
+    return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDAnimation))
+                                 : nullptr;
 }
 
 static MonoObject* OrvikEngine_GameObject_get_audio(ScriptingObject* self)
@@ -337,10 +356,12 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, Internal_AddComponentWithType),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, Internal_CreateGameObject),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, PlayAnimation),
+    ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, SampleAnimation),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, SendMessage),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, SendMessageUpwards),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, StopAnimation),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_active),
+    ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_animation),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_audio),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_camera),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_collider),

@@ -90,7 +90,7 @@ int ComputeTransformType(const Vector3f& scale)
 Transform::Transform(BaseAllocator* allocator, ObjectCreationMode mode)
     : Super(allocator, mode), m_LocalRotation(Quaternionf::identity()), m_LocalPosition(Vector3f::zero),
       m_LocalScale(Vector3f::one), m_InternalTransformType(kNoScaleTransform), m_CachedTransformType(kNoScaleTransform),
-      m_HasCachedLocalToWorld(0)
+      m_HasCachedLocalToWorld(0), m_AnimatedMark(0)
 {
     m_CachedLocalToWorld.SetIdentity();
 }

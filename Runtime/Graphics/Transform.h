@@ -192,6 +192,14 @@ public:
     void RecalculateTransformType();
     int GetTransformType() const { return m_InternalTransformType; }
 
+    // The pose fields for the animation binding, which writes them directly and then sends the
+    // change itself; and its mark: 1 on transforms an animation's curves drive.
+    Quaternionf* GetLocalRotationPtrInternal() { return &m_LocalRotation; }
+    Vector3f* GetLocalPositionPtrInternal() { return &m_LocalPosition; }
+    Vector3f* GetLocalScalePtrInternal() { return &m_LocalScale; }
+    uint8_t GetAnimatedMark() const { return m_AnimatedMark; }
+    void SetAnimatedMark(uint8_t mark) { m_AnimatedMark = mark; }
+
     // Object and component operations.
     void AfterLoad(int mode) override; // caches cleared; unless read from a file, sends 11
     // Non-finite pose floats become 0, the rotation is normalised, a transform whose parent
@@ -232,6 +240,7 @@ private:
     Matrix4x4f m_CachedLocalToWorld;
     int m_CachedTransformType;
     uint8_t m_HasCachedLocalToWorld; // 1 = m_CachedLocalToWorld and its flags are valid
+    uint8_t m_AnimatedMark;
 };
 
 // Lookup among the active game objects (tagged list, then untagged): the path begins with a

@@ -1,6 +1,7 @@
 // PlayerLoop: the frame's phase order. Each phase is one call; the logic lives with the callee.
 #include "Runtime/Misc/PlayerLoop.h"
 
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -57,11 +58,13 @@ const char* const kPhaseNames[] = {
     "WriteBackBodyPoses",
     "AudioFixedUpdate",
     "FixedBehaviours",
+    "AnimationFixed",
     "PhysicsFixedStep",
     "DelayedCallsFixed",
     "InterpolateBodies",
     "Behaviours",
     "DelayedCallsAfterUpdate",
+    "Animation",
     "CharacterControllers",
     "NetworkUpdate",
     "LateBehaviours",
@@ -125,6 +128,16 @@ template <void (GameManager::*Hook)()> void CallManagerHook(int slot, PlayerLoop
     }
 }
 
+void UpdateAnimations(PlayerLoopPhase phase)
+{
+    if (AnimationManager* animations = GetAnimationManagerPtr())
+    {
+        Trace(phase);
+        StageTimer timer(s_FrameProfile.animation);
+        animations->Update();
+    }
+}
+
 GameClockReading ReadTimeManagerClock()
 {
     const TimeManager& time = GetTimeManager();
@@ -145,6 +158,7 @@ void FixedSteps()
             audio->FixedUpdate();
         }
         RunBehaviours(kPhaseFixedBehaviours, GetFixedBehaviourManager(), s_FrameProfile.fixedBehaviours);
+        UpdateAnimations(kPhaseAnimationFixed);
         {
             StageTimer timer(s_FrameProfile.physicsFixedStep);
             CallManagerHook<&GameManager::PhysicsPreStep>(kPhysicsManagerSlot, kPhasePhysicsFixedStep);
@@ -255,6 +269,7 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
 
     RunBehaviours(kPhaseBehaviours, GetBehaviourManager(), s_FrameProfile.behaviours);
     RunDelayedCalls(kPhaseDelayedCallsAfterUpdate, kDelayedCallsAfterUpdate);
+    UpdateAnimations(kPhaseAnimation);
 
     CallManagerHook<&GameManager::UpdateCharacterControllers>(kPhysicsManagerSlot, kPhaseCharacterControllers);
     CallManagerHook<&GameManager::NetworkUpdate>(ManagerContext::kNetworkManager, kPhaseNetworkUpdate);

@@ -23,11 +23,13 @@ enum PlayerLoopPhase
     kPhaseWriteBackBodyPoses,      // first fixed step of the frame only
     kPhaseAudioFixedUpdate,        // with an audio manager
     kPhaseFixedBehaviours,
+    kPhaseAnimationFixed, // with an animation manager: animations that move physics
     kPhasePhysicsFixedStep,
     kPhaseDelayedCallsFixed, // mask 1, once per fixed step
     kPhaseInterpolateBodies,
     kPhaseBehaviours,
     kPhaseDelayedCallsAfterUpdate, // mask 2
+    kPhaseAnimation,               // with an animation manager
     kPhaseCharacterControllers,
     kPhaseNetworkUpdate,
     kPhaseLateBehaviours,

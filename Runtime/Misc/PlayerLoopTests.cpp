@@ -124,6 +124,33 @@ TEST_F(PlayerLoopTest, PhasesRunInOrderAndThePhysicsPhasesOnlyWithAPhysicsManage
     EXPECT_EQ(2, GetGlobalFrameCount());
 }
 
+TEST_F(PlayerLoopTest, AnimationsStepInEachFixedStepAfterFixedUpdateAndOncePerFrameAfterUpdate)
+{
+    Fill(ManagerContext::kPhysicsManager, kClassIDPhysicsManager);
+    Fill(ManagerContext::kAnimationManager, kClassIDAnimationManager);
+    Frame(0.0);
+    Frame(0.0);
+    const std::vector<PlayerLoopPhase> trace = Frame(0.05); // two 0.02 s fixed steps
+    std::vector<PlayerLoopPhase> animationPhases;
+    for (size_t i = 0; i < trace.size(); ++i)
+    {
+        if (trace[i] == kPhaseAnimationFixed)
+        {
+            EXPECT_EQ(kPhaseFixedBehaviours, trace[i - 1]);
+            EXPECT_EQ(kPhasePhysicsFixedStep, trace[i + 1]);
+        }
+        if (trace[i] == kPhaseAnimation)
+        {
+            EXPECT_EQ(kPhaseDelayedCallsAfterUpdate, trace[i - 1]);
+            EXPECT_EQ(kPhaseCharacterControllers, trace[i + 1]);
+        }
+        if (trace[i] == kPhaseAnimationFixed || trace[i] == kPhaseAnimation)
+            animationPhases.push_back(trace[i]);
+    }
+    EXPECT_EQ((std::vector<PlayerLoopPhase>{kPhaseAnimationFixed, kPhaseAnimationFixed, kPhaseAnimation}), animationPhases);
+    GetManagerContext().SetManager(ManagerContext::kAnimationManager, nullptr);
+}
+
 TEST_F(PlayerLoopTest, OnlyAFrameThatRendersRunsTheEndOfFramePassAfterTheUpdateManager)
 {
     struct Case

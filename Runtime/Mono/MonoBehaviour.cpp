@@ -170,6 +170,11 @@ MonoObject* MonoBehaviour::GetInstance() const
     return reinterpret_cast<MonoObject*>(GetCachedScriptingObject());
 }
 
+int MonoBehaviour::GetInstanceSize() const
+{
+    return m_Class != nullptr ? mono_class_instance_size(m_Class) : 0;
+}
+
 bool MonoBehaviour::IsInstanceAlive() const
 {
     const ScriptingObject* instance = GetCachedScriptingObject();

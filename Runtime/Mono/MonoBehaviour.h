@@ -61,7 +61,9 @@ public:
     // On the loading thread the script resolves through the thread-safe lookup.
     void SetScript(const PPtr<MonoScript>& script, MonoObject* adopt = nullptr, bool onLoadingThread = false);
     MonoScript* GetScript() const { return m_Script; }
-    int GetScriptInstanceID() const { return m_Script.GetInstanceID(); }
+    int GetScriptInstanceID() const override { return m_Script.GetInstanceID(); }
+    // Bytes of the managed instance (header included); 0 without a class.
+    int GetInstanceSize() const;
     // Releases the instance, then makes one of the script's class (or adopts `adopt`). An
     // unusable script warns once and leaves the behaviour without an instance.
     void RebuildMonoInstance(MonoObject* adopt, bool onLoadingThread = false);

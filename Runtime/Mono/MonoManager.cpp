@@ -376,7 +376,7 @@ void MonoManager::RebuildClassIDToScriptingClass(MonoImage* engineImage)
     if (objectClass == nullptr)
         return;
     // Wrappers are written at fixed offsets: an assembly that lays them out otherwise gets none.
-    if (!CheckScriptingObjectLayout(objectClass, FindClassIn(engineImage, kEngineNamespace, "TrackedReference")))
+    if (!CheckScriptingObjectLayout(objectClass, FindClassIn(engineImage, kEngineNamespace, "NativeHandleObject")))
         return;
     SetupScriptingWrapperLayout(objectClass);
 

@@ -142,7 +142,7 @@ TEST_F(MonoManagerTest, CommonClassTableResolvesFromTheEngineAssemblyAndTheCoreL
 TEST_F(MonoManagerTest, EngineAssemblyLackingEntriesLogsOnlyTheLoggedOnes)
 {
     // Lacks IDList (logged class), Application.CallLogCallback (logged method) and
-    // AnimationState (a class that may be missing). Lines come in table order.
+    // ControllerColliderHit (a class that may be missing). Lines come in table order.
     LogCapture log;
     Load({"OrvikEngineLacking.dll", "OrvikEditor.dll"});
     EXPECT_EQ(log.Take(),
@@ -151,7 +151,7 @@ TEST_F(MonoManagerTest, EngineAssemblyLackingEntriesLogsOnlyTheLoggedOnes)
                   "crashes later on!",
                   "Mono Class IDList couldn't be found! This might lead to random crashes later on!",
               }));
-    EXPECT_EQ(GetCommonScriptingClasses().m_AnimationState, nullptr);
+    EXPECT_EQ(GetCommonScriptingClasses().m_ControllerColliderHit, nullptr);
     EXPECT_NE(GetCommonScriptingClasses().m_Object, nullptr);
 }
 

@@ -183,6 +183,13 @@ namespace OrvikEngine
             get;
         }
 
+        // The first Animation of the game object, or null.
+        public extern Animation animation
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         // The first AudioSource of the game object, or null.
         public extern AudioSource audio
         {

@@ -209,6 +209,10 @@ namespace OrvikEngine
             get { return this; }
         }
 
+        // One sample of the clip at `time` (by the clip's wrap mode) written into this hierarchy.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SampleAnimation(AnimationClip animation, float time);
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void PlayAnimation(Object animation);
 
@@ -278,6 +282,13 @@ namespace OrvikEngine
         }
 
         public extern Rigidbody rigidbody
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // The first Animation of the game object, or null.
+        public extern Animation animation
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;

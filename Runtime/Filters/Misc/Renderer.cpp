@@ -78,10 +78,33 @@ Renderer::Renderer(BaseAllocator* allocator, ObjectCreationMode mode, int render
 {
 }
 
+namespace
+{
+Renderer::AnimationVisibilityHook s_AnimationBecameVisible = nullptr;
+Renderer::AnimationVisibilityHook s_AnimationVisibilityLost = nullptr;
+Renderer::AnimationRendererGoneHook s_AnimationRendererGone = nullptr;
+} // namespace
+
+void Renderer::SetAnimationCullingHooks(AnimationVisibilityHook becameVisible, AnimationVisibilityHook visibilityLost,
+                                        AnimationRendererGoneHook destroyed)
+{
+    s_AnimationBecameVisible = becameVisible;
+    s_AnimationVisibilityLost = visibilityLost;
+    s_AnimationRendererGone = destroyed;
+}
+
+void Renderer::TellCullingAnimationVisibilityLost()
+{
+    if (m_CullingAnimation != nullptr && s_AnimationVisibilityLost != nullptr)
+        s_AnimationVisibilityLost(*m_CullingAnimation);
+}
+
 Renderer::~Renderer()
 {
     m_DirtyNode.RemoveFromList();
     RemoveFromScene();
+    if (m_CullingAnimation != nullptr && s_AnimationRendererGone != nullptr)
+        s_AnimationRendererGone(*m_CullingAnimation, *this);
 }
 
 void Renderer::InitializeClass()
@@ -129,6 +152,7 @@ void Renderer::Deactivate(int mode)
     Super::Deactivate(mode);
     RemoveFromScene();
     SetDirty(false);
+    TellCullingAnimationVisibilityLost();
 }
 
 bool Renderer::ShouldBeInScene() const
@@ -155,6 +179,7 @@ void Renderer::SetVisible(bool renderable)
     }
     RemoveFromScene();
     SetDirty(false);
+    TellCullingAnimationVisibilityLost();
 }
 
 void Renderer::SetDirty(bool dirty)
@@ -371,11 +396,14 @@ void Renderer::UpdateRenderNode(SceneSlot& slot, int staleFlags)
 
 void Renderer::BecameVisible()
 {
+    if (m_CullingAnimation != nullptr && s_AnimationBecameVisible != nullptr)
+        s_AnimationBecameVisible(*m_CullingAnimation);
     SendMessageToGameObject(kOnBecameVisible, MessageData());
 }
 
 void Renderer::BecameInvisible()
 {
+    TellCullingAnimationVisibilityLost();
     SendMessageToGameObject(kOnBecameInvisible, MessageData());
 }
 

@@ -85,6 +85,16 @@ public:
     int GetLayer() const override;
     GameObject* GetOwnerGameObject() const override { return GetGameObjectPtr(); }
 
+    // The animation that claimed this renderer for visibility culling, or null. It hears through
+    // the hooks (installed by the animation class) when the renderer becomes visible, when it
+    // becomes invisible or leaves the scene, and when it is destroyed.
+    Object* GetCullingAnimation() const { return m_CullingAnimation; }
+    void SetCullingAnimation(Object* animation) { m_CullingAnimation = animation; }
+    typedef void (*AnimationVisibilityHook)(Object& animation);
+    typedef void (*AnimationRendererGoneHook)(Object& animation, Renderer& renderer);
+    static void SetAnimationCullingHooks(AnimationVisibilityHook becameVisible, AnimationVisibilityHook visibilityLost,
+                                         AnimationRendererGoneHook destroyed);
+
 protected:
     ~Renderer() override;
 
@@ -94,4 +104,7 @@ private:
     bool m_LayerDirty = false;
     bool m_Enabled = true;
     bool m_Renderable = true;
+    Object* m_CullingAnimation = nullptr;
+
+    void TellCullingAnimationVisibilityLost();
 };
