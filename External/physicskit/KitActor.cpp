@@ -43,7 +43,58 @@ float ShapeVolume(const KitShapeDesc& desc)
     }
 }
 
+bool Finite(float value)
+{
+    return std::isfinite(value);
+}
+
+bool FinitePose(const KitPose& pose)
+{
+    const float values[7] = {pose.position.x, pose.position.y, pose.position.z, pose.rotation.x,
+                             pose.rotation.y, pose.rotation.z, pose.rotation.w};
+    for (float value : values)
+    {
+        if (!Finite(value))
+            return false;
+    }
+    return true;
+}
+
+KitErrorHandler s_ErrorHandler = nullptr;
 } // namespace
+
+void SetKitErrorHandler(KitErrorHandler handler)
+{
+    s_ErrorHandler = handler;
+}
+
+void KitReportError(const char* message)
+{
+    if (s_ErrorHandler)
+        s_ErrorHandler(message);
+}
+
+bool IsValidShapeDesc(const KitShapeDesc& desc)
+{
+    if (!FinitePose(desc.localPose))
+        return false;
+    switch (desc.type)
+    {
+    case kKitShapeSphere:
+        return Finite(desc.radius) && desc.radius > 0.0f;
+    case kKitShapeBox:
+        return Finite(desc.halfExtents.x) && Finite(desc.halfExtents.y) && Finite(desc.halfExtents.z) &&
+               desc.halfExtents.x >= 0.0f && desc.halfExtents.y >= 0.0f && desc.halfExtents.z >= 0.0f;
+    case kKitShapeCapsule:
+        return Finite(desc.radius) && Finite(desc.height) && desc.radius > 0.0f && desc.height >= 0.0f;
+    case kKitShapeTriangleMesh:
+        return desc.triangleMesh != nullptr;
+    case kKitShapeConvexMesh:
+        return desc.convexMesh != nullptr;
+    default:
+        return false;
+    }
+}
 
 // Shapes.
 
@@ -51,9 +102,9 @@ KitShape::KitShape(KitActor* actor, const KitShapeDesc& desc)
     : m_Actor(actor), m_Desc(desc), m_CollisionShape(nullptr), m_ChildIndex(-1)
 {
     if (m_Desc.triangleMesh)
-        ++m_Desc.triangleMesh->m_References;
+        KitMeshLife::AddUser(m_Desc.triangleMesh);
     if (m_Desc.convexMesh)
-        ++m_Desc.convexMesh->m_References;
+        KitMeshLife::AddUser(m_Desc.convexMesh);
     BuildCollisionShape();
 }
 
@@ -61,9 +112,9 @@ KitShape::~KitShape()
 {
     delete static_cast<btCollisionShape*>(m_CollisionShape);
     if (m_Desc.triangleMesh)
-        --m_Desc.triangleMesh->m_References;
+        KitMeshLife::RemoveUser(m_Desc.triangleMesh);
     if (m_Desc.convexMesh)
-        --m_Desc.convexMesh->m_References;
+        KitMeshLife::RemoveUser(m_Desc.convexMesh);
 }
 
 void KitShape::BuildCollisionShape()
@@ -228,6 +279,11 @@ KitActor::KitActor(KitScene* scene, const KitActorDesc& desc)
     for (const KitShapeDesc& shapeDesc : desc.shapes)
         m_Shapes.push_back(new KitShape(this, shapeDesc));
     m_MoveTarget = desc.globalPose;
+    m_GravityEnabled = (desc.bodyFlags & kKitBodyDisableGravity) == 0;
+    m_Kinematic = m_Kinematic || (desc.dynamic && (desc.bodyFlags & kKitBodyKinematic));
+    m_FrozenAxes = desc.bodyFlags & kKitBodyFrozenAxes;
+    m_LinearDamping = desc.linearDamping;
+    m_AngularDamping = desc.angularDamping;
 }
 
 KitActor::~KitActor()
@@ -296,7 +352,7 @@ void KitActor::RebuildBody(KitShape* reshape, KitShape* dispose)
 
     btCollisionShape* collisionShape = nullptr;
     btVector3 inertia(0, 0, 0);
-    if (m_Shapes.size() == 1)
+    if (m_Shapes.size() == 1 && !m_ExplicitMassFrame)
     {
         // One shape: the body frame is the shape's.
         m_Shapes[0]->m_ChildIndex = -1;
@@ -312,7 +368,15 @@ void KitActor::RebuildBody(KitShape* reshape, KitShape* dispose)
             compound->addChildShape(ToBt(m_Shapes[i]->m_Desc.localPose), KitSceneInternals::CollisionShapeOf(m_Shapes[i]));
         btTransform principal;
         principal.setIdentity();
-        if (m_Dynamic && !m_Shapes.empty())
+        if (m_Dynamic && m_ExplicitMassFrame)
+        {
+            principal = ToBt(m_BodyOffset);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                compound->updateChildTransform(i, principal.inverse() * compound->getChildTransform(i), false);
+            compound->recalculateLocalAabb();
+            inertia = btVector3(mass, mass, mass) * 0.4f;
+        }
+        else if (m_Dynamic && !m_Shapes.empty())
         {
             compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
             // Children relative to the centre of mass.
@@ -329,6 +393,12 @@ void KitActor::RebuildBody(KitShape* reshape, KitShape* dispose)
         collisionShape = compound;
     }
 
+    if (m_Dynamic)
+    {
+        if (m_ExplicitInertia)
+            inertia = ToBt(m_Inertia);
+        m_Inertia = FromBt(inertia);
+    }
     btRigidBody::btRigidBodyConstructionInfo info(m_Dynamic && !m_Kinematic ? mass : 0.0f, nullptr, collisionShape,
                                                   m_Dynamic && !m_Kinematic ? inertia : btVector3(0, 0, 0));
     // Friction and restitution: the first shape's material.
@@ -343,9 +413,32 @@ void KitActor::RebuildBody(KitShape* reshape, KitShape* dispose)
     body->setUserPointer(this);
     body->setWorldTransform(ToBt(pose) * ToBt(m_BodyOffset));
     body->setInterpolationWorldTransform(body->getWorldTransform());
-    const float sleepLinear = std::sqrt(std::max(0.0f, m_Scene->m_Sdk->GetParameter(kKitSleepLinearVelocitySquared)));
-    const float sleepAngular = std::sqrt(std::max(0.0f, m_Scene->m_Sdk->GetParameter(kKitSleepAngularVelocitySquared)));
-    body->setSleepingThresholds(sleepLinear, sleepAngular);
+    body->setSleepingThresholds(GetSleepLinearVelocity(), GetSleepAngularVelocity());
+    body->setDamping(m_LinearDamping, m_AngularDamping);
+    // Continuous detection: the skeleton's innermost point bounds the swept sphere.
+    float ccdRadius = -1.0f;
+    for (const KitShape* shape : m_Shapes)
+    {
+        if (const KitCCDSkeleton* skeleton = shape->m_Desc.ccdSkeleton)
+        {
+            for (const KitVec3& v : skeleton->GetVertices())
+            {
+                const float r = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+                ccdRadius = ccdRadius < 0.0f ? r : std::min(ccdRadius, r);
+            }
+        }
+    }
+    if (ccdRadius > 0.0f)
+    {
+        body->setCcdMotionThreshold(ccdRadius);
+        body->setCcdSweptSphereRadius(ccdRadius);
+    }
+    if (m_Dynamic && !m_Kinematic)
+    {
+        const uint32_t axes = m_FrozenAxes;
+        body->setLinearFactor(btVector3((axes & 2) ? 0 : 1, (axes & 4) ? 0 : 1, (axes & 8) ? 0 : 1));
+        body->setAngularFactor(btVector3((axes & 16) ? 0 : 1, (axes & 32) ? 0 : 1, (axes & 64) ? 0 : 1));
+    }
     if (m_Kinematic)
     {
         body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -372,6 +465,8 @@ void KitActor::RebuildBody(KitShape* reshape, KitShape* dispose)
 
 KitShape* KitActor::CreateShape(const KitShapeDesc& desc)
 {
+    if (!IsValidShapeDesc(desc))
+        return nullptr;
     KitShape* shape = new KitShape(this, desc);
     m_Shapes.push_back(shape);
     if (shape->IsTrigger())
@@ -590,6 +685,132 @@ void KitActor::SetMass(float mass)
     RebuildBody();
 }
 
+void KitActor::UpdateMassFromShapes(float density, float totalMass)
+{
+    if (density == 0.0f && totalMass == 0.0f)
+    {
+        KitReportError("Actor::updateMassFromShapes: density or total mass must be nonzero!");
+        return;
+    }
+    if (!m_Dynamic)
+        return;
+    m_ExplicitMassFrame = false;
+    m_ExplicitInertia = false;
+    if (totalMass > 0.0f)
+    {
+        m_Mass = totalMass;
+        m_MassFromDensity = false;
+    }
+    else
+    {
+        for (KitShape* shape : m_Shapes)
+            shape->m_Desc.density = density;
+        m_MassFromDensity = true;
+    }
+    RebuildBody();
+}
+
+void KitActor::SetMassFramePosition(const KitVec3& position)
+{
+    if (!m_Dynamic)
+        return;
+    m_BodyOffset.position = position;
+    m_ExplicitMassFrame = true;
+    m_ExplicitInertia = true; // the inertia stays as it is
+    RebuildBody();
+}
+
+void KitActor::SetMassFrameRotation(const KitQuat& rotation)
+{
+    if (!m_Dynamic)
+        return;
+    m_BodyOffset.rotation = rotation;
+    m_ExplicitMassFrame = true;
+    m_ExplicitInertia = true;
+    RebuildBody();
+}
+
+KitVec3 KitActor::GetMassSpaceInertia() const
+{
+    return m_Dynamic ? m_Inertia : KitVec3{0, 0, 0};
+}
+
+void KitActor::SetMassSpaceInertia(const KitVec3& inertia)
+{
+    if (!m_Dynamic)
+        return;
+    m_Inertia = inertia;
+    m_ExplicitInertia = true;
+    RebuildBody();
+}
+
+KitVec3 KitActor::GetPointVelocity(const KitVec3& worldPoint) const
+{
+    if (!m_Dynamic)
+        return KitVec3{0, 0, 0};
+    const btRigidBody* body = KitSceneInternals::BodyOf(this);
+    return FromBt(body->getVelocityInLocalPoint(ToBt(worldPoint) - body->getCenterOfMassPosition()));
+}
+
+KitVec3 KitActor::GetLocalPointVelocity(const KitVec3& localPoint) const
+{
+    const btVector3 world = ToBt(GetGlobalPose()) * ToBt(localPoint);
+    return GetPointVelocity(FromBt(world));
+}
+
+void KitActor::SetFrozenAxes(uint32_t axes)
+{
+    m_FrozenAxes = axes & kKitBodyFrozenAxes;
+    if (m_Dynamic)
+        RebuildBody();
+}
+
+void KitActor::SetActorFlags(uint32_t flags)
+{
+    const bool collisionChanged = ((flags ^ m_ActorFlags) & kKitActorDisableCollision) != 0;
+    m_ActorFlags = flags;
+    if (collisionChanged)
+        RebuildBody(); // the broadphase pairs are made anew
+}
+
+float KitActor::GetLinearDamping() const
+{
+    return m_LinearDamping;
+}
+
+float KitActor::GetAngularDamping() const
+{
+    return m_AngularDamping;
+}
+
+float KitActor::GetSleepLinearVelocity() const
+{
+    return m_SleepLinearVelocity >= 0.0f
+               ? m_SleepLinearVelocity
+               : std::sqrt(std::max(0.0f, m_Scene->m_Sdk->GetParameter(kKitSleepLinearVelocitySquared)));
+}
+
+float KitActor::GetSleepAngularVelocity() const
+{
+    return m_SleepAngularVelocity >= 0.0f
+               ? m_SleepAngularVelocity
+               : std::sqrt(std::max(0.0f, m_Scene->m_Sdk->GetParameter(kKitSleepAngularVelocitySquared)));
+}
+
+void KitActor::SaveBodyToDesc(KitActorDesc& desc) const
+{
+    desc.dynamic = m_Dynamic;
+    desc.kinematic = m_Kinematic;
+    desc.bodyFlags = (m_GravityEnabled ? 0u : static_cast<uint32_t>(kKitBodyDisableGravity)) |
+                     (m_Kinematic ? static_cast<uint32_t>(kKitBodyKinematic) : 0u) | m_FrozenAxes;
+    desc.mass = m_Mass;
+    desc.linearDamping = m_LinearDamping;
+    desc.angularDamping = m_AngularDamping;
+    desc.solverIterationCount = m_SolverIterationCount;
+    desc.linearVelocity = GetLinearVelocity();
+    desc.angularVelocity = GetAngularVelocity();
+}
+
 KitVec3 KitActor::GetCenterOfMassGlobalPosition() const
 {
     return FromBt(KitSceneInternals::BodyOf(this)->getCenterOfMassPosition());
@@ -597,12 +818,14 @@ KitVec3 KitActor::GetCenterOfMassGlobalPosition() const
 
 void KitActor::SetLinearDamping(float damping)
 {
+    m_LinearDamping = damping;
     btRigidBody* body = KitSceneInternals::BodyOf(this);
     body->setDamping(damping, body->getAngularDamping());
 }
 
 void KitActor::SetAngularDamping(float damping)
 {
+    m_AngularDamping = damping;
     btRigidBody* body = KitSceneInternals::BodyOf(this);
     body->setDamping(body->getLinearDamping(), damping);
 }
@@ -627,7 +850,7 @@ void KitActor::SetGravityEnabled(bool enabled)
 
 void KitActor::SetMaxAngularVelocity(float velocity)
 {
-    (void)velocity; // the scene's maximum applies to every actor
+    m_MaxAngularVelocity = velocity;
 }
 
 void KitActor::SetSolverIterationCount(int count)
@@ -637,12 +860,14 @@ void KitActor::SetSolverIterationCount(int count)
 
 void KitActor::SetSleepLinearVelocity(float velocity)
 {
+    m_SleepLinearVelocity = velocity;
     btRigidBody* body = KitSceneInternals::BodyOf(this);
     body->setSleepingThresholds(velocity, body->getAngularSleepingThreshold());
 }
 
 void KitActor::SetSleepAngularVelocity(float velocity)
 {
+    m_SleepAngularVelocity = velocity;
     btRigidBody* body = KitSceneInternals::BodyOf(this);
     body->setSleepingThresholds(body->getLinearSleepingThreshold(), velocity);
 }
@@ -652,10 +877,13 @@ bool KitActor::IsSleeping() const
     return m_Dynamic && !m_Kinematic && KitSceneInternals::BodyOf(this)->getActivationState() == ISLAND_SLEEPING;
 }
 
-void KitActor::WakeUp()
+void KitActor::WakeUp(float wakeCounter)
 {
-    if (m_Dynamic)
-        KitSceneInternals::BodyOf(this)->activate(true);
+    if (!m_Dynamic)
+        return;
+    btRigidBody* body = KitSceneInternals::BodyOf(this);
+    body->activate(true);
+    body->setDeactivationTime(std::max(0.0f, gDeactivationTime - wakeCounter));
 }
 
 void KitActor::PutToSleep()

@@ -161,7 +161,7 @@ KitTriangleMesh* KitSdk::CreateTriangleMesh(KitStream& stream)
 
 void KitSdk::ReleaseTriangleMesh(KitTriangleMesh* mesh)
 {
-    delete mesh;
+    KitMeshLife::Release(mesh);
 }
 
 KitConvexMesh* KitSdk::CreateConvexMesh(KitStream& stream)
@@ -177,5 +177,23 @@ KitConvexMesh* KitSdk::CreateConvexMesh(KitStream& stream)
 
 void KitSdk::ReleaseConvexMesh(KitConvexMesh* mesh)
 {
-    delete mesh;
+    KitMeshLife::Release(mesh);
+}
+
+KitCCDSkeleton* KitSdk::CreateCCDSkeleton(const float* points, uint32_t vertexCount, const uint32_t* triangles,
+                                          uint32_t triangleCount)
+{
+    if (!points || vertexCount == 0 || vertexCount > kKitMaxMeshElements || triangleCount > kKitMaxMeshElements)
+        return nullptr;
+    KitCCDSkeleton* skeleton = new KitCCDSkeleton();
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        skeleton->m_Vertices.push_back(KitVec3{points[3 * i], points[3 * i + 1], points[3 * i + 2]});
+    if (triangles)
+        skeleton->m_Indices.assign(triangles, triangles + 3 * triangleCount);
+    return skeleton;
+}
+
+void KitSdk::ReleaseCCDSkeleton(KitCCDSkeleton* skeleton)
+{
+    delete skeleton;
 }

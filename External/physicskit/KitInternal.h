@@ -124,6 +124,30 @@ struct KitSceneInternals
     static btTransform ShapeWorldTransform(const KitShape* shape);
 };
 
+// Reports a refusal through the installed handler.
+void KitReportError(const char* message);
+
+// Kit meshes live while a shape uses them, also past their release.
+struct KitMeshLife
+{
+    static void AddUser(KitTriangleMesh* mesh) { ++mesh->m_References; }
+    static void AddUser(KitConvexMesh* mesh) { ++mesh->m_References; }
+    template <class Mesh> static void RemoveUser(Mesh* mesh)
+    {
+        if (--mesh->m_References == 0 && mesh->m_Released)
+            delete mesh;
+    }
+    template <class Mesh> static void Release(Mesh* mesh)
+    {
+        if (!mesh)
+            return;
+        if (mesh->m_References > 0)
+            mesh->m_Released = true;
+        else
+            delete mesh;
+    }
+};
+
 // Exact test of one shape against a world-placed convex shape: the deepest separation, or false
 // when they are apart.
 bool KitShapesOverlap(btCollisionWorld& world, btCollisionShape* shape, const btTransform& transform,

@@ -260,35 +260,31 @@ size_t KitScene::RaycastAll(const KitVec3& origin, const KitVec3& unitDirection,
     return count;
 }
 
-size_t KitScene::LinearCapsuleSweep(const KitVec3& point1, const KitVec3& point2, float radius, const KitVec3& motion,
-                                    uint32_t flags, uint32_t groupsMask, KitSweepHit* hits, size_t maxHits)
+namespace
 {
-    KitSceneInternals& internals = KitSceneInternals::Of(this);
-    FlushChanges();
-    if (maxHits == 0 || groupsMask == 0 || !(radius >= 0.0f))
-        return 0;
-    const btVector3 p1 = ToBt(point1), p2 = ToBt(point2);
-    btCapsuleShape capsule(std::max(radius, 1e-4f), (p2 - p1).length());
-    const btTransform fromTransform = CapsuleTransform(p1, p2);
+// Sweeps a convex shape from one world pose by motion against the scene's shapes (skipping the
+// actor excluded); hits sorted by t, all of them or the first by the flags.
+size_t SweepConvex(KitScene& scene, btConvexShape& convex, const btTransform& fromTransform, const btVector3& motion,
+                   uint32_t flags, uint32_t groupsMask, const KitActor* excluded, KitSweepHit* hits, size_t maxHits)
+{
+    KitSceneInternals& internals = KitSceneInternals::Of(&scene);
     btTransform toTransform = fromTransform;
-    toTransform.setOrigin(fromTransform.getOrigin() + ToBt(motion));
+    toTransform.setOrigin(fromTransform.getOrigin() + motion);
     btTransform rotation;
     rotation.setIdentity();
     rotation.setRotation(fromTransform.getRotation());
     btVector3 lo, hi;
-    capsule.getAabb(rotation, lo, hi);
+    convex.getAabb(rotation, lo, hi);
 
-    static thread_local std::vector<btCollisionObject*> objects;
-    objects.clear();
+    std::vector<btCollisionObject*> objects;
     RayCandidates candidates(objects, fromTransform.getOrigin(), toTransform.getOrigin());
     internals.broadphase.rayTest(fromTransform.getOrigin(), toTransform.getOrigin(), candidates, lo, hi);
 
-    static thread_local std::vector<KitSweepHit> found;
-    found.clear();
+    std::vector<KitSweepHit> found;
     for (btCollisionObject* object : objects)
     {
         KitActor* actor = KitSceneInternals::ActorOf(object);
-        if (!actor)
+        if (!actor || actor == excluded)
             continue;
         const bool wanted = actor->IsDynamic() ? (flags & kKitSweepDynamics) : (flags & kKitSweepStatics);
         if (!wanted)
@@ -299,7 +295,7 @@ size_t KitScene::LinearCapsuleSweep(const KitVec3& point1, const KitVec3& point2
             if (!InMask(shape, groupsMask))
                 continue;
             ShapeSweepResult result;
-            btCollisionWorld::objectQuerySingle(&capsule, fromTransform, toTransform, object,
+            btCollisionWorld::objectQuerySingle(&convex, fromTransform, toTransform, object,
                                                 KitSceneInternals::CollisionShapeOf(shape),
                                                 KitSceneInternals::ShapeWorldTransform(shape), result, 0.0f);
             if (!result.hit)
@@ -316,6 +312,49 @@ size_t KitScene::LinearCapsuleSweep(const KitVec3& point1, const KitVec3& point2
     std::stable_sort(found.begin(), found.end(), [](const KitSweepHit& a, const KitSweepHit& b) { return a.t < b.t; });
     const size_t count = (flags & kKitSweepAllHits) ? std::min(found.size(), maxHits) : std::min<size_t>(found.size(), 1);
     std::copy(found.begin(), found.begin() + count, hits);
+    return count;
+}
+} // namespace
+
+size_t KitScene::LinearCapsuleSweep(const KitVec3& point1, const KitVec3& point2, float radius, const KitVec3& motion,
+                                    uint32_t flags, uint32_t groupsMask, KitSweepHit* hits, size_t maxHits)
+{
+    FlushChanges();
+    if (maxHits == 0 || groupsMask == 0 || !(radius >= 0.0f))
+        return 0;
+    const btVector3 p1 = ToBt(point1), p2 = ToBt(point2);
+    btCapsuleShape capsule(std::max(radius, 1e-4f), (p2 - p1).length());
+    return SweepConvex(*this, capsule, CapsuleTransform(p1, p2), ToBt(motion), flags, groupsMask, nullptr, hits,
+                       maxHits);
+}
+
+size_t KitActor::LinearSweep(const KitVec3& motion, uint32_t flags, KitSweepHit* hits, size_t maxHits)
+{
+    for (const KitShape* shape : m_Shapes)
+    {
+        const int type = shape->GetType();
+        if (type != kKitShapeSphere && type != kKitShapeBox && type != kKitShapeCapsule)
+        {
+            KitReportError("Actor::linearSweep: only spheres, boxes and capsules are supported for actor sweeps!");
+            return 0;
+        }
+    }
+    m_Scene->FlushChanges();
+    if (maxHits == 0)
+        return 0;
+    // Each shape sweeps on its own; the hits of all of them, sorted by t.
+    std::vector<KitSweepHit> all(maxHits);
+    std::vector<KitSweepHit> merged;
+    for (KitShape* shape : m_Shapes)
+    {
+        btConvexShape* convex = static_cast<btConvexShape*>(KitSceneInternals::CollisionShapeOf(shape));
+        const size_t count = SweepConvex(*m_Scene, *convex, KitSceneInternals::ShapeWorldTransform(shape), ToBt(motion),
+                                         flags, 0xFFFFFFFFu, this, all.data(), maxHits);
+        merged.insert(merged.end(), all.begin(), all.begin() + count);
+    }
+    std::stable_sort(merged.begin(), merged.end(), [](const KitSweepHit& a, const KitSweepHit& b) { return a.t < b.t; });
+    const size_t count = (flags & kKitSweepAllHits) ? std::min(merged.size(), maxHits) : std::min<size_t>(merged.size(), 1);
+    std::copy(merged.begin(), merged.begin() + count, hits);
     return count;
 }
 

@@ -117,6 +117,8 @@ bool KitSceneInternals::ShapesCollide(const KitShape* a, const KitShape* b)
 {
     if (a->IsTrigger() || b->IsTrigger())
         return false;
+    if ((a->GetActor()->GetActorFlags() | b->GetActor()->GetActorFlags()) & kKitActorDisableCollision)
+        return false;
     if ((a->GetFlags() | b->GetFlags()) & kKitShapeDisableCollision)
         return false;
     if (a->GetType() == kKitShapeWheel || b->GetType() == kKitShapeWheel)
@@ -303,10 +305,20 @@ KitVec3 KitScene::GetGravity() const
 
 KitActor* KitScene::CreateActor(const KitActorDesc& desc)
 {
+    for (const KitShapeDesc& shape : desc.shapes)
+    {
+        if (!IsValidShapeDesc(shape))
+            return nullptr;
+    }
     KitActor* actor = new KitActor(this, desc);
     actor->m_SceneIndex = m_Actors.size();
     m_Actors.push_back(actor);
     actor->RebuildBody();
+    if (actor->m_Dynamic && !actor->m_Kinematic)
+    {
+        KitSceneInternals::BodyOf(actor)->setLinearVelocity(ToBt(desc.linearVelocity));
+        KitSceneInternals::BodyOf(actor)->setAngularVelocity(ToBt(desc.angularVelocity));
+    }
     KitSceneInternals& internals = KitSceneInternals::Of(this);
     for (KitShape* shape : actor->m_Shapes)
     {
@@ -568,12 +580,13 @@ void KitScene::Simulate(float dt)
         if (body->getActivationState() == ISLAND_SLEEPING)
             continue;
         iterations = std::max(iterations, actor->m_SolverIterationCount);
-        if (maxAngular > 0.0f)
+        const float limit = actor->m_MaxAngularVelocity >= 0.0f ? actor->m_MaxAngularVelocity : maxAngular;
+        if (limit > 0.0f)
         {
             const btVector3 w = body->getAngularVelocity();
             const float length = w.length();
-            if (length > maxAngular)
-                body->setAngularVelocity(w * (maxAngular / length));
+            if (length > limit)
+                body->setAngularVelocity(w * (limit / length));
         }
     }
     m_LastSolverIterations = iterations > 0 ? iterations : 4;

@@ -42,6 +42,11 @@ class KitShape;
 class KitStream;
 class KitTriangleMesh;
 class KitConvexMesh;
+class KitCCDSkeleton;
+
+// Where the kit reports what it refuses (a bad argument, an unsupported query). Null: nowhere.
+typedef void (*KitErrorHandler)(const char* message);
+void SetKitErrorHandler(KitErrorHandler handler);
 
 // SDK parameters by number.
 enum KitParameter
@@ -86,6 +91,27 @@ enum KitShapeFlag
     kKitShapeTrigger = 7, // any trigger bit makes the shape a trigger
     kKitShapeDisableRaycasting = 0x40,
     kKitShapeDisableCollision = 0x200,
+    kKitShapeDynamicDynamicCCD = 0x2000, // continuous detection against moving bodies too
+};
+
+// A dynamic actor's body flags.
+enum KitBodyFlag
+{
+    kKitBodyDisableGravity = 1,
+    kKitBodyFrozenAxes = 126, // 2, 4, 8 position x, y, z; 16, 32, 64 rotation x, y, z
+    kKitBodyKinematic = 128,
+};
+
+// An actor's flags.
+enum KitActorFlag
+{
+    kKitActorDisableCollision = 1,
+    kKitActorConeFriction = 32, // kept; friction is the solver's own
+};
+
+enum KitCapsuleFlag
+{
+    kKitCapsuleSwept = 1, // a ray-like probe; kept with the shape
 };
 
 enum KitShapeType
@@ -142,6 +168,7 @@ struct KitShapeDesc
     KitPose localPose = {{0, 0, 0}, {0, 0, 0, 1}};
     float radius = 0.5f;                      // sphere, capsule
     float height = 1.0f;                      // capsule
+    uint32_t capsuleFlags = 0;
     KitVec3 halfExtents = {0.5f, 0.5f, 0.5f}; // box
     KitTriangleMesh* triangleMesh = nullptr;  // triangle mesh shapes
     KitConvexMesh* convexMesh = nullptr;      // convex shapes
@@ -150,8 +177,13 @@ struct KitShapeDesc
     int group = 0;
     int materialIndex = 0;
     float density = 1.0f;
+    KitCCDSkeleton* ccdSkeleton = nullptr; // continuous detection: the body's inner mesh
     void* userData = nullptr;
 };
+
+// Finite sizes: a sphere or capsule radius above 0, box half extents and capsule height of at
+// least 0, a mesh for mesh shapes, a finite pose. Actors and shapes are made only from valid ones.
+bool IsValidShapeDesc(const KitShapeDesc& desc);
 
 struct KitActorDesc
 {
@@ -161,6 +193,11 @@ struct KitActorDesc
     float mass = 0.0f; // 0: from the shapes' densities
     int group = 0;     // actor group: which contact reports its pairs ask for
     int solverIterationCount = 4;
+    uint32_t bodyFlags = 0;
+    float linearDamping = 0.0f;
+    float angularDamping = 0.05f;
+    KitVec3 linearVelocity = {0, 0, 0};
+    KitVec3 angularVelocity = {0, 0, 0};
     std::vector<KitShapeDesc> shapes;
     void* userData = nullptr;
 };
@@ -298,6 +335,7 @@ public:
     void SetHeight(float height);
     void SetHalfExtents(const KitVec3& halfExtents);
     void SetMeshScale(const KitVec3& scale);
+    KitCCDSkeleton* GetCCDSkeleton() const { return m_Desc.ccdSkeleton; }
     const KitShapeDesc& GetDesc() const { return m_Desc; }
     // World axis-aligned bounds.
     void GetWorldBounds(KitVec3& min, KitVec3& max) const;
@@ -334,7 +372,7 @@ public:
 
     size_t GetShapeCount() const { return m_Shapes.size(); }
     KitShape* GetShape(size_t index) const { return m_Shapes[index]; }
-    KitShape* CreateShape(const KitShapeDesc& desc);
+    KitShape* CreateShape(const KitShapeDesc& desc); // null for an invalid desc
     void ReleaseShape(KitShape* shape);
 
     KitPose GetGlobalPose() const;
@@ -352,20 +390,52 @@ public:
     void AddLocalTorque(const KitVec3& torque, int mode, bool wakeUp = true);
     void AddForceAtPosition(const KitVec3& force, const KitVec3& position, int mode, bool wakeUp = true);
 
+    KitVec3 GetPointVelocity(const KitVec3& worldPoint) const;
+    KitVec3 GetLocalPointVelocity(const KitVec3& localPoint) const;
+
     float GetMass() const { return m_Mass; }
-    void SetMass(float mass);
+    void SetMass(float mass); // keeps an explicit mass frame and inertia
+    // Mass and inertia from the shapes: from their volumes at this density, or spread over them
+    // to this total mass; ends an explicit mass frame and inertia. Both 0 is refused.
+    void UpdateMassFromShapes(float density, float totalMass);
+    // The mass frame (centre of mass and principal axes) in actor space, and the inertia along
+    // its axes. Setting either keeps it until the next UpdateMassFromShapes.
+    KitPose GetMassFrame() const { return m_BodyOffset; }
+    void SetMassFramePosition(const KitVec3& position);
+    void SetMassFrameRotation(const KitQuat& rotation);
+    KitVec3 GetMassSpaceInertia() const;
+    void SetMassSpaceInertia(const KitVec3& inertia);
     KitVec3 GetCenterOfMassGlobalPosition() const;
+    float GetLinearDamping() const;
     void SetLinearDamping(float damping);
+    float GetAngularDamping() const;
     void SetAngularDamping(float damping);
+    bool IsGravityEnabled() const { return m_GravityEnabled; }
     void SetGravityEnabled(bool enabled);
+    // Frozen axes: the kKitBodyFrozenAxes bits.
+    uint32_t GetFrozenAxes() const { return m_FrozenAxes; }
+    void SetFrozenAxes(uint32_t axes);
+    uint32_t GetActorFlags() const { return m_ActorFlags; }
+    void SetActorFlags(uint32_t flags);
+    // Negative: the SDK's limit applies.
+    float GetMaxAngularVelocity() const { return m_MaxAngularVelocity; }
     void SetMaxAngularVelocity(float velocity);
     int GetSolverIterationCount() const { return m_SolverIterationCount; }
     void SetSolverIterationCount(int count);
+    float GetSleepLinearVelocity() const;
     void SetSleepLinearVelocity(float velocity);
+    float GetSleepAngularVelocity() const;
     void SetSleepAngularVelocity(float velocity);
     bool IsSleeping() const;
-    void WakeUp();
+    // Awake for at least wakeCounter seconds below the sleep thresholds.
+    void WakeUp(float wakeCounter = 0.4f);
     void PutToSleep();
+    // Fills desc's body part (flags, mass, damping, velocities, solver count) from the live actor.
+    void SaveBodyToDesc(KitActorDesc& desc) const;
+
+    // Sweeps every shape of the actor by motion (sphere, box and capsule shapes only; other
+    // shapes are refused with an error) against the scene's other actors; hits sorted by t.
+    size_t LinearSweep(const KitVec3& motion, uint32_t flags, KitSweepHit* hits, size_t maxHits);
 
 private:
     friend class KitScene;
@@ -384,6 +454,16 @@ private:
     bool m_Kinematic;
     bool m_GravityEnabled = true;
     bool m_HasMoveTarget = false;
+    bool m_ExplicitMassFrame = false;
+    bool m_ExplicitInertia = false;
+    uint32_t m_FrozenAxes = 0;
+    uint32_t m_ActorFlags = 0;
+    float m_MaxAngularVelocity = -1.0f;
+    KitVec3 m_Inertia = {1, 1, 1};
+    float m_LinearDamping = 0.0f;
+    float m_AngularDamping = 0.0f;
+    float m_SleepLinearVelocity = -1.0f; // negative: the SDK's
+    float m_SleepAngularVelocity = -1.0f;
     int m_Group;
     int m_SolverIterationCount;
     float m_Mass; // 0: from densities
@@ -509,6 +589,11 @@ public:
     KitConvexMesh* CreateConvexMesh(KitStream& stream);
     void ReleaseConvexMesh(KitConvexMesh* mesh);
 
+    // The inner mesh of a shape for continuous detection (points x, y, z; 32-bit triangles).
+    KitCCDSkeleton* CreateCCDSkeleton(const float* points, uint32_t vertexCount, const uint32_t* triangles,
+                                      uint32_t triangleCount);
+    void ReleaseCCDSkeleton(KitCCDSkeleton* skeleton);
+
     // Tests: the next Create fails.
     static void ForceStartFailure(bool fail);
 
@@ -539,6 +624,7 @@ public:
 private:
     friend class KitSdk;
     friend class KitShape;
+    friend struct KitMeshLife;
     KitTriangleMesh() : PhysicsKitMesh(false) {}
     ~KitTriangleMesh();
     std::vector<KitVec3> m_Vertices;
@@ -546,6 +632,7 @@ private:
     void* m_IndexArray = nullptr; // btTriangleIndexVertexArray
     void* m_Bvh = nullptr;        // btBvhTriangleMeshShape
     int m_References = 0;
+    bool m_Released = false; // released while shapes used it: goes with the last of them
 };
 
 class KitConvexMesh : public PhysicsKitMesh
@@ -558,9 +645,23 @@ public:
 private:
     friend class KitSdk;
     friend class KitShape;
+    friend struct KitMeshLife;
     KitConvexMesh() : PhysicsKitMesh(true) {}
     ~KitConvexMesh() {}
     std::vector<KitVec3> m_Vertices;
     std::vector<uint32_t> m_Indices;
     int m_References = 0;
+    bool m_Released = false;
+};
+
+class KitCCDSkeleton
+{
+public:
+    const std::vector<KitVec3>& GetVertices() const { return m_Vertices; }
+    size_t GetTriangleCount() const { return m_Indices.size() / 3; }
+
+private:
+    friend class KitSdk;
+    std::vector<KitVec3> m_Vertices;
+    std::vector<uint32_t> m_Indices;
 };

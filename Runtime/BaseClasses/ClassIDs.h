@@ -44,13 +44,13 @@
     X(48, Shader, TextAsset, Pending)                                                                                  \
     X(49, TextAsset, NamedObject, Concrete)                                                                            \
     X(52, NotificationManager, GlobalGameManager, Concrete)                                                            \
-    X(54, Rigidbody, Component, Pending)                                                                               \
+    X(54, Rigidbody, Component, Concrete)                                                                              \
     X(55, PhysicsManager, GlobalGameManager, Concrete)                                                                 \
     X(56, Collider, Component, Abstract)                                                                               \
     X(57, Joint, Component, Abstract)                                                                                  \
     X(59, HingeJoint, Joint, Pending)                                                                                  \
     X(64, MeshCollider, Collider, Pending)                                                                             \
-    X(65, BoxCollider, Collider, Pending)                                                                              \
+    X(65, BoxCollider, Collider, Concrete)                                                                             \
     X(67, RenderLayer, Behaviour, Abstract)                                                                            \
     X(71, AnimationManager, GlobalGameManager, Concrete)                                                               \
     X(74, AnimationClip, NamedObject, Concrete)                                                                        \
@@ -91,9 +91,9 @@
     X(131, GUITexture, GUIElement, Pending)                                                                            \
     X(132, GUIText, GUIElement, Pending)                                                                               \
     X(133, GUIElement, Behaviour, Abstract)                                                                            \
-    X(134, PhysicMaterial, NamedObject, Pending)                                                                       \
-    X(135, SphereCollider, Collider, Pending)                                                                          \
-    X(136, CapsuleCollider, Collider, Pending)                                                                         \
+    X(134, PhysicMaterial, NamedObject, Concrete)                                                                      \
+    X(135, SphereCollider, Collider, Concrete)                                                                         \
+    X(136, CapsuleCollider, Collider, Concrete)                                                                        \
     X(137, SkinnedMeshRenderer, Renderer, Pending)                                                                     \
     X(138, FixedJoint, Joint, Pending)                                                                                 \
     X(140, RaycastCollider, Collider, Pending)                                                                         \

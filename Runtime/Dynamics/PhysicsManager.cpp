@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsReportHandlers.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -66,6 +67,12 @@ void CreateScene()
     (void)index;
 }
 
+// What the kit refuses reaches the log as an error.
+void LogKitError(const char* message)
+{
+    ErrorString(message);
+}
+
 bool ValidLayers(int layer1, int layer2)
 {
     if (layer1 >= 0 && layer1 < PhysicsManager::kLayerCount && layer2 >= 0 && layer2 < PhysicsManager::kLayerCount)
@@ -97,6 +104,11 @@ PhysicsManager& GetPhysicsManager()
     return *static_cast<PhysicsManager*>(GetManagerFromContext(ManagerContext::kPhysicsManager));
 }
 
+PhysicsManager* GetPhysicsManagerIfExists()
+{
+    return static_cast<PhysicsManager*>(GetGameManagerIfExists(ManagerContext::kPhysicsManager));
+}
+
 Component* GetShapeCollider(const KitShape* shape)
 {
     return shape ? static_cast<Component*>(shape->GetUserData()) : nullptr;
@@ -119,6 +131,7 @@ void PhysicsManager::InitializeClass()
         return;
     }
     // Cooking needs no start of its own in this kit: it cannot fail here.
+    SetKitErrorHandler(&LogKitError);
     s_Cooking.reset(new KitPhysicsCooking(s_Sdk));
     SetPhysicsCooking(s_Cooking.get());
     CreateScene();
@@ -136,6 +149,7 @@ void PhysicsManager::CleanupClass()
     s_Cooking.reset();
     s_Sdk->Release();
     s_Sdk = nullptr;
+    SetKitErrorHandler(nullptr);
     s_MainScene = nullptr;
     s_InactiveScene = nullptr;
 }
@@ -343,8 +357,12 @@ void PhysicsManager::ApplyDefaultMaterial()
         return;
     Object* material = LookupObjectByInstanceIdNoLock(m_DefaultMaterial.GetInstanceID());
     m_DefaultMaterialObject = material && material->IsDerivedFrom(kClassIDPhysicMaterial) ? material : nullptr;
-    // A live material copies its own values into material 0 when its class is here; until then
-    // (and without one) the scene default slides with friction 0.6.
+    if (m_DefaultMaterialObject)
+    {
+        static_cast<PhysicMaterial*>(m_DefaultMaterialObject)->CopyToSceneDefault();
+        return;
+    }
+    // Without a material the scene default slides with friction 0.6.
     KitMaterialDesc desc;
     desc.dynamicFriction = 0.6f;
     desc.staticFriction = 0.6f;

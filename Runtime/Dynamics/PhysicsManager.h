@@ -22,13 +22,8 @@
 #include <vector>
 
 class Component;
+class PhysicMaterial;
 class Transform;
-
-// The default material's class arrives with the materials; the reference already names it.
-struct PhysicMaterialReference
-{
-    static const char* GetClassStringStatic() { return "PhysicMaterial"; }
-};
 
 // One rigid body's place in the fixed step.
 struct PhysicsBodyEntry
@@ -102,7 +97,7 @@ public:
 
 private:
     Vector3f m_Gravity;
-    PPtr<PhysicMaterialReference> m_DefaultMaterial;
+    PPtr<PhysicMaterial> m_DefaultMaterial;
     // m_BounceThreshold, m_SleepVelocity, m_SleepAngularVelocity, m_MaxAngularVelocity and
     // m_MinPenetrationForPenalty live in the kit only.
     int m_SolverIterationCount;
@@ -211,6 +206,8 @@ private:
 };
 
 PhysicsManager& GetPhysicsManager();
+// Null while no physics manager is in place (tools, tests without one).
+PhysicsManager* GetPhysicsManagerIfExists();
 KitSdk* GetPhysicsSDK();
 KitScene* GetDynamicsScene();
 KitScene* GetInactiveDynamicsScene();

@@ -1,6 +1,7 @@
 // Scene queries of the physics manager against the main scene: rays, capsule sweeps, sphere
 // listing and overlap tests. The result buffers are shared per query kind and cleared by the
 // next call of the same kind. Main thread.
+#include "Runtime/Dynamics/PhysicsConversions.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Math/Ray.h"
 
@@ -22,37 +23,6 @@ float KitDistance(float distance)
 float SweepLength(float distance)
 {
     return distance == std::numeric_limits<float>::infinity() ? kInfiniteSweepLength : distance;
-}
-
-KitVec3 ToKit(const Vector3f& v)
-{
-    return KitVec3{v.x, v.y, v.z};
-}
-
-Vector3f ToVector(const KitVec3& v)
-{
-    return Vector3f(v.x, v.y, v.z);
-}
-
-void FromRaycastHit(const KitRaycastHit& in, RaycastHit& out)
-{
-    out.point = ToVector(in.worldImpact);
-    out.normal = ToVector(in.worldNormal);
-    out.faceIndex = in.faceIndex;
-    out.distance = in.distance;
-    out.u = in.u;
-    out.v = in.v;
-    out.collider = GetShapeCollider(in.shape);
-}
-
-void FromSweepHit(const KitSweepHit& in, float length, RaycastHit& out)
-{
-    out.point = ToVector(in.point);
-    out.normal = ToVector(in.normal);
-    out.faceIndex = in.faceIndex;
-    out.distance = in.t * length;
-    out.u = out.v = 0.0f;
-    out.collider = GetShapeCollider(in.shape);
 }
 
 std::vector<RaycastHit>& RaycastAllBuffer()
@@ -77,7 +47,7 @@ bool PhysicsManager::Raycast(const Ray& ray, float distance, RaycastHit& hit, in
     if (!scene->RaycastClosest(ToKit(ray.m_Origin), ToKit(ray.m_Direction), static_cast<uint32_t>(layerMask),
                                KitDistance(distance), kitHit))
         return false;
-    FromRaycastHit(kitHit, hit);
+    RaycastHitFromKit(kitHit, hit);
     return true;
 }
 
@@ -106,7 +76,7 @@ const std::vector<RaycastHit>& PhysicsManager::RaycastAll(const Ray& ray, float 
                       KitDistance(distance), s_KitHits);
     hits.resize(s_KitHits.size());
     for (size_t i = 0; i < s_KitHits.size(); ++i)
-        FromRaycastHit(s_KitHits[i], hits[i]);
+        RaycastHitFromKit(s_KitHits[i], hits[i]);
     return hits;
 }
 
@@ -121,7 +91,7 @@ bool PhysicsManager::CapsuleCast(const Vector3f& point1, const Vector3f& point2,
     if (scene->LinearCapsuleSweep(ToKit(point1), ToKit(point2), radius, ToKit(direction * length),
                                   kKitSweepStatics | kKitSweepDynamics, static_cast<uint32_t>(layerMask), &kitHit, 1) != 1)
         return false;
-    FromSweepHit(kitHit, length, hit);
+    RaycastHitFromKitSweep(kitHit, length, hit);
     return true;
 }
 
@@ -141,7 +111,7 @@ const std::vector<RaycastHit>& PhysicsManager::CapsuleCastAll(const Vector3f& po
                                   kitHits, kMaxSweepHits);
     hits.resize(count);
     for (size_t i = 0; i < count; ++i)
-        FromSweepHit(kitHits[i], length, hits[i]);
+        RaycastHitFromKitSweep(kitHits[i], length, hits[i]);
     return hits;
 }
 

@@ -70,12 +70,10 @@ protected:
     {
         RegisterEngineClassesForTests();
         const std::pair<int, ClassFactoryEntry> standIns[] = {
-            {kClassIDRigidbody, StandInEntry<kClassIDRigidbody>()},
             {kClassIDHingeJoint, StandInEntry<kClassIDHingeJoint>()},
             {kClassIDFixedJoint, StandInEntry<kClassIDFixedJoint>()},
-            {kClassIDBoxCollider, StandInEntry<kClassIDBoxCollider>()},
-            {kClassIDSphereCollider, StandInEntry<kClassIDSphereCollider>()},
             {kClassIDAudioHighPassFilter, StandInEntry<kClassIDAudioHighPassFilter>()},
+            {kClassIDTree, StandInEntry<kClassIDTree>()},
         };
         for (const std::pair<int, ClassFactoryEntry>& standIn : standIns)
             m_Previous.push_back(std::make_pair(standIn.first, SetClassFactoryForTests(standIn.first, standIn.second)));
@@ -249,15 +247,17 @@ TEST_F(GameObjectUtilityTest, RemovalIsRefusedWhileAnExactClassDependsOnTheCompo
 TEST_F(GameObjectUtilityTest, DestroyingAComponentDeactivatesWarnsDetachesAndDeletesIt)
 {
     LogCapture log;
-    GameObject& gameObject = Make("G", {"HingeJoint"});
+    GameObject& gameObject = Make("G", {"HingeJoint", "Tree"});
     Component* rigidbody = gameObject.FindComponentDerivedFrom(kClassIDRigidbody);
     const int rigidbodyID = rigidbody->GetInstanceID();
     TakeHooks();
 
     // Forcing skips the dependency check.
     DestroyObjectImmediate(rigidbody, true);
-    EXPECT_EQ((Lines{"G:Deactivate 2", "G:WillDestroy", "Rigidbody:Delete"}), TakeHooks());
     EXPECT_EQ(nullptr, LookupObjectByInstanceIdNoLock(rigidbodyID));
+    EXPECT_EQ((Lines{"Transform", "HingeJoint", "Tree"}), ComponentNames(gameObject));
+    DestroyObjectImmediate(gameObject.FindComponentDerivedFrom(kClassIDTree));
+    EXPECT_EQ((Lines{"G:Deactivate 2", "G:WillDestroy", "Tree:Delete"}), TakeHooks());
     EXPECT_EQ((Lines{"Transform", "HingeJoint"}), ComponentNames(gameObject));
 
     // Never a transform, not even forced; nothing while physics callbacks run.
@@ -279,10 +279,10 @@ TEST_F(GameObjectUtilityTest, HierarchyRunsEveryHookBeforeReleasingChildrenBefor
 {
     LogCapture log;
     GameObject& root = Make("Root", {"Transform"});
-    GameObject& parent = Make("P", {"Rigidbody"}, &root);
-    GameObject& first = Make("C1", {"Rigidbody"}, &parent);
-    Make("G1", {"Rigidbody"}, &first);
-    Make("C2", {"Rigidbody"}, &parent);
+    GameObject& parent = Make("P", {"Transform", "Tree"}, &root);
+    GameObject& first = Make("C1", {"Transform", "Tree"}, &parent);
+    Make("G1", {"Transform", "Tree"}, &first);
+    Make("C2", {"Transform", "Tree"}, &parent);
     std::vector<int> ids = m_GameObjectIDs;
     ids.erase(ids.begin()); // the root stays
     TakeHooks();
@@ -308,7 +308,7 @@ TEST_F(GameObjectUtilityTest, HierarchyRunsEveryHookBeforeReleasingChildrenBefor
 
 TEST_F(GameObjectUtilityTest, UnloadingDeletesWithoutHooks)
 {
-    GameObject& gameObject = Make("G", {"Rigidbody"});
+    GameObject& gameObject = Make("G", {"Transform", "Tree"});
     const int id = gameObject.GetInstanceID();
     TakeHooks();
     UnloadGameObjectAndComponents(gameObject);
@@ -356,11 +356,10 @@ TEST_F(GameObjectUtilityTest, PrimitivesGetTheirComponentsInOrderAndUnknownTypes
     EXPECT_TRUE(cube->IsActive());
     EXPECT_EQ((Lines{"Transform", "MeshFilter", "BoxCollider", "MeshRenderer"}), ComponentNames(*cube));
 
-    // Capsule colliders are not built and have no stand-in here: left out without a message.
     GameObject* cylinder = CreatePrimitive(2);
     ASSERT_NE(nullptr, cylinder);
     m_GameObjectIDs.push_back(cylinder->GetInstanceID());
-    EXPECT_EQ((Lines{"Transform", "MeshFilter", "MeshRenderer"}), ComponentNames(*cylinder));
+    EXPECT_EQ((Lines{"Transform", "MeshFilter", "CapsuleCollider", "MeshRenderer"}), ComponentNames(*cylinder));
 
     const int first = ReserveRuntimeInstanceId();
     const int second = ReserveRuntimeInstanceId();
