@@ -1,7 +1,7 @@
 // KitActor and KitShape: a kit actor is one Bullet rigid body (mass 0 for static actors); its
 // collision shape is the single shape's own, or a compound of them whose origin is the centre of
 // mass. The actor pose is the body pose times the inverse of the body offset. Main thread.
-#include "External/physicskit/KitInternal.h"
+#include "External/physicskit/KitJointsInternal.h"
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
@@ -308,6 +308,7 @@ void KitActor::RebuildBody(KitShape* reshape, KitShape* dispose)
     bool wasSleeping = false;
     if (old)
     {
+        KitJointsBeforeBodyRebuild(this);
         linear = old->getLinearVelocity();
         angular = old->getAngularVelocity();
         wasSleeping = old->getActivationState() == ISLAND_SLEEPING;
@@ -458,6 +459,8 @@ void KitActor::RebuildBody(KitShape* reshape, KitShape* dispose)
         body->setGravity(btVector3(0, 0, 0));
     if (wasSleeping && m_Dynamic && !m_Kinematic)
         body->setActivationState(ISLAND_SLEEPING);
+    if (old)
+        KitJointsAfterBodyRebuild(this);
 }
 
 KitShape* KitActor::CreateShape(const KitShapeDesc& desc)
@@ -477,6 +480,7 @@ void KitActor::ReleaseShape(KitShape* shape)
     std::vector<KitShape*>::iterator it = std::find(m_Shapes.begin(), m_Shapes.end(), shape);
     if (it == m_Shapes.end())
         return;
+    KitJointsShapeReleased(shape);
     m_Scene->ForgetShape(shape);
     m_Shapes.erase(it);
     RebuildBody(nullptr, shape);

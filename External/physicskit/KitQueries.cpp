@@ -2,6 +2,7 @@
 // from the broadphase; each shape of a candidate actor (compound children too) is filtered by
 // group and flags and then tested on its own, so the filters hold per shape. Main thread.
 #include "External/physicskit/KitInternal.h"
+#include "External/physicskit/KitJoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,7 +86,7 @@ bool InMask(const KitShape* shape, uint32_t groupsMask)
 
 bool Raycastable(const KitShape* shape, uint32_t groupsMask)
 {
-    return InMask(shape, groupsMask) && !(shape->GetFlags() & kKitShapeDisableRaycasting);
+    return InMask(shape, groupsMask) && !(shape->GetFlags() & kKitShapeDisableRaycasting) && shape->GetType() != kKitShapeWheel;
 }
 
 // The distance from origin to the farthest corner of a box.

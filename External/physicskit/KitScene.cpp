@@ -1,7 +1,7 @@
 // KitSdk and KitScene: one Bullet discrete dynamics world per scene, the shape-pair filters and
 // the step with its contact and trigger reports (touching pairs and trigger overlaps compared
 // with the last step). Main thread per scene.
-#include "External/physicskit/KitInternal.h"
+#include "External/physicskit/KitJointsInternal.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -121,6 +121,8 @@ bool KitSceneInternals::ShapesCollide(const KitShape* a, const KitShape* b)
         return false;
     if ((a->GetFlags() | b->GetFlags()) & kKitShapeDisableCollision)
         return false;
+    if (a->GetType() == kKitShapeWheel || b->GetType() == kKitShapeWheel)
+        return false; // wheels touch through their ray only
     return TriggerMayReport(a, b);
 }
 
@@ -272,6 +274,7 @@ KitScene::KitScene(KitSdk* sdk) : m_Sdk(sdk)
 
 KitScene::~KitScene()
 {
+    KitJointsSceneReleased(this);
     while (!m_Actors.empty())
         ReleaseActor(m_Actors.back());
     delete static_cast<KitSceneInternals*>(m_World);
@@ -330,6 +333,7 @@ void KitScene::ReleaseActor(KitActor* actor)
     if (!actor || actor->m_Scene != this || actor->m_SceneIndex >= m_Actors.size() ||
         m_Actors[actor->m_SceneIndex] != actor)
         return;
+    KitJointsActorReleased(actor);
     KitSceneInternals& internals = KitSceneInternals::Of(this);
     for (KitShape* shape : actor->m_Shapes)
         ForgetShape(shape);
@@ -587,7 +591,9 @@ void KitScene::Simulate(float dt)
     }
     m_LastSolverIterations = iterations > 0 ? iterations : 4;
     internals.world.getSolverInfo().m_numIterations = m_LastSolverIterations;
+    KitJointsBeforeStep(this, dt);
     internals.world.stepSimulation(dt, 0, dt);
+    KitJointsAfterStep(this, dt);
 
     DeliverTriggers();
     DeliverContacts();
