@@ -75,7 +75,6 @@ protected:
             {kClassIDFixedJoint, StandInEntry<kClassIDFixedJoint>()},
             {kClassIDBoxCollider, StandInEntry<kClassIDBoxCollider>()},
             {kClassIDSphereCollider, StandInEntry<kClassIDSphereCollider>()},
-            {kClassIDAudioHighPassFilter, StandInEntry<kClassIDAudioHighPassFilter>()},
         };
         for (const std::pair<int, ClassFactoryEntry>& standIn : standIns)
             m_Previous.push_back(std::make_pair(standIn.first, SetClassFactoryForTests(standIn.first, standIn.second)));
