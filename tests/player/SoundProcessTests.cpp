@@ -88,3 +88,38 @@ TEST(SoundProcess, APlayOnAwakeToneIsRecordedUntilTheScriptPausesAllSound)
         EXPECT_EQ(0.0f, pausedPeak) << side;
     }
 }
+
+// A 50 ms burst at 0.5 through an echo of 100 ms (decay 0.5, dry and wet 1): the burst, silence,
+// then the burst again 4410 frames after it.
+TEST(SoundProcess, AnEchoFilterRepeatsTheBurstAHundredMillisecondsLater)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("orvik-echo-" + std::to_string(getpid()) + ".wav")).string();
+    const RunResult run = RunPlayer({"--headless", "--data", ORVIK_ECHO_DATA_DIR, "--frames", "20",
+                                     "--fixed-frame-time", "0.02", "--unpaced", "--audio-out", path});
+    ASSERT_TRUE(run.exitedNormally) << run.output;
+    EXPECT_EQ(0, run.exitStatus) << run.output;
+    std::vector<float> samples;
+    int channels = 0;
+    const bool read = ReadFloatWav(path, samples, channels);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(2, channels);
+    const size_t frames = samples.size() / 2;
+    size_t onset = 0;
+    while (onset < frames && std::fabs(samples[onset * 2]) < 0.25f)
+        ++onset;
+    ASSERT_LT(onset + 4410 + 2205, frames);
+    float burstPeak = 0, gapPeak = 0, echoPeak = 0;
+    for (size_t i = onset; i < onset + 2205; ++i)
+        burstPeak = std::max(burstPeak, std::fabs(samples[i * 2]));
+    for (size_t i = onset + 2300; i < onset + 4400; ++i)
+        gapPeak = std::max(gapPeak, std::fabs(samples[i * 2]));
+    for (size_t i = onset + 4410; i < onset + 4410 + 2205; ++i)
+        echoPeak = std::max(echoPeak, std::fabs(samples[i * 2]));
+    EXPECT_NEAR(0.5f, burstPeak, 0.01f);
+    EXPECT_LT(gapPeak, 0.01f);
+    EXPECT_NEAR(0.5f, echoPeak, 0.01f);
+    EXPECT_GE(std::fabs(samples[(onset + 4410) * 2]), 0.25f); // the echo begins on the burst's frame
+    EXPECT_LT(std::fabs(samples[(onset + 4409) * 2]), 0.01f);
+}
