@@ -1,6 +1,7 @@
 // The audio kit's units on the pull output: parameter ranges and defaults, chains, bypass, and
 // what each unit does to a signal (filter responses, echo and chorus taps, distortion).
 #include "External/audiokit/AudioKit.h"
+#include "External/audiokit/AudioKitTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,28 +15,16 @@ using namespace audiokit;
 
 const double kDSPTestPi = 3.14159265358979323846;
 
-class AudioKitDSPTest : public ::testing::Test
+class AudioKitDSPTest : public AudioKitPullTest
 {
 protected:
     void SetUp() override
     {
-        OutputConfig config;
-        config.pull = true;
-        config.sampleRate = 44100;
-        SetOutputConfig(config);
-        ClearInjectedFailures();
-        ASSERT_EQ(kOK, System_Create(&m_System));
-        ASSERT_EQ(kOK, m_System->init(32, 0, nullptr));
+        AudioKitPullTest::SetUp();
         ASSERT_EQ(kOK, m_System->createChannelGroup("Chain", &m_Group));
         ChannelGroup* master = nullptr;
         ASSERT_EQ(kOK, m_System->getMasterChannelGroup(&master));
         ASSERT_EQ(kOK, master->addGroup(m_Group));
-    }
-
-    void TearDown() override
-    {
-        m_System->release();
-        SetOutputConfig(OutputConfig());
     }
 
     DSP* Unit(int type)
@@ -87,19 +76,6 @@ protected:
         return 20.0 * std::log10(rms / (0.1 / std::sqrt(2.0)));
     }
 
-    static std::vector<float> Noise(size_t frames)
-    {
-        std::vector<float> noise(frames);
-        uint32_t state = 12345;
-        for (float& value : noise)
-        {
-            state = state * 1664525u + 1013904223u;
-            value = float(int32_t(state >> 8) - (1 << 23)) / float(1 << 24);
-        }
-        return noise;
-    }
-
-    System* m_System = nullptr;
     ChannelGroup* m_Group = nullptr;
 };
 
@@ -225,7 +201,7 @@ TEST_F(AudioKitDSPTest, ChorusWithoutDepthIsTheDryPartPlusTheDelayedTap)
     for (int i = 0; i < 8; ++i)
         chorus->setParameter(i, values[i]);
     m_Group->addDSP(chorus, nullptr);
-    const std::vector<float> noise = Noise(8000);
+    const std::vector<float> noise = KitTestNoise(8000);
     const std::vector<float> out = Run(noise, 8000);
     for (size_t i = 0; i < out.size(); ++i)
     {
@@ -236,7 +212,7 @@ TEST_F(AudioKitDSPTest, ChorusWithoutDepthIsTheDryPartPlusTheDelayedTap)
 
 TEST_F(AudioKitDSPTest, BypassAndLevelZeroDistortionPassTheInputUnchangedAndOrderMatters)
 {
-    const std::vector<float> noise = Noise(6000);
+    const std::vector<float> noise = KitTestNoise(6000);
     const std::vector<float> plain = Run(noise, 6000);
 
     DSP* distortion = Unit(kDSPTypeDistortion);
