@@ -145,6 +145,100 @@ enum SystemCallbackType : int
     kSystemCallbackDeviceListChanged = 0,
 };
 
+// Unit types createDSPByType makes, and the parameter indices of each.
+enum DSPType : int
+{
+    kDSPTypeLowPass = 3,
+    kDSPTypeHighPass = 5,
+    kDSPTypeEcho = 6,
+    kDSPTypeDistortion = 8,
+    kDSPTypeChorus = 12,
+    kDSPTypeSFXReverb = 18,
+};
+enum DSPLowPassParameter : int // also the high-pass unit's
+{
+    kLowPassCutoff = 0,    // Hz, 10 to below half the output rate
+    kLowPassResonance = 1, // the filter's Q, 1 to 10
+};
+enum DSPEchoParameter : int
+{
+    kEchoDelay = 0,       // ms, 10 to 5000
+    kEchoDecayRatio = 1,  // 0 to 1: each repeat after the first is the one before times this
+    kEchoMaxChannels = 2, // 0 to 16, kept only
+    kEchoDryMix = 3,      // 0 to 1
+    kEchoWetMix = 4,      // 0 to 1: the first repeat's level
+};
+enum DSPDistortionParameter : int
+{
+    kDistortionLevel = 0, // 0 (the input unchanged) to 1
+};
+enum DSPChorusParameter : int
+{
+    kChorusDryMix = 0,
+    kChorusWetMix1 = 1, // the three taps, 0 to 1
+    kChorusWetMix2 = 2,
+    kChorusWetMix3 = 3,
+    kChorusDelay = 4,    // ms, 0.1 to 100: the taps' centre
+    kChorusRate = 5,     // Hz, 0 to 20
+    kChorusDepth = 6,    // 0 to 1, a fraction of the delay
+    kChorusFeedback = 7, // 0 to 1, of the first tap
+};
+// The SFX reverb: levels in millibels, times in seconds, references in Hz, diffusion and density
+// in percent.
+enum DSPSFXReverbParameter : int
+{
+    kReverbDryLevel = 0,
+    kReverbRoom = 1,
+    kReverbRoomHF = 2,
+    kReverbRoomRolloff = 3, // kept only
+    kReverbDecayTime = 4,
+    kReverbDecayHFRatio = 5,
+    kReverbReflectionsLevel = 6,
+    kReverbReflectionsDelay = 7,
+    kReverbReverbLevel = 8,
+    kReverbReverbDelay = 9,
+    kReverbDiffusion = 10,
+    kReverbDensity = 11,
+    kReverbHFReference = 12,
+    kReverbRoomLF = 13,
+    kReverbLFReference = 14,
+    kReverbParameterCount = 15,
+};
+
+// A 3D reverb's settings. Room, RoomHF, RoomLF, DecayTime, DecayHFRatio, Reflections,
+// ReflectionsDelay, Reverb, ReverbDelay, HFReference, LFReference, Diffusion and Density shape the
+// sound; the other fields are kept without effect.
+struct ReverbProperties
+{
+    int Instance;
+    int Environment;
+    float EnvSize;
+    float EnvDiffusion;
+    int Room;
+    int RoomHF;
+    int RoomLF;
+    float DecayTime;
+    float DecayHFRatio;
+    float DecayLFRatio;
+    int Reflections;
+    float ReflectionsDelay;
+    float ReflectionsPan[3];
+    int Reverb;
+    float ReverbDelay;
+    float ReverbPan[3];
+    float EchoTime;
+    float EchoDepth;
+    float ModulationTime;
+    float ModulationDepth;
+    float AirAbsorptionHF;
+    float HFReference;
+    float LFReference;
+    float RoomRolloffFactor;
+    float Diffusion;
+    float Density;
+    unsigned Flags;
+};
+
 struct Vector
 {
     float x, y, z;
@@ -154,6 +248,7 @@ class System;
 class Sound;
 class ChannelGroup;
 class DSP;
+class Reverb;
 
 // A channel: index into the System's pool in the low 32 bits, the slot's generation in the high
 // ones. 0 is null.
@@ -214,6 +309,8 @@ enum InjectedCall : int
     kInjectCreateSound,
     kInjectPlaySound,
     kInjectCreateChannelGroup,
+    kInjectCreateDSP,
+    kInjectCreateReverb,
     kInjectCount
 };
 void InjectFailure(InjectedCall call, int result);
@@ -260,7 +357,13 @@ public:
     int playSound(int channelIndex, Sound* sound, bool paused, Channel* channel);
     int createChannelGroup(const char* name, ChannelGroup** group);
     int getMasterChannelGroup(ChannelGroup** group);
+    // A unit of a DSPType, with its type's default parameters; any other type makes a unit that
+    // passes its input on.
     int createDSPByType(int type, DSP** dsp);
+    // A 3D reverb, inactive until setActive. Every playing 3D channel whose group leads into the
+    // master group feeds the active reverbs, each weighted by the listener's place: 1 within its
+    // minimum distance, falling linearly to 0 at its maximum. Their returns join the master group.
+    int createReverb(Reverb** reverb);
 
     // Channel calls.
     int channelStop(Channel channel);
@@ -333,14 +436,19 @@ public:
     int getWaveData(float* data, int count, int channelOffset);
     int getSpectrum(float* data, int count, int channelOffset, int window);
     int getName(char* name, int length);
+    // The units on the group, in the order they process its signal.
+    int getNumDSPs(int* count);
+    int getDSP(int index, DSP** dsp);
 
 protected:
     ChannelGroup() {}
     ~ChannelGroup() {}
 };
 
-// A processing unit on a channel group. The chain is a seam: a unit passes its group's signal on
-// unchanged until its type gets a processor.
+// A processing unit. addDSP appends it to a group's chain: the units process the group's summed
+// input in the order they were added, before the group's volume. A bypassed unit passes its input
+// on unchanged. A parameter is clamped to the unit's range; NaN keeps the value it had. Releasing
+// a unit detaches it.
 class DSP
 {
 public:
@@ -350,10 +458,29 @@ public:
     int getBypass(bool* bypass);
     int setParameter(int index, float value);
     int getParameter(int index, float* value);
+    int getType(int* type);
+    // The group the unit is on; null when it is on none.
+    int getChannelGroup(ChannelGroup** group);
 
 protected:
     DSP() {}
     ~DSP() {}
+};
+
+class Reverb
+{
+public:
+    int release();
+    int set3DAttributes(const Vector* position, float minDistance, float maxDistance);
+    int get3DAttributes(Vector* position, float* minDistance, float* maxDistance);
+    int setProperties(const ReverbProperties* properties);
+    int getProperties(ReverbProperties* properties);
+    int setActive(bool active);
+    int getActive(bool* active);
+
+protected:
+    Reverb() {}
+    ~Reverb() {}
 };
 
 // Pull output: mixes frames into the System's output (and returns them interleaved when out is

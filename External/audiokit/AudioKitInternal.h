@@ -3,6 +3,7 @@
 #pragma once
 
 #include "External/audiokit/AudioKit.h"
+#include "External/audiokit/AudioKitDSP.h"
 
 #include <atomic>
 #include <cstdint>
@@ -70,6 +71,18 @@ struct DSPImpl : public DSP
     bool bypass = false;
     GroupImpl* group = nullptr;
     std::vector<float> parameters;
+    std::vector<ParameterRange> ranges;       // empty for a type without a processor
+    std::unique_ptr<UnitProcessor> processor; // null for a type without one
+};
+
+struct ReverbImpl : public Reverb
+{
+    System::Impl* owner = nullptr;
+    Vector position = {0, 0, 0};
+    float minDistance = 0, maxDistance = 0;
+    ReverbProperties properties = {};
+    bool active = false;
+    std::unique_ptr<ReverbCore> core;
 };
 
 struct ChannelSlot
@@ -132,8 +145,10 @@ struct System::Impl
     std::vector<SoundImpl*> sounds;
     std::vector<GroupImpl*> groups;
     std::vector<DSPImpl*> units;
+    std::vector<ReverbImpl*> reverbs;
     GroupImpl* master = nullptr;
     std::vector<float> scratch;
+    std::vector<float> reverbInput; // this block's feed of the 3D reverbs
 
     ChannelSlot* Find(Channel channel);
     Channel HandleOf(size_t index) const { return (uint64_t(channels[index].generation) << 32) | uint64_t(index + 1); }
@@ -144,6 +159,11 @@ struct System::Impl
     void MixBlock(float* out, unsigned frames);
     void MixChannel(ChannelSlot& slot, uint64_t blockStart, unsigned frames);
     void MixGroup(GroupImpl* group, unsigned frames, float* out);
+    bool AnyReverbActive() const;
+    // True when the channel's group leads into the master group.
+    bool FeedsReverbs(const ChannelSlot& slot) const;
+    // Adds the returns of the active 3D reverbs to the master group's buffer.
+    void MixReverbs(unsigned frames);
     void Update3D();
 };
 

@@ -150,6 +150,10 @@ void System::Impl::MixBlock(float* out, unsigned frames)
     for (GroupImpl* group : groups)
         group->buffer.assign(samples, 0.0f);
     const uint64_t blockStart = clock.load();
+    if (AnyReverbActive())
+        reverbInput.assign(samples, 0.0f);
+    else
+        reverbInput.clear();
     for (ChannelSlot& slot : channels)
     {
         if (slot.active && !slot.paused)
@@ -187,10 +191,16 @@ void System::Impl::MixGroup(GroupImpl* group, unsigned frames, float* target)
 {
     for (GroupImpl* child : group->children)
         MixGroup(child, frames, group->buffer.data());
-    // The units of the group would process its buffer here; until they have processors they pass
-    // the signal on unchanged.
+    if (group == master)
+        MixReverbs(frames);
     const size_t samples = size_t(frames) * kMixChannels;
     float* buffer = group->buffer.data();
+    // The chain: the summed input through each live unit in the order they were added.
+    for (DSPImpl* unit : group->units)
+    {
+        if (!unit->bypass && unit->processor)
+            unit->processor->Process(buffer, frames);
+    }
     const float volume = group->volume;
     if (volume != 1.0f)
     {
@@ -228,10 +238,12 @@ void System::Impl::MixChannel(ChannelSlot& slot, uint64_t blockStart, unsigned f
     const float leftGain = gain * std::min(1.0f, 1.0f - pan);
     const float rightGain = gain * std::min(1.0f, 1.0f + pan);
 
-    // Destination: the group's buffer, or a scratch block when the channel keeps its history.
+    // Destination: the group's buffer, or a scratch block when the channel keeps its history or
+    // feeds the 3D reverbs.
     float* target = slot.group ? slot.group->buffer.data() : master->buffer.data();
     float* destination = target;
-    if (slot.history)
+    const bool feedsReverbs = is3D && !reverbInput.empty() && FeedsReverbs(slot);
+    if (slot.history || feedsReverbs)
     {
         scratch.assign(size_t(frames) * kMixChannels, 0.0f);
         destination = scratch.data();
@@ -273,14 +285,62 @@ void System::Impl::MixChannel(ChannelSlot& slot, uint64_t blockStart, unsigned f
         position += increment;
     }
     slot.position = uint64_t(position < 0 ? 0 : position);
-    if (slot.history)
+    if (destination != target)
     {
-        slot.history->Append(scratch.data(), frames);
+        if (slot.history)
+            slot.history->Append(scratch.data(), frames);
         for (size_t i = 0; i < size_t(frames) * kMixChannels; ++i)
             target[i] += scratch[i];
+        if (feedsReverbs)
+        {
+            for (size_t i = 0; i < size_t(frames) * kMixChannels; ++i)
+                reverbInput[i] += scratch[i];
+        }
     }
     if (ended)
         FreeSlot(slot);
+}
+
+bool System::Impl::AnyReverbActive() const
+{
+    for (const ReverbImpl* reverb : reverbs)
+    {
+        if (reverb->active)
+            return true;
+    }
+    return false;
+}
+
+bool System::Impl::FeedsReverbs(const ChannelSlot& slot) const
+{
+    for (const GroupImpl* group = slot.group ? slot.group : master; group; group = group->parent)
+    {
+        if (group == master)
+            return true;
+    }
+    return false;
+}
+
+void System::Impl::MixReverbs(unsigned frames)
+{
+    if (reverbInput.empty())
+        return;
+    for (ReverbImpl* reverb : reverbs)
+    {
+        if (!reverb->active)
+            continue;
+        // The listener's place weighs the zone: whole within the minimum distance, nothing beyond
+        // the maximum, linear between. A zone out of reach still rings out what it was fed.
+        const float dx = listenerPosition.x - reverb->position.x, dy = listenerPosition.y - reverb->position.y,
+                    dz = listenerPosition.z - reverb->position.z;
+        const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+        float weight = 0.0f;
+        if (distance <= reverb->minDistance)
+            weight = 1.0f;
+        else if (distance < reverb->maxDistance)
+            weight = (reverb->maxDistance - distance) / (reverb->maxDistance - reverb->minDistance);
+        reverb->core->Process(reverbInput.data(), weight, master->buffer.data(), frames);
+    }
 }
 
 } // namespace audiokit

@@ -137,6 +137,9 @@ int System::close()
     for (DSPImpl* unit : m_Impl->units)
         delete unit;
     m_Impl->units.clear();
+    for (ReverbImpl* reverb : m_Impl->reverbs)
+        delete reverb;
+    m_Impl->reverbs.clear();
     for (GroupImpl* group : m_Impl->groups)
         delete group;
     m_Impl->groups.clear();
@@ -762,14 +765,61 @@ int System::createDSPByType(int type, DSP** dsp)
     if (!dsp)
         return kErrInvalidParam;
     *dsp = nullptr;
+    if (const int injected = TakeInjectedFailure(kInjectCreateDSP))
+        return injected;
     DSPGuard lock(m_Impl->dspLock);
     if (!m_Impl->initialized)
         return kErrInitialization;
     DSPImpl* made = new DSPImpl();
     made->owner = m_Impl;
     made->type = type;
+    if (GetParameterRanges(type, m_Impl->sampleRate, &made->ranges))
+    {
+        for (const ParameterRange& range : made->ranges)
+            made->parameters.push_back(range.initial);
+        made->processor = MakeUnitProcessor(type, m_Impl->sampleRate);
+        made->processor->SetParameters(made->parameters.data());
+    }
     m_Impl->units.push_back(made);
     *dsp = made;
+    return kOK;
+}
+
+int System::createReverb(Reverb** reverb)
+{
+    if (!reverb)
+        return kErrInvalidParam;
+    *reverb = nullptr;
+    if (const int injected = TakeInjectedFailure(kInjectCreateReverb))
+        return injected;
+    DSPGuard lock(m_Impl->dspLock);
+    if (!m_Impl->initialized)
+        return kErrInitialization;
+    ReverbImpl* made = new ReverbImpl();
+    made->owner = m_Impl;
+    made->core.reset(new ReverbCore(m_Impl->sampleRate));
+    // Silent until given properties: the off record's room level.
+    made->properties.Environment = -1;
+    made->properties.EnvSize = 7.5f;
+    made->properties.EnvDiffusion = 1;
+    made->properties.Room = -10000;
+    made->properties.RoomHF = -10000;
+    made->properties.DecayTime = 1;
+    made->properties.DecayHFRatio = 1;
+    made->properties.DecayLFRatio = 1;
+    made->properties.Reflections = -2602;
+    made->properties.ReflectionsDelay = 0.007f;
+    made->properties.Reverb = 200;
+    made->properties.ReverbDelay = 0.011f;
+    made->properties.EchoTime = 0.25f;
+    made->properties.ModulationTime = 0.25f;
+    made->properties.AirAbsorptionHF = -5;
+    made->properties.HFReference = 5000;
+    made->properties.LFReference = 250;
+    made->properties.Flags = 0x33f;
+    made->core->Configure(ReverbSettingsFromProperties(made->properties));
+    m_Impl->reverbs.push_back(made);
+    *reverb = made;
     return kOK;
 }
 
@@ -1326,6 +1376,28 @@ int ChannelGroup::getSpectrum(float* data, int count, int channelOffset, int win
     return GetSpectrumFromHistory(*impl->history, data, count, channelOffset, window);
 }
 
+int ChannelGroup::getNumDSPs(int* count)
+{
+    if (!count)
+        return kErrInvalidParam;
+    GroupImpl* impl = static_cast<GroupImpl*>(this);
+    DSPGuard lock(impl->owner->dspLock);
+    *count = int(impl->units.size());
+    return kOK;
+}
+
+int ChannelGroup::getDSP(int index, DSP** dsp)
+{
+    if (!dsp)
+        return kErrInvalidParam;
+    GroupImpl* impl = static_cast<GroupImpl*>(this);
+    DSPGuard lock(impl->owner->dspLock);
+    if (index < 0 || size_t(index) >= impl->units.size())
+        return kErrInvalidParam;
+    *dsp = impl->units[size_t(index)];
+    return kOK;
+}
+
 int ChannelGroup::getName(char* name, int length)
 {
     if (!name || length <= 0)
@@ -1380,12 +1452,22 @@ int DSP::getBypass(bool* bypass)
 int DSP::setParameter(int index, float value)
 {
     DSPImpl* impl = static_cast<DSPImpl*>(this);
-    if (index < 0 || index >= 64)
+    if (index < 0 || index >= 64 || (!impl->ranges.empty() && size_t(index) >= impl->ranges.size()))
         return kErrInvalidParam;
     DSPGuard lock(impl->owner->dspLock);
-    if (impl->parameters.size() <= size_t(index))
-        impl->parameters.resize(size_t(index) + 1, 0.0f);
-    impl->parameters[size_t(index)] = value;
+    if (impl->ranges.empty())
+    {
+        // A unit without a processor keeps what it is given.
+        if (impl->parameters.size() <= size_t(index))
+            impl->parameters.resize(size_t(index) + 1, 0.0f);
+        impl->parameters[size_t(index)] = value;
+        return kOK;
+    }
+    if (std::isnan(value))
+        return kOK;
+    const ParameterRange& range = impl->ranges[size_t(index)];
+    impl->parameters[size_t(index)] = std::min(std::max(value, range.low), range.high);
+    impl->processor->SetParameters(impl->parameters.data());
     return kOK;
 }
 
@@ -1396,6 +1478,97 @@ int DSP::getParameter(int index, float* value)
         return kErrInvalidParam;
     DSPGuard lock(impl->owner->dspLock);
     *value = size_t(index) < impl->parameters.size() ? impl->parameters[size_t(index)] : 0.0f;
+    return kOK;
+}
+
+int DSP::getType(int* type)
+{
+    if (!type)
+        return kErrInvalidParam;
+    *type = static_cast<DSPImpl*>(this)->type;
+    return kOK;
+}
+
+int DSP::getChannelGroup(ChannelGroup** group)
+{
+    if (!group)
+        return kErrInvalidParam;
+    DSPImpl* impl = static_cast<DSPImpl*>(this);
+    DSPGuard lock(impl->owner->dspLock);
+    *group = impl->group;
+    return kOK;
+}
+
+int Reverb::release()
+{
+    ReverbImpl* impl = static_cast<ReverbImpl*>(this);
+    System::Impl* system = impl->owner;
+    DSPGuard lock(system->dspLock);
+    system->reverbs.erase(std::remove(system->reverbs.begin(), system->reverbs.end(), impl), system->reverbs.end());
+    delete impl;
+    return kOK;
+}
+
+int Reverb::set3DAttributes(const Vector* position, float minDistance, float maxDistance)
+{
+    ReverbImpl* impl = static_cast<ReverbImpl*>(this);
+    if (!std::isfinite(minDistance) || !std::isfinite(maxDistance) || minDistance < 0 || maxDistance < minDistance)
+        return kErrInvalidParam;
+    DSPGuard lock(impl->owner->dspLock);
+    if (position)
+        impl->position = *position;
+    impl->minDistance = minDistance;
+    impl->maxDistance = maxDistance;
+    return kOK;
+}
+
+int Reverb::get3DAttributes(Vector* position, float* minDistance, float* maxDistance)
+{
+    ReverbImpl* impl = static_cast<ReverbImpl*>(this);
+    DSPGuard lock(impl->owner->dspLock);
+    if (position)
+        *position = impl->position;
+    if (minDistance)
+        *minDistance = impl->minDistance;
+    if (maxDistance)
+        *maxDistance = impl->maxDistance;
+    return kOK;
+}
+
+int Reverb::setProperties(const ReverbProperties* properties)
+{
+    if (!properties)
+        return kErrInvalidParam;
+    ReverbImpl* impl = static_cast<ReverbImpl*>(this);
+    DSPGuard lock(impl->owner->dspLock);
+    impl->properties = *properties;
+    impl->core->Configure(ReverbSettingsFromProperties(*properties));
+    return kOK;
+}
+
+int Reverb::getProperties(ReverbProperties* properties)
+{
+    if (!properties)
+        return kErrInvalidParam;
+    ReverbImpl* impl = static_cast<ReverbImpl*>(this);
+    DSPGuard lock(impl->owner->dspLock);
+    *properties = impl->properties;
+    return kOK;
+}
+
+int Reverb::setActive(bool active)
+{
+    ReverbImpl* impl = static_cast<ReverbImpl*>(this);
+    DSPGuard lock(impl->owner->dspLock);
+    impl->active = active;
+    return kOK;
+}
+
+int Reverb::getActive(bool* active)
+{
+    if (!active)
+        return kErrInvalidParam;
+    *active = static_cast<ReverbImpl*>(this)->active;
     return kOK;
 }
 

@@ -1,6 +1,7 @@
 // The audio kit on its pull output: start clocks, panning, groups, wave data and spectrum,
 // stale handles, decoding and encoding round trips.
 #include "External/audiokit/AudioKit.h"
+#include "External/audiokit/AudioKitTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -31,26 +32,9 @@ std::vector<float> KitConstant(float value, int frames)
     return std::vector<float>(size_t(frames), value);
 }
 
-class AudioKitTest : public ::testing::Test
+class AudioKitTest : public AudioKitPullTest
 {
 protected:
-    void SetUp() override
-    {
-        OutputConfig config;
-        config.pull = true;
-        config.sampleRate = 44100;
-        SetOutputConfig(config);
-        ClearInjectedFailures();
-        ASSERT_EQ(kOK, System_Create(&m_System));
-        ASSERT_EQ(kOK, m_System->init(32, 0, nullptr));
-    }
-
-    void TearDown() override
-    {
-        m_System->release();
-        SetOutputConfig(OutputConfig());
-        ClearInjectedFailures();
-    }
 
     Sound* MakeRaw(const std::vector<float>& samples, int channels, int frequency, uint32_t mode = kMode2D)
     {
@@ -72,8 +56,6 @@ protected:
         EXPECT_EQ(kOK, PullOutputMix(m_System, frames, &out));
         return out;
     }
-
-    System* m_System = nullptr;
 };
 
 TEST_F(AudioKitTest, DelayedStartsBeginOnTheirExactSample)

@@ -9,12 +9,3 @@ Transform* GetAudioTransform(const Component& component)
     GameObject* gameObject = component.GetGameObjectPtr();
     return gameObject ? static_cast<Transform*>(gameObject->FindComponentDerivedFrom(kClassIDTransform)) : nullptr;
 }
-
-audiokit::DSP* GetOrCreateFilterDSP(Component&)
-{
-    return nullptr;
-}
-
-void ReleaseFilterDSP(Component&)
-{
-}

@@ -16,18 +16,7 @@ protected:
 };
 
 class Component;
-class GameObject;
 class Transform;
-namespace audiokit
-{
-class DSP;
-}
 
 // The transform of a component's game object, or null.
 Transform* GetAudioTransform(const Component& component);
-
-// The kit unit of an audio filter component, made when missing; null when it has none. Audio
-// filters arrive with their own classes; until then no component derives from AudioFilter and
-// these do nothing.
-audiokit::DSP* GetOrCreateFilterDSP(Component& filter);
-void ReleaseFilterDSP(Component& filter);

@@ -1,6 +1,7 @@
 // AudioListener. Main thread.
 #include "Runtime/Audio/AudioListener.h"
 
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
@@ -83,12 +84,9 @@ void AudioListener::ApplyFilters()
     AudioManager* manager = GetAudioManagerPtr();
     if (!gameObject || !manager || !manager->GetEffectsGroup())
         return;
-    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    for (AudioFilter* filter : GetAudioFilters(*gameObject))
     {
-        Component* component = gameObject->GetComponentAtIndex(i);
-        if (!component || !component->IsDerivedFrom(kClassIDAudioFilter))
-            continue;
-        if (audiokit::DSP* unit = GetOrCreateFilterDSP(*component))
+        if (audiokit::DSP* unit = filter->GetOrCreateDSP())
         {
             unit->remove();
             manager->GetEffectsGroup()->addDSP(unit, nullptr);
@@ -101,10 +99,6 @@ void AudioListener::ReleaseFilters()
     GameObject* gameObject = GetGameObjectPtr();
     if (!gameObject)
         return;
-    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
-    {
-        Component* component = gameObject->GetComponentAtIndex(i);
-        if (component && component->IsDerivedFrom(kClassIDAudioFilter))
-            ReleaseFilterDSP(*component);
-    }
+    for (AudioFilter* filter : GetAudioFilters(*gameObject))
+        filter->ReleaseDSP();
 }

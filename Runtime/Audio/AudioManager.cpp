@@ -4,6 +4,7 @@
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -202,6 +203,10 @@ void AudioManager::CloseSoundSystem()
     Object::FindObjectsOfClass(kClassIDAudioListener, &objects);
     for (Object* object : objects)
         static_cast<AudioListener*>(object)->ReleaseFilters();
+    objects.clear();
+    Object::FindObjectsOfClass(kClassIDAudioReverbZone, &objects);
+    for (Object* object : objects)
+        static_cast<AudioReverbZone*>(object)->ReleaseReverb();
     audiokit::ChannelGroup** groups[] = {&m_IgnoreVolumeGroup, &m_DryGroup, &m_EffectsGroup, &m_MasterGroup};
     for (audiokit::ChannelGroup** group : groups)
     {
@@ -230,6 +235,9 @@ void AudioManager::ReloadSoundSystem()
         static_cast<AudioClip*>(object)->Reload();
     for (IntrusiveList<AudioListener>::Node* node = m_Listeners.GetFirst(); node; node = m_Listeners.GetNextOf(*node))
         node->GetOwner()->ApplyFilters();
+    for (IntrusiveList<AudioReverbZone>::Node* node = m_ReverbZones.GetFirst(); node;
+         node = m_ReverbZones.GetNextOf(*node))
+        node->GetOwner()->Init();
 }
 
 void AudioManager::SetSpeakerMode(int mode)
@@ -308,6 +316,12 @@ void AudioManager::Update()
     for (IntrusiveList<AudioSource>::Node* node = m_PlayingSources.GetFirst(); node;)
     {
         IntrusiveList<AudioSource>::Node* next = m_PlayingSources.GetNextOf(*node);
+        node->GetOwner()->Update();
+        node = next;
+    }
+    for (IntrusiveList<AudioReverbZone>::Node* node = m_ReverbZones.GetFirst(); node;)
+    {
+        IntrusiveList<AudioReverbZone>::Node* next = m_ReverbZones.GetNextOf(*node);
         node->GetOwner()->Update();
         node = next;
     }

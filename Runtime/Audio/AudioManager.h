@@ -101,6 +101,7 @@ public:
     void RemoveAudioListener(AudioListener& listener);
     AudioListener* GetAudioListener() const; // the one enabled last
     void AddAudioReverbZone(ListNode<AudioReverbZone>& node) { m_ReverbZones.PushBack(node); }
+    void RemoveAudioReverbZone(ListNode<AudioReverbZone>& node) { node.RemoveFromList(); }
     // 1 (fixed) when the game object or an ancestor has a rigid body, else 2 (dynamic).
     static int GetAutomaticUpdateMode(GameObject* gameObject);
 

@@ -3,7 +3,9 @@
 #include "Runtime/Audio/AudioSource.h"
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioLowPassFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -418,12 +420,9 @@ void AudioSource::ApplyFilters()
     GameObject* gameObject = GetGameObjectPtr();
     if (!m_WetChannelGroup || !gameObject)
         return;
-    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    for (AudioFilter* filter : GetAudioFilters(*gameObject))
     {
-        Component* component = gameObject->GetComponentAtIndex(i);
-        if (!component || !component->IsDerivedFrom(kClassIDAudioFilter))
-            continue;
-        audiokit::DSP* unit = GetOrCreateFilterDSP(*component);
+        audiokit::DSP* unit = filter->GetOrCreateDSP();
         if (!unit)
             continue;
         LogKitFailure(unit->remove());
@@ -446,12 +445,8 @@ void AudioSource::ReleaseChannelsAndGroups()
     Stop();
     if (GameObject* gameObject = GetGameObjectPtr())
     {
-        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
-        {
-            Component* component = gameObject->GetComponentAtIndex(i);
-            if (component && component->IsDerivedFrom(kClassIDAudioFilter))
-                ReleaseFilterDSP(*component);
-        }
+        for (AudioFilter* filter : GetAudioFilters(*gameObject))
+            filter->ReleaseDSP();
     }
     ReleaseGroups();
 }
@@ -771,6 +766,17 @@ bool AudioSource::UpdateChannel(audiokit::Channel channel, const Vector3f& posit
     system->channelSet3DPanLevel(channel, EvaluateAudioCurve(m_PanLevelCustomCurve, distance));
     if (static_cast<AudioClip*>(m_audioClip))
         system->channelSet3DSpread(channel, EvaluateAudioCurve(m_SpreadCustomCurve, distance) * 360.0f);
+    // The first low-pass filter's level curve, when it has two keys or more, drives its cutoff
+    // (level 0 opens it to 22000 Hz, level 1 closes it to 10 Hz).
+    GameObject* gameObject = GetGameObjectPtr();
+    if (AudioLowPassFilter* lowPass = gameObject ? static_cast<AudioLowPassFilter*>(
+                                                       gameObject->FindComponentDerivedFrom(kClassIDAudioLowPassFilter))
+                                                 : nullptr)
+    {
+        AnimationCurve<float>& curve = lowPass->GetLowpassLevelCustomCurve();
+        if (curve.GetKeyCount() > 1)
+            lowPass->SetCutoffFrequency(22000.0f - 21990.0f * EvaluateAudioCurve(curve, distance));
+    }
     return true;
 }
 

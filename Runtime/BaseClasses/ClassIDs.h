@@ -110,13 +110,13 @@
     X(153, ConfigurableJoint, Joint, Pending)                                                                          \
     X(155, MasterServerInterface, GlobalGameManager, Concrete)                                                         \
     X(157, LightmapSettings, LevelGameManager, Concrete)                                                               \
-    X(164, AudioReverbFilter, AudioFilter, Pending)                                                                    \
-    X(165, AudioHighPassFilter, AudioFilter, Pending)                                                                  \
-    X(166, AudioChorusFilter, AudioFilter, Pending)                                                                    \
-    X(167, AudioReverbZone, Behaviour, Pending)                                                                        \
-    X(168, AudioEchoFilter, AudioFilter, Pending)                                                                      \
-    X(169, AudioLowPassFilter, AudioFilter, Pending)                                                                   \
-    X(170, AudioDistortionFilter, AudioFilter, Pending)                                                                \
+    X(164, AudioReverbFilter, AudioFilter, Concrete)                                                                    \
+    X(165, AudioHighPassFilter, AudioFilter, Concrete)                                                                  \
+    X(166, AudioChorusFilter, AudioFilter, Concrete)                                                                    \
+    X(167, AudioReverbZone, Behaviour, Concrete)                                                                        \
+    X(168, AudioEchoFilter, AudioFilter, Concrete)                                                                      \
+    X(169, AudioLowPassFilter, AudioFilter, Concrete)                                                                   \
+    X(170, AudioDistortionFilter, AudioFilter, Concrete)                                                                \
     X(180, AudioBehaviour, Behaviour, Abstract)                                                                        \
     X(181, AudioFilter, Behaviour, Abstract)                                                                           \
     X(182, WindZone, Behaviour, Pending)                                                                               \

@@ -12,6 +12,13 @@
 #include "Runtime/Export/AsyncOperationBindings.h"
 #include "Runtime/Export/AudioClipBindings.h"
 #include "Runtime/Export/AudioListenerBindings.h"
+#include "Runtime/Export/AudioReverbZoneBindings.h"
+#include "Runtime/Export/AudioLowPassFilterBindings.h"
+#include "Runtime/Export/AudioHighPassFilterBindings.h"
+#include "Runtime/Export/AudioDistortionFilterBindings.h"
+#include "Runtime/Export/AudioEchoFilterBindings.h"
+#include "Runtime/Export/AudioChorusFilterBindings.h"
+#include "Runtime/Export/AudioReverbFilterBindings.h"
 #include "Runtime/Export/AudioSettingsBindings.h"
 #include "Runtime/Export/AudioSourceBindings.h"
 #include "Runtime/Export/BehaviourBindings.h"
@@ -97,6 +104,13 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kAudioListenerBindings,
     &kAudioClipBindings,
     &kAudioSourceBindings,
+    &kAudioReverbZoneBindings,
+    &kAudioLowPassFilterBindings,
+    &kAudioHighPassFilterBindings,
+    &kAudioDistortionFilterBindings,
+    &kAudioEchoFilterBindings,
+    &kAudioChorusFilterBindings,
+    &kAudioReverbFilterBindings,
     nullptr,
 };
 

@@ -73,7 +73,6 @@ protected:
         const std::pair<int, ClassFactoryEntry> standIns[] = {
             {kClassIDHingeJoint, StandInEntry<kClassIDHingeJoint>()},
             {kClassIDFixedJoint, StandInEntry<kClassIDFixedJoint>()},
-            {kClassIDAudioHighPassFilter, StandInEntry<kClassIDAudioHighPassFilter>()},
             {kClassIDTree, StandInEntry<kClassIDTree>()},
         };
         for (const std::pair<int, ClassFactoryEntry>& standIn : standIns)

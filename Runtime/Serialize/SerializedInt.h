@@ -37,3 +37,17 @@ void TransferAsInt(TransferFunction& transfer, int& value, const char* name, uin
     else
         transfer.Transfer(value, name, metaFlags);
 }
+
+// A uint32_t member transferred as an "unsigned int" field.
+template <class TransferFunction>
+void TransferAsUnsignedInt(TransferFunction& transfer, uint32_t& value, const char* name, uint32_t metaFlags = 0)
+{
+    if constexpr (TransferFunction::IsTypeTree())
+    {
+        transfer.BeginTransfer(name, "unsigned int", &value, metaFlags);
+        transfer.TransferBasicData(value);
+        transfer.EndTransfer();
+    }
+    else
+        transfer.Transfer(value, name, metaFlags);
+}

@@ -57,24 +57,30 @@ bool ReadFloatWav(const std::string& path, std::vector<float>& samples, int& cha
     }
     return false;
 }
+
+// A headless run of `frames` frames of 0.02 s over a Data folder, recording its sound: the run
+// and the recorded stereo samples (empty when the recording is not a float WAV of two channels).
+RunResult RecordRun(const std::string& dataDir, int frames, std::vector<float>& samples)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("orvik-sound-" + std::to_string(getpid()) + ".wav")).string();
+    const RunResult run = RunPlayer({"--headless", "--data", dataDir, "--frames", std::to_string(frames),
+                                     "--fixed-frame-time", "0.02", "--unpaced", "--audio-out", path});
+    int channels = 0;
+    if (!ReadFloatWav(path, samples, channels) || channels != 2)
+        samples.clear();
+    std::filesystem::remove(path);
+    return run;
+}
 } // namespace
 
 TEST(SoundProcess, APlayOnAwakeToneIsRecordedUntilTheScriptPausesAllSound)
 {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("orvik-sound-" + std::to_string(getpid()) + ".wav")).string();
-    const RunResult run = RunPlayer({"--headless", "--data", ORVIK_SOUND_DATA_DIR, "--frames", "10",
-                                     "--fixed-frame-time", "0.02", "--unpaced", "--audio-out", path});
+    std::vector<float> samples;
+    const RunResult run = RecordRun(ORVIK_SOUND_DATA_DIR, 10, samples);
     ASSERT_TRUE(run.exitedNormally) << run.output;
     EXPECT_EQ(0, run.exitStatus) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("paused in frame 6; playing False, clip sine")) << run.output;
-
-    std::vector<float> samples;
-    int channels = 0;
-    const bool read = ReadFloatWav(path, samples, channels);
-    std::filesystem::remove(path);
-    ASSERT_TRUE(read);
-    ASSERT_EQ(2, channels);
     ASSERT_EQ(8820u * 2, samples.size());
     for (int side = 0; side < 2; ++side)
     {
@@ -87,4 +93,31 @@ TEST(SoundProcess, APlayOnAwakeToneIsRecordedUntilTheScriptPausesAllSound)
         EXPECT_NEAR(0.5f, soundingPeak, 0.01f) << side;
         EXPECT_EQ(0.0f, pausedPeak) << side;
     }
+}
+
+// A 50 ms burst at 0.5 through an echo of 100 ms (decay 0.5, dry and wet 1): the burst, silence,
+// then the burst again 4410 frames after it.
+TEST(SoundProcess, AnEchoFilterRepeatsTheBurstAHundredMillisecondsLater)
+{
+    std::vector<float> samples;
+    const RunResult run = RecordRun(ORVIK_ECHO_DATA_DIR, 20, samples);
+    ASSERT_TRUE(run.exitedNormally) << run.output;
+    EXPECT_EQ(0, run.exitStatus) << run.output;
+    const size_t frames = samples.size() / 2;
+    size_t onset = 0;
+    while (onset < frames && std::fabs(samples[onset * 2]) < 0.25f)
+        ++onset;
+    ASSERT_LT(onset + 4410 + 2205, frames);
+    float burstPeak = 0, gapPeak = 0, echoPeak = 0;
+    for (size_t i = onset; i < onset + 2205; ++i)
+        burstPeak = std::max(burstPeak, std::fabs(samples[i * 2]));
+    for (size_t i = onset + 2300; i < onset + 4400; ++i)
+        gapPeak = std::max(gapPeak, std::fabs(samples[i * 2]));
+    for (size_t i = onset + 4410; i < onset + 4410 + 2205; ++i)
+        echoPeak = std::max(echoPeak, std::fabs(samples[i * 2]));
+    EXPECT_NEAR(0.5f, burstPeak, 0.01f);
+    EXPECT_LT(gapPeak, 0.01f);
+    EXPECT_NEAR(0.5f, echoPeak, 0.01f);
+    EXPECT_GE(std::fabs(samples[(onset + 4410) * 2]), 0.25f); // the echo begins on the burst's frame
+    EXPECT_LT(std::fabs(samples[(onset + 4409) * 2]), 0.01f);
 }

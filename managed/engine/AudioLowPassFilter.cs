@@ -1,0 +1,24 @@
+// Lowers the frequencies above its cutoff of the sound of the source or listener on its game object.
+using System.Runtime.CompilerServices;
+
+namespace OrvikEngine
+{
+    public sealed class AudioLowPassFilter : Behaviour
+    {
+        public extern float cutoffFrequency
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern float lowpassResonaceQ
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+    }
+}
