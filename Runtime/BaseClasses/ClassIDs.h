@@ -22,9 +22,9 @@
     X(8, Behaviour, Component, Abstract)                                                                               \
     X(9, GameManager, Object, Abstract)                                                                                \
     X(11, AudioManager, GlobalGameManager, Concrete)                                                                   \
-    X(12, ParticleAnimator, Component, Pending)                                                                        \
+    X(12, ParticleAnimator, Component, Concrete)                                                                       \
     X(13, InputManager, GlobalGameManager, Concrete)                                                                   \
-    X(15, EllipsoidParticleEmitter, ParticleEmitter, Pending)                                                          \
+    X(15, EllipsoidParticleEmitter, ParticleEmitter, Concrete)                                                         \
     X(16, Filter, Component, Abstract)                                                                                 \
     X(17, Pipeline, Component, Concrete)                                                                               \
     X(18, EditorExtension, Object, Concrete)                                                                           \
@@ -32,7 +32,7 @@
     X(21, Material, NamedObject, Concrete)                                                                              \
     X(23, MeshRenderer, Renderer, Concrete)                                                                            \
     X(25, Renderer, Component, Abstract)                                                                               \
-    X(26, ParticleRenderer, Renderer, Pending)                                                                         \
+    X(26, ParticleRenderer, Renderer, Concrete)                                                                        \
     X(27, Texture, NamedObject, Abstract)                                                                              \
     X(28, Texture2D, Texture, Concrete)                                                                                \
     X(29, Scene, LevelGameManager, Concrete)                                                                           \
@@ -55,13 +55,13 @@
     X(71, AnimationManager, GlobalGameManager, Concrete)                                                               \
     X(74, AnimationClip, NamedObject, Concrete)                                                                        \
     X(75, ConstantForce, Behaviour, Pending)                                                                           \
-    X(76, WorldParticleCollider, Component, Pending)                                                                   \
+    X(76, WorldParticleCollider, Component, Concrete)                                                                  \
     X(78, TagManager, GlobalGameManager, Concrete)                                                                     \
     X(81, AudioListener, AudioBehaviour, Concrete)                                                                     \
     X(82, AudioSource, AudioBehaviour, Concrete)                                                                       \
     X(83, AudioClip, NamedObject, Concrete)                                                                            \
     X(84, RenderTexture, Texture, Concrete)                                                                            \
-    X(87, MeshParticleEmitter, ParticleEmitter, Pending)                                                               \
+    X(87, MeshParticleEmitter, ParticleEmitter, Concrete)                                                              \
     X(88, ParticleEmitter, Component, Abstract)                                                                        \
     X(89, Cubemap, Texture2D, Concrete)                                                                                \
     X(92, GUILayer, RenderLayer, Pending)                                                                              \
@@ -94,7 +94,7 @@
     X(134, PhysicMaterial, NamedObject, Concrete)                                                                      \
     X(135, SphereCollider, Collider, Concrete)                                                                         \
     X(136, CapsuleCollider, Collider, Concrete)                                                                        \
-    X(137, SkinnedMeshRenderer, Renderer, Pending)                                                                     \
+    X(137, SkinnedMeshRenderer, Renderer, Concrete)                                                                    \
     X(138, FixedJoint, Joint, Pending)                                                                                 \
     X(140, RaycastCollider, Collider, Pending)                                                                         \
     X(141, BuildSettings, GlobalGameManager, Concrete)                                                                 \

@@ -5,8 +5,18 @@
 #pragma once
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Math/Vector3.h"
 
+class GameObject;
 struct Ray;
+
+// What a raycast through the manager table reports.
+struct RaycastHitPoint
+{
+    Vector3f point;
+    Vector3f normal;
+    GameObject* gameObject; // null when the hit shape has no collider
+};
 
 class GameManager : public Object
 {
@@ -17,7 +27,7 @@ class GameManager : public Object
 public:
     GameManager(BaseAllocator* allocator, ObjectCreationMode mode);
 
-    // Hooks, in this order; they do nothing here. The physics manager overrides the first eight,
+    // Hooks, in this order; they do nothing here. The physics manager overrides the first nine,
     // the network manager and the master-server interface the last two.
     virtual void UpdateCharacterControllers() {}
     virtual void WriteBackBodyPoses() {}
@@ -26,6 +36,11 @@ public:
     virtual void InterpolateBodies() {}
     virtual void PhysicsSdkHook() {} // rebuilds the empty physics scene
     virtual bool PhysicsQueryHook(const Ray& ray, float distance, int layerMask) { return false; } // any hit
+    // The closest hit within distance: its point, normal and the hit collider's game object.
+    virtual bool PhysicsRaycastHook(const Ray& ray, float distance, int layerMask, RaycastHitPoint& hit)
+    {
+        return false;
+    }
     virtual void SimulatePhysicsStep() {} // zero-length step while time is frozen
     virtual void ResetNetworkState() {}
     virtual void NetworkUpdate() {}

@@ -163,6 +163,7 @@ public:
     void InterpolateBodies() override;
     void PhysicsSdkHook() override; // RebuildEmptyPhysicsScene
     bool PhysicsQueryHook(const Ray& ray, float distance, int layerMask) override;
+    bool PhysicsRaycastHook(const Ray& ray, float distance, int layerMask, RaycastHitPoint& hit) override;
     void SimulatePhysicsStep() override;
     void StepPhysics() { PhysicsPreStep(); }
     void RebuildEmptyPhysicsScene() { PhysicsSdkHook(); }

@@ -3,6 +3,7 @@
 // next call of the same kind. Main thread.
 #include "Runtime/Dynamics/PhysicsConversions.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/BaseClasses/Component.h"
 #include "Runtime/Math/Ray.h"
 
 #include <cmath>
@@ -61,6 +62,17 @@ bool PhysicsManager::RaycastTest(const Ray& ray, float distance, int layerMask)
 bool PhysicsManager::PhysicsQueryHook(const Ray& ray, float distance, int layerMask)
 {
     return RaycastTest(ray, distance, layerMask);
+}
+
+bool PhysicsManager::PhysicsRaycastHook(const Ray& ray, float distance, int layerMask, RaycastHitPoint& hit)
+{
+    RaycastHit kitHit;
+    if (!Raycast(ray, distance, kitHit, layerMask))
+        return false;
+    hit.point = kitHit.point;
+    hit.normal = kitHit.normal;
+    hit.gameObject = kitHit.collider != nullptr ? kitHit.collider->GetGameObjectPtr() : nullptr;
+    return true;
 }
 
 const std::vector<RaycastHit>& PhysicsManager::RaycastAll(const Ray& ray, float distance, int layerMask)

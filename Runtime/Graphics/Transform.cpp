@@ -31,11 +31,6 @@ const int kMaxFindByPathDepth = 2000;
 
 int s_FindByPathDepth = 0;
 
-inline Vector3f Scale(const Vector3f& a, const Vector3f& b)
-{
-    return Vector3f(a.x * b.x, a.y * b.y, a.z * b.z);
-}
-
 inline float InverseSafe(float s)
 {
     return std::fabs(s) > kInverseScaleEpsilon ? 1.0f / s : 0.0f;

@@ -62,3 +62,13 @@ struct ColorRGBA32
 static_assert(sizeof(ColorRGBA32) == 4 && std::is_standard_layout<ColorRGBA32>::value &&
                   std::is_trivially_copyable<ColorRGBA32>::value,
               "ColorRGBA32 is four bytes, serialized as one 32-bit value");
+
+// Per channel first + (second − first) × weight / 255 in integers: weight 0 gives first, 255
+// gives second.
+inline ColorRGBA32 LerpColorRGBA32(const ColorRGBA32& first, const ColorRGBA32& second, unsigned weight)
+{
+    const int w = static_cast<int>(weight);
+    auto lerp = [w](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a + (b - a) * w / 255); };
+    return ColorRGBA32(lerp(first.r, second.r), lerp(first.g, second.g), lerp(first.b, second.b),
+                       lerp(first.a, second.a));
+}

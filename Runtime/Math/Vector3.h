@@ -123,6 +123,11 @@ inline Vector3f Abs(const Vector3f& v)
 {
     return Vector3f(fabsf(v.x), fabsf(v.y), fabsf(v.z));
 }
+// Component by component.
+inline Vector3f Scale(const Vector3f& a, const Vector3f& b)
+{
+    return Vector3f(a.x * b.x, a.y * b.y, a.z * b.z);
+}
 inline Vector3f Min(const Vector3f& a, const Vector3f& b)
 {
     return Vector3f(a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z);

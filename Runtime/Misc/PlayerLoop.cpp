@@ -8,7 +8,9 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Scene.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Misc/Renderer.h"
+#include "Runtime/Filters/Particles/ParticleEmitter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/GameCode/BehaviourManager.h"
@@ -70,10 +72,12 @@ const char* const kPhaseNames[] = {
     "LateBehaviours",
     "DelayedCallsAfterLateUpdate",
     "AudioUpdate",
+    "ParticleSystems",
     "NativeMessages",
     "SmoothedDeltaTime",
     "UpdateManager",
     "DirtyRenderers",
+    "SkinnedMeshes",
     "RenderOffscreenCameras",
     "RenderCameras",
     "DelayedCallsEndOfFrame",
@@ -187,6 +191,8 @@ void Render()
     StageTimer timer(s_FrameProfile.rendering);
     Trace(kPhaseDirtyRenderers);
     Renderer::UpdateAllDirtyRenderers();
+    Trace(kPhaseSkinnedMeshes);
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes();
     if (RenderManager* manager = GetRenderManagerPtr())
     {
         Trace(kPhaseRenderOffscreenCameras);
@@ -282,6 +288,8 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
         Trace(kPhaseAudioUpdate);
         audio->Update();
     }
+    Trace(kPhaseParticleSystems);
+    ParticleEmitter::UpdateAllParticleSystems();
 
     Trace(kPhaseNativeMessages);
     GetNativeMessageQueue().SendMessage(&SendNativeMessageToScripts);

@@ -35,10 +35,12 @@ enum PlayerLoopPhase
     kPhaseLateBehaviours,
     kPhaseDelayedCallsAfterLateUpdate, // mask 2
     kPhaseAudioUpdate,                 // with an audio manager
+    kPhaseParticleSystems,             // every emitter of an active game object
     kPhaseNativeMessages,              // messages queued by native code for scripts
     kPhaseSmoothedDeltaTime,           // in frames that render
     kPhaseUpdateManager,
     kPhaseDirtyRenderers,         // in frames that render: renderers join or refresh their scene records
+    kPhaseSkinnedMeshes,          // in frames that render, with a usable device
     kPhaseRenderOffscreenCameras, // with a render manager and a usable device, in frames that render
     kPhaseRenderCameras,
     kPhaseDelayedCallsEndOfFrame, // mask 32, in frames that render

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Misc/MeshRenderer.h"
+#include "Runtime/Filters/Particles/MeshParticleEmitter.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 ORVIK_IMPLEMENT_CLASS(MeshFilter);
@@ -66,4 +67,6 @@ void MeshFilter::AssignMeshToRenderer()
     MeshRenderer* renderer = static_cast<MeshRenderer*>(gameObject->FindComponentDerivedFrom(kClassIDMeshRenderer));
     if (renderer != nullptr && renderer->GetSharedMesh() != m_Mesh)
         renderer->SetSharedMesh(m_Mesh);
+    if (auto* emitter = static_cast<MeshParticleEmitter*>(gameObject->FindComponentDerivedFrom(kClassIDMeshParticleEmitter)))
+        emitter->SetMesh(m_Mesh);
 }
