@@ -15,8 +15,10 @@ public class UnloadProbe : MonoBehaviour
     static string LoadedTextAssets()
     {
         List<string> names = new List<string>();
+        // The engine's default shader is a text asset too, hidden and without a name: not the level's.
         foreach (OrvikEngine.Object found in Resources.FindObjectsOfTypeAll(typeof(TextAsset)))
-            names.Add(found.name);
+            if (found.name.Length > 0)
+                names.Add(found.name);
         names.Sort(StringComparer.Ordinal);
         return string.Join(",", names.ToArray());
     }
