@@ -1,8 +1,11 @@
 // Test support for playing animations: the time manager, the animation manager and the
-// notification manager in their slots for the life of the scope, taken out and destroyed after.
+// notification manager in their slots for the life of the scope, taken out and destroyed after;
+// and the animation class's hooks (clip changes, renderer visibility), which test binaries do not
+// get from class initialisation.
 // Test and benchmark binaries only; main thread.
 #pragma once
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -18,6 +21,7 @@ public:
     AnimationManagersScope()
     {
         RegisterEngineClassesForTests();
+        Animation::InitializeClass();
         Fill(ManagerContext::kTimeManager, kClassIDTimeManager);
         Fill(ManagerContext::kAnimationManager, kClassIDAnimationManager);
         Fill(ManagerContext::kNotificationManager, kClassIDNotificationManager);

@@ -6,6 +6,7 @@
 #include "Runtime/Animation/AnimationTestSupport.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
+#include "Runtime/Filters/Misc/Renderer.h"
 #include "Runtime/GameCode/BehaviourTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/TimeManager.h"
@@ -520,4 +521,34 @@ TEST_F(AnimationPlayTest, SampleAnimationWritesOneSampleWithoutBinding)
     EXPECT_NEAR(0.25f, ArmX(), 1e-6f);
     SampleAnimation(*m_Root, *clip, 1.25f, kCurveWrapClampForever);
     EXPECT_NEAR(1.0f, ArmX(), 1e-6f);
+}
+
+TEST_F(AnimationPlayTest, VisibilityCullingClaimsRenderersOnceAndBecomingVisibleUpdatesAtOnce)
+{
+    GameObject* body = Make("Body", {"Transform", "MeshFilter", "MeshRenderer", "Animation"}, m_Arm);
+    Renderer* renderer = static_cast<Renderer*>(body->FindComponentDerivedFrom(kClassIDRenderer));
+    Animation* inner = static_cast<Animation*>(body->FindComponentDerivedFrom(kClassIDAnimation));
+    ConstantClip("A", 3.0f);
+    AnimationClip* innerClip = NewClip("Inner");
+    AddPositionX(*innerClip, "", 0.0f, 1.0f, 1.0f, 1.0f);
+    inner->AddClip(*innerClip);
+
+    m_Animation->SetAnimateOnlyIfVisible(true);
+    m_Animation->Play("A", kStopSameLayer);
+    EXPECT_EQ(m_Animation, renderer->GetCullingAnimation());
+    AnimationManager& manager = *GetAnimationManagerPtr();
+    EXPECT_EQ(0u, manager.GetFrameList().Count()); // culled: nothing of it is visible
+
+    LogCapture log;
+    inner->SetAnimateOnlyIfVisible(true);
+    inner->GetStateCount(); // builds the states, which sets up culling
+    EXPECT_EQ((std::vector<std::string>{"Multiple visibility culling animations in the same hierarchy, animation "
+                                        "culling for animation component in Body will be turned off."}),
+              log.Take());
+    EXPECT_FALSE(inner->GetAnimateOnlyIfVisible());
+    EXPECT_EQ(m_Animation, renderer->GetCullingAnimation());
+
+    renderer->BecameVisible(); // joins the manager and is brought up to date in the same call
+    EXPECT_TRUE(m_Animation->IsVisible());
+    EXPECT_FLOAT_EQ(3.0f, ArmX());
 }
