@@ -858,6 +858,17 @@ void System::Impl::DetachGroup(GroupImpl* group)
 }
 
 // Channel calls: each finds its slot under the DSP lock, or answers kErrInvalidHandle.
+// A getter of one slot field.
+#define AUDIOKIT_CHANNEL_GETTER(method, Type, field)                                                                   \
+    int System::method(Channel channel, Type* value)                                                                   \
+    {                                                                                                                  \
+        AUDIOKIT_CHANNEL(slot);                                                                                        \
+        if (!value)                                                                                                    \
+            return kErrInvalidParam;                                                                                   \
+        *value = slot->field;                                                                                          \
+        return kOK;                                                                                                    \
+    }
+
 #define AUDIOKIT_CHANNEL(slotName)                                                                                     \
     DSPGuard lock(m_Impl->dspLock);                                                                                    \
     ChannelSlot* slotName = m_Impl->Find(channel);                                                                     \
@@ -878,14 +889,7 @@ int System::channelSetPaused(Channel channel, bool paused)
     return kOK;
 }
 
-int System::channelGetPaused(Channel channel, bool* paused)
-{
-    AUDIOKIT_CHANNEL(slot);
-    if (!paused)
-        return kErrInvalidParam;
-    *paused = slot->paused;
-    return kOK;
-}
+AUDIOKIT_CHANNEL_GETTER(channelGetPaused, bool, paused)
 
 int System::channelIsPlaying(Channel channel, bool* playing)
 {
@@ -903,14 +907,7 @@ int System::channelSetVolume(Channel channel, float volume)
     return kOK;
 }
 
-int System::channelGetVolume(Channel channel, float* volume)
-{
-    AUDIOKIT_CHANNEL(slot);
-    if (!volume)
-        return kErrInvalidParam;
-    *volume = slot->volume;
-    return kOK;
-}
+AUDIOKIT_CHANNEL_GETTER(channelGetVolume, float, volume)
 
 int System::channelSetFrequency(Channel channel, float frequency)
 {
@@ -921,14 +918,7 @@ int System::channelSetFrequency(Channel channel, float frequency)
     return kOK;
 }
 
-int System::channelGetFrequency(Channel channel, float* frequency)
-{
-    AUDIOKIT_CHANNEL(slot);
-    if (!frequency)
-        return kErrInvalidParam;
-    *frequency = slot->frequency;
-    return kOK;
-}
+AUDIOKIT_CHANNEL_GETTER(channelGetFrequency, float, frequency)
 
 int System::channelSetPan(Channel channel, float pan)
 {
@@ -939,14 +929,7 @@ int System::channelSetPan(Channel channel, float pan)
     return kOK;
 }
 
-int System::channelGetPan(Channel channel, float* pan)
-{
-    AUDIOKIT_CHANNEL(slot);
-    if (!pan)
-        return kErrInvalidParam;
-    *pan = slot->pan;
-    return kOK;
-}
+AUDIOKIT_CHANNEL_GETTER(channelGetPan, float, pan)
 
 int System::channelSetMute(Channel channel, bool mute)
 {
@@ -955,14 +938,7 @@ int System::channelSetMute(Channel channel, bool mute)
     return kOK;
 }
 
-int System::channelGetMute(Channel channel, bool* mute)
-{
-    AUDIOKIT_CHANNEL(slot);
-    if (!mute)
-        return kErrInvalidParam;
-    *mute = slot->mute;
-    return kOK;
-}
+AUDIOKIT_CHANNEL_GETTER(channelGetMute, bool, mute)
 
 int System::channelSetPriority(Channel channel, int priority)
 {
@@ -973,14 +949,7 @@ int System::channelSetPriority(Channel channel, int priority)
     return kOK;
 }
 
-int System::channelGetPriority(Channel channel, int* priority)
-{
-    AUDIOKIT_CHANNEL(slot);
-    if (!priority)
-        return kErrInvalidParam;
-    *priority = slot->priority;
-    return kOK;
-}
+AUDIOKIT_CHANNEL_GETTER(channelGetPriority, int, priority)
 
 int System::channelSetMode(Channel channel, uint32_t mode)
 {
@@ -996,14 +965,7 @@ int System::channelSetMode(Channel channel, uint32_t mode)
     return kOK;
 }
 
-int System::channelGetMode(Channel channel, uint32_t* mode)
-{
-    AUDIOKIT_CHANNEL(slot);
-    if (!mode)
-        return kErrInvalidParam;
-    *mode = slot->mode;
-    return kOK;
-}
+AUDIOKIT_CHANNEL_GETTER(channelGetMode, uint32_t, mode)
 
 int System::channelSetPosition(Channel channel, unsigned position, unsigned unit)
 {
@@ -1085,14 +1047,7 @@ int System::channelSet3DDopplerLevel(Channel channel, float level)
     return kOK;
 }
 
-int System::channelGet3DDopplerLevel(Channel channel, float* level)
-{
-    AUDIOKIT_CHANNEL(slot);
-    if (!level)
-        return kErrInvalidParam;
-    *level = slot->dopplerLevel;
-    return kOK;
-}
+AUDIOKIT_CHANNEL_GETTER(channelGet3DDopplerLevel, float, dopplerLevel)
 
 int System::channelSet3DPanLevel(Channel channel, float level)
 {
@@ -1146,14 +1101,7 @@ int System::channelSetChannelGroup(Channel channel, ChannelGroup* group)
     return kOK;
 }
 
-int System::channelGetChannelGroup(Channel channel, ChannelGroup** group)
-{
-    AUDIOKIT_CHANNEL(slot);
-    if (!group)
-        return kErrInvalidParam;
-    *group = slot->group;
-    return kOK;
-}
+AUDIOKIT_CHANNEL_GETTER(channelGetChannelGroup, ChannelGroup*, group)
 
 int System::channelSetUserData(Channel channel, void* userData)
 {
@@ -1162,14 +1110,7 @@ int System::channelSetUserData(Channel channel, void* userData)
     return kOK;
 }
 
-int System::channelGetUserData(Channel channel, void** userData)
-{
-    AUDIOKIT_CHANNEL(slot);
-    if (!userData)
-        return kErrInvalidParam;
-    *userData = slot->userData;
-    return kOK;
-}
+AUDIOKIT_CHANNEL_GETTER(channelGetUserData, void*, userData)
 
 int System::channelGetWaveData(Channel channel, float* data, int count, int channelOffset)
 {
@@ -1192,6 +1133,7 @@ int System::channelGetSpectrum(Channel channel, float* data, int count, int chan
     return GetSpectrumFromHistory(*slot->history, data, count, channelOffset, window);
 }
 
+#undef AUDIOKIT_CHANNEL_GETTER
 #undef AUDIOKIT_CHANNEL
 
 int Sound::release()

@@ -51,6 +51,28 @@ audiokit::Vector ToKit(const Vector3f& v)
 {
     return {v.x, v.y, v.z};
 }
+
+// A property the main channel keeps: set on it and read back what the kit kept (without a main
+// channel the field takes `withoutChannel`), then the one-shots get the stored value.
+template <class T>
+void SetOnChannelsWithReadBack(audiokit::System* system, audiokit::Channel channel,
+                               const std::vector<AudioSource::OneShot*>& oneShots, T& field, T value, T withoutChannel,
+                               int (audiokit::System::*set)(audiokit::Channel, T),
+                               int (audiokit::System::*get)(audiokit::Channel, T*))
+{
+    if (system && channel)
+    {
+        (system->*set)(channel, value);
+        (system->*get)(channel, &field);
+    }
+    else
+        field = withoutChannel;
+    if (system)
+    {
+        for (AudioSource::OneShot* oneShot : oneShots)
+            (system->*set)(oneShot->channel, field);
+    }
+}
 } // namespace
 
 template <class TransferFunction> void AudioSource::Transfer(TransferFunction& transfer)
@@ -202,19 +224,8 @@ void AudioSource::SetPitch(float pitch)
 
 void AudioSource::SetPan(float pan)
 {
-    audiokit::System* system = GetSystem();
-    if (system && m_Channel)
-    {
-        system->channelSetPan(m_Channel, pan);
-        system->channelGetPan(m_Channel, &m_Pan2D);
-    }
-    else
-        m_Pan2D = Clamp(pan, -1.0f, 1.0f);
-    if (system)
-    {
-        for (OneShot* oneShot : m_OneShots)
-            system->channelSetPan(oneShot->channel, m_Pan2D);
-    }
+    SetOnChannelsWithReadBack(GetSystem(), m_Channel, m_OneShots, m_Pan2D, pan, Clamp(pan, -1.0f, 1.0f),
+                              &audiokit::System::channelSetPan, &audiokit::System::channelGetPan);
 }
 
 void AudioSource::SetMinDistance(float distance)
@@ -250,36 +261,16 @@ void AudioSource::SetDistances(float minDistance, float maxDistance)
 
 void AudioSource::SetPriority(int priority)
 {
-    audiokit::System* system = GetSystem();
-    if (system && m_Channel)
-    {
-        system->channelSetPriority(m_Channel, priority);
-        system->channelGetPriority(m_Channel, &m_Priority);
-    }
-    else
-        m_Priority = std::min(std::max(priority, 0), 255);
-    if (system)
-    {
-        for (OneShot* oneShot : m_OneShots)
-            system->channelSetPriority(oneShot->channel, m_Priority);
-    }
+    SetOnChannelsWithReadBack(GetSystem(), m_Channel, m_OneShots, m_Priority, priority,
+                              std::min(std::max(priority, 0), 255), &audiokit::System::channelSetPriority,
+                              &audiokit::System::channelGetPriority);
 }
 
 void AudioSource::SetDopplerLevel(float level)
 {
-    audiokit::System* system = GetSystem();
-    if (system && m_Channel)
-    {
-        system->channelSet3DDopplerLevel(m_Channel, level);
-        system->channelGet3DDopplerLevel(m_Channel, &m_DopplerLevel);
-    }
-    else
-        m_DopplerLevel = Clamp(level, 0.0f, 5.0f);
-    if (system)
-    {
-        for (OneShot* oneShot : m_OneShots)
-            system->channelSet3DDopplerLevel(oneShot->channel, m_DopplerLevel);
-    }
+    SetOnChannelsWithReadBack(GetSystem(), m_Channel, m_OneShots, m_DopplerLevel, level, Clamp(level, 0.0f, 5.0f),
+                              &audiokit::System::channelSet3DDopplerLevel,
+                              &audiokit::System::channelGet3DDopplerLevel);
 }
 
 void AudioSource::SetLoop(bool loop)
@@ -296,18 +287,8 @@ void AudioSource::SetLoop(bool loop)
 
 void AudioSource::SetMute(bool mute)
 {
-    audiokit::System* system = GetSystem();
-    if (system && m_Channel)
-    {
-        system->channelSetMute(m_Channel, mute);
-        system->channelGetMute(m_Channel, &mute);
-    }
-    m_Mute = mute;
-    if (system)
-    {
-        for (OneShot* oneShot : m_OneShots)
-            system->channelSetMute(oneShot->channel, m_Mute);
-    }
+    SetOnChannelsWithReadBack(GetSystem(), m_Channel, m_OneShots, m_Mute, mute, mute, &audiokit::System::channelSetMute,
+                              &audiokit::System::channelGetMute);
 }
 
 void AudioSource::SetBypassEffects(bool bypass)
