@@ -40,7 +40,7 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
     // Cameras, culling and the render manager: they read the screen and the time manager.
     {"Runtime/Camera", "Runtime/Camera/RenderLayers"},
     // The filter and renderer components: the scene's view of a game object's mesh.
-    {"Runtime/Filters/Misc"},
+    {"Runtime/Filters/Misc", "Runtime/Filters/Particles", "Runtime/Filters/Deformation"},
     // Sound: its components follow transforms and the clock, its clips come from downloads.
     {"Runtime/Audio"},
     // The scripting host.
@@ -48,7 +48,7 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
     // The player over the scripting host: game objects with scripts, the frame, level loading; physics
     // writes poses into transforms and destroys broken joints.
     {"Runtime/Misc/GameObjectUtility", "Runtime/Misc/PlayerLoop", "Runtime/Misc/SaveAndLoadHelper",
-     "Runtime/Misc/Player", "Runtime/Dynamics"},
+     "Runtime/Misc/Player", "Runtime/Dynamics", "Runtime/Filters/Particles/ParticleAutodestruct"},
     // The bindings of the managed API.
     {"Runtime/Export"},
     // The platform layer, then the shell and the tools.
@@ -60,7 +60,8 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
 const std::set<std::string> kFileNodes = {
     "Runtime/Misc/GameObjectUtility",       "Runtime/Misc/PlayerLoop",
     "Runtime/Misc/SaveAndLoadHelper",       "Runtime/Misc/Player",
-    "Runtime/Filters/Mesh/PackedBitVector", "Runtime/Filters/Mesh/CompressedAnimationCurve"};
+    "Runtime/Filters/Mesh/PackedBitVector", "Runtime/Filters/Mesh/CompressedAnimationCurve",
+    "Runtime/Filters/Particles/ParticleAutodestruct"};
 
 const char* const kCheckedFolders[] = {"Runtime", "External", "PlatformDependent", "app", "tools"};
 
