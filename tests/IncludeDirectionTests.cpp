@@ -42,7 +42,7 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
     // Cameras, culling and the render manager: they read the screen and the time manager.
     {"Runtime/Camera", "Runtime/Camera/RenderLayers"},
     // The filter and renderer components: the scene's view of a game object's mesh.
-    {"Runtime/Filters/Misc"},
+    {"Runtime/Filters/Misc", "Runtime/Filters/Particles", "Runtime/Filters/Deformation"},
     // Sound: its components follow transforms and the clock, its clips come from downloads.
     {"Runtime/Audio"},
     // The scripting host.
@@ -53,7 +53,8 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
     // fields and materials and call scripts; clips and curves stay low.
     {"Runtime/Misc/GameObjectUtility", "Runtime/Misc/PlayerLoop", "Runtime/Misc/SaveAndLoadHelper",
      "Runtime/Misc/Player", "Runtime/Dynamics", "Runtime/Animation/Animation", "Runtime/Animation/AnimationState",
-     "Runtime/Animation/AnimationBinder", "Runtime/Animation/AnimationManager"},
+     "Runtime/Animation/AnimationBinder", "Runtime/Animation/AnimationManager",
+     "Runtime/Filters/Particles/ParticleAutodestruct"},
     // The bindings of the managed API.
     {"Runtime/Export"},
     // The platform layer, then the shell and the tools.
@@ -69,7 +70,8 @@ const std::set<std::string> kFileNodes = {
     "Runtime/Shaders/Shader",               "Runtime/Shaders/Material",
     "Runtime/Shaders/ScriptMapper",         "Runtime/Shaders/MaterialPropertyBlock",
     "Runtime/Animation/Animation",          "Runtime/Animation/AnimationState",
-    "Runtime/Animation/AnimationBinder",    "Runtime/Animation/AnimationManager"};
+    "Runtime/Animation/AnimationBinder",    "Runtime/Animation/AnimationManager",
+    "Runtime/Filters/Particles/ParticleAutodestruct"};
 
 const char* const kCheckedFolders[] = {"Runtime", "External", "PlatformDependent", "app", "tools"};
 

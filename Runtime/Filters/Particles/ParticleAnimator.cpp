@@ -3,7 +3,6 @@
 
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/Rand.h"
-#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 #include <algorithm>
@@ -82,7 +81,7 @@ void ParticleAnimator::UpdateAnimator(ParticleArray& particles, ParticleSystemIn
     if (particles.empty())
     {
         if (ShouldAutodestruct(info))
-            DestroyObjectDelayed(GetGameObjectPtr(), -100.0f);
+            DestroyAutodestructedGameObject(GetGameObjectPtr());
         return;
     }
     if (m_Autodestruct == kAutodestructArmed)

@@ -53,3 +53,7 @@ protected:
 private:
     int m_Autodestruct = kAutodestructOff;
 };
+
+// Destroys the game object in the first delayed-call pass of the frame (it survives to the end of
+// the frame). Defined with the game-object utilities it calls.
+void DestroyAutodestructedGameObject(GameObject* gameObject);
