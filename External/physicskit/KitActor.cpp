@@ -68,6 +68,11 @@ void SetKitErrorHandler(KitErrorHandler handler)
     s_ErrorHandler = handler;
 }
 
+KitErrorHandler GetKitErrorHandler()
+{
+    return s_ErrorHandler;
+}
+
 void KitReportError(const char* message)
 {
     if (s_ErrorHandler)
@@ -91,6 +96,8 @@ bool IsValidShapeDesc(const KitShapeDesc& desc)
         return desc.triangleMesh != nullptr;
     case kKitShapeConvexMesh:
         return desc.convexMesh != nullptr;
+    case kKitShapeWheel:
+        return Finite(desc.radius) && desc.radius > 0.0f;
     default:
         return false;
     }

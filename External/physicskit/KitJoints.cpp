@@ -15,7 +15,6 @@ namespace
 {
 const float kJointPi = 3.1415927f;
 
-KitErrorStream* s_ErrorStream = nullptr;
 std::unordered_map<const KitScene*, KitJointWorld*> s_Worlds;
 
 // Bullet's joint frame from an anchor, the x axis and a normal (y); zColumnAxis puts the axis in
@@ -321,28 +320,9 @@ btTransform BodyFrame(const KitActor* actor, const btTransform& actorFrame)
 
 } // namespace
 
-void KitSetErrorStream(KitErrorStream* stream)
-{
-    s_ErrorStream = stream;
-}
-
-KitErrorStream* KitGetErrorStream()
-{
-    return s_ErrorStream;
-}
-
-void KitReportError(const char* message)
-{
-    if (s_ErrorStream)
-        s_ErrorStream->ReportError(message);
-}
-
 btTransform KitBodyOffset(const KitActor* actor)
 {
-    const btRigidBody* body = KitSceneInternals::BodyOf(actor);
-    if (!body)
-        return btTransform::getIdentity();
-    return ToBt(actor->GetGlobalPose()).inverse() * body->getWorldTransform();
+    return ToBt(actor->GetMassFrame());
 }
 
 void KitSetJointReleaseReport(KitScene* scene, KitJointReleaseReport* report)

@@ -5,7 +5,7 @@
 // axis the normal, its z axis their cross product. Descriptors are read back and written whole
 // (SaveToDesc / LoadFromDesc), actors and frames included; the kit checks each one and refuses a
 // bad one through the error stream (a refused create gives null, a refused load leaves the joint as
-// it was). Breaking compares the force and torque the joint applied in a step with its limits; a
+// it was; SetKitErrorHandler). Breaking compares the force and torque the joint applied in a step with its limits; a
 // broken joint is reported through the scene's KitNotify after the step and released when the
 // handler returns true. Releasing an actor releases its joints (KitJointReleaseReport says so).
 //
@@ -24,17 +24,6 @@
 
 // The largest finite float: infinite break limits reach the kit as this.
 const float kKitMaxFloat = 3.4028235e38f;
-
-// Problems the kit finds with what it is asked (refused descriptors), reported as errors.
-class KitErrorStream
-{
-public:
-    virtual ~KitErrorStream() {}
-    virtual void ReportError(const char* message) = 0;
-};
-// Process-wide; null reports nowhere.
-void KitSetErrorStream(KitErrorStream* stream);
-KitErrorStream* KitGetErrorStream();
 
 class KitJoint;
 

@@ -44,6 +44,5 @@ void KitJointsActorReleased(KitActor* actor);  // before the actor goes: its joi
 void KitJointsBeforeStep(KitScene* scene, float dt);
 void KitJointsAfterStep(KitScene* scene, float dt);
 void KitJointsSceneReleased(KitScene* scene);  // first thing in the scene's destructor
-void KitReportError(const char* message);
 // The actor's body frame (centre of mass) in actor space.
 btTransform KitBodyOffset(const KitActor* actor);

@@ -10,11 +10,17 @@ namespace
 {
 const float kJointTestPi = 3.1415927f;
 
-class RecordingErrors : public KitErrorStream
+// The kit's error handler is a plain function: it records into the running test's list.
+std::vector<std::string>* s_JointTestErrors = nullptr;
+void RecordJointTestError(const char* message)
 {
-public:
+    if (s_JointTestErrors)
+        s_JointTestErrors->push_back(message);
+}
+
+struct RecordingErrors
+{
     std::vector<std::string> errors;
-    void ReportError(const char* message) override { errors.push_back(message); }
 };
 
 class RecordingBreaks : public KitNotify
@@ -56,12 +62,14 @@ protected:
         m_Scene->SetGravity({0, -9.81f, 0});
         m_Scene->SetNotify(&m_Breaks);
         KitSetJointReleaseReport(m_Scene, &m_Releases);
-        m_PreviousErrors = KitGetErrorStream();
-        KitSetErrorStream(&m_Errors);
+        s_JointTestErrors = &m_Errors.errors;
+        m_PreviousHandler = GetKitErrorHandler();
+        SetKitErrorHandler(&RecordJointTestError);
     }
     void TearDown() override
     {
-        KitSetErrorStream(m_PreviousErrors);
+        SetKitErrorHandler(m_PreviousHandler);
+        s_JointTestErrors = nullptr;
         m_Sdk->ReleaseScene(m_Scene);
         m_Sdk->Release();
     }
@@ -105,7 +113,7 @@ protected:
     RecordingErrors m_Errors;
     RecordingBreaks m_Breaks;
     RecordingReleases m_Releases;
-    KitErrorStream* m_PreviousErrors = nullptr;
+    KitErrorHandler m_PreviousHandler = nullptr;
 };
 
 TEST_F(KitJointTest, ALockedJointHoldsUntilItsBreakForceIsPassed)

@@ -47,6 +47,7 @@ class KitCCDSkeleton;
 // Where the kit reports what it refuses (a bad argument, an unsupported query). Null: nowhere.
 typedef void (*KitErrorHandler)(const char* message);
 void SetKitErrorHandler(KitErrorHandler handler);
+KitErrorHandler GetKitErrorHandler();
 
 // SDK parameters by number.
 enum KitParameter

@@ -1,4 +1,5 @@
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "External/physicskit/MemoryStream.h"
 
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/DynamicsTestSupport.h"
