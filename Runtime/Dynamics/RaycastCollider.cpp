@@ -106,15 +106,7 @@ bool RaycastCollider::CalculateShapePose(Transform&, Transform& actorTransform, 
     Vector3f position;
     Quaternionf rotation;
     CalculateWorldPose(position, rotation);
-    Matrix4x4f world;
-    world.SetTR(position, rotation);
-    MultiplyMatrices4x4(&pose, actorTransform.GetWorldToLocalMatrixNoScale(), world);
-    if (!IsFinitePose(pose))
-    {
-        ErrorString("Invalid parameter because it was infinity or nan.");
-        return false;
-    }
-    return true;
+    return RelativePose(actorTransform, position, rotation, pose, "Runtime/Dynamics/RaycastCollider");
 }
 
 void RaycastCollider::TransformChanged(int changeMask)
@@ -131,12 +123,10 @@ void RaycastCollider::TransformChanged(int changeMask)
 
 void RaycastCollider::UpdateStaticActorPose()
 {
-    if (!m_Shape)
-        return;
     Vector3f position;
     Quaternionf rotation;
     CalculateWorldPose(position, rotation);
-    m_Shape->GetActor()->SetGlobalPose({ToKit(position), ToKit(rotation)});
+    SetStaticActorPose(position, rotation);
 }
 
 void RaycastCollider::SetLength(float length)
