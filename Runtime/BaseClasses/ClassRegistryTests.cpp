@@ -226,6 +226,8 @@ TEST_F(ClassRegistryTest, DuplicateRegistrationLogsOnceAndKeepsTheLaterCallbacks
     InitializeAllClasses();
     EXPECT_EQ(0, s_InitializeCalls[0]);
     EXPECT_EQ(1, s_InitializeCalls[1]);
+    // What the classes started (the physics kit, the behaviour managers) stops with them.
+    CleanupAllClasses();
 
     RegisterClassCallbacks(unusedID, nullptr, nullptr, nullptr); // back to an unused entry
 }
