@@ -110,6 +110,11 @@ enum KitActorFlag
     kKitActorConeFriction = 32, // kept; friction is the solver's own
 };
 
+enum KitMeshFlag
+{
+    kKitMeshSmoothSphereCollisions = 1,
+};
+
 enum KitCapsuleFlag
 {
     kKitCapsuleSwept = 1, // a ray-like probe; kept with the shape
@@ -174,6 +179,7 @@ struct KitShapeDesc
     KitTriangleMesh* triangleMesh = nullptr;  // triangle mesh shapes
     KitConvexMesh* convexMesh = nullptr;      // convex shapes
     KitVec3 meshScale = {1.0f, 1.0f, 1.0f};
+    uint32_t meshFlags = 0; // kKitMeshSmoothSphereCollisions; kept with the shape
     uint32_t flags = 0;
     int group = 0;
     int materialIndex = 0;

@@ -49,12 +49,12 @@
     X(56, Collider, Component, Abstract)                                                                               \
     X(57, Joint, Component, Abstract)                                                                                  \
     X(59, HingeJoint, Joint, Pending)                                                                                  \
-    X(64, MeshCollider, Collider, Pending)                                                                             \
+    X(64, MeshCollider, Collider, Concrete)                                                                            \
     X(65, BoxCollider, Collider, Concrete)                                                                             \
     X(67, RenderLayer, Behaviour, Abstract)                                                                            \
     X(71, AnimationManager, GlobalGameManager, Concrete)                                                               \
     X(74, AnimationClip, NamedObject, Concrete)                                                                        \
-    X(75, ConstantForce, Behaviour, Pending)                                                                           \
+    X(75, ConstantForce, Behaviour, Concrete)                                                                          \
     X(76, WorldParticleCollider, Component, Concrete)                                                                  \
     X(78, TagManager, GlobalGameManager, Concrete)                                                                     \
     X(81, AudioListener, AudioBehaviour, Concrete)                                                                     \
@@ -96,7 +96,7 @@
     X(136, CapsuleCollider, Collider, Concrete)                                                                        \
     X(137, SkinnedMeshRenderer, Renderer, Concrete)                                                                    \
     X(138, FixedJoint, Joint, Pending)                                                                                 \
-    X(140, RaycastCollider, Collider, Pending)                                                                         \
+    X(140, RaycastCollider, Collider, Concrete)                                                                        \
     X(141, BuildSettings, GlobalGameManager, Concrete)                                                                 \
     X(142, AssetBundle, NamedObject, Concrete)                                                                         \
     X(143, CharacterController, Collider, Pending)                                                                     \

@@ -163,7 +163,7 @@ namespace
 class StandInCollider : public EditorExtension
 {
 public:
-    static constexpr int kClassID = kClassIDMeshCollider;
+    static constexpr int kClassID = kClassIDWheelCollider;
     StandInCollider(BaseAllocator* allocator, ObjectCreationMode mode) : EditorExtension(allocator, mode) {}
     int GetInstanceClassID() const override { return kClassID; }
 };
@@ -177,8 +177,8 @@ Object* ProduceNull(BaseAllocator*, ObjectCreationMode)
 TEST_F(ClassRegistryTest, TestFactoryHookStandsInForAnUnbuiltClass)
 {
     const ClassFactoryEntry previous = SetClassFactoryForTests(
-        kClassIDMeshCollider, ClassFactoryEntry{&ProduceObject<StandInCollider>, sizeof(StandInCollider)});
-    Object* object = CreateObjectFromClassId(kClassIDMeshCollider, 0, nullptr, kCreateObjectDefault);
+        kClassIDWheelCollider, ClassFactoryEntry{&ProduceObject<StandInCollider>, sizeof(StandInCollider)});
+    Object* object = CreateObjectFromClassId(kClassIDWheelCollider, 0, nullptr, kCreateObjectDefault);
     ASSERT_NE(nullptr, object);
     EXPECT_TRUE(object->IsDerivedFrom(kClassIDCollider));
     EXPECT_EQ(object, ObjectDynamicCast(object, kClassIDComponent));
@@ -187,13 +187,13 @@ TEST_F(ClassRegistryTest, TestFactoryHookStandsInForAnUnbuiltClass)
     DestroyEngineObject(object);
 
     // A factory that makes nothing uses no instance ID either.
-    SetClassFactoryForTests(kClassIDMeshCollider, ClassFactoryEntry{&ProduceNull, 0});
+    SetClassFactoryForTests(kClassIDWheelCollider, ClassFactoryEntry{&ProduceNull, 0});
     const int taken = ReserveRuntimeInstanceId();
-    EXPECT_EQ(nullptr, CreateObjectFromClassId(kClassIDMeshCollider, 0, nullptr, kCreateObjectDefault));
+    EXPECT_EQ(nullptr, CreateObjectFromClassId(kClassIDWheelCollider, 0, nullptr, kCreateObjectDefault));
     EXPECT_EQ(NextAfter(taken), ReserveRuntimeInstanceId());
 
-    SetClassFactoryForTests(kClassIDMeshCollider, previous);
-    EXPECT_EQ(nullptr, CreateObjectFromClassId(kClassIDMeshCollider, 0, nullptr, kCreateObjectDefault));
+    SetClassFactoryForTests(kClassIDWheelCollider, previous);
+    EXPECT_EQ(nullptr, CreateObjectFromClassId(kClassIDWheelCollider, 0, nullptr, kCreateObjectDefault));
 }
 
 namespace
@@ -226,6 +226,8 @@ TEST_F(ClassRegistryTest, DuplicateRegistrationLogsOnceAndKeepsTheLaterCallbacks
     InitializeAllClasses();
     EXPECT_EQ(0, s_InitializeCalls[0]);
     EXPECT_EQ(1, s_InitializeCalls[1]);
+    // What the classes started (the physics kit, the behaviour managers) stops with them.
+    CleanupAllClasses();
 
     RegisterClassCallbacks(unusedID, nullptr, nullptr, nullptr); // back to an unused entry
 }

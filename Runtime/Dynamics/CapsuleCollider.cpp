@@ -138,15 +138,7 @@ bool CapsuleCollider::CalculateShapePose(Transform&, Transform& actorTransform, 
     Vector3f position;
     Quaternionf rotation;
     CalculateWorldPose(position, rotation);
-    Matrix4x4f world;
-    world.SetTR(position, rotation);
-    MultiplyMatrices4x4(&pose, actorTransform.GetWorldToLocalMatrixNoScale(), world);
-    if (!IsFinitePose(pose))
-    {
-        ErrorString("Invalid parameter because it was infinity or nan.");
-        return false;
-    }
-    return true;
+    return RelativePose(actorTransform, position, rotation, pose, "Runtime/Dynamics/CapsuleCollider");
 }
 
 void CapsuleCollider::TransformChanged(int changeMask)
@@ -157,12 +149,10 @@ void CapsuleCollider::TransformChanged(int changeMask)
 
 void CapsuleCollider::UpdateStaticActorPose()
 {
-    if (!m_Shape)
-        return;
     Vector3f position;
     Quaternionf rotation;
     CalculateWorldPose(position, rotation);
-    m_Shape->GetActor()->SetGlobalPose({ToKit(position), ToKit(rotation)});
+    SetStaticActorPose(position, rotation);
 }
 
 void CapsuleCollider::SetRadius(float radius)

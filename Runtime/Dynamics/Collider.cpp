@@ -290,29 +290,35 @@ bool Collider::CalculateShapePose(Transform& colliderTransform, Transform& actor
         pose.SetIdentity();
         return true;
     }
+    return RelativePose(actorTransform, colliderTransform.GetPosition(), colliderTransform.GetRotation(), pose,
+                        "Runtime/Dynamics/Collider");
+}
+
+bool Collider::RelativePose(Transform& actorTransform, const Vector3f& position, const Quaternionf& rotation,
+                            Matrix4x4f& pose, const char* source)
+{
     Matrix4x4f world;
-    world.SetTR(colliderTransform.GetPosition(), colliderTransform.GetRotation());
+    world.SetTR(position, rotation);
     MultiplyMatrices4x4(&pose, actorTransform.GetWorldToLocalMatrixNoScale(), world);
     if (!IsFinitePose(pose))
     {
-        ErrorString("Invalid parameter because it was infinity or nan.");
+        ORVIK_LOG_FROM("Invalid parameter because it was infinity or nan.", kLogModeError, source);
         return false;
     }
     return true;
 }
 
+void Collider::SetStaticActorPose(const Vector3f& position, const Quaternionf& rotation)
+{
+    if (m_Shape)
+        m_Shape->GetActor()->SetGlobalPose({ToKit(position), ToKit(rotation)});
+}
+
 bool Collider::CalculateShapePoseWithCenter(Transform& colliderTransform, Transform& actorTransform,
                                             const Vector3f& center, Matrix4x4f& pose)
 {
-    Matrix4x4f world;
-    world.SetTR(colliderTransform.TransformPoint(center), colliderTransform.GetRotation());
-    MultiplyMatrices4x4(&pose, actorTransform.GetWorldToLocalMatrixNoScale(), world);
-    if (!IsFinitePose(pose))
-    {
-        ErrorString("Invalid parameter because it was infinity or nan.");
-        return false;
-    }
-    return true;
+    return RelativePose(actorTransform, colliderTransform.TransformPoint(center), colliderTransform.GetRotation(), pose,
+                        "Runtime/Dynamics/Collider");
 }
 
 void Collider::UpdateStaticActorPose()

@@ -16,6 +16,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 
 class KitCCDSkeleton;
@@ -104,6 +105,12 @@ protected:
     // relative pose (and the body's mass when massMask matches or the body is elsewhere), then
     // the scale.
     void UpdatePoseAfterTransformChange(int changeMask, int massMask);
+    // The pose of a world position and rotation in the unscaled frame of actorTransform; logs
+    // under source and answers false when not finite.
+    static bool RelativePose(Transform& actorTransform, const Vector3f& position, const Quaternionf& rotation,
+                             Matrix4x4f& pose, const char* source);
+    // Moves the static actor of the shape to a world pose.
+    void SetStaticActorPose(const Vector3f& position, const Quaternionf& rotation);
     // Sets the shape's local pose on its body from CalculateShapePose.
     bool PushRelativePose(Rigidbody& body);
     // The collider's transform, or null.

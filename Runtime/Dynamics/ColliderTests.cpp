@@ -2,8 +2,12 @@
 
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/DynamicsTestSupport.h"
+#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
+#include "Runtime/Dynamics/RaycastCollider.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Math/Ray.h"
 #include "tests/LogCapture.h"
@@ -216,4 +220,79 @@ TEST_F(ColliderTest, PrimitivesGetTheirFittedColliders)
         names.push_back(ClassIdToName(cube->GetComponentClassIdAtIndex(i)));
     EXPECT_EQ((std::vector<std::string>{"Transform", "MeshFilter", "BoxCollider", "MeshRenderer"}), names);
     EXPECT_EQ(Vector3f(1, 1, 1), ColliderOf<BoxCollider>(*cube).GetSize());
+}
+
+namespace
+{
+const Vector3f kMeshColliderCorners[] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 1, 0),
+                                         Vector3f(0, 0, 1), Vector3f(1, 0, 1), Vector3f(1, 1, 1), Vector3f(0, 1, 1)};
+const uint32_t kMeshColliderTriangles[] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                           3, 6, 2, 3, 7, 6, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
+} // namespace
+
+TEST_F(ColliderTest, UnscaledMeshCollidersShareTheKitMeshScaledOnesCookTheirOwn)
+{
+    Mesh* mesh = static_cast<Mesh*>(CreateObjectFromClassId(kClassIDMesh, 0, nullptr, kCreateObjectDefault));
+    Keep(*mesh);
+    mesh->SetVertices(kMeshColliderCorners, 8);
+    mesh->SetTriangles(kMeshColliderTriangles, 36, 0, false);
+    GameObject& a = Make("A", {"MeshCollider"}, Vector3f(0, 0, 0));
+    GameObject& b = Make("B", {"MeshCollider"}, Vector3f(5, 0, 0));
+    MeshCollider& first = ColliderOf<MeshCollider>(a);
+    MeshCollider& second = ColliderOf<MeshCollider>(b);
+    first.SetSharedMesh(PPtr<Mesh>(mesh));
+    second.SetSharedMesh(PPtr<Mesh>(mesh));
+    ASSERT_TRUE(first.GetShape() && second.GetShape());
+    EXPECT_TRUE(first.UsesSharedKitMesh());
+    EXPECT_EQ(first.GetShape()->GetDesc().triangleMesh, second.GetShape()->GetDesc().triangleMesh);
+
+    TransformOf(b).SetLocalScale(Vector3f(2, 2, 2));
+    ASSERT_TRUE(second.GetShape());
+    EXPECT_FALSE(second.UsesSharedKitMesh());
+    EXPECT_EQ(2.0f, second.GetShape()->GetDesc().triangleMesh->GetVertices()[6].x);
+    TransformOf(b).SetLocalScale(Vector3f(1, 1, 1));
+    EXPECT_TRUE(second.UsesSharedKitMesh());
+
+    // Destroying one keeps the other's shape and the shared mesh.
+    KitTriangleMesh* shared = first.GetShape()->GetDesc().triangleMesh;
+    DestroyObjectImmediate(&first);
+    ASSERT_TRUE(second.GetShape());
+    EXPECT_EQ(shared, second.GetShape()->GetDesc().triangleMesh);
+    RaycastHit hit;
+    EXPECT_TRUE(second.Raycast(Ray(Vector3f(5.5f, 0.5f, -5), Vector3f(0, 0, 1)), 100.0f, hit));
+
+    // A destroyed mesh takes the shape first.
+    DestroyEngineObject(mesh);
+    EXPECT_EQ(nullptr, second.GetShape());
+}
+
+TEST_F(ColliderTest, RaycastColliderLengthScalesAndItsRadiusDependsOnTheTriggerAtCreation)
+{
+    GameObject& gameObject = Make("Probe", {"RaycastCollider"}, Vector3f(0, 0, 0));
+    RaycastCollider& probe = ColliderOf<RaycastCollider>(gameObject);
+    TransformOf(gameObject).SetLocalScale(Vector3f(1, -2, 1));
+    ASSERT_TRUE(probe.GetShape());
+    EXPECT_FLOAT_EQ(2.0f, probe.GetShape()->GetDesc().height);
+    EXPECT_FLOAT_EQ(1e-5f, probe.GetShape()->GetDesc().radius);
+    EXPECT_TRUE(probe.GetShape()->GetDesc().capsuleFlags & kKitCapsuleSwept);
+    probe.SetIsTrigger(true);
+    EXPECT_FLOAT_EQ(1e-5f, probe.GetShape()->GetDesc().radius);
+    probe.Create(nullptr);
+    EXPECT_FLOAT_EQ(0.05f, probe.GetShape()->GetDesc().radius);
+    probe.SetLength(0.0f);
+    EXPECT_FLOAT_EQ(1e-5f, probe.GetShape()->GetDesc().height);
+}
+
+TEST_F(ColliderTest, AConstantForceAgainstGravityKeepsATwoKilogramBodyUp)
+{
+    GameObject& gameObject = Make("Body", {"Rigidbody", "SphereCollider", "ConstantForce"}, Vector3f(0, 10, 0));
+    BodyOf(gameObject).SetMass(2.0f);
+    ConstantForce& force = *static_cast<ConstantForce*>(gameObject.FindComponentDerivedFrom(kClassIDConstantForce));
+    force.m_Force = Vector3f(0, 19.62f, 0);
+    for (int i = 0; i < 50; ++i)
+    {
+        GetFixedBehaviourManager().Update();
+        Step();
+    }
+    EXPECT_NEAR(10.0f, TransformOf(gameObject).GetPosition().y, 1e-3f);
 }

@@ -7,8 +7,10 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -28,7 +30,10 @@ protected:
         GameObject::InitializeMessageIdentifiers();
         Rigidbody::InitializeClass();
         Collider::InitializeClass();
+        MeshCollider::InitializeClass();
         GameObject::InitializeMessageHandlers();
+        DestroyBehaviourManagers();
+        CreateBehaviourManagers();
         PhysicsManager::CleanupClass();
         PhysicsManager::InitializeClass();
         Fill(ManagerContext::kTimeManager, kClassIDTimeManager);
@@ -55,6 +60,7 @@ protected:
             DestroyEngineObject(m_Managers[i]);
         }
         PhysicsManager::CleanupClass();
+        DestroyBehaviourManagers();
         GetMessageHandler() = m_SavedHandler;
     }
     void Fill(int slot, int classID)

@@ -464,13 +464,9 @@ Quaternionf Rigidbody::GetRotation() const
     return GetActor() ? FromKit(GetActor()->GetGlobalPose().rotation) : Quaternionf::identity();
 }
 
-void Rigidbody::SetPosition(const Vector3f& position)
+void Rigidbody::Teleport(const KitPose& pose)
 {
     KitActor* actor = GetActor();
-    if (!actor)
-        return;
-    KitPose pose = actor->GetGlobalPose();
-    pose.position = ToKit(position);
     if (actor->IsKinematic())
     {
         actor->SetGlobalPose(pose);
@@ -483,60 +479,55 @@ void Rigidbody::SetPosition(const Vector3f& position)
             m_Entry.teleported = true;
         actor->SetGlobalPose(pose);
     }
+}
+
+void Rigidbody::MoveTo(const KitPose& pose)
+{
+    KitActor* actor = GetActor();
+    if (actor->IsKinematic())
+    {
+        actor->MoveGlobalPose(pose);
+        m_Entry.kinematicFollowsTransform = false;
+    }
+    else
+        actor->SetGlobalPose(pose);
+}
+
+void Rigidbody::SetPosition(const Vector3f& position)
+{
+    if (!GetActor())
+        return;
+    KitPose pose = GetActor()->GetGlobalPose();
+    pose.position = ToKit(position);
+    Teleport(pose);
 }
 
 void Rigidbody::SetRotation(const Quaternionf& rotation)
 {
-    KitActor* actor = GetActor();
-    if (!actor)
+    if (!GetActor())
         return;
-    KitPose pose = actor->GetGlobalPose();
+    KitPose pose = GetActor()->GetGlobalPose();
     pose.rotation = ToKit(rotation);
-    if (actor->IsKinematic())
-    {
-        actor->SetGlobalPose(pose);
-        actor->MoveGlobalPose(pose);
-        m_Entry.kinematicFollowsTransform = false;
-    }
-    else
-    {
-        if (m_Entry.interpolationNode.IsInList())
-            m_Entry.teleported = true;
-        actor->SetGlobalPose(pose);
-    }
+    Teleport(pose);
 }
 
 void Rigidbody::MovePosition(const Vector3f& position)
 {
-    KitActor* actor = GetActor();
-    if (!actor)
+    if (!GetActor())
         return;
-    KitPose pose = actor->GetGlobalPose();
+    KitPose pose = GetActor()->GetGlobalPose();
     pose.position = ToKit(position);
-    if (actor->IsKinematic())
-    {
-        actor->MoveGlobalPose(pose);
-        m_Entry.kinematicFollowsTransform = false;
-    }
-    else
-        actor->SetGlobalPose(pose);
+    MoveTo(pose);
 }
 
 void Rigidbody::MoveRotation(const Quaternionf& rotation)
 {
-    KitActor* actor = GetActor();
-    if (!actor)
+    if (!GetActor())
         return;
-    KitPose pose = actor->GetGlobalPose();
+    KitPose pose = GetActor()->GetGlobalPose();
     // Through the kit's 3x3 orientation, as the kit stores it.
     pose.rotation = ToKit(MatrixToQuaternion(QuaternionToMatrix3x3(rotation)));
-    if (actor->IsKinematic())
-    {
-        actor->MoveGlobalPose(pose);
-        m_Entry.kinematicFollowsTransform = false;
-    }
-    else
-        actor->SetGlobalPose(pose);
+    MoveTo(pose);
 }
 
 // Velocity.

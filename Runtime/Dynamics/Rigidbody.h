@@ -160,6 +160,9 @@ protected:
 
 private:
     void Wake();
+    // A teleport (kinematic bodies also get it as their target); a move to the pose.
+    void Teleport(const KitPose& pose);
+    void MoveTo(const KitPose& pose);
     void GatherColliders(std::vector<Collider*>& out) const;
 
     PhysicsBodyEntry m_Entry; // the actor, the write-back and interpolation links
