@@ -68,13 +68,12 @@ TEST_F(ScriptRequirementTest, AddingAScriptAddsWhatItRequiresAndRemovalNamesTheS
     Component* added = AddComponent(gameObject, kClassIDMonoBehaviour, needsHelper, &error);
     ASSERT_NE(added, nullptr) << error;
     EXPECT_EQ(ScriptNames(gameObject),
-              (std::vector<std::string>{"Transform", "Helper (Script)", "NeedsHelper (Script)"}));
+              (std::vector<std::string>{"Transform", "Helper (Script)", "Rigidbody", "NeedsHelper (Script)"}));
     // The engine classes that cannot be added are logged, and the rest still goes on.
     const std::vector<std::string> logged = log.Take();
-    ASSERT_EQ(logged.size(), 2u);
-    EXPECT_EQ(logged[0], "Can't add component because the component 'Rigidbody' can't be produced.");
-    EXPECT_EQ(logged[1].rfind("Adding component failed. Add required component of type 'MeshCollider' or ", 0), 0u)
-        << logged[1];
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].rfind("Adding component failed. Add required component of type 'MeshCollider' or ", 0), 0u)
+        << logged[0];
     EXPECT_TRUE(static_cast<MonoBehaviour*>(added)->IsInstanceAlive());
 
     // The one helper cannot go while the script needs it; a second one can.
@@ -82,7 +81,7 @@ TEST_F(ScriptRequirementTest, AddingAScriptAddsWhatItRequiresAndRemovalNamesTheS
     EXPECT_FALSE(CanRemoveComponent(*firstHelper, &error));
     EXPECT_EQ(error, "Can't remove Helper (Script) because NeedsHelper (Script) depends on it");
     DestroyObjectImmediate(firstHelper);
-    EXPECT_EQ(gameObject.GetComponentCount(), 3);
+    EXPECT_EQ(gameObject.GetComponentCount(), 4);
     EXPECT_EQ(log.Take(), (std::vector<std::string>{error}));
 
     ASSERT_NE(AddComponent(gameObject, kClassIDMonoBehaviour, helper, &error), nullptr) << error;
@@ -90,9 +89,9 @@ TEST_F(ScriptRequirementTest, AddingAScriptAddsWhatItRequiresAndRemovalNamesTheS
     EXPECT_EQ(error, "");
     DestroyObjectImmediate(firstHelper);
     EXPECT_EQ(ScriptNames(gameObject),
-              (std::vector<std::string>{"Transform", "NeedsHelper (Script)", "Helper (Script)"}));
+              (std::vector<std::string>{"Transform", "Rigidbody", "NeedsHelper (Script)", "Helper (Script)"}));
     // Nothing requires the requiring script itself.
-    EXPECT_TRUE(CanRemoveComponent(*gameObject.GetComponentAtIndex(1), &error));
+    EXPECT_TRUE(CanRemoveComponent(*gameObject.GetComponentAtIndex(2), &error));
 }
 
 TEST_F(ScriptRequirementTest, ScriptsRequiringEachOtherAreAddedOnceEach)
