@@ -13,6 +13,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Misc/MeshFilter.h"
+#include "Runtime/Filters/Misc/MeshRenderer.h"
 #include "Runtime/Filters/Misc/Renderer.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
@@ -547,7 +548,14 @@ bool IsClassBuilt(const char* className)
 Renderer* FindBoundsRenderer(GameObject& gameObject)
 {
     Renderer* renderer = static_cast<Renderer*>(gameObject.FindComponentDerivedFrom(kClassIDRenderer));
-    return renderer != nullptr && renderer->IsRenderableAndActive() ? renderer : nullptr;
+    if (renderer == nullptr || !renderer->IsRenderableAndActive())
+        return nullptr;
+    // A mesh renderer without a mesh bounds nothing (a primitive whose built-in mesh is missing): the filter
+    // answers instead, so a collider fitted to it keeps its default size rather than shrinking to a point.
+    if (renderer->IsDerivedFrom(kClassIDMeshRenderer) &&
+        static_cast<MeshRenderer*>(renderer)->GetSharedMesh().GetInstanceID() == 0)
+        return nullptr;
+    return renderer;
 }
 
 // The mesh of the game object's mesh filter, loaded if needed; null without one.
