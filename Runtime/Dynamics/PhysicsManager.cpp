@@ -206,7 +206,7 @@ template <class TransferFunction> void PhysicsManager::Transfer(TransferFunction
         SetSolverIterationCount(solverIterationCount);
     transfer.Transfer(m_RaycastsHitTriggers, "m_RaycastsHitTriggers");
     transfer.Align();
-    transfer.Transfer(m_LayerCollisionMatrix, "m_LayerCollisionMatrix", 1);
+    transfer.Transfer(m_LayerCollisionMatrix, "m_LayerCollisionMatrix", kMetaFlagHidden);
     // Always 32 rows: missing ones collide with every layer, extra ones are dropped.
     if (TransferFunction::IsReading())
         m_LayerCollisionMatrix.resize(kLayerCount, 0xFFFFFFFFu);
@@ -448,7 +448,7 @@ void PhysicsManager::PhysicsSdkHook()
     InstallReportHandlers();
     for (const KitMaterialDesc& desc : materials)
         s_MainScene->CreateMaterial(desc);
-    AfterLoad(0);
+    AfterLoad(kAfterLoadDefault);
     if (GetGameManagerIfExists(ManagerContext::kBuildSettings) &&
         GetBuildSettings().GetVersionNumber() >= VersionStringToNumber("2.7a1"))
     {

@@ -82,13 +82,13 @@ void Mesh::TransferPlainChannels(TransferFunction& transfer, std::vector<uint8_t
                                  std::vector<Vector3f>& normals)
 {
     transfer.Transfer(indexBuffer, "m_IndexBuffer", indexFlags);
-    transfer.Transfer(vertices, "m_Vertices", 1);
-    transfer.Transfer(skin, "m_Skin", 1);
-    transfer.Transfer(m_BindPose, "m_BindPose", 1);
-    transfer.Transfer(uv, "m_UV", 1);
-    transfer.Transfer(uv1, "m_UV1", 1);
-    transfer.Transfer(tangents, "m_Tangents", 1);
-    transfer.Transfer(normals, "m_Normals", 1);
+    transfer.Transfer(vertices, "m_Vertices", kMetaFlagHidden);
+    transfer.Transfer(skin, "m_Skin", kMetaFlagHidden);
+    transfer.Transfer(m_BindPose, "m_BindPose", kMetaFlagHidden);
+    transfer.Transfer(uv, "m_UV", kMetaFlagHidden);
+    transfer.Transfer(uv1, "m_UV1", kMetaFlagHidden);
+    transfer.Transfer(tangents, "m_Tangents", kMetaFlagHidden);
+    transfer.Transfer(normals, "m_Normals", kMetaFlagHidden);
 }
 
 // Version 5. A compressed mesh stores empty plain arrays and its channels packed; the packing is
@@ -97,8 +97,8 @@ template <class TransferFunction> void Mesh::Transfer(TransferFunction& transfer
 {
     Super::Transfer(transfer);
     transfer.SetVersion(5);
-    TransferAsInt(transfer, m_Use16BitIndices, "m_Use16BitIndices", 1);
-    transfer.Transfer(m_SubMeshes, "m_SubMeshes", 1);
+    TransferAsInt(transfer, m_Use16BitIndices, "m_Use16BitIndices", kMetaFlagHidden);
+    transfer.Transfer(m_SubMeshes, "m_SubMeshes", kMetaFlagHidden);
     transfer.Transfer(m_MeshCompression, "m_MeshCompression");
     transfer.Align();
     if (m_MeshCompression == 0)
@@ -118,7 +118,7 @@ template <class TransferFunction> void Mesh::Transfer(TransferFunction& transfer
     CompressedMesh compressed;
     if (transfer.IsWriting() && m_MeshCompression != 0)
         compressed.PackMesh(*this, m_MeshCompression);
-    transfer.Transfer(compressed, "m_CompressedMesh", 1);
+    transfer.Transfer(compressed, "m_CompressedMesh", kMetaFlagHidden);
     if (transfer.IsReading() && m_MeshCompression != 0)
     {
         std::string problem;
@@ -128,11 +128,11 @@ template <class TransferFunction> void Mesh::Transfer(TransferFunction& transfer
         }
     }
 
-    transfer.Transfer(m_LocalAABB, "m_LocalAABB", 1);
-    transfer.Transfer(m_Colors, "m_Colors", 1);
-    transfer.Transfer(m_CollisionTriangles, "m_CollisionTriangles", 1);
-    TransferAsInt(transfer, m_CollisionVertexCount, "m_CollisionVertexCount", 1);
-    TransferAsInt(transfer, m_MeshUsageFlags, "m_MeshUsageFlags", 1);
+    transfer.Transfer(m_LocalAABB, "m_LocalAABB", kMetaFlagHidden);
+    transfer.Transfer(m_Colors, "m_Colors", kMetaFlagHidden);
+    transfer.Transfer(m_CollisionTriangles, "m_CollisionTriangles", kMetaFlagHidden);
+    TransferAsInt(transfer, m_CollisionVertexCount, "m_CollisionVertexCount", kMetaFlagHidden);
+    TransferAsInt(transfer, m_MeshUsageFlags, "m_MeshUsageFlags", kMetaFlagHidden);
 }
 ORVIK_IMPLEMENT_TRANSFER(Mesh);
 

@@ -60,8 +60,8 @@ template <class TransferFunction> void Renderer::Transfer(TransferFunction& tran
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Enabled, "m_Enabled", kMetaFlagHidden);
-    TransferByteAsBool(transfer, m_CastShadows, "m_CastShadows", 0);
-    TransferByteAsBool(transfer, m_ReceiveShadows, "m_ReceiveShadows", 0);
+    TransferByteAsBool(transfer, m_CastShadows, "m_CastShadows", kNoTransferFlags);
+    TransferByteAsBool(transfer, m_ReceiveShadows, "m_ReceiveShadows", kNoTransferFlags);
     transfer.Transfer(m_LightmapIndex, "m_LightmapIndex", kMetaFlagHidden);
     Vector4f tilingOffset = {m_LightmapTilingOffset[0], m_LightmapTilingOffset[1], m_LightmapTilingOffset[2],
                              m_LightmapTilingOffset[3]};
