@@ -26,7 +26,7 @@ template <class TransferFunction> void TransferScriptReference(TransferFunction&
 {
     if constexpr (TransferFunction::IsTypeTree())
     {
-        transfer.BeginTransfer("script", "PPtr<MonoScript>", &script, 0);
+        transfer.BeginTransfer("script", "PPtr<MonoScript>", &script, kNoTransferFlags);
         transfer.TransferPPtr(script);
         transfer.EndTransfer();
     }

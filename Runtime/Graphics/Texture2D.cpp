@@ -142,7 +142,7 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
 // Cube maps and 3D textures add no fields and store under this type name: tools go by class ID.
 void Texture2D::TransferTypeTree(TypeTreeTransfer& transfer)
 {
-    transfer.BeginTransfer("Base", "Texture2D", this, 0);
+    transfer.BeginTransfer("Base", "Texture2D", this, kNoTransferFlags);
     Transfer(transfer);
     transfer.EndTransfer();
 }

@@ -607,8 +607,8 @@ template <class TF> void ScriptFieldTransfer<TF>::TransferReferenceArray(const A
         MakeScriptReferenceTypeName(typeName, elementClass);
         int32_t size = 0;
         m_Transfer.BeginTransfer(name, "vector", nullptr, kScriptFieldFlags);
-        m_Transfer.BeginArrayTransfer("Array", "Array", size, 0);
-        m_Transfer.BeginTransfer("data", typeName, nullptr, 0);
+        m_Transfer.BeginArrayTransfer("Array", "Array", size, kNoTransferFlags);
+        m_Transfer.BeginTransfer("data", typeName, nullptr, kNoTransferFlags);
         PPtr<Object> reference;
         m_Transfer.TransferPPtr(reference);
         m_Transfer.EndTransfer();
@@ -713,8 +713,8 @@ template <class TF> void ScriptFieldTransfer<TF>::TransferNestedArray(const Arra
     {
         int32_t size = 0;
         m_Transfer.BeginTransfer(name, mono_class_get_name(elementClass), nullptr, kScriptFieldFlags);
-        m_Transfer.BeginArrayTransfer("Array", "Array", size, 0);
-        m_Transfer.BeginTransfer("data", "Generic Mono", nullptr, 0);
+        m_Transfer.BeginArrayTransfer("Array", "Array", size, kNoTransferFlags);
+        m_Transfer.BeginTransfer("data", "Generic Mono", nullptr, kNoTransferFlags);
         TransferScriptFields(element, m_Transfer);
         m_Transfer.EndTransfer();
         m_Transfer.EndArrayTransfer();
