@@ -162,10 +162,9 @@ template <class T> struct SerializeTraits<KeyframeArray<T>>
     static void ReadKeys(KeyframeArray<T>& data, BinaryReadTransfer& reader)
     {
         typedef Keyframe<T> Key;
-        // Never read into borrowed bytes: they belong to the image.
-        data.FreeStorage();
         if (reader.HasActiveResourceImage())
         {
+            data.FreeStorage();
             uint32_t count = 0;
             const uint8_t* bytes = reader.ReadResourceImageArray(static_cast<int>(sizeof(Key)), count);
             if (bytes == nullptr || count == 0 || count > INT32_MAX)
@@ -177,6 +176,10 @@ template <class T> struct SerializeTraits<KeyframeArray<T>>
             return;
         }
         const int32_t count = reader.ReadArrayCount(static_cast<int>(sizeof(Key)));
+        // Owned storage of exactly the stored size is read into again (a reloaded clip keeps its
+        // arrays); borrowed bytes belong to the image and are never written.
+        if (data.IsBorrowed() || data.GetCapacity() != count)
+            data.FreeStorage();
         data.Resize(count);
         if (count != 0)
             reader.ReadDirect(data.data(), count * static_cast<int>(sizeof(Key)));
