@@ -424,7 +424,10 @@ template <class T> int AnimationCurve<T>::LowerBound(float t) const
     return static_cast<int>(found - m_Curve.begin());
 }
 
-template <class T> std::pair<int, int> AnimationCurve<T>::FindSegment(const Cache& cache, float t) const
+// Inline: on the sampling path every third frame or so crosses a key, and the calls cost more
+// than the search.
+template <class T>
+inline std::pair<int, int> AnimationCurve<T>::FindSegment(const Cache& cache, float t) const
 {
     const int n = m_Curve.size();
     const int i = cache.segmentIndex;
@@ -465,7 +468,8 @@ template <class T> std::pair<int, int> AnimationCurve<T>::FindSegment(const Cach
     return std::make_pair(first - 1, std::min(first, n - 1));
 }
 
-template <class T> void AnimationCurve<T>::FillSegmentCache(Cache& cache, int lhs, int rhs, float timeOffset) const
+template <class T>
+inline void AnimationCurve<T>::FillSegmentCache(Cache& cache, int lhs, int rhs, float timeOffset) const
 {
     // lhs is −1 only for a t below the first key, which the callers send elsewhere; a NaN
     // repeat period can still get here, and then the first key stands for the segment.
