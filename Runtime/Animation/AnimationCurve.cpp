@@ -622,12 +622,12 @@ template <class T> T AnimationCurve<T>::EvaluateUncached(float t)
     return result;
 }
 
-template <class T> T AnimationCurve<T>::EvaluateClampedMiss(float t)
+template <class T> bool AnimationCurve<T>::FillClampedCache(float t)
 {
     const int n = m_Curve.size();
     ORVIK_ASSERT(n > 0);
     if (n == 0)
-        return CurveValueTraits<T>::Zero();
+        return false;
     const float first = m_Curve[0].time;
     const float last = m_Curve[n - 1].time;
     if (t > last)
@@ -639,7 +639,7 @@ template <class T> T AnimationCurve<T>::EvaluateClampedMiss(float t)
         const std::pair<int, int> segment = FindSegment(m_ClampedEvalCache, t);
         FillSegmentCache(m_ClampedEvalCache, segment.first, segment.second, 0.0f);
     }
-    return m_ClampedEvalCache.Evaluate(t);
+    return true;
 }
 
 template <class T> int AnimationCurve<T>::AddKey(const Key& key)
