@@ -162,10 +162,9 @@ template <class T> struct SerializeTraits<KeyframeArray<T>>
     static void ReadKeys(KeyframeArray<T>& data, BinaryReadTransfer& reader)
     {
         typedef Keyframe<T> Key;
-        // Never read into borrowed bytes: they belong to the image.
-        data.FreeStorage();
         if (reader.HasActiveResourceImage())
         {
+            data.FreeStorage();
             uint32_t count = 0;
             const uint8_t* bytes = reader.ReadResourceImageArray(static_cast<int>(sizeof(Key)), count);
             if (bytes == nullptr || count == 0 || count > INT32_MAX)
@@ -177,6 +176,10 @@ template <class T> struct SerializeTraits<KeyframeArray<T>>
             return;
         }
         const int32_t count = reader.ReadArrayCount(static_cast<int>(sizeof(Key)));
+        // Owned storage of exactly the stored size is read into again (a reloaded clip keeps its
+        // arrays); borrowed bytes belong to the image and are never written.
+        if (data.IsBorrowed() || data.GetCapacity() != count)
+            data.FreeStorage();
         data.Resize(count);
         if (count != 0)
             reader.ReadDirect(data.data(), count * static_cast<int>(sizeof(Key)));
@@ -421,7 +424,10 @@ template <class T> int AnimationCurve<T>::LowerBound(float t) const
     return static_cast<int>(found - m_Curve.begin());
 }
 
-template <class T> std::pair<int, int> AnimationCurve<T>::FindSegment(const Cache& cache, float t) const
+// Inline: on the sampling path every third frame or so crosses a key, and the calls cost more
+// than the search.
+template <class T>
+inline std::pair<int, int> AnimationCurve<T>::FindSegment(const Cache& cache, float t) const
 {
     const int n = m_Curve.size();
     const int i = cache.segmentIndex;
@@ -462,7 +468,8 @@ template <class T> std::pair<int, int> AnimationCurve<T>::FindSegment(const Cach
     return std::make_pair(first - 1, std::min(first, n - 1));
 }
 
-template <class T> void AnimationCurve<T>::FillSegmentCache(Cache& cache, int lhs, int rhs, float timeOffset) const
+template <class T>
+inline void AnimationCurve<T>::FillSegmentCache(Cache& cache, int lhs, int rhs, float timeOffset) const
 {
     // lhs is −1 only for a t below the first key, which the callers send elsewhere; a NaN
     // repeat period can still get here, and then the first key stands for the segment.
@@ -615,12 +622,12 @@ template <class T> T AnimationCurve<T>::EvaluateUncached(float t)
     return result;
 }
 
-template <class T> T AnimationCurve<T>::EvaluateClampedMiss(float t)
+template <class T> bool AnimationCurve<T>::FillClampedCache(float t)
 {
     const int n = m_Curve.size();
     ORVIK_ASSERT(n > 0);
     if (n == 0)
-        return CurveValueTraits<T>::Zero();
+        return false;
     const float first = m_Curve[0].time;
     const float last = m_Curve[n - 1].time;
     if (t > last)
@@ -632,7 +639,7 @@ template <class T> T AnimationCurve<T>::EvaluateClampedMiss(float t)
         const std::pair<int, int> segment = FindSegment(m_ClampedEvalCache, t);
         FillSegmentCache(m_ClampedEvalCache, segment.first, segment.second, 0.0f);
     }
-    return m_ClampedEvalCache.Evaluate(t);
+    return true;
 }
 
 template <class T> int AnimationCurve<T>::AddKey(const Key& key)

@@ -254,9 +254,11 @@ public:
     // Holds the end values; the curve must have at least one key.
     T EvaluateClamped(float t)
     {
-        if (m_ClampedEvalCache.Contains(t))
-            return m_ClampedEvalCache.Evaluate(t);
-        return EvaluateClampedMiss(t);
+        // The cubic is evaluated here on a miss too: the caller gets the value in registers
+        // rather than through the out-of-line call's return.
+        if (!m_ClampedEvalCache.Contains(t) && !FillClampedCache(t))
+            return CurveValueTraits<T>::Zero();
+        return m_ClampedEvalCache.Evaluate(t);
     }
     T EvaluateUncached(float t);
     float WrapCurveTime(float t) const;
@@ -295,7 +297,8 @@ public:
     void AddLoopFrame(int frame, float sampleRate);
 
 private:
-    T EvaluateClampedMiss(float t);
+    // Caches the clamped segment holding t; false without keys.
+    bool FillClampedCache(float t);
     int LowerBound(float t) const;
     int KeyFrame(int index, float sampleRate) const;
     void SetConstantSegment(Cache& cache, float start, float end, const T& value) const;
