@@ -121,3 +121,18 @@ TEST(SoundProcess, AnEchoFilterRepeatsTheBurstAHundredMillisecondsLater)
     EXPECT_GE(std::fabs(samples[(onset + 4410) * 2]), 0.25f); // the echo begins on the burst's frame
     EXPECT_LT(std::fabs(samples[(onset + 4409) * 2]), 0.01f);
 }
+
+// A silent clip played at a point by a script in its first frame (at 0.02 s) leaves a source there
+// playing it, whose game object goes with the delayed calls due by 0.27 s, the clip's 0.25 s later.
+TEST(SoundProcess, AClipPlayedAtAPointGoesWithItsGameObjectWhenItEnds)
+{
+    const RunResult run = RunPlayer({"--headless", "--data", ORVIK_SOUNDPLAY_DATA_DIR, "--frames", "20",
+                                     "--fixed-frame-time", "0.02", "--unpaced"});
+    ASSERT_TRUE(run.exitedNormally) << run.output;
+    EXPECT_EQ(0, run.exitStatus) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("at point: clip quiet, length 0.25, volume 0.25, position (1.0, 2.0, "
+                                                 "3.0), playing True at 0.02"))
+        << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("one shot there in frame 13 at 0.26\none shot gone in frame 14 at 0.28"))
+        << run.output;
+}
