@@ -60,17 +60,28 @@ bool ReadFloatWav(const std::string& path, std::vector<float>& samples, int& cha
 
 // A headless run of `frames` frames of 0.02 s over a Data folder, recording its sound: the run
 // and the recorded stereo samples (empty when the recording is not a float WAV of two channels).
-RunResult RecordRun(const std::string& dataDir, int frames, std::vector<float>& samples)
+RunResult RecordRun(const std::string& dataDir, int frames, std::vector<float>& samples, int rate = 44100)
 {
     const std::string path =
         (std::filesystem::temp_directory_path() / ("orvik-sound-" + std::to_string(getpid()) + ".wav")).string();
-    const RunResult run = RunPlayer({"--headless", "--data", dataDir, "--frames", std::to_string(frames),
-                                     "--fixed-frame-time", "0.02", "--unpaced", "--audio-out", path});
+    const RunResult run =
+        RunPlayer({"--headless", "--data", dataDir, "--frames", std::to_string(frames), "--fixed-frame-time", "0.02",
+                   "--unpaced", "--audio-rate", std::to_string(rate), "--audio-out", path});
     int channels = 0;
     if (!ReadFloatWav(path, samples, channels) || channels != 2)
         samples.clear();
     std::filesystem::remove(path);
     return run;
+}
+
+// The first frame of a side louder than a quarter, or the frame count when there is none.
+size_t SoundOnset(const std::vector<float>& samples, int side)
+{
+    const size_t frames = samples.size() / 2;
+    size_t onset = 0;
+    while (onset < frames && std::fabs(samples[onset * 2 + size_t(side)]) < 0.25f)
+        ++onset;
+    return onset;
 }
 } // namespace
 
@@ -104,9 +115,7 @@ TEST(SoundProcess, AnEchoFilterRepeatsTheBurstAHundredMillisecondsLater)
     ASSERT_TRUE(run.exitedNormally) << run.output;
     EXPECT_EQ(0, run.exitStatus) << run.output;
     const size_t frames = samples.size() / 2;
-    size_t onset = 0;
-    while (onset < frames && std::fabs(samples[onset * 2]) < 0.25f)
-        ++onset;
+    const size_t onset = SoundOnset(samples, 0);
     ASSERT_LT(onset + 4410 + 2205, frames);
     float burstPeak = 0, gapPeak = 0, echoPeak = 0;
     for (size_t i = onset; i < onset + 2205; ++i)
@@ -133,6 +142,21 @@ TEST(SoundProcess, AClipPlayedAtAPointGoesWithItsGameObjectWhenItEnds)
     EXPECT_NE(std::string::npos, run.output.find("at point: clip quiet, length 0.25, volume 0.25, position (1.0, 2.0, "
                                                  "3.0), playing True at 0.02"))
         << run.output;
-    EXPECT_NE(std::string::npos, run.output.find("one shot there in frame 13 at 0.26\none shot gone in frame 14 at 0.28"))
+    EXPECT_NE(std::string::npos,
+              run.output.find("one shot there in frame 13 at 0.26\none shot gone in frame 14 at 0.28"))
         << run.output;
+}
+
+// At 22050 Hz a script's delay of 44100 samples (counted at 44100 Hz) holds the right source back
+// 22050 output frames behind the left one, both started in the same update.
+TEST(SoundProcess, AScriptsPlayDelayCountsSamplesAt44100Hz)
+{
+    std::vector<float> samples;
+    const RunResult run = RecordRun(ORVIK_SOUNDPLAY_DATA_DIR, 70, samples, 22050);
+    ASSERT_TRUE(run.exitedNormally) << run.output;
+    EXPECT_EQ(0, run.exitStatus) << run.output;
+    ASSERT_EQ(size_t(70 * 441) * 2, samples.size());
+    const size_t left = SoundOnset(samples, 0), right = SoundOnset(samples, 1);
+    ASSERT_LT(right, samples.size() / 2);
+    EXPECT_EQ(left + 22050, right);
 }

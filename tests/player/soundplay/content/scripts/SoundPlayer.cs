@@ -1,4 +1,5 @@
-// In its first update plays the quiet clip at a point; then prints, each frame, whether the
+// In its first update: starts the left source at once and the right one with a delay of 44100
+// samples at 44100 Hz, and plays the quiet clip at a point. Then prints, each frame, whether the
 // point's temporary game object is still there.
 using System;
 using OrvikEngine;
@@ -25,6 +26,8 @@ public class SoundPlayer : MonoBehaviour
         ++m_Frames;
         if (m_Frames == 1)
         {
+            GameObject.Find("Left").audio.Play();
+            GameObject.Find("Right").audio.Play(44100);
             AudioClip quiet = Clip("quiet");
             AudioSource.PlayClipAtPoint(quiet, new Vector3(1, 2, 3), 0.25f);
             AudioSource source = GameObject.Find(OneShotName).audio;
