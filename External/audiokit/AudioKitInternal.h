@@ -18,6 +18,8 @@ namespace audiokit
 constexpr int kMixChannels = 2;
 constexpr int kHistoryFrames = 16384;
 constexpr unsigned kDefaultBlockFrames = 1024;
+// Metres per second; the distance factor turns it into world units.
+constexpr float kSpeedOfSound = 340.0f;
 
 // The latest kHistoryFrames stereo frames that passed a group or channel.
 struct History
@@ -111,6 +113,7 @@ struct ChannelSlot
     bool has3DState = false;
     float rolloffGain = 1;
     float pan3D = 0;
+    float doppler3D = 1; // pitch factor of the relative motion along the line to the listener
     std::unique_ptr<History> history;
 };
 
@@ -165,6 +168,7 @@ struct System::Impl
     // Adds the returns of the active 3D reverbs to the master group's buffer.
     void MixReverbs(unsigned frames);
     void Update3D();
+    float DopplerFactor(const Vector& direction, const ChannelSlot& slot) const;
 };
 
 // An output: where the mix goes.

@@ -249,7 +249,8 @@ void System::Impl::MixChannel(ChannelSlot& slot, uint64_t blockStart, unsigned f
         destination = scratch.data();
     }
 
-    const double step = sound.frequency > 0 ? double(slot.frequency) / double(sampleRate) : 0.0;
+    const double pitch = is3D ? double(slot.frequency) * double(slot.doppler3D) : double(slot.frequency);
+    const double step = sound.frequency > 0 ? pitch / double(sampleRate) : 0.0;
     const int64_t increment = int64_t(step * 4294967296.0);
     const uint64_t end = sound.frames;
     const bool loop = (slot.mode & kModeLoopNormal) != 0;

@@ -344,6 +344,19 @@ int System::update()
     return kOK;
 }
 
+float System::Impl::DopplerFactor(const Vector& direction, const ChannelSlot& slot) const
+{
+    // Speeds toward each other along the line, scaled; the source's approach is kept below the
+    // speed of sound so the factor stays finite.
+    const float speedOfSound = kSpeedOfSound * distanceFactor;
+    const float scale = dopplerScale * slot.dopplerLevel;
+    const float listenerApproach = scale * Dot(listenerVelocity, direction);
+    const float sourceApproach = -scale * Dot(slot.velocity3D, direction);
+    const float factor =
+        std::max(0.0f, speedOfSound + listenerApproach) / std::max(0.1f * speedOfSound, speedOfSound - sourceApproach);
+    return std::isfinite(factor) ? factor : 1.0f;
+}
+
 void System::Impl::Update3D()
 {
     // The rolloff callback is called without the DSP lock (it reads engine state); channel state
@@ -353,6 +366,7 @@ void System::Impl::Update3D()
         Channel handle;
         float distance;
         float pan3D;
+        float doppler;
     };
     std::vector<Pending> pending;
     {
@@ -366,14 +380,15 @@ void System::Impl::Update3D()
             const Vector d = {slot.position3D.x - listenerPosition.x, slot.position3D.y - listenerPosition.y,
                               slot.position3D.z - listenerPosition.z};
             const float distance = std::sqrt(Dot(d, d));
-            float pan = 0;
+            float pan = 0, doppler = 1;
             if (distance > 0)
             {
                 const Vector direction = {d.x / distance, d.y / distance, d.z / distance};
                 const float halfSpread = slot.spread * 0.5f * 3.14159265f / 180.0f;
                 pan = Dot(direction, right) * std::cos(halfSpread);
+                doppler = DopplerFactor(direction, slot);
             }
-            pending.push_back({HandleOf(i), distance, pan});
+            pending.push_back({HandleOf(i), distance, pan, doppler});
         }
     }
     for (Pending& item : pending)
@@ -399,6 +414,7 @@ void System::Impl::Update3D()
         {
             slot->rolloffGain = item.distance;
             slot->pan3D = item.pan3D;
+            slot->doppler3D = item.doppler;
             slot->has3DState = true;
         }
     }

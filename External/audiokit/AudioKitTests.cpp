@@ -155,6 +155,33 @@ TEST_F(AudioKitTest, TheRolloffCallbackRunsInUpdateAndIsClamped)
     EXPECT_FLOAT_EQ(1.0f, out[21]);
 }
 
+// A source closing in at a tenth of the speed of sound plays 340 / 306 as fast; the Doppler level
+// scales the effect, and 0 turns it off. The channel's position shows how far it went.
+TEST_F(AudioKitTest, ASourceClosingInOnTheListenerPlaysFaster)
+{
+    const std::vector<float> ones = KitConstant(1.0f, 200000);
+    Sound* sound = MakeRaw(ones, 1, 44100, kMode3D);
+    struct
+    {
+        float level;
+        double factor;
+    } cases[] = {{1.0f, 340.0 / 306.0}, {0.5f, 340.0 / 323.0}, {0.0f, 1.0}};
+    for (const auto& c : cases)
+    {
+        Channel channel = 0;
+        ASSERT_EQ(kOK, m_System->playSound(kChannelFree, sound, false, &channel));
+        const Vector position = {0, 0, 10}, velocity = {0, 0, -34};
+        m_System->channelSet3DAttributes(channel, &position, &velocity);
+        m_System->channelSet3DDopplerLevel(channel, c.level);
+        m_System->update();
+        Pull(44100);
+        unsigned played = 0;
+        m_System->channelGetPosition(channel, &played, kTimeUnitPCM);
+        EXPECT_NEAR(44100.0 * c.factor, double(played), 2.0) << c.level;
+        m_System->channelStop(channel);
+    }
+}
+
 TEST_F(AudioKitTest, GroupsScaleTheirChildrenAndAGroupOutsideTheMasterIgnoresItsVolume)
 {
     const std::vector<float> ones = KitConstant(1.0f, 50000);
