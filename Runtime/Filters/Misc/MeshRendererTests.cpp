@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Serialize/TypeTree.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +206,34 @@ TEST_F(MeshRendererTest, RenderersJoinTheSceneAtTheDirtyPassAndLeaveAtOnce)
     GetManagerContext().SetManager(ManagerContext::kScene, nullptr);
     DestroyEngineObject(scene);
 }
+// A renderer's own material copy replaces the shared one in its slot once, and is handed back
+// as it is afterwards.
+TEST_F(MeshRendererTest, InstantiatedMaterialIsMadeOnceAndStoredInItsSlot)
+{
+    Material* shared = Material::CreateMaterial(0);
+    shared->SetName("Stone");
+    GameObject& gameObject = Make({"MeshRenderer"});
+    MeshRenderer& renderer = *RendererOf(gameObject);
+    renderer.SetMaterial(PPtr<Material>(shared), 0);
+
+    Material* copy = renderer.GetInstantiatedMaterial(0);
+    ASSERT_NE(nullptr, copy);
+    EXPECT_NE(shared, copy);
+    EXPECT_STREQ("Stone (Instance)", copy->GetName());
+    EXPECT_EQ(renderer.GetInstanceID(), copy->GetOwner());
+    EXPECT_EQ(copy, static_cast<Material*>(renderer.GetMaterial(0)));
+    EXPECT_EQ(copy, renderer.GetInstantiatedMaterial(0));
+    EXPECT_STREQ("Stone (Instance)", copy->GetName());
+
+    // Without a built-in default material an empty slot has nothing to copy: the list stays.
+    EXPECT_EQ(nullptr, renderer.GetInstantiatedMaterial(3));
+    EXPECT_EQ(1, renderer.GetMaterialCount());
+    EXPECT_EQ(nullptr, renderer.GetInstantiatedMaterial(-1));
+
+    DestroyEngineObject(copy);
+    DestroyEngineObject(shared);
+}
+
 // The file form: the fields in their order with their types and flags, and a renderer read back
 // from its bytes writes the same bytes.
 TEST_F(MeshRendererTest, RendererFieldsRoundTripThroughTheFileForm)
