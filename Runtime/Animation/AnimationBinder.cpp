@@ -8,6 +8,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPropertyName.h"
 
 #include <cctype>
@@ -83,12 +84,22 @@ CurveID MakeFloatCurveID(AnimationClip::FloatCurve& curve)
 
 void WriteMaterialProperty(const MaterialSlot& slot, int type, int propertyID, int component, float value)
 {
-    // Renderers carry no per-renderer material copies yet, so no slot has a material to write.
-    (void)slot;
-    (void)type;
-    (void)propertyID;
-    (void)component;
-    (void)value;
+    Renderer* renderer = slot.renderer;
+    if (!renderer || slot.materialIndex < 0 || slot.materialIndex >= renderer->GetMaterialCount())
+        return;
+    // The renderer's own copy, so the shared material and other renderers stay as they were.
+    Material* material = renderer->GetInstantiatedMaterial(slot.materialIndex);
+    if (!material)
+        return;
+    const ShaderPropertyName name(propertyID);
+    if (type == kBindMaterialFloat)
+        material->SetFloat(name, value);
+    else if (type == kBindMaterialColor)
+        material->SetColorComponent(name, component, value);
+    else if (type == kBindMaterialUVRotation)
+        material->SetTextureRotation(name, value);
+    else if (type == kBindMaterialScaleOffset)
+        material->SetTextureScaleOffsetComponent(name, component, value);
 }
 
 AnimationBinder& AnimationBinder::Get()

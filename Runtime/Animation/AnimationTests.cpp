@@ -11,6 +11,8 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -348,6 +350,56 @@ TEST_F(AnimationPlayTest, BoolFieldsReadTheThresholdAndADestroyedTargetIsUnbound
     EXPECT_TRUE(m_Animation->GetBoundCurves().empty());
     m_Animation->Sample();
     EXPECT_EQ(1u, m_Animation->GetBoundCurves().size());
+}
+
+// A material curve writes through the renderer's own copy of the slot's material: the shared
+// material and the other slot keep their values, and the copy is made once.
+TEST_F(AnimationPlayTest, MaterialCurvesWriteTheRenderersOwnCopyOfTheSlot)
+{
+    const ShaderPropertyName color("_Color");
+    GameObject* body = Make("Body", {"Transform", "MeshFilter", "MeshRenderer"}, m_Arm);
+    Renderer* renderer = static_cast<Renderer*>(body->FindComponentDerivedFrom(kClassIDRenderer));
+    Material* shared = Material::CreateMaterial(0);
+    shared->SetName("Paint");
+    shared->SetColor(color, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+    renderer->SetMaterialCount(2);
+    renderer->SetMaterial(PPtr<Material>(shared), 0);
+    renderer->SetMaterial(PPtr<Material>(shared), 1);
+
+    AnimationClip* clip = NewClip("Fade");
+    AnimationClip::FloatCurve record;
+    record.path = "Arm/Body";
+    record.classID = kClassIDMaterial;
+    record.attribute = "[1]._Color.a";
+    record.curve.AddKey(0.0f, 0.0f);
+    record.curve.AddKey(1.0f, 1.0f);
+    clip->GetFloatCurves().push_back(record);
+    clip->NotifyChanged();
+    m_Animation->AddClip(*clip);
+    Enable("Fade", 1.0f);
+    State("Fade").SetTime(0.5);
+    m_Animation->Sample();
+
+    Material* copy = renderer->GetMaterial(1);
+    ASSERT_NE(nullptr, copy);
+    ASSERT_NE(shared, copy);
+    EXPECT_STREQ("Paint (Instance)", copy->GetName());
+    EXPECT_EQ(shared, static_cast<Material*>(renderer->GetMaterial(0)));
+    EXPECT_FLOAT_EQ(0.5f, copy->GetProperties().GetVector(color)[3]);
+    EXPECT_FLOAT_EQ(1.0f, copy->GetProperties().GetVector(color)[0]);
+    EXPECT_FLOAT_EQ(1.0f, shared->GetProperties().GetVector(color)[3]);
+
+    State("Fade").SetTime(0.75);
+    m_Animation->Sample();
+    EXPECT_EQ(copy, static_cast<Material*>(renderer->GetMaterial(1)));
+    EXPECT_FLOAT_EQ(0.75f, copy->GetProperties().GetVector(color)[3]);
+
+    SampleAnimation(*m_Root, *clip, 0.25f, kCurveWrapLoop);
+    EXPECT_EQ(copy, static_cast<Material*>(renderer->GetMaterial(1)));
+    EXPECT_FLOAT_EQ(0.25f, copy->GetProperties().GetVector(color)[3]);
+
+    DestroyEngineObject(copy);
+    DestroyEngineObject(shared);
 }
 
 TEST_F(AnimationPlayTest, StatesSortByLayerThenNameDescending)

@@ -27,8 +27,9 @@ public:
 
     // Draws one subset.
     virtual void Render(int subsetIndex, const ChannelAssigns& channels) = 0;
-    // Puts per-renderer material properties on the device; true when it did.
-    virtual bool ApplyCustomProperties() { return false; }
+    // Writes the renderer's own property values over the material of that slot before it draws;
+    // true when it did (the pass must then be set again).
+    virtual bool ApplyCustomProperties(int materialIndex) { return false; }
     virtual void GetWorldPositionAndRotation(Vector3f& position, Quaternionf& rotation) = 0;
     virtual void GetLocalToWorldAndInverse(Matrix4x4f& localToWorld, Matrix4x4f& worldToLocal) = 0;
     virtual void GetLocalToWorldMatrix(Matrix4x4f& matrix) = 0;

@@ -4,10 +4,13 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/MeshDrawing.h"
 #include "Runtime/Camera/Scene.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/MemoryPool.h"
 
+#include <cstring>
 #include <new>
 
 namespace
@@ -46,12 +49,20 @@ IntermediateRenderer::IntermediateRenderer(const Matrix4x4f& matrix, Mesh* mesh,
 }
 
 IntermediateRenderer* IntermediateRenderer::Create(const Matrix4x4f& matrix, Mesh* mesh, PPtr<Material> material,
-                                                   int layer, bool castShadows, bool receiveShadows, int submeshIndex)
+                                                   int layer, bool castShadows, bool receiveShadows, int submeshIndex,
+                                                   const MaterialPropertyBlock* properties)
 {
     void* memory = IntermediatePool().Allocate();
     if (!memory)
         return nullptr;
-    return new (memory) IntermediateRenderer(matrix, mesh, material, layer, castShadows, receiveShadows, submeshIndex);
+    IntermediateRenderer* renderer =
+        new (memory) IntermediateRenderer(matrix, mesh, material, layer, castShadows, receiveShadows, submeshIndex);
+    if (properties)
+    {
+        renderer->m_CustomPropertiesUsed = properties->GetUsed();
+        std::memcpy(renderer->m_CustomProperties, properties->GetData(), properties->GetUsed());
+    }
+    return renderer;
 }
 
 void IntermediateRenderer::Destroy(IntermediateRenderer* renderer)
@@ -70,6 +81,19 @@ void IntermediateRenderer::Render(int, const ChannelAssigns& channels)
 {
     if (m_Mesh != nullptr)
         MeshDrawing::DrawMesh(channels, *m_Mesh, m_SubmeshIndex);
+}
+
+bool IntermediateRenderer::ApplyCustomProperties(int)
+{
+    if (m_CustomPropertiesUsed < 0)
+        return false;
+    Material* material = m_Material;
+    if (!material)
+        return false;
+    ApplyMaterialPropertyRecords(m_CustomProperties, m_CustomPropertiesUsed, *material);
+    if (IsGfxDevice())
+        GetGfxDevice().InvalidateTextureCombiners();
+    return true;
 }
 
 void IntermediateRenderer::GetWorldPositionAndRotation(Vector3f& position, Quaternionf& rotation)

@@ -8,6 +8,7 @@
 
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/Culler.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 
 class Camera;
 class Mesh;
@@ -16,14 +17,17 @@ class IntermediateRenderer : public BaseRenderer
 {
 public:
     // From the pool. Layers outside 0..31 become 0, submesh indices outside the mesh's submeshes
-    // 0. The mesh may be null (nothing is drawn, the bounds are a zero box).
+    // 0. The mesh may be null (nothing is drawn, the bounds are a zero box). A property block is
+    // copied: the caller may change or free it afterwards.
     static IntermediateRenderer* Create(const Matrix4x4f& matrix, Mesh* mesh, PPtr<Material> material, int layer,
-                                        bool castShadows, bool receiveShadows, int submeshIndex);
+                                        bool castShadows, bool receiveShadows, int submeshIndex,
+                                        const MaterialPropertyBlock* properties = nullptr);
     // Back to the pool, after leaving the scene.
     static void Destroy(IntermediateRenderer* renderer);
 
     // Draws its own submesh while the mesh exists; the subset argument is not used.
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
+    bool ApplyCustomProperties(int materialIndex) override;
     void GetWorldPositionAndRotation(Vector3f& position, Quaternionf& rotation) override;
     void GetLocalToWorldAndInverse(Matrix4x4f& localToWorld, Matrix4x4f& worldToLocal) override;
     void GetLocalToWorldMatrix(Matrix4x4f& matrix) override { matrix = m_Slot.m_Matrix; }
@@ -51,6 +55,8 @@ private:
     Mesh* m_Mesh;
     ListNode<Mesh*> m_MeshNode{&m_Mesh}; // in the mesh's intermediate users
     int m_SubmeshIndex;
+    int m_CustomPropertiesUsed = -1; // -1: no property block was given
+    alignas(4) uint8_t m_CustomProperties[MaterialPropertyBlock::kCapacity];
 };
 
 // Appends to the camera's own list when a camera is given, else to the scene's.

@@ -127,6 +127,9 @@ public:
     virtual void DeleteTextureCombiners(TextureCombinersHandle*& combiners) = 0;
     virtual void SetTextureCombiners(TextureCombinersHandle* combiners,
                                      const ShaderLang::PropertySheet* properties) = 0;
+    // Forgets which combiners were set last: the next pass sets them again even when its sheet is
+    // the same one, whose values a renderer's own properties changed in place.
+    virtual void InvalidateTextureCombiners() {}
 
     // dimension: a TextureDimension.
     virtual void SetTexture(int unit, unsigned textureID, int dimension) = 0;

@@ -72,10 +72,14 @@ bool MaterialPropertyBlock::AddMatrix(ShaderPropertyName name, const Matrix4x4f&
 
 void ApplyMaterialPropertyBlock(const MaterialPropertyBlock& block, Material& material)
 {
+    ApplyMaterialPropertyRecords(block.GetData(), block.GetUsed(), material);
+}
+
+void ApplyMaterialPropertyRecords(const uint8_t* data, int used, Material& material)
+{
     ShaderLang::PropertySheet& sheet = material.GetProperties();
-    const uint8_t* data = block.GetData();
     int offset = 0;
-    while (offset + 8 <= block.GetUsed())
+    while (offset + 8 <= used)
     {
         int32_t id;
         uint32_t kind;

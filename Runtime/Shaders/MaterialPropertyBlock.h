@@ -58,3 +58,5 @@ private:
 // Writes the block's records into the material's runtime sheet (built first when absent); they
 // stay there after the draw.
 void ApplyMaterialPropertyBlock(const MaterialPropertyBlock& block, Material& material);
+// The same for the first used bytes of a block's data kept elsewhere.
+void ApplyMaterialPropertyRecords(const uint8_t* data, int used, Material& material);

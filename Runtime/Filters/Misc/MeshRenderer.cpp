@@ -5,7 +5,10 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/MeshDrawing.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 
 #include <cmath>
 
@@ -51,6 +54,28 @@ MeshRenderer::~MeshRenderer()
 {
     DestroyScaledCopy();
     m_MeshNode.RemoveFromList();
+    if (m_PropertyBlock)
+        m_PropertyBlock->Release();
+}
+
+MaterialPropertyBlock& MeshRenderer::GetPropertyBlock()
+{
+    if (!m_PropertyBlock)
+        m_PropertyBlock = MaterialPropertyBlock::Create();
+    return *m_PropertyBlock;
+}
+
+bool MeshRenderer::ApplyCustomProperties(int materialIndex)
+{
+    if (!m_PropertyBlock)
+        return false;
+    Material* material = GetMaterial(materialIndex);
+    if (!material)
+        return false;
+    ApplyMaterialPropertyBlock(*m_PropertyBlock, *material);
+    if (IsGfxDevice())
+        GetGfxDevice().InvalidateTextureCombiners();
+    return true;
 }
 
 void MeshRenderer::InitializeClass()

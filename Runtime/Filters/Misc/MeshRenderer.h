@@ -10,6 +10,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 
 class Mesh;
+class MaterialPropertyBlock;
 
 class MeshRenderer : public Renderer
 {
@@ -39,7 +40,13 @@ public:
     // made before would otherwise hide it for as long as the renderer stays a member.
     void SetSubsetIndex(int slot, int subMesh) override;
 
+    // The renderer's own property values (made empty on first ask), applied over each material
+    // it draws with.
+    MaterialPropertyBlock& GetPropertyBlock();
+    bool HasPropertyBlock() const { return m_PropertyBlock != nullptr; }
+
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
+    bool ApplyCustomProperties(int materialIndex) override;
     void GetLocalAABB(AABB& bounds) override;
     // The combined mesh's instance ID for a static-batch member (shared by the batch); else none.
     const void* GetBatchMeshData() const override;
@@ -53,6 +60,7 @@ private:
     ListNode<Object> m_MeshNode{this}; // in the cached mesh's notify list
     Mesh* m_CachedMesh = nullptr;
     PPtr<Mesh> m_Mesh; // not serialized: the filter sets it
+    MaterialPropertyBlock* m_PropertyBlock = nullptr;
     Mesh* m_ScaledCopy = nullptr;
     Matrix4x4f m_ScaledCopyMatrix;
     bool m_ScaleDirty = true;

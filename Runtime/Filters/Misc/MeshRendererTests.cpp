@@ -4,12 +4,16 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Misc/MeshFilter.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Serialize/TypeTree.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +209,80 @@ TEST_F(MeshRendererTest, RenderersJoinTheSceneAtTheDirtyPassAndLeaveAtOnce)
     GetManagerContext().SetManager(ManagerContext::kScene, nullptr);
     DestroyEngineObject(scene);
 }
+// A renderer's own material copy replaces the shared one in its slot once, and is handed back
+// as it is afterwards.
+TEST_F(MeshRendererTest, InstantiatedMaterialIsMadeOnceAndStoredInItsSlot)
+{
+    Material* shared = Material::CreateMaterial(0);
+    shared->SetName("Stone");
+    GameObject& gameObject = Make({"MeshRenderer"});
+    MeshRenderer& renderer = *RendererOf(gameObject);
+    renderer.SetMaterial(PPtr<Material>(shared), 0);
+
+    Material* copy = renderer.GetInstantiatedMaterial(0);
+    ASSERT_NE(nullptr, copy);
+    EXPECT_NE(shared, copy);
+    EXPECT_STREQ("Stone (Instance)", copy->GetName());
+    EXPECT_EQ(renderer.GetInstanceID(), copy->GetOwner());
+    EXPECT_EQ(copy, static_cast<Material*>(renderer.GetMaterial(0)));
+    EXPECT_EQ(copy, renderer.GetInstantiatedMaterial(0));
+    EXPECT_STREQ("Stone (Instance)", copy->GetName());
+
+    // Without a built-in default material an empty slot has nothing to copy: the list stays.
+    EXPECT_EQ(nullptr, renderer.GetInstantiatedMaterial(3));
+    EXPECT_EQ(1, renderer.GetMaterialCount());
+    EXPECT_EQ(nullptr, renderer.GetInstantiatedMaterial(-1));
+
+    DestroyEngineObject(copy);
+    DestroyEngineObject(shared);
+}
+
+// A renderer's own property values land on the material of the slot it draws, and only when it
+// has values and the slot a material; a queued one-frame renderer applies its copy of the block
+// taken when it was queued.
+TEST_F(MeshRendererTest, OwnPropertyValuesAreWrittenOverTheSlotsMaterial)
+{
+    const ShaderPropertyName shininess("_Shininess");
+    const ShaderPropertyName wind("_Wind");
+    Material* material = Material::CreateMaterial(0);
+    GameObject& gameObject = Make({"MeshRenderer"});
+    MeshRenderer& renderer = *RendererOf(gameObject);
+    renderer.SetMaterialCount(2);
+    renderer.SetMaterial(PPtr<Material>(material), 0);
+
+    EXPECT_FALSE(renderer.HasPropertyBlock());
+    EXPECT_FALSE(renderer.ApplyCustomProperties(0));
+    MaterialPropertyBlock& block = renderer.GetPropertyBlock();
+    EXPECT_EQ(&block, &renderer.GetPropertyBlock());
+    EXPECT_EQ(0, block.GetUsed());
+    const float windValue[4] = {1, 2, 3, 4};
+    block.AddFloat(shininess, 0.75f);
+    block.AddVector(wind, windValue);
+    EXPECT_FALSE(renderer.ApplyCustomProperties(1)); // an empty slot
+    EXPECT_FALSE(material->GetProperties().HasProperty(shininess));
+    ASSERT_TRUE(renderer.ApplyCustomProperties(0));
+    EXPECT_EQ(0.75f, material->GetProperties().GetFloat(shininess));
+    ASSERT_NE(nullptr, material->GetProperties().GetVector(wind));
+    EXPECT_EQ(3.0f, material->GetProperties().GetVector(wind)[2]);
+
+    Matrix4x4f at;
+    at.SetIdentity();
+    IntermediateRenderer* plain = IntermediateRenderer::Create(at, m_Mesh, PPtr<Material>(material), 0, true, true, 0);
+    EXPECT_FALSE(plain->ApplyCustomProperties(0));
+    IntermediateRenderer* queued =
+        IntermediateRenderer::Create(at, m_Mesh, PPtr<Material>(material), 0, true, true, 0, &block);
+    block.Clear();
+    block.AddFloat(shininess, 0.25f); // after queuing: not the queued draw's
+    EXPECT_TRUE(queued->ApplyCustomProperties(0));
+    EXPECT_EQ(0.75f, material->GetProperties().GetFloat(shininess));
+    IntermediateRenderer::Destroy(plain);
+    IntermediateRenderer::Destroy(queued);
+
+    DestroyGameObjectHierarchy(gameObject);
+    m_GameObjectIDs.clear();
+    DestroyEngineObject(material);
+}
+
 // The file form: the fields in their order with their types and flags, and a renderer read back
 // from its bytes writes the same bytes.
 TEST_F(MeshRendererTest, RendererFieldsRoundTripThroughTheFileForm)

@@ -7,7 +7,10 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+
+#include <algorithm>
 
 ORVIK_IMPLEMENT_CLASS_CALLBACKS(Renderer, &Renderer::InitializeClass, &Renderer::CleanupClass);
 
@@ -281,6 +284,20 @@ void Renderer::SetMaterial(PPtr<Material> material, int slot)
     if (slot < 0 || slot >= GetMaterialCount())
         return;
     m_Materials[slot] = PPtr<MaterialReferenceTag>::FromInstanceID(material.GetInstanceID());
+}
+
+Material* Renderer::GetInstantiatedMaterial(int slot)
+{
+    if (slot < 0)
+        return nullptr;
+    Material* current = slot < GetMaterialCount() ? static_cast<Material*>(GetMaterial(slot)) : nullptr;
+    Material* result = Material::InstantiateForOwner(current, this);
+    if (result != current)
+    {
+        SetMaterialCount(std::max(slot + 1, GetMaterialCount()));
+        SetMaterial(PPtr<Material>(result), slot);
+    }
+    return result;
 }
 
 int Renderer::GetSubsetIndex(int index) const

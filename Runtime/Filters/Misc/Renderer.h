@@ -62,6 +62,9 @@ public:
     PPtr<Material> GetMaterial(int index) const override;
     void SetMaterialCount(int count);
     void SetMaterial(PPtr<Material> material, int slot);
+    // This renderer's own copy of the slot's material (of the default material for an empty
+    // slot), made and stored in the slot on first ask; the slot list grows to reach the slot.
+    Material* GetInstantiatedMaterial(int slot);
     int GetSubsetIndex(int index) const override;
     virtual void SetSubsetIndex(int slot, int subMesh);
     const std::vector<uint32_t>& GetSubsetIndices() const { return m_SubsetIndices; }

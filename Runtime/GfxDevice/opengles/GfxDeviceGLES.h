@@ -72,6 +72,7 @@ public:
                                                    const ShaderLang::PropertySheet* properties, bool hasPrimaryColor,
                                                    bool separateSpecular) override;
     void SetTextureCombiners(TextureCombinersHandle* combiners, const ShaderLang::PropertySheet* properties) override;
+    void InvalidateTextureCombiners() override { m_Cache.m_LastCombiners = nullptr; }
 
     void SetTexture(int unit, unsigned textureID, int dimension) override;
     void DisableTextureUnit(int unit) override;
