@@ -194,10 +194,19 @@ Object* AllocateInstanceId(Object* object)
     return AllocateInstanceIdNoLock(object);
 }
 
+// The counter can be lowered again (level loads, tests) while objects live: never hand out the
+// ID of a live object, or the table would answer for the wrong one.
+static int NextFreeRuntimeIdNoLock()
+{
+    do
+        s_RuntimeCounter -= 2;
+    while (s_InstanceIdMap.Find(s_RuntimeCounter) != nullptr);
+    return s_RuntimeCounter;
+}
+
 Object* AllocateInstanceIdNoLock(Object* object)
 {
-    s_RuntimeCounter -= 2;
-    object->SetInstanceID(s_RuntimeCounter);
+    object->SetInstanceID(NextFreeRuntimeIdNoLock());
     s_InstanceIdMap.Insert(s_RuntimeCounter, object);
     return object;
 }
@@ -216,8 +225,7 @@ bool InsertInstanceIdNoLock(Object* object)
 int ReserveRuntimeInstanceId()
 {
     Mutex::AutoLock lock(GetInstanceIdMutex());
-    s_RuntimeCounter -= 2;
-    return s_RuntimeCounter;
+    return NextFreeRuntimeIdNoLock();
 }
 
 void ResetRuntimeInstanceIdCounter()

@@ -18,6 +18,7 @@
 #include <random>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -71,6 +72,17 @@ TEST_F(ObjectTableTest, RuntimeAndFileIdsCountFromTheirStartsAndJumpPastTheRaise
     RaiseInstanceIdBounds(); // already past both bounds: no change
     EXPECT_EQ(-10004, Make()->GetInstanceID());
     EXPECT_EQ(10004, AllocateFileInstanceId());
+}
+
+TEST_F(ObjectTableTest, ACounterResetSkipsTheIdsOfLiveObjects)
+{
+    ResetInstanceIdCountersForTests();
+    Object* first = Make();
+    ResetInstanceIdCountersForTests();
+    Object* second = Make();
+    EXPECT_NE(first->GetInstanceID(), second->GetInstanceID());
+    EXPECT_EQ(first, LookupObjectByInstanceIdNoLock(first->GetInstanceID()));
+    EXPECT_EQ(second, LookupObjectByInstanceIdNoLock(second->GetInstanceID()));
 }
 
 TEST_F(ObjectTableTest, LookupsOfIdsWithoutAnObjectYieldNull)
@@ -300,7 +312,12 @@ TEST(ObjectTable, MatchesAReferenceMapThroughGrowthAndHalving)
     std::unordered_map<int, Entry> reference;
     std::vector<int> liveIDs;
     std::vector<int> deadIDs; // never reused, so a lookup must always miss
-    const int baseline = Object::FindObjectsOfClass(kClassIDObject, nullptr);
+    // Objects of earlier tests may live anywhere below the counter, which was lowered since.
+    std::vector<Object*> earlier;
+    const int baseline = Object::FindObjectsOfClass(kClassIDObject, &earlier);
+    std::unordered_set<int> earlierIDs;
+    for (Object* object : earlier)
+        earlierIDs.insert(object->GetInstanceID());
 
     // Create / destroy weights per phase (out of 100; lookups take the rest). The second and
     // third phases leave many tombstones, so the table halves and grows again.
@@ -355,7 +372,10 @@ TEST(ObjectTable, MatchesAReferenceMapThroughGrowthAndHalving)
                 else
                 {
                     const int neverIssued = ReserveRuntimeInstanceId() - 2 * static_cast<int>(rng() % 1000);
-                    ASSERT_EQ(nullptr, LookupObjectByInstanceIdNoLock(neverIssued));
+                    if (earlierIDs.count(neverIssued) == 0)
+                    {
+                        ASSERT_EQ(nullptr, LookupObjectByInstanceIdNoLock(neverIssued));
+                    }
                 }
             }
             const size_t now = GetInstanceIdMapBucketCount();
