@@ -101,6 +101,8 @@ public:
         kScratchMarksShift = 5,
         kScratchMarksMask = 0xFF << kScratchMarksShift,
     };
+    // Hide-flag bit of objects that survive level unloads and the unused-asset collection.
+    static const int kHideFlagDontUnload = 4;
 
     // Objects come from CreateObjectFromClassId, which passes the allocator that supplied the
     // memory and the creation mode; they go through DestroyEngineObject or its relatives.
@@ -116,6 +118,7 @@ public:
     bool IsPersistent() const { return (m_ObjectFlags & kPersistentFlag) != 0; }
     void SetIsPersistent(bool persistent);
     int GetHideFlags() const { return (m_ObjectFlags & kHideFlagsMask) >> kHideFlagsShift; }
+    bool IsDontUnload() const { return (GetHideFlags() & kHideFlagDontUnload) != 0; }
     int GetScratchMarks() const { return (m_ObjectFlags & kScratchMarksMask) >> kScratchMarksShift; }
     void SetScratchMarks(int marks);
 

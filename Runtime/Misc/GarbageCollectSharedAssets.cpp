@@ -20,7 +20,6 @@ const int kReached = 1 << 0;            // found
 const int kDone = 1 << 1;               // references followed, or need not be
 const int kScriptInstanceLost = 1 << 2; // a script behaviour whose managed instance was collected
 const uint32_t kRemapFlags = 0x2002000; // the visitor flags of the marking visit
-const int kKeptAcrossLevelLoads = 4;    // hide flag value the pass never deletes
 
 UnusedAssetCollectionHooks s_Hooks;
 
@@ -139,7 +138,7 @@ void GarbageCollectSharedAssets()
         object->SetScratchMarks(0);
         if (object->GetScriptHandle() != 0)
             wrapped.push_back(object);
-        const bool kept = object->GetHideFlags() == kKeptAcrossLevelLoads;
+        const bool kept = object->IsDontUnload();
         if (object->GetInstanceClassID() == kClassIDGameObject)
         {
             gameObjects.push_back(static_cast<GameObject*>(object));
@@ -247,7 +246,7 @@ void GarbageCollectSharedAssets()
     for (int instanceID : unused)
     {
         Object* object = LookupObjectByInstanceIdNoLock(instanceID);
-        if (object && !Has(*object, kDone) && object->GetHideFlags() != kKeptAcrossLevelLoads)
+        if (object && !Has(*object, kDone) && !object->IsDontUnload())
             deletion.Delete(object);
     }
 

@@ -145,7 +145,12 @@ protected:
 
 TEST_F(GarbageCollectSharedAssetsTest, KeepsWhatTheSceneReachesAndPrintsTheCounts)
 {
-    ASSERT_EQ(0, Object::FindObjectsOfClass(kClassIDObject, nullptr)) << "objects left over by an earlier test";
+    // Process-wide built-ins (the default shader, hidden and kept across unloads) may exist.
+    std::vector<Object*> builtIns;
+    Object::FindObjectsOfClass(kClassIDObject, &builtIns);
+    for (Object* object : builtIns)
+        ASSERT_TRUE(object->IsDontUnload()) << "left over by an earlier test: " << object->GetClassName();
+    const int base = static_cast<int>(builtIns.size());
     char folder[] = "/tmp/orvik-gc-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(folder));
     const std::string path = std::string(folder) + "/sharedassets0.assets";
@@ -166,16 +171,18 @@ TEST_F(GarbageCollectSharedAssetsTest, KeepsWhatTheSceneReachesAndPrintsTheCount
     }
     static_cast<AssetUser*>(scene->FindComponentDerivedFrom(AssetUser::kClassID))->m_Asset = next;
     TransferTestObject* kept = Asset(Asset());
-    kept->SetHideFlags(4);
+    kept->SetHideFlags(13); // hidden and kept: the kept bit decides
     const int keptTarget = kept->m_Target.GetInstanceID();
     std::vector<int> garbage;
     for (int i = 0; i < 200; ++i)
         garbage.push_back(Asset(i % 2 ? LookupObjectByInstanceIdNoLock(chain[i]) : nullptr)->GetInstanceID());
-    ASSERT_EQ(1000, Object::FindObjectsOfClass(kClassIDObject, nullptr));
+    ASSERT_EQ(base + 1000, Object::FindObjectsOfClass(kClassIDObject, nullptr));
 
     GarbageCollectSharedAssets();
-    EXPECT_EQ("\nUnloading 200 unused Assets to reduce memory usage. Loaded Objects now: 800.\n"
-              "Unloading 1 Unused Serialized files (Serialized files now loaded: 0 / Dirty serialized files: 0)\n",
+    EXPECT_EQ("\nUnloading 200 unused Assets to reduce memory usage. Loaded Objects now: " +
+                  std::to_string(base + 800) +
+                  ".\n"
+                  "Unloading 1 Unused Serialized files (Serialized files now loaded: 0 / Dirty serialized files: 0)\n",
               s_Console);
     for (int id : chain)
         EXPECT_TRUE(Alive(id));
@@ -190,7 +197,7 @@ TEST_F(GarbageCollectSharedAssetsTest, KeepsWhatTheSceneReachesAndPrintsTheCount
     GarbageCollectSharedAssets();
     for (int id : chain)
         EXPECT_FALSE(Alive(id));
-    EXPECT_EQ(5, Object::FindObjectsOfClass(kClassIDObject, nullptr));
+    EXPECT_EQ(base + 5, Object::FindObjectsOfClass(kClassIDObject, nullptr));
 
     manager.reset();
     std::string command = std::string("rm -rf '") + folder + "'";

@@ -36,9 +36,6 @@ namespace
 int s_PlayerPause = kPlayerRunning;
 PlayerLevelState s_LevelState;
 
-// Hide-flag value of objects that survive level unloads.
-const int kDontUnloadHideFlag = 4;
-
 const char* const kMainDataFile = "mainData";
 const char* const kBuiltinResourcesFile = "orvik default resources";
 const char* const kStreamPrefix = "BuildPlayer-";
@@ -215,10 +212,10 @@ void PlayerLoadLevelFromThread(PlayerLevelState& state, int levelIndex, const st
         Object* object = LookupObjectByInstanceId(id);
         if (!object)
             continue;
-        if ((object->GetHideFlags() & kDontUnloadHideFlag) == 0)
+        if (!object->IsDontUnload())
         {
             marked.push_back(id);
-            object->SetHideFlags(object->GetHideFlags() | kDontUnloadHideFlag);
+            object->SetHideFlags(object->GetHideFlags() | Object::kHideFlagDontUnload);
         }
         GameObject* gameObject = ObjectDynamicCast<GameObject>(object);
         if (gameObject && gameObject->IsActive())
@@ -233,7 +230,7 @@ void PlayerLoadLevelFromThread(PlayerLevelState& state, int levelIndex, const st
     for (int id : marked)
     {
         if (Object* object = LookupObjectByInstanceId(id))
-            object->SetHideFlags(object->GetHideFlags() & ~kDontUnloadHideFlag);
+            object->SetHideFlags(object->GetHideFlags() & ~Object::kHideFlagDontUnload);
     }
 
     state.m_LoadedLevel = levelIndex;

@@ -36,14 +36,11 @@ const int kPreloadedSlots[] = {ManagerContext::kPlayerSettings, ManagerContext::
                                ManagerContext::kBuildSettings, ManagerContext::kRenderManager,
                                ManagerContext::kQualitySettings};
 
-// Objects with this hide-flag value survive level unloads.
-const int kHideFlagDontUnload = 4;
-
 bool s_EngineGraphicsInitialized = false;
 
 bool SurvivesLevelUnload(const Object& object)
 {
-    return object.IsPersistent() || (object.GetHideFlags() & kHideFlagDontUnload) != 0;
+    return object.IsPersistent() || object.IsDontUnload();
 }
 
 // Each ID that still names a live object, destroyed in list order: destroying a parent takes
@@ -395,7 +392,7 @@ void CleanupAllObjects()
     BulkObjectDeletion deletion;
     DeleteObjectsWhere(
         deletion, [](const Object& object)
-        { return !object.IsDerivedFrom(kClassIDGameManager) && (object.GetHideFlags() & kHideFlagDontUnload) == 0; });
+        { return !object.IsDerivedFrom(kClassIDGameManager) && !object.IsDontUnload(); });
     DeleteObjectsWhere(deletion, [](const Object& object) { return !object.IsDerivedFrom(kClassIDGameManager); });
     ManagerContext& context = GetManagerContext();
     for (int slot = ManagerContext::kManagerCount - 1; slot >= 1; --slot)
