@@ -17,6 +17,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
 #include "tests/gfx/GLCallRecorder.h"
+#include "tests/gfx/GLESDeviceTestSupport.h"
 #include "tests/gfx/GfxTestSupport.h"
 
 #include <GLES2/gl2.h>
@@ -87,12 +88,13 @@ private:
     const DynamicBatcher& m_Batcher;
 };
 
-class DynamicBatcherTest : public GfxDeviceTest
+// On either device (the base fixture makes it).
+template <class DeviceFixture> class DynamicBatcherFixture : public DeviceFixture
 {
 protected:
     void SetUp() override
     {
-        GfxDeviceTest::SetUp();
+        DeviceFixture::SetUp();
         RegisterEngineClassesForTests();
         m_SavedHandler = GetMessageHandler();
         GameObject::InitializeMessageIdentifiers();
@@ -103,7 +105,7 @@ protected:
         m_Channels.Bind(kChannelVertex, kBindVertex);
         m_Channels.Bind(kChannelNormal, kBindNormal);
         m_Channels.Bind(kChannelTexCoord0, kBindTexCoord0);
-        Device().GetFrameStats().ResetCounters();
+        this->Device().GetFrameStats().ResetCounters();
     }
     void TearDown() override
     {
@@ -117,7 +119,7 @@ protected:
             DestroyEngineObject(m_Settings);
         }
         GetMessageHandler() = m_SavedHandler;
-        GfxDeviceTest::TearDown();
+        DeviceFixture::TearDown();
     }
 
     Mesh* Keep(Mesh* mesh)
@@ -162,6 +164,9 @@ protected:
     GameManager* m_SavedSettings = nullptr;
     MessageHandler m_SavedHandler;
 };
+
+using DynamicBatcherTest = DynamicBatcherFixture<GfxDeviceTest>;
+using DynamicBatcherGLES11Test = DynamicBatcherFixture<GLESDeviceTest>;
 } // namespace
 
 TEST_F(DynamicBatcherTest, MembersMergeWhileTheirIndicesStayWithinTheBudget)
@@ -346,4 +351,28 @@ TEST_F(DynamicBatcherTest, MergedMembersReachTheScreenAtTheirOwnPlaces)
         ReadPixel(probes[i][0], probes[i][1], rgba);
         EXPECT_EQ(covered[i], rgba[0] > 200 && rgba[2] < 50) << probes[i][0];
     }
+}
+
+TEST_F(DynamicBatcherGLES11Test, StaticAndDynamicRunsMergeOnTheFixedFunctionDevice)
+{
+    Mesh* combined = Keep(NewBatchMesh(8, ListIndices(6, 4), false));
+    combined->SetSubMeshCount(2);
+    const uint32_t second[] = {4, 5, 6, 6, 5, 7};
+    combined->SetTriangles(second, 6, 1, false);
+    MeshRenderer* a = NewRenderer(combined);
+    MeshRenderer* b = NewRenderer(combined);
+    a->SetSubsetIndex(0, 0);
+    b->SetSubsetIndex(0, 1);
+    MeshRenderer* c = NewRenderer(Keep(NewBatchMesh(100, ListIndices(300, 100), false)));
+    MeshRenderer* d = NewRenderer(Keep(NewBatchMesh(100, ListIndices(594, 100), false)));
+
+    GLCallRecorder recorder;
+    DynamicBatcher batcher;
+    batcher.Add(*a, a->GetSubsetIndex(0), m_Channels, At(0), kNoScaleTransform);
+    batcher.Add(*b, b->GetSubsetIndex(0), m_Channels, At(0), kNoScaleTransform);
+    batcher.Add(*c, 0, m_Channels, At(1), kNoScaleTransform);
+    batcher.Add(*d, 0, m_Channels, At(2), kNoScaleTransform);
+    batcher.Flush();
+    EXPECT_EQ((std::vector<int>{12, 894}), DrawnIndexCounts(recorder));
+    EXPECT_EQ(2, Device().GetFrameStats().GetBatches().m_Batches);
 }
