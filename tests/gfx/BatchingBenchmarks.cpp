@@ -304,8 +304,8 @@ bool BuildParticles(BatchingScene& scene)
     scene.cameraScope.reset(new CameraTestScope());
     Camera* camera = scene.cameraScope->MakeCamera("Particle camera", Vector3f(0, 0, -30));
     scene.cameraScope->m_RenderManager->SetCurrentCamera(camera);
-    scene.particles =
-        CreateGameObject("Particles", {"Transform", "EllipsoidParticleEmitter", "ParticleAnimator", "ParticleRenderer"});
+    scene.particles = CreateGameObject(
+        "Particles", {"Transform", "EllipsoidParticleEmitter", "ParticleAnimator", "ParticleRenderer"});
     ParticleEmitter& emitter =
         *static_cast<ParticleEmitter*>(scene.particles->FindComponentDerivedFrom(kClassIDParticleEmitter));
     emitter.m_MinEnergy = emitter.m_MaxEnergy = 1000.0f;

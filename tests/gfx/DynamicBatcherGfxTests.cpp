@@ -142,6 +142,25 @@ protected:
         m_Settings->SetEnableDynamicBatching(false);
         GetManagerContext().SetManager(ManagerContext::kBuildSettings, m_Settings);
     }
+    // Two members of one static batch (a combined mesh of two sub-meshes over shared vertices, as
+    // static batching makes), then renderers of the two meshes, through one batcher; each renderer
+    // is added with its subset index for its slot, as the render loops do.
+    void DrawStaticPairThen(Mesh* third, Mesh* fourth)
+    {
+        Mesh* combined = Keep(NewBatchMesh(8, ListIndices(6, 4), false));
+        combined->SetSubMeshCount(2);
+        const uint32_t second[] = {4, 5, 6, 6, 5, 7};
+        combined->SetTriangles(second, 6, 1, false);
+        MeshRenderer* renderers[] = {NewRenderer(combined), NewRenderer(combined), NewRenderer(third),
+                                     NewRenderer(fourth)};
+        renderers[0]->SetSubsetIndex(0, 0);
+        renderers[1]->SetSubsetIndex(0, 1);
+        const float places[] = {0, 0, 1, 2};
+        DynamicBatcher batcher;
+        for (int i = 0; i < 4; ++i)
+            batcher.Add(*renderers[i], renderers[i]->GetSubsetIndex(0), m_Channels, At(places[i]), kNoScaleTransform);
+        batcher.Flush();
+    }
     static Matrix4x4f At(float x)
     {
         Matrix4x4f matrix;
@@ -216,7 +235,8 @@ TEST_F(DynamicBatcherTest, StripsJoinWithDegenerateTrianglesRebasedByTheFirstStr
     ASSERT_EQ(12, draws[0].m_Args[1]);
     // The chunk's indices are client memory, still there after the draw.
     const uint16_t* indices = reinterpret_cast<const uint16_t*>(static_cast<uintptr_t>(draws[0].m_Args[3]));
-    EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 3, 3, 4, 4, 5, 6, 7, 8, 8}), std::vector<uint16_t>(indices, indices + 12));
+    EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 3, 3, 4, 4, 5, 6, 7, 8, 8}),
+              std::vector<uint16_t>(indices, indices + 12));
     EXPECT_EQ(10, Device().GetFrameStats().GetBatches().m_Triangles);
     EXPECT_EQ(9, Device().GetFrameStats().GetBatches().m_Vertices);
 }
@@ -255,31 +275,15 @@ TEST_F(DynamicBatcherTest, OversizedMirroredOrOtherPassMembersAreDrawnOneByOne)
 TEST_F(DynamicBatcherTest, StaticBatchMembersMergeTheirIndicesWithDynamicBatchingOff)
 {
     TurnOffDynamicBatching();
-    // One combined mesh of two sub-meshes over shared vertices, as a static batch makes.
-    Mesh* combined = Keep(NewBatchMesh(8, ListIndices(6, 4), false));
-    combined->SetSubMeshCount(2);
-    const uint32_t second[] = {4, 5, 6, 6, 5, 7};
-    combined->SetTriangles(second, 6, 1, false);
-    MeshRenderer* a = NewRenderer(combined);
-    MeshRenderer* b = NewRenderer(combined);
-    a->SetSubsetIndex(0, 0);
-    b->SetSubsetIndex(0, 1);
-    MeshRenderer* c = NewRenderer(Keep(NewBatchMesh(4, ListIndices(6, 4), false)));
-    MeshRenderer* d = NewRenderer(Keep(NewBatchMesh(4, ListIndices(6, 4), false)));
-
     GLCallRecorder recorder;
-    DynamicBatcher batcher;
-    // The render loops pass each renderer's subset index for its slot.
-    batcher.Add(*a, a->GetSubsetIndex(0), m_Channels, At(0), kNoScaleTransform);
-    batcher.Add(*b, b->GetSubsetIndex(0), m_Channels, At(0), kNoScaleTransform);
-    batcher.Add(*c, 0, m_Channels, At(1), kNoScaleTransform);
-    batcher.Add(*d, 0, m_Channels, At(2), kNoScaleTransform);
-    batcher.Flush();
+    DrawStaticPairThen(Keep(NewBatchMesh(4, ListIndices(6, 4), false)),
+                       Keep(NewBatchMesh(4, ListIndices(6, 4), false)));
     // The static pair as one draw of both index lists; the others one by one.
     const std::vector<RecordedGLCall> draws = recorder.CallsTo("DrawElements");
     ASSERT_EQ((std::vector<int>{12, 6, 6}), DrawnIndexCounts(recorder));
     const uint16_t* indices = reinterpret_cast<const uint16_t*>(static_cast<uintptr_t>(draws[0].m_Args[3]));
-    EXPECT_EQ((std::vector<uint16_t>{0, 3, 2, 1, 2, 3, 4, 5, 6, 6, 5, 7}), std::vector<uint16_t>(indices, indices + 12));
+    EXPECT_EQ((std::vector<uint16_t>{0, 3, 2, 1, 2, 3, 4, 5, 6, 6, 5, 7}),
+              std::vector<uint16_t>(indices, indices + 12));
     EXPECT_EQ(1, Device().GetFrameStats().GetBatches().m_Batches);
     EXPECT_EQ(2, Device().GetFrameStats().GetBatches().m_Objects);
 }
@@ -355,24 +359,9 @@ TEST_F(DynamicBatcherTest, MergedMembersReachTheScreenAtTheirOwnPlaces)
 
 TEST_F(DynamicBatcherGLES11Test, StaticAndDynamicRunsMergeOnTheFixedFunctionDevice)
 {
-    Mesh* combined = Keep(NewBatchMesh(8, ListIndices(6, 4), false));
-    combined->SetSubMeshCount(2);
-    const uint32_t second[] = {4, 5, 6, 6, 5, 7};
-    combined->SetTriangles(second, 6, 1, false);
-    MeshRenderer* a = NewRenderer(combined);
-    MeshRenderer* b = NewRenderer(combined);
-    a->SetSubsetIndex(0, 0);
-    b->SetSubsetIndex(0, 1);
-    MeshRenderer* c = NewRenderer(Keep(NewBatchMesh(100, ListIndices(300, 100), false)));
-    MeshRenderer* d = NewRenderer(Keep(NewBatchMesh(100, ListIndices(594, 100), false)));
-
     GLCallRecorder recorder;
-    DynamicBatcher batcher;
-    batcher.Add(*a, a->GetSubsetIndex(0), m_Channels, At(0), kNoScaleTransform);
-    batcher.Add(*b, b->GetSubsetIndex(0), m_Channels, At(0), kNoScaleTransform);
-    batcher.Add(*c, 0, m_Channels, At(1), kNoScaleTransform);
-    batcher.Add(*d, 0, m_Channels, At(2), kNoScaleTransform);
-    batcher.Flush();
+    DrawStaticPairThen(Keep(NewBatchMesh(100, ListIndices(300, 100), false)),
+                       Keep(NewBatchMesh(100, ListIndices(594, 100), false)));
     EXPECT_EQ((std::vector<int>{12, 894}), DrawnIndexCounts(recorder));
     EXPECT_EQ(2, Device().GetFrameStats().GetBatches().m_Batches);
 }

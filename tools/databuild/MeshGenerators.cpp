@@ -269,7 +269,8 @@ void BuildSkinnedTubeMesh(Mesh& mesh, float radius, float length, int rings, int
             total += weight;
         }
         std::stable_sort(weights.begin(), weights.end(),
-                         [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first > b.first; });
+                         [](const std::pair<float, int>& a, const std::pair<float, int>& b)
+                         { return a.first > b.first; });
         BoneInfluence influence = {};
         for (size_t i = 0; i < weights.size() && i < 4; ++i)
         {

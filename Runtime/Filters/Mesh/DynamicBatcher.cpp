@@ -190,8 +190,8 @@ bool DrawDynamicRun(const DynamicBatcher::Entry* entries, const Member* members,
         const Member& member = members[k];
         if (member.m_Mesh == nullptr)
             continue;
-        DynamicBatcher::AppendTransformed(vertices, indices, baseVertex, written, entries[k].m_Matrix,
-                                          *member.m_Mesh, *member.m_SubMesh, channels, stride);
+        DynamicBatcher::AppendTransformed(vertices, indices, baseVertex, written, entries[k].m_Matrix, *member.m_Mesh,
+                                          *member.m_SubMesh, channels, stride);
         triangles += TriangleCount(member.IsStrip(), member.IndexCount());
         transformType = entries[k].m_TransformType;
     }
@@ -216,8 +216,8 @@ DynamicBatcher::DynamicBatcher() : m_Channels(nullptr)
     m_Entries.reserve(128);
 }
 
-void DynamicBatcher::Add(BaseRenderer& renderer, int subMesh, const ChannelAssigns& channels,
-                         const Matrix4x4f& matrix, int transformType)
+void DynamicBatcher::Add(BaseRenderer& renderer, int subMesh, const ChannelAssigns& channels, const Matrix4x4f& matrix,
+                         int transformType)
 {
     if (&channels != m_Channels)
     {
@@ -280,8 +280,7 @@ void DynamicBatcher::DrawBatch(const Entry* entries, int count, const ChannelAss
                     const int grown = budget + next.IndexCount() + 3;
                     if (grown * 2 >= kStaticIndexBufferBytes || next.m_BatchKey != first.m_BatchKey ||
                         next.IsStrip() != first.IsStrip() || next.m_Buffer != first.m_Buffer ||
-                        entries[j].m_TransformType != firstEntry.m_TransformType ||
-                        next.m_Missing != first.m_Missing)
+                        entries[j].m_TransformType != firstEntry.m_TransformType || next.m_Missing != first.m_Missing)
                         break;
                     budget = grown;
                 }
@@ -301,8 +300,9 @@ void DynamicBatcher::DrawBatch(const Entry* entries, int count, const ChannelAss
                 const Member& next = members[j];
                 if (next.m_Buffer == nullptr || next.m_BatchKey != nullptr || next.m_Missing != 0 ||
                     channelCount * next.VertexCount() > kMaxAttributes ||
-                    budget + next.IndexCount() + 3 > kMaxIndexBudget || vertices + next.VertexCount() > kMaxRunVertices ||
-                    next.IsStrip() != first.IsStrip() || entries[j].m_TransformType != firstEntry.m_TransformType)
+                    budget + next.IndexCount() + 3 > kMaxIndexBudget ||
+                    vertices + next.VertexCount() > kMaxRunVertices || next.IsStrip() != first.IsStrip() ||
+                    entries[j].m_TransformType != firstEntry.m_TransformType)
                     break;
                 vertices += next.VertexCount();
                 budget += next.IndexCount() + 3;

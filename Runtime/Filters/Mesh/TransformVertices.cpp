@@ -84,17 +84,17 @@ void TransformStrided(const void* position, const void* end, const void* copied,
 } // namespace
 
 #define ORVIK_DEFINE_STRIDED_TRANSFORM(form, n)                                                                        \
-    void s_TransformVertices_Strided_##form##_##n##_NEON(const void* position, const void* end, const void* copied,   \
-                                                         const Matrix4x4f& matrix, void* destination, int stride)     \
+    void s_TransformVertices_Strided_##form##_##n##_NEON(const void* position, const void* end, const void* copied,    \
+                                                         const Matrix4x4f& matrix, void* destination, int stride)      \
     {                                                                                                                  \
-        TransformStrided<kForm##form, n>(position, end, copied, matrix, destination, stride, nullptr);                \
+        TransformStrided<kForm##form, n>(position, end, copied, matrix, destination, stride, nullptr);                 \
     }
 #define ORVIK_DEFINE_STRIDED_TANGENT_TRANSFORM(n)                                                                      \
-    void s_TransformVertices_Strided_XYZNT_##n##_NEON(const void* position, const void* end, const void* copied,      \
-                                                      const Matrix4x4f& matrix, void* destination, int stride,        \
+    void s_TransformVertices_Strided_XYZNT_##n##_NEON(const void* position, const void* end, const void* copied,       \
+                                                      const Matrix4x4f& matrix, void* destination, int stride,         \
                                                       const void* tangent)                                             \
     {                                                                                                                  \
-        TransformStrided<kFormXYZNT, n>(position, end, copied, matrix, destination, stride, tangent);                 \
+        TransformStrided<kFormXYZNT, n>(position, end, copied, matrix, destination, stride, tangent);                  \
     }
 #define ORVIK_DEFINE_STRIDED_TRANSFORM_FAMILY(n)                                                                       \
     ORVIK_DEFINE_STRIDED_TRANSFORM(XYZ, n)                                                                             \
@@ -124,8 +124,8 @@ const TransformStridedTangentFunc kTransformVerticesStridedXYZNT[6] = {
     s_TransformVertices_Strided_XYZNT_2_NEON, s_TransformVertices_Strided_XYZNT_3_NEON,
     s_TransformVertices_Strided_XYZNT_4_NEON, s_TransformVertices_Strided_XYZNT_5_NEON};
 
-void TransformVerticesChannels(const void* const sources[6], const int strides[6], int channelMask,
-                               void* destination, const Matrix4x4f& matrix, int count, bool swapColorBytes)
+void TransformVerticesChannels(const void* const sources[6], const int strides[6], int channelMask, void* destination,
+                               const Matrix4x4f& matrix, int count, bool swapColorBytes)
 {
     const uint8_t* read[kChannelCount];
     int step[kChannelCount];
@@ -149,7 +149,8 @@ void TransformVerticesChannels(const void* const sources[6], const int strides[6
             {
                 Vector3f v;
                 std::memcpy(&v, source, 12);
-                const Vector3f result = channel == kChannelVertex ? matrix.MultiplyPoint3(v) : matrix.MultiplyVector3(v);
+                const Vector3f result =
+                    channel == kChannelVertex ? matrix.MultiplyPoint3(v) : matrix.MultiplyVector3(v);
                 std::memcpy(out, &result, 12);
                 if (channel == kChannelTangent)
                     std::memcpy(out + 12, source + 12, 4);

@@ -54,5 +54,5 @@ void TransformVerticesStrided(const void* position, const void* normal, const vo
 // source and stride (0: the channel's packed size). A channel without a source is written as
 // zeros, so the following vertices stay in place. Colours have their first and third bytes
 // exchanged when swapColorBytes is set. Writes count x the packed size of channelMask bytes.
-void TransformVerticesChannels(const void* const sources[6], const int strides[6], int channelMask,
-                               void* destination, const Matrix4x4f& matrix, int count, bool swapColorBytes);
+void TransformVerticesChannels(const void* const sources[6], const int strides[6], int channelMask, void* destination,
+                               const Matrix4x4f& matrix, int count, bool swapColorBytes);

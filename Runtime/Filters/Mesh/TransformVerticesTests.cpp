@@ -152,7 +152,8 @@ TEST(TransformVertices, XYZNWithColourAndOneUVSetWrites36BytesAVertex)
     EXPECT_NE(kTransformSentinel, out[3 * 36 - 1]);
     EXPECT_EQ(kTransformSentinel, out[3 * 36]);
     // The colour of vertex 1 lands at 36 + 24, copied unchanged.
-    EXPECT_EQ(0, std::memcmp(&out[36 + 24], static_cast<const uint8_t*>(source.Channel(kChannelColor)) + source.stride, 4));
+    EXPECT_EQ(
+        0, std::memcmp(&out[36 + 24], static_cast<const uint8_t*>(source.Channel(kChannelColor)) + source.stride, 4));
 }
 
 TEST(TransformVertices, LayoutsWithoutARoutineTakeThePlainLoopAndNothingIsWrittenForNoVertices)
@@ -192,8 +193,8 @@ TEST(TransformVertices, ThePerChannelLoopMovesPointsTurnsDirectionsAndCopiesTheR
     const void* sources[kChannelCount] = {&position, &normal, color, nullptr, nullptr, tangent};
     const int strides[kChannelCount] = {};
     // uv0 is asked for but absent: its 8 bytes are zeros and the tangent stays in place.
-    const int mask = kChannelMaskVertex | kChannelMaskNormal | kChannelMaskColor | kChannelMaskTexCoord0 |
-                     kChannelMaskTangent;
+    const int mask =
+        kChannelMaskVertex | kChannelMaskNormal | kChannelMaskColor | kChannelMaskTexCoord0 | kChannelMaskTangent;
     uint8_t out[52];
     TransformVerticesChannels(sources, strides, mask, out, matrix, 1, true);
     float floats[3];
