@@ -40,7 +40,8 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
      "Runtime/Shaders/MaterialPropertyBlock"},
     {"Runtime/Input"},
     // Cameras, culling and the render manager: they read the screen and the time manager.
-    {"Runtime/Camera", "Runtime/Camera/RenderLayers"},
+    // The dynamic batcher stands with them: the render loops hand it their objects.
+    {"Runtime/Camera", "Runtime/Camera/RenderLayers", "Runtime/Filters/Mesh/DynamicBatcher"},
     // The filter and renderer components: the scene's view of a game object's mesh.
     {"Runtime/Filters/Misc", "Runtime/Filters/Particles", "Runtime/Filters/Deformation"},
     // Sound: its components follow transforms and the clock, its clips come from downloads.
@@ -71,7 +72,8 @@ const std::set<std::string> kFileNodes = {
     "Runtime/Shaders/ScriptMapper",         "Runtime/Shaders/MaterialPropertyBlock",
     "Runtime/Animation/Animation",          "Runtime/Animation/AnimationState",
     "Runtime/Animation/AnimationBinder",    "Runtime/Animation/AnimationManager",
-    "Runtime/Filters/Particles/ParticleAutodestruct"};
+    "Runtime/Filters/Particles/ParticleAutodestruct",
+    "Runtime/Filters/Mesh/DynamicBatcher"};
 
 const char* const kCheckedFolders[] = {"Runtime", "External", "PlatformDependent", "app", "tools"};
 

@@ -14,6 +14,7 @@
 class ChannelAssigns;
 class GameObject;
 class Material;
+class Mesh;
 struct Quaternionf;
 
 class BaseRenderer
@@ -47,6 +48,8 @@ public:
     // Material index to subset index.
     virtual int GetSubsetIndex(int index) const { return index; }
     virtual const void* GetBatchMeshData() const { return nullptr; }
+    // The mesh a mesh renderer (type 1) draws, for the dynamic batcher; none for other kinds.
+    virtual Mesh* GetMeshUsedForRendering() { return nullptr; }
     // The game object that receives "OnWillRenderObject"; none for intermediate renderers.
     virtual GameObject* GetOwnerGameObject() const { return nullptr; }
 

@@ -47,4 +47,5 @@ void DeviceFrameStats::ResetCounters()
     std::memset(&m_Changes, 0, sizeof(m_Changes));
     std::memset(&m_Skipped, 0, sizeof(m_Skipped));
     std::memset(&m_Draws, 0, sizeof(m_Draws));
+    std::memset(&m_Batches, 0, sizeof(m_Batches));
 }

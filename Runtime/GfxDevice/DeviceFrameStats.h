@@ -1,5 +1,5 @@
 // DeviceFrameStats: the graphics device's per-frame counters (state changes done and skipped,
-// draws, uploads), screen and render-texture memory, and the frame timer.
+// draws, batches, uploads), screen and render-texture memory, and the frame timer.
 //
 // Threads: main thread (the device's owner).
 #pragma once
@@ -30,6 +30,15 @@ public:
         int m_Vertices;
         int64_t m_Ticks;
     };
+    // Draws that combined several objects (dynamic batching).
+    struct Batches
+    {
+        int m_Batches;
+        int m_Objects;
+        int m_Triangles;
+        int m_Vertices;
+        int64_t m_Ticks; // monotonic nanoseconds spent combining
+    };
 
     DeviceFrameStats();
 
@@ -38,9 +47,18 @@ public:
     const StateChanges& GetChanges() const { return m_Changes; }
     const StateChanges& GetSkipped() const { return m_Skipped; }
     const Draws& GetDraws() const { return m_Draws; }
+    const Batches& GetBatches() const { return m_Batches; }
 
     // drawnTriangles < 0: the triangle count.
     void AddDrawCall(int triangles, int vertices, int64_t ticks, int drawnTriangles = -1);
+    void AddBatch(int objects, int triangles, int vertices, int64_t ticks)
+    {
+        ++m_Batches.m_Batches;
+        m_Batches.m_Objects += objects;
+        m_Batches.m_Triangles += triangles;
+        m_Batches.m_Vertices += vertices;
+        m_Batches.m_Ticks += ticks;
+    }
     void AddUpload(int bytes)
     {
         ++m_Changes.m_VertexBufferUploads;
@@ -65,6 +83,7 @@ private:
     StateChanges m_Changes;
     StateChanges m_Skipped;
     Draws m_Draws;
+    Batches m_Batches;
     int m_ScreenWidth;
     int m_ScreenHeight;
     int m_ScreenSamples;

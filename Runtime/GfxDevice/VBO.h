@@ -39,6 +39,10 @@ public:
     virtual bool IsMapped() const { return m_Mapped; }
     virtual bool MapVertexStreamForRead(VertexBufferData& data) = 0;
     virtual bool GetVertexStreams(VertexBufferData& data) = 0;
+    // Reading the indices the buffer draws with: pointer, element size and count go into data
+    // (its vertex fields untouched). False when there are none.
+    virtual bool MapIndexData(VertexBufferData& data) = 0;
+    virtual void UnmapIndexData() {}
     virtual void SetHint(int hint) {}
     virtual int GetVertexDataSize() const = 0;
 

@@ -50,6 +50,9 @@ public:
 
     bool HasRenderTexture() const { return m_HasRenderTexture; }
     bool HasShadows() const { return m_HasShadows; }
+    // False: renderers are never combined by transforming their vertices (static batches still are).
+    bool GetEnableDynamicBatching() const { return m_EnableDynamicBatching; }
+    void SetEnableDynamicBatching(bool enable) { m_EnableDynamicBatching = enable; }
     bool IsDebugBuild() const { return m_IsDebugBuild; }
     const std::string& GetVersion() const { return m_Version; }
     uint32_t GetVersionNumber() const { return m_VersionNumber; }

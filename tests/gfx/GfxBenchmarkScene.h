@@ -53,3 +53,6 @@ void RunDeviceDraws(benchmark::State& state, BenchmarkScene& scene, bool setProg
 // released before it goes. False, with a line on stderr, when it cannot be made.
 bool SetUpMeshRendererBenchmarks();
 void TearDownMeshRendererBenchmarks();
+// The batching, skinning and particle benchmarks' scene (BatchingBenchmarks.cpp), the same way.
+bool SetUpBatchingBenchmarks();
+void TearDownBatchingBenchmarks();

@@ -171,11 +171,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the mesh renderer scene could not be made\n");
         return 1;
     }
+    if (!SetUpBatchingBenchmarks())
+    {
+        std::fprintf(stderr, "the batching scene could not be made\n");
+        return 1;
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
+    TearDownBatchingBenchmarks();
     TearDownMeshRendererBenchmarks();
 
     GetGfxDevice().DeleteVBO(scene.vbo);

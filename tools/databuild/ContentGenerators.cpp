@@ -136,6 +136,7 @@ const NamedGenerator kGenerators[] = {
     {"Cylinder", &GenerateCylinderMesh},
     {"Plane", &GeneratePlaneMesh},
     {"Track", &GenerateTrackMesh},
+    {"SkinnedTube", &GenerateSkinnedTubeMesh},
 };
 } // namespace
 

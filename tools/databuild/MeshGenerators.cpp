@@ -244,6 +244,79 @@ void BuildPlaneMesh(Mesh& mesh, float size, int divisions)
     shape.Commit(mesh);
 }
 
+void BuildSkinnedTubeMesh(Mesh& mesh, float radius, float length, int rings, int sides, int bones)
+{
+    std::vector<Vector3f> positions, normals;
+    std::vector<Vector2f> uv;
+    std::vector<Vector4f> tangents;
+    std::vector<BoneInfluence> skin;
+    const int lastBone = std::max(bones - 1, 0);
+    for (int r = 0; r < rings; ++r)
+    {
+        const float v = static_cast<float>(r) / static_cast<float>(rings - 1);
+        const float y = v * length;
+        // Bone units along the axis; bones within 2 units share the vertex, nearer ones more.
+        const float t = v * static_cast<float>(lastBone);
+        const int nearest = static_cast<int>(std::floor(t));
+        std::vector<std::pair<float, int>> weights;
+        float total = 0.0f;
+        for (int bone = nearest - 1; bone <= nearest + 2; ++bone)
+        {
+            if (bone < 0 || bone > lastBone)
+                continue;
+            const float weight = std::max(2.0f - std::fabs(t - static_cast<float>(bone)), 0.0f);
+            weights.push_back(std::make_pair(weight, bone));
+            total += weight;
+        }
+        std::stable_sort(weights.begin(), weights.end(),
+                         [](const std::pair<float, int>& a, const std::pair<float, int>& b)
+                         { return a.first > b.first; });
+        BoneInfluence influence = {};
+        for (size_t i = 0; i < weights.size() && i < 4; ++i)
+        {
+            influence.weight[i] = total > 0.0f ? weights[i].first / total : (i == 0 ? 1.0f : 0.0f);
+            influence.boneIndex[i] = weights[i].second;
+        }
+        for (int s = 0; s < sides; ++s)
+        {
+            const float phi = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(sides);
+            const Vector3f normal(std::cos(phi), 0, std::sin(phi));
+            positions.push_back(normal * radius + Vector3f(0, y, 0));
+            normals.push_back(normal);
+            uv.push_back(Vector2f(static_cast<float>(s) / static_cast<float>(sides), v));
+            tangents.push_back(Vector4f{-std::sin(phi), 0.0f, std::cos(phi), -1.0f});
+            skin.push_back(influence);
+        }
+    }
+    // Front faces clockwise from outside, as the cylinder's.
+    std::vector<uint32_t> indices;
+    for (int r = 0; r + 1 < rings; ++r)
+    {
+        for (int s = 0; s < sides; ++s)
+        {
+            const uint32_t a = static_cast<uint32_t>((r + 1) * sides + s);
+            const uint32_t b = static_cast<uint32_t>((r + 1) * sides + (s + 1) % sides);
+            const uint32_t c = static_cast<uint32_t>(r * sides + s);
+            const uint32_t d = static_cast<uint32_t>(r * sides + (s + 1) % sides);
+            indices.insert(indices.end(), {a, b, d, a, d, c});
+        }
+    }
+    std::vector<Matrix4x4f> bindPoses(static_cast<size_t>(bones));
+    for (int bone = 0; bone < bones; ++bone)
+        bindPoses[bone].SetTranslate(
+            Vector3f(0, -length * static_cast<float>(bone) / static_cast<float>(std::max(lastBone, 1)), 0));
+
+    const int count = static_cast<int>(positions.size());
+    mesh.SetVertices(positions.data(), count);
+    mesh.SetNormals(normals.data(), count);
+    mesh.SetUV(uv.data(), count);
+    mesh.SetTangents(tangents.data(), count);
+    mesh.SetTriangles(indices.data(), static_cast<int>(indices.size()), 0, false);
+    mesh.SetBindposes(bindPoses.data(), bones);
+    mesh.SetBoneWeights(skin.data(), count);
+    mesh.RecalculateBounds();
+}
+
 bool BuildTrackMesh(Mesh& mesh, const TrackShape& shape, std::string& error)
 {
     const int n = shape.curveSegments;
@@ -458,6 +531,29 @@ bool GenerateCylinderMesh(const json& arguments, json& fields, std::string& erro
     return GenerateMesh(
         read, [&](Mesh& mesh, std::string&) { return BuildCylinderMesh(mesh, radius, height, segments), true; }, fields,
         error);
+}
+
+bool GenerateSkinnedTubeMesh(const json& arguments, json& fields, std::string& error)
+{
+    Arguments read(arguments, error);
+    const float radius = read.Number("radius", 0.25f, 0.0f);
+    const float length = read.Number("length", 4.0f, 0.0f);
+    const int rings = read.Integer("rings", 20, 2, 1000);
+    const int sides = read.Integer("sides", 12, 3, 200);
+    const int bones = read.Integer("bones", 5, 1, 200);
+    auto build = [&](Mesh& mesh, std::string& message)
+    {
+        const int64_t vertices = static_cast<int64_t>(rings) * sides;
+        if (vertices > Mesh::kMaxVertexCount)
+        {
+            message = "the tube needs " + std::to_string(vertices) + " vertices; a mesh takes " +
+                      std::to_string(Mesh::kMaxVertexCount) + " at most";
+            return false;
+        }
+        BuildSkinnedTubeMesh(mesh, radius, length, rings, sides, bones);
+        return true;
+    };
+    return GenerateMesh(read, build, fields, error);
 }
 
 bool GeneratePlaneMesh(const json& arguments, json& fields, std::string& error)

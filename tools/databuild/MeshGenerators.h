@@ -3,8 +3,8 @@
 // tangents. Front faces are clockwise seen from outside, so the generated normals agree with
 // the ones Mesh::RecalculateNormals computes. Every shape is centred on the origin.
 //
-// The content generators "Box", "Sphere", "Capsule", "Cylinder", "Plane" and "Track" build one
-// and return its serialized fields; "compression" 1 to 3 stores it packed.
+// The content generators "Box", "Sphere", "Capsule", "Cylinder", "Plane", "Track" and
+// "SkinnedTube" build one and return its serialized fields; "compression" 1 to 3 stores it packed.
 //
 // Threads: the data-build tool's one thread.
 #pragma once
@@ -25,6 +25,12 @@ void BuildCapsuleMesh(Mesh& mesh, float radius, float height, int rings, int seg
 void BuildCylinderMesh(Mesh& mesh, float radius, float height, int segments);
 // A size x size square in the xz plane facing +y, `divisions` quads a side.
 void BuildPlaneMesh(Mesh& mesh, float size, int divisions);
+
+// A skinned tube along +y from 0 to `length`, radius `radius`: `rings` rings of `sides` vertices
+// (rings x sides vertices, closed around, open at the ends), and `bones` bones spaced evenly along
+// the axis from y 0 to y `length` (bind pose i: the inverse of bone i's placement, a translation).
+// Each vertex leans on the four nearest bones, weights descending and summing to 1.
+void BuildSkinnedTubeMesh(Mesh& mesh, float radius, float length, int rings, int sides, int bones);
 
 // The stadium: two straights of length `straight` joined by half circles whose inner edge has
 // radius `radius`, `lanes` lanes of `laneWidth` each, `curveSegments` segments per half circle.
@@ -48,4 +54,6 @@ bool GenerateSphereMesh(const nlohmann::ordered_json& arguments, nlohmann::order
 bool GenerateCapsuleMesh(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields, std::string& error);
 bool GenerateCylinderMesh(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields, std::string& error);
 bool GeneratePlaneMesh(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields, std::string& error);
+bool GenerateSkinnedTubeMesh(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields,
+                             std::string& error);
 bool GenerateTrackMesh(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields, std::string& error);

@@ -29,7 +29,7 @@ public:
     PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
     void UpdateCachedMesh();
     // The mesh every draw takes: the cached mesh, or its scaled copy under non-uniform scale.
-    Mesh* GetMeshUsedForRendering();
+    Mesh* GetMeshUsedForRendering() override;
     // The scaled copy, null when there is none (for tests and tools).
     Mesh* GetScaledCopy() const { return m_ScaledCopy; }
 

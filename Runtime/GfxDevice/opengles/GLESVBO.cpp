@@ -226,3 +226,11 @@ bool GLESVBO::GetVertexStreams(VertexBufferData& data)
     data = m_Streams;
     return true;
 }
+
+bool GLESVBO::MapIndexData(VertexBufferData& data)
+{
+    data.m_IndexData = m_Streams.m_IndexData;
+    data.m_IndexElementSize = m_Streams.m_IndexElementSize;
+    data.m_IndexCount = m_Streams.m_IndexCount;
+    return m_Streams.m_IndexData != nullptr;
+}

@@ -29,6 +29,7 @@ public:
     bool IsVertexBufferLost() const override;
     bool MapVertexStreamForRead(VertexBufferData& data) override;
     bool GetVertexStreams(VertexBufferData& data) override;
+    bool MapIndexData(VertexBufferData& data) override;
     int GetVertexDataSize() const override { return m_VertexDataSize; }
 
     unsigned GetGLBuffer() const { return m_Buffer; }

@@ -363,3 +363,11 @@ int GLES2VBO::GetVertexDataSize() const
 {
     return m_VertexDataSize + m_IndexBufferSize;
 }
+
+bool GLES2VBO::MapIndexData(VertexBufferData& data)
+{
+    data.m_IndexData = const_cast<void*>(m_IndexData);
+    data.m_IndexElementSize = m_IndexElementSize;
+    data.m_IndexCount = m_IndexCount;
+    return m_IndexData != nullptr;
+}

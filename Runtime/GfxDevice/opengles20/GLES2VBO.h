@@ -28,6 +28,7 @@ public:
     bool IsVertexBufferLost() const override;
     bool MapVertexStreamForRead(VertexBufferData& data) override;
     bool GetVertexStreams(VertexBufferData& data) override;
+    bool MapIndexData(VertexBufferData& data) override;
     int GetVertexDataSize() const override;
 
     // For tests.

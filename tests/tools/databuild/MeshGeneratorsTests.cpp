@@ -125,3 +125,45 @@ TEST(MeshGeneratorsTest, GeneratorRowsGiveMeshFieldsPlainOrPacked)
     ASSERT_NE(nullptr, track);
     EXPECT_FALSE(track({{"lanes", 100}, {"curveSegments", 1000}}, fields, error));
 }
+
+TEST(MeshGeneratorsTest, TheSkinnedTubeLeansOnTheFourNearestBonesAlongItsAxis)
+{
+    GeneratedMesh mesh = NewGeneratedMesh();
+    BuildSkinnedTubeMesh(*mesh, 0.5f, 4.0f, 9, 6, 5); // bones at y 0, 1, 2, 3, 4
+    ASSERT_EQ(54, mesh->GetVertexCount());
+    ASSERT_EQ(54u, mesh->m_Skin.size());
+    ASSERT_EQ(5u, mesh->m_BindPose.size());
+    EXPECT_EQ(-3.0f, mesh->m_BindPose[3].m_Data[13]);
+    EXPECT_NEAR(2.0f, mesh->m_LocalAABB.m_Center.y, 1e-5f);
+    EXPECT_NEAR(2.0f, mesh->m_LocalAABB.m_Extent.y, 1e-5f);
+    for (int v = 0; v < mesh->GetVertexCount(); ++v)
+    {
+        const BoneInfluence& influence = mesh->m_Skin[v];
+        const float sum = influence.weight[0] + influence.weight[1] + influence.weight[2] + influence.weight[3];
+        EXPECT_NEAR(1.0f, sum, 1e-6f) << v;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_GE(influence.weight[i], influence.weight[i + 1]) << v;
+        // The strongest bone is the nearest one.
+        EXPECT_NEAR(mesh->m_Vertices[v].y, static_cast<float>(influence.boneIndex[0]), 0.5f + 1e-5f) << v;
+    }
+    // Ring 4 sits on bone 2: bones 1 and 3 share the rest, 4 none.
+    const BoneInfluence& middle = mesh->m_Skin[4 * 6];
+    EXPECT_EQ(2, middle.boneIndex[0]);
+    EXPECT_FLOAT_EQ(0.5f, middle.weight[0]);
+    EXPECT_FLOAT_EQ(0.25f, middle.weight[1]);
+    EXPECT_EQ(0.0f, middle.weight[3]);
+    const std::vector<Vector3f> generated = mesh->m_Normals;
+    mesh->RecalculateNormals();
+    for (size_t i = 0; i < generated.size(); ++i)
+        EXPECT_GT(Dot(generated[i], mesh->m_Normals[i]), 0.98f) << i;
+
+    const ContentGenerator tube = FindContentGenerator("SkinnedTube");
+    ASSERT_NE(nullptr, tube);
+    nlohmann::ordered_json fields;
+    std::string error;
+    ASSERT_TRUE(tube({{"rings", 100}, {"sides", 30}, {"bones", 30}}, fields, error)) << error;
+    EXPECT_EQ(3000u, fields["m_Vertices"].size());
+    EXPECT_EQ(3000u, fields["m_Skin"].size());
+    EXPECT_FALSE(tube({{"rings", 1000}, {"sides", 100}}, fields, error));
+    EXPECT_NE(std::string::npos, error.find("65000"));
+}
