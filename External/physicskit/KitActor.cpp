@@ -306,11 +306,11 @@ KitActor::~KitActor()
         delete shape;
 }
 
-void KitActor::RebuildBody(KitShape* reshape, KitShape* dispose)
+void KitActor::RebuildBody(KitShape* reshape, KitShape* dispose, const KitPose* keepPose)
 {
     KitSceneInternals& internals = KitSceneInternals::Of(m_Scene);
     btRigidBody* old = KitSceneInternals::BodyOf(this);
-    const KitPose pose = old ? GetGlobalPose() : m_MoveTarget;
+    const KitPose pose = keepPose ? *keepPose : old ? GetGlobalPose() : m_MoveTarget;
     btVector3 linear(0, 0, 0), angular(0, 0, 0);
     bool wasSleeping = false;
     if (old)
@@ -721,20 +721,23 @@ void KitActor::SetMassFramePosition(const KitVec3& position)
 {
     if (!m_Dynamic)
         return;
+    // The actor stays where it is: the rebuild reads its pose through the old mass frame.
+    const KitPose pose = GetGlobalPose();
     m_BodyOffset.position = position;
     m_ExplicitMassFrame = true;
     m_ExplicitInertia = true; // the inertia stays as it is
-    RebuildBody();
+    RebuildBody(nullptr, nullptr, &pose);
 }
 
 void KitActor::SetMassFrameRotation(const KitQuat& rotation)
 {
     if (!m_Dynamic)
         return;
+    const KitPose pose = GetGlobalPose();
     m_BodyOffset.rotation = rotation;
     m_ExplicitMassFrame = true;
     m_ExplicitInertia = true;
-    RebuildBody();
+    RebuildBody(nullptr, nullptr, &pose);
 }
 
 KitVec3 KitActor::GetMassSpaceInertia() const

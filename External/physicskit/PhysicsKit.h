@@ -452,7 +452,8 @@ private:
     ~KitActor();
     // Rebuilds the body's collision shape and mass properties from the shapes, keeping the pose.
     // reshape: a shape whose collision shape is made anew; dispose: a released shape to delete.
-    void RebuildBody(KitShape* reshape = nullptr, KitShape* dispose = nullptr);
+    // keepPose: the actor's pose when its mass frame changed before the call (read through the old one).
+    void RebuildBody(KitShape* reshape = nullptr, KitShape* dispose = nullptr, const KitPose* keepPose = nullptr);
     void ApplyPendingForces(float dt);
 
     KitScene* m_Scene;

@@ -266,6 +266,45 @@ TEST_F(ColliderTest, UnscaledMeshCollidersShareTheKitMeshScaledOnesCookTheirOwn)
     EXPECT_EQ(nullptr, second.GetShape());
 }
 
+TEST_F(ColliderTest, TextureCoordinatesAtAHitInterpolateTheHitTrianglesUVs)
+{
+    Mesh* mesh = static_cast<Mesh*>(CreateObjectFromClassId(kClassIDMesh, 0, nullptr, kCreateObjectDefault));
+    Keep(*mesh);
+    mesh->SetVertices(kMeshColliderCorners, 8);
+    // UVs linear in the position, so any triangle of the face gives the same value.
+    Vector2f uv[8];
+    for (int i = 0; i < 8; ++i)
+        uv[i] = Vector2f(0.5f * kMeshColliderCorners[i].x + 0.1f, kMeshColliderCorners[i].y);
+    mesh->SetUV(uv, 8);
+    mesh->SetTriangles(kMeshColliderTriangles, 36, 0, false);
+    GameObject& gameObject = Make("Textured", {"MeshCollider"}, Vector3f(0, 0, 0));
+    MeshCollider& collider = ColliderOf<MeshCollider>(gameObject);
+    collider.SetSharedMesh(PPtr<Mesh>(mesh));
+    RaycastHit hit;
+    ASSERT_TRUE(collider.Raycast(Ray(Vector3f(0.25f, 0.75f, -5), Vector3f(0, 0, 1)), 100.0f, hit));
+    const Vector2f barycentric(hit.u, hit.v);
+    const Vector2f first = CalculateRaycastTexCoord(&collider, barycentric, hit.faceIndex, 0);
+    EXPECT_NEAR(0.225f, first.x, 1e-5f);
+    EXPECT_NEAR(0.75f, first.y, 1e-5f);
+    // Without a second set, channel 1 reads the first.
+    EXPECT_EQ(first, CalculateRaycastTexCoord(&collider, barycentric, hit.faceIndex, 1));
+
+    Vector2f uv1[8];
+    for (int i = 0; i < 8; ++i)
+        uv1[i] = Vector2f(kMeshColliderCorners[i].y, kMeshColliderCorners[i].x);
+    mesh->SetUV1(uv1, 8);
+    const Vector2f second = CalculateRaycastTexCoord(&collider, barycentric, hit.faceIndex, 1);
+    EXPECT_NEAR(0.75f, second.x, 1e-5f);
+    EXPECT_NEAR(0.25f, second.y, 1e-5f);
+
+    // No triangle, no mesh collider, no collider: (0, 0).
+    EXPECT_EQ(Vector2f(0, 0), CalculateRaycastTexCoord(&collider, barycentric, 12, 0));
+    EXPECT_EQ(Vector2f(0, 0), CalculateRaycastTexCoord(&collider, barycentric, -1, 0));
+    GameObject& box = Make("Box", {"BoxCollider"}, Vector3f(5, 0, 0));
+    EXPECT_EQ(Vector2f(0, 0), CalculateRaycastTexCoord(&ColliderOf<BoxCollider>(box), barycentric, 0, 0));
+    EXPECT_EQ(Vector2f(0, 0), CalculateRaycastTexCoord(nullptr, barycentric, 0, 0));
+}
+
 TEST_F(ColliderTest, RaycastColliderLengthScalesAndItsRadiusDependsOnTheTriggerAtCreation)
 {
     GameObject& gameObject = Make("Probe", {"RaycastCollider"}, Vector3f(0, 0, 0));
