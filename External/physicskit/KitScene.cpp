@@ -644,7 +644,9 @@ void KitScene::DeliverContacts()
             continue;
         KitActor* a = KitSceneInternals::ActorOf(manifold->getBody0());
         KitActor* b = KitSceneInternals::ActorOf(manifold->getBody1());
-        if (!a || !b)
+        // Pairs whose groups ask for no report are not tracked: a pair whose groups start asking
+        // while it touches reports a start.
+        if (!a || !b || GetActorGroupPairFlags(a->GetGroup(), b->GetGroup()) == 0)
             continue;
         const std::pair<const void*, const void*> key = OrderedPair(a, b);
         auto found = currentIndex.find(key);
