@@ -422,24 +422,6 @@ void KitActor::RebuildBody(KitShape* reshape, KitShape* dispose, const KitPose* 
     body->setInterpolationWorldTransform(body->getWorldTransform());
     body->setSleepingThresholds(GetSleepLinearVelocity(), GetSleepAngularVelocity());
     body->setDamping(m_LinearDamping, m_AngularDamping);
-    // Continuous detection: the skeleton's innermost point bounds the swept sphere.
-    float ccdRadius = -1.0f;
-    for (const KitShape* shape : m_Shapes)
-    {
-        if (const KitCCDSkeleton* skeleton = shape->m_Desc.ccdSkeleton)
-        {
-            for (const KitVec3& v : skeleton->GetVertices())
-            {
-                const float r = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-                ccdRadius = ccdRadius < 0.0f ? r : std::min(ccdRadius, r);
-            }
-        }
-    }
-    if (ccdRadius > 0.0f)
-    {
-        body->setCcdMotionThreshold(ccdRadius);
-        body->setCcdSweptSphereRadius(ccdRadius);
-    }
     if (m_Dynamic && !m_Kinematic)
     {
         const uint32_t axes = m_FrozenAxes;
@@ -461,6 +443,7 @@ void KitActor::RebuildBody(KitShape* reshape, KitShape* dispose, const KitPose* 
             body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     }
     m_Body = body;
+    ApplyContinuousDetection();
     internals.world.addRigidBody(body, 1, -1);
     if (m_Dynamic && !m_GravityEnabled)
         body->setGravity(btVector3(0, 0, 0));
@@ -491,6 +474,33 @@ void KitActor::ReleaseShape(KitShape* shape)
     m_Scene->ForgetShape(shape);
     m_Shapes.erase(it);
     RebuildBody(nullptr, shape);
+}
+
+void KitActor::ApplyContinuousDetection()
+{
+    btRigidBody* body = KitSceneInternals::BodyOf(this);
+    if (!body)
+        return;
+    // The skeleton's innermost point bounds the swept sphere; off while the SDK's switch is.
+    float ccdRadius = 0.0f;
+    if (m_Scene->m_Sdk->GetParameter(kKitContinuousCollision) != 0.0f)
+    {
+        ccdRadius = -1.0f;
+        for (const KitShape* shape : m_Shapes)
+        {
+            if (const KitCCDSkeleton* skeleton = shape->m_Desc.ccdSkeleton)
+            {
+                for (const KitVec3& v : skeleton->GetVertices())
+                {
+                    const float r = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+                    ccdRadius = ccdRadius < 0.0f ? r : std::min(ccdRadius, r);
+                }
+            }
+        }
+        ccdRadius = std::max(ccdRadius, 0.0f);
+    }
+    body->setCcdMotionThreshold(ccdRadius);
+    body->setCcdSweptSphereRadius(ccdRadius);
 }
 
 KitPose KitActor::GetGlobalPose() const

@@ -283,8 +283,11 @@ KitScene::~KitScene()
 void KitScene::ApplyParameters()
 {
     KitSceneInternals& internals = KitSceneInternals::Of(this);
-    // Contacts count from the skin width on.
-    internals.world.getDispatchInfo().m_allowedCcdPenetration = m_Sdk->GetParameter(kKitSkinWidth);
+    // Continuous detection stops a swept body this far into what it hits; the switch turns the
+    // bodies' sweeps on or off.
+    internals.world.getDispatchInfo().m_allowedCcdPenetration = m_Sdk->GetParameter(kKitContinuousCollisionEpsilon);
+    for (KitActor* actor : m_Actors)
+        actor->ApplyContinuousDetection();
 }
 
 void KitScene::SetGravity(const KitVec3& gravity)

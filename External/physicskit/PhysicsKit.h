@@ -455,6 +455,8 @@ private:
     // keepPose: the actor's pose when its mass frame changed before the call (read through the old one).
     void RebuildBody(KitShape* reshape = nullptr, KitShape* dispose = nullptr, const KitPose* keepPose = nullptr);
     void ApplyPendingForces(float dt);
+    // Continuous detection from the shapes' skeletons, while the SDK's parameter 8 is on.
+    void ApplyContinuousDetection();
 
     KitScene* m_Scene;
     void* m_UserData;
