@@ -481,6 +481,11 @@ int KitScene::GetMaterialCount() const
     return static_cast<int>(m_Materials.size());
 }
 
+bool KitScene::IsMaterialUsed(int index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < m_Materials.size() && m_MaterialUsed[index];
+}
+
 void KitScene::SetGroupCollisionFlag(int group1, int group2, bool collide)
 {
     if (group1 < 0 || group1 > 31 || group2 < 0 || group2 > 31)

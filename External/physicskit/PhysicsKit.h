@@ -512,6 +512,7 @@ public:
     bool GetMaterial(int index, KitMaterialDesc& desc) const;
     void SetMaterial(int index, const KitMaterialDesc& desc);
     int GetMaterialCount() const;
+    bool IsMaterialUsed(int index) const;
 
     // Shape groups 0-31.
     void SetGroupCollisionFlag(int group1, int group2, bool collide);

@@ -210,6 +210,40 @@ TEST_F(ColliderTest, MaterialsClampOnLoadCopyPerOwnerAndFallBackWhenDestroyed)
     EXPECT_EQ(scene0.dynamicFriction, fallback.dynamicFriction);
 }
 
+TEST_F(ColliderTest, MaterialsKeepTheirKitIndicesAcrossASceneRebuild)
+{
+    auto makeMaterial = [this](float friction) {
+        PhysicMaterial* material = static_cast<PhysicMaterial*>(
+            CreateObjectFromClassId(kClassIDPhysicMaterial, 0, nullptr, kCreateObjectDefault));
+        Keep(*material);
+        material->Reset();
+        material->SetDynamicFriction(friction);
+        material->AfterLoad(kAfterLoadDefault);
+        return material;
+    };
+    PhysicMaterial* gone = makeMaterial(0.1f);
+    PhysicMaterial* kept = makeMaterial(0.9f);
+    const int goneIndex = gone->GetMaterialIndex();
+    const int keptIndex = kept->GetMaterialIndex();
+    DestroyEngineObject(gone);
+
+    // A filter setting the old scene had and a new one does not shows the rebuild.
+    GetDynamicsScene()->SetActorGroupPairFlags(9, 9, 14);
+    m_Manager->RebuildEmptyPhysicsScene();
+    ASSERT_EQ(0u, GetDynamicsScene()->GetActorGroupPairFlags(9, 9));
+    KitMaterialDesc desc;
+    EXPECT_EQ(keptIndex, kept->GetMaterialIndex());
+    ASSERT_TRUE(GetDynamicsScene()->IsMaterialUsed(keptIndex));
+    GetDynamicsScene()->GetMaterial(keptIndex, desc);
+    EXPECT_EQ(0.9f, desc.dynamicFriction);
+    // The destroyed material's index is free again, and the kept one still reaches new shapes.
+    EXPECT_FALSE(GetDynamicsScene()->IsMaterialUsed(goneIndex));
+    EXPECT_EQ(goneIndex, makeMaterial(0.5f)->GetMaterialIndex());
+    GameObject& gameObject = Make("Box", {"BoxCollider"}, Vector3f(0, 0, 0));
+    ColliderOf<BoxCollider>(gameObject).SetMaterial(PPtr<PhysicMaterial>(kept));
+    EXPECT_EQ(keptIndex, ColliderOf<BoxCollider>(gameObject).GetShape()->GetMaterialIndex());
+}
+
 TEST_F(ColliderTest, PrimitivesGetTheirFittedColliders)
 {
     GameObject* cube = CreatePrimitive(3);
