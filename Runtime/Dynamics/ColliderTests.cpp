@@ -300,6 +300,69 @@ TEST_F(ColliderTest, UnscaledMeshCollidersShareTheKitMeshScaledOnesCookTheirOwn)
     EXPECT_EQ(nullptr, second.GetShape());
 }
 
+TEST_F(ColliderTest, MeshCollidersFollowEveryKindOfTransformChange)
+{
+    Mesh* mesh = static_cast<Mesh*>(CreateObjectFromClassId(kClassIDMesh, 0, nullptr, kCreateObjectDefault));
+    Keep(*mesh);
+    mesh->SetVertices(kMeshColliderCorners, 8);
+    mesh->SetTriangles(kMeshColliderTriangles, 36, 0, false);
+    GameObject& gameObject = Make("Swept", {"MeshCollider"}, Vector3f(0, 0, 0));
+    MeshCollider& collider = ColliderOf<MeshCollider>(gameObject);
+    collider.SetSharedMesh(PPtr<Mesh>(mesh));
+    Transform& transform = TransformOf(gameObject);
+    // Whether a ray down through (x, z) hits the collider, and where.
+    auto hitDown = [&collider](float x, float z, RaycastHit& hit) {
+        return collider.Raycast(Ray(Vector3f(x, 50, z), Vector3f(0, -1, 0)), 100.0f, hit);
+    };
+    RaycastHit hit;
+
+    struct Change
+    {
+        const char* what;
+        void (*apply)(Transform&);
+        Vector3f inside;   // a point over the moved cube's top
+        float top;         // the height of its top there
+        bool sharedKitMesh; // the shape stays on the mesh's shared kit mesh
+    };
+    const Change changes[] = {
+        {"position", [](Transform& t) { t.SetPosition(Vector3f(10, 0, 0)); }, Vector3f(10.5f, 0, 0.5f), 1.0f, true},
+        {"rotation", [](Transform& t) { t.SetRotation(AxisAngleToQuaternion(Vector3f(0, 1, 0), 1.5707964f)); },
+         Vector3f(10.5f, 0, -0.5f), 1.0f, true},
+        {"scale", [](Transform& t) { t.SetLocalScale(Vector3f(2, 2, 2)); }, Vector3f(11.5f, 0, -1.5f), 2.0f, false},
+        {"scale back", [](Transform& t) { t.SetLocalScale(Vector3f(1, 1, 1)); }, Vector3f(10.5f, 0, -0.5f), 1.0f,
+         true},
+        {"mirror", [](Transform& t) { t.SetLocalScale(Vector3f(1, -1, 1)); }, Vector3f(10.5f, 0, -0.5f), 0.0f,
+         false},
+    };
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.what);
+        change.apply(transform);
+        ASSERT_TRUE(collider.GetShape());
+        EXPECT_EQ(change.sharedKitMesh, collider.UsesSharedKitMesh());
+        ASSERT_TRUE(hitDown(change.inside.x, change.inside.z, hit));
+        EXPECT_NEAR(change.top, hit.point.y, 1e-3f);
+        // The face met from outside: its normal points back along the ray.
+        EXPECT_GT(hit.normal.y, 0.9f);
+        EXPECT_FALSE(hitDown(0.5f, 0.5f, hit));
+    }
+
+    // A parent change rebuilds the shape where the collider now is; under a body the shape
+    // moves with the child and the body's mass frame follows.
+    transform.SetLocalScale(Vector3f(1, 1, 1));
+    GameObject& body = Make("Carrier", {"Rigidbody"}, Vector3f(20, 0, 0));
+    BodyOf(body).SetIsKinematic(true);
+    transform.SetParent(&TransformOf(body));
+    ASSERT_TRUE(collider.GetShape());
+    EXPECT_EQ(&BodyOf(body), collider.GetRigidbody());
+    ASSERT_TRUE(hitDown(10.5f, -0.5f, hit));
+    const Vector3f centreBefore = BodyOf(body).GetCenterOfMass();
+    transform.SetLocalPosition(Vector3f(2, 0, 0));
+    ASSERT_TRUE(hitDown(22.5f, -0.5f, hit));
+    EXPECT_FALSE(hitDown(10.5f, -0.5f, hit));
+    EXPECT_NE(centreBefore.x, BodyOf(body).GetCenterOfMass().x);
+}
+
 TEST_F(ColliderTest, TextureCoordinatesAtAHitInterpolateTheHitTrianglesUVs)
 {
     Mesh* mesh = static_cast<Mesh*>(CreateObjectFromClassId(kClassIDMesh, 0, nullptr, kCreateObjectDefault));
