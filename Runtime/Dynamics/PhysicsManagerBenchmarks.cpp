@@ -5,7 +5,7 @@
 // simulate the same physics: the manager's default material (friction 0.6), sleep thresholds and
 // solver iteration count. Scene building is not timed. Goal: the manager at most 1.2 times the
 // plain run.
-#include "External/physicskit/KitInternal.h"
+#include "External/physicskit/PhysicsPitBenchSupport.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/DynamicsSceneTestSupport.h"
 #include "Runtime/Dynamics/SphereCollider.h"
@@ -18,29 +18,11 @@
 
 namespace
 {
-const int kPitBodies = 300;
-const int kPitSteps = 500;
-const float kPitStep = 0.02f;
 const float kPitFriction = 0.6f;
 
-struct ManagedPitPiece
+Vector3f FromBtVector(const btVector3& v)
 {
-    Vector3f center;
-    Vector3f halfExtents;
-};
-
-// The floor and four walls of a 10 x 10 pit.
-const ManagedPitPiece kManagedPit[] = {{Vector3f(0, -0.5f, 0), Vector3f(6, 0.5f, 6)},
-                                       {Vector3f(-5.5f, 3, 0), Vector3f(0.5f, 3, 6)},
-                                       {Vector3f(5.5f, 3, 0), Vector3f(0.5f, 3, 6)},
-                                       {Vector3f(0, 3, -5.5f), Vector3f(6, 3, 0.5f)},
-                                       {Vector3f(0, 3, 5.5f), Vector3f(6, 3, 0.5f)}};
-
-// Body i: a box on even i, a sphere on odd i, on a 6 x 6 grid of layers above the floor.
-Vector3f ManagedPitBodyPosition(int i)
-{
-    const int layer = i / 36, cell = i % 36;
-    return Vector3f(-3.75f + 1.5f * (cell % 6), 1.0f + 1.2f * layer, -3.75f + 1.5f * (cell / 6) + 0.1f * (layer % 2));
+    return Vector3f(v.x(), v.y(), v.z());
 }
 
 class ManagedPit : public DynamicsEnvironment
@@ -49,15 +31,15 @@ public:
     void Build()
     {
         StartDynamics();
-        for (const ManagedPitPiece& piece : kManagedPit)
+        for (const PitPiece& piece : PitPieces())
         {
-            GameObject& wall = Make("Wall", {"BoxCollider"}, piece.center);
-            ColliderOf<BoxCollider>(wall).SetSize(piece.halfExtents * 2.0f);
+            GameObject& wall = Make("Wall", {"BoxCollider"}, FromBtVector(piece.center));
+            ColliderOf<BoxCollider>(wall).SetSize(FromBtVector(piece.halfExtents) * 2.0f);
         }
         for (int i = 0; i < kPitBodies; ++i)
         {
-            GameObject& body =
-                Make("Body", {i % 2 == 0 ? "BoxCollider" : "SphereCollider", "Rigidbody"}, ManagedPitBodyPosition(i));
+            GameObject& body = Make("Body", {i % 2 == 0 ? "BoxCollider" : "SphereCollider", "Rigidbody"},
+                                    FromBtVector(PitBodyPosition(i)));
             if ((i / 2) % 2 == 0)
                 BodyOf(body).SetInterpolation(1);
         }
@@ -121,12 +103,11 @@ void PlainBulletFixedStepPit(benchmark::State& state)
             world.getSolverInfo().m_numIterations = iterations;
             std::vector<std::unique_ptr<btCollisionShape>> shapes;
             std::vector<std::unique_ptr<btRigidBody>> bodies;
-            for (const ManagedPitPiece& piece : kManagedPit)
+            for (const PitPiece& piece : PitPieces())
             {
-                shapes.emplace_back(
-                    new btBoxShape(btVector3(piece.halfExtents.x, piece.halfExtents.y, piece.halfExtents.z)));
+                shapes.emplace_back(new btBoxShape(piece.halfExtents));
                 btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shapes.back().get());
-                info.m_startWorldTransform.setOrigin(btVector3(piece.center.x, piece.center.y, piece.center.z));
+                info.m_startWorldTransform.setOrigin(piece.center);
                 info.m_friction = friction;
                 bodies.emplace_back(new btRigidBody(info));
                 world.addRigidBody(bodies.back().get());
@@ -141,8 +122,7 @@ void PlainBulletFixedStepPit(benchmark::State& state)
                 btVector3 inertia;
                 shapes.back()->calculateLocalInertia(1.0f, inertia);
                 btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shapes.back().get(), inertia);
-                const Vector3f at = ManagedPitBodyPosition(i);
-                info.m_startWorldTransform.setOrigin(btVector3(at.x, at.y, at.z));
+                info.m_startWorldTransform.setOrigin(PitBodyPosition(i));
                 info.m_friction = friction;
                 info.m_linearSleepingThreshold = sleepLinear;
                 info.m_angularSleepingThreshold = sleepAngular;
