@@ -306,11 +306,11 @@ KitActor::~KitActor()
         delete shape;
 }
 
-void KitActor::RebuildBody(KitShape* reshape, KitShape* dispose)
+void KitActor::RebuildBody(KitShape* reshape, KitShape* dispose, const KitPose* keepPose)
 {
     KitSceneInternals& internals = KitSceneInternals::Of(m_Scene);
     btRigidBody* old = KitSceneInternals::BodyOf(this);
-    const KitPose pose = old ? GetGlobalPose() : m_MoveTarget;
+    const KitPose pose = keepPose ? *keepPose : old ? GetGlobalPose() : m_MoveTarget;
     btVector3 linear(0, 0, 0), angular(0, 0, 0);
     bool wasSleeping = false;
     if (old)
@@ -422,24 +422,6 @@ void KitActor::RebuildBody(KitShape* reshape, KitShape* dispose)
     body->setInterpolationWorldTransform(body->getWorldTransform());
     body->setSleepingThresholds(GetSleepLinearVelocity(), GetSleepAngularVelocity());
     body->setDamping(m_LinearDamping, m_AngularDamping);
-    // Continuous detection: the skeleton's innermost point bounds the swept sphere.
-    float ccdRadius = -1.0f;
-    for (const KitShape* shape : m_Shapes)
-    {
-        if (const KitCCDSkeleton* skeleton = shape->m_Desc.ccdSkeleton)
-        {
-            for (const KitVec3& v : skeleton->GetVertices())
-            {
-                const float r = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-                ccdRadius = ccdRadius < 0.0f ? r : std::min(ccdRadius, r);
-            }
-        }
-    }
-    if (ccdRadius > 0.0f)
-    {
-        body->setCcdMotionThreshold(ccdRadius);
-        body->setCcdSweptSphereRadius(ccdRadius);
-    }
     if (m_Dynamic && !m_Kinematic)
     {
         const uint32_t axes = m_FrozenAxes;
@@ -461,6 +443,7 @@ void KitActor::RebuildBody(KitShape* reshape, KitShape* dispose)
             body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     }
     m_Body = body;
+    ApplyContinuousDetection();
     internals.world.addRigidBody(body, 1, -1);
     if (m_Dynamic && !m_GravityEnabled)
         body->setGravity(btVector3(0, 0, 0));
@@ -491,6 +474,33 @@ void KitActor::ReleaseShape(KitShape* shape)
     m_Scene->ForgetShape(shape);
     m_Shapes.erase(it);
     RebuildBody(nullptr, shape);
+}
+
+void KitActor::ApplyContinuousDetection()
+{
+    btRigidBody* body = KitSceneInternals::BodyOf(this);
+    if (!body)
+        return;
+    // The skeleton's innermost point bounds the swept sphere; off while the SDK's switch is.
+    float ccdRadius = 0.0f;
+    if (m_Scene->m_Sdk->GetParameter(kKitContinuousCollision) != 0.0f)
+    {
+        ccdRadius = -1.0f;
+        for (const KitShape* shape : m_Shapes)
+        {
+            if (const KitCCDSkeleton* skeleton = shape->m_Desc.ccdSkeleton)
+            {
+                for (const KitVec3& v : skeleton->GetVertices())
+                {
+                    const float r = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+                    ccdRadius = ccdRadius < 0.0f ? r : std::min(ccdRadius, r);
+                }
+            }
+        }
+        ccdRadius = std::max(ccdRadius, 0.0f);
+    }
+    body->setCcdMotionThreshold(ccdRadius);
+    body->setCcdSweptSphereRadius(ccdRadius);
 }
 
 KitPose KitActor::GetGlobalPose() const
@@ -721,20 +731,23 @@ void KitActor::SetMassFramePosition(const KitVec3& position)
 {
     if (!m_Dynamic)
         return;
+    // The actor stays where it is: the rebuild reads its pose through the old mass frame.
+    const KitPose pose = GetGlobalPose();
     m_BodyOffset.position = position;
     m_ExplicitMassFrame = true;
     m_ExplicitInertia = true; // the inertia stays as it is
-    RebuildBody();
+    RebuildBody(nullptr, nullptr, &pose);
 }
 
 void KitActor::SetMassFrameRotation(const KitQuat& rotation)
 {
     if (!m_Dynamic)
         return;
+    const KitPose pose = GetGlobalPose();
     m_BodyOffset.rotation = rotation;
     m_ExplicitMassFrame = true;
     m_ExplicitInertia = true;
-    RebuildBody();
+    RebuildBody(nullptr, nullptr, &pose);
 }
 
 KitVec3 KitActor::GetMassSpaceInertia() const

@@ -283,8 +283,11 @@ KitScene::~KitScene()
 void KitScene::ApplyParameters()
 {
     KitSceneInternals& internals = KitSceneInternals::Of(this);
-    // Contacts count from the skin width on.
-    internals.world.getDispatchInfo().m_allowedCcdPenetration = m_Sdk->GetParameter(kKitSkinWidth);
+    // Continuous detection stops a swept body this far into what it hits; the switch turns the
+    // bodies' sweeps on or off.
+    internals.world.getDispatchInfo().m_allowedCcdPenetration = m_Sdk->GetParameter(kKitContinuousCollisionEpsilon);
+    for (KitActor* actor : m_Actors)
+        actor->ApplyContinuousDetection();
 }
 
 void KitScene::SetGravity(const KitVec3& gravity)
@@ -478,6 +481,11 @@ int KitScene::GetMaterialCount() const
     return static_cast<int>(m_Materials.size());
 }
 
+bool KitScene::IsMaterialUsed(int index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < m_Materials.size() && m_MaterialUsed[index];
+}
+
 void KitScene::SetGroupCollisionFlag(int group1, int group2, bool collide)
 {
     if (group1 < 0 || group1 > 31 || group2 < 0 || group2 > 31)
@@ -644,7 +652,9 @@ void KitScene::DeliverContacts()
             continue;
         KitActor* a = KitSceneInternals::ActorOf(manifold->getBody0());
         KitActor* b = KitSceneInternals::ActorOf(manifold->getBody1());
-        if (!a || !b)
+        // Pairs whose groups ask for no report are not tracked: a pair whose groups start asking
+        // while it touches reports a start.
+        if (!a || !b || GetActorGroupPairFlags(a->GetGroup(), b->GetGroup()) == 0)
             continue;
         const std::pair<const void*, const void*> key = OrderedPair(a, b);
         auto found = currentIndex.find(key);

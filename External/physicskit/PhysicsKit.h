@@ -452,8 +452,11 @@ private:
     ~KitActor();
     // Rebuilds the body's collision shape and mass properties from the shapes, keeping the pose.
     // reshape: a shape whose collision shape is made anew; dispose: a released shape to delete.
-    void RebuildBody(KitShape* reshape = nullptr, KitShape* dispose = nullptr);
+    // keepPose: the actor's pose when its mass frame changed before the call (read through the old one).
+    void RebuildBody(KitShape* reshape = nullptr, KitShape* dispose = nullptr, const KitPose* keepPose = nullptr);
     void ApplyPendingForces(float dt);
+    // Continuous detection from the shapes' skeletons, while the SDK's parameter 8 is on.
+    void ApplyContinuousDetection();
 
     KitScene* m_Scene;
     void* m_UserData;
@@ -509,6 +512,7 @@ public:
     bool GetMaterial(int index, KitMaterialDesc& desc) const;
     void SetMaterial(int index, const KitMaterialDesc& desc);
     int GetMaterialCount() const;
+    bool IsMaterialUsed(int index) const;
 
     // Shape groups 0-31.
     void SetGroupCollisionFlag(int group1, int group2, bool collide);

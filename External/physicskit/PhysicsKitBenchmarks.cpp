@@ -3,7 +3,7 @@
 // each step; the plain run walks the same manifolds). Both runs simulate the same physics: friction
 // 0.5 between every pair, the kit's sleep thresholds and sleep delay. The goal is the kit at most
 // 1.2 times the plain run, measured side by side in one process.
-#include "External/physicskit/KitInternal.h"
+#include "External/physicskit/PhysicsPitBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,33 +13,6 @@
 
 namespace
 {
-const int kBodies = 300;
-const int kSteps = 500;
-const float kStep = 0.02f;
-
-struct PitPiece
-{
-    btVector3 center;
-    btVector3 halfExtents;
-};
-
-// The floor and four walls of a 10 x 10 pit.
-std::vector<PitPiece> Pit()
-{
-    return {{btVector3(0, -0.5f, 0), btVector3(6, 0.5f, 6)},
-            {btVector3(-5.5f, 3, 0), btVector3(0.5f, 3, 6)},
-            {btVector3(5.5f, 3, 0), btVector3(0.5f, 3, 6)},
-            {btVector3(0, 3, -5.5f), btVector3(6, 3, 0.5f)},
-            {btVector3(0, 3, 5.5f), btVector3(6, 3, 0.5f)}};
-}
-
-// Body i: a box on even i, a sphere on odd i, on a 6 x 6 grid of layers above the floor.
-btVector3 BodyPosition(int i)
-{
-    const int layer = i / 36, cell = i % 36;
-    return btVector3(-3.75f + 1.5f * (cell % 6), 1.0f + 1.2f * layer, -3.75f + 1.5f * (cell / 6) + 0.1f * (layer % 2));
-}
-
 class CountingReport : public KitContactReport
 {
 public:
@@ -62,7 +35,7 @@ void KitPit(benchmark::State& state)
         KitMaterialDesc material;
         material.dynamicFriction = material.staticFriction = 0.5f;
         scene->SetMaterial(0, material);
-        for (const PitPiece& piece : Pit())
+        for (const PitPiece& piece : PitPieces())
         {
             KitActorDesc desc;
             desc.globalPose.position = FromBt(piece.center);
@@ -72,10 +45,10 @@ void KitPit(benchmark::State& state)
             desc.shapes.push_back(shape);
             scene->CreateActor(desc);
         }
-        for (int i = 0; i < kBodies; ++i)
+        for (int i = 0; i < kPitBodies; ++i)
         {
             KitActorDesc desc;
-            desc.globalPose.position = FromBt(BodyPosition(i));
+            desc.globalPose.position = FromBt(PitBodyPosition(i));
             desc.dynamic = true;
             desc.mass = 1.0f;
             desc.group = 2;
@@ -87,8 +60,8 @@ void KitPit(benchmark::State& state)
             desc.shapes.push_back(shape);
             scene->CreateActor(desc);
         }
-        for (int step = 0; step < kSteps; ++step)
-            scene->Simulate(kStep);
+        for (int step = 0; step < kPitSteps; ++step)
+            scene->Simulate(kPitStep);
         benchmark::DoNotOptimize(report.points);
         sdk->ReleaseScene(scene);
         sdk->Release();
@@ -116,7 +89,7 @@ void PlainBulletPit(benchmark::State& state)
         world.setGravity(btVector3(0, -9.81f, 0));
         std::vector<std::unique_ptr<btCollisionShape>> shapes;
         std::vector<std::unique_ptr<btRigidBody>> bodies;
-        for (const PitPiece& piece : Pit())
+        for (const PitPiece& piece : PitPieces())
         {
             shapes.emplace_back(new btBoxShape(piece.halfExtents));
             btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shapes.back().get());
@@ -125,7 +98,7 @@ void PlainBulletPit(benchmark::State& state)
             bodies.emplace_back(new btRigidBody(info));
             world.addRigidBody(bodies.back().get());
         }
-        for (int i = 0; i < kBodies; ++i)
+        for (int i = 0; i < kPitBodies; ++i)
         {
             if (i % 2 == 0)
                 shapes.emplace_back(new btBoxShape(btVector3(0.5f, 0.5f, 0.5f)));
@@ -134,7 +107,7 @@ void PlainBulletPit(benchmark::State& state)
             btVector3 inertia;
             shapes.back()->calculateLocalInertia(1.0f, inertia);
             btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shapes.back().get(), inertia);
-            info.m_startWorldTransform.setOrigin(BodyPosition(i));
+            info.m_startWorldTransform.setOrigin(PitBodyPosition(i));
             info.m_friction = friction;
             info.m_linearSleepingThreshold = sleepLinear;
             info.m_angularSleepingThreshold = sleepAngular;
@@ -142,9 +115,9 @@ void PlainBulletPit(benchmark::State& state)
             world.addRigidBody(bodies.back().get());
         }
         size_t points = 0;
-        for (int step = 0; step < kSteps; ++step)
+        for (int step = 0; step < kPitSteps; ++step)
         {
-            world.stepSimulation(kStep, 0, kStep);
+            world.stepSimulation(kPitStep, 0, kPitStep);
             for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
                 points += dispatcher.getManifoldByIndexInternal(m)->getNumContacts();
         }

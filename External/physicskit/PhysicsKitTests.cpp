@@ -281,6 +281,42 @@ TEST_F(PhysicsKitTest, ZeroLengthStepsMoveNothing)
     EXPECT_EQ(5.0f, box->GetGlobalPose().position.y);
 }
 
+TEST_F(PhysicsKitTest, ContinuousDetectionActsOnlyWhileTheSdkSwitchIsOn)
+{
+    // A ball with a skeleton shot at 300 m/s towards a wall 4 cm thick: one step of 0.02 s moves it
+    // 6 m, through the wall unless continuous detection stops it there.
+    m_Scene->SetGravity({0, 0, 0});
+    KitShapeDesc wall;
+    wall.type = kKitShapeBox;
+    wall.halfExtents = {0.02f, 2.0f, 2.0f};
+    m_Scene->CreateActor(Actor({5, 0, 0}, false, wall));
+    const float r = 0.2f;
+    const float points[] = {r, 0, 0, -r, 0, 0, 0, r, 0, 0, 0, r};
+    const uint32_t triangles[] = {0, 1, 2, 0, 2, 3, 0, 3, 1, 1, 3, 2};
+    KitCCDSkeleton* skeleton = m_Sdk->CreateCCDSkeleton(points, 4, triangles, 4);
+    ASSERT_NE(nullptr, skeleton);
+    KitShapeDesc ball;
+    ball.type = kKitShapeSphere;
+    ball.radius = 0.25f;
+    ball.ccdSkeleton = skeleton;
+
+    EXPECT_EQ(0.0f, m_Sdk->GetParameter(kKitContinuousCollision));
+    for (const float on : {0.0f, 1.0f})
+    {
+        SCOPED_TRACE(on);
+        KitActor* shot = m_Scene->CreateActor(Actor({0, 0, 0}, true, ball));
+        m_Sdk->SetParameter(kKitContinuousCollision, on); // reaches bodies that exist
+        shot->SetLinearVelocity({300, 0, 0});
+        Steps(1);
+        if (on != 0.0f)
+            EXPECT_LT(shot->GetGlobalPose().position.x, 5.0f);
+        else
+            EXPECT_GT(shot->GetGlobalPose().position.x, 5.5f);
+        m_Scene->ReleaseActor(shot);
+    }
+    m_Sdk->ReleaseCCDSkeleton(skeleton);
+}
+
 TEST_F(PhysicsKitTest, RaycastsFilterByMaskDistanceAndFlags)
 {
     KitActor* near = m_Scene->CreateActor(Actor({0, 0, 5}, false, Box(0.5f, 8)));

@@ -210,6 +210,40 @@ TEST_F(ColliderTest, MaterialsClampOnLoadCopyPerOwnerAndFallBackWhenDestroyed)
     EXPECT_EQ(scene0.dynamicFriction, fallback.dynamicFriction);
 }
 
+TEST_F(ColliderTest, MaterialsKeepTheirKitIndicesAcrossASceneRebuild)
+{
+    auto makeMaterial = [this](float friction) {
+        PhysicMaterial* material = static_cast<PhysicMaterial*>(
+            CreateObjectFromClassId(kClassIDPhysicMaterial, 0, nullptr, kCreateObjectDefault));
+        Keep(*material);
+        material->Reset();
+        material->SetDynamicFriction(friction);
+        material->AfterLoad(kAfterLoadDefault);
+        return material;
+    };
+    PhysicMaterial* gone = makeMaterial(0.1f);
+    PhysicMaterial* kept = makeMaterial(0.9f);
+    const int goneIndex = gone->GetMaterialIndex();
+    const int keptIndex = kept->GetMaterialIndex();
+    DestroyEngineObject(gone);
+
+    // A filter setting the old scene had and a new one does not shows the rebuild.
+    GetDynamicsScene()->SetActorGroupPairFlags(9, 9, 14);
+    m_Manager->RebuildEmptyPhysicsScene();
+    ASSERT_EQ(0u, GetDynamicsScene()->GetActorGroupPairFlags(9, 9));
+    KitMaterialDesc desc;
+    EXPECT_EQ(keptIndex, kept->GetMaterialIndex());
+    ASSERT_TRUE(GetDynamicsScene()->IsMaterialUsed(keptIndex));
+    GetDynamicsScene()->GetMaterial(keptIndex, desc);
+    EXPECT_EQ(0.9f, desc.dynamicFriction);
+    // The destroyed material's index is free again, and the kept one still reaches new shapes.
+    EXPECT_FALSE(GetDynamicsScene()->IsMaterialUsed(goneIndex));
+    EXPECT_EQ(goneIndex, makeMaterial(0.5f)->GetMaterialIndex());
+    GameObject& gameObject = Make("Box", {"BoxCollider"}, Vector3f(0, 0, 0));
+    ColliderOf<BoxCollider>(gameObject).SetMaterial(PPtr<PhysicMaterial>(kept));
+    EXPECT_EQ(keptIndex, ColliderOf<BoxCollider>(gameObject).GetShape()->GetMaterialIndex());
+}
+
 TEST_F(ColliderTest, PrimitivesGetTheirFittedColliders)
 {
     GameObject* cube = CreatePrimitive(3);
@@ -264,6 +298,108 @@ TEST_F(ColliderTest, UnscaledMeshCollidersShareTheKitMeshScaledOnesCookTheirOwn)
     // A destroyed mesh takes the shape first.
     DestroyEngineObject(mesh);
     EXPECT_EQ(nullptr, second.GetShape());
+}
+
+TEST_F(ColliderTest, MeshCollidersFollowEveryKindOfTransformChange)
+{
+    Mesh* mesh = static_cast<Mesh*>(CreateObjectFromClassId(kClassIDMesh, 0, nullptr, kCreateObjectDefault));
+    Keep(*mesh);
+    mesh->SetVertices(kMeshColliderCorners, 8);
+    mesh->SetTriangles(kMeshColliderTriangles, 36, 0, false);
+    GameObject& gameObject = Make("Swept", {"MeshCollider"}, Vector3f(0, 0, 0));
+    MeshCollider& collider = ColliderOf<MeshCollider>(gameObject);
+    collider.SetSharedMesh(PPtr<Mesh>(mesh));
+    Transform& transform = TransformOf(gameObject);
+    // Whether a ray down through (x, z) hits the collider, and where.
+    auto hitDown = [&collider](float x, float z, RaycastHit& hit) {
+        return collider.Raycast(Ray(Vector3f(x, 50, z), Vector3f(0, -1, 0)), 100.0f, hit);
+    };
+    RaycastHit hit;
+
+    struct Change
+    {
+        const char* what;
+        void (*apply)(Transform&);
+        Vector3f inside;   // a point over the moved cube's top
+        float top;         // the height of its top there
+        bool sharedKitMesh; // the shape stays on the mesh's shared kit mesh
+    };
+    const Change changes[] = {
+        {"position", [](Transform& t) { t.SetPosition(Vector3f(10, 0, 0)); }, Vector3f(10.5f, 0, 0.5f), 1.0f, true},
+        {"rotation", [](Transform& t) { t.SetRotation(AxisAngleToQuaternion(Vector3f(0, 1, 0), 1.5707964f)); },
+         Vector3f(10.5f, 0, -0.5f), 1.0f, true},
+        {"scale", [](Transform& t) { t.SetLocalScale(Vector3f(2, 2, 2)); }, Vector3f(11.5f, 0, -1.5f), 2.0f, false},
+        {"scale back", [](Transform& t) { t.SetLocalScale(Vector3f(1, 1, 1)); }, Vector3f(10.5f, 0, -0.5f), 1.0f,
+         true},
+        {"mirror", [](Transform& t) { t.SetLocalScale(Vector3f(1, -1, 1)); }, Vector3f(10.5f, 0, -0.5f), 0.0f,
+         false},
+    };
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.what);
+        change.apply(transform);
+        ASSERT_TRUE(collider.GetShape());
+        EXPECT_EQ(change.sharedKitMesh, collider.UsesSharedKitMesh());
+        ASSERT_TRUE(hitDown(change.inside.x, change.inside.z, hit));
+        EXPECT_NEAR(change.top, hit.point.y, 1e-3f);
+        // The face met from outside: its normal points back along the ray.
+        EXPECT_GT(hit.normal.y, 0.9f);
+        EXPECT_FALSE(hitDown(0.5f, 0.5f, hit));
+    }
+
+    // A parent change rebuilds the shape where the collider now is; under a body the shape
+    // moves with the child and the body's mass frame follows.
+    transform.SetLocalScale(Vector3f(1, 1, 1));
+    GameObject& body = Make("Carrier", {"Rigidbody"}, Vector3f(20, 0, 0));
+    BodyOf(body).SetIsKinematic(true);
+    transform.SetParent(&TransformOf(body));
+    ASSERT_TRUE(collider.GetShape());
+    EXPECT_EQ(&BodyOf(body), collider.GetRigidbody());
+    ASSERT_TRUE(hitDown(10.5f, -0.5f, hit));
+    const Vector3f centreBefore = BodyOf(body).GetCenterOfMass();
+    transform.SetLocalPosition(Vector3f(2, 0, 0));
+    ASSERT_TRUE(hitDown(22.5f, -0.5f, hit));
+    EXPECT_FALSE(hitDown(10.5f, -0.5f, hit));
+    EXPECT_NE(centreBefore.x, BodyOf(body).GetCenterOfMass().x);
+}
+
+TEST_F(ColliderTest, TextureCoordinatesAtAHitInterpolateTheHitTrianglesUVs)
+{
+    Mesh* mesh = static_cast<Mesh*>(CreateObjectFromClassId(kClassIDMesh, 0, nullptr, kCreateObjectDefault));
+    Keep(*mesh);
+    mesh->SetVertices(kMeshColliderCorners, 8);
+    // UVs linear in the position, so any triangle of the face gives the same value.
+    Vector2f uv[8];
+    for (int i = 0; i < 8; ++i)
+        uv[i] = Vector2f(0.5f * kMeshColliderCorners[i].x + 0.1f, kMeshColliderCorners[i].y);
+    mesh->SetUV(uv, 8);
+    mesh->SetTriangles(kMeshColliderTriangles, 36, 0, false);
+    GameObject& gameObject = Make("Textured", {"MeshCollider"}, Vector3f(0, 0, 0));
+    MeshCollider& collider = ColliderOf<MeshCollider>(gameObject);
+    collider.SetSharedMesh(PPtr<Mesh>(mesh));
+    RaycastHit hit;
+    ASSERT_TRUE(collider.Raycast(Ray(Vector3f(0.25f, 0.75f, -5), Vector3f(0, 0, 1)), 100.0f, hit));
+    const Vector2f barycentric(hit.u, hit.v);
+    const Vector2f first = CalculateRaycastTexCoord(&collider, barycentric, hit.faceIndex, 0);
+    EXPECT_NEAR(0.225f, first.x, 1e-5f);
+    EXPECT_NEAR(0.75f, first.y, 1e-5f);
+    // Without a second set, channel 1 reads the first.
+    EXPECT_EQ(first, CalculateRaycastTexCoord(&collider, barycentric, hit.faceIndex, 1));
+
+    Vector2f uv1[8];
+    for (int i = 0; i < 8; ++i)
+        uv1[i] = Vector2f(kMeshColliderCorners[i].y, kMeshColliderCorners[i].x);
+    mesh->SetUV1(uv1, 8);
+    const Vector2f second = CalculateRaycastTexCoord(&collider, barycentric, hit.faceIndex, 1);
+    EXPECT_NEAR(0.75f, second.x, 1e-5f);
+    EXPECT_NEAR(0.25f, second.y, 1e-5f);
+
+    // No triangle, no mesh collider, no collider: (0, 0).
+    EXPECT_EQ(Vector2f(0, 0), CalculateRaycastTexCoord(&collider, barycentric, 12, 0));
+    EXPECT_EQ(Vector2f(0, 0), CalculateRaycastTexCoord(&collider, barycentric, -1, 0));
+    GameObject& box = Make("Box", {"BoxCollider"}, Vector3f(5, 0, 0));
+    EXPECT_EQ(Vector2f(0, 0), CalculateRaycastTexCoord(&ColliderOf<BoxCollider>(box), barycentric, 0, 0));
+    EXPECT_EQ(Vector2f(0, 0), CalculateRaycastTexCoord(nullptr, barycentric, 0, 0));
 }
 
 TEST_F(ColliderTest, RaycastColliderLengthScalesAndItsRadiusDependsOnTheTriggerAtCreation)

@@ -210,3 +210,18 @@ void MeshCollider::SetSmoothSphereCollisions(bool smooth)
     if (m_Shape)
         Create(nullptr);
 }
+
+Vector2f CalculateRaycastTexCoord(const Collider* collider, const Vector2f& barycentric, int faceIndex, int channel)
+{
+    const MeshCollider* meshCollider = ObjectDynamicCast<MeshCollider>(const_cast<Collider*>(collider));
+    const Mesh* mesh = meshCollider ? static_cast<Mesh*>(meshCollider->GetSharedMesh()) : nullptr;
+    uint32_t triangle[3];
+    if (!mesh || !mesh->GetTriangle(faceIndex, triangle))
+        return Vector2f(0.0f, 0.0f);
+    const std::vector<Vector2f>& uv = channel == 1 && !mesh->m_UV1.empty() ? mesh->m_UV1 : mesh->m_UV;
+    if (triangle[0] >= uv.size() || triangle[1] >= uv.size() || triangle[2] >= uv.size())
+        return Vector2f(0.0f, 0.0f);
+    const float u = barycentric.x;
+    const float v = barycentric.y;
+    return uv[triangle[1]] * u + uv[triangle[2]] * v + uv[triangle[0]] * (1.0f - u - v);
+}

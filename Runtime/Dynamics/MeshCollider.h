@@ -8,6 +8,7 @@
 
 #include "Runtime/BaseClasses/IntrusiveList.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Math/Vector2.h"
 
 class Mesh;
 struct PhysicsKitMesh;
@@ -61,3 +62,9 @@ private:
     int m_BuiltFromMesh; // instance ID, 0 when none
     ListNode<Object> m_MeshUserNode;
 };
+
+// The texture coordinate at a ray hit on triangle faceIndex of a mesh collider's mesh, from the
+// hit's barycentric (u, v): u weights the triangle's second vertex, v its third. Channel 1 reads
+// the second UV set when the mesh has one, else the first. (0, 0) for any other collider, a
+// missing mesh or triangle, or an empty set.
+Vector2f CalculateRaycastTexCoord(const Collider* collider, const Vector2f& barycentric, int faceIndex, int channel);

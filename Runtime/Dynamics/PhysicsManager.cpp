@@ -434,13 +434,17 @@ void PhysicsManager::PhysicsSdkHook()
     if (!s_Sdk || s_MainScene->GetActorCount() != 0 || s_MainScene->GetStaticShapeCount() != 0 ||
         s_MainScene->GetJointCount() != 0)
         return;
-    // Materials move to the new scene in their order.
+    // Materials move to the new scene at their indices, which the PhysicMaterials keep; released
+    // indices are released again.
     std::vector<KitMaterialDesc> materials;
+    std::vector<int> released;
     for (int i = 3; i < s_MainScene->GetMaterialCount(); ++i)
     {
         KitMaterialDesc desc;
         s_MainScene->GetMaterial(i, desc);
         materials.push_back(desc);
+        if (!s_MainScene->IsMaterialUsed(i))
+            released.push_back(i);
     }
     RemoveReportHandlers();
     s_Sdk->ReleaseScene(s_MainScene);
@@ -448,6 +452,8 @@ void PhysicsManager::PhysicsSdkHook()
     InstallReportHandlers();
     for (const KitMaterialDesc& desc : materials)
         s_MainScene->CreateMaterial(desc);
+    for (int index : released)
+        s_MainScene->ReleaseMaterial(index);
     AfterLoad(kAfterLoadDefault);
     if (GetGameManagerIfExists(ManagerContext::kBuildSettings) &&
         GetBuildSettings().GetVersionNumber() >= VersionStringToNumber("2.7a1"))

@@ -10,16 +10,12 @@
 
 namespace
 {
-Vector3f PositionOf(const KitActor& actor)
+// The actor's world pose, read once: each read goes through the body's mass frame.
+void PoseOf(const KitActor& actor, Vector3f& position, Quaternionf& rotation)
 {
     const KitPose pose = actor.GetGlobalPose();
-    return Vector3f(pose.position.x, pose.position.y, pose.position.z);
-}
-
-Quaternionf RotationOf(const KitActor& actor)
-{
-    const KitPose pose = actor.GetGlobalPose();
-    return Quaternionf(pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w);
+    position = Vector3f(pose.position.x, pose.position.y, pose.position.z);
+    rotation = Quaternionf(pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w);
 }
 
 bool Awake(const PhysicsBodyEntry& entry)
@@ -41,7 +37,12 @@ void PhysicsManager::WriteBackBodyPoses()
     {
         PhysicsBodyEntry& entry = *node->GetOwner();
         if (Awake(entry) && entry.transform)
-            entry.transform->SetPositionAndRotationSilently(PositionOf(*entry.actor), NormalizeSafe(RotationOf(*entry.actor)));
+        {
+            Vector3f position;
+            Quaternionf rotation;
+            PoseOf(*entry.actor, position, rotation);
+            entry.transform->SetPositionAndRotationSilently(position, NormalizeSafe(rotation));
+        }
     }
 }
 
@@ -63,8 +64,7 @@ void PhysicsManager::PhysicsPreStep()
         entry.teleported = false;
         if (entry.interpolation == 1 && entry.actor)
         {
-            entry.previousPosition = PositionOf(*entry.actor);
-            entry.previousRotation = RotationOf(*entry.actor);
+            PoseOf(*entry.actor, entry.previousPosition, entry.previousRotation);
         }
     }
     if (KitScene* inactive = GetInactiveDynamicsScene())
@@ -80,7 +80,12 @@ void PhysicsManager::PhysicsPreStep()
         {
             PhysicsBodyEntry& entry = *node->GetOwner();
             if (Awake(entry) && !entry.kinematicFollowsTransform && entry.transform)
-                entry.transform->SetPositionAndRotation(PositionOf(*entry.actor), RotationOf(*entry.actor));
+            {
+                Vector3f position;
+                Quaternionf rotation;
+                PoseOf(*entry.actor, position, rotation);
+                entry.transform->SetPositionAndRotation(position, rotation);
+            }
         }
     }
     SetColliderTransformMessages(true);
@@ -102,8 +107,9 @@ void PhysicsManager::InterpolateBodies()
         PhysicsBodyEntry& entry = *node->GetOwner();
         if (entry.teleported || !Awake(entry) || !entry.transform)
             continue;
-        const Vector3f position = PositionOf(*entry.actor);
-        const Quaternionf rotation = RotationOf(*entry.actor);
+        Vector3f position;
+        Quaternionf rotation;
+        PoseOf(*entry.actor, position, rotation);
         if (entry.interpolation == 1)
         {
             entry.transform->SetPositionAndRotation(Lerp(entry.previousPosition, position, t),

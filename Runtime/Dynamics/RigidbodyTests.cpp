@@ -299,3 +299,27 @@ TEST_F(RigidbodyTest, ADestroyedBodyWithoutAnActorLeavesNoLinks)
     DestroyObjectImmediate(&body);
     Step(); // would walk a freed entry
 }
+
+TEST_F(RigidbodyTest, AnAnimatedKinematicBodyReachesItsTargetInTheNextStepEvenThroughARebuild)
+{
+    Rigidbody& body = FreeBox(Vector3f(0, 0, 0));
+    body.SetIsKinematic(true);
+    Step();
+    Transform& transform = TransformOf(*body.GetGameObjectPtr());
+    // An animation that animates physics writes the pose and sends its change with bit 16: the
+    // body keeps its pose and takes the new one as its target.
+    transform.SetPositionSilently(Vector3f(0.2f, 0, 0));
+    transform.SendTransformChanged(Transform::kPositionChanged | Transform::kAnimatedChanged);
+    EXPECT_EQ(Vector3f(0, 0, 0), body.GetPosition());
+    // A rebuild of the body's shape in between keeps the target.
+    ColliderOf<BoxCollider>(*body.GetGameObjectPtr()).SetSize(Vector3f(2, 1, 1));
+    Step();
+    EXPECT_NEAR(0.2f, body.GetPosition().x, 1e-5f);
+    EXPECT_NEAR(10.0f, body.GetVelocity().x, 1e-3f); // 0.2 m in one step of 0.02 s
+    EXPECT_EQ(Vector3f(0.2f, 0, 0), transform.GetPosition()); // nothing written back over it
+
+    // Without bit 16 the body is placed at once.
+    transform.SetPositionSilently(Vector3f(1, 0, 0));
+    transform.SendTransformChanged(Transform::kPositionChanged);
+    EXPECT_EQ(Vector3f(1, 0, 0), body.GetPosition());
+}

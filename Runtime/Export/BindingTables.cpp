@@ -37,6 +37,15 @@
 #include "Runtime/Export/ObjectBindings.h"
 #include "Runtime/Export/OrvikLogWriterBindings.h"
 #include "Runtime/Export/PhysicsBindings.h"
+#include "Runtime/Export/RigidbodyBindings.h"
+#include "Runtime/Export/ConstantForceBindings.h"
+#include "Runtime/Export/ColliderBindings.h"
+#include "Runtime/Export/BoxColliderBindings.h"
+#include "Runtime/Export/SphereColliderBindings.h"
+#include "Runtime/Export/CapsuleColliderBindings.h"
+#include "Runtime/Export/MeshColliderBindings.h"
+#include "Runtime/Export/RaycastColliderBindings.h"
+#include "Runtime/Export/PhysicMaterialBindings.h"
 #include "Runtime/Export/PlayerPrefsBindings.h"
 #include "Runtime/Export/ProfilerBindings.h"
 #include "Runtime/Export/QuaternionBindings.h"
@@ -100,6 +109,15 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kWWWBindings,
     &kPhysicsBindings,
     &kRaycastHitBindings,
+    &kRigidbodyBindings,
+    &kConstantForceBindings,
+    &kColliderBindings,
+    &kBoxColliderBindings,
+    &kSphereColliderBindings,
+    &kCapsuleColliderBindings,
+    &kMeshColliderBindings,
+    &kRaycastColliderBindings,
+    &kPhysicMaterialBindings,
     &kAudioSettingsBindings,
     &kAudioListenerBindings,
     &kAudioClipBindings,

@@ -129,6 +129,11 @@ static MonoObject* OrvikEngine_Component_get_rigidbody(ScriptingObject* self)
     return ComponentOfClass(self, kClassIDRigidbody);
 }
 
+static MonoObject* OrvikEngine_Component_get_constantForce(ScriptingObject* self)
+{
+    return ComponentOfClass(self, kClassIDConstantForce);
+}
+
 static MonoString* OrvikEngine_Component_get_tag(ScriptingObject* self)
 {
     GameObject* gameObject = OwnerOf(self);
@@ -161,6 +166,7 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_audio),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_camera),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_collider),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_constantForce),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_gameObject),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_rigidbody),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_tag),

@@ -270,6 +270,12 @@ static MonoObject* OrvikEngine_GameObject_get_collider(ScriptingObject* self)
     return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDCollider))
                                  : nullptr;
 }
+static MonoObject* OrvikEngine_GameObject_get_constantForce(ScriptingObject* self)
+{
+    GameObject* gameObject = Self(self);
+    return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDConstantForce))
+                                 : nullptr;
+}
 
 static mono_bool OrvikEngine_GameObject_get_isStatic(ScriptingObject* self)
 {
@@ -365,6 +371,7 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_audio),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_camera),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_collider),
+    ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_constantForce),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_isStatic),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_layer),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_rigidbody),

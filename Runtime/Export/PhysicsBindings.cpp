@@ -7,7 +7,10 @@
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Export/PhysicsBindingSupport.h"
 #include "Runtime/Export/ScriptingObjectToNative.h"
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Math/Vector2.h"
@@ -21,24 +24,8 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
-#include <cmath>
-#include <cstring>
-
 namespace
 {
-// The managed RaycastHit: the engine record with a managed reference in the collider's place.
-struct ManagedRaycastHit
-{
-    Vector3f point;
-    Vector3f normal;
-    int32_t faceIndex;
-    float distance;
-    float u, v;
-    MonoObject* collider;
-};
-static_assert(sizeof(ManagedRaycastHit) == sizeof(RaycastHit), "one layout on both sides");
-static_assert(offsetof(ManagedRaycastHit, collider) == 40, "the collider reference is the last field");
-
 struct ManagedContactPoint
 {
     Vector3f point;
@@ -55,68 +42,7 @@ PhysicsManager* GetPhysicsManagerIfLoaded()
 
 MonoObject* Wrap(Object* object)
 {
-    return reinterpret_cast<MonoObject*>(ObjectToScriptingObject(object));
-}
-
-// The unit direction, or false when it is too short to have one.
-bool UnitDirection(const Vector3f& direction, Vector3f& unit)
-{
-    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
-    if (!(length > 1e-5f))
-        return false;
-    unit = direction / length;
-    return true;
-}
-
-void ToManaged(const RaycastHit& hit, ManagedRaycastHit& out)
-{
-    out.point = hit.point;
-    out.normal = hit.normal;
-    out.faceIndex = static_cast<int32_t>(hit.faceIndex);
-    out.distance = hit.distance;
-    out.u = hit.u;
-    out.v = hit.v;
-    out.collider = Wrap(hit.collider);
-}
-
-MonoArray* HitsToManaged(const std::vector<RaycastHit>& hits)
-{
-    MonoClass* hitClass = GetCommonScriptingClasses().m_RaycastHit;
-    MonoArray* array = mono_array_new(mono_domain_get(), hitClass, hits.size());
-    for (size_t i = 0; i < hits.size(); ++i)
-    {
-        ManagedRaycastHit* element =
-            reinterpret_cast<ManagedRaycastHit*>(mono_array_addr_with_size(array, sizeof(ManagedRaycastHit), i));
-        ManagedRaycastHit converted;
-        ToManaged(hits[i], converted);
-        // The collider field is a reference: stored through the runtime's write barrier.
-        std::memcpy(element, &converted, offsetof(ManagedRaycastHit, collider));
-        mono_gc_wbarrier_generic_store(&element->collider, converted.collider);
-    }
-    return array;
-}
-
-MonoArray* EmptyHits()
-{
-    return mono_array_new(mono_domain_get(), GetCommonScriptingClasses().m_RaycastHit, 0);
-}
-
-// The kit shape of a collider: the shape whose user data it is, in the main scene.
-KitShape* FindColliderShape(Component* collider)
-{
-    KitScene* scene = GetDynamicsScene();
-    if (!scene || !collider)
-        return nullptr;
-    for (size_t i = 0; i < scene->GetActorCount(); ++i)
-    {
-        KitActor* actor = scene->GetActor(i);
-        for (size_t s = 0; s < actor->GetShapeCount(); ++s)
-        {
-            if (GetShapeCollider(actor->GetShape(s)) == collider)
-                return actor->GetShape(s);
-        }
-    }
-    return nullptr;
+    return PhysicsObjectToScripting(object);
 }
 
 MonoClassField* FieldOf(MonoClass* klass, const char* name)
@@ -186,14 +112,14 @@ static MonoBoolean OrvikEngine_Physics_GetIgnoreLayerCollision(int layer1, int l
 
 static void OrvikEngine_Physics_IgnoreCollision(ScriptingObject* collider1, ScriptingObject* collider2, MonoBoolean ignore)
 {
-    Component* a = ScriptingObjectToNative<Component>(collider1);
+    Collider* a = ScriptingObjectToNative<Collider>(collider1);
     if (!a)
         return;
-    Component* b = ScriptingObjectToNative<Component>(collider2);
+    Collider* b = ScriptingObjectToNative<Collider>(collider2);
     if (!b)
         return;
     if (PhysicsManager* manager = GetPhysicsManagerIfLoaded())
-        manager->IgnoreCollision(FindColliderShape(a), FindColliderShape(b), ignore != 0);
+        manager->IgnoreCollision(a->GetShape(), b->GetShape(), ignore != 0);
 }
 
 static void OrvikEngine_Physics_IgnoreLayerCollision(int layer1, int layer2, MonoBoolean ignore)
@@ -207,8 +133,8 @@ static MonoArray* OrvikEngine_Physics_INTERNAL_CALL_CapsuleCastAll(const Vector3
 {
     Vector3f unit;
     PhysicsManager* manager = GetPhysicsManagerIfLoaded();
-    if (!manager || !UnitDirection(*direction, unit))
-        return EmptyHits();
+    if (!manager || !UnitQueryDirection(*direction, unit))
+        return EmptyManagedHits();
     return HitsToManaged(manager->CapsuleCastAll(*point1, *point2, radius, unit, distance, layerMask));
 }
 
@@ -232,12 +158,12 @@ static MonoBoolean OrvikEngine_Physics_INTERNAL_CALL_Internal_CapsuleCast(const 
     hit->collider = nullptr;
     Vector3f unit;
     PhysicsManager* manager = GetPhysicsManagerIfLoaded();
-    if (!manager || !UnitDirection(*direction, unit))
+    if (!manager || !UnitQueryDirection(*direction, unit))
         return 0;
     RaycastHit found;
     if (!manager->CapsuleCast(*point1, *point2, radius, unit, distance, found, layerMask))
         return 0;
-    ToManaged(found, *hit);
+    HitToManaged(found, *hit);
     return 1;
 }
 
@@ -247,12 +173,12 @@ static MonoBoolean OrvikEngine_Physics_INTERNAL_CALL_Internal_Raycast(const Vect
     hit->collider = nullptr;
     Vector3f unit;
     PhysicsManager* manager = GetPhysicsManagerIfLoaded();
-    if (!manager || !UnitDirection(*direction, unit))
+    if (!manager || !UnitQueryDirection(*direction, unit))
         return 0;
     RaycastHit found;
     if (!manager->Raycast(Ray(*origin, unit), distance, found, layerMask))
         return 0;
-    ToManaged(found, *hit);
+    HitToManaged(found, *hit);
     return 1;
 }
 
@@ -261,7 +187,7 @@ static MonoBoolean OrvikEngine_Physics_INTERNAL_CALL_Internal_RaycastTest(const 
 {
     Vector3f unit;
     PhysicsManager* manager = GetPhysicsManagerIfLoaded();
-    if (!manager || !UnitDirection(*direction, unit))
+    if (!manager || !UnitQueryDirection(*direction, unit))
         return 0;
     return manager->RaycastTest(Ray(*origin, unit), distance, layerMask) ? 1 : 0;
 }
@@ -284,16 +210,19 @@ static MonoArray* OrvikEngine_Physics_INTERNAL_CALL_RaycastAll(const Vector3f* o
 {
     Vector3f unit;
     PhysicsManager* manager = GetPhysicsManagerIfLoaded();
-    if (!manager || !UnitDirection(*direction, unit))
-        return EmptyHits();
+    if (!manager || !UnitQueryDirection(*direction, unit))
+        return EmptyManagedHits();
     return HitsToManaged(manager->RaycastAll(Ray(*origin, unit), distance, layerMask));
 }
 
-// The texture coordinate at a hit on a mesh collider; (0, 0) for every other collider.
-static void OrvikEngine_RaycastHit_INTERNAL_CALL_CalculateRaycastTexCoord(Vector2f* result, ScriptingObject*, const Vector2f*,
-                                                                          const Vector3f*, int, int)
+// The texture coordinate at a hit on a mesh collider; (0, 0) for every other collider. The hit's
+// collider is an argument, not the receiver: a null or dead one raises nothing. The point is unused.
+static void OrvikEngine_RaycastHit_INTERNAL_CALL_CalculateRaycastTexCoord(Vector2f* result, ScriptingObject* collider,
+                                                                          const Vector2f* barycentric, const Vector3f*,
+                                                                          int faceIndex, int channel)
 {
-    *result = Vector2f(0.0f, 0.0f);
+    *result =
+        CalculateRaycastTexCoord(ScriptingObjectToNativeOrNull<Collider>(collider), *barycentric, faceIndex, channel);
 }
 
 MonoObject* ContactPairRecordToCollision(const void* data)

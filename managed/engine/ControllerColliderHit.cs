@@ -13,6 +13,7 @@ namespace OrvikEngine
 
         public CharacterController controller { get { return m_Controller; } }
         public Collider collider { get { return m_Collider; } }
+        public Rigidbody rigidbody { get { return m_Collider.attachedRigidbody; } }
         public GameObject gameObject { get { return m_Collider.gameObject; } }
         public Transform transform { get { return m_Collider.transform; } }
         public Vector3 point { get { return m_Point; } }

@@ -287,6 +287,13 @@ namespace OrvikEngine
             get;
         }
 
+        // The first ConstantForce of the game object, or null.
+        public extern ConstantForce constantForce
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         // The first Animation of the game object, or null.
         public extern Animation animation
         {
