@@ -198,9 +198,10 @@ static mono_bool OrvikEngine_Material_SetPass(ScriptingObject* self, int pass)
     const int passCount = material->GetShaderPassCount();
     if (pass < 0 || pass >= passCount)
     {
-        LogGraphicsBindingError(FormatString("Trying to access pass %d, but material '%s' subshader (0) has only %d valid "
-                                       "passes.",
-                                       pass, material->GetName(), passCount));
+        LogGraphicsBindingError(
+            FormatString("Trying to access pass %d, but material '%s' subshader (0) has only %d valid "
+                         "passes.",
+                         pass, material->GetName(), passCount));
         return false;
     }
     if (!IsPassEnabledForQuality(pass, *material))

@@ -35,10 +35,19 @@ Renderer* Self(ScriptingObject* self)
     return ScriptingObjectToNative<Renderer>(self);
 }
 
-MonoArray* NewMaterialArray(int count)
+// A new Material array of the slots: as stored, or the renderer's own copies (made on first ask).
+MonoArray* SlotsToArray(Renderer& renderer, bool ownCopies)
 {
+    const int count = renderer.GetMaterialCount();
     MonoClass* materialClass = GetMonoManager().GetClassForClassID(kClassIDMaterial);
-    return mono_array_new(mono_domain_get(), materialClass, static_cast<uintptr_t>(count));
+    MonoArray* result = mono_array_new(mono_domain_get(), materialClass, static_cast<uintptr_t>(count));
+    for (int i = 0; i < count; ++i)
+    {
+        Material* material =
+            ownCopies ? renderer.GetInstantiatedMaterial(i) : static_cast<Material*>(renderer.GetMaterial(i));
+        mono_array_setref(result, i, reinterpret_cast<MonoObject*>(ObjectToScriptingObject(material)));
+    }
+    return result;
 }
 
 void SetSlotZero(Renderer& renderer, ScriptingObject* material)
@@ -188,14 +197,7 @@ static ScriptingObject* OrvikEngine_Renderer_get_material(ScriptingObject* self)
 static MonoArray* OrvikEngine_Renderer_get_materials(ScriptingObject* self)
 {
     Renderer* renderer = Self(self);
-    if (renderer == nullptr)
-        return nullptr;
-    const int count = renderer->GetMaterialCount();
-    MonoArray* result = NewMaterialArray(count);
-    for (int i = 0; i < count; ++i)
-        mono_array_setref(result, i,
-                          reinterpret_cast<MonoObject*>(ObjectToScriptingObject(renderer->GetInstantiatedMaterial(i))));
-    return result;
+    return renderer != nullptr ? SlotsToArray(*renderer, true) : nullptr;
 }
 
 static mono_bool OrvikEngine_Renderer_get_receiveShadows(ScriptingObject* self)
@@ -215,15 +217,7 @@ static ScriptingObject* OrvikEngine_Renderer_get_sharedMaterial(ScriptingObject*
 static MonoArray* OrvikEngine_Renderer_get_sharedMaterials(ScriptingObject* self)
 {
     Renderer* renderer = Self(self);
-    if (renderer == nullptr)
-        return nullptr;
-    const int count = renderer->GetMaterialCount();
-    MonoArray* result = NewMaterialArray(count);
-    for (int i = 0; i < count; ++i)
-        mono_array_setref(result, i,
-                          reinterpret_cast<MonoObject*>(
-                              ObjectToScriptingObject(static_cast<Material*>(renderer->GetMaterial(i)))));
-    return result;
+    return renderer != nullptr ? SlotsToArray(*renderer, false) : nullptr;
 }
 
 // 0 outside a static batch; inside one the instance ID of the combined mesh the renderer draws
