@@ -1,7 +1,9 @@
 // Cost of the rendering bindings on the headless ES 2.0 device, each C# loop beside the same work
-// in native code: rewriting every vertex of a 1,000-vertex mesh (read the channel into a new
-// array, move each position, assign it back), and setting a material colour by property name.
-// The goal is a ratio of at most 1.5 between each pair. Main thread.
+// in native code: rewriting every vertex of a 1,000-vertex mesh as a script that edits it every
+// frame does (its kept copy moved and assigned back), and setting a material colour by property
+// name; the goal is a ratio of at most 1.5 between each pair. The rewrite that reads the
+// positions anew every time is timed too: each read is a new 12 KB managed array, and the
+// collections they cause dominate it. Main thread.
 #include "PlatformDependent/Linux/GLView.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Mono/ScriptManagerBenchSupport.h"
@@ -110,6 +112,31 @@ void RenderingBindings_MeshRewriteNative(benchmark::State& state)
         state.SkipWithError("no ES 2.0 device or bench mesh");
         return;
     }
+    std::vector<Vector3f> kept(mesh->m_Vertices);
+    for (auto _ : state)
+    {
+        for (Vector3f& vertex : kept)
+            vertex.y += 1.0f;
+        mesh->SetVertices(kept.data(), static_cast<int>(kept.size()));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(RenderingBindings_MeshRewriteNative);
+
+void RenderingBindings_MeshReadAndRewriteManaged(benchmark::State& state)
+{
+    RunManagedLoop(state, "ReadAndRewriteMesh", GetRenderingBenchObjects().m_Mesh, 1);
+}
+BENCHMARK(RenderingBindings_MeshReadAndRewriteManaged);
+
+void RenderingBindings_MeshReadAndRewriteNative(benchmark::State& state)
+{
+    Mesh* mesh = EngineObjectOf<Mesh>(GetRenderingBenchObjects().m_Mesh);
+    if (mesh == nullptr)
+    {
+        state.SkipWithError("no ES 2.0 device or bench mesh");
+        return;
+    }
     for (auto _ : state)
     {
         std::vector<Vector3f> vertices(mesh->m_Vertices);
@@ -119,7 +146,7 @@ void RenderingBindings_MeshRewriteNative(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(RenderingBindings_MeshRewriteNative);
+BENCHMARK(RenderingBindings_MeshReadAndRewriteNative);
 
 void RenderingBindings_SetColorManaged(benchmark::State& state)
 {

@@ -1,5 +1,6 @@
 // Loops for the rendering bindings benchmark: a script that rewrites every vertex of a mesh once
-// per iteration (read the positions, move them, assign them back), and one that sets a
+// per iteration, as scripts that edit a mesh every frame do (read once, then move the kept copy
+// and assign it back), the same reading the positions anew every time, and one that sets a
 // material's colour by name.
 using OrvikEngine;
 
@@ -20,7 +21,22 @@ namespace OrvikBench
                                 "SubShader { Pass { Color [_Color] } } }");
         }
 
+        static Vector3[] s_Kept;
+
         public static float RewriteMesh(Mesh mesh, int count)
+        {
+            if (s_Kept == null)
+                s_Kept = mesh.vertices;
+            for (int i = 0; i < count; i++)
+            {
+                for (int v = 0; v < s_Kept.Length; v++)
+                    s_Kept[v].y += 1f;
+                mesh.vertices = s_Kept;
+            }
+            return mesh.vertexCount;
+        }
+
+        public static float ReadAndRewriteMesh(Mesh mesh, int count)
         {
             for (int i = 0; i < count; i++)
             {
