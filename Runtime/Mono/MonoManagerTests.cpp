@@ -126,8 +126,8 @@ TEST_F(MonoManagerTest, CommonClassTableResolvesFromTheEngineAssemblyAndTheCoreL
     EXPECT_NE(classes.m_Event, nullptr);
     EXPECT_NE(classes.m_Application_CallLogCallback, nullptr);
     EXPECT_NE(classes.m_GUIUtility_Internal_SetKeyboardControl, nullptr);
+    EXPECT_EQ(ClassName(classes.m_Mesh), "OrvikEngine.Mesh");
     // Entries of later subsystems that may be missing stay null silently.
-    EXPECT_EQ(classes.m_Mesh, nullptr);
     EXPECT_EQ(classes.m_Terrain_CullAllTerrains, nullptr);
     EXPECT_EQ(classes.m_GUI_BeginWindows, nullptr);
 

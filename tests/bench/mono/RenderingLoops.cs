@@ -27,11 +27,12 @@ namespace OrvikBench
         {
             if (s_Kept == null)
                 s_Kept = mesh.vertices;
+            Vector3[] kept = s_Kept;
             for (int i = 0; i < count; i++)
             {
-                for (int v = 0; v < s_Kept.Length; v++)
-                    s_Kept[v].y += 1f;
-                mesh.vertices = s_Kept;
+                for (int v = 0; v < kept.Length; v++)
+                    kept[v].y += 1f;
+                mesh.vertices = kept;
             }
             return mesh.vertexCount;
         }
