@@ -57,6 +57,27 @@ namespace OrvikRenderingTests
         }
 
         [Test]
+        public void MatricesAndTexturePlacementReadBack()
+        {
+            Material material = new Material(Shaders.Textured);
+            Matrix4x4 matrix = Matrix4x4.TRS(new Vector3(1, 2, 3), Quaternion.Identity, new Vector3(2, 2, 2));
+            material.SetMatrix("_Placement", matrix);
+            Assert.AreEqual(matrix, material.GetMatrix("_Placement"));
+
+            Texture2D texture = new Texture2D(4, 4);
+            material.mainTexture = texture;
+            Assert.AreEqual(texture, material.mainTexture);
+            material.mainTextureOffset = new Vector2(0.25f, 0.5f);
+            material.mainTextureScale = new Vector2(2f, 3f);
+            Assert.AreEqual(new Vector2(0.25f, 0.5f), material.mainTextureOffset);
+            Assert.AreEqual(new Vector2(2f, 3f), material.mainTextureScale);
+            material.SetTexture("_MainTex", null);
+            Assert.IsNull(material.mainTexture);
+            Object.DestroyImmediate(texture);
+            Object.DestroyImmediate(material);
+        }
+
+        [Test]
         public void AScriptQueueSurvivesAShaderChange()
         {
             Material material = Shaders.NewColoured();

@@ -18,6 +18,11 @@ namespace OrvikRenderingTests
 {
     public static class Shaders
     {
+        // A texture property besides a colour.
+        public const string Textured =
+            "Shader \"Textured\" { Properties { _Color (\"Main Color\", Color) = (1, 1, 1, 1) " +
+            "_MainTex (\"Base\", 2D) = \"white\" {} } SubShader { Pass { SetTexture [_MainTex] { combine texture } } } }";
+
         // One pass; the tag "T" only in the second subshader.
         public const string TaggedInSecondSubShader =
             "Shader \"M\" { SubShader { Pass { } } SubShader { Tags { \"T\" = \"Second\" } Pass { } } }";
