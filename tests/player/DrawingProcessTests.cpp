@@ -6,7 +6,6 @@
 #include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -16,26 +15,7 @@
 
 namespace
 {
-struct DrawingShot
-{
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb; // rows top first
-};
-
-bool ReadDrawingShot(const std::string& path, DrawingShot& shot)
-{
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return false;
-    image.format = PNG_FORMAT_RGB;
-    shot.width = static_cast<int>(image.width);
-    shot.height = static_cast<int>(image.height);
-    shot.rgb.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, shot.rgb.data(), 0, nullptr) != 0;
-}
-
-std::vector<int> DrawingPixel(const DrawingShot& shot, int x, int y)
+std::vector<int> DrawingPixel(const Screenshot& shot, int x, int y)
 {
     const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
     return {p[0], p[1], p[2]};
@@ -56,8 +36,8 @@ TEST(DrawingProcess, AScriptDrawsAQuadWithItsPassAfterTheCamera)
         EXPECT_EQ(0u, CountOccurrences(result.output, "(Filename:")) << result.output;
         ExpectLinesInOrder(result.output, {"frame 1 pass True", "frame 2 pass True", "frame 3 pass True"});
 
-        DrawingShot shot;
-        ASSERT_TRUE(ReadDrawingShot(path, shot)) << result.output;
+        Screenshot shot;
+        ASSERT_TRUE(ReadScreenshot(path, shot)) << result.output;
         // Pure red and green survive the surface's RGB565 exactly.
         EXPECT_EQ((std::vector<int>{255, 0, 0}), DrawingPixel(shot, shot.width / 2, shot.height / 2));
         EXPECT_EQ((std::vector<int>{0, 255, 0}), DrawingPixel(shot, 0, 0));
