@@ -31,9 +31,13 @@
 #include "Runtime/Export/InputBindings.h"
 #include "Runtime/Export/LayerMaskBindings.h"
 #include "Runtime/Export/TextureBindings.h"
+#include "Runtime/Export/MaterialBindings.h"
+#include "Runtime/Export/MaterialPropertyBlockBindings.h"
 #include "Runtime/Export/MathfBindings.h"
 #include "Runtime/Export/Matrix4x4Bindings.h"
 #include "Runtime/Export/MonoBehaviourBindings.h"
+#include "Runtime/Export/MeshBindings.h"
+#include "Runtime/Export/MeshFilterBindings.h"
 #include "Runtime/Export/ObjectBindings.h"
 #include "Runtime/Export/OrvikLogWriterBindings.h"
 #include "Runtime/Export/PhysicsBindings.h"
@@ -50,9 +54,11 @@
 #include "Runtime/Export/ProfilerBindings.h"
 #include "Runtime/Export/QuaternionBindings.h"
 #include "Runtime/Export/RandomBindings.h"
+#include "Runtime/Export/RendererBindings.h"
 #include "Runtime/Export/ReproductionBindings.h"
 #include "Runtime/Export/ResourcesBindings.h"
 #include "Runtime/Export/ScriptableObjectBindings.h"
+#include "Runtime/Export/ShaderBindings.h"
 #include "Runtime/Export/SystemInfoBindings.h"
 #include "Runtime/Export/TextAssetBindings.h"
 #include "Runtime/Export/TimeBindings.h"
@@ -129,6 +135,12 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kAudioEchoFilterBindings,
     &kAudioChorusFilterBindings,
     &kAudioReverbFilterBindings,
+    &kMaterialBindings,
+    &kShaderBindings,
+    &kMaterialPropertyBlockBindings,
+    &kMeshBindings,
+    &kMeshFilterBindings,
+    &kRendererBindings,
     nullptr,
 };
 

@@ -124,6 +124,11 @@ static MonoObject* OrvikEngine_Component_get_gameObject(ScriptingObject* self)
     return component != nullptr ? AsMonoObject(ObjectToScriptingObject(component->GetGameObjectPtr())) : nullptr;
 }
 
+static MonoObject* OrvikEngine_Component_get_renderer(ScriptingObject* self)
+{
+    return ComponentOfClass(self, kClassIDRenderer);
+}
+
 static MonoObject* OrvikEngine_Component_get_rigidbody(ScriptingObject* self)
 {
     return ComponentOfClass(self, kClassIDRigidbody);
@@ -168,6 +173,7 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_collider),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_constantForce),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_gameObject),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_renderer),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_rigidbody),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_tag),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, set_active),

@@ -303,6 +303,13 @@ static int OrvikEngine_GameObject_get_layer(ScriptingObject* self)
     return gameObject != nullptr ? gameObject->GetLayer() : 0;
 }
 
+static MonoObject* OrvikEngine_GameObject_get_renderer(ScriptingObject* self)
+{
+    GameObject* gameObject = Self(self);
+    return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDRenderer))
+                                 : nullptr;
+}
+
 static MonoObject* OrvikEngine_GameObject_get_rigidbody(ScriptingObject* self)
 {
     GameObject* gameObject = Self(self);
@@ -374,6 +381,7 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_constantForce),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_isStatic),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_layer),
+    ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_renderer),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_rigidbody),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_tag),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_transform),

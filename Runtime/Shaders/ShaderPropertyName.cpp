@@ -17,6 +17,7 @@ typedef std::map<const char*, int32_t, NameLess> NameTable;
 
 NameTable* s_Names = nullptr;
 int32_t s_NextIndex = 0;
+uint32_t s_Generation = 0;
 
 const char* const kNotInitialised = "<noninit>";
 
@@ -93,10 +94,16 @@ const char* ShaderPropertyName::GetName() const
     return kNotInitialised;
 }
 
+uint32_t GetShaderPropertyNameGeneration()
+{
+    return s_Generation;
+}
+
 void CleanupShaderPropertyNames()
 {
     if (s_Names == nullptr)
         return;
+    ++s_Generation;
     for (const NameTable::value_type& entry : *s_Names)
         delete[] entry.first;
     delete s_Names;

@@ -43,3 +43,5 @@ private:
 
 // Frees every stored name and the table (shut-down). The ordinary-ID counter keeps counting.
 void CleanupShaderPropertyNames();
+// Changes with every clean-up: IDs remembered under an older value may name nothing now.
+uint32_t GetShaderPropertyNameGeneration();

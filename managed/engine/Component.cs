@@ -210,6 +210,13 @@ namespace OrvikEngine
             get;
         }
 
+        // The first Renderer of the game object, or null.
+        public extern Renderer renderer
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         public extern Collider collider
         {
             [MethodImpl(MethodImplOptions.InternalCall)]

@@ -1,7 +1,9 @@
-// orvik-managed-tests [--data DATA] ASSEMBLY.dll...: runs the NUnit tests of managed assemblies
-// inside the engine's embedded runtime, started as the player starts it, with the engine's managed
-// assembly loaded. With --data the engine starts on that Data folder as the player does (settings,
-// script assemblies, level 0 with its shared assets), so tests see a built level. Prints a line per failure, then "N
+// orvik-managed-tests [--gl es2|es1] [--data DATA] ASSEMBLY.dll...: runs the NUnit tests of managed
+// assemblies inside the engine's embedded runtime, started as the player starts it, with the
+// engine's managed assembly loaded. With --data the engine starts on that Data folder as the player
+// does (settings, script assemblies, level 0 with its shared assets), so tests see a built level.
+// With --gl (and --data) the player's headless context and graphics device of that OpenGL ES
+// version are made before graphics start, so tests draw on a real device. Prints a line per failure, then "N
 // passed, N failed"; exits non-zero on a failed test, an assembly that cannot be loaded, or one without tests.
 //
 // Tests reach helpers of the runner by internal call: OrvikTestSupport.EngineLog (the engine's log
@@ -13,6 +15,7 @@
 //
 // Threads: the main thread, which is the engine's main thread.
 #include "PlatformDependent/Linux/CurlWWW.h"
+#include "PlatformDependent/Linux/GLView.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleUtility.h"
 #include "Runtime/Misc/Player.h"
@@ -146,17 +149,25 @@ void TestDownloadForget(MonoString* name)
 int main(int argc, char** argv)
 {
     int first = 1;
+    int glApi = 0;
+    if (argc > first + 1 && std::string(argv[first]) == "--gl")
+    {
+        const std::string api = argv[first + 1];
+        glApi = api == "es2" ? 2 : api == "es1" ? 1 : -1;
+        first += 2;
+    }
     std::string dataFolder;
-    if (argc > 2 && std::string(argv[1]) == "--data")
+    if (argc > first + 1 && std::string(argv[first]) == "--data")
     {
         // The engine resolves its files against the absolute folder, as the player's is.
         char absolute[PATH_MAX];
-        dataFolder = realpath(argv[2], absolute) != nullptr ? absolute : argv[2];
-        first = 3;
+        dataFolder = realpath(argv[first + 1], absolute) != nullptr ? absolute : argv[first + 1];
+        first += 2;
     }
-    if (argc <= first)
+    if (argc <= first || glApi < 0 || (glApi != 0 && dataFolder.empty()))
     {
-        std::fprintf(stderr, "usage: orvik-managed-tests [--data DATA] ASSEMBLY.dll...\n");
+        std::fprintf(stderr, "usage: orvik-managed-tests [--gl es2|es1] [--data DATA] ASSEMBLY.dll...\n"
+                             "       (--gl needs --data)\n");
         return 2;
     }
     for (int i = first; i < argc; ++i)
@@ -200,7 +211,21 @@ int main(int argc, char** argv)
     }
     else
     {
-        if (!PlayerInitEngineNoGraphics(dataFolder) || !PlayerInitEngineGraphics())
+        if (!PlayerInitEngineNoGraphics(dataFolder))
+            return 1;
+        if (glApi != 0)
+        {
+            GLViewOptions view;
+            view.m_Api = glApi;
+            SetGLViewOptions(view);
+            if (!CreateGfxDevice() || GetGLContextAPI() != glApi)
+            {
+                std::fprintf(stderr, "orvik-managed-tests: no headless OpenGL ES %s context\n",
+                             glApi == 2 ? "2.0" : "1.1");
+                return 1;
+            }
+        }
+        if (!PlayerInitEngineGraphics())
             return 1;
         PlayerLoadFirstLevel();
     }
@@ -221,7 +246,11 @@ int main(int argc, char** argv)
     if (dataFolder.empty())
         CleanupScriptingRuntime();
     else
+    {
         PlayerQuit(true, true); // the engine's whole shut-down, the runtime's last
+        if (glApi != 0)
+            DestroyGfxDevice();
+    }
 
     ExitScriptingProcess(status);
 }

@@ -6,7 +6,6 @@
 #include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 #include <sstream>
@@ -16,25 +15,6 @@
 
 namespace
 {
-struct Screenshot
-{
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb; // rows top first
-};
-
-bool ReadScreenshot(const std::string& path, Screenshot& shot)
-{
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return false;
-    image.format = PNG_FORMAT_RGB;
-    shot.width = static_cast<int>(image.width);
-    shot.height = static_cast<int>(image.height);
-    shot.rgb.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, shot.rgb.data(), 0, nullptr) != 0;
-}
-
 // 'r', 'g', 'y' (yellow), 'b' or '?' for the pixel at (x, y) from the top left.
 char ColorAt(const Screenshot& shot, int x, int y)
 {

@@ -5,6 +5,7 @@
 #include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -122,4 +123,17 @@ bool BuildContentWithStartOrientation(const std::string& content, const std::str
     const int status = std::system(build.c_str());
     EXPECT_EQ(0, status) << build;
     return status == 0;
+}
+
+bool ReadScreenshot(const std::string& path, Screenshot& shot)
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGB;
+    shot.width = static_cast<int>(image.width);
+    shot.height = static_cast<int>(image.height);
+    shot.rgb.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, shot.rgb.data(), 0, nullptr) != 0;
 }

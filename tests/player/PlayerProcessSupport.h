@@ -2,6 +2,7 @@
 // printed. Test threads only.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -31,3 +32,11 @@ size_t CountOccurrences(const std::string& text, const std::string& part);
 // assembly for its scripts. False (the test failing) when a step fails.
 bool BuildContentWithStartOrientation(const std::string& content, const std::string& copy, const std::string& data,
                                       int defaultOrientation);
+
+// A PNG screenshot the player wrote, as RGB rows, top row first.
+struct Screenshot
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+};
+bool ReadScreenshot(const std::string& path, Screenshot& shot);

@@ -69,6 +69,7 @@ public:
     virtual void SetSubsetIndex(int slot, int subMesh);
     const std::vector<uint32_t>& GetSubsetIndices() const { return m_SubsetIndices; }
     bool IsPartOfStaticBatch() const { return !m_SubsetIndices.empty(); }
+    PPtr<Transform> GetStaticBatchRoot() const { return m_StaticBatchRoot; }
     void SetStaticBatchRoot(PPtr<Transform> root) { m_StaticBatchRoot = root; }
 
     // The game object's transform; for a static-batch member its root's, or the identity
