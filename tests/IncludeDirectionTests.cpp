@@ -40,7 +40,7 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
      "Runtime/Shaders/MaterialPropertyBlock"},
     {"Runtime/Input"},
     // Cameras, culling and the render manager: they read the screen and the time manager.
-    {"Runtime/Camera", "Runtime/Camera/RenderLayers"},
+    {"Runtime/Camera", "Runtime/Camera/RenderLayers", "Runtime/Camera/RenderLoops"},
     // The filter and renderer components: the scene's view of a game object's mesh.
     {"Runtime/Filters/Misc", "Runtime/Filters/Particles", "Runtime/Filters/Deformation"},
     // Sound: its components follow transforms and the clock, its clips come from downloads.
