@@ -3,11 +3,14 @@
 #include "Runtime/Camera/Camera.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderLayers/RenderLayer.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -62,7 +65,7 @@ Camera::Camera(BaseAllocator* allocator, ObjectCreationMode mode)
     : Super(allocator, mode), m_CullingMask(0xFFFFFFFFu), m_Aspect(1.0f), m_AutomaticAspect(true),
       m_LayerCullDistances(), m_ProjectionStale(true), m_WorldToClipStale(true), m_AutomaticWorldToCamera(true),
       m_AutomaticProjection(true), m_Velocity(0.0f, 0.0f, 0.0f), m_LastPosition(0.0f, 0.0f, 0.0f),
-      m_CurrentRenderTarget(nullptr), m_CurrentCubeFace(0), m_DepthTextureMode(0)
+      m_RenderLoop(new RenderLoop(*this)), m_CurrentRenderTarget(nullptr), m_CurrentCubeFace(0), m_DepthTextureMode(0)
 {
     m_WorldToCameraMatrix.SetIdentity();
     m_ProjectionMatrix.SetIdentity();
@@ -608,6 +611,7 @@ void Camera::Render(int renderFlags, Shader* replacementShader, const std::strin
 
     LeaveRenderingSection();
     ClearIntermediateRenderers(m_OwnIntermediateRenderers, 0);
+    CleanupAfterRenderLoop(*m_RenderLoop);
 }
 
 void Camera::DoRender(CustomRenderFunction custom, bool suppressMessages, Shader* replacementShader,
@@ -617,12 +621,17 @@ void Camera::DoRender(CustomRenderFunction custom, bool suppressMessages, Shader
         return;
     if (!suppressMessages)
         SendMessageToGameObject(kOnPreRender, MessageData());
-    // No skybox material exists until the render settings' skybox arrives.
-    ClearCamera(static_cast<int>(m_ClearFlags), GetCameraRect(), m_BackGroundColor, false, 1.0f, 0);
+    const bool skyboxAvailable = replacementShader == nullptr && GetSkyboxMaterial() != nullptr;
+    ClearCamera(static_cast<int>(m_ClearFlags), GetCameraRect(), m_BackGroundColor, skyboxAvailable, 1.0f, 0);
+    // The render loop draws the skybox between its opaque and transparent runs.
     if (custom)
         custom(*this, m_VisibleList, replacementShader, replacementTag);
     else if (s_DefaultDrawFunction)
         s_DefaultDrawFunction(*this, m_VisibleList, replacementShader, replacementTag);
+    else if (replacementShader)
+        RenderSceneShaderReplacement(m_VisibleList, replacementShader, replacementTag);
+    else
+        DoRenderLoop(*this, *m_RenderLoop, GetRenderingPath(), m_VisibleList, false);
     GetGfxDevice().SetNormalizeAndFlip(0, false);
     if (!suppressMessages)
         SendMessageToGameObject(kOnPostRender, MessageData());
@@ -730,7 +739,12 @@ int Camera::GetRenderingPath() const
 {
     int path = m_RenderingPath;
     if (path == kRenderPathPlayerSetting)
-        path = GetPlayerSettings().GetRenderingPath();
+    {
+        // Without player settings (a tool, a test scene) the players' default: forward.
+        const PlayerSettings* settings =
+            static_cast<PlayerSettings*>(GetManagerPtrFromContext(ManagerContext::kPlayerSettings));
+        path = settings ? settings->GetRenderingPath() : kRenderPathForward;
+    }
     if (path == kRenderPathForward || path == kRenderPathPrePass)
     {
         if (GetDeviceCaps().m_ShaderLevel < 20)
@@ -747,4 +761,25 @@ bool Camera::RendersDirectlyToScreen() const
     if (GetQualitySettings().GetCurrent().m_AntiAliasing > 1 && GetDeviceCaps().m_HasMultiSampleRenderBuffers)
         return true;
     return m_ClearFlags == kClearDepthOnly || m_ClearFlags == kClearNothing;
+}
+
+Material* Camera::GetSkyboxMaterial() const
+{
+    if (GameObject* gameObject = GetGameObjectPtr())
+    {
+        if (Skybox* skybox = static_cast<Skybox*>(gameObject->FindComponentDerivedFrom(kClassIDSkybox)))
+            if (skybox->GetEnabled())
+                if (Material* material = skybox->GetMaterial())
+                    return material;
+    }
+    RenderSettings* settings = GetRenderSettingsPtr();
+    return settings ? settings->GetSkyboxMaterial() : nullptr;
+}
+
+void Camera::RenderSkybox()
+{
+    if (m_ClearFlags != kClearSkybox)
+        return;
+    if (Material* material = GetSkyboxMaterial())
+        ::RenderSkybox(material, *this);
 }

@@ -21,7 +21,9 @@
 #include <vector>
 
 class CameraRenderable;
+class Material;
 class RenderTexture;
+struct RenderLoop;
 class Shader;
 class Transform;
 
@@ -167,11 +169,18 @@ public:
     static void ClearCamera(int clearFlags, const Rectf& rect, const ColorRGBAf& color, bool skyboxAvailable,
                             float depth, int stencil);
 
+    // An enabled Skybox component's material on the camera's game object, else the scene's.
+    Material* GetSkyboxMaterial() const;
+    // Draws the skybox when the camera clears with it and one exists.
+    void RenderSkybox();
+    RenderLoop& GetRenderLoop() { return *m_RenderLoop; }
+
     VisibleSlotList& GetVisibleList() { return m_VisibleList; }
     IntermediateRendererList& GetOwnIntermediateRenderers() { return m_OwnIntermediateRenderers; }
     RenderTexture* GetCurrentRenderTarget() const { return m_CurrentRenderTarget; }
 
-    // The draw step of every camera render until the render loops exist; null draws nothing.
+    // Replaces the render loops as the draw step of every camera render (tests); null restores
+    // the loops.
     static void SetDefaultDrawFunction(CustomRenderFunction function);
 
 protected:
@@ -202,6 +211,7 @@ private:
     VisibleSlotList m_VisibleList;
     IntermediateRendererList m_OwnIntermediateRenderers;
     std::unique_ptr<Culler> m_Culler;
+    std::unique_ptr<RenderLoop> m_RenderLoop;
     RenderTexture* m_CurrentRenderTarget;
     int m_CurrentCubeFace;
     int m_DepthTextureMode;
