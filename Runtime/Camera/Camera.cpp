@@ -31,6 +31,7 @@ namespace
 {
 const uint32_t kMetaFlagCameraField = 2048;
 Camera::CustomRenderFunction s_DefaultDrawFunction = nullptr;
+void (*s_DirtyRendererUpdater)() = nullptr;
 
 int BuiltinVector(const char* name)
 {
@@ -783,3 +784,81 @@ void Camera::RenderSkybox()
     if (Material* material = GetSkyboxMaterial())
         ::RenderSkybox(material, *this);
 }
+
+void Camera::SetDirtyRendererUpdater(void (*updater)())
+{
+    s_DirtyRendererUpdater = updater;
+}
+
+void Camera::DoClear()
+{
+    ClearCamera(static_cast<int>(m_ClearFlags), GetCameraRect(), m_BackGroundColor, GetSkyboxMaterial() != nullptr,
+                1.0f, 0);
+    RenderSkybox();
+}
+
+void SaveCameraRenderState(CameraRenderState& state)
+{
+    GfxDevice& device = GetGfxDevice();
+    device.GetViewport(state.m_Viewport);
+    RenderTexture* active = RenderTexture::GetActive();
+    state.m_ActiveTexture = active ? active->GetInstanceID() : 0;
+    Camera* current = GetRenderManager().GetCurrentCamera();
+    state.m_CurrentCamera = current ? current->GetInstanceID() : 0;
+    state.m_World = device.GetWorldMatrix();
+    state.m_View = device.GetViewMatrix();
+    state.m_Projection = device.GetProjectionMatrix();
+}
+
+void RestoreCameraRenderState(const CameraRenderState& state)
+{
+    RenderManager& manager = GetRenderManager();
+    Camera* previous = PPtr<Camera>::FromInstanceID(state.m_CurrentCamera);
+    manager.SetCurrentCamera(previous);
+    if (previous)
+        previous->SetupRender(0);
+    RenderTexture::SetActive(PPtr<RenderTexture>::FromInstanceID(state.m_ActiveTexture));
+    GfxDevice& device = GetGfxDevice();
+    device.SetViewport(state.m_Viewport[0], state.m_Viewport[1], state.m_Viewport[2], state.m_Viewport[3]);
+    device.SetViewMatrix(state.m_View);
+    device.SetWorldMatrix(state.m_World);
+    device.SetProjectionMatrix(state.m_Projection);
+}
+
+void Camera::RenderOnDemand(int renderFlags, Shader* replacementShader, const std::string& replacementTag)
+{
+    renderFlags |= kRenderFlagOnDemand;
+    if (s_DirtyRendererUpdater)
+        s_DirtyRendererUpdater();
+    const bool restore = (renderFlags & kRenderFlagDontRestore) == 0;
+    CameraRenderState state;
+    if (restore)
+        SaveCameraRenderState(state);
+    GetRenderManager().SetCurrentCamera(this);
+    WindowSizeChanged();
+    CullForced();
+    Render(renderFlags, replacementShader, replacementTag);
+    if (restore)
+        RestoreCameraRenderState(state);
+}
+
+namespace GL
+{
+void ClearWithSkybox(bool clearDepth, Camera* camera)
+{
+    if (camera == nullptr)
+        return;
+    Material* material = camera->GetSkyboxMaterial();
+    if (material == nullptr)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.SetProjectionMatrix(camera->GetProjectionMatrix());
+    device.SetViewMatrix(camera->GetWorldToCameraMatrix());
+    if (clearDepth)
+    {
+        const float color[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        device.Clear(kClearDepth | kClearStencil, color, 1.0f, 0);
+    }
+    RenderSkybox(material, *camera);
+}
+} // namespace GL

@@ -330,3 +330,49 @@ TEST_F(RenderLoopGfxTest, RenderTypeReplacementDropsUntaggedAndUnofferedShaders)
     EXPECT_EQ(3u, m_Draws.size());
 }
 } // namespace
+
+namespace
+{
+TEST_F(RenderLoopGfxTest, OnDemandRendersRestoreTheStateUnlessToldNotTo)
+{
+    Camera* other = m_Scope->MakeCamera("Other", Vector3f(3.0f, 0.0f, 0.0f));
+    other->SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 0.5f, 0.5f));
+    GfxDevice& device = GetGfxDevice();
+    GetRenderManager().SetCurrentCamera(m_Camera);
+    device.SetViewport(1, 2, 30, 40);
+    Matrix4x4f view;
+    view.SetTranslate(Vector3f(7.0f, 8.0f, 9.0f));
+    device.SetViewMatrix(view);
+
+    other->RenderOnDemand(kRenderFlagSetRenderTarget, nullptr, std::string());
+    EXPECT_EQ(m_Camera, GetRenderManager().GetCurrentCamera());
+    int viewport[4];
+    device.GetViewport(viewport);
+    EXPECT_EQ(1, viewport[0]);
+    EXPECT_EQ(30, viewport[2]);
+    EXPECT_EQ(9.0f, device.GetViewMatrix().Get(2, 3));
+
+    other->RenderOnDemand(kRenderFlagSetRenderTarget | kRenderFlagDontRestore, nullptr, std::string());
+    EXPECT_EQ(other, GetRenderManager().GetCurrentCamera());
+    device.GetViewport(viewport);
+    EXPECT_EQ(160, viewport[2]);
+}
+
+TEST_F(RenderLoopGfxTest, ACameraSkyboxIsItsEnabledSkyboxComponentsElseTheScenes)
+{
+    m_Draws.clear();
+    GL::ClearWithSkybox(true, nullptr);
+    GL::ClearWithSkybox(true, m_Camera);
+    Material* sky = MaterialFor(R"(Shader "Loop/Sky" { SubShader { Pass { ZWrite Off Color (0,0,1,1) } } })");
+    m_Settings->SetSkyboxMaterial(sky);
+    EXPECT_EQ(sky, m_Camera->GetSkyboxMaterial());
+    Skybox* own = static_cast<Skybox*>(CreateObjectFromClassId(kClassIDSkybox, 0, nullptr, kCreateObjectDefault));
+    m_Scope->m_Objects.push_back(own);
+    Material* ownSky = MaterialFor(R"(Shader "Loop/OwnSky" { SubShader { Pass { ZWrite Off Color (0,1,0,1) } } })");
+    own->SetMaterial(ownSky);
+    m_Camera->GetGameObjectPtr()->AttachComponent(*own);
+    EXPECT_EQ(ownSky, m_Camera->GetSkyboxMaterial());
+    own->SetEnabled(false);
+    EXPECT_EQ(sky, m_Camera->GetSkyboxMaterial());
+}
+} // namespace
