@@ -233,36 +233,24 @@ void DoRenderLoop(Camera& camera, RenderLoop& loop, int renderingPath, VisibleSl
     }
 
     Material* skybox = camera.GetClearFlags() == kClearSkybox ? camera.GetSkyboxMaterial() : nullptr;
+    const bool vertexLit = renderingPath == kRenderPathVertex;
     loop.m_FirstQueue = 0;
     loop.m_EndQueue = kQueueTransparentFirst;
-    switch (renderingPath)
-    {
-    case kRenderPathVertex:
-        loop.m_VertexLit->Run(loop, loop.m_Opaque, true);
-        if (skybox)
-            RenderSkybox(skybox, camera);
-        loop.m_FirstQueue = kQueueTransparentFirst;
-        loop.m_EndQueue = kQueueEnd;
-        loop.m_VertexLit->Run(loop, loop.m_Transparent, false);
-        break;
-    case kRenderPathPrePass:
+    if (renderingPath == kRenderPathPrePass)
         ORVIK_LOG_FROM("Pre-pass rendering loop should never happen on this platform!", kLogModeError,
                        "Runtime/Camera/RenderLoops/RenderLoopPrivate");
-        if (skybox)
-            RenderSkybox(skybox, camera);
-        loop.m_FirstQueue = kQueueTransparentFirst;
-        loop.m_EndQueue = kQueueEnd;
-        loop.m_Forward->Run(loop, loop.m_Transparent, false);
-        break;
-    default:
+    else if (vertexLit)
+        loop.m_VertexLit->Run(loop, loop.m_Opaque, true);
+    else
         loop.m_Forward->Run(loop, loop.m_Opaque, true);
-        if (skybox)
-            RenderSkybox(skybox, camera);
-        loop.m_FirstQueue = kQueueTransparentFirst;
-        loop.m_EndQueue = kQueueEnd;
+    if (skybox)
+        RenderSkybox(skybox, camera);
+    loop.m_FirstQueue = kQueueTransparentFirst;
+    loop.m_EndQueue = kQueueEnd;
+    if (vertexLit)
+        loop.m_VertexLit->Run(loop, loop.m_Transparent, false);
+    else
         loop.m_Forward->Run(loop, loop.m_Transparent, false);
-        break;
-    }
 }
 
 void CleanupAfterRenderLoop(RenderLoop& loop)
