@@ -39,7 +39,7 @@
     X(30, RenderManager, GlobalGameManager, Concrete)                                                                  \
     X(33, MeshFilter, Component, Concrete)                                                                             \
     X(43, Mesh, NamedObject, Concrete)                                                                                 \
-    X(45, Skybox, Behaviour, Pending)                                                                                  \
+    X(45, Skybox, Behaviour, Concrete)                                                                                 \
     X(47, QualitySettings, GlobalGameManager, Concrete)                                                                \
     X(48, Shader, TextAsset, Concrete)                                                                                  \
     X(49, TextAsset, NamedObject, Concrete)                                                                            \
@@ -70,7 +70,7 @@
     X(98, DelayedCallManager, GlobalGameManager, Concrete)                                                             \
     X(102, TextMesh, Component, Pending)                                                                               \
     X(104, RenderSettings, LevelGameManager, Concrete)                                                                 \
-    X(108, Light, Behaviour, Pending)                                                                                  \
+    X(108, Light, Behaviour, Concrete)                                                                                 \
     X(109, CGProgram, TextAsset, Concrete)                                                                              \
     X(111, Animation, Behaviour, Concrete)                                                                             \
     X(114, MonoBehaviour, Behaviour, Concrete)                                                                         \

@@ -3,11 +3,14 @@
 #include "Runtime/Camera/Camera.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderLayers/RenderLayer.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -28,6 +31,7 @@ namespace
 {
 const uint32_t kMetaFlagCameraField = 2048;
 Camera::CustomRenderFunction s_DefaultDrawFunction = nullptr;
+void (*s_DirtyRendererUpdater)() = nullptr;
 
 int BuiltinVector(const char* name)
 {
@@ -62,7 +66,7 @@ Camera::Camera(BaseAllocator* allocator, ObjectCreationMode mode)
     : Super(allocator, mode), m_CullingMask(0xFFFFFFFFu), m_Aspect(1.0f), m_AutomaticAspect(true),
       m_LayerCullDistances(), m_ProjectionStale(true), m_WorldToClipStale(true), m_AutomaticWorldToCamera(true),
       m_AutomaticProjection(true), m_Velocity(0.0f, 0.0f, 0.0f), m_LastPosition(0.0f, 0.0f, 0.0f),
-      m_CurrentRenderTarget(nullptr), m_CurrentCubeFace(0), m_DepthTextureMode(0)
+      m_RenderLoop(new RenderLoop(*this)), m_CurrentRenderTarget(nullptr), m_CurrentCubeFace(0), m_DepthTextureMode(0)
 {
     m_WorldToCameraMatrix.SetIdentity();
     m_ProjectionMatrix.SetIdentity();
@@ -608,6 +612,7 @@ void Camera::Render(int renderFlags, Shader* replacementShader, const std::strin
 
     LeaveRenderingSection();
     ClearIntermediateRenderers(m_OwnIntermediateRenderers, 0);
+    CleanupAfterRenderLoop(*m_RenderLoop);
 }
 
 void Camera::DoRender(CustomRenderFunction custom, bool suppressMessages, Shader* replacementShader,
@@ -617,12 +622,17 @@ void Camera::DoRender(CustomRenderFunction custom, bool suppressMessages, Shader
         return;
     if (!suppressMessages)
         SendMessageToGameObject(kOnPreRender, MessageData());
-    // No skybox material exists until the render settings' skybox arrives.
-    ClearCamera(static_cast<int>(m_ClearFlags), GetCameraRect(), m_BackGroundColor, false, 1.0f, 0);
+    const bool skyboxAvailable = replacementShader == nullptr && GetSkyboxMaterial() != nullptr;
+    ClearCamera(static_cast<int>(m_ClearFlags), GetCameraRect(), m_BackGroundColor, skyboxAvailable, 1.0f, 0);
+    // The render loop draws the skybox between its opaque and transparent runs.
     if (custom)
         custom(*this, m_VisibleList, replacementShader, replacementTag);
     else if (s_DefaultDrawFunction)
         s_DefaultDrawFunction(*this, m_VisibleList, replacementShader, replacementTag);
+    else if (replacementShader)
+        RenderSceneShaderReplacement(m_VisibleList, replacementShader, replacementTag);
+    else
+        DoRenderLoop(*this, *m_RenderLoop, GetRenderingPath(), m_VisibleList, false);
     GetGfxDevice().SetNormalizeAndFlip(0, false);
     if (!suppressMessages)
         SendMessageToGameObject(kOnPostRender, MessageData());
@@ -730,7 +740,12 @@ int Camera::GetRenderingPath() const
 {
     int path = m_RenderingPath;
     if (path == kRenderPathPlayerSetting)
-        path = GetPlayerSettings().GetRenderingPath();
+    {
+        // Without player settings (a tool, a test scene) the players' default: forward.
+        const PlayerSettings* settings =
+            static_cast<PlayerSettings*>(GetManagerPtrFromContext(ManagerContext::kPlayerSettings));
+        path = settings ? settings->GetRenderingPath() : kRenderPathForward;
+    }
     if (path == kRenderPathForward || path == kRenderPathPrePass)
     {
         if (GetDeviceCaps().m_ShaderLevel < 20)
@@ -748,3 +763,102 @@ bool Camera::RendersDirectlyToScreen() const
         return true;
     return m_ClearFlags == kClearDepthOnly || m_ClearFlags == kClearNothing;
 }
+
+Material* Camera::GetSkyboxMaterial() const
+{
+    if (GameObject* gameObject = GetGameObjectPtr())
+    {
+        if (Skybox* skybox = static_cast<Skybox*>(gameObject->FindComponentDerivedFrom(kClassIDSkybox)))
+            if (skybox->GetEnabled())
+                if (Material* material = skybox->GetMaterial())
+                    return material;
+    }
+    RenderSettings* settings = GetRenderSettingsPtr();
+    return settings ? settings->GetSkyboxMaterial() : nullptr;
+}
+
+void Camera::RenderSkybox()
+{
+    if (m_ClearFlags != kClearSkybox)
+        return;
+    if (Material* material = GetSkyboxMaterial())
+        ::RenderSkybox(material, *this);
+}
+
+void Camera::SetDirtyRendererUpdater(void (*updater)())
+{
+    s_DirtyRendererUpdater = updater;
+}
+
+void Camera::DoClear()
+{
+    ClearCamera(static_cast<int>(m_ClearFlags), GetCameraRect(), m_BackGroundColor, GetSkyboxMaterial() != nullptr,
+                1.0f, 0);
+    RenderSkybox();
+}
+
+void SaveCameraRenderState(CameraRenderState& state)
+{
+    GfxDevice& device = GetGfxDevice();
+    device.GetViewport(state.m_Viewport);
+    RenderTexture* active = RenderTexture::GetActive();
+    state.m_ActiveTexture = active ? active->GetInstanceID() : 0;
+    Camera* current = GetRenderManager().GetCurrentCamera();
+    state.m_CurrentCamera = current ? current->GetInstanceID() : 0;
+    state.m_World = device.GetWorldMatrix();
+    state.m_View = device.GetViewMatrix();
+    state.m_Projection = device.GetProjectionMatrix();
+}
+
+void RestoreCameraRenderState(const CameraRenderState& state)
+{
+    RenderManager& manager = GetRenderManager();
+    Camera* previous = PPtr<Camera>::FromInstanceID(state.m_CurrentCamera);
+    manager.SetCurrentCamera(previous);
+    if (previous)
+        previous->SetupRender(0);
+    RenderTexture::SetActive(PPtr<RenderTexture>::FromInstanceID(state.m_ActiveTexture));
+    GfxDevice& device = GetGfxDevice();
+    device.SetViewport(state.m_Viewport[0], state.m_Viewport[1], state.m_Viewport[2], state.m_Viewport[3]);
+    device.SetViewMatrix(state.m_View);
+    device.SetWorldMatrix(state.m_World);
+    device.SetProjectionMatrix(state.m_Projection);
+}
+
+void Camera::RenderOnDemand(int renderFlags, Shader* replacementShader, const std::string& replacementTag)
+{
+    renderFlags |= kRenderFlagOnDemand;
+    if (s_DirtyRendererUpdater)
+        s_DirtyRendererUpdater();
+    const bool restore = (renderFlags & kRenderFlagDontRestore) == 0;
+    CameraRenderState state;
+    if (restore)
+        SaveCameraRenderState(state);
+    GetRenderManager().SetCurrentCamera(this);
+    WindowSizeChanged();
+    CullForced();
+    Render(renderFlags, replacementShader, replacementTag);
+    if (restore)
+        RestoreCameraRenderState(state);
+}
+
+namespace GL
+{
+void ClearWithSkybox(bool clearDepth, Camera* camera)
+{
+    if (camera == nullptr)
+        return;
+    Material* material = camera->GetSkyboxMaterial();
+    if (material == nullptr)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.SetProjectionMatrix(camera->GetProjectionMatrix());
+    device.SetViewMatrix(camera->GetWorldToCameraMatrix());
+    if (clearDepth)
+    {
+        const float color[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        device.Clear(kClearDepth | kClearStencil, color, 1.0f, 0);
+    }
+    RenderSkybox(material, *camera);
+}
+} // namespace GL

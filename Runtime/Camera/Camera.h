@@ -21,7 +21,9 @@
 #include <vector>
 
 class CameraRenderable;
+class Material;
 class RenderTexture;
+struct RenderLoop;
 class Shader;
 class Transform;
 
@@ -49,6 +51,19 @@ enum RenderingPath
     kRenderPathForward = 1,
     kRenderPathPrePass = 2,
 };
+
+// The device state an on-demand render saves and restores.
+struct CameraRenderState
+{
+    int m_Viewport[4];
+    int m_ActiveTexture; // instance ID, 0 for the screen
+    int m_CurrentCamera; // instance ID
+    Matrix4x4f m_World;
+    Matrix4x4f m_View;
+    Matrix4x4f m_Projection;
+};
+void SaveCameraRenderState(CameraRenderState& state);
+void RestoreCameraRenderState(const CameraRenderState& state);
 
 class Camera : public Behaviour
 {
@@ -167,11 +182,26 @@ public:
     static void ClearCamera(int clearFlags, const Rectf& rect, const ColorRGBAf& color, bool skyboxAvailable,
                             float depth, int stencil);
 
+    // Renders now from a script: flag 1 added, dirty renderers updated, a forced cull; unless
+    // flag 8 the current camera, active target, viewport and matrices are put back afterwards.
+    void RenderOnDemand(int renderFlags, Shader* replacementShader, const std::string& replacementTag);
+    // Clears with the camera's own settings, then its skybox.
+    void DoClear();
+    // How on-demand renders bring renderers up to date (installed by the renderer components).
+    static void SetDirtyRendererUpdater(void (*updater)());
+
+    // An enabled Skybox component's material on the camera's game object, else the scene's.
+    Material* GetSkyboxMaterial() const;
+    // Draws the skybox when the camera clears with it and one exists.
+    void RenderSkybox();
+    RenderLoop& GetRenderLoop() { return *m_RenderLoop; }
+
     VisibleSlotList& GetVisibleList() { return m_VisibleList; }
     IntermediateRendererList& GetOwnIntermediateRenderers() { return m_OwnIntermediateRenderers; }
     RenderTexture* GetCurrentRenderTarget() const { return m_CurrentRenderTarget; }
 
-    // The draw step of every camera render until the render loops exist; null draws nothing.
+    // Replaces the render loops as the draw step of every camera render (tests); null restores
+    // the loops.
     static void SetDefaultDrawFunction(CustomRenderFunction function);
 
 protected:
@@ -202,7 +232,15 @@ private:
     VisibleSlotList m_VisibleList;
     IntermediateRendererList m_OwnIntermediateRenderers;
     std::unique_ptr<Culler> m_Culler;
+    std::unique_ptr<RenderLoop> m_RenderLoop;
     RenderTexture* m_CurrentRenderTarget;
     int m_CurrentCubeFace;
     int m_DepthTextureMode;
 };
+
+namespace GL
+{
+// Nothing without a camera or a skybox material; otherwise the camera's matrices, a depth and
+// stencil clear when asked, and the skybox.
+void ClearWithSkybox(bool clearDepth, Camera* camera);
+}

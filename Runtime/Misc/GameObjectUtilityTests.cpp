@@ -180,7 +180,7 @@ TEST_F(GameObjectUtilityTest, AddingErrors)
          {"Transform"}},
         {{}, "GameObject", "Can't add component because 'GameObject' is not derived from Component.", {}, {}},
         {{}, "OrvikEngine.Nonsense", "Can't add component because class 'Nonsense' doesn't exist!", {}, {}},
-        {{}, "Light", "Can't add component because the component 'Light' can't be produced.", {}, {"Transform"}},
+        {{}, "LensFlare", "Can't add component because the component 'LensFlare' can't be produced.", {}, {}},
     };
     LogCapture log;
     for (const Case& c : cases)

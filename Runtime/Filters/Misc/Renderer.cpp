@@ -1,6 +1,8 @@
 // Renderer: slots, sub-mesh choice, the render transform and lazy scene membership.
 #include "Runtime/Filters/Misc/Renderer.h"
 
+#include "Runtime/Camera/Camera.h"
+
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/Scene.h"
@@ -117,6 +119,7 @@ void Renderer::InitializeClass()
     GameObject::RegisterMessageHandler(kClassIDRenderer, kOnLayersChanged, &HandleLayersChanged,
                                        kMessageParameterNone);
     Scene::SetRendererFromObject(&RendererFromObject);
+    Camera::SetDirtyRendererUpdater(&Renderer::UpdateAllDirtyRenderers);
 }
 
 void Renderer::AfterLoad(int mode)

@@ -502,3 +502,39 @@ TEST(DataBuild, RenderingClassesRoundTripThroughTheirTypeTrees)
     for (const DataBuild::OutputFile& file : build.GetFiles())
         ExpectEngineReadsBackEveryObject(folder.Path("Data/") + file.m_Name);
 }
+
+// Lights, skyboxes, render settings and lightmap settings are written through their type trees
+// and read back by the engine to the same bytes.
+TEST(DataBuild, LightingClassesRoundTripThroughTheirTypeTrees)
+{
+    ScratchFolder folder;
+    folder.Write("content/build.json", R"({"settings": ["settings.json"], "levels": [{"scene": ["scenes/L0.json"],
+                                           "sharedAssets": ["assets/A0.json"]}]})");
+    folder.Write("content/settings.json", R"({"objects": [{"class": "TimeManager", "name": "Time"}]})");
+    folder.Write("content/scenes/L0.json", R"({"objects": [
+        {"class": "RenderSettings", "name": "RS", "fields": {"m_Fog": true, "m_FogMode": 1,
+            "m_FogColor": {"r": 0.25, "g": 0.5, "b": 0.75, "a": 1}, "m_LinearFogStart": 10, "m_LinearFogEnd": 110,
+            "m_AmbientLight": {"r": 0.1, "g": 0.2, "b": 0.3, "a": 1}, "m_HaloStrength": 0.25,
+            "m_SpotCookie": {"file": "assets/A0.json", "name": "Cookie"}}},
+        {"class": "LightmapSettings", "name": "LS", "fields": {"m_LightmapsMode": 2, "m_UseDualLightmapsInForward": true,
+            "m_Lightmaps": [{"m_Lightmap": {"file": "assets/A0.json", "name": "Cookie"}, "m_IndirectLightmap": null}]}},
+        {"class": "GameObject", "name": "Lamp", "fields": {"m_Name": "Lamp",
+            "m_Component": [{"first": 4, "second": "LampT"}, {"first": 108, "second": "LampL"},
+                            {"first": 45, "second": "LampS"}]}},
+        {"class": "Transform", "name": "LampT", "fields": {"m_GameObject": "Lamp"}},
+        {"class": "Light", "name": "LampL", "fields": {"m_GameObject": "Lamp", "m_Type": 0,
+            "m_Color": {"r": 1, "g": 0.5, "b": 0.25, "a": 1}, "m_Intensity": 2, "m_Range": 20, "m_SpotAngle": 45,
+            "m_Shadows": {"m_Type": 1, "m_Bias": 0.1}, "m_DrawHalo": true, "m_RenderMode": 1,
+            "m_CullingMask": {"m_Bits": 7}, "m_Lightmapping": 2}},
+        {"class": "Skybox", "name": "LampS", "fields": {"m_GameObject": "Lamp"}}
+    ]})");
+    folder.Write("content/assets/A0.json", R"({"objects": [
+        {"class": "Texture2D", "name": "Cookie", "generator": "solid",
+         "arguments": {"width": 4, "height": 4, "color": [255, 255, 255, 255]}}
+    ]})");
+    DataBuild build;
+    std::string error;
+    ASSERT_TRUE(build.Build(folder.Path("content"), error) && build.Write(folder.Path("Data"), error)) << error;
+    for (const DataBuild::OutputFile& file : build.GetFiles())
+        ExpectEngineReadsBackEveryObject(folder.Path("Data/") + file.m_Name);
+}

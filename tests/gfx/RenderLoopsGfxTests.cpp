@@ -1,0 +1,378 @@
+// The render loops on the ES 2.0 device: records and queues, both orders, Renderables between
+// objects, the vertex-lit pass selection, the forward loop's additive lights and shadow keywords,
+// lightmap indices past the table and shader replacement by tag. A recording renderer stands in
+// for meshes: each draw notes its name and the light values the device holds at that moment.
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Camera/CameraTestSupport.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
+#include "Runtime/Camera/RenderLoops/VertexLitRenderLoop.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "External/shaderlang/Library/IntShader.h"
+#include "External/shaderlang/Library/Pass.h"
+#include "External/shaderlang/ShaderKeywords.h"
+#include "tests/gfx/GfxTestSupport.h"
+#include "tests/gfx/ShaderSceneSupport.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct LoopDraw
+{
+    std::string m_Name;
+    int m_Subset;
+    float m_LightColor0[4];
+    bool m_VertexLightOn;
+};
+
+class RecordingLoopRenderer : public BaseRenderer
+{
+public:
+    RecordingLoopRenderer(std::vector<LoopDraw>& log, const char* name, const Vector3f& center)
+        : BaseRenderer(1), m_Log(log), m_Name(name)
+    {
+        m_Slot = SceneSlot();
+        m_Slot.m_Matrix.SetTranslate(center);
+        m_Slot.m_InvScale = 1.0f;
+        m_Slot.m_Bounds = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+        m_Slot.m_Node = &m_SceneNode;
+        m_Slot.m_TransformType = 1;
+        m_SceneNode.m_WorldBounds = AABB(center, m_Slot.m_Bounds.m_Extent);
+        m_SceneNode.m_Slot = &m_Slot;
+        m_SceneNode.m_Renderer = this;
+    }
+    ~RecordingLoopRenderer() override { m_SceneNode.m_Slot = nullptr; }
+
+    void Render(int subset, const ChannelAssigns&) override
+    {
+        LoopDraw draw;
+        draw.m_Name = m_Name;
+        draw.m_Subset = subset;
+        int index = -1;
+        FindBuiltinVectorParam("_LightColor0", index);
+        const float* color = GetGfxDevice().GetBuiltinParams().GetVector(index);
+        std::copy(color, color + 4, draw.m_LightColor0);
+        draw.m_VertexLightOn = GetShaderKeywordSet().IsEnabled(GetShaderKeyword("VERTEXLIGHT_ON"));
+        m_Log.push_back(draw);
+    }
+    void GetWorldPositionAndRotation(Vector3f& position, Quaternionf&) override { position = m_SceneNode.m_WorldBounds.m_Center; }
+    void GetLocalToWorldAndInverse(Matrix4x4f& a, Matrix4x4f& b) override { a = m_Slot.m_Matrix, b.SetIdentity(); }
+    void GetLocalToWorldMatrix(Matrix4x4f& matrix) override { matrix = m_Slot.m_Matrix; }
+    void GetWorldAABB(AABB& bounds) override { bounds = m_SceneNode.m_WorldBounds; }
+    void GetLocalAABB(AABB& bounds) override { bounds = m_Slot.m_Bounds; }
+    void UpdateRenderNode(SceneSlot&, int) override {}
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return static_cast<int>(m_Materials.size()); }
+    PPtr<Material> GetMaterial(int index) const override { return PPtr<Material>(m_Materials[index]); }
+
+    SceneSlot m_Slot;
+    std::vector<Material*> m_Materials;
+
+private:
+    std::vector<LoopDraw>& m_Log;
+    std::string m_Name;
+};
+
+class RecordingRenderable : public Renderable
+{
+public:
+    RecordingRenderable(std::vector<LoopDraw>& log, const char* name) : m_Log(log), m_Name(name) {}
+    void RenderRenderable() override { m_Log.push_back(LoopDraw{m_Name, -1, {0, 0, 0, 0}, false}); }
+
+private:
+    std::vector<LoopDraw>& m_Log;
+    std::string m_Name;
+};
+
+const char* const kVertexLitText = R"(Shader "Loop/VertexLit" { SubShader {
+    Pass { Tags { "LightMode" = "Always" } Color (1,1,1,1) }
+    Pass { Tags { "LightMode" = "Vertex" } Color (1,1,1,1) } } })";
+
+std::string QueuedText(const char* name, const char* queue)
+{
+    return std::string("Shader \"") + name + "\" { SubShader { Tags { \"Queue\" = \"" + queue +
+           "\" } Pass { Color (1,1,1,1) } } }";
+}
+
+const char* const kForwardText = R"(Shader "Loop/Forward" { SubShader {
+    Pass { Tags { "LightMode" = "ForwardBase" } Color (1,1,1,1) }
+    Pass { Tags { "LightMode" = "ForwardAdd" } Blend One One Color (1,1,1,1) } } })";
+
+class RenderLoopGfxTest : public GfxDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        GfxDeviceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_Shaders.Begin();
+        m_Scope.reset(new CameraTestScope());
+        m_SavedHandler = GetMessageHandler();
+        GameObject::InitializeMessageIdentifiers();
+        Light::InitializeClass();
+        GameObject::InitializeMessageHandlers();
+        m_Settings = static_cast<RenderSettings*>(
+            CreateObjectFromClassId(kClassIDRenderSettings, 0, nullptr, kCreateObjectDefault));
+        GetManagerContext().SetManager(ManagerContext::kRenderSettings, m_Settings);
+        m_Lightmaps = static_cast<LightmapSettings*>(
+            CreateObjectFromClassId(kClassIDLightmapSettings, 0, nullptr, kCreateObjectDefault));
+        GetManagerContext().SetManager(ManagerContext::kLightmapSettings, m_Lightmaps);
+        m_Camera = m_Scope->MakeCamera("Cam");
+        m_Camera->SetClearFlags(kClearSolidColor);
+        m_Loop.reset(new RenderLoop(*m_Camera));
+    }
+    void TearDown() override
+    {
+        for (auto& renderable : m_Renderables)
+            GetRenderManager().RemoveRenderable(renderable.get());
+        m_Renderers.clear();
+        m_Loop.reset();
+        m_Scope.reset();
+        GetManagerContext().SetManager(ManagerContext::kRenderSettings, nullptr);
+        GetManagerContext().SetManager(ManagerContext::kLightmapSettings, nullptr);
+        DestroyEngineObject(m_Settings);
+        DestroyEngineObject(m_Lightmaps);
+        for (Object* object : m_Extra)
+            DestroyEngineObject(object);
+        GetMessageHandler() = m_SavedHandler;
+        GetShaderKeywordSet().SetMask(0);
+        m_Shaders.End();
+        GfxDeviceTest::TearDown();
+    }
+
+    Material* MaterialFor(const std::string& text) { return m_Shaders.AddMaterial(m_Shaders.AddShader(text)); }
+    RecordingLoopRenderer& AddRenderer(const char* name, const Vector3f& center, std::vector<Material*> materials)
+    {
+        m_Renderers.emplace_back(new RecordingLoopRenderer(m_Draws, name, center));
+        m_Renderers.back()->m_Materials = materials;
+        m_Visible.push_back(&m_Renderers.back()->m_Slot);
+        return *m_Renderers.back();
+    }
+    void AddRenderable(const char* name, int queue)
+    {
+        m_Renderables.emplace_back(new RecordingRenderable(m_Draws, name));
+        GetRenderManager().AddRenderable(m_Renderables.back().get(), queue);
+    }
+    Light* AddPointLight(const Vector3f& position, float intensity)
+    {
+        GameObject* gameObject = m_Scope->MakeGameObject("Light", position);
+        Light* light = static_cast<Light*>(CreateObjectFromClassId(kClassIDLight, 0, nullptr, kCreateObjectDefault));
+        m_Scope->m_Objects.push_back(light);
+        gameObject->AttachComponent(*light);
+        light->SetIntensity(intensity);
+        gameObject->Activate();
+        return light;
+    }
+    std::vector<std::string> DrawNames() const
+    {
+        std::vector<std::string> names;
+        for (const LoopDraw& draw : m_Draws)
+            names.push_back(draw.m_Name);
+        return names;
+    }
+    void Run(int path)
+    {
+        m_Draws.clear();
+        DoRenderLoop(*m_Camera, *m_Loop, path, m_Visible, false);
+    }
+
+    ShaderScene m_Shaders;
+    std::unique_ptr<CameraTestScope> m_Scope;
+    MessageHandler m_SavedHandler;
+    RenderSettings* m_Settings = nullptr;
+    LightmapSettings* m_Lightmaps = nullptr;
+    Camera* m_Camera = nullptr;
+    std::unique_ptr<RenderLoop> m_Loop;
+    std::vector<std::unique_ptr<RecordingLoopRenderer>> m_Renderers;
+    std::vector<std::unique_ptr<RecordingRenderable>> m_Renderables;
+    std::vector<Object*> m_Extra;
+    VisibleSlotList m_Visible;
+    std::vector<LoopDraw> m_Draws;
+};
+
+TEST_F(RenderLoopGfxTest, VertexLitObjectsTakeTheirAlwaysAndVertexPassesMarkedFirstAndMulti)
+{
+    Material* material = MaterialFor(kVertexLitText);
+    AddRenderer("A", Vector3f(0.0f, 0.0f, 5.0f), {material});
+    Run(kRenderPathVertex);
+    std::vector<RenderPassData> passes = m_Loop->m_VertexLit->GetPasses();
+    // The last run is the transparent one (empty); run the opaque queue alone.
+    m_Loop->m_VertexLit->Run(*m_Loop, m_Loop->m_Opaque, true);
+    passes = m_Loop->m_VertexLit->GetPasses();
+    ASSERT_EQ(2u, passes.size());
+    EXPECT_EQ(0u | VertexLitRenderLoop::kFirstPassFlag | VertexLitRenderLoop::kMultiPassFlag, passes[0].m_Flags);
+    EXPECT_EQ(1u | VertexLitRenderLoop::kMultiPassFlag, passes[1].m_Flags);
+
+    // For a lightmapped object the same passes leave the ALWAYS one alone.
+    const ShaderLang::SubShader& sub = material->GetShader()->GetShaderLangShader()->GetSubShader(0);
+    EXPECT_TRUE(VertexLitPassWanted(*sub.GetPass(0), true, 0));
+    EXPECT_FALSE(VertexLitPassWanted(*sub.GetPass(1), true, 0));
+}
+
+TEST_F(RenderLoopGfxTest, QueuesSplitAtTwentyFiveHundredAndOrderByDistance)
+{
+    Material* geometry = MaterialFor(QueuedText("Loop/Q2000", "Geometry"));
+    Material* late = MaterialFor(QueuedText("Loop/Q2500", "Geometry+500"));
+    Material* transparent = MaterialFor(QueuedText("Loop/Q2501", "Geometry+501"));
+    AddRenderer("Three", Vector3f(0.0f, 0.0f, 5.0f), {geometry, late, transparent});
+    Run(kRenderPathVertex);
+    ASSERT_EQ(2u, m_Loop->m_Opaque.size());
+    ASSERT_EQ(1u, m_Loop->m_Transparent.size());
+    EXPECT_EQ(0, m_Loop->m_Opaque[0].m_MaterialIndex);
+    EXPECT_EQ(1, m_Loop->m_Opaque[1].m_MaterialIndex);
+    EXPECT_EQ(2, m_Loop->m_Transparent[0].m_MaterialIndex);
+
+    m_Renderers.clear();
+    m_Visible.clear();
+    Material* glass = MaterialFor(QueuedText("Loop/Glass", "Transparent"));
+    AddRenderer("FarOpaque", Vector3f(0.0f, 0.0f, 20.0f), {geometry});
+    AddRenderer("NearOpaque", Vector3f(0.0f, 0.0f, 5.0f), {geometry});
+    AddRenderer("NearGlass", Vector3f(0.0f, 0.0f, 6.0f), {glass});
+    AddRenderer("FarGlass", Vector3f(0.0f, 0.0f, 30.0f), {glass});
+    Run(kRenderPathVertex);
+    EXPECT_EQ((std::vector<std::string>{"NearOpaque", "FarOpaque", "FarGlass", "NearGlass"}), DrawNames());
+}
+
+TEST_F(RenderLoopGfxTest, RenderablesDrawBeforeTheirQueueOrInTheClosingStep)
+{
+    Material* geometry = MaterialFor(QueuedText("Loop/Opaque", "Geometry"));
+    AddRenderer("Opaque", Vector3f(0.0f, 0.0f, 5.0f), {geometry});
+    AddRenderable("Projector", 2501);
+    Run(kRenderPathVertex);
+    EXPECT_EQ((std::vector<std::string>{"Opaque", "Projector"}), DrawNames());
+
+    Material* glass = MaterialFor(QueuedText("Loop/Glass3000", "Transparent"));
+    AddRenderer("Glass", Vector3f(0.0f, 0.0f, 5.0f), {glass});
+    Run(kRenderPathForward);
+    EXPECT_EQ((std::vector<std::string>{"Opaque", "Projector", "Glass"}), DrawNames());
+}
+
+TEST_F(RenderLoopGfxTest, FourPointLightsGiveTwoAdditiveDrawsTheSecondFaded)
+{
+    Material* material = MaterialFor(kForwardText);
+    AddRenderer("Lit", Vector3f(0.0f, 0.0f, 5.0f), {material});
+    m_Scope->m_Quality->SetPixelLightCount(2);
+    AddPointLight(Vector3f(0.0f, 0.0f, 5.0f), 8.0f);
+    AddPointLight(Vector3f(0.0f, 0.0f, 5.0f), 4.0f);
+    AddPointLight(Vector3f(0.0f, 0.0f, 5.0f), 2.0f);
+    AddPointLight(Vector3f(0.0f, 0.0f, 5.0f), 1.0f);
+    m_Settings->SetAmbientLight(ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f));
+    Run(kRenderPathForward);
+    ASSERT_EQ(3u, m_Draws.size());
+    EXPECT_EQ(0.0f, m_Draws[0].m_LightColor0[0]) << "no main light in the base pass";
+    EXPECT_TRUE(m_Draws[0].m_VertexLightOn);
+    EXPECT_FLOAT_EQ(8.0f, m_Draws[1].m_LightColor0[0]);
+    const float lum = 0.3f + 0.59f + 0.11f;
+    const float fade = (4.0f * lum - 2.0f * lum) / (8.0f * lum - 2.0f * lum + 0.001f);
+    EXPECT_NEAR(4.0f * fade, m_Draws[2].m_LightColor0[0], 1e-5f);
+
+    ShaderKeywordSet& keywords = GetShaderKeywordSet();
+    EXPECT_TRUE(keywords.IsEnabled(GetShaderKeyword("SHADOWS_OFF")));
+    for (const char* off : {"SHADOWS_DEPTH", "SHADOWS_SCREEN", "SHADOWS_CUBE", "SHADOWS_SOFT", "SHADOWS_NATIVE"})
+        EXPECT_FALSE(keywords.IsEnabled(GetShaderKeyword(off))) << off;
+}
+
+TEST_F(RenderLoopGfxTest, ALightmapIndexPastTheTableDrawsUnlightmappedWithItsVertexLights)
+{
+    Texture2D* lightmap =
+        static_cast<Texture2D*>(CreateObjectFromClassId(kClassIDTexture2D, 0, nullptr, kCreateObjectDefault));
+    lightmap->AllocateImage(4, 4, kTexFormatRGBA32, false, 1);
+    m_Extra.push_back(lightmap);
+    std::vector<LightmapData> pairs(2);
+    pairs[0].m_Lightmap = lightmap;
+    pairs[1].m_Lightmap = lightmap;
+    m_Lightmaps->SetLightmaps(pairs);
+    m_Scope->m_Quality->SetPixelLightCount(0);
+    AddPointLight(Vector3f(0.0f, 0.0f, 5.0f), 1.0f);
+    RecordingLoopRenderer& renderer = AddRenderer("Past", Vector3f(0.0f, 0.0f, 5.0f), {MaterialFor(kForwardText)});
+    renderer.SetLightmapIndex(3);
+    Run(kRenderPathForward);
+    ASSERT_EQ(1u, m_Draws.size());
+    EXPECT_TRUE(m_Draws[0].m_VertexLightOn);
+    EXPECT_TRUE(GetShaderKeywordSet().IsEnabled(GetShaderKeyword("LIGHTMAP_OFF")));
+
+    // The vertex-lit loop agrees: index 3 names no lightmap, so the VERTEX pass draws.
+    m_Renderers.clear();
+    m_Visible.clear();
+    RecordingLoopRenderer& vertexLit = AddRenderer("PastVL", Vector3f(0.0f, 0.0f, 5.0f), {MaterialFor(kVertexLitText)});
+    vertexLit.SetLightmapIndex(3);
+    Run(kRenderPathVertex);
+    EXPECT_EQ(2u, m_Draws.size());
+    vertexLit.SetLightmapIndex(1);
+    EXPECT_TRUE(HasLightmap(m_Lightmaps, vertexLit.GetLightmapIndex()));
+}
+
+TEST_F(RenderLoopGfxTest, RenderTypeReplacementDropsUntaggedAndUnofferedShaders)
+{
+    Material* opaque = MaterialFor(R"(Shader "Loop/TagOpaque" { SubShader { Tags { "RenderType" = "Opaque" } Pass { Color (1,1,1,1) } } })");
+    Material* other = MaterialFor(R"(Shader "Loop/TagOther" { SubShader { Tags { "RenderType" = "Other" } Pass { Color (1,1,1,1) } } })");
+    Material* untagged = MaterialFor(QueuedText("Loop/Untagged", "Geometry"));
+    Shader* replacement =
+        m_Shaders.AddShader(R"(Shader "Loop/Replace" { SubShader { Tags { "RenderType" = "Opaque" } Pass { Color (0,0,0,1) } } })");
+    AddRenderer("Opaque", Vector3f(0.0f, 0.0f, 5.0f), {opaque});
+    AddRenderer("Other", Vector3f(0.0f, 0.0f, 5.0f), {other});
+    AddRenderer("Untagged", Vector3f(0.0f, 0.0f, 5.0f), {untagged});
+    GetRenderManager().SetCurrentCamera(m_Camera);
+    RenderSceneShaderReplacement(m_Visible, replacement, "RenderType");
+    EXPECT_EQ((std::vector<std::string>{"Opaque"}), DrawNames());
+    m_Draws.clear();
+    RenderSceneShaderReplacement(m_Visible, replacement, "");
+    EXPECT_EQ(3u, m_Draws.size());
+}
+} // namespace
+
+namespace
+{
+TEST_F(RenderLoopGfxTest, OnDemandRendersRestoreTheStateUnlessToldNotTo)
+{
+    Camera* other = m_Scope->MakeCamera("Other", Vector3f(3.0f, 0.0f, 0.0f));
+    other->SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 0.5f, 0.5f));
+    GfxDevice& device = GetGfxDevice();
+    GetRenderManager().SetCurrentCamera(m_Camera);
+    device.SetViewport(1, 2, 30, 40);
+    Matrix4x4f view;
+    view.SetTranslate(Vector3f(7.0f, 8.0f, 9.0f));
+    device.SetViewMatrix(view);
+
+    other->RenderOnDemand(kRenderFlagSetRenderTarget, nullptr, std::string());
+    EXPECT_EQ(m_Camera, GetRenderManager().GetCurrentCamera());
+    int viewport[4];
+    device.GetViewport(viewport);
+    EXPECT_EQ(1, viewport[0]);
+    EXPECT_EQ(30, viewport[2]);
+    EXPECT_EQ(9.0f, device.GetViewMatrix().Get(2, 3));
+
+    other->RenderOnDemand(kRenderFlagSetRenderTarget | kRenderFlagDontRestore, nullptr, std::string());
+    EXPECT_EQ(other, GetRenderManager().GetCurrentCamera());
+    device.GetViewport(viewport);
+    EXPECT_EQ(160, viewport[2]);
+}
+
+TEST_F(RenderLoopGfxTest, ACameraSkyboxIsItsEnabledSkyboxComponentsElseTheScenes)
+{
+    m_Draws.clear();
+    GL::ClearWithSkybox(true, nullptr);
+    GL::ClearWithSkybox(true, m_Camera);
+    Material* sky = MaterialFor(R"(Shader "Loop/Sky" { SubShader { Pass { ZWrite Off Color (0,0,1,1) } } })");
+    m_Settings->SetSkyboxMaterial(sky);
+    EXPECT_EQ(sky, m_Camera->GetSkyboxMaterial());
+    Skybox* own = static_cast<Skybox*>(CreateObjectFromClassId(kClassIDSkybox, 0, nullptr, kCreateObjectDefault));
+    m_Scope->m_Objects.push_back(own);
+    Material* ownSky = MaterialFor(R"(Shader "Loop/OwnSky" { SubShader { Pass { ZWrite Off Color (0,1,0,1) } } })");
+    own->SetMaterial(ownSky);
+    m_Camera->GetGameObjectPtr()->AttachComponent(*own);
+    EXPECT_EQ(ownSky, m_Camera->GetSkyboxMaterial());
+    own->SetEnabled(false);
+    EXPECT_EQ(sky, m_Camera->GetSkyboxMaterial());
+}
+} // namespace
