@@ -41,7 +41,8 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
     {"Runtime/Input"},
     // Cameras, culling and the render manager: they read the screen and the time manager.
     // The dynamic batcher stands with them: the render loops hand it their objects.
-    {"Runtime/Camera", "Runtime/Camera/RenderLayers", "Runtime/Camera/RenderLoops", "Runtime/Filters/Mesh/DynamicBatcher"},
+    {"Runtime/Camera", "Runtime/Camera/RenderLayers", "Runtime/Camera/RenderLoops",
+     "Runtime/Filters/Mesh/DynamicBatcher"},
     // The filter and renderer components: the scene's view of a game object's mesh.
     {"Runtime/Filters/Misc", "Runtime/Filters/Particles", "Runtime/Filters/Deformation"},
     // Sound: its components follow transforms and the clock, its clips come from downloads.
