@@ -6,6 +6,9 @@
 #include "Runtime/Export/WWWBindings.h"
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Export/ScriptingObjectToNative.h"
+#include "Runtime/Graphics/ImageFiles.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleUtility.h"
 #include "Runtime/Misc/WWW.h"
@@ -153,6 +156,23 @@ static void OrvikEngine_WWW_InitWWW(ScriptingObject* self, MonoString* url, Mono
     Adopt(self, CreateWWW(ManagedStringToString(url), data, length, HeadersFromArray(headers)));
 }
 
+// Replaces the texture's size, format and pixels by the downloaded picture; nothing before the
+// download is done. Undecodable bytes leave the 8 x 8 RGB24 question mark.
+static void OrvikEngine_WWW_LoadImageIntoTexture(ScriptingObject* self, ScriptingObject* textureWrapper)
+{
+    WWW* request = GetRequest(self);
+    if (request == nullptr)
+        return RaiseNullExceptionFormat("%s", kDisposedText);
+    if (request->GetType() == WWW::kCachedRequest)
+        return ErrorString(kCachedDataText);
+    if (!request->HasDownloaded())
+        return;
+    Texture2D* texture = ScriptingObjectToNative<Texture2D>(textureWrapper);
+    if (texture == nullptr)
+        return;
+    LoadImageIntoTexture(*texture, request->GetData(), request->GetSize());
+}
+
 static void OrvikEngine_WWW_LoadOrvikWeb(ScriptingObject* self)
 {
     WWW* request = GetRequest(self);
@@ -240,6 +260,27 @@ static int OrvikEngine_WWW_get_size(ScriptingObject* self)
     return request->HasDownloaded() ? int(request->GetSize()) : 0;
 }
 
+// A new texture holding the downloaded picture; the question mark before the download is done or
+// when no decoder takes the bytes.
+static MonoObject* OrvikEngine_WWW_get_texture(ScriptingObject* self)
+{
+    WWW* request = GetRequest(self);
+    if (request == nullptr)
+        return RaiseNullExceptionFormat("%s", kDisposedText), nullptr;
+    if (request->GetType() == WWW::kCachedRequest)
+    {
+        ErrorString(kCachedDataText);
+        return nullptr;
+    }
+    Texture2D* texture =
+        static_cast<Texture2D*>(CreateObjectFromClassId(kClassIDTexture2D, 0, nullptr, kCreateObjectDefault));
+    texture->Reset();
+    texture->AfterLoad(kAfterLoadMadeByCode);
+    const bool ready = request->HasDownloaded();
+    LoadImageIntoTexture(*texture, ready ? request->GetData() : nullptr, ready ? request->GetSize() : 0);
+    return reinterpret_cast<MonoObject*>(ObjectToScriptingObject(texture));
+}
+
 static int OrvikEngine_WWW_get_threadPriority(ScriptingObject* self)
 {
     WWW* request = GetRequest(self);
@@ -278,6 +319,7 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, GetAudioClip),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, GetURL),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, InitWWW),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, LoadImageIntoTexture),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, LoadOrvikWeb),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_assetBundle),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_bytes),
@@ -287,6 +329,7 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_progress),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_responseHeadersString),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_size),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_texture),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_threadPriority),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_uploadProgress),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_url),

@@ -1,18 +1,21 @@
-// orvik-managed-tests [--data DATA] ASSEMBLY.dll...: runs the NUnit tests of managed assemblies
-// inside the engine's embedded runtime, started as the player starts it, with the engine's managed
-// assembly loaded. With --data the engine starts on that Data folder as the player does (settings,
-// script assemblies, level 0 with its shared assets), so tests see a built level. Prints a line per failure, then "N
+// orvik-managed-tests [--gl es2|es1] [--data DATA] ASSEMBLY.dll...: runs the NUnit tests of managed
+// assemblies inside the engine's embedded runtime, started as the player starts it, with the
+// engine's managed assembly loaded. With --data the engine starts on that Data folder as the player
+// does (settings, script assemblies, level 0 with its shared assets), so tests see a built level.
+// With --gl it first makes the player's headless context and device of that OpenGL ES version. Prints a line per failure, then "N
 // passed, N failed"; exits non-zero on a failed test, an assembly that cannot be loaded, or one without tests.
 //
 // Tests reach helpers of the runner by internal call: OrvikTestSupport.EngineLog (the engine's log
 // lines), OrvikTestSupport.WebRequests (pumping the web requests) and OrvikTestSupport.TestDownload
-// (asset bundles of the packed test web streams).
+// (asset bundles of the packed test web streams) and OrvikTestSupport.GraphicsDevice (the --gl
+// context's version).
 //
 // An assembly's references are looked up in its own folder first, then where the runtime
 // looks (the engine's managed folder and the system's assemblies).
 //
 // Threads: the main thread, which is the engine's main thread.
 #include "PlatformDependent/Linux/CurlWWW.h"
+#include "PlatformDependent/Linux/GLView.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleUtility.h"
 #include "Runtime/Misc/Player.h"
@@ -136,6 +139,12 @@ MonoObject* TestDownloadAssetBundle(MonoString* name)
     return reinterpret_cast<MonoObject*>(ObjectToScriptingObject(bundle));
 }
 
+// OrvikTestSupport.GraphicsDevice::Api: the context's OpenGL ES version (2 or 1); 0 without --gl.
+int GetGraphicsDeviceApi()
+{
+    return GetGLContextAPI();
+}
+
 // OrvikTestSupport.TestDownload::Forget: drops the named download (a bundle keeps its stream).
 void TestDownloadForget(MonoString* name)
 {
@@ -147,16 +156,29 @@ int main(int argc, char** argv)
 {
     int first = 1;
     std::string dataFolder;
-    if (argc > 2 && std::string(argv[1]) == "--data")
+    int glApi = 0;
+    if (argc > 2 && std::string(argv[1]) == "--gl")
+    {
+        const std::string api = argv[2];
+        if (api != "es2" && api != "es1")
+        {
+            std::fprintf(stderr, "orvik-managed-tests: option --gl needs es2 or es1, not '%s'\n", api.c_str());
+            return 2;
+        }
+        glApi = api == "es2" ? 2 : 1;
+        first = 3;
+    }
+    if (argc > first + 1 && std::string(argv[first]) == "--data")
     {
         // The engine resolves its files against the absolute folder, as the player's is.
         char absolute[PATH_MAX];
-        dataFolder = realpath(argv[2], absolute) != nullptr ? absolute : argv[2];
-        first = 3;
+        dataFolder = realpath(argv[first + 1], absolute) != nullptr ? absolute : argv[first + 1];
+        first += 2;
     }
-    if (argc <= first)
+    if (argc <= first || (glApi != 0 && dataFolder.empty()))
     {
-        std::fprintf(stderr, "usage: orvik-managed-tests [--data DATA] ASSEMBLY.dll...\n");
+        std::fprintf(stderr, "usage: orvik-managed-tests [--gl es2|es1] [--data DATA] ASSEMBLY.dll...\n"
+                             "       (--gl needs --data)\n");
         return 2;
     }
     for (int i = first; i < argc; ++i)
@@ -188,6 +210,7 @@ int main(int argc, char** argv)
                            reinterpret_cast<const void*>(&CountEngineLogInRun));
     mono_add_internal_call("OrvikTestSupport.TestDownload::AssetBundle",
                            reinterpret_cast<const void*>(&TestDownloadAssetBundle));
+    mono_add_internal_call("OrvikTestSupport.GraphicsDevice::Api", reinterpret_cast<const void*>(&GetGraphicsDeviceApi));
     mono_add_internal_call("OrvikTestSupport.TestDownload::Forget", reinterpret_cast<const void*>(&TestDownloadForget));
     // Web requests move on where the shell would pump them: when a test asks.
     mono_add_internal_call("OrvikTestSupport.WebRequests::Pump", reinterpret_cast<const void*>(&PumpWebRequests));
@@ -200,7 +223,21 @@ int main(int argc, char** argv)
     }
     else
     {
-        if (!PlayerInitEngineNoGraphics(dataFolder) || !PlayerInitEngineGraphics())
+        if (!PlayerInitEngineNoGraphics(dataFolder))
+            return 1;
+        if (glApi != 0)
+        {
+            // The player's headless context and surface, before graphics start.
+            GLViewOptions view;
+            view.m_Api = glApi;
+            SetGLViewOptions(view);
+            if (!CreateGfxDevice())
+            {
+                std::fprintf(stderr, "orvik-managed-tests: no OpenGL ES %s context\n", glApi == 2 ? "2.0" : "1.1");
+                return 1;
+            }
+        }
+        if (!PlayerInitEngineGraphics())
             return 1;
         PlayerLoadFirstLevel();
     }
@@ -222,6 +259,8 @@ int main(int argc, char** argv)
         CleanupScriptingRuntime();
     else
         PlayerQuit(true, true); // the engine's whole shut-down, the runtime's last
+    if (glApi != 0)
+        DestroyGfxDevice();
 
     ExitScriptingProcess(status);
 }

@@ -1,0 +1,8 @@
+// A shader: the passes that draw a material.
+
+namespace OrvikEngine
+{
+    public sealed class Shader : Object
+    {
+    }
+}
