@@ -221,9 +221,13 @@ static void OrvikEngine_Camera_SetReplacementShader(ScriptingObject* self, Scrip
 // Static: a camera that no longer resolves clears the current camera and targets the back buffer.
 static void OrvikEngine_Camera_SetupCurrent(ScriptingObject* cameraWrapper)
 {
-    if (Camera* camera = ScriptingObjectToNativeOrNull<Camera>(cameraWrapper))
+    Camera* camera = ScriptingObjectToNativeOrNull<Camera>(cameraWrapper);
+    RenderManager* manager = GetRenderManagerPtr();
+    if (manager == nullptr)
+        return;
+    if (camera != nullptr)
         return camera->SetupCurrent();
-    GetRenderManager().SetCurrentCamera(nullptr);
+    manager->SetCurrentCamera(nullptr);
     RenderTexture::SetActive(nullptr, -1);
 }
 
@@ -233,15 +237,20 @@ static int OrvikEngine_Camera_get_actualRenderingPath(ScriptingObject* self)
     return camera != nullptr ? camera->GetRenderingPath() : 0;
 }
 
-// Screen cameras first, then texture cameras, each list in its depth order.
+// Screen cameras first, then texture cameras, each list in its depth order; empty without a
+// render manager.
 static MonoArray* OrvikEngine_Camera_get_allCameras()
 {
-    const RenderManager& manager = GetRenderManager();
-    const size_t count = manager.GetOnscreenCameras().size() + manager.GetOffscreenCameras().size();
+    const RenderManager* manager = GetRenderManagerPtr();
+    const size_t count =
+        manager != nullptr ? manager->GetOnscreenCameras().size() + manager->GetOffscreenCameras().size() : 0;
     MonoArray* array = mono_array_new(mono_domain_get(), GetCommonScriptingClasses().m_Camera, count);
     size_t index = 0;
-    AppendCameras(manager.GetOnscreenCameras(), array, index);
-    AppendCameras(manager.GetOffscreenCameras(), array, index);
+    if (manager != nullptr)
+    {
+        AppendCameras(manager->GetOnscreenCameras(), array, index);
+        AppendCameras(manager->GetOffscreenCameras(), array, index);
+    }
     return array;
 }
 
