@@ -50,6 +50,51 @@ void AppendCameras(const RenderManager::CameraContainer& cameras, MonoArray* arr
 }
 } // namespace
 
+// The plain settings: the getter reads the camera, the setter calls its operation.
+#define ORVIK_CAMERA_PROPERTY(type, name, getter, setter)                                                             \
+    static type OrvikEngine_Camera_get_##name(ScriptingObject* self)                                                  \
+    {                                                                                                                  \
+        Camera* camera = Self(self);                                                                                   \
+        return camera != nullptr ? static_cast<type>(camera->getter()) : type();                                       \
+    }                                                                                                                  \
+    static void OrvikEngine_Camera_set_##name(ScriptingObject* self, type value)                                      \
+    {                                                                                                                  \
+        if (Camera* camera = Self(self))                                                                               \
+            camera->setter(value);                                                                                     \
+    }
+ORVIK_CAMERA_PROPERTY(float, aspect, GetAspect, SetAspect)
+ORVIK_CAMERA_PROPERTY(int, clearFlags, GetClearFlags, SetClearFlags)
+ORVIK_CAMERA_PROPERTY(int, cullingMask, GetCullingMask, SetCullingMask)
+ORVIK_CAMERA_PROPERTY(float, depth, GetDepth, SetDepth)
+ORVIK_CAMERA_PROPERTY(int, depthTextureMode, GetDepthTextureMode, SetDepthTextureMode)
+ORVIK_CAMERA_PROPERTY(float, farClipPlane, GetFar, SetFarClipPlane)
+ORVIK_CAMERA_PROPERTY(float, fieldOfView, GetFieldOfView, SetFieldOfView)
+ORVIK_CAMERA_PROPERTY(float, nearClipPlane, GetNear, SetNearClipPlane)
+ORVIK_CAMERA_PROPERTY(mono_bool, orthographic, GetOrthographic, SetOrthographic)
+ORVIK_CAMERA_PROPERTY(float, orthographicSize, GetOrthographicSize, SetOrthographicSize)
+ORVIK_CAMERA_PROPERTY(int, renderingPath, GetStoredRenderingPath, SetRenderingPath)
+#undef ORVIK_CAMERA_PROPERTY
+
+// The struct settings, by pointer: the getter writes the camera's value, the setter calls its
+// operation.
+#define ORVIK_CAMERA_STRUCT_PROPERTY(type, name, getter, setter)                                                      \
+    static void OrvikEngine_Camera_INTERNAL_get_##name(ScriptingObject* self, type* value)                            \
+    {                                                                                                                  \
+        if (Camera* camera = Self(self))                                                                               \
+            *value = camera->getter();                                                                                 \
+    }                                                                                                                  \
+    static void OrvikEngine_Camera_INTERNAL_set_##name(ScriptingObject* self, const type* value)                      \
+    {                                                                                                                  \
+        if (Camera* camera = Self(self))                                                                               \
+            camera->setter(*value);                                                                                    \
+    }
+ORVIK_CAMERA_STRUCT_PROPERTY(ColorRGBAf, backgroundColor, GetBackgroundColor, SetBackgroundColor)
+ORVIK_CAMERA_STRUCT_PROPERTY(Rectf, pixelRect, GetPixelRect, SetPixelRect)
+ORVIK_CAMERA_STRUCT_PROPERTY(Matrix4x4f, projectionMatrix, GetProjectionMatrix, SetProjectionMatrix)
+ORVIK_CAMERA_STRUCT_PROPERTY(Rectf, rect, GetNormalizedViewportRect, SetNormalizedViewportRect)
+ORVIK_CAMERA_STRUCT_PROPERTY(Matrix4x4f, worldToCameraMatrix, GetWorldToCameraMatrix, SetWorldToCameraMatrix)
+#undef ORVIK_CAMERA_STRUCT_PROPERTY
+
 static void OrvikEngine_Camera_CopyFrom(ScriptingObject* self, ScriptingObject* other)
 {
     Camera* camera = Self(self);
@@ -135,76 +180,16 @@ static void OrvikEngine_Camera_INTERNAL_CALL_ViewportPointToRay(ScriptingObject*
         *result = camera->ViewportPointToRay(Vector2f(position->x, position->y));
 }
 
-static void OrvikEngine_Camera_INTERNAL_get_backgroundColor(ScriptingObject* self, ColorRGBAf* value)
-{
-    if (Camera* camera = Self(self))
-        *value = camera->GetBackgroundColor();
-}
-
 static void OrvikEngine_Camera_INTERNAL_get_cameraToWorldMatrix(ScriptingObject* self, Matrix4x4f* value)
 {
     if (Camera* camera = Self(self))
         *value = camera->GetCameraToWorldMatrix();
 }
 
-static void OrvikEngine_Camera_INTERNAL_get_pixelRect(ScriptingObject* self, Rectf* value)
-{
-    if (Camera* camera = Self(self))
-        *value = camera->GetPixelRect();
-}
-
-static void OrvikEngine_Camera_INTERNAL_get_projectionMatrix(ScriptingObject* self, Matrix4x4f* value)
-{
-    if (Camera* camera = Self(self))
-        *value = camera->GetProjectionMatrix();
-}
-
-static void OrvikEngine_Camera_INTERNAL_get_rect(ScriptingObject* self, Rectf* value)
-{
-    if (Camera* camera = Self(self))
-        *value = camera->GetNormalizedViewportRect();
-}
-
 static void OrvikEngine_Camera_INTERNAL_get_velocity(ScriptingObject* self, Vector3f* value)
 {
     if (Camera* camera = Self(self))
         *value = camera->GetVelocity();
-}
-
-static void OrvikEngine_Camera_INTERNAL_get_worldToCameraMatrix(ScriptingObject* self, Matrix4x4f* value)
-{
-    if (Camera* camera = Self(self))
-        *value = camera->GetWorldToCameraMatrix();
-}
-
-static void OrvikEngine_Camera_INTERNAL_set_backgroundColor(ScriptingObject* self, const ColorRGBAf* value)
-{
-    if (Camera* camera = Self(self))
-        camera->SetBackgroundColor(*value);
-}
-
-static void OrvikEngine_Camera_INTERNAL_set_pixelRect(ScriptingObject* self, const Rectf* value)
-{
-    if (Camera* camera = Self(self))
-        camera->SetPixelRect(*value);
-}
-
-static void OrvikEngine_Camera_INTERNAL_set_projectionMatrix(ScriptingObject* self, const Matrix4x4f* value)
-{
-    if (Camera* camera = Self(self))
-        camera->SetProjectionMatrix(*value);
-}
-
-static void OrvikEngine_Camera_INTERNAL_set_rect(ScriptingObject* self, const Rectf* value)
-{
-    if (Camera* camera = Self(self))
-        camera->SetNormalizedViewportRect(*value);
-}
-
-static void OrvikEngine_Camera_INTERNAL_set_worldToCameraMatrix(ScriptingObject* self, const Matrix4x4f* value)
-{
-    if (Camera* camera = Self(self))
-        camera->SetWorldToCameraMatrix(*value);
 }
 
 static mono_bool OrvikEngine_Camera_IsFiltered(ScriptingObject* self, ScriptingObject*)
@@ -254,52 +239,10 @@ static MonoArray* OrvikEngine_Camera_get_allCameras()
     return array;
 }
 
-static float OrvikEngine_Camera_get_aspect(ScriptingObject* self)
-{
-    Camera* camera = Self(self);
-    return camera != nullptr ? camera->GetAspect() : 0.0f;
-}
-
-static int OrvikEngine_Camera_get_clearFlags(ScriptingObject* self)
-{
-    Camera* camera = Self(self);
-    return camera != nullptr ? camera->GetClearFlags() : 0;
-}
-
-static int OrvikEngine_Camera_get_cullingMask(ScriptingObject* self)
-{
-    Camera* camera = Self(self);
-    return camera != nullptr ? static_cast<int>(camera->GetCullingMask()) : 0;
-}
-
 static MonoObject* OrvikEngine_Camera_get_current()
 {
     RenderManager* manager = GetRenderManagerPtr();
     return manager != nullptr ? Wrap(manager->GetCurrentCamera()) : nullptr;
-}
-
-static float OrvikEngine_Camera_get_depth(ScriptingObject* self)
-{
-    Camera* camera = Self(self);
-    return camera != nullptr ? camera->GetDepth() : 0.0f;
-}
-
-static int OrvikEngine_Camera_get_depthTextureMode(ScriptingObject* self)
-{
-    Camera* camera = Self(self);
-    return camera != nullptr ? camera->GetDepthTextureMode() : 0;
-}
-
-static float OrvikEngine_Camera_get_farClipPlane(ScriptingObject* self)
-{
-    Camera* camera = Self(self);
-    return camera != nullptr ? camera->GetFar() : 0.0f;
-}
-
-static float OrvikEngine_Camera_get_fieldOfView(ScriptingObject* self)
-{
-    Camera* camera = Self(self);
-    return camera != nullptr ? camera->GetFieldOfView() : 0.0f;
 }
 
 // A fresh copy each call: writing into it leaves the camera alone.
@@ -316,24 +259,6 @@ static MonoObject* OrvikEngine_Camera_get_main()
     return Wrap(FindMainCamera());
 }
 
-static float OrvikEngine_Camera_get_nearClipPlane(ScriptingObject* self)
-{
-    Camera* camera = Self(self);
-    return camera != nullptr ? camera->GetNear() : 0.0f;
-}
-
-static mono_bool OrvikEngine_Camera_get_orthographic(ScriptingObject* self)
-{
-    Camera* camera = Self(self);
-    return camera != nullptr && camera->GetOrthographic();
-}
-
-static float OrvikEngine_Camera_get_orthographicSize(ScriptingObject* self)
-{
-    Camera* camera = Self(self);
-    return camera != nullptr ? camera->GetOrthographicSize() : 0.0f;
-}
-
 // Whole pixels, as the managed property is declared.
 static int OrvikEngine_Camera_get_pixelHeight(ScriptingObject* self)
 {
@@ -347,58 +272,10 @@ static int OrvikEngine_Camera_get_pixelWidth(ScriptingObject* self)
     return camera != nullptr ? static_cast<int>(camera->GetPixelRect().width) : 0;
 }
 
-static int OrvikEngine_Camera_get_renderingPath(ScriptingObject* self)
-{
-    Camera* camera = Self(self);
-    return camera != nullptr ? camera->GetStoredRenderingPath() : 0;
-}
-
 static MonoObject* OrvikEngine_Camera_get_targetTexture(ScriptingObject* self)
 {
     Camera* camera = Self(self);
     return camera != nullptr ? Wrap(camera->GetTargetTexture()) : nullptr;
-}
-
-static void OrvikEngine_Camera_set_aspect(ScriptingObject* self, float value)
-{
-    if (Camera* camera = Self(self))
-        camera->SetAspect(value);
-}
-
-static void OrvikEngine_Camera_set_clearFlags(ScriptingObject* self, int value)
-{
-    if (Camera* camera = Self(self))
-        camera->SetClearFlags(value);
-}
-
-static void OrvikEngine_Camera_set_cullingMask(ScriptingObject* self, int value)
-{
-    if (Camera* camera = Self(self))
-        camera->SetCullingMask(static_cast<uint32_t>(value));
-}
-
-static void OrvikEngine_Camera_set_depth(ScriptingObject* self, float value)
-{
-    if (Camera* camera = Self(self))
-        camera->SetDepth(value);
-}
-
-static void OrvikEngine_Camera_set_depthTextureMode(ScriptingObject* self, int value)
-{
-    if (Camera* camera = Self(self))
-        camera->SetDepthTextureMode(value);
-}
-
-static void OrvikEngine_Camera_set_farClipPlane(ScriptingObject* self, float value)
-{
-    if (Camera* camera = Self(self))
-        camera->SetFarClipPlane(value);
-}
-
-static void OrvikEngine_Camera_set_fieldOfView(ScriptingObject* self, float value)
-{
-    if (Camera* camera = Self(self))
-        camera->SetFieldOfView(value);
 }
 
 static void OrvikEngine_Camera_set_layerCullDistances(ScriptingObject* self, MonoArray* distances)
@@ -411,30 +288,6 @@ static void OrvikEngine_Camera_set_layerCullDistances(ScriptingObject* self, Mon
     if (GetManagedArrayLength(distances) != kLayerCount)
         return RaiseOrvikException(" Array needs to contain exactly 32 floats for layerCullDistances.");
     camera->SetLayerCullDistances(GetManagedArrayData<float>(distances));
-}
-
-static void OrvikEngine_Camera_set_nearClipPlane(ScriptingObject* self, float value)
-{
-    if (Camera* camera = Self(self))
-        camera->SetNearClipPlane(value);
-}
-
-static void OrvikEngine_Camera_set_orthographic(ScriptingObject* self, mono_bool value)
-{
-    if (Camera* camera = Self(self))
-        camera->SetOrthographic(value != 0);
-}
-
-static void OrvikEngine_Camera_set_orthographicSize(ScriptingObject* self, float value)
-{
-    if (Camera* camera = Self(self))
-        camera->SetOrthographicSize(value);
-}
-
-static void OrvikEngine_Camera_set_renderingPath(ScriptingObject* self, int value)
-{
-    if (Camera* camera = Self(self))
-        camera->SetRenderingPath(value);
 }
 
 static void OrvikEngine_Camera_set_targetTexture(ScriptingObject* self, ScriptingObject* texture)

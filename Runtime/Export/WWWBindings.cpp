@@ -50,6 +50,15 @@ void SetRequest(ScriptingObject* self, WWW* request)
     std::memcpy(reinterpret_cast<char*>(self) + kScriptingObjectHeaderSize, &request, sizeof(request));
 }
 
+// A cached request holds no raw data: logged, and the caller answers null.
+bool RefuseCachedRequest(WWW& request)
+{
+    if (request.GetType() != WWW::kCachedRequest)
+        return false;
+    ErrorString(kCachedDataText);
+    return true;
+}
+
 // Takes the creator's reference and stores the request in the managed object.
 void Adopt(ScriptingObject* self, WWW* request)
 {
@@ -130,11 +139,8 @@ static MonoObject* OrvikEngine_WWW_GetAudioClip(ScriptingObject* self, mono_bool
     WWW* request = GetRequest(self);
     if (request == nullptr)
         return RaiseNullExceptionFormat("%s", kDisposedText), nullptr;
-    if (request->GetType() == WWW::kCachedRequest)
-    {
-        ErrorString(kCachedDataText);
+    if (RefuseCachedRequest(*request))
         return nullptr;
-    }
     AudioClip* clip =
         static_cast<AudioClip*>(CreateObjectFromClassId(kClassIDAudioClip, 0, nullptr, kCreateObjectDefault));
     if (clip == nullptr)
@@ -163,8 +169,8 @@ static void OrvikEngine_WWW_LoadImageIntoTexture(ScriptingObject* self, Scriptin
     WWW* request = GetRequest(self);
     if (request == nullptr)
         return RaiseNullExceptionFormat("%s", kDisposedText);
-    if (request->GetType() == WWW::kCachedRequest)
-        return ErrorString(kCachedDataText);
+    if (RefuseCachedRequest(*request))
+        return;
     if (!request->HasDownloaded())
         return;
     Texture2D* texture = ScriptingObjectToNative<Texture2D>(textureWrapper);
@@ -207,11 +213,8 @@ static MonoArray* OrvikEngine_WWW_get_bytes(ScriptingObject* self)
     WWW* request = GetRequest(self);
     if (request == nullptr)
         return RaiseNullExceptionFormat("%s", kDisposedText), nullptr;
-    if (request->GetType() == WWW::kCachedRequest)
-    {
-        ErrorString(kCachedDataText);
+    if (RefuseCachedRequest(*request))
         return nullptr;
-    }
     if (request->GetSecurityPolicy() != WWW::kSecurityPolicyAllowAccess)
         return RaiseSecurityException("%s", kNoPolicyText), nullptr;
     if (!request->HasDownloaded())
@@ -267,11 +270,8 @@ static MonoObject* OrvikEngine_WWW_get_texture(ScriptingObject* self)
     WWW* request = GetRequest(self);
     if (request == nullptr)
         return RaiseNullExceptionFormat("%s", kDisposedText), nullptr;
-    if (request->GetType() == WWW::kCachedRequest)
-    {
-        ErrorString(kCachedDataText);
+    if (RefuseCachedRequest(*request))
         return nullptr;
-    }
     Texture2D* texture =
         static_cast<Texture2D*>(CreateObjectFromClassId(kClassIDTexture2D, 0, nullptr, kCreateObjectDefault));
     texture->Reset();
