@@ -51,13 +51,13 @@ void AppendCameras(const RenderManager::CameraContainer& cameras, MonoArray* arr
 } // namespace
 
 // The plain settings: the getter reads the camera, the setter calls its operation.
-#define ORVIK_CAMERA_PROPERTY(type, name, getter, setter)                                                             \
-    static type OrvikEngine_Camera_get_##name(ScriptingObject* self)                                                  \
+#define ORVIK_CAMERA_PROPERTY(type, name, getter, setter)                                                              \
+    static type OrvikEngine_Camera_get_##name(ScriptingObject* self)                                                   \
     {                                                                                                                  \
         Camera* camera = Self(self);                                                                                   \
         return camera != nullptr ? static_cast<type>(camera->getter()) : type();                                       \
     }                                                                                                                  \
-    static void OrvikEngine_Camera_set_##name(ScriptingObject* self, type value)                                      \
+    static void OrvikEngine_Camera_set_##name(ScriptingObject* self, type value)                                       \
     {                                                                                                                  \
         if (Camera* camera = Self(self))                                                                               \
             camera->setter(value);                                                                                     \
@@ -77,13 +77,13 @@ ORVIK_CAMERA_PROPERTY(int, renderingPath, GetStoredRenderingPath, SetRenderingPa
 
 // The struct settings, by pointer: the getter writes the camera's value, the setter calls its
 // operation.
-#define ORVIK_CAMERA_STRUCT_PROPERTY(type, name, getter, setter)                                                      \
-    static void OrvikEngine_Camera_INTERNAL_get_##name(ScriptingObject* self, type* value)                            \
+#define ORVIK_CAMERA_STRUCT_PROPERTY(type, name, getter, setter)                                                       \
+    static void OrvikEngine_Camera_INTERNAL_get_##name(ScriptingObject* self, type* value)                             \
     {                                                                                                                  \
         if (Camera* camera = Self(self))                                                                               \
             *value = camera->getter();                                                                                 \
     }                                                                                                                  \
-    static void OrvikEngine_Camera_INTERNAL_set_##name(ScriptingObject* self, const type* value)                      \
+    static void OrvikEngine_Camera_INTERNAL_set_##name(ScriptingObject* self, const type* value)                       \
     {                                                                                                                  \
         if (Camera* camera = Self(self))                                                                               \
             camera->setter(*value);                                                                                    \
@@ -153,19 +153,13 @@ ORVIK_CAMERA_POINT_CONVERSION(ScreenToViewportPoint)
 ORVIK_CAMERA_POINT_CONVERSION(ScreenToWorldPoint)
 ORVIK_CAMERA_POINT_CONVERSION(ViewportToScreenPoint)
 ORVIK_CAMERA_POINT_CONVERSION(ViewportToWorldPoint)
+ORVIK_CAMERA_POINT_CONVERSION(WorldToScreenPoint)
 ORVIK_CAMERA_POINT_CONVERSION(WorldToViewportPoint)
 #undef ORVIK_CAMERA_POINT_CONVERSION
 
-static void OrvikEngine_Camera_INTERNAL_CALL_WorldToScreenPoint(ScriptingObject* self, const Vector3f* position,
-                                                               Vector3f* result)
-{
-    Camera* camera = Self(self);
-    *result = camera != nullptr ? camera->WorldToScreenPoint(*position) : Vector3f(0.0f, 0.0f, 0.0f);
-}
-
 // The rays use the x and y of the position; its z is ignored.
 static void OrvikEngine_Camera_INTERNAL_CALL_ScreenPointToRay(ScriptingObject* self, const Vector3f* position,
-                                                             Ray* result)
+                                                              Ray* result)
 {
     Camera* camera = Self(self);
     if (camera != nullptr)
@@ -173,7 +167,7 @@ static void OrvikEngine_Camera_INTERNAL_CALL_ScreenPointToRay(ScriptingObject* s
 }
 
 static void OrvikEngine_Camera_INTERNAL_CALL_ViewportPointToRay(ScriptingObject* self, const Vector3f* position,
-                                                               Ray* result)
+                                                                Ray* result)
 {
     Camera* camera = Self(self);
     if (camera != nullptr)

@@ -46,7 +46,8 @@ static MonoArray* OrvikEngine_Cubemap_GetPixels(ScriptingObject* self, int face,
     if (cubemap == nullptr)
         return nullptr;
     const int size = FaceSize(*cubemap, mipLevel);
-    MonoArray* colors = mono_array_new(mono_domain_get(), GetCommonScriptingClasses().m_Color, static_cast<size_t>(size) * size);
+    MonoArray* colors =
+        mono_array_new(mono_domain_get(), GetCommonScriptingClasses().m_Color, static_cast<size_t>(size) * size);
     cubemap->GetPixels(0, 0, size, size, mipLevel, GetManagedArrayData<ColorRGBAf>(colors), face);
     return colors;
 }
@@ -67,7 +68,8 @@ static void OrvikEngine_Cubemap_INTERNAL_CALL_SetPixel(ScriptingObject* self, in
 // Six square faces of `size`; refused parameters destroy the half-made cube map first.
 static void OrvikEngine_Cubemap_Internal_Create(ScriptingObject* wrapper, int size, int format, mono_bool mipmap)
 {
-    Cubemap* cubemap = static_cast<Cubemap*>(CreateObjectFromClassId(kClassIDCubemap, 0, nullptr, kCreateObjectDefault));
+    Cubemap* cubemap =
+        static_cast<Cubemap*>(CreateObjectFromClassId(kClassIDCubemap, 0, nullptr, kCreateObjectDefault));
     cubemap->Reset();
     if (!cubemap->AllocateImage(size, size, static_cast<TextureFormat>(format), mipmap != 0))
     {

@@ -52,8 +52,8 @@ int DepthBitsFromFormat(int format)
 // A pooled texture of exactly these settings (a free one, else a new one); null when refused.
 static MonoObject* OrvikEngine_RenderTexture_GetTemporary(int width, int height, int depthBits, int format)
 {
-    return Wrap(GetRenderBufferManager().GetTempBuffer(width, height, DepthFormatFromBits(depthBits), format, false,
-                                                       false));
+    return Wrap(
+        GetRenderBufferManager().GetTempBuffer(width, height, DepthFormatFromBits(depthBits), format, false, false));
 }
 
 static mono_bool OrvikEngine_RenderTexture_INTERNAL_CALL_Create(ScriptingObject* self)

@@ -56,8 +56,8 @@ bool RaiseUnlessScriptsMayRead(const Texture2D& texture)
 } // namespace
 
 // The block at (x, y) of a mip level; null when its colour count does not fit 32 bits.
-static MonoArray* OrvikEngine_Texture2D_GetPixels(ScriptingObject* self, int x, int y, int blockWidth,
-                                                  int blockHeight, int mipLevel)
+static MonoArray* OrvikEngine_Texture2D_GetPixels(ScriptingObject* self, int x, int y, int blockWidth, int blockHeight,
+                                                  int mipLevel)
 {
     Texture2D* texture = Self(self);
     if (texture == nullptr || RaiseUnlessScriptsMayRead(*texture))
@@ -65,7 +65,8 @@ static MonoArray* OrvikEngine_Texture2D_GetPixels(ScriptingObject* self, int x, 
     const int64_t count = static_cast<int64_t>(blockWidth) * blockHeight;
     if (count != static_cast<int32_t>(count) || count < 0)
         return nullptr;
-    MonoArray* colors = mono_array_new(mono_domain_get(), GetCommonScriptingClasses().m_Color, static_cast<size_t>(count));
+    MonoArray* colors =
+        mono_array_new(mono_domain_get(), GetCommonScriptingClasses().m_Color, static_cast<size_t>(count));
     if (count > 0)
         texture->GetPixels(x, y, blockWidth, blockHeight, mipLevel, GetManagedArrayData<ColorRGBAf>(colors), 0);
     return colors;
@@ -111,8 +112,7 @@ static mono_bool OrvikEngine_Texture2D_INTERNAL_CALL_Resize(ScriptingObject* sel
                                                             mono_bool hasMipMap)
 {
     Texture2D* texture = Self(self);
-    return texture != nullptr &&
-           texture->Resize(width, height, static_cast<TextureFormat>(format), hasMipMap != 0);
+    return texture != nullptr && texture->Resize(width, height, static_cast<TextureFormat>(format), hasMipMap != 0);
 }
 
 static void OrvikEngine_Texture2D_INTERNAL_CALL_SetPixel(ScriptingObject* self, int x, int y, const ColorRGBAf* color)
@@ -190,11 +190,12 @@ static MonoArray* OrvikEngine_Texture2D_PackTextures(ScriptingObject* self, Mono
     std::vector<Texture2D*> entries(count, nullptr);
     for (size_t i = 0; i < count; ++i)
     {
-        Texture2D* texture = ScriptingObjectToNativeOrNull<Texture2D>(GetManagedArrayData<ScriptingObject*>(textures)[i]);
+        Texture2D* texture =
+            ScriptingObjectToNativeOrNull<Texture2D>(GetManagedArrayData<ScriptingObject*>(textures)[i]);
         if (texture != nullptr && !texture->IsReadable())
         {
-            LogMessageString("Texture atlas needs textures to have Readable flag set!", 0, kLogSource, 0,
-                             kLogModeError, texture->GetInstanceID());
+            LogMessageString("Texture atlas needs textures to have Readable flag set!", 0, kLogSource, 0, kLogModeError,
+                             texture->GetInstanceID());
             texture = nullptr;
         }
         entries[i] = texture;
