@@ -21,6 +21,7 @@
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Shaders/Shader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -307,6 +308,61 @@ void Camera::SetPixelRect(const Rectf& rect)
 void Camera::SetLayerCullDistances(const float distances[32])
 {
     std::copy(distances, distances + 32, m_LayerCullDistances);
+}
+
+void Camera::SetReplacementShader(Shader* shader, const std::string& tag)
+{
+    m_ReplacementShader = shader;
+    m_ReplacementTag = tag;
+}
+
+Shader* Camera::GetReplacementShader() const
+{
+    return m_ReplacementShader;
+}
+
+void Camera::CopyFrom(const Camera& other)
+{
+    Transform* transform = GetTransformPtr();
+    const Transform* source = other.GetTransformPtr();
+    if (transform != nullptr && source != nullptr)
+    {
+        transform->SetPositionAndRotation(source->GetPosition(), source->GetRotation());
+        transform->SetLocalScale(source->GetLocalScale());
+    }
+    if (GetGameObjectPtr() != nullptr && other.GetGameObjectPtr() != nullptr)
+        GetGameObjectPtr()->SetLayer(other.GetGameObjectPtr()->GetLayer());
+
+    m_ClearFlags = other.m_ClearFlags;
+    m_BackGroundColor = other.m_BackGroundColor;
+    m_NormalizedViewPortRect = other.m_NormalizedViewPortRect;
+    m_NearClip = other.m_NearClip;
+    m_FarClip = other.m_FarClip;
+    m_FieldOfView = other.m_FieldOfView;
+    m_Orthographic = other.m_Orthographic;
+    m_OrthographicSize = other.m_OrthographicSize;
+    m_CullingMask = other.m_CullingMask;
+    m_RenderingPath = other.m_RenderingPath;
+    m_Aspect = other.m_Aspect;
+    m_AutomaticAspect = other.m_AutomaticAspect;
+    std::copy(other.m_LayerCullDistances, other.m_LayerCullDistances + 32, m_LayerCullDistances);
+    m_DepthTextureMode = other.m_DepthTextureMode;
+    m_ReplacementShader = other.m_ReplacementShader;
+    m_ReplacementTag = other.m_ReplacementTag;
+    m_AutomaticWorldToCamera = other.m_AutomaticWorldToCamera;
+    m_AutomaticProjection = other.m_AutomaticProjection;
+    m_WorldToCameraMatrix = other.m_WorldToCameraMatrix;
+    m_ProjectionMatrix = other.m_ProjectionMatrix;
+    MarkMatricesStale();
+    // Depth and target re-sort the manager's lists.
+    SetTargetTexture(other.GetTargetTexture());
+    SetDepth(other.m_Depth);
+}
+
+void Camera::SetupCurrent()
+{
+    GetRenderManager().SetCurrentCamera(this);
+    SetupRender(kRenderFlagSetRenderTarget);
 }
 
 const Matrix4x4f& Camera::GetWorldToCameraMatrix() const

@@ -18,6 +18,7 @@
 #include "Runtime/Math/Vector2.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CameraRenderable;
@@ -113,6 +114,14 @@ public:
     void SetRenderingPath(int path) { m_RenderingPath = path; }
     void SetLayerCullDistances(const float distances[32]);
     void SetDepthTextureMode(int mode) { m_DepthTextureMode = mode; }
+    // The shader (none: null) and tag that every render of this camera replaces materials with.
+    void SetReplacementShader(Shader* shader, const std::string& tag);
+    Shader* GetReplacementShader() const;
+    const std::string& GetReplacementTag() const { return m_ReplacementTag; }
+    // Takes the other camera's transform pose, layer and every camera setting.
+    void CopyFrom(const Camera& other);
+    // Makes this the render manager's current camera with its target, viewport and matrices set.
+    void SetupCurrent();
 
     float GetFieldOfView() const { return m_FieldOfView; }
     float GetNear() const { return m_NearClip; }
@@ -129,6 +138,7 @@ public:
     int GetStoredRenderingPath() const { return m_RenderingPath; }
     const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
     const Vector3f& GetVelocity() const { return m_Velocity; }
+    int GetDepthTextureMode() const { return m_DepthTextureMode; }
 
     // Matrices: each recomputed only when stale (world-to-camera whenever the transform may have
     // moved) and automatic.
@@ -236,6 +246,8 @@ private:
     RenderTexture* m_CurrentRenderTarget;
     int m_CurrentCubeFace;
     int m_DepthTextureMode;
+    PPtr<Shader> m_ReplacementShader;
+    std::string m_ReplacementTag;
 };
 
 namespace GL

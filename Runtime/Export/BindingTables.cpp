@@ -22,9 +22,11 @@
 #include "Runtime/Export/AudioSettingsBindings.h"
 #include "Runtime/Export/AudioSourceBindings.h"
 #include "Runtime/Export/BehaviourBindings.h"
+#include "Runtime/Export/CameraBindings.h"
 #include "Runtime/Export/BoundsBindings.h"
 #include "Runtime/Export/CachingBindings.h"
 #include "Runtime/Export/ComponentBindings.h"
+#include "Runtime/Export/CubemapBindings.h"
 #include "Runtime/Export/CoroutineBindings.h"
 #include "Runtime/Export/DebugBindings.h"
 #include "Runtime/Export/GameObjectBindings.h"
@@ -55,12 +57,14 @@
 #include "Runtime/Export/QuaternionBindings.h"
 #include "Runtime/Export/RandomBindings.h"
 #include "Runtime/Export/RendererBindings.h"
+#include "Runtime/Export/RenderTextureBindings.h"
 #include "Runtime/Export/ReproductionBindings.h"
 #include "Runtime/Export/ResourcesBindings.h"
 #include "Runtime/Export/ScriptableObjectBindings.h"
 #include "Runtime/Export/ShaderBindings.h"
 #include "Runtime/Export/SystemInfoBindings.h"
 #include "Runtime/Export/TextAssetBindings.h"
+#include "Runtime/Export/Texture2DBindings.h"
 #include "Runtime/Export/TimeBindings.h"
 #include "Runtime/Export/TransformBindings.h"
 #include "Runtime/Export/Vector3Bindings.h"
@@ -141,6 +145,10 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kMeshBindings,
     &kMeshFilterBindings,
     &kRendererBindings,
+    &kCameraBindings,
+    &kTexture2DBindings,
+    &kCubemapBindings,
+    &kRenderTextureBindings,
     nullptr,
 };
 

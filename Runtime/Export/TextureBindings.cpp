@@ -1,80 +1,131 @@
-// The internal calls of OrvikEngine.Texture and OrvikEngine.Texture2D, sorted by class and method
-// name. Main thread (script code). A dead receiver raises System.NullReferenceException as the
-// call returns.
+// The internal calls of OrvikEngine.Texture, sorted by method name: sampling settings and the
+// process-wide texture quality switches. Main thread (script code). A dead receiver raises
+// System.NullReferenceException as the call returns.
 #include "Runtime/Export/TextureBindings.h"
 
 #include "Runtime/Export/ScriptingObjectToNative.h"
-#include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Math/Vector2.h"
 
 #include <mono/metadata/object.h>
 
-static int OrvikEngine_Texture_Internal_GetHeight(ScriptingObject* texture)
+namespace
 {
-    Texture* self = ScriptingObjectToNative<Texture>(texture);
-    return self != nullptr ? self->GetDataHeight() : 0;
+Texture* Self(ScriptingObject* self)
+{
+    return ScriptingObjectToNative<Texture>(self);
+}
+} // namespace
+
+static int OrvikEngine_Texture_GetNativeTextureID(ScriptingObject* self)
+{
+    Texture* texture = Self(self);
+    return texture != nullptr ? static_cast<int>(texture->GetTextureID()) : 0;
 }
 
-static int OrvikEngine_Texture_Internal_GetWidth(ScriptingObject* texture)
+static int OrvikEngine_Texture_Internal_GetHeight(ScriptingObject* self)
 {
-    Texture* self = ScriptingObjectToNative<Texture>(texture);
-    return self != nullptr ? self->GetDataWidth() : 0;
+    Texture* texture = Self(self);
+    return texture != nullptr ? texture->GetDataHeight() : 0;
 }
 
-static void OrvikEngine_Texture2D_INTERNAL_CALL_GetPixel(ScriptingObject* self, int x, int y, ColorRGBAf* color)
+static void OrvikEngine_Texture_Internal_GetTexelSize(ScriptingObject* self, Vector2f* size)
 {
-    *color = ColorRGBAf(0, 0, 0, 0);
-    Texture2D* texture = ScriptingObjectToNative<Texture2D>(self);
-    if (texture == nullptr)
-        return;
-    if (!texture->IsReadable())
-        return RaiseOrvikException("Texture '%s' is not readable, the texture memory can not be accessed from scripts. "
-                                   "You can make the texture readable in its import settings.",
-                                   texture->GetName());
-    if (!texture->IsReadAllowed())
-        return RaiseSecurityException("No read access to the texture data: %s", texture->GetName());
-    *color = texture->GetPixel(0, x, y);
+    if (Texture* texture = Self(self))
+        *size = Vector2f(texture->GetTexelSizeX(), texture->GetTexelSizeY());
 }
 
-static void OrvikEngine_Texture2D_Internal_Create(ScriptingObject* wrapper, int width, int height, int format,
-                                                  mono_bool mipmap)
+static int OrvikEngine_Texture_Internal_GetWidth(ScriptingObject* self)
 {
-    Texture2D* texture =
-        static_cast<Texture2D*>(CreateObjectFromClassId(kClassIDTexture2D, 0, nullptr, kCreateObjectDefault));
-    texture->Reset();
-    if (!texture->AllocateImage(width, height, static_cast<TextureFormat>(format), mipmap != 0, 1))
-    {
-        DestroyEngineObject(texture);
-        return RaiseOrvikException("Failed to create texture because of invalid parameters.");
-    }
-    ConnectScriptingObject(wrapper, texture);
-    texture->AfterLoad(kAfterLoadMadeByCode);
+    Texture* texture = Self(self);
+    return texture != nullptr ? texture->GetDataWidth() : 0;
 }
 
-static mono_bool OrvikEngine_Texture2D_LoadImage(ScriptingObject* self, MonoArray* data)
+static int OrvikEngine_Texture_get_anisoLevel(ScriptingObject* self)
 {
-    Texture2D* texture = ScriptingObjectToNative<Texture2D>(self);
-    if (texture == nullptr)
-        return false;
-    const size_t length = data != nullptr ? mono_array_length(data) : 0;
-    const void* bytes = length != 0 ? mono_array_addr_with_size(data, 1, 0) : nullptr;
-    return LoadImageIntoTexture(*texture, bytes, length);
+    Texture* texture = Self(self);
+    return texture != nullptr ? texture->GetSettings().m_Aniso : 0;
 }
 
-static int OrvikEngine_Texture2D_get_format(ScriptingObject* self)
+static int OrvikEngine_Texture_get_anisotropicFiltering()
 {
-    Texture2D* texture = ScriptingObjectToNative<Texture2D>(self);
-    return texture != nullptr ? texture->GetTextureFormat() : 0;
+    return Texture::GetGlobalAnisoMode();
+}
+
+static int OrvikEngine_Texture_get_filterMode(ScriptingObject* self)
+{
+    Texture* texture = Self(self);
+    return texture != nullptr ? texture->GetSettings().m_FilterMode : 0;
+}
+
+static int OrvikEngine_Texture_get_masterTextureLimit()
+{
+    return Texture::GetMasterTextureLimit();
+}
+
+static float OrvikEngine_Texture_get_mipMapBias(ScriptingObject* self)
+{
+    Texture* texture = Self(self);
+    return texture != nullptr ? texture->GetSettings().m_MipBias : 0.0f;
+}
+
+static int OrvikEngine_Texture_get_wrapMode(ScriptingObject* self)
+{
+    Texture* texture = Self(self);
+    return texture != nullptr ? texture->GetSettings().m_WrapMode : 0;
+}
+
+static void OrvikEngine_Texture_set_anisoLevel(ScriptingObject* self, int level)
+{
+    if (Texture* texture = Self(self))
+        texture->SetAnisoLevel(level);
+}
+
+static void OrvikEngine_Texture_set_anisotropicFiltering(int mode)
+{
+    Texture::SetGlobalAnisoMode(mode);
+}
+
+static void OrvikEngine_Texture_set_filterMode(ScriptingObject* self, int mode)
+{
+    if (Texture* texture = Self(self))
+        texture->SetFilterMode(mode);
+}
+
+static void OrvikEngine_Texture_set_masterTextureLimit(int limit)
+{
+    Texture::SetMasterTextureLimit(limit);
+}
+
+static void OrvikEngine_Texture_set_mipMapBias(ScriptingObject* self, float bias)
+{
+    if (Texture* texture = Self(self))
+        texture->SetMipMapBias(bias);
+}
+
+static void OrvikEngine_Texture_set_wrapMode(ScriptingObject* self, int mode)
+{
+    if (Texture* texture = Self(self))
+        texture->SetWrapMode(mode);
 }
 
 static const InternalCallEntry kEntries[] = {
+    ORVIK_INTERNAL_CALL(OrvikEngine, Texture, GetNativeTextureID),
     ORVIK_INTERNAL_CALL(OrvikEngine, Texture, Internal_GetHeight),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Texture, Internal_GetTexelSize),
     ORVIK_INTERNAL_CALL(OrvikEngine, Texture, Internal_GetWidth),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Texture2D, INTERNAL_CALL_GetPixel),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Texture2D, Internal_Create),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Texture2D, LoadImage),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Texture2D, get_format),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Texture, get_anisoLevel),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Texture, get_anisotropicFiltering),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Texture, get_filterMode),
+    ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Texture, get_masterTextureLimit),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Texture, get_mipMapBias),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Texture, get_wrapMode),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Texture, set_anisoLevel),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Texture, set_anisotropicFiltering),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Texture, set_filterMode),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Texture, set_masterTextureLimit),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Texture, set_mipMapBias),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Texture, set_wrapMode),
 };
 
 const InternalCallTable kTextureBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);

@@ -1,5 +1,5 @@
-// The internal calls of OrvikEngine.Texture and OrvikEngine.Texture2D. Registered at runtime
-// start-up through the list in Runtime/Export/BindingTables.cpp. Main thread (script code).
+// The internal calls of OrvikEngine.Texture. Registered at runtime start-up through the list in
+// Runtime/Export/BindingTables.cpp. Main thread (script code).
 #pragma once
 
 #include "Runtime/Mono/InternalCallRegistry.h"

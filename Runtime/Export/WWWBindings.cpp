@@ -6,6 +6,9 @@
 #include "Runtime/Export/WWWBindings.h"
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Export/ScriptingObjectToNative.h"
+#include "Runtime/Graphics/ImageFiles.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleUtility.h"
 #include "Runtime/Misc/WWW.h"
@@ -45,6 +48,15 @@ WWW* GetRequest(ScriptingObject* self)
 void SetRequest(ScriptingObject* self, WWW* request)
 {
     std::memcpy(reinterpret_cast<char*>(self) + kScriptingObjectHeaderSize, &request, sizeof(request));
+}
+
+// A cached request holds no raw data: logged, and the caller answers null.
+bool RefuseCachedRequest(WWW& request)
+{
+    if (request.GetType() != WWW::kCachedRequest)
+        return false;
+    ErrorString(kCachedDataText);
+    return true;
 }
 
 // Takes the creator's reference and stores the request in the managed object.
@@ -127,11 +139,8 @@ static MonoObject* OrvikEngine_WWW_GetAudioClip(ScriptingObject* self, mono_bool
     WWW* request = GetRequest(self);
     if (request == nullptr)
         return RaiseNullExceptionFormat("%s", kDisposedText), nullptr;
-    if (request->GetType() == WWW::kCachedRequest)
-    {
-        ErrorString(kCachedDataText);
+    if (RefuseCachedRequest(*request))
         return nullptr;
-    }
     AudioClip* clip =
         static_cast<AudioClip*>(CreateObjectFromClassId(kClassIDAudioClip, 0, nullptr, kCreateObjectDefault));
     if (clip == nullptr)
@@ -151,6 +160,23 @@ static void OrvikEngine_WWW_InitWWW(ScriptingObject* self, MonoString* url, Mono
     const uint8_t* data = postData != nullptr ? GetManagedArrayData<uint8_t>(postData) : nullptr;
     const int length = postData != nullptr ? int(GetManagedArrayLength(postData)) : -1;
     Adopt(self, CreateWWW(ManagedStringToString(url), data, length, HeadersFromArray(headers)));
+}
+
+// Replaces the texture's size, format and pixels by the downloaded picture; nothing before the
+// download is done. Undecodable bytes leave the 8 x 8 RGB24 question mark.
+static void OrvikEngine_WWW_LoadImageIntoTexture(ScriptingObject* self, ScriptingObject* textureWrapper)
+{
+    WWW* request = GetRequest(self);
+    if (request == nullptr)
+        return RaiseNullExceptionFormat("%s", kDisposedText);
+    if (RefuseCachedRequest(*request))
+        return;
+    if (!request->HasDownloaded())
+        return;
+    Texture2D* texture = ScriptingObjectToNative<Texture2D>(textureWrapper);
+    if (texture == nullptr)
+        return;
+    LoadImageIntoTexture(*texture, request->GetData(), request->GetSize());
 }
 
 static void OrvikEngine_WWW_LoadOrvikWeb(ScriptingObject* self)
@@ -187,11 +213,8 @@ static MonoArray* OrvikEngine_WWW_get_bytes(ScriptingObject* self)
     WWW* request = GetRequest(self);
     if (request == nullptr)
         return RaiseNullExceptionFormat("%s", kDisposedText), nullptr;
-    if (request->GetType() == WWW::kCachedRequest)
-    {
-        ErrorString(kCachedDataText);
+    if (RefuseCachedRequest(*request))
         return nullptr;
-    }
     if (request->GetSecurityPolicy() != WWW::kSecurityPolicyAllowAccess)
         return RaiseSecurityException("%s", kNoPolicyText), nullptr;
     if (!request->HasDownloaded())
@@ -240,6 +263,24 @@ static int OrvikEngine_WWW_get_size(ScriptingObject* self)
     return request->HasDownloaded() ? int(request->GetSize()) : 0;
 }
 
+// A new texture holding the downloaded picture; the question mark before the download is done or
+// when no decoder takes the bytes.
+static MonoObject* OrvikEngine_WWW_get_texture(ScriptingObject* self)
+{
+    WWW* request = GetRequest(self);
+    if (request == nullptr)
+        return RaiseNullExceptionFormat("%s", kDisposedText), nullptr;
+    if (RefuseCachedRequest(*request))
+        return nullptr;
+    Texture2D* texture =
+        static_cast<Texture2D*>(CreateObjectFromClassId(kClassIDTexture2D, 0, nullptr, kCreateObjectDefault));
+    texture->Reset();
+    texture->AfterLoad(kAfterLoadMadeByCode);
+    const bool ready = request->HasDownloaded();
+    LoadImageIntoTexture(*texture, ready ? request->GetData() : nullptr, ready ? request->GetSize() : 0);
+    return reinterpret_cast<MonoObject*>(ObjectToScriptingObject(texture));
+}
+
 static int OrvikEngine_WWW_get_threadPriority(ScriptingObject* self)
 {
     WWW* request = GetRequest(self);
@@ -278,6 +319,7 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, GetAudioClip),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, GetURL),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, InitWWW),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, LoadImageIntoTexture),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, LoadOrvikWeb),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_assetBundle),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_bytes),
@@ -287,6 +329,7 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_progress),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_responseHeadersString),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_size),
+    ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_texture),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_threadPriority),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_uploadProgress),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, get_url),

@@ -93,7 +93,8 @@ TEST_F(MonoManagerTest, EveryNativeClassMapsToItsNearestManagedAncestor)
         {kClassIDMonoBehaviour, "OrvikEngine.MonoBehaviour"},
         {kClassIDCamera, "OrvikEngine.Camera"},
         {kClassIDTexture2D, "OrvikEngine.Texture2D"},
-        {kClassIDCubemap, "OrvikEngine.Texture2D"}, // not in the assembly
+        {kClassIDCubemap, "OrvikEngine.Cubemap"},
+        {kClassIDTexture3D, "OrvikEngine.Texture2D"}, // not in the assembly
         {kClassIDRenderTexture, "OrvikEngine.RenderTexture"},
         {kClassIDAudioSource, "OrvikEngine.AudioSource"},
         {kClassIDHalo, "OrvikEngine.Behaviour"}, // not in the assembly

@@ -11,6 +11,7 @@ namespace OrvikEngine
         ARGB32 = 5,
         RGB565 = 7,
         DXT1 = 10,
+        DXT3 = 11,
         DXT5 = 12,
         PVRTC_RGB2 = 30,
         PVRTC_RGBA2 = 31,

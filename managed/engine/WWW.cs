@@ -205,6 +205,19 @@ namespace OrvikEngine
             get;
         }
 
+        // A new texture holding the downloaded PNG or JPEG picture; an 8 x 8 question mark before
+        // the download is done or when the bytes are no picture.
+        public extern Texture2D texture
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // Loads the downloaded picture into tex (size, format and pixels); nothing before the
+        // download is done.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void LoadImageIntoTexture(Texture2D tex);
+
         // The downloaded bytes; empty until the download succeeded.
         public extern byte[] bytes
         {

@@ -8,7 +8,8 @@
 //
 // Tests reach helpers of the runner by internal call: OrvikTestSupport.EngineLog (the engine's log
 // lines), OrvikTestSupport.WebRequests (pumping the web requests) and OrvikTestSupport.TestDownload
-// (asset bundles of the packed test web streams).
+// (asset bundles of the packed test web streams) and OrvikTestSupport.GraphicsDevice (the --gl
+// context's version).
 //
 // An assembly's references are looked up in its own folder first, then where the runtime
 // looks (the engine's managed folder and the system's assemblies).
@@ -139,6 +140,12 @@ MonoObject* TestDownloadAssetBundle(MonoString* name)
     return reinterpret_cast<MonoObject*>(ObjectToScriptingObject(bundle));
 }
 
+// OrvikTestSupport.GraphicsDevice::Api: the context's OpenGL ES version (2 or 1); 0 without --gl.
+int GetGraphicsDeviceApi()
+{
+    return GetGLContextAPI();
+}
+
 // OrvikTestSupport.TestDownload::Forget: drops the named download (a bundle keeps its stream).
 void TestDownloadForget(MonoString* name)
 {
@@ -199,6 +206,7 @@ int main(int argc, char** argv)
                            reinterpret_cast<const void*>(&CountEngineLogInRun));
     mono_add_internal_call("OrvikTestSupport.TestDownload::AssetBundle",
                            reinterpret_cast<const void*>(&TestDownloadAssetBundle));
+    mono_add_internal_call("OrvikTestSupport.GraphicsDevice::Api", reinterpret_cast<const void*>(&GetGraphicsDeviceApi));
     mono_add_internal_call("OrvikTestSupport.TestDownload::Forget", reinterpret_cast<const void*>(&TestDownloadForget));
     // Web requests move on where the shell would pump them: when a test asks.
     mono_add_internal_call("OrvikTestSupport.WebRequests::Pump", reinterpret_cast<const void*>(&PumpWebRequests));

@@ -1,18 +1,7 @@
-// What the rendering fixtures share: the runner's log capture and a few materials made from
-// shader text. The fixtures run over the level of rendering/content, once per graphics device
-// (orvik-managed-tests --gl es2|es1 --data ...).
-using System.Runtime.CompilerServices;
+// What the rendering fixtures share: a few materials made from shader text. The fixtures run
+// over the level of rendering/content, once per graphics device (orvik-managed-tests --gl es2|es1
+// --data ...).
 using OrvikEngine;
-
-namespace OrvikTestSupport
-{
-    // The engine's log entries since the last call, one a line (provided by the test runner).
-    public static class EngineLog
-    {
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern string Take();
-    }
-}
 
 namespace OrvikRenderingTests
 {

@@ -221,6 +221,40 @@ namespace OrvikWebTests
         }
 
         [Test]
+        public void DownloadedPicturesBecomeTextures()
+        {
+            Texture2D source = new Texture2D(2, 1, TextureFormat.ARGB32, false);
+            source.SetPixels(new Color[] { new Color(1f, 0f, 0f, 1f), new Color(0f, 0f, 1f, 1f) });
+            WWW picture = Finish(new WWW(Url("/echo"), source.EncodeToPNG()));
+            Texture2D texture = picture.texture;
+            Assert.AreEqual(2, texture.width);
+            Assert.AreEqual(new Color(0f, 0f, 1f, 1f), texture.GetPixel(1, 0));
+            Assert.AreNotSame(texture, picture.texture, "a new texture on every read");
+
+            Texture2D into = new Texture2D(16, 16, TextureFormat.RGB24, false);
+            picture.LoadImageIntoTexture(into);
+            Assert.AreEqual(2, into.width);
+            Assert.AreEqual(TextureFormat.ARGB32, into.format);
+            Assert.Throws<NullReferenceException>(() => picture.LoadImageIntoTexture(null));
+
+            WWW garbage = Finish(new WWW(Url("/echo"), new byte[] { 1, 2, 3, 4 }));
+            Texture2D questionMark = garbage.texture;
+            Assert.AreEqual(8, questionMark.width);
+            Assert.AreEqual(TextureFormat.RGB24, questionMark.format);
+            garbage.LoadImageIntoTexture(into);
+            Assert.AreEqual(8, into.height);
+
+            WWW cached = WWW.OpenCached(Url("/text"), 3);
+            Assert.IsNull(cached.texture);
+            cached.LoadImageIntoTexture(into);
+            Assert.AreEqual("WWWCached data can only be accessed using the assetBundle property!\n" +
+                            "WWWCached data can only be accessed using the assetBundle property!\n", EngineLog.Take());
+            cached.Dispose();
+            picture.Dispose();
+            Assert.Throws<NullReferenceException>(() => { Texture2D unused = picture.texture; });
+        }
+
+        [Test]
         public void HeaderTextParsesByUpperCasedNameAndTheLastValueStands()
         {
             Dictionary<string, string> table = WWW.ParseHeaderText("Content-Type: text/plain\ncontent-type: a: b\nno separator\n");
