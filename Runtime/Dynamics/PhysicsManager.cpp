@@ -52,6 +52,8 @@ void CreateScene()
     if (!s_InactiveScene)
         s_InactiveScene = s_Sdk->CreateScene();
     s_MainScene = s_Sdk->CreateScene();
+    static ReleasedJointMessage s_ReleasedJoints;
+    KitSetJointReleaseReport(s_MainScene, &s_ReleasedJoints);
     s_MainScene->SetGravity({kDefaultGravity.x, kDefaultGravity.y, kDefaultGravity.z});
     for (int a = 0; a < 3; ++a)
     {
