@@ -99,10 +99,10 @@
     X(140, RaycastCollider, Collider, Concrete)                                                                        \
     X(141, BuildSettings, GlobalGameManager, Concrete)                                                                 \
     X(142, AssetBundle, NamedObject, Concrete)                                                                         \
-    X(143, CharacterController, Collider, Pending)                                                                     \
+    X(143, CharacterController, Collider, Concrete)                                                                    \
     X(144, CharacterJoint, Joint, Concrete)                                                                            \
     X(145, SpringJoint, Joint, Concrete)                                                                               \
-    X(146, WheelCollider, Collider, Pending)                                                                           \
+    X(146, WheelCollider, Collider, Concrete)                                                                          \
     X(147, ResourceManager, GlobalGameManager, Concrete)                                                               \
     X(148, NetworkView, Behaviour, Pending)                                                                            \
     X(149, NetworkManager, GlobalGameManager, Concrete)                                                                \

@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsReportHandlers.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -137,6 +138,7 @@ void PhysicsManager::InitializeClass()
     s_Cooking.reset(new KitPhysicsCooking(s_Sdk));
     SetPhysicsCooking(s_Cooking.get());
     CreateScene();
+    CharacterController::CreateControllerManager();
 }
 
 void PhysicsManager::CleanupClass()
@@ -145,6 +147,7 @@ void PhysicsManager::CleanupClass()
         return;
     if (PhysicsManager* manager = static_cast<PhysicsManager*>(GetGameManagerIfExists(ManagerContext::kPhysicsManager)))
         manager->RemoveReportHandlers();
+    CharacterController::ReleaseControllerManager();
     s_Sdk->ReleaseScene(s_MainScene);
     s_Sdk->ReleaseScene(s_InactiveScene);
     SetPhysicsCooking(nullptr);
