@@ -22,6 +22,11 @@ ORVIK_IMPLEMENT_CLASS(CharacterController);
 
 namespace
 {
+Vector3f FromKitExtended(const KitExtVec3& v)
+{
+    return Vector3f(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z));
+}
+
 // Queues the shape hits of a move for receivers that handle "OnControllerColliderHit".
 class ControllerHitReport : public KitControllerHitReport
 {
@@ -35,8 +40,7 @@ public:
             return 0;
         ControllerHitRecord record;
         record.collider = GetShapeCollider(hit.shape);
-        record.point = Vector3f(static_cast<float>(hit.worldPos.x), static_cast<float>(hit.worldPos.y),
-                                static_cast<float>(hit.worldPos.z));
+        record.point = FromKitExtended(hit.worldPos);
         record.normal = FromKit(hit.worldNormal);
         record.moveDirection = FromKit(hit.dir);
         record.moveLength = hit.length;
@@ -118,8 +122,7 @@ void CharacterController::UpdateControllers()
         CharacterController& controller = *s_Controllers[i];
         const KitExtVec3& position = controller.m_Controller->GetFilteredPosition();
         if (Transform* transform = controller.GetTransformPtr())
-            transform->SetPosition(controller.TransformPositionFor(Vector3f(
-                static_cast<float>(position.x), static_cast<float>(position.y), static_cast<float>(position.z))));
+            transform->SetPosition(controller.TransformPositionFor(FromKitExtended(position)));
     }
     handler.SetMessageDeliveryEnabled(kClassIDCharacterController, kOnTransformChanged.m_MessageID, true);
 }
@@ -297,12 +300,11 @@ uint32_t CharacterController::Move(const Vector3f& displacement)
         m_FallSpeed = 0.0f;
     const KitExtVec3 after = m_Controller->GetPosition();
     const Vector3f moved(static_cast<float>(after.x - before.x), static_cast<float>(after.y - before.y),
-                         static_cast<float>(after.z - before.z));
+                         static_cast<float>(after.z - before.z)); // differences in doubles first
     TimeManager* time = static_cast<TimeManager*>(GetManagerPtrFromContext(ManagerContext::kTimeManager));
     m_Velocity = moved * (time ? time->GetInvDeltaTime() : 1.0f);
     if (Transform* transform = GetTransformPtr())
-        transform->SetPositionSilently(TransformPositionFor(Vector3f(
-            static_cast<float>(after.x), static_cast<float>(after.y), static_cast<float>(after.z))));
+        transform->SetPositionSilently(TransformPositionFor(FromKitExtended(after)));
     return flags;
 }
 

@@ -105,18 +105,11 @@ void WheelCollider::AfterLoad(int mode)
     Super::AfterLoad(mode);
 }
 
-float WheelCollider::GetScaledRadius() const
+float WheelCollider::ScaledByY(float length) const
 {
     const Transform* transform = GetTransformPtr();
     const float scale = transform ? transform->GetLossyScale().y : 1.0f;
-    return AtLeastKitMinimum(std::fabs(scale * m_Radius));
-}
-
-float WheelCollider::GetScaledTravel() const
-{
-    const Transform* transform = GetTransformPtr();
-    const float scale = transform ? transform->GetLossyScale().y : 1.0f;
-    return AtLeastKitMinimum(std::fabs(scale * m_SuspensionDistance));
+    return AtLeastKitMinimum(std::fabs(scale * length));
 }
 
 void WheelCollider::Wake() const
@@ -140,8 +133,8 @@ void WheelCollider::Create(Rigidbody* ignoreRigidbody)
     if (!gameObject || !GetDynamicsScene())
         return;
     KitWheelShapeDesc desc;
-    desc.radius = GetScaledRadius();
-    desc.suspensionTravel = GetScaledTravel();
+    desc.radius = ScaledByY(m_Radius);
+    desc.suspensionTravel = ScaledByY(m_SuspensionDistance);
     desc.suspension = {m_SuspensionSpring.spring, m_SuspensionSpring.damper, m_SuspensionSpring.targetPosition};
     desc.longitudinalTireForceFunction = ConvertWheelFrictionCurve(m_ForwardFriction);
     desc.lateralTireForceFunction = ConvertWheelFrictionCurve(m_SidewaysFriction);
@@ -170,8 +163,8 @@ void WheelCollider::ScaleChanged()
 {
     if (KitWheel* wheel = GetKitWheel())
     {
-        wheel->SetRadius(GetScaledRadius());
-        wheel->SetSuspensionTravel(GetScaledTravel());
+        wheel->SetRadius(ScaledByY(m_Radius));
+        wheel->SetSuspensionTravel(ScaledByY(m_SuspensionDistance));
     }
     Wake();
 }
@@ -211,7 +204,7 @@ void WheelCollider::SetRadius(float radius)
     m_Radius = radius;
     if (KitWheel* wheel = GetKitWheel())
     {
-        wheel->SetRadius(GetScaledRadius());
+        wheel->SetRadius(ScaledByY(m_Radius));
         Wake();
     }
 }
@@ -221,7 +214,7 @@ void WheelCollider::SetSuspensionDistance(float distance)
     m_SuspensionDistance = distance;
     if (KitWheel* wheel = GetKitWheel())
     {
-        wheel->SetSuspensionTravel(GetScaledTravel());
+        wheel->SetSuspensionTravel(ScaledByY(m_SuspensionDistance));
         Wake();
     }
 }

@@ -88,7 +88,7 @@ protected:
     ~WheelCollider() override {}
 
 private:
-    float GetScaledRadius() const;
-    float GetScaledTravel() const;
+    // A radius or travel at the y scale, at least the kit's 1e-5.
+    float ScaledByY(float length) const;
     void Wake() const;
 };
