@@ -3,13 +3,44 @@
 #include "External/physicskit/KitJoints.h"
 #include "Runtime/Dynamics/DynamicsTestSupport.h"
 
+#include "tests/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
+std::vector<Component*>& ControllerHits()
+{
+    static std::vector<Component*> hits;
+    return hits;
+}
+
+// The hit's native record stands in for the managed object scripts receive.
+void* HitRecordItself(CharacterController&, const ControllerHitRecord& hit)
+{
+    ControllerHits().push_back(hit.collider);
+    return nullptr;
+}
+
+void TryToDestroyTheController(Object* receiver, int, const MessageData&)
+{
+    DestroyObjectImmediate(receiver);
+}
+
 class CharacterControllerTest : public DynamicsTest
 {
 protected:
+    void SetUp() override
+    {
+        DynamicsTest::SetUp();
+        ControllerHits().clear();
+        SetControllerHitConverter(&HitRecordItself);
+    }
+    void TearDown() override
+    {
+        SetControllerHitConverter(nullptr);
+        DynamicsTest::TearDown();
+    }
     CharacterController& Walker(const Vector3f& position)
     {
         return ColliderOf<CharacterController>(Make("Walker", {"CharacterController"}, position));
@@ -59,4 +90,23 @@ TEST_F(CharacterControllerTest, AMoveIntoAWallCarriesOutOnlyWhatItCanAndTouchesT
     const uint32_t flags = walker.Move(Vector3f(3, 0, 0));
     EXPECT_TRUE(flags & 1);
     EXPECT_LT(TransformOf(*walker.GetGameObjectPtr()).GetPosition().x, 1.3f);
+}
+
+TEST_F(CharacterControllerTest, HitsGoOutOncePerTouchedShapeOnlyToHandlersAndImmediateDestructionIsRefused)
+{
+    GameObject& wall = Make("Wall", {"BoxCollider"}, Vector3f(2, 1, 0));
+    TransformOf(wall).SetLocalScale(Vector3f(1, 10, 10));
+    CharacterController& walker = Walker(Vector3f(0, 1.5f, 0));
+    walker.Move(Vector3f(3, 0, 0));
+    EXPECT_TRUE(ControllerHits().empty());
+
+    GameObject::RegisterMessageHandler(kClassIDCharacterController, kOnControllerColliderHit,
+                                       &TryToDestroyTheController, kMessageParameterControllerColliderHit);
+    GameObject::InitializeMessageHandlers();
+    LogCapture log;
+    walker.Move(Vector3f(1, 0, 0));
+    ASSERT_EQ(1u, ControllerHits().size());
+    EXPECT_EQ(&ColliderOf<Collider>(wall), ControllerHits()[0]);
+    EXPECT_EQ(1u, log.Take().size());
+    EXPECT_NE(nullptr, walker.GetKitController());
 }
