@@ -547,8 +547,11 @@ void KitJointWorld::SceneReleased(KitScene* scene)
         return;
     while (!world->joints.empty())
     {
-        world->joints.back()->Unbind();
-        world->DeleteJoint(world->joints.back());
+        KitJoint* joint = world->joints.back();
+        joint->Unbind();
+        if (world->releaseReport)
+            world->releaseReport->OnJointReleased(joint, joint->GetUserData());
+        world->DeleteJoint(joint);
     }
     for (KitWheel* wheel : world->wheels)
         delete wheel;

@@ -27,7 +27,8 @@ const float kKitMaxFloat = 3.4028235e38f;
 
 class KitJoint;
 
-// Joints the kit released with one of their actors; the handler must not touch the joint again.
+// Joints the kit released with one of their actors or their scene; the handler must not touch the
+// joint again.
 class KitJointReleaseReport
 {
 public:

@@ -48,7 +48,7 @@
     X(55, PhysicsManager, GlobalGameManager, Concrete)                                                                 \
     X(56, Collider, Component, Abstract)                                                                               \
     X(57, Joint, Component, Abstract)                                                                                  \
-    X(59, HingeJoint, Joint, Pending)                                                                                  \
+    X(59, HingeJoint, Joint, Concrete)                                                                                 \
     X(64, MeshCollider, Collider, Concrete)                                                                            \
     X(65, BoxCollider, Collider, Concrete)                                                                             \
     X(67, RenderLayer, Behaviour, Abstract)                                                                            \
@@ -95,19 +95,19 @@
     X(135, SphereCollider, Collider, Concrete)                                                                         \
     X(136, CapsuleCollider, Collider, Concrete)                                                                        \
     X(137, SkinnedMeshRenderer, Renderer, Concrete)                                                                    \
-    X(138, FixedJoint, Joint, Pending)                                                                                 \
+    X(138, FixedJoint, Joint, Concrete)                                                                                \
     X(140, RaycastCollider, Collider, Concrete)                                                                        \
     X(141, BuildSettings, GlobalGameManager, Concrete)                                                                 \
     X(142, AssetBundle, NamedObject, Concrete)                                                                         \
-    X(143, CharacterController, Collider, Pending)                                                                     \
-    X(144, CharacterJoint, Joint, Pending)                                                                             \
-    X(145, SpringJoint, Joint, Pending)                                                                                \
-    X(146, WheelCollider, Collider, Pending)                                                                           \
+    X(143, CharacterController, Collider, Concrete)                                                                    \
+    X(144, CharacterJoint, Joint, Concrete)                                                                            \
+    X(145, SpringJoint, Joint, Concrete)                                                                               \
+    X(146, WheelCollider, Collider, Concrete)                                                                          \
     X(147, ResourceManager, GlobalGameManager, Concrete)                                                               \
     X(148, NetworkView, Behaviour, Pending)                                                                            \
     X(149, NetworkManager, GlobalGameManager, Concrete)                                                                \
     X(150, PreloadData, NamedObject, Concrete)                                                                         \
-    X(153, ConfigurableJoint, Joint, Pending)                                                                          \
+    X(153, ConfigurableJoint, Joint, Concrete)                                                                         \
     X(155, MasterServerInterface, GlobalGameManager, Concrete)                                                         \
     X(157, LightmapSettings, LevelGameManager, Concrete)                                                               \
     X(164, AudioReverbFilter, AudioFilter, Concrete)                                                                    \

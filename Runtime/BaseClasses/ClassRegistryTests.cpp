@@ -159,12 +159,12 @@ TEST_F(ClassRegistryTest, FactoryRefusesUnknownAbstractAndUnbuiltClassesAndBadMo
 
 namespace
 {
-// A test-only stand-in for a collider class that is not built yet.
-class StandInCollider : public EditorExtension
+// A test-only stand-in for a behaviour class that is not built yet.
+class StandInBehaviour : public EditorExtension
 {
 public:
-    static constexpr int kClassID = kClassIDWheelCollider;
-    StandInCollider(BaseAllocator* allocator, ObjectCreationMode mode) : EditorExtension(allocator, mode) {}
+    static constexpr int kClassID = kClassIDWindZone;
+    StandInBehaviour(BaseAllocator* allocator, ObjectCreationMode mode) : EditorExtension(allocator, mode) {}
     int GetInstanceClassID() const override { return kClassID; }
 };
 
@@ -177,23 +177,23 @@ Object* ProduceNull(BaseAllocator*, ObjectCreationMode)
 TEST_F(ClassRegistryTest, TestFactoryHookStandsInForAnUnbuiltClass)
 {
     const ClassFactoryEntry previous = SetClassFactoryForTests(
-        kClassIDWheelCollider, ClassFactoryEntry{&ProduceObject<StandInCollider>, sizeof(StandInCollider)});
-    Object* object = CreateObjectFromClassId(kClassIDWheelCollider, 0, nullptr, kCreateObjectDefault);
+        kClassIDWindZone, ClassFactoryEntry{&ProduceObject<StandInBehaviour>, sizeof(StandInBehaviour)});
+    Object* object = CreateObjectFromClassId(kClassIDWindZone, 0, nullptr, kCreateObjectDefault);
     ASSERT_NE(nullptr, object);
-    EXPECT_TRUE(object->IsDerivedFrom(kClassIDCollider));
+    EXPECT_TRUE(object->IsDerivedFrom(kClassIDBehaviour));
     EXPECT_EQ(object, ObjectDynamicCast(object, kClassIDComponent));
-    EXPECT_EQ(nullptr, ObjectDynamicCast(object, kClassIDBehaviour));
-    EXPECT_EQ(1, Object::FindObjectsOfClass(kClassIDCollider, nullptr));
+    EXPECT_EQ(nullptr, ObjectDynamicCast(object, kClassIDCollider));
+    EXPECT_EQ(1, Object::FindObjectsOfClass(kClassIDWindZone, nullptr));
     DestroyEngineObject(object);
 
     // A factory that makes nothing uses no instance ID either.
-    SetClassFactoryForTests(kClassIDWheelCollider, ClassFactoryEntry{&ProduceNull, 0});
+    SetClassFactoryForTests(kClassIDWindZone, ClassFactoryEntry{&ProduceNull, 0});
     const int taken = ReserveRuntimeInstanceId();
-    EXPECT_EQ(nullptr, CreateObjectFromClassId(kClassIDWheelCollider, 0, nullptr, kCreateObjectDefault));
+    EXPECT_EQ(nullptr, CreateObjectFromClassId(kClassIDWindZone, 0, nullptr, kCreateObjectDefault));
     EXPECT_EQ(NextAfter(taken), ReserveRuntimeInstanceId());
 
-    SetClassFactoryForTests(kClassIDWheelCollider, previous);
-    EXPECT_EQ(nullptr, CreateObjectFromClassId(kClassIDWheelCollider, 0, nullptr, kCreateObjectDefault));
+    SetClassFactoryForTests(kClassIDWindZone, previous);
+    EXPECT_EQ(nullptr, CreateObjectFromClassId(kClassIDWindZone, 0, nullptr, kCreateObjectDefault));
 }
 
 namespace

@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsReportHandlers.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -52,6 +53,8 @@ void CreateScene()
     if (!s_InactiveScene)
         s_InactiveScene = s_Sdk->CreateScene();
     s_MainScene = s_Sdk->CreateScene();
+    static ReleasedJointMessage s_ReleasedJoints;
+    KitSetJointReleaseReport(s_MainScene, &s_ReleasedJoints);
     s_MainScene->SetGravity({kDefaultGravity.x, kDefaultGravity.y, kDefaultGravity.z});
     for (int a = 0; a < 3; ++a)
     {
@@ -135,6 +138,7 @@ void PhysicsManager::InitializeClass()
     s_Cooking.reset(new KitPhysicsCooking(s_Sdk));
     SetPhysicsCooking(s_Cooking.get());
     CreateScene();
+    CharacterController::CreateControllerManager();
 }
 
 void PhysicsManager::CleanupClass()
@@ -143,6 +147,7 @@ void PhysicsManager::CleanupClass()
         return;
     if (PhysicsManager* manager = static_cast<PhysicsManager*>(GetGameManagerIfExists(ManagerContext::kPhysicsManager)))
         manager->RemoveReportHandlers();
+    CharacterController::ReleaseControllerManager();
     s_Sdk->ReleaseScene(s_MainScene);
     s_Sdk->ReleaseScene(s_InactiveScene);
     SetPhysicsCooking(nullptr);

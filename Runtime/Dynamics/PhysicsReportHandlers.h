@@ -2,6 +2,7 @@
 // kit steps; the fixed step dispatches them afterwards. Main thread.
 #pragma once
 
+#include "External/physicskit/KitJoints.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 
 class TriggerMessage : public KitTriggerReport
@@ -33,4 +34,12 @@ public:
 
 private:
     std::vector<BrokenJointRecord>& m_Records;
+};
+
+// Joints the kit released by itself (with an actor or the scene): the engine joint forgets its
+// kit joint. Stateless; the main scene keeps one for its whole life.
+class ReleasedJointMessage : public KitJointReleaseReport
+{
+public:
+    void OnJointReleased(KitJoint* joint, void* jointUserData) override;
 };

@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsReportHandlers.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -79,8 +80,17 @@ void ContactMessage::OnContactNotify(const KitContactPair& pair, uint32_t events
 
 bool BrokenJointMessage::OnJointBreak(float breakingImpulse, void* jointUserData)
 {
+    // The kit frees a broken joint itself once this returns true.
+    if (jointUserData)
+        JointOfKitUserData(jointUserData)->ForgetKitJoint();
     m_Records.push_back(BrokenJointRecord{breakingImpulse, InstanceIdOf(static_cast<Component*>(jointUserData))});
     return true;
+}
+
+void ReleasedJointMessage::OnJointReleased(KitJoint*, void* jointUserData)
+{
+    if (jointUserData)
+        JointOfKitUserData(jointUserData)->ForgetKitJoint();
 }
 
 void PhysicsManager::DispatchReports()

@@ -3,6 +3,7 @@
 // fixed steps, the zero-length step while time stands still and the smoothed frame time.
 // Main thread.
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 
@@ -26,7 +27,7 @@ bool Awake(const PhysicsBodyEntry& entry)
 
 void PhysicsManager::UpdateCharacterControllers()
 {
-    // Character controllers arrive with their own subsystem.
+    CharacterController::UpdateControllers();
 }
 
 void PhysicsManager::WriteBackBodyPoses()

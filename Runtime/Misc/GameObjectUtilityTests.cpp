@@ -71,8 +71,6 @@ protected:
     {
         RegisterEngineClassesForTests();
         const std::pair<int, ClassFactoryEntry> standIns[] = {
-            {kClassIDHingeJoint, StandInEntry<kClassIDHingeJoint>()},
-            {kClassIDFixedJoint, StandInEntry<kClassIDFixedJoint>()},
             {kClassIDTree, StandInEntry<kClassIDTree>()},
         };
         for (const std::pair<int, ClassFactoryEntry>& standIn : standIns)
