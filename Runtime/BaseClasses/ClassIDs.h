@@ -68,7 +68,7 @@
     X(94, ScriptMapper, GlobalGameManager, Concrete)                                                                   \
     X(96, TrailRenderer, Renderer, Pending)                                                                            \
     X(98, DelayedCallManager, GlobalGameManager, Concrete)                                                             \
-    X(102, TextMesh, Component, Pending)                                                                               \
+    X(102, TextMesh, Component, Concrete)                                                                              \
     X(104, RenderSettings, LevelGameManager, Concrete)                                                                 \
     X(108, Light, Behaviour, Pending)                                                                                  \
     X(109, CGProgram, TextAsset, Concrete)                                                                              \
@@ -85,7 +85,7 @@
     X(124, FlareLayer, RenderLayer, Pending)                                                                           \
     X(125, HaloLayer, RenderLayer, Pending)                                                                            \
     X(127, HaloManager, LevelGameManager, Concrete)                                                                    \
-    X(128, Font, NamedObject, Pending)                                                                                 \
+    X(128, Font, NamedObject, Concrete)                                                                                \
     X(129, PlayerSettings, GlobalGameManager, Concrete)                                                                \
     X(130, NamedObject, EditorExtension, Abstract)                                                                     \
     X(131, GUITexture, GUIElement, Pending)                                                                            \

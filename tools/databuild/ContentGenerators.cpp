@@ -3,6 +3,7 @@
 
 #include "External/audiokit/AudioKit.h"
 #include "tools/databuild/ClipContent.h"
+#include "tools/databuild/FontContent.h"
 #include "tools/databuild/MeshGenerators.h"
 #include "tools/databuild/TextureContent.h"
 
@@ -136,6 +137,8 @@ const NamedGenerator kGenerators[] = {
     {"Cylinder", &GenerateCylinderMesh},
     {"Plane", &GeneratePlaneMesh},
     {"Track", &GenerateTrackMesh},
+    {"FontAtlas", &GenerateFontAtlas},
+    {"FontGlyphs", &GenerateFontGlyphs},
 };
 } // namespace
 
