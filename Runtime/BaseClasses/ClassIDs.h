@@ -66,7 +66,7 @@
     X(89, Cubemap, Texture2D, Concrete)                                                                                \
     X(92, GUILayer, RenderLayer, Pending)                                                                              \
     X(94, ScriptMapper, GlobalGameManager, Concrete)                                                                   \
-    X(96, TrailRenderer, Renderer, Pending)                                                                            \
+    X(96, TrailRenderer, Renderer, Concrete)                                                                           \
     X(98, DelayedCallManager, GlobalGameManager, Concrete)                                                             \
     X(102, TextMesh, Component, Concrete)                                                                              \
     X(104, RenderSettings, LevelGameManager, Concrete)                                                                 \
@@ -78,7 +78,7 @@
     X(116, MonoManager, GlobalGameManager, Concrete)                                                                   \
     X(117, Texture3D, Texture2D, Concrete)                                                                             \
     X(119, Projector, Behaviour, Pending)                                                                              \
-    X(120, LineRenderer, Renderer, Pending)                                                                            \
+    X(120, LineRenderer, Renderer, Concrete)                                                                           \
     X(121, Flare, NamedObject, Pending)                                                                                \
     X(122, Halo, Behaviour, Pending)                                                                                   \
     X(123, LensFlare, Behaviour, Pending)                                                                              \
@@ -119,9 +119,9 @@
     X(170, AudioDistortionFilter, AudioFilter, Concrete)                                                                \
     X(180, AudioBehaviour, Behaviour, Abstract)                                                                        \
     X(181, AudioFilter, Behaviour, Abstract)                                                                           \
-    X(182, WindZone, Behaviour, Pending)                                                                               \
+    X(182, WindZone, Behaviour, Concrete)                                                                              \
     X(192, OcclusionArea, Component, Concrete)                                                                         \
-    X(193, Tree, Component, Pending)
+    X(193, Tree, Component, Concrete)
 
 // kClassIDGameObject = 1, ...; kClassIDNone (-1) stands for "no class".
 enum ClassIDs : int
