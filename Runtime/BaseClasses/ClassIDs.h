@@ -64,7 +64,7 @@
     X(87, MeshParticleEmitter, ParticleEmitter, Concrete)                                                              \
     X(88, ParticleEmitter, Component, Abstract)                                                                        \
     X(89, Cubemap, Texture2D, Concrete)                                                                                \
-    X(92, GUILayer, RenderLayer, Pending)                                                                              \
+    X(92, GUILayer, RenderLayer, Concrete)                                                                             \
     X(94, ScriptMapper, GlobalGameManager, Concrete)                                                                   \
     X(96, TrailRenderer, Renderer, Concrete)                                                                           \
     X(98, DelayedCallManager, GlobalGameManager, Concrete)                                                             \
@@ -88,8 +88,8 @@
     X(128, Font, NamedObject, Concrete)                                                                                \
     X(129, PlayerSettings, GlobalGameManager, Concrete)                                                                \
     X(130, NamedObject, EditorExtension, Abstract)                                                                     \
-    X(131, GUITexture, GUIElement, Pending)                                                                            \
-    X(132, GUIText, GUIElement, Pending)                                                                               \
+    X(131, GUITexture, GUIElement, Concrete)                                                                           \
+    X(132, GUIText, GUIElement, Concrete)                                                                              \
     X(133, GUIElement, Behaviour, Abstract)                                                                            \
     X(134, PhysicMaterial, NamedObject, Concrete)                                                                      \
     X(135, SphereCollider, Collider, Concrete)                                                                         \
