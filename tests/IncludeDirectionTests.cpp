@@ -45,6 +45,9 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
      "Runtime/Filters/Mesh/DynamicBatcher"},
     // The filter and renderer components: the scene's view of a game object's mesh.
     {"Runtime/Filters/Misc", "Runtime/Filters/Particles", "Runtime/Filters/Deformation"},
+    // Text layout and the screen-space GUI elements: fonts below, text meshes and GUI layers above.
+    {"Runtime/GUI", "Runtime/Filters/Misc/TextMesh", "Runtime/Camera/RenderLayers/GUIText",
+     "Runtime/Camera/RenderLayers/GUITexture"},
     // Sound: its components follow transforms and the clock, its clips come from downloads.
     {"Runtime/Audio"},
     // The scripting host.
@@ -74,7 +77,10 @@ const std::set<std::string> kFileNodes = {
     "Runtime/Animation/Animation",          "Runtime/Animation/AnimationState",
     "Runtime/Animation/AnimationBinder",    "Runtime/Animation/AnimationManager",
     "Runtime/Filters/Particles/ParticleAutodestruct",
-    "Runtime/Filters/Mesh/DynamicBatcher"};
+    "Runtime/Filters/Mesh/DynamicBatcher",
+    "Runtime/Filters/Misc/TextMesh",
+    "Runtime/Camera/RenderLayers/GUIText",
+    "Runtime/Camera/RenderLayers/GUITexture"};
 
 const char* const kCheckedFolders[] = {"Runtime", "External", "PlatformDependent", "app", "tools"};
 

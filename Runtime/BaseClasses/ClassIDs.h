@@ -64,11 +64,11 @@
     X(87, MeshParticleEmitter, ParticleEmitter, Concrete)                                                              \
     X(88, ParticleEmitter, Component, Abstract)                                                                        \
     X(89, Cubemap, Texture2D, Concrete)                                                                                \
-    X(92, GUILayer, RenderLayer, Pending)                                                                              \
+    X(92, GUILayer, RenderLayer, Concrete)                                                                             \
     X(94, ScriptMapper, GlobalGameManager, Concrete)                                                                   \
-    X(96, TrailRenderer, Renderer, Pending)                                                                            \
+    X(96, TrailRenderer, Renderer, Concrete)                                                                           \
     X(98, DelayedCallManager, GlobalGameManager, Concrete)                                                             \
-    X(102, TextMesh, Component, Pending)                                                                               \
+    X(102, TextMesh, Component, Concrete)                                                                              \
     X(104, RenderSettings, LevelGameManager, Concrete)                                                                 \
     X(108, Light, Behaviour, Concrete)                                                                                 \
     X(109, CGProgram, TextAsset, Concrete)                                                                              \
@@ -78,18 +78,18 @@
     X(116, MonoManager, GlobalGameManager, Concrete)                                                                   \
     X(117, Texture3D, Texture2D, Concrete)                                                                             \
     X(119, Projector, Behaviour, Pending)                                                                              \
-    X(120, LineRenderer, Renderer, Pending)                                                                            \
+    X(120, LineRenderer, Renderer, Concrete)                                                                           \
     X(121, Flare, NamedObject, Pending)                                                                                \
     X(122, Halo, Behaviour, Pending)                                                                                   \
     X(123, LensFlare, Behaviour, Pending)                                                                              \
     X(124, FlareLayer, RenderLayer, Pending)                                                                           \
     X(125, HaloLayer, RenderLayer, Pending)                                                                            \
     X(127, HaloManager, LevelGameManager, Concrete)                                                                    \
-    X(128, Font, NamedObject, Pending)                                                                                 \
+    X(128, Font, NamedObject, Concrete)                                                                                \
     X(129, PlayerSettings, GlobalGameManager, Concrete)                                                                \
     X(130, NamedObject, EditorExtension, Abstract)                                                                     \
-    X(131, GUITexture, GUIElement, Pending)                                                                            \
-    X(132, GUIText, GUIElement, Pending)                                                                               \
+    X(131, GUITexture, GUIElement, Concrete)                                                                           \
+    X(132, GUIText, GUIElement, Concrete)                                                                              \
     X(133, GUIElement, Behaviour, Abstract)                                                                            \
     X(134, PhysicMaterial, NamedObject, Concrete)                                                                      \
     X(135, SphereCollider, Collider, Concrete)                                                                         \
@@ -119,9 +119,9 @@
     X(170, AudioDistortionFilter, AudioFilter, Concrete)                                                                \
     X(180, AudioBehaviour, Behaviour, Abstract)                                                                        \
     X(181, AudioFilter, Behaviour, Abstract)                                                                           \
-    X(182, WindZone, Behaviour, Pending)                                                                               \
+    X(182, WindZone, Behaviour, Concrete)                                                                              \
     X(192, OcclusionArea, Component, Concrete)                                                                         \
-    X(193, Tree, Component, Pending)
+    X(193, Tree, Component, Concrete)
 
 // kClassIDGameObject = 1, ...; kClassIDNone (-1) stands for "no class".
 enum ClassIDs : int

@@ -664,6 +664,12 @@ void Camera::Render(int renderFlags, Shader* replacementShader, const std::strin
             manager.InvokeOnRenderObject();
         }
         m_CurrentRenderTarget = GetTargetTexture();
+        // The GUI layer is in no render-layer list: found by lookup, it draws last.
+        if (!explicitShader)
+            if (GameObject* owner = GetGameObjectPtr())
+                if (RenderLayer* guiLayer = static_cast<RenderLayer*>(owner->FindComponentDerivedFrom(kClassIDGUILayer)))
+                    if (guiLayer->GetEnabled())
+                        guiLayer->RenderAfterScene();
     }
 
     LeaveRenderingSection();

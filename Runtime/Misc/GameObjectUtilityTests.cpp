@@ -41,6 +41,7 @@ std::function<void(Component&)>& OnWillDestroy()
 template <int ClassID> class StandIn : public Component
 {
 public:
+    typedef Component Super;
     static constexpr int kClassID = ClassID;
     StandIn(BaseAllocator* allocator, ObjectCreationMode mode) : Component(allocator, mode) {}
     int GetInstanceClassID() const override { return ClassID; }
@@ -59,10 +60,8 @@ private:
     void Record(const std::string& call) { HookLog().push_back(std::string(GetName()) + ":" + call); }
 };
 
-template <int ClassID> ClassFactoryEntry StandInEntry()
-{
-    return ClassFactoryEntry{&ProduceObject<StandIn<ClassID>>, static_cast<int>(sizeof(StandIn<ClassID>))};
-}
+// A plain component without handlers, under a class ID the class list leaves unused.
+typedef StandIn<176> PlainStandIn;
 
 class GameObjectUtilityTest : public testing::Test
 {
@@ -70,11 +69,7 @@ protected:
     void SetUp() override
     {
         RegisterEngineClassesForTests();
-        const std::pair<int, ClassFactoryEntry> standIns[] = {
-            {kClassIDTree, StandInEntry<kClassIDTree>()},
-        };
-        for (const std::pair<int, ClassFactoryEntry>& standIn : standIns)
-            m_Previous.push_back(std::make_pair(standIn.first, SetClassFactoryForTests(standIn.first, standIn.second)));
+        RegisterTestClass<PlainStandIn>("PlainStandIn");
         HookLog().clear();
         OnWillDestroy() = nullptr;
     }
@@ -88,8 +83,6 @@ protected:
             if (gameObject && !gameObject->IsBeingDestroyed())
                 DestroyGameObjectHierarchy(*gameObject);
         }
-        for (const std::pair<int, ClassFactoryEntry>& previous : m_Previous)
-            SetClassFactoryForTests(previous.first, previous.second);
     }
 
     GameObject& Make(const char* name, const std::vector<std::string>& components, GameObject* parent = nullptr)
@@ -114,7 +107,6 @@ protected:
         return lines;
     }
 
-    std::vector<std::pair<int, ClassFactoryEntry>> m_Previous;
     std::vector<int> m_GameObjectIDs;
 };
 } // namespace
@@ -245,7 +237,7 @@ TEST_F(GameObjectUtilityTest, RemovalIsRefusedWhileAnExactClassDependsOnTheCompo
 TEST_F(GameObjectUtilityTest, DestroyingAComponentDeactivatesWarnsDetachesAndDeletesIt)
 {
     LogCapture log;
-    GameObject& gameObject = Make("G", {"HingeJoint", "Tree"});
+    GameObject& gameObject = Make("G", {"HingeJoint", "PlainStandIn"});
     Component* rigidbody = gameObject.FindComponentDerivedFrom(kClassIDRigidbody);
     const int rigidbodyID = rigidbody->GetInstanceID();
     TakeHooks();
@@ -253,9 +245,9 @@ TEST_F(GameObjectUtilityTest, DestroyingAComponentDeactivatesWarnsDetachesAndDel
     // Forcing skips the dependency check.
     DestroyObjectImmediate(rigidbody, true);
     EXPECT_EQ(nullptr, LookupObjectByInstanceIdNoLock(rigidbodyID));
-    EXPECT_EQ((Lines{"Transform", "HingeJoint", "Tree"}), ComponentNames(gameObject));
-    DestroyObjectImmediate(gameObject.FindComponentDerivedFrom(kClassIDTree));
-    EXPECT_EQ((Lines{"G:Deactivate 2", "G:WillDestroy", "Tree:Delete"}), TakeHooks());
+    EXPECT_EQ((Lines{"Transform", "HingeJoint", "PlainStandIn"}), ComponentNames(gameObject));
+    DestroyObjectImmediate(gameObject.FindComponentDerivedFrom(PlainStandIn::kClassID));
+    EXPECT_EQ((Lines{"G:Deactivate 2", "G:WillDestroy", "PlainStandIn:Delete"}), TakeHooks());
     EXPECT_EQ((Lines{"Transform", "HingeJoint"}), ComponentNames(gameObject));
 
     // Never a transform, not even forced; nothing while physics callbacks run.
@@ -277,10 +269,10 @@ TEST_F(GameObjectUtilityTest, HierarchyRunsEveryHookBeforeReleasingChildrenBefor
 {
     LogCapture log;
     GameObject& root = Make("Root", {"Transform"});
-    GameObject& parent = Make("P", {"Transform", "Tree"}, &root);
-    GameObject& first = Make("C1", {"Transform", "Tree"}, &parent);
-    Make("G1", {"Transform", "Tree"}, &first);
-    Make("C2", {"Transform", "Tree"}, &parent);
+    GameObject& parent = Make("P", {"Transform", "PlainStandIn"}, &root);
+    GameObject& first = Make("C1", {"Transform", "PlainStandIn"}, &parent);
+    Make("G1", {"Transform", "PlainStandIn"}, &first);
+    Make("C2", {"Transform", "PlainStandIn"}, &parent);
     std::vector<int> ids = m_GameObjectIDs;
     ids.erase(ids.begin()); // the root stays
     TakeHooks();
@@ -306,7 +298,7 @@ TEST_F(GameObjectUtilityTest, HierarchyRunsEveryHookBeforeReleasingChildrenBefor
 
 TEST_F(GameObjectUtilityTest, UnloadingDeletesWithoutHooks)
 {
-    GameObject& gameObject = Make("G", {"Transform", "Tree"});
+    GameObject& gameObject = Make("G", {"Transform", "PlainStandIn"});
     const int id = gameObject.GetInstanceID();
     TakeHooks();
     UnloadGameObjectAndComponents(gameObject);

@@ -5,6 +5,7 @@
 #include "tools/databuild/ContentGenerators.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -192,7 +193,7 @@ bool ContentFile::LoadObject(const json& value, size_t index, std::string& error
     object.m_Label = m_DisplayPath + ": objects[" + std::to_string(index) + "]";
     const std::string problem = ShapeProblem(
         value, {"class", "name", "fields", "generator", "arguments", "table", "undecoded", "script", "file", "files",
-                "format"});
+                "format", "pathID"});
     if (!problem.empty())
     {
         error = object.m_Label + ": " + problem;
@@ -327,6 +328,16 @@ bool ContentFile::LoadObject(const json& value, size_t index, std::string& error
             return false;
         }
         object.m_Format = value["format"].get<std::string>();
+    }
+    if (value.contains("pathID"))
+    {
+        const json& pathID = value["pathID"];
+        if (!pathID.is_number_integer() || pathID.get<int64_t>() < 1 || pathID.get<int64_t>() > INT32_MAX)
+        {
+            error = object.m_Label + ": \"pathID\" must be an integer from 1 to " + std::to_string(INT32_MAX);
+            return false;
+        }
+        object.m_PathID = pathID.get<int>();
     }
     if (value.contains("fields"))
     {

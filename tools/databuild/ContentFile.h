@@ -2,7 +2,8 @@
 //   {"objects": [ {"class": "GameObject", "name": "Player", "fields": {...}}, ... ]}
 // where "class" is an engine class name, "name" (optional, unique in the file) is what
 // references use, "fields" maps serialized field names to values (TypeTreeCodec.h gives the
-// forms), and "generator" with "arguments" (optional) produces fields in C++. Keys that dump
+// forms), "generator" with "arguments" (optional) produces fields in C++, and "pathID"
+// (optional, positive) pins the object's path ID in its Data file. Keys that dump
 // adds for the reader ("file" at the top, "table" on each object) are accepted and ignored;
 // an object with dump's "undecoded" bytes is refused.
 //
@@ -40,6 +41,7 @@ public:
         std::vector<std::string> m_Files; // a Cubemap's six face pictures
         std::string m_Format;            // a texture's wanted format name; empty for the picture's own
         bool m_Generated = false;        // the fields came from a generator
+        int m_PathID = 0;                // the path ID it asks for ("pathID"); 0 lets the layout choose
     };
 
     // Reads and checks the file at `path`, shown as `displayPath` in messages. Checks the

@@ -3,6 +3,7 @@
 
 #include "External/audiokit/AudioKit.h"
 #include "tools/databuild/ClipContent.h"
+#include "tools/databuild/FontContent.h"
 #include "tools/databuild/MeshGenerators.h"
 #include "tools/databuild/TextureContent.h"
 
@@ -137,6 +138,8 @@ const NamedGenerator kGenerators[] = {
     {"Plane", &GeneratePlaneMesh},
     {"Track", &GenerateTrackMesh},
     {"SkinnedTube", &GenerateSkinnedTubeMesh},
+    {"FontAtlas", &GenerateFontAtlas},
+    {"FontGlyphs", &GenerateFontGlyphs},
 };
 } // namespace
 

@@ -100,10 +100,20 @@ public:
             return true;
         int targetOutput = -1;
         const OutputObject* target = nullptr;
-        if (!Resolve(value, targetOutput, target, error))
+        const int expected = ClassNameToId(className);
+        if (expected == kClassIDShader && value.is_string() && m_Content >= 0 &&
+            m_Build.m_Content[m_Content].m_File->FindObject(value.get<std::string>()) < 0)
+        {
+            // A shader by the name its text declares.
+            std::pair<int, int> place;
+            if (!m_Build.FindDeclaredShader(value.get<std::string>(), place, error))
+                return false;
+            targetOutput = m_Build.m_Content[place.first].m_Output;
+            target = m_Build.FindOutputObject(targetOutput, m_Build.m_Content[place.first].m_PathIDs[place.second]);
+        }
+        else if (!Resolve(value, targetOutput, target, error))
             return false;
 
-        const int expected = ClassNameToId(className);
         if (expected >= 0 && !IsClassDerivedFrom(target->m_ClassID, expected))
         {
             error = value.dump(-1, ' ', false, json::error_handler_t::replace) + " is a " +
@@ -265,6 +275,7 @@ bool DataBuild::BuildOutputs(std::string& error)
         if (!LayOut(static_cast<int>(output), error))
             return false;
     }
+    ListShadersInScriptMapper();
     for (size_t output = 0; output < m_Files.size(); ++output)
     {
         if (!m_Files[output].m_Bundle.is_null() && !GenerateAssetBundle(static_cast<int>(output), error))
@@ -586,18 +597,170 @@ bool DataBuild::LayOut(int output, std::string& error)
     Classified classified;
     if (!Classify(output, classified, error))
         return false;
-    PlaceByRole(output, classified);
+    const size_t fixedCount = PlaceByRole(output, classified);
     OutputFile& file = m_Files[output];
     if (file.m_Role == kRoleMainData)
         AddScriptAssets(file);
-    for (size_t i = 0; i < file.m_Objects.size(); ++i)
+    OrderShaders(file.m_Objects);
+    if (!NumberObjects(file, fixedCount, error))
+        return false;
+    if (file.m_Role == kRoleMainData)
+        LinkScriptAssets(file);
+    std::stable_sort(file.m_Objects.begin(), file.m_Objects.end(),
+                     [](const OutputObject& a, const OutputObject& b) { return a.m_PathID < b.m_PathID; });
+    // A PreloadData the build made lists every other object of the file.
+    for (OutputObject& object : file.m_Objects)
     {
-        OutputObject& object = file.m_Objects[i];
-        object.m_PathID = static_cast<int>(i) + 1;
+        if (object.m_ClassID != kClassIDPreloadData || object.m_Content >= 0)
+            continue;
+        json assets = json::array();
+        for (const OutputObject& other : file.m_Objects)
+            if (&other != &object)
+                assets.push_back({{"file", file.m_ReferenceName}, {"pathID", other.m_PathID}});
+        object.m_Fields["m_Assets"] = std::move(assets);
+    }
+    for (const OutputObject& object : file.m_Objects)
+    {
         if (object.m_Content >= 0)
             m_Content[object.m_Content].m_PathIDs[object.m_ContentItem] = object.m_PathID;
     }
+    return CheckShaderOrder(file, error);
+}
+
+int DataBuild::PinnedPathID(const OutputObject& object) const
+{
+    return object.m_Content >= 0 ? m_Content[object.m_Content].m_File->GetObjects()[object.m_ContentItem].m_PathID : 0;
+}
+
+bool DataBuild::NumberObjects(OutputFile& file, size_t fixedCount, std::string& error) const
+{
+    std::map<int, const OutputObject*> taken;
+    for (size_t i = 0; i < file.m_Objects.size(); ++i)
+    {
+        OutputObject& object = file.m_Objects[i];
+        const int pinned = PinnedPathID(object);
+        object.m_PathID = i < fixedCount ? static_cast<int>(i) + 1 : pinned;
+        if (pinned != 0 && pinned != object.m_PathID)
+        {
+            error = object.m_Label + ": \"pathID\" " + std::to_string(pinned) + ": the loader finds this object at path ID " +
+                    std::to_string(object.m_PathID) + " of \"" + file.m_Name + "\"";
+            return false;
+        }
+        if (object.m_PathID == 0)
+            continue;
+        const auto inserted = taken.emplace(object.m_PathID, &object);
+        if (!inserted.second)
+        {
+            error = object.m_Label + ": path ID " + std::to_string(object.m_PathID) + " of \"" + file.m_Name +
+                    "\" is taken by " + inserted.first->second->m_Label;
+            return false;
+        }
+    }
+    int next = 1;
+    for (OutputObject& object : file.m_Objects)
+    {
+        if (object.m_PathID != 0)
+            continue;
+        while (taken.count(next))
+            ++next;
+        object.m_PathID = next++;
+    }
     return true;
+}
+
+const ShaderSourceInfo* DataBuild::ShaderInfoOf(const OutputObject& object) const
+{
+    if (object.m_Content < 0)
+        return nullptr;
+    const auto found = m_ShaderInfos.find(std::make_pair(object.m_Content, object.m_ContentItem));
+    return found != m_ShaderInfos.end() ? &found->second : nullptr;
+}
+
+void DataBuild::OrderShaders(std::vector<OutputObject>& objects) const
+{
+    std::vector<size_t> places;
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (ShaderInfoOf(objects[i]) != nullptr && PinnedPathID(objects[i]) == 0)
+            places.push_back(i);
+    std::vector<OutputObject> pending;
+    for (size_t place : places)
+        pending.push_back(std::move(objects[place]));
+    // The first in content order that names no shader still pending goes next; the build has
+    // refused cycles already, so one always does.
+    for (size_t place : places)
+    {
+        size_t pick = 0;
+        for (; pick < pending.size(); ++pick)
+        {
+            bool waits = false;
+            for (const std::string& name : ShaderInfoOf(pending[pick])->m_Shaders)
+                for (size_t other = 0; other < pending.size() && !waits; ++other)
+                    waits = other != pick && ShaderInfoOf(pending[other])->m_Name == name;
+            if (!waits)
+                break;
+        }
+        if (pick == pending.size())
+            pick = 0;
+        objects[place] = std::move(pending[pick]);
+        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(pick));
+    }
+}
+
+bool DataBuild::CheckShaderOrder(const OutputFile& file, std::string& error) const
+{
+    for (const OutputObject& object : file.m_Objects)
+    {
+        const ShaderSourceInfo* info = ShaderInfoOf(object);
+        if (info == nullptr)
+            continue;
+        for (const OutputObject& other : file.m_Objects)
+        {
+            const ShaderSourceInfo* otherInfo = ShaderInfoOf(other);
+            if (otherInfo == nullptr || other.m_PathID <= object.m_PathID ||
+                std::find(info->m_Shaders.begin(), info->m_Shaders.end(), otherInfo->m_Name) == info->m_Shaders.end())
+                continue;
+            error = object.m_Label + ": the shader \"" + otherInfo->m_Name + "\" it names has the later path ID " +
+                    std::to_string(other.m_PathID) + "; a shader must come after the shaders it names";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DataBuild::FindDeclaredShader(const std::string& name, std::pair<int, int>& place, std::string& error) const
+{
+    int found = 0;
+    for (const auto& entry : m_ShaderInfos)
+    {
+        if (entry.second.m_Name != name)
+            continue;
+        if (found++ == 0)
+            place = entry.first;
+    }
+    if (found == 1)
+        return true;
+    error = found == 0 ? "no object and no shader of the build is named \"" + name + "\""
+                       : std::to_string(found) + " shaders of the build declare \"" + name + "\"; name the object";
+    return false;
+}
+
+void DataBuild::ListShadersInScriptMapper()
+{
+    if (m_Files.empty() || m_Files[0].m_Role != kRoleMainData)
+        return;
+    json shaders = json::array();
+    for (const OutputFile& file : m_Files)
+        for (const OutputObject& object : file.m_Objects)
+            if (const ShaderSourceInfo* info = ShaderInfoOf(object))
+                shaders.push_back({{"first", {{"file", file.m_ReferenceName}, {"pathID", object.m_PathID}}},
+                                   {"second", info->m_Name}});
+    for (OutputObject& object : m_Files[0].m_Objects)
+    {
+        // Content without shader files (a dump fed back) keeps the list it gives.
+        if (object.m_ClassID == kClassIDScriptMapper &&
+            (!shaders.empty() || !object.m_Fields.contains("m_Shaders")))
+            object.m_Fields["m_Shaders"] = {{"m_ObjectToName", shaders}};
+    }
 }
 
 namespace
@@ -656,16 +819,16 @@ bool DataBuild::MakeOutputObject(int content, int item, Role role, OutputObject&
             return SetAudioClipData(source.m_Label, path, bytes, object.m_Fields, error);
         object.m_Fields["m_Script"] = bytes;
         object.m_Fields["m_PathName"] = path;
-        const auto shaderName = m_ShaderNames.find(std::make_pair(content, item));
-        if (shaderName != m_ShaderNames.end() && !object.m_Fields.contains("m_Name"))
-            object.m_Fields["m_Name"] = shaderName->second;
+        const auto shader = m_ShaderInfos.find(std::make_pair(content, item));
+        if (shader != m_ShaderInfos.end() && !object.m_Fields.contains("m_Name"))
+            object.m_Fields["m_Name"] = shader->second.m_Name;
     }
     return true;
 }
 
 bool DataBuild::PrepareShaders(std::string& error)
 {
-    m_ShaderNames.clear();
+    m_ShaderInfos.clear();
     std::vector<ShaderSource> sources;
     std::vector<std::pair<int, int>> places;
     for (size_t content = 0; content < m_Content.size(); ++content)
@@ -691,14 +854,14 @@ bool DataBuild::PrepareShaders(std::string& error)
             places.push_back(std::make_pair(static_cast<int>(content), static_cast<int>(item)));
         }
     }
-    std::vector<std::string> names;
+    std::vector<ShaderSourceInfo> infos;
     std::string warnings;
-    if (!CheckShaderSources(sources, names, warnings, error))
+    if (!CheckShaderSources(sources, infos, warnings, error))
         return false;
     if (!warnings.empty())
         std::fputs(warnings.c_str(), stderr);
     for (size_t i = 0; i < places.size(); ++i)
-        m_ShaderNames[places[i]] = names[i];
+        m_ShaderInfos[places[i]] = std::move(infos[i]);
     return true;
 }
 
@@ -840,7 +1003,7 @@ bool DataBuild::ClassifyPreloadData(const ContentFile::Object& source, const Out
     return true;
 }
 
-void DataBuild::PlaceByRole(int output, Classified& classified)
+size_t DataBuild::PlaceByRole(int output, Classified& classified)
 {
     OutputFile& file = m_Files[output];
     std::vector<OutputObject>& placed = file.m_Objects;
@@ -867,29 +1030,23 @@ void DataBuild::PlaceByRole(int output, Classified& classified)
     }
     if (file.m_Role == kRoleSharedAssets)
     {
+        // Made without assets: LayOut lists every other object once they are numbered.
         if (!classified.m_PreloadData)
-        {
-            // Preload every asset of the file.
-            json assets = json::array();
-            for (size_t i = 0; i < classified.m_Others.size(); ++i)
-                assets.push_back({{"file", file.m_ReferenceName}, {"pathID", static_cast<int>(i) + 2}});
             classified.m_PreloadData =
-                OutputObject{0, kClassIDPreloadData, -1, -1, {{"m_Assets", assets}}, file.m_Name + ": the PreloadData"};
-        }
+                OutputObject{0, kClassIDPreloadData, -1, -1, json::object(), file.m_Name + ": the PreloadData"};
         placed.push_back(std::move(*classified.m_PreloadData));
     }
+    const size_t fixedCount = placed.size();
     for (OutputObject& object : classified.m_Others)
         placed.push_back(std::move(object));
+    return fixedCount;
 }
 
 void DataBuild::AddScriptAssets(OutputFile& file)
 {
     std::vector<OutputObject>& placed = file.m_Objects;
-    json scripts = json::array();
-    m_ScriptPathIDs.clear();
     for (size_t i = 0; i < m_ScriptClasses.size(); ++i)
     {
-        m_ScriptPathIDs.push_back(static_cast<int>(placed.size()) + 1);
         const std::string& fullName = m_ScriptClasses[i];
         const size_t dot = fullName.rfind('.');
         const std::string className = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
@@ -898,9 +1055,21 @@ void DataBuild::AddScriptAssets(OutputFile& file)
                        {"m_Namespace", dot == std::string::npos ? std::string() : fullName.substr(0, dot)},
                        {"m_AssemblyName", "Assembly-CSharp.dll"},
                        {"m_IsEditorScript", false}};
-        placed.push_back({0, kClassIDMonoScript, -1, -1, fields, file.m_Name + ": the script " + fullName});
-        scripts.push_back({{"file", kMainDataName}, {"pathID", m_ScriptPathIDs[i]}});
+        // The item index numbers the build's script assets.
+        placed.push_back({0, kClassIDMonoScript, -1, static_cast<int>(i), fields, file.m_Name + ": the script " + fullName});
     }
+}
+
+void DataBuild::LinkScriptAssets(OutputFile& file)
+{
+    std::vector<OutputObject>& placed = file.m_Objects;
+    m_ScriptPathIDs.assign(m_ScriptClasses.size(), 0);
+    for (const OutputObject& object : placed)
+        if (object.m_ClassID == kClassIDMonoScript && object.m_Content < 0)
+            m_ScriptPathIDs[object.m_ContentItem] = object.m_PathID;
+    json scripts = json::array();
+    for (int pathID : m_ScriptPathIDs)
+        scripts.push_back({{"file", kMainDataName}, {"pathID", pathID}});
     for (OutputObject& object : placed)
     {
         if (object.m_ClassID != kClassIDMonoManager)

@@ -24,6 +24,16 @@
 // - level files: the level managers, then the other objects.
 // - shared-assets files: the PreloadData at path ID 1 (the content's, or one that lists every
 //   other object of the file), then the other objects.
+// - an object whose content gives "pathID" takes that path ID (one the loader's order above
+//   fixes, or another pinned object holds, fails the build); the others take the lowest free
+//   ones in the order above.
+// - shaders come after the shaders of the same file they name (Fallback, UsePass, Dependency), so
+//   a loaded shader finds what it names already loaded.
+// Shaders: {"class": "Shader", "file": "shaders/x.shader"} stores the text unchanged and its
+// declared name as m_Name. Every shader text must parse, and every name it refers to must be
+// declared by a shader of the build, without cycles. "mainData"'s script mapper lists every such
+// shader under its declared name. A reference to a shader may give its declared name where no
+// object of the same content file has that name.
 // Each object is encoded through its class's type tree. References resolve by name within a
 // content file, by {"file": content path, "name": ...} across content files, or by
 // {"file": Data file name, "pathID": ...}; a reference into another Data file becomes an
@@ -34,6 +44,7 @@
 
 #include "tools/databuild/ClassTypeTrees.h"
 #include "tools/databuild/ContentFile.h"
+#include "tools/databuild/ShaderContent.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -60,7 +71,7 @@ public:
         int m_PathID;
         int m_ClassID;
         int m_Content;     // the content file it comes from, -1 when the build made it
-        int m_ContentItem; // its index in that file
+        int m_ContentItem; // its index in that file; a script asset the build made: its class index
         nlohmann::ordered_json m_Fields;
         std::string m_Label; // the start of its messages
     };
@@ -174,11 +185,30 @@ private:
     // One PreloadData per output, in a shared-assets file.
     bool ClassifyPreloadData(const ContentFile::Object& source, const OutputFile& file, OutputObject&& object,
                              Classified& classified, std::string& error) const;
-    // Puts the objects in the file in the loader's order, adding the defaults its role needs.
-    void PlaceByRole(int output, Classified& classified);
-    // "mainData": one script asset per class, the script manager's lists and the behaviours'
-    // script path IDs.
+    // Puts the objects in the file in the loader's order, adding the defaults its role needs;
+    // answers how many lead the file at places the loader fixes (path IDs 1 to that count).
+    size_t PlaceByRole(int output, Classified& classified);
+    // "mainData": one script asset per class, appended.
     void AddScriptAssets(OutputFile& file);
+    // Once numbered: the script manager's lists and the behaviours' script path IDs.
+    void LinkScriptAssets(OutputFile& file);
+    // Moves the shaders that pin no path ID among their places so that each comes after the
+    // shaders of the file it names.
+    void OrderShaders(std::vector<OutputObject>& objects) const;
+    // Path IDs: the leading `fixedCount` objects 1 onwards, pinned objects their own, the others
+    // the lowest free ones in order. False when a pin is taken or moves a fixed object.
+    bool NumberObjects(OutputFile& file, size_t fixedCount, std::string& error) const;
+    // Refuses a pinned shader placed before a shader of its file that it names.
+    bool CheckShaderOrder(const OutputFile& file, std::string& error) const;
+    // "mainData"'s script mapper lists every shader of the build by its declared name.
+    void ListShadersInScriptMapper();
+    // The path ID the object's content pins; 0 when none.
+    int PinnedPathID(const OutputObject& object) const;
+    // The declared and named shaders of a shader read from a file; null for other objects.
+    const ShaderSourceInfo* ShaderInfoOf(const OutputObject& object) const;
+    // The one shader of the build declaring `name`, as (content, item); false with `error` when
+    // none or several do.
+    bool FindDeclaredShader(const std::string& name, std::pair<int, int>& place, std::string& error) const;
     bool Encode(int output, std::string& error);
     int AddOutput(const std::string& name, const std::string& referenceName, Role role);
     int FindOutput(const std::string& referenceName) const;
@@ -203,7 +233,7 @@ private:
     // The classes behaviours name, in order of first use, then the assembly's other behaviour
     // and scriptable-object classes: one script asset each.
     std::vector<std::string> m_ScriptClasses;
-    std::map<std::pair<int, int>, std::string> m_ShaderNames; // (content, item) -> declared name
+    std::map<std::pair<int, int>, ShaderSourceInfo> m_ShaderInfos; // (content, item) -> what it declares and names
     std::vector<int> m_ScriptPathIDs;         // their MonoScripts in "mainData"
     std::string m_ScriptStamp;                // what the compiled scripts were made from
     std::string m_ScriptFolder;               // scratch folder of the compiled scripts; "" when none

@@ -11,13 +11,8 @@
 
 namespace
 {
-struct References
-{
-    std::vector<std::string> m_Names; // fallback, use-pass shaders, dependencies
-};
-
 // 0 unvisited, 1 on the current path, 2 done.
-bool HasCycleFrom(const std::string& name, const std::map<std::string, References>& graph,
+bool HasCycleFrom(const std::string& name, const std::map<std::string, std::vector<std::string>>& graph,
                   std::map<std::string, int>& state, std::string& cycleAt)
 {
     int& mark = state[name];
@@ -31,7 +26,7 @@ bool HasCycleFrom(const std::string& name, const std::map<std::string, Reference
     mark = 1;
     const auto found = graph.find(name);
     if (found != graph.end())
-        for (const std::string& next : found->second.m_Names)
+        for (const std::string& next : found->second)
             if (HasCycleFrom(next, graph, state, cycleAt))
                 return true;
     state[name] = 2;
@@ -39,12 +34,11 @@ bool HasCycleFrom(const std::string& name, const std::map<std::string, Reference
 }
 } // namespace
 
-bool CheckShaderSources(const std::vector<ShaderSource>& sources, std::vector<std::string>& names,
+bool CheckShaderSources(const std::vector<ShaderSource>& sources, std::vector<ShaderSourceInfo>& infos,
                         std::string& warnings, std::string& error)
 {
-    names.clear();
-    std::map<std::string, References> graph;
-    std::vector<std::pair<const ShaderSource*, References>> referencing;
+    infos.clear();
+    std::map<std::string, std::vector<std::string>> graph;
     for (const ShaderSource& source : sources)
     {
         ShaderLang::ShaderErrors errors;
@@ -59,12 +53,14 @@ bool CheckShaderSources(const std::vector<ShaderSource>& sources, std::vector<st
             return false;
         }
         warnings += printed;
-        References references;
+        ShaderSourceInfo info;
+        info.m_Name = parsed->name;
+        std::vector<std::string>& references = info.m_Shaders;
         // A shader falling back on itself only draws a warning when it loads.
         if (!parsed->fallback.empty() && parsed->fallback != parsed->name)
-            references.m_Names.push_back(parsed->fallback);
+            references.push_back(parsed->fallback);
         for (const auto& dependency : parsed->dependencies)
-            references.m_Names.push_back(dependency.second);
+            references.push_back(dependency.second);
         for (const ShaderLang::ParserSubShader* subShader : parsed->subShaders)
             for (const ShaderLang::ParserBasePass* pass : subShader->passes)
                 if (pass->kind == ShaderLang::kParserPassUse)
@@ -72,25 +68,27 @@ bool CheckShaderSources(const std::vector<ShaderSource>& sources, std::vector<st
                     const std::string& name = static_cast<const ShaderLang::ParserUsePass*>(pass)->name;
                     const size_t slash = name.rfind('/');
                     if (slash != std::string::npos && slash != 0)
-                        references.m_Names.push_back(name.substr(0, slash));
+                        references.push_back(name.substr(0, slash));
                 }
-        names.push_back(parsed->name);
-        graph[parsed->name] = references;
-        referencing.push_back(std::make_pair(&source, references));
+        std::vector<std::string>& edges = graph[info.m_Name];
+        edges.insert(edges.end(), references.begin(), references.end());
+        infos.push_back(std::move(info));
     }
-    const std::set<std::string> declared(names.begin(), names.end());
-    for (const auto& entry : referencing)
-        for (const std::string& name : entry.second.m_Names)
+    std::set<std::string> declared;
+    for (const ShaderSourceInfo& info : infos)
+        declared.insert(info.m_Name);
+    for (size_t i = 0; i < infos.size(); ++i)
+        for (const std::string& name : infos[i].m_Shaders)
             if (!declared.count(name))
             {
-                error = entry.first->m_Label + ": shader \"" + name + "\" is named but no shader of the build declares it";
+                error = sources[i].m_Label + ": shader \"" + name + "\" is named but no shader of the build declares it";
                 return false;
             }
     std::map<std::string, int> state;
-    for (const std::string& name : names)
+    for (const ShaderSourceInfo& info : infos)
     {
         std::string cycleAt;
-        if (HasCycleFrom(name, graph, state, cycleAt))
+        if (HasCycleFrom(info.m_Name, graph, state, cycleAt))
         {
             error = "shader \"" + cycleAt + "\" refers back to itself through Fallback, UsePass or Dependency";
             return false;

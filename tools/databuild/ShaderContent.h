@@ -15,8 +15,15 @@ struct ShaderSource
     std::string m_Text;
 };
 
-// Parses every source; on success names gets each one's declared name (in source order) and
-// warnings the printed warnings. On failure error holds the printed error entries or the name
-// that no shader of the build declares.
-bool CheckShaderSources(const std::vector<ShaderSource>& sources, std::vector<std::string>& names,
+// What a source declares and names.
+struct ShaderSourceInfo
+{
+    std::string m_Name;                // the declared name
+    std::vector<std::string> m_Shaders; // the shaders its Fallback, UsePass and Dependency name
+};
+
+// Parses every source; on success infos gets each one's declared and named shaders (in source
+// order) and warnings the printed warnings. On failure error holds the printed error entries,
+// the name that no shader of the build declares or the name a cycle runs through.
+bool CheckShaderSources(const std::vector<ShaderSource>& sources, std::vector<ShaderSourceInfo>& infos,
                         std::string& warnings, std::string& error);
