@@ -2,6 +2,7 @@
 // name a shader of the build without a cycle; a failure keeps the last good Data folder. Shaders
 // are written after those they name, the script mapper lists them by declared name, materials
 // name their shader by it and keep their saved properties; content may pin path IDs.
+#include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "tests/TestPaths.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sys/wait.h>
 
@@ -237,4 +239,58 @@ TEST(DataBuildShaders, TakenOrMisplacedPathIDsFailTheBuild)
             expected.replace(at, std::string("<content>").size(), folder.Path("content"));
         EXPECT_EQ(expected, error.substr(0, expected.size()));
     }
+}
+
+// The Data folder's default resources hold every built-in asset the engine loads so far at the
+// file ID the built-in table gives it, of the table's class.
+TEST(DataBuildShaders, TheDefaultResourcesSitAtTheBuiltinTablesFileIDs)
+{
+    const struct
+    {
+        const char* m_Name;
+        int m_ClassID;
+    } resources[] = {
+        {"Normal-Diffuse.shader", kClassIDShader},
+        {"Camera-DepthTexture.shader", kClassIDShader},
+        {"Camera-DepthNormalTexture.shader", kClassIDShader},
+        {"Internal-BlitCopy.shader", kClassIDShader},
+        {"Internal-Flare.shader", kClassIDShader},
+        {"Internal-Halo.shader", kClassIDShader},
+        {"Internal-GUITextureClip.shader", kClassIDShader},
+        {"Internal-GUITextureClipText.shader", kClassIDShader},
+        {"Internal-GUITexture.shader", kClassIDShader},
+        {"Internal-GUITextureBlit.shader", kClassIDShader},
+        {"Font.shader", kClassIDShader},
+        {"Default-Diffuse.mat", kClassIDMaterial},
+        {"Cube.fbx", kClassIDMesh},
+        {"New-Sphere.fbx", kClassIDMesh},
+        {"New-Capsule.fbx", kClassIDMesh},
+        {"New-Cylinder.fbx", kClassIDMesh},
+        {"New-Plane.fbx", kClassIDMesh},
+    };
+    ReaderView view;
+    ASSERT_TRUE(view.Read(std::string(ORVIK_DATA_DIR) + "/" + DataBuild::kDefaultResourcesName));
+    BuiltinResourceManager table;
+    table.Initialize();
+    for (const auto& resource : resources)
+    {
+        SCOPED_TRACE(resource.m_Name);
+        const auto row = std::find_if(table.GetResources().begin(), table.GetResources().end(),
+                                      [&](const BuiltinResourceManager::Resource& candidate) {
+                                          return std::string(candidate.m_Name) == resource.m_Name &&
+                                                 candidate.m_ClassID == resource.m_ClassID;
+                                      });
+        ASSERT_NE(table.GetResources().end(), row);
+        const auto object = std::find_if(view.m_Objects.begin(), view.m_Objects.end(),
+                                         [&](const ReaderView::Object& candidate) {
+                                             return candidate.m_PathID == row->m_FileID;
+                                         });
+        ASSERT_NE(view.m_Objects.end(), object);
+        EXPECT_EQ(resource.m_ClassID, object->m_ClassID);
+    }
+    // The default material draws with the default shader, by its declared name.
+    const auto material = std::find_if(view.m_Objects.begin(), view.m_Objects.end(),
+                                       [](const ReaderView::Object& candidate) { return candidate.m_PathID == 10302; });
+    ASSERT_NE(view.m_Objects.end(), material);
+    EXPECT_EQ(ShaderFileReference(0, 7), material->m_Fields["m_Shader"]);
 }
