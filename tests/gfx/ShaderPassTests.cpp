@@ -17,9 +17,12 @@
 #include "Runtime/Shaders/Shader.h"
 #include "tests/ConsoleCapture.h"
 #include "tests/LogCapture.h"
+#include "tests/gfx/GLCallRecorder.h"
 #include "tests/gfx/GLESDeviceTestSupport.h"
 #include "tests/gfx/GfxTestSupport.h"
 #include "tests/gfx/ShaderSceneSupport.h"
+
+#include <GLES/gl.h>
 
 namespace
 {
@@ -187,4 +190,43 @@ TEST_F(ShaderDrawGLESTest, AShaderOnlyOfGlesProgramsIsUnsupportedAndDrawsMagenta
     EXPECT_TRUE(AnyContains(console.Take(), "Unsupported: OnlyGles"));
     Material* material = m_Scene.AddMaterial(shader);
     EXPECT_TRUE(ColorNear(m_Scene.DrawMaterial(*material), 255, 0, 255));
+}
+
+// A pass sets its state in one order: fog, programs, lighting, the material (only when lit or
+// with a vertex program), colour, blend, depth, raster. The ES 1.1 device shows it in its calls.
+TEST_F(ShaderDrawGLESTest, APassAppliesItsStateInOrder)
+{
+    Material* lit = m_Scene.AddMaterial(m_Scene.AddShader(
+        "Shader \"Test/Order\" { SubShader { Pass { Fog { Mode Linear } Lighting On Material { Diffuse "
+        "(0.5,0.5,0.5,1) } Color (0.25,0.5,0.75,1) Blend SrcAlpha OneMinusSrcAlpha ZTest Greater ZWrite Off Cull "
+        "Front } } }"));
+    Material* unlit = m_Scene.AddMaterial(m_Scene.AddShader(
+        "Shader \"Test/Unlit\" { SubShader { Pass { Fog { Mode Off } Lighting Off Material { Diffuse (1,0,0,1) } "
+        "Color (1,1,1,1) } } }"));
+    GLCallRecorder recorder;
+    lit->SetPass(0);
+    const std::vector<RecordedGLCall>& calls = recorder.Calls();
+    auto firstCall = [&](const char* name, double firstArgument) {
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].m_Name == std::string(name) &&
+                (firstArgument < 0 || (!calls[i].m_Args.empty() && calls[i].m_Args[0] == firstArgument)))
+                return static_cast<int>(i);
+        return -1;
+    };
+    const int order[] = {firstCall("Fogf", GL_FOG_MODE),   firstCall("Enable", GL_LIGHTING),
+                         firstCall("Materialfv", -1),      firstCall("Color4f", -1),
+                         firstCall("BlendFunc", -1),       firstCall("DepthFunc", -1),
+                         firstCall("DepthMask", -1),       firstCall("CullFace", -1)};
+    for (size_t i = 0; i < sizeof(order) / sizeof(order[0]); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_GE(order[i], 0) << recorder.Describe();
+        if (i > 0)
+            EXPECT_LT(order[i - 1], order[i]) << recorder.Describe();
+    }
+
+    recorder.Reset();
+    unlit->SetPass(0);
+    EXPECT_EQ(0, recorder.Count("Materialfv")) << recorder.Describe();
+    EXPECT_LT(firstCall("Disable", GL_FOG), firstCall("Disable", GL_LIGHTING)) << recorder.Describe();
 }
