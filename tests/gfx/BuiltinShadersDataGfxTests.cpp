@@ -97,7 +97,9 @@ public:
             EXPECT_TRUE(shader->IsSupported());
             EXPECT_EQ(shader, m_Mapper->LookupShader(shader->GetName()));
             if (builtin.m_Declared != nullptr)
+            {
                 EXPECT_STREQ(builtin.m_Declared, shader->GetName());
+            }
         }
         Material* material = static_cast<Material*>(m_Table.GetResource(kClassIDMaterial, "Default-Diffuse.mat"));
         ASSERT_NE(nullptr, material);
