@@ -7,6 +7,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "tests/TestPaths.h"
 #include "tests/tools/databuild/DataBuildTestSupport.h"
+#include "tools/databuild/DataDump.h"
 
 #include <gtest/gtest.h>
 
@@ -293,4 +294,37 @@ TEST(DataBuildShaders, TheDefaultResourcesSitAtTheBuiltinTablesFileIDs)
                                        [](const ReaderView::Object& candidate) { return candidate.m_PathID == 10302; });
     ASSERT_NE(view.m_Objects.end(), material);
     EXPECT_EQ(ShaderFileReference(0, 7), material->m_Fields["m_Shader"]);
+}
+
+// A dump shows a pinned path ID as "pathID": fed back, the files come out the same.
+TEST(DataBuildShaders, DumpsKeepPinnedPathIDs)
+{
+    ScratchFolder folder;
+    WriteShaderContent(folder);
+    folder.Write("content/assets/A0.json", R"({"objects": [
+        {"class": "Shader", "name": "Base", "file": "shaders/Base.shader", "pathID": 40},
+        {"class": "Material", "name": "M", "fields": {"m_Shader": "Base"}}]})");
+    std::string error;
+    DataBuild build;
+    ASSERT_TRUE(build.Build(folder.Path("content"), error) && build.Write(folder.Path("Data"), error)) << error;
+    ClassTypeTrees trees;
+    std::vector<std::string> warnings;
+    for (const char* name : {"mainData", "sharedassets0.assets"})
+    {
+        nlohmann::ordered_json dump;
+        ASSERT_TRUE(DumpSerializedFile(folder.Path("Data/") + name, trees, dump, warnings, error)) << error;
+        folder.Write(std::string("dumped/") + name + ".json", dump.dump(2));
+        if (std::string(name) == "sharedassets0.assets")
+        {
+            EXPECT_EQ(40, dump["objects"][2].value("pathID", 0));
+            EXPECT_FALSE(dump["objects"][1].contains("pathID"));
+        }
+    }
+    folder.Write("dumped/build.json",
+                 R"({"levels": [{"scene": ["mainData.json"], "sharedAssets": ["sharedassets0.assets.json"]}]})");
+    DataBuild rebuild;
+    ASSERT_TRUE(rebuild.Build(folder.Path("dumped"), error)) << error;
+    ASSERT_EQ(build.GetFiles().size(), rebuild.GetFiles().size());
+    for (size_t i = 0; i < build.GetFiles().size(); ++i)
+        EXPECT_EQ(build.GetFiles()[i].m_Bytes, rebuild.GetFiles()[i].m_Bytes) << build.GetFiles()[i].m_Name;
 }
