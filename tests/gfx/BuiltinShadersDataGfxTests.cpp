@@ -2,26 +2,16 @@
 // ES 1.1 devices: each is found through the built-in table, runs its own text (a subshader the
 // device supports) and is listed under its declared name by "mainData"'s script mapper; the
 // default material draws with "Diffuse".
-#include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
-#include "Runtime/Serialize/PathNamePersistentManager.h"
-#include "Runtime/Serialize/SerializedFile.h"
-#include "Runtime/Serialize/SerializedObjectCreation.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Runtime/Utilities/File.h"
-#include "Runtime/Utilities/PathNameUtility.h"
 #include "tests/TestPaths.h"
 #include "tests/gfx/GLESDeviceTestSupport.h"
 #include "tests/gfx/GfxTestSupport.h"
 #include "tests/gfx/ShaderSceneSupport.h"
 
-#include <memory>
-#include <set>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -44,51 +34,23 @@ const struct
     {"Font.shader", nullptr},
 };
 
-// Build/Data read through a persistent manager of its own, the script mapper of "mainData" in
-// its slot, on whichever device the fixture made.
+// Build/Data's script mapper in its slot and the built-in table over its default resources, on
+// whichever device the fixture made.
 class BuiltinShaderData
 {
 public:
     void Begin()
     {
         m_Scene.Begin();
-        m_PreviousBase = GetBaseDirectory();
-        SetBaseDirectory(ORVIK_DATA_DIR);
-        m_Manager.reset(new PathNamePersistentManager(0, 2));
-        m_Manager->SetPathRemap(kBuiltinResourcesPath, JoinPath(ORVIK_DATA_DIR, "orvik default resources"));
-        InstallSerializedObjectCreation();
-        SerializedFile* mainData = m_Manager->GetSerializedFile("mainData");
-        ASSERT_NE(nullptr, mainData);
-        std::vector<int> pathIDs;
-        mainData->GetAllFileIDs(pathIDs, &IsClassRegisteredWithFactory);
-        for (int pathID : pathIDs)
-            if (mainData->GetClassID(pathID) == kClassIDScriptMapper)
-                m_Mapper = static_cast<ScriptMapper*>(
-                    m_Manager->LoadObject(m_Manager->GetInstanceIDFromPathAndFileID("mainData", pathID)));
-        ASSERT_NE(nullptr, m_Mapper);
-        GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
+        m_Scene.LoadData(ORVIK_DATA_DIR);
+        m_Mapper = GetScriptMapperIfExists();
         m_Table.Initialize();
     }
-    void End()
-    {
-        GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
-        std::set<int> loaded;
-        if (m_Manager)
-        {
-            m_Manager->GetLoadedInstanceIDsAtPath("mainData", loaded);
-            m_Manager->GetLoadedInstanceIDsAtPath(kBuiltinResourcesPath, loaded);
-        }
-        for (int instanceID : loaded)
-            if (Object* object = LookupObjectByInstanceId(instanceID))
-                DestroyObjectLocked(object);
-        m_Manager.reset();
-        SerializedFile::SetCreateAndTransferObject(nullptr);
-        SetBaseDirectory(m_PreviousBase);
-        m_Scene.End();
-    }
+    void End() { m_Scene.End(); }
 
     void ExpectEveryBuiltinShaderRuns()
     {
+        ASSERT_NE(nullptr, m_Mapper);
         for (const auto& builtin : kBuiltinShaders)
         {
             SCOPED_TRACE(builtin.m_File);
@@ -110,8 +72,6 @@ public:
 
 private:
     ShaderScene m_Scene;
-    std::string m_PreviousBase;
-    std::unique_ptr<PathNamePersistentManager> m_Manager;
     ScriptMapper* m_Mapper = nullptr;
     BuiltinResourceManager m_Table;
 };

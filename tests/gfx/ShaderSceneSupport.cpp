@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedObjectCreation.h"
 #include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -54,6 +55,7 @@ void ShaderScene::LoadData(const std::string& folder)
     m_PreviousBase = GetBaseDirectory();
     SetBaseDirectory(folder);
     m_Manager.reset(new PathNamePersistentManager(0, 2));
+    m_Manager->SetPathRemap(kBuiltinResourcesPath, JoinPath(folder, "orvik default resources"));
     InstallSerializedObjectCreation();
     for (const char* path : {"mainData", "sharedassets0.assets"})
     {
@@ -87,11 +89,13 @@ void ShaderScene::End()
 {
     if (m_Manager)
     {
-        // Everything read from the Data folder, the script mapper and the shaders included.
+        // Everything read from the Data folder (its default resources too), the script mapper
+        // and the shaders included.
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
         std::set<int> loaded;
         m_Manager->GetLoadedInstanceIDsAtPath("mainData", loaded);
         m_Manager->GetLoadedInstanceIDsAtPath("sharedassets0.assets", loaded);
+        m_Manager->GetLoadedInstanceIDsAtPath(kBuiltinResourcesPath, loaded);
         for (int instanceID : loaded)
             if (Object* object = LookupObjectByInstanceId(instanceID))
                 DestroyObjectLocked(object);

@@ -37,7 +37,8 @@ public:
     Shader* AddShader(const std::string& text);
     Material* AddMaterial(Shader* shader);
     // Reads the Data folder: "mainData"'s script mapper takes the slot, and every material of
-    // "sharedassets0.assets" is loaded (their shaders with them).
+    // "sharedassets0.assets" is loaded (their shaders with them); the folder's default resources
+    // load on demand.
     void LoadData(const std::string& folder);
     // A loaded material by name; null (with a failure) when there is none.
     Material* Loaded(const std::string& name);
