@@ -3,10 +3,15 @@
 // made by hand (same program, same buffers), on the player's headless context with the player's
 // heap trim setting. Compare the draws per second of the two.
 //
+// Materials: the same draws with Material::SetPass before each, two materials of one shader (the
+// same program, their own colour) alternating, drawn with the channels the pass returns; compare
+// with DeviceDraws.
+//
 // Fixed-function programs: per state change, the hit path (key building and cache lookup),
 // generating the texts of a new key, and compiling and linking them (Mesa's shader cache off);
 // and the same 1,000 draws a frame through the fixed-function path.
 #include "PlatformDependent/Linux/GLView.h"
+#include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/GpuPrograms.h"
 #include "Runtime/GfxDevice/VBO.h"
@@ -14,12 +19,15 @@
 #include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "tests/gfx/GfxBenchmarkScene.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -28,6 +36,64 @@ BenchmarkScene* s_Scene = nullptr;
 void DeviceDraws(benchmark::State& state)
 {
     RunDeviceDraws(state, *s_Scene, true, s_Scene->program);
+}
+
+Shader* s_MaterialShader = nullptr;
+Material* s_Materials[2] = {nullptr, nullptr};
+
+// The benchmark program as a pass with a colour property; two materials of it.
+bool SetUpMaterialBenchmark()
+{
+    RegisterEngineClassesForTests();
+    const std::string text = std::string("Shader \"Bench/Tinted\" { Properties { _Tint (\"Tint\", Color) = (1,1,1,1) } "
+                                         "SubShader { Pass { Program \"vp\" { SubProgram \"gles\" { \"") +
+                             kBenchmarkProgramText + "\" } } } } }";
+    s_MaterialShader = static_cast<Shader*>(CreateObjectFromClassId(kClassIDShader, 0, nullptr, kCreateObjectDefault));
+    if (!s_MaterialShader || !s_MaterialShader->SetScriptAndParse(text))
+        return false;
+    for (int i = 0; i < 2; ++i)
+    {
+        s_Materials[i] = Material::CreateFromShader(s_MaterialShader, 0);
+        s_Materials[i]->SetColor(ShaderPropertyName("_Tint"), ColorRGBAf(i, 1.0f - i, 0.0f, 1.0f));
+    }
+    return s_Materials[0]->SetPass(0) != nullptr;
+}
+
+void TearDownMaterialBenchmark()
+{
+    for (Material*& material : s_Materials)
+    {
+        DestroyEngineObject(material);
+        material = nullptr;
+    }
+    DestroyEngineObject(s_MaterialShader);
+    s_MaterialShader = nullptr;
+    if (Material* fallback = Material::GetDefaultMaterial())
+        DestroyEngineObject(fallback);
+    if (Shader* fallback = Shader::GetDefault())
+        DestroyEngineObject(fallback);
+    ShutdownShaders();
+}
+
+void MaterialSetPassDraws(benchmark::State& state)
+{
+    GfxDevice& device = GetGfxDevice();
+    BenchmarkScene& scene = *s_Scene;
+    int frame = 0;
+    for (auto _ : state)
+    {
+        device.SetViewMatrix(Matrix4x4f().SetIdentity());
+        device.SetProjectionMatrix(Matrix4x4f().SetIdentity());
+        for (int draw = 0; draw < kBenchmarkDrawsPerFrame; ++draw)
+        {
+            const ChannelAssigns* channels = s_Materials[draw & 1]->SetPass(0);
+            device.SetWorldMatrix(BenchmarkWorldMatrix(draw, frame));
+            scene.vbo->DrawVBO(*channels, 0, 36, 0, 12, 0, 8, 0);
+        }
+        GetGLES().Finish();
+        ++frame;
+    }
+    state.SetItemsProcessed(state.iterations() * kBenchmarkDrawsPerFrame);
 }
 
 // The same work in plain GL: the device's program, buffers of the same layout, attribute pointers once a
@@ -143,6 +209,7 @@ void FixedFunctionDeviceDraws(benchmark::State& state)
 
 BENCHMARK(DeviceDraws)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(HandDraws)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(MaterialSetPassDraws)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(FixedFunctionDeviceDraws)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(FixedFunctionHitPath)->Unit(benchmark::kNanosecond);
 BENCHMARK(FixedFunctionGenerateTexts)->Unit(benchmark::kMicrosecond);
@@ -166,6 +233,11 @@ int main(int argc, char** argv)
     }
     scene.channels = *scene.program->GetChannels();
     UploadBenchmarkCube(scene);
+    if (!SetUpMaterialBenchmark())
+    {
+        std::fprintf(stderr, "the material benchmark's shader did not build\n");
+        return 1;
+    }
     if (!SetUpMeshRendererBenchmarks())
     {
         std::fprintf(stderr, "the mesh renderer scene could not be made\n");
@@ -183,6 +255,7 @@ int main(int argc, char** argv)
 
     TearDownBatchingBenchmarks();
     TearDownMeshRendererBenchmarks();
+    TearDownMaterialBenchmark();
 
     GetGfxDevice().DeleteVBO(scene.vbo);
     GetGfxDevice().SetGpuPrograms(nullptr, nullptr);

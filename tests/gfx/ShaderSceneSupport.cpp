@@ -12,12 +12,18 @@
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/SerializedObjectCreation.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 
 #include <cstdlib>
+#include <set>
 
 void ShaderScene::Begin()
 {
@@ -44,8 +50,60 @@ void ShaderScene::Begin()
     m_VBO = device.CreateVBO();
 }
 
+void ShaderScene::LoadData(const std::string& folder)
+{
+    m_PreviousBase = GetBaseDirectory();
+    SetBaseDirectory(folder);
+    m_Manager.reset(new PathNamePersistentManager(0, 2));
+    m_Manager->SetPathRemap(kBuiltinResourcesPath, JoinPath(folder, "orvik default resources"));
+    InstallSerializedObjectCreation();
+    for (const char* path : {"mainData", "sharedassets0.assets"})
+    {
+        SerializedFile* file = m_Manager->GetSerializedFile(path);
+        ASSERT_NE(nullptr, file) << path;
+        std::vector<int> pathIDs;
+        file->GetAllFileIDs(pathIDs, &IsClassRegisteredWithFactory);
+        for (int pathID : pathIDs)
+        {
+            const int classID = file->GetClassID(pathID);
+            if (classID != kClassIDScriptMapper && classID != kClassIDMaterial)
+                continue;
+            Object* object = m_Manager->LoadObject(m_Manager->GetInstanceIDFromPathAndFileID(path, pathID));
+            ASSERT_NE(nullptr, object) << path << " " << pathID;
+            if (classID == kClassIDScriptMapper)
+                GetManagerContext().SetManager(ManagerContext::kScriptMapper, static_cast<ScriptMapper*>(object));
+            else
+                m_Loaded[static_cast<Material*>(object)->GetName()] = static_cast<Material*>(object);
+        }
+    }
+}
+
+Material* ShaderScene::Loaded(const std::string& name)
+{
+    const auto found = m_Loaded.find(name);
+    EXPECT_NE(m_Loaded.end(), found) << name;
+    return found != m_Loaded.end() ? found->second : nullptr;
+}
+
 void ShaderScene::End()
 {
+    if (m_Manager)
+    {
+        // Everything read from the Data folder (its default resources too), the script mapper
+        // and the shaders included.
+        GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
+        std::set<int> loaded;
+        m_Manager->GetLoadedInstanceIDsAtPath("mainData", loaded);
+        m_Manager->GetLoadedInstanceIDsAtPath("sharedassets0.assets", loaded);
+        m_Manager->GetLoadedInstanceIDsAtPath(kBuiltinResourcesPath, loaded);
+        for (int instanceID : loaded)
+            if (Object* object = LookupObjectByInstanceId(instanceID))
+                DestroyObjectLocked(object);
+        m_Loaded.clear();
+        m_Manager.reset();
+        SerializedFile::SetCreateAndTransferObject(nullptr);
+        SetBaseDirectory(m_PreviousBase);
+    }
     GfxDevice& device = GetGfxDevice();
     device.DeleteVBO(m_VBO);
     for (Material* material : m_Materials)

@@ -1,16 +1,19 @@
 // ShaderSceneSupport: shaders and materials drawn on whichever device the fixture made: a script
-// mapper in its slot, shaders parsed from text and registered by their declared names, an 8 x 8
-// ARGB32 render surface cleared to blue, and a quad over it from a device vertex buffer drawn
-// with the channels a pass returned.
+// mapper in its slot, shaders parsed from text and registered by their declared names (or the
+// shaders and materials of a data build's Data folder), an 8 x 8 ARGB32 render surface cleared to
+// blue, and a quad over it from a device vertex buffer drawn with the channels a pass returned.
 //
 // Threads: main thread.
 #pragma once
 
+#include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,12 @@ public:
     // A shader parsed from text and registered under its declared name.
     Shader* AddShader(const std::string& text);
     Material* AddMaterial(Shader* shader);
+    // Reads the Data folder: "mainData"'s script mapper takes the slot, and every material of
+    // "sharedassets0.assets" is loaded (their shaders with them); the folder's default resources
+    // load on demand.
+    void LoadData(const std::string& folder);
+    // A loaded material by name; null (with a failure) when there is none.
+    Material* Loaded(const std::string& name);
     // A 2 x 2 RGBA texture with nearest filtering: texels bottom left, bottom right, top left,
     // top right.
     Texture2D* AddTexture(const std::array<std::array<int, 4>, 4>& texels);
@@ -52,6 +61,9 @@ private:
     std::vector<Material*> m_Materials;
     std::vector<Texture2D*> m_Textures;
     class ScriptMapper* m_Mapper = nullptr;
+    std::unique_ptr<PathNamePersistentManager> m_Manager;
+    std::string m_PreviousBase;
+    std::map<std::string, Material*> m_Loaded;
 };
 
 // Expects each channel of actual within 2 of expected (red, green, blue).

@@ -230,6 +230,9 @@ bool DumpSerializedFile(const std::string& path, ClassTypeTrees& trees, json& do
                              {"classID", entry.m_ClassID},
                              {"isDestroyed", entry.m_IsDestroyed}}},
                            {"fields", fields}});
+        // A path ID the build would not give by order was pinned: a rebuild pins it again.
+        if (pathID != static_cast<int>(objects.size()))
+            objects.back()["pathID"] = pathID;
         if (!decoded)
             objects.back()["undecoded"] = {{"offset", decodedSize},
                                            {"bytes", BytesToHex(objectBytes + decodedSize, objectSize - decodedSize)}};

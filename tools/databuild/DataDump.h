@@ -1,7 +1,8 @@
 // DataDump: prints a serialized file as content JSON: the header, the metadata and the
 // external references under "file" (which the build ignores), and each object of the table
 // with its class, a name ("<Class>#<path ID>") that the file's references use, its table
-// entry under "table", and its fields decoded through the class's type tree. Fed back to the
+// entry under "table", "pathID" where the ID is not the one its place in the table gives (a pinned
+// one), and its fields decoded through the class's type tree. Fed back to the
 // build as the content of the same Data file, it rebuilds the same bytes when every object
 // decoded.
 //

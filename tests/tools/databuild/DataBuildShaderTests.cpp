@@ -2,13 +2,16 @@
 // name a shader of the build without a cycle; a failure keeps the last good Data folder. Shaders
 // are written after those they name, the script mapper lists them by declared name, materials
 // name their shader by it and keep their saved properties; content may pin path IDs.
+#include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "tests/TestPaths.h"
 #include "tests/tools/databuild/DataBuildTestSupport.h"
+#include "tools/databuild/DataDump.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sys/wait.h>
 
@@ -237,4 +240,91 @@ TEST(DataBuildShaders, TakenOrMisplacedPathIDsFailTheBuild)
             expected.replace(at, std::string("<content>").size(), folder.Path("content"));
         EXPECT_EQ(expected, error.substr(0, expected.size()));
     }
+}
+
+// The Data folder's default resources hold every built-in asset the engine loads so far at the
+// file ID the built-in table gives it, of the table's class.
+TEST(DataBuildShaders, TheDefaultResourcesSitAtTheBuiltinTablesFileIDs)
+{
+    const struct
+    {
+        const char* m_Name;
+        int m_ClassID;
+    } resources[] = {
+        {"Normal-Diffuse.shader", kClassIDShader},
+        {"Camera-DepthTexture.shader", kClassIDShader},
+        {"Camera-DepthNormalTexture.shader", kClassIDShader},
+        {"Internal-BlitCopy.shader", kClassIDShader},
+        {"Internal-Flare.shader", kClassIDShader},
+        {"Internal-Halo.shader", kClassIDShader},
+        {"Internal-GUITextureClip.shader", kClassIDShader},
+        {"Internal-GUITextureClipText.shader", kClassIDShader},
+        {"Internal-GUITexture.shader", kClassIDShader},
+        {"Internal-GUITextureBlit.shader", kClassIDShader},
+        {"Font.shader", kClassIDShader},
+        {"Default-Diffuse.mat", kClassIDMaterial},
+        {"Cube.fbx", kClassIDMesh},
+        {"New-Sphere.fbx", kClassIDMesh},
+        {"New-Capsule.fbx", kClassIDMesh},
+        {"New-Cylinder.fbx", kClassIDMesh},
+        {"New-Plane.fbx", kClassIDMesh},
+    };
+    ReaderView view;
+    ASSERT_TRUE(view.Read(std::string(ORVIK_DATA_DIR) + "/" + DataBuild::kDefaultResourcesName));
+    BuiltinResourceManager table;
+    table.Initialize();
+    for (const auto& resource : resources)
+    {
+        SCOPED_TRACE(resource.m_Name);
+        const auto row = std::find_if(table.GetResources().begin(), table.GetResources().end(),
+                                      [&](const BuiltinResourceManager::Resource& candidate) {
+                                          return std::string(candidate.m_Name) == resource.m_Name &&
+                                                 candidate.m_ClassID == resource.m_ClassID;
+                                      });
+        ASSERT_NE(table.GetResources().end(), row);
+        const auto object = std::find_if(view.m_Objects.begin(), view.m_Objects.end(),
+                                         [&](const ReaderView::Object& candidate) {
+                                             return candidate.m_PathID == row->m_FileID;
+                                         });
+        ASSERT_NE(view.m_Objects.end(), object);
+        EXPECT_EQ(resource.m_ClassID, object->m_ClassID);
+    }
+    // The default material draws with the default shader, by its declared name.
+    const auto material = std::find_if(view.m_Objects.begin(), view.m_Objects.end(),
+                                       [](const ReaderView::Object& candidate) { return candidate.m_PathID == 10302; });
+    ASSERT_NE(view.m_Objects.end(), material);
+    EXPECT_EQ(ShaderFileReference(0, 7), material->m_Fields["m_Shader"]);
+}
+
+// A dump shows a pinned path ID as "pathID": fed back, the files come out the same.
+TEST(DataBuildShaders, DumpsKeepPinnedPathIDs)
+{
+    ScratchFolder folder;
+    WriteShaderContent(folder);
+    folder.Write("content/assets/A0.json", R"({"objects": [
+        {"class": "Shader", "name": "Base", "file": "shaders/Base.shader", "pathID": 40},
+        {"class": "Material", "name": "M", "fields": {"m_Shader": "Base"}}]})");
+    std::string error;
+    DataBuild build;
+    ASSERT_TRUE(build.Build(folder.Path("content"), error) && build.Write(folder.Path("Data"), error)) << error;
+    ClassTypeTrees trees;
+    std::vector<std::string> warnings;
+    for (const char* name : {"mainData", "sharedassets0.assets"})
+    {
+        nlohmann::ordered_json dump;
+        ASSERT_TRUE(DumpSerializedFile(folder.Path("Data/") + name, trees, dump, warnings, error)) << error;
+        folder.Write(std::string("dumped/") + name + ".json", dump.dump(2));
+        if (std::string(name) == "sharedassets0.assets")
+        {
+            EXPECT_EQ(40, dump["objects"][2].value("pathID", 0));
+            EXPECT_FALSE(dump["objects"][1].contains("pathID"));
+        }
+    }
+    folder.Write("dumped/build.json",
+                 R"({"levels": [{"scene": ["mainData.json"], "sharedAssets": ["sharedassets0.assets.json"]}]})");
+    DataBuild rebuild;
+    ASSERT_TRUE(rebuild.Build(folder.Path("dumped"), error)) << error;
+    ASSERT_EQ(build.GetFiles().size(), rebuild.GetFiles().size());
+    for (size_t i = 0; i < build.GetFiles().size(); ++i)
+        EXPECT_EQ(build.GetFiles()[i].m_Bytes, rebuild.GetFiles()[i].m_Bytes) << build.GetFiles()[i].m_Name;
 }

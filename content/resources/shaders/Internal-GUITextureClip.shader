@@ -1,0 +1,15 @@
+// The immediate-mode GUI's images and backgrounds: the texture times the vertex colour, blended
+// over the screen.
+Shader "Hidden/Internal-GUITextureClip" {
+    Properties { _MainTex ("Texture", 2D) = "white" {} }
+    SubShader {
+        Tags { "Queue" = "Overlay" }
+        Pass {
+            ZTest Always Cull Off ZWrite Off Lighting Off
+            Fog { Mode Off }
+            Blend SrcAlpha OneMinusSrcAlpha
+            BindChannels { Bind "Vertex", vertex Bind "Color", color Bind "TexCoord", texcoord }
+            SetTexture [_MainTex] { combine primary * texture }
+        }
+    }
+}

@@ -1,0 +1,1 @@
+Shader "Test/Undeclared" { SubShader { Pass { Color [_Tint] } } }
