@@ -11,6 +11,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Utilities/ElapsedTime.h"
@@ -34,6 +35,22 @@ void PrintLine(const char* line)
 
 // Launch runs this many frames directly, before the render timer takes over.
 const int kLaunchFrames = 2;
+
+// The device's running draw counters; zero before a device exists.
+DeviceFrameStats::Draws GetDeviceDraws()
+{
+    DeviceFrameStats::Draws draws = {};
+    if (IsGfxDevice())
+        draws = GetGfxDevice().GetFrameStats().GetDraws();
+    return draws;
+}
+
+// Counters never go back within a device's life; a device made or reset during the frame counts
+// from zero.
+int64_t CounterDelta(int before, int after)
+{
+    return after >= before ? static_cast<int64_t>(after) - before : after;
+}
 } // namespace
 
 AppController::AppController(const PlayerOptions& options, double processStartSeconds)
@@ -103,6 +120,7 @@ bool AppController::Repaint()
     if (screenshotFrame)
         RequestScreenshot(m_Options.m_ScreenshotPath);
 
+    const DeviceFrameStats::Draws drawsBefore = GetDeviceDraws();
     const double start = GetMonotonicSeconds();
     PlayerFrameInput();
     // Headless runs too go through the display steps, which draw nothing before a graphics
@@ -116,7 +134,12 @@ bool AppController::Repaint()
     if (m_FramesRun == 1)
         m_FirstFrameSeconds = end;
     if (m_Options.m_Benchmark)
+    {
         m_FrameDurations.push_back(end - start);
+        const DeviceFrameStats::Draws drawsAfter = GetDeviceDraws();
+        m_BenchmarkDraws += CounterDelta(drawsBefore.m_Calls, drawsAfter.m_Calls);
+        m_BenchmarkTriangles += CounterDelta(drawsBefore.m_Triangles, drawsAfter.m_Triangles);
+    }
 
     if (m_Options.m_Trace)
     {
@@ -307,6 +330,9 @@ void AppController::PrintBenchmark() const
     }
     std::printf("benchmark: %zu frames, mean frame %.4f ms, worst frame %.4f ms\n", m_FrameDurations.size(),
                 sum / static_cast<double>(m_FrameDurations.size()) * 1000.0, worst * 1000.0);
+    const double frames = static_cast<double>(m_FrameDurations.size());
+    std::printf("benchmark: mean draws %.1f, mean triangles %.1f per frame\n",
+                static_cast<double>(m_BenchmarkDraws) / frames, static_cast<double>(m_BenchmarkTriangles) / frames);
     std::printf("benchmark: process start to first frame %.1f ms\n",
                 (m_FirstFrameSeconds - m_ProcessStartSeconds) * 1000.0);
     std::fflush(stdout);

@@ -17,6 +17,7 @@
 #include "app/ShellInput.h"
 #include "PlatformDependent/Linux/WindowEvents.h"
 
+#include <cstdint>
 #include <vector>
 
 class AppController : private WindowEventHandler
@@ -72,4 +73,6 @@ private:
     int m_FramesRun;
     double m_FirstFrameSeconds;           // monotonic clock at the end of the first frame
     std::vector<double> m_FrameDurations; // seconds per repaint, benchmark runs only
+    int64_t m_BenchmarkDraws = 0;         // the device's draw calls and triangles over those repaints
+    int64_t m_BenchmarkTriangles = 0;
 };

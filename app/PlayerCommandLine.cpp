@@ -25,6 +25,14 @@ bool ParseFrameTime(const std::string& text, int& framerate)
     framerate = static_cast<int>(rate);
     return true;
 }
+
+// "WxH", both whole numbers from 1 to kMaxSurfaceSide.
+bool ParseSurfaceSize(const std::string& text, int& width, int& height)
+{
+    const size_t x = text.find('x');
+    return x != std::string::npos && ParseWholeNumber(text.substr(0, x), 1, kMaxSurfaceSide, width) &&
+           ParseWholeNumber(text.substr(x + 1), 1, kMaxSurfaceSide, height);
+}
 } // namespace
 
 bool ParsePlayerCommandLine(int argc, const char* const* argv, PlayerOptions& options, std::string& error)
@@ -155,6 +163,21 @@ bool ParsePlayerCommandLine(int argc, const char* const* argv, PlayerOptions& op
             }
             options.m_GLApi = text == "es2" ? 2 : 1;
         }
+        else if (argument == "--surface")
+        {
+            std::string text;
+            if (!takeValue(text))
+                return false;
+            int width = 0, height = 0;
+            if (!ParseSurfaceSize(text, width, height))
+            {
+                error = "option --surface needs WIDTHxHEIGHT in pixels, each from 1 to " +
+                        std::to_string(kMaxSurfaceSide) + " (for example 480x320), not '" + text + "'";
+                return false;
+            }
+            options.m_SurfaceWidth = width;
+            options.m_SurfaceHeight = height;
+        }
         else if (argument == "--audio-rate")
         {
             std::string text;
@@ -218,6 +241,8 @@ std::string GetPlayerUsage(const char* programName)
              "                          without a display)\n"
              "  --window                open a window (the default with a display)\n"
              "  --gl es2|es1            use only that OpenGL ES version (default: 2.0, else 1.1)\n"
+             "  --surface WxH           the GL surface in pixels (default 320x480); it stays portrait and\n"
+             "                          the screen orientation turns it, so 480x320 is the same surface\n"
              "  --input FILE            scripted input: lines 'N EVENT ...' delivered before repaint N\n"
              "                          (touch, lose, accel, key, text, focus, location); a bad line exits with 2\n"
              "  --screenshot PATH       write the last frame as a PNG file (one that cannot be\n"
@@ -230,7 +255,8 @@ std::string GetPlayerUsage(const char* programName)
              "                          whatever the real time; applied once the first level has loaded\n"
              "  --trace                 print the player-loop phases that ran in every frame\n"
              "  --benchmark             run unpaced (1000 frames unless --frames is given) and print the\n"
-             "                          mean and worst frame time and the time from start to the first frame\n"
+             "                          mean and worst frame time, the mean draws and triangles per frame\n"
+             "                          and the time from start to the first frame\n"
              "  --allow-crash-test      let scripts end the process on purpose (crash tests)\n"
              "  --help                  show this text\n"
              "\n"

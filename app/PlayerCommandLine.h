@@ -17,6 +17,8 @@ struct PlayerOptions
     bool m_Benchmark = false;   // frame-time statistics of an unpaced run
     bool m_Window = false;      // --window: an SDL window even without a display in the environment
     int m_GLApi = 0;            // --gl es2|es1: 2 or 1 only; 0 tries 2, then 1
+    int m_SurfaceWidth = 320;   // --surface WxH: the GL surface in pixels (the phone's screen by default)
+    int m_SurfaceHeight = 480;
     std::string m_InputPath;      // --input: scripted input events
     std::string m_ScreenshotPath; // --screenshot: a PNG of the last frame
     bool m_AllowCrashTest = false; // --allow-crash-test: scripts may end the process on purpose
@@ -24,6 +26,9 @@ struct PlayerOptions
     int m_AudioRate = 44100;       // --audio-rate: the output sample rate without a device
     bool m_Help = false;
 };
+
+// The largest --surface side.
+const int kMaxSurfaceSide = 4096;
 
 // Frames a benchmark run takes when no count is given.
 const int kDefaultBenchmarkFrames = 1000;

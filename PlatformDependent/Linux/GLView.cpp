@@ -133,8 +133,9 @@ int FitWindowScale(int width, int height)
 // Lays the window out for the orientation: landscape for 3 and 4.
 void LayOutWindow(int orientation)
 {
-    const int width = IsLandscapeOrientation(orientation) ? kSurfaceHeight : kSurfaceWidth;
-    const int height = IsLandscapeOrientation(orientation) ? kSurfaceWidth : kSurfaceHeight;
+    const int surfaceWidth = s_View.options.m_SurfaceWidth, surfaceHeight = s_View.options.m_SurfaceHeight;
+    const int width = IsLandscapeOrientation(orientation) ? surfaceHeight : surfaceWidth;
+    const int height = IsLandscapeOrientation(orientation) ? surfaceWidth : surfaceHeight;
     s_View.windowScale = FitWindowScale(width, height);
     s_View.windowWidth = width * s_View.windowScale;
     s_View.windowHeight = height * s_View.windowScale;
@@ -170,7 +171,8 @@ bool CreateWindowAndContext(int api)
                 return false;
             }
             s_View.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                             kSurfaceWidth, kSurfaceHeight, SDL_WINDOW_OPENGL);
+                                             s_View.options.m_SurfaceWidth, s_View.options.m_SurfaceHeight,
+                                             SDL_WINDOW_OPENGL);
             if (!s_View.window)
             {
                 std::fprintf(stderr, "Window: cannot create the window: %s\n", SDL_GetError());
@@ -403,7 +405,8 @@ bool CreateGfxDevice()
         ReleaseWindowAndContext();
         return false;
     }
-    if (!CreateWindowSurface(s_View.surface, kGLColorFormatRGB565, kGLDepthFormat16, 0) ||
+    if (!CreateWindowSurface(s_View.surface, kGLColorFormatRGB565, kGLDepthFormat16, 0, s_View.options.m_SurfaceWidth,
+                             s_View.options.m_SurfaceHeight) ||
         (s_View.window && !CreatePresentResources()))
     {
         DestroyGfxDevice();
@@ -625,8 +628,8 @@ bool WindowPixelToViewPoint(int windowX, int windowY, float& viewX, float& viewY
     const float scale = static_cast<float>(s_View.windowScale);
     const float sx = (static_cast<float>(windowX) + 0.5f) / scale;
     const float sy = (static_cast<float>(s_View.windowHeight - windowY) - 0.5f) / scale;
-    const float w = static_cast<float>(kSurfaceWidth);
-    const float h = static_cast<float>(kSurfaceHeight);
+    const float w = static_cast<float>(s_View.surface.width);
+    const float h = static_cast<float>(s_View.surface.height);
     // Surface point (origin bottom left) under it; the inverse of the touch table's turn.
     float px = sx, py = sy;
     switch (s_View.windowOrientation)

@@ -16,6 +16,8 @@ struct GLViewOptions
 {
     bool m_Window = false; // an SDL window; false: headless
     int m_Api = 0;         // 2 or 1 asks for that API only; 0 tries 2, then 1
+    int m_SurfaceWidth = kSurfaceWidth; // the surface in pixels, portrait (width <= height)
+    int m_SurfaceHeight = kSurfaceHeight;
 };
 
 // The options the next CreateGfxDevice uses.

@@ -58,15 +58,16 @@ void CheckGLError(const char* place, int line)
     }
 }
 
-bool CreateWindowSurface(WindowSurface& surface, unsigned colorFormat, unsigned depthFormat, int samples)
+bool CreateWindowSurface(WindowSurface& surface, unsigned colorFormat, unsigned depthFormat, int samples, int width,
+                         int height)
 {
     GLESEntryPoints& gl = GetGLES();
     surface = WindowSurface();
     surface.colorFormat = colorFormat;
     surface.depthFormat = depthFormat;
     surface.samples = samples;
-    surface.width = kSurfaceWidth;
-    surface.height = kSurfaceHeight;
+    surface.width = width;
+    surface.height = height;
 
     gl.GenRenderbuffers(1, &surface.colorBuffer);
     gl.BindRenderbuffer(GL_RENDERBUFFER, surface.colorBuffer);

@@ -37,9 +37,10 @@ bool IsMultisampleSupported();
 // Whole-word search of the GL extension string.
 bool HasGLExtension(const char* extensions, const char* name);
 
-// Makes the buffers of a kSurfaceWidth x kSurfaceHeight surface. False (buffers released) when
-// the framebuffer is incomplete.
-bool CreateWindowSurface(WindowSurface& surface, unsigned colorFormat, unsigned depthFormat, int samples);
+// Makes the buffers of a width x height surface (the phone's screen unless asked otherwise). False
+// (buffers released) when the framebuffer is incomplete.
+bool CreateWindowSurface(WindowSurface& surface, unsigned colorFormat, unsigned depthFormat, int samples,
+                         int width = kSurfaceWidth, int height = kSurfaceHeight);
 void BuildSurfaceBuffers(WindowSurface& surface);
 void ReleaseSurfaceBuffers(WindowSurface& surface);
 // Deletes every buffer of the surface.

@@ -278,6 +278,32 @@ TEST(PlayerProcess, BenchmarkPrintsMeanAndWorstFrameAndTheStartUpTime)
     EXPECT_TRUE(Contains(result.output, "benchmark: 50 frames, mean frame ")) << result.output;
     EXPECT_TRUE(Contains(result.output, " ms, worst frame ")) << result.output;
     EXPECT_TRUE(Contains(result.output, "benchmark: process start to first frame ")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "benchmark: mean draws ")) << result.output;
+    EXPECT_TRUE(Contains(result.output, ", mean triangles ")) << result.output;
+}
+
+TEST(PlayerProcess, SurfaceOptionSizesTheHeadlessSurfaceAndRefusesABadSize)
+{
+    char pattern[] = "/tmp/orvik-surface-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    const std::string shotPath = std::string(pattern) + "/s.png";
+    // The surface stays portrait: the game's portrait screen is 768 x 1024 either way.
+    for (const char* size : {"768x1024", "1024x768"})
+    {
+        SCOPED_TRACE(size);
+        const RunResult result = RunPlayer(
+            {"--headless", "--data", ORVIK_DATA_DIR, "--frames", "2", "--surface", size, "--screenshot", shotPath});
+        EXPECT_EQ(0, result.exitStatus) << result.output;
+        Screenshot shot;
+        ASSERT_TRUE(ReadScreenshot(shotPath, shot)) << result.output;
+        EXPECT_EQ(768, shot.width);
+        EXPECT_EQ(1024, shot.height);
+    }
+    std::filesystem::remove_all(pattern);
+
+    const RunResult bad = RunPlayer({"--headless", "--data", ORVIK_DATA_DIR, "--surface", "480by320"});
+    EXPECT_EQ(2, bad.exitStatus) << bad.output;
+    EXPECT_TRUE(Contains(bad.output, "option --surface needs WIDTHxHEIGHT in pixels")) << bad.output;
 }
 
 TEST(PlayerProcess, ContentThatWouldHangOrCrashIsRepairedAtLoadAndTenFramesRun)

@@ -128,12 +128,49 @@ TEST(PlayerCommandLine, BadArgumentsAreRefusedWithTheReason)
     }
 }
 
+TEST(PlayerCommandLine, SurfaceIsWidthByHeightInPixels)
+{
+    PlayerOptions defaults;
+    std::string error;
+    ASSERT_TRUE(Parse({}, defaults, error));
+    EXPECT_EQ(320, defaults.m_SurfaceWidth);
+    EXPECT_EQ(480, defaults.m_SurfaceHeight);
+
+    const struct
+    {
+        const char* text;
+        int width; // 0: refused
+        int height;
+    } cases[] = {{"480x320", 480, 320}, {"1024x768", 1024, 768}, {"1x4096", 1, 4096}, {"0x320", 0, 0},
+                 {"480x", 0, 0},        {"x320", 0, 0},          {"480*320", 0, 0},  {"480x320x2", 0, 0},
+                 {"4097x320", 0, 0},    {"-480x320", 0, 0},      {"", 0, 0}};
+    for (const auto& c : cases)
+    {
+        PlayerOptions options;
+        const bool parsed = Parse({"--surface", c.text}, options, error);
+        EXPECT_EQ(c.width != 0, parsed) << c.text;
+        if (parsed)
+        {
+            EXPECT_EQ(c.width, options.m_SurfaceWidth) << c.text;
+            EXPECT_EQ(c.height, options.m_SurfaceHeight) << c.text;
+        }
+        else
+        {
+            EXPECT_EQ(std::string("option --surface needs WIDTHxHEIGHT in pixels, each from 1 to 4096 (for example "
+                                  "480x320), not '") +
+                          c.text + "'",
+                      error);
+            EXPECT_EQ(320, options.m_SurfaceWidth) << c.text;
+        }
+    }
+}
+
 TEST(PlayerCommandLine, HelpListsEveryOption)
 {
     const std::string usage = GetPlayerUsage("orvik-player");
     for (const char* option :
          {"--data", "--headless", "--frames", "--unpaced", "--fixed-frame-time", "--trace", "--benchmark",
-          "--allow-crash-test", "--help"})
+          "--allow-crash-test", "--surface", "--help"})
         EXPECT_NE(std::string::npos, usage.find(option)) << option;
 }
 

@@ -1,0 +1,129 @@
+// A lit scene in whole player runs on each OpenGL ES device: a six-pass skybox, a directional
+// light 30 degrees off the view axis, linear fog from 10 to 110, an unlit quad, a vertex-lit quad
+// near the camera and another on the axis at depth 60, and a sphere whose forward shader falls
+// back to vertex lighting. Probes hold within RGB565 rounding plus 3 of their CPU references.
+#include "tests/player/PlayerProcessSupport.h"
+#include "tests/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+struct LitColor
+{
+    double r, g, b; // 0..255
+};
+
+// RGB565 keeps 5, 6 and 5 bits: a channel may be off by up to a step of its precision.
+void ExpectLitProbe(const Screenshot& shot, int x, int y, const LitColor& expected, const char* what)
+{
+    const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+    const double tolerances[3] = {255.0 / 31.0 + 3.0, 255.0 / 63.0 + 3.0, 255.0 / 31.0 + 3.0};
+    const double wanted[3] = {expected.r, expected.g, expected.b};
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(wanted[channel], p[channel], tolerances[channel])
+            << what << " channel " << channel << " at (" << x << ", " << y << ")";
+}
+
+// Screen pixel (from the top left) of a point in front of the camera at the origin looking down
+// +z, vertical field of view 60 degrees, on a width x height surface.
+void ProjectToPixel(double x, double y, double z, int width, int height, int& px, int& py)
+{
+    const double halfHeight = z * std::tan(30.0 * M_PI / 180.0);
+    const double halfWidth = halfHeight * width / height;
+    px = static_cast<int>(width / 2.0 + width / 2.0 * x / halfWidth);
+    py = static_cast<int>(height / 2.0 - height / 2.0 * y / halfHeight);
+}
+
+// The lit material (0.8, 0.6, 0.4) under the white light 30 degrees about y, ambient black, for a
+// surface normal: diffuse x N.L.
+LitColor LitReference(double nx, double nz)
+{
+    const double angle = 30.0 * M_PI / 180.0;
+    const double diffuse = std::max(0.0, -nx * std::sin(angle) - nz * std::cos(angle));
+    return {0.8 * 255.0 * diffuse, 0.6 * 255.0 * diffuse, 0.4 * 255.0 * diffuse};
+}
+
+// The reference of the sphere of radius 0.5 at (0, -2.5, 8) where the ray through the pixel's
+// centre meets it.
+LitColor SphereReference(int px, int py, int width, int height)
+{
+    const double t = std::tan(30.0 * M_PI / 180.0);
+    double d[3] = {(px + 0.5 - width / 2.0) / (width / 2.0) * t * width / height,
+                   (height / 2.0 - (py + 0.5)) / (height / 2.0) * t, 1.0};
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    for (double& c : d)
+        c /= length;
+    const double centre[3] = {0.0, -2.5, 8.0}, radius = 0.5;
+    const double b = d[1] * centre[1] + d[2] * centre[2];
+    const double c = centre[1] * centre[1] + centre[2] * centre[2] - radius * radius;
+    const double s = b - std::sqrt(b * b - c);
+    return LitReference((d[0] * s - centre[0]) / radius, (d[2] * s - centre[2]) / radius);
+}
+} // namespace
+
+TEST(LightingProcess, SkyUnlitLitAndFoggedQuadsMatchTheirReferences)
+{
+    // The quads face the camera: normal (0, 0, -1).
+    const LitColor lit = LitReference(0.0, -1.0);
+    // Linear fog 10..110 at depth 60: half the lit colour, half the fog's grey.
+    const double fog = 0.5 * 255.0;
+    const LitColor fogged = {0.5 * lit.r + 0.5 * fog, 0.5 * lit.g + 0.5 * fog, 0.5 * lit.b + 0.5 * fog};
+
+    for (const char* gl : {"es2", "es1"})
+    {
+        SCOPED_TRACE(gl);
+        const std::string path =
+            (std::filesystem::temp_directory_path() / ("orvik-lighting-" + std::to_string(getpid()) + "-" + gl + ".png"))
+                .string();
+        const RunResult result = RunPlayer({"--headless", "--gl", gl, "--data", ORVIK_LIGHTING_DATA_DIR, "--frames",
+                                            "3", "--fixed-frame-time", "0.02", "--screenshot", path});
+        EXPECT_EQ(0, result.exitStatus) << result.output;
+        EXPECT_EQ(0u, CountOccurrences(result.output, "OpenGLES error")) << result.output;
+        EXPECT_EQ(0u, CountOccurrences(result.output, "(Filename:")) << result.output;
+
+        Screenshot shot;
+        ASSERT_TRUE(ReadScreenshot(path, shot)) << result.output;
+        ASSERT_EQ(320, shot.width);
+        ASSERT_EQ(480, shot.height);
+        int x = 0, y = 0;
+        // Above everything, inside the front face of the sky.
+        ExpectLitProbe(shot, shot.width / 2, 20, {40, 120, 200}, "sky");
+        // The quads' faces toward the camera lie at depth 7.5 (boxes of size 1 at depth 8).
+        ProjectToPixel(-1.5, 2.5, 7.5, shot.width, shot.height, x, y);
+        ExpectLitProbe(shot, x, y, {0.2 * 255.0, 0.8 * 255.0, 0.4 * 255.0}, "unlit quad");
+        ProjectToPixel(1.5, 2.5, 7.5, shot.width, shot.height, x, y);
+        ExpectLitProbe(shot, x, y, lit, "lit quad");
+        ExpectLitProbe(shot, shot.width / 2, shot.height / 2, fogged, "fogged quad");
+        // The forward pass on ES 2.0, its vertex-lit fallback on ES 1.1: lit per vertex alike.
+        ProjectToPixel(0.0, -2.5, 7.5, shot.width, shot.height, x, y);
+        for (int dx : {-10, 0, 10})
+            ExpectLitProbe(shot, x + dx, y, SphereReference(x + dx, y, shot.width, shot.height), "sphere");
+        std::filesystem::remove(path);
+    }
+}
+
+TEST(LightingProcess, BenchmarkCountsTheSceneDrawsAndTriangles)
+{
+    const RunResult result =
+        RunPlayer({"--headless", "--data", ORVIK_LIGHTING_DATA_DIR, "--benchmark", "--frames", "5"});
+    EXPECT_EQ(0, result.exitStatus) << result.output;
+    const size_t line = result.output.find("benchmark: mean draws ");
+    ASSERT_NE(std::string::npos, line) << result.output;
+    double draws = 0.0, triangles = 0.0;
+    ASSERT_EQ(2, std::sscanf(result.output.c_str() + line, "benchmark: mean draws %lf, mean triangles %lf", &draws,
+                             &triangles))
+        << result.output;
+    // Six sky faces, four meshes (three boxes of 12 triangles, a sphere) in every frame.
+    EXPECT_GE(draws, 10.0);
+    EXPECT_GE(triangles, 6 * 2 + 3 * 12 + 1.0);
+}
