@@ -163,7 +163,7 @@ namespace
 class StandInBehaviour : public EditorExtension
 {
 public:
-    static constexpr int kClassID = kClassIDWindZone;
+    static constexpr int kClassID = kClassIDNetworkView;
     StandInBehaviour(BaseAllocator* allocator, ObjectCreationMode mode) : EditorExtension(allocator, mode) {}
     int GetInstanceClassID() const override { return kClassID; }
 };
@@ -177,23 +177,23 @@ Object* ProduceNull(BaseAllocator*, ObjectCreationMode)
 TEST_F(ClassRegistryTest, TestFactoryHookStandsInForAnUnbuiltClass)
 {
     const ClassFactoryEntry previous = SetClassFactoryForTests(
-        kClassIDWindZone, ClassFactoryEntry{&ProduceObject<StandInBehaviour>, sizeof(StandInBehaviour)});
-    Object* object = CreateObjectFromClassId(kClassIDWindZone, 0, nullptr, kCreateObjectDefault);
+        kClassIDNetworkView, ClassFactoryEntry{&ProduceObject<StandInBehaviour>, sizeof(StandInBehaviour)});
+    Object* object = CreateObjectFromClassId(kClassIDNetworkView, 0, nullptr, kCreateObjectDefault);
     ASSERT_NE(nullptr, object);
     EXPECT_TRUE(object->IsDerivedFrom(kClassIDBehaviour));
     EXPECT_EQ(object, ObjectDynamicCast(object, kClassIDComponent));
     EXPECT_EQ(nullptr, ObjectDynamicCast(object, kClassIDCollider));
-    EXPECT_EQ(1, Object::FindObjectsOfClass(kClassIDWindZone, nullptr));
+    EXPECT_EQ(1, Object::FindObjectsOfClass(kClassIDNetworkView, nullptr));
     DestroyEngineObject(object);
 
     // A factory that makes nothing uses no instance ID either.
-    SetClassFactoryForTests(kClassIDWindZone, ClassFactoryEntry{&ProduceNull, 0});
+    SetClassFactoryForTests(kClassIDNetworkView, ClassFactoryEntry{&ProduceNull, 0});
     const int taken = ReserveRuntimeInstanceId();
-    EXPECT_EQ(nullptr, CreateObjectFromClassId(kClassIDWindZone, 0, nullptr, kCreateObjectDefault));
+    EXPECT_EQ(nullptr, CreateObjectFromClassId(kClassIDNetworkView, 0, nullptr, kCreateObjectDefault));
     EXPECT_EQ(NextAfter(taken), ReserveRuntimeInstanceId());
 
-    SetClassFactoryForTests(kClassIDWindZone, previous);
-    EXPECT_EQ(nullptr, CreateObjectFromClassId(kClassIDWindZone, 0, nullptr, kCreateObjectDefault));
+    SetClassFactoryForTests(kClassIDNetworkView, previous);
+    EXPECT_EQ(nullptr, CreateObjectFromClassId(kClassIDNetworkView, 0, nullptr, kCreateObjectDefault));
 }
 
 namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 const char* const kLiberationSans = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
@@ -27,11 +29,19 @@ void WriteFontContent(const ScratchFolder& folder)
 {
     folder.Write("content/build.json", R"({"settings": ["settings.json"],
         "levels": [{"scene": ["scenes/L0.json"], "sharedAssets": []}],
-        "defaultResources": ["resources/Arial.json"]})");
+        "defaultResources": ["resources/builtin.json", "resources/Arial.json"]})");
     folder.Write("content/settings.json", R"({"objects": [{"class": "TimeManager"}]})");
     folder.Write("content/scenes/L0.json", R"({"objects": [{"class": "GameObject", "name": "A"}]})");
-    const std::vector<uint8_t> arial = ReadFileBytes(std::string(ORVIK_SOURCE_DIR) + "/content/resources/Arial.json");
-    folder.Write("content/resources/Arial.json", std::string(arial.begin(), arial.end()));
+    // The font's material names the built-in text shader: the built-ins come along.
+    const std::string resources = std::string(ORVIK_SOURCE_DIR) + "/content/resources";
+    std::vector<std::string> files = {"Arial.json", "builtin.json"};
+    for (const auto& entry : std::filesystem::directory_iterator(resources + "/shaders"))
+        files.push_back("shaders/" + entry.path().filename().string());
+    for (const std::string& file : files)
+    {
+        const std::vector<uint8_t> bytes = ReadFileBytes(resources + "/" + file);
+        folder.Write("content/resources/" + file, std::string(bytes.begin(), bytes.end()));
+    }
 }
 } // namespace
 
