@@ -165,6 +165,7 @@ void ForwardShaderRenderLoop::Run(RenderLoop& loop, std::vector<RenderObjectData
     device.SetViewMatrix(loop.m_WorldToCamera);
     ForwardState previous;
     RenderableStepper stepper(loop);
+    RenderLoopBatchScope batching;
     int scaleIndex = -1;
     FindBuiltinVectorParam("orvik_Scale", scaleIndex);
     Matrix4x4f identity;
