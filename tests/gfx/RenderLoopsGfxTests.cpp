@@ -512,10 +512,7 @@ TEST_F(RenderLoopGfxTest, StaticallyBatchedEqualObjectsShareOnePassSetUpAndOneDr
                                                              : std::vector<int>{6, 6};
             EXPECT_EQ(expected, counts) << c.name << ", " << members << " members";
         }
-        if (c.path == kRenderPathVertex)
-        {
-            EXPECT_EQ(setUps[1], setUps[2]) << "one pass set-up for both";
-        }
+        EXPECT_EQ(setUps[1], setUps[2]) << c.name << ": one pass set-up for both";
         EXPECT_GT(setUps[3], setUps[2]) << c.name << ": the property block sets the pass again";
     }
     m_Visible.clear();
