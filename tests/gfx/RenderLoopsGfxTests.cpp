@@ -1,7 +1,8 @@
 // The render loops on the ES 2.0 device: records and queues, both orders, Renderables between
 // objects, the vertex-lit pass selection, the forward loop's additive lights and shadow keywords,
-// lightmap indices past the table and shader replacement by tag. A recording renderer stands in
-// for meshes: each draw notes its name and the light values the device holds at that moment.
+// lightmap indices past the table, shader replacement by tag and static batches through the
+// batcher; on the ES 1.1 device, when texture combiners may be reused. A recording renderer
+// stands in for objects: each draw notes its name and the device state it meets.
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/Light.h"
@@ -9,17 +10,25 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/RenderLoops/VertexLitRenderLoop.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Misc/MeshRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/TextureCombinersHandle.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/Shader.h"
 #include "External/shaderlang/Library/IntShader.h"
 #include "External/shaderlang/Library/Pass.h"
 #include "External/shaderlang/ShaderKeywords.h"
+#include "tests/gfx/GLCallRecorder.h"
+#include "tests/gfx/GLESDeviceTestSupport.h"
 #include "tests/gfx/GfxTestSupport.h"
 #include "tests/gfx/ShaderSceneSupport.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,13 +41,19 @@ struct LoopDraw
     int m_Subset;
     float m_LightColor0[4];
     bool m_VertexLightOn;
+    bool m_CombinerReuse;
 };
+
+// Renderer types: another kind draws at once in loop order; the mesh type is held by the batcher
+// and drawn at its flush (alone: the stand-in has no mesh to merge).
+const int kLoopOtherRendererType = 4;
+const int kLoopMeshRendererType = 1;
 
 class RecordingLoopRenderer : public BaseRenderer
 {
 public:
-    RecordingLoopRenderer(std::vector<LoopDraw>& log, const char* name, const Vector3f& center)
-        : BaseRenderer(1), m_Log(log), m_Name(name)
+    RecordingLoopRenderer(std::vector<LoopDraw>& log, const char* name, const Vector3f& center, int rendererType)
+        : BaseRenderer(rendererType), m_Log(log), m_Name(name)
     {
         m_Slot = SceneSlot();
         m_Slot.m_Matrix.SetTranslate(center);
@@ -62,6 +77,7 @@ public:
         const float* color = GetGfxDevice().GetBuiltinParams().GetVector(index);
         std::copy(color, color + 4, draw.m_LightColor0);
         draw.m_VertexLightOn = GetShaderKeywordSet().IsEnabled(GetShaderKeyword("VERTEXLIGHT_ON"));
+        draw.m_CombinerReuse = RenderLoopCombinerReuse;
         m_Log.push_back(draw);
     }
     void GetWorldPositionAndRotation(Vector3f& position, Quaternionf&) override { position = m_SceneNode.m_WorldBounds.m_Center; }
@@ -86,7 +102,10 @@ class RecordingRenderable : public Renderable
 {
 public:
     RecordingRenderable(std::vector<LoopDraw>& log, const char* name) : m_Log(log), m_Name(name) {}
-    void RenderRenderable() override { m_Log.push_back(LoopDraw{m_Name, -1, {0, 0, 0, 0}, false}); }
+    void RenderRenderable() override
+    {
+        m_Log.push_back(LoopDraw{m_Name, -1, {0, 0, 0, 0}, false, RenderLoopCombinerReuse});
+    }
 
 private:
     std::vector<LoopDraw>& m_Log;
@@ -107,13 +126,14 @@ const char* const kForwardText = R"(Shader "Loop/Forward" { SubShader {
     Pass { Tags { "LightMode" = "ForwardBase" } Color (1,1,1,1) }
     Pass { Tags { "LightMode" = "ForwardAdd" } Blend One One Color (1,1,1,1) } } })";
 
-class RenderLoopGfxTest : public GfxDeviceTest
+// On either device (the base fixture makes it).
+template <class DeviceFixture> class RenderLoopFixture : public DeviceFixture
 {
 protected:
     void SetUp() override
     {
-        GfxDeviceTest::SetUp();
-        if (HasFatalFailure())
+        DeviceFixture::SetUp();
+        if (this->HasFatalFailure())
             return;
         m_Shaders.Begin();
         m_Scope.reset(new CameraTestScope());
@@ -147,13 +167,14 @@ protected:
         GetMessageHandler() = m_SavedHandler;
         GetShaderKeywordSet().SetMask(0);
         m_Shaders.End();
-        GfxDeviceTest::TearDown();
+        DeviceFixture::TearDown();
     }
 
     Material* MaterialFor(const std::string& text) { return m_Shaders.AddMaterial(m_Shaders.AddShader(text)); }
-    RecordingLoopRenderer& AddRenderer(const char* name, const Vector3f& center, std::vector<Material*> materials)
+    RecordingLoopRenderer& AddRenderer(const char* name, const Vector3f& center, std::vector<Material*> materials,
+                                       int rendererType = kLoopOtherRendererType)
     {
-        m_Renderers.emplace_back(new RecordingLoopRenderer(m_Draws, name, center));
+        m_Renderers.emplace_back(new RecordingLoopRenderer(m_Draws, name, center, rendererType));
         m_Renderers.back()->m_Materials = materials;
         m_Visible.push_back(&m_Renderers.back()->m_Slot);
         return *m_Renderers.back();
@@ -199,6 +220,9 @@ protected:
     VisibleSlotList m_Visible;
     std::vector<LoopDraw> m_Draws;
 };
+
+using RenderLoopGfxTest = RenderLoopFixture<GfxDeviceTest>;
+using RenderLoopGLES11Test = RenderLoopFixture<GLESDeviceTest>;
 
 TEST_F(RenderLoopGfxTest, VertexLitObjectsTakeTheirAlwaysAndVertexPassesMarkedFirstAndMulti)
 {
@@ -374,5 +398,141 @@ TEST_F(RenderLoopGfxTest, ACameraSkyboxIsItsEnabledSkyboxComponentsElseTheScenes
     EXPECT_EQ(ownSky, m_Camera->GetSkyboxMaterial());
     own->SetEnabled(false);
     EXPECT_EQ(sky, m_Camera->GetSkyboxMaterial());
+}
+} // namespace
+
+namespace
+{
+// A mesh renderer drawing one sub-mesh of a combined mesh, as static batching leaves it, in a
+// scene record of its own.
+class StaticBatchMember
+{
+public:
+    StaticBatchMember(Mesh& combined, int subMesh, Material* material)
+    {
+        m_Renderer = static_cast<MeshRenderer*>(
+            CreateObjectFromClassId(kClassIDMeshRenderer, 0, nullptr, kCreateObjectDefault));
+        m_Renderer->SetSharedMesh(PPtr<Mesh>(&combined));
+        m_Renderer->SetMaterialCount(1);
+        m_Renderer->SetMaterial(PPtr<Material>(material), 0);
+        m_Renderer->SetSubsetIndex(0, subMesh);
+        SceneNode& node = m_Renderer->GetSceneNode();
+        m_Slot = SceneSlot();
+        m_Slot.m_Matrix.SetTranslate(Vector3f(0.0f, 0.0f, 5.0f));
+        m_Slot.m_InvScale = 1.0f;
+        m_Slot.m_Bounds = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(1.0f, 1.0f, 1.0f));
+        m_Slot.m_Node = &node;
+        m_Slot.m_TransformType = kNoScaleTransform;
+        node.m_WorldBounds = AABB(Vector3f(0.0f, 0.0f, 5.0f), Vector3f(1.0f, 1.0f, 1.0f));
+        node.m_Slot = &m_Slot;
+        node.m_Renderer = m_Renderer;
+    }
+    ~StaticBatchMember()
+    {
+        m_Renderer->GetSceneNode().m_Slot = nullptr;
+        DestroyEngineObject(m_Renderer);
+    }
+
+    MeshRenderer* m_Renderer;
+    SceneSlot m_Slot;
+};
+
+// Eight vertices (positions, normals, uvs), two sub-meshes of two triangles each.
+Mesh* NewCombinedLoopMesh()
+{
+    Mesh* mesh = static_cast<Mesh*>(CreateObjectFromClassId(kClassIDMesh, 0, nullptr, kCreateObjectDefault));
+    std::vector<Vector3f> vertices, normals;
+    std::vector<Vector2f> uv;
+    for (int i = 0; i < 8; ++i)
+    {
+        vertices.push_back(Vector3f(0.1f * static_cast<float>(i), static_cast<float>(i % 2), 0.0f));
+        normals.push_back(Vector3f(0.0f, 0.0f, -1.0f));
+        uv.push_back(Vector2f(0.0f, 0.0f));
+    }
+    mesh->SetVertices(vertices.data(), 8);
+    mesh->SetNormals(normals.data(), 8);
+    mesh->SetUV(uv.data(), 8);
+    mesh->SetSubMeshCount(2);
+    const uint32_t first[] = {0, 1, 2, 2, 1, 3};
+    const uint32_t second[] = {4, 5, 6, 6, 5, 7};
+    mesh->SetTriangles(first, 6, 0, false);
+    mesh->SetTriangles(second, 6, 1, false);
+    return mesh;
+}
+
+// Pass set-ups leave render-state and program requests (done or skipped as redundant) behind.
+int PassSetUps(const DeviceFrameStats& stats)
+{
+    return stats.GetChanges().m_RenderStates + stats.GetSkipped().m_RenderStates + stats.GetChanges().m_Programs +
+           stats.GetSkipped().m_Programs;
+}
+
+// Two equal objects of one static batch set their pass up once and draw as one, in both loops;
+// a property block of the second sets its pass again and draws it on its own.
+TEST_F(RenderLoopGfxTest, StaticallyBatchedEqualObjectsShareOnePassSetUpAndOneDraw)
+{
+    struct Case
+    {
+        const char* name;
+        int path;
+        const char* text;
+    };
+    const std::string queued = QueuedText("Loop/Batched", "Geometry");
+    const Case cases[] = {{"vertex lit", kRenderPathVertex, queued.c_str()},
+                          {"forward", kRenderPathForward, kForwardText}};
+    Mesh* combined = NewCombinedLoopMesh();
+    m_Extra.push_back(combined);
+    for (const Case& c : cases)
+    {
+        Material* material = MaterialFor(c.text);
+        std::vector<int> setUps;
+        for (int members = 0; members <= 3; ++members)
+        {
+            std::vector<std::unique_ptr<StaticBatchMember>> batch;
+            m_Visible.clear();
+            // 0: a first run of one member, which creates what the pass needs, uncounted.
+            for (int i = 0; i < std::min(std::max(members, 1), 2); ++i)
+            {
+                batch.emplace_back(new StaticBatchMember(*combined, i, material));
+                m_Visible.push_back(&batch.back()->m_Slot);
+            }
+            if (members == 3)
+                batch[1]->m_Renderer->GetPropertyBlock().AddFloat(ShaderPropertyName("_Shininess"), 0.5f);
+            GLCallRecorder recorder;
+            Device().GetFrameStats().ResetCounters();
+            Run(c.path);
+            setUps.push_back(PassSetUps(Device().GetFrameStats()));
+            std::vector<int> counts;
+            for (const RecordedGLCall& call : recorder.CallsTo("DrawElements"))
+                counts.push_back(static_cast<int>(call.m_Args[1]));
+            if (members == 0)
+                continue;
+            const std::vector<int> expected = members == 1 ? std::vector<int>{6}
+                                              : members == 2 ? std::vector<int>{12}
+                                                             : std::vector<int>{6, 6};
+            EXPECT_EQ(expected, counts) << c.name << ", " << members << " members";
+        }
+        EXPECT_EQ(setUps[1], setUps[2]) << c.name << ": one pass set-up for both";
+        EXPECT_GT(setUps[3], setUps[2]) << c.name << ": the property block sets the pass again";
+    }
+    m_Visible.clear();
+}
+
+// The fixed-function device may reuse its texture combiners while the vertex-lit loop draws its
+// objects, not while Renderables draw nor once the loop has ended.
+TEST_F(RenderLoopGLES11Test, CombinersAreReusedOnlyWhileTheVertexLitLoopDrawsObjects)
+{
+    // Mesh-type objects: held by the batcher, they draw at its flush before a Renderable's step.
+    AddRenderer("Early", Vector3f(0.0f, 0.0f, 5.0f), {MaterialFor(QueuedText("Loop/Early", "Geometry"))},
+                kLoopMeshRendererType);
+    AddRenderer("Late", Vector3f(0.0f, 0.0f, 5.0f), {MaterialFor(QueuedText("Loop/Late", "Geometry+200"))},
+                kLoopMeshRendererType);
+    AddRenderable("Projector", 2100);
+    Run(kRenderPathVertex);
+    ASSERT_EQ((std::vector<std::string>{"Early", "Projector", "Late"}), DrawNames());
+    EXPECT_TRUE(m_Draws[0].m_CombinerReuse);
+    EXPECT_FALSE(m_Draws[1].m_CombinerReuse);
+    EXPECT_TRUE(m_Draws[2].m_CombinerReuse);
+    EXPECT_FALSE(RenderLoopCombinerReuse);
 }
 } // namespace

@@ -165,10 +165,14 @@ void ForwardShaderRenderLoop::Run(RenderLoop& loop, std::vector<RenderObjectData
     device.SetViewMatrix(loop.m_WorldToCamera);
     ForwardState previous;
     RenderableStepper stepper(loop);
+    RenderLoopBatchScope batching;
     int scaleIndex = -1;
     FindBuiltinVectorParam("orvik_Scale", scaleIndex);
     Matrix4x4f identity;
     identity.SetIdentity();
+    // An object whose state equals the previous one's draws with the pass that one set up.
+    bool sameState = false;
+    const ChannelAssigns* channels = nullptr;
     for (const RenderPassData& pass : m_Passes)
     {
         const RenderObjectData& record = queue[pass.m_RecordIndex];
@@ -195,7 +199,10 @@ void ForwardShaderRenderLoop::Run(RenderLoop& loop, std::vector<RenderObjectData
         {
             RenderLoopFlushBatch();
             previous = state;
+            sameState = false;
         }
+        else
+            sameState = true;
         if (settings)
             settings->SetupAmbient();
         device.GetBuiltinParams().SetVector(scaleIndex, 0.0f, 0.0f, 0.0f, object.m_InvScale);
@@ -203,35 +210,44 @@ void ForwardShaderRenderLoop::Run(RenderLoop& loop, std::vector<RenderObjectData
         {
             RenderLoopFlushBatch();
             previous.m_Material = nullptr;
+            sameState = false;
         }
 
         const Matrix4x4f& matrix = record.m_Slot->m_Matrix;
         const int transformType = record.m_Slot->m_TransformType;
-        const ChannelAssigns* channels = nullptr;
         switch (state.m_LightMode)
         {
         case ShaderLang::kLightModeAlways:
-            device.DisableLights(0);
-            SetupLightmaps(lightmaps, state.m_LightmapIndex, state.m_LightmapST, false);
-            channels = record.m_Material->SetPassWithShader(state.m_Pass, record.m_Shader, object.m_SubShader);
+            if (!sameState)
+            {
+                device.DisableLights(0);
+                SetupLightmaps(lightmaps, state.m_LightmapIndex, state.m_LightmapST, false);
+                channels = record.m_Material->SetPassWithShader(state.m_Pass, record.m_Shader, object.m_SubShader);
+            }
             if (channels)
                 RenderLoopAddToBatch(renderer, record.m_SubsetIndex, *channels, matrix, transformType);
             break;
         case ShaderLang::kLightModeVertex:
         case ShaderLang::kLightModeVertexLM:
         case ShaderLang::kLightModeVertexLMRGBM:
-            device.SetWorldMatrix(identity);
-            SetupLightmaps(lightmaps, state.m_LightmapIndex, state.m_LightmapST, true);
-            LightManager::SetupVertexLights(block.m_VertexLightCount, block.GetLights() + block.m_AddLightCount);
-            channels = record.m_Material->SetPassWithShader(state.m_Pass, record.m_Shader, object.m_SubShader);
+            if (!sameState)
+            {
+                device.SetWorldMatrix(identity);
+                SetupLightmaps(lightmaps, state.m_LightmapIndex, state.m_LightmapST, true);
+                LightManager::SetupVertexLights(block.m_VertexLightCount, block.GetLights() + block.m_AddLightCount);
+                channels = record.m_Material->SetPassWithShader(state.m_Pass, record.m_Shader, object.m_SubShader);
+            }
             if (channels)
                 RenderLoopAddToBatch(renderer, record.m_SubsetIndex, *channels, matrix, transformType);
             break;
         case ShaderLang::kLightModeForwardBase:
-            device.SetWorldMatrix(identity);
-            LightManager::SetupForwardBaseLights(block);
-            SetupLightmaps(lightmaps, state.m_LightmapIndex, state.m_LightmapST, false);
-            channels = record.m_Material->SetPassWithShader(state.m_Pass, record.m_Shader, object.m_SubShader);
+            if (!sameState)
+            {
+                device.SetWorldMatrix(identity);
+                LightManager::SetupForwardBaseLights(block);
+                SetupLightmaps(lightmaps, state.m_LightmapIndex, state.m_LightmapST, false);
+                channels = record.m_Material->SetPassWithShader(state.m_Pass, record.m_Shader, object.m_SubShader);
+            }
             if (channels)
                 RenderLoopAddToBatch(renderer, record.m_SubsetIndex, *channels, matrix, transformType);
             SetNoShadowsKeywords();

@@ -117,15 +117,37 @@ void RenderableStepper::Finish()
     }
 }
 
+// The running loop's batcher; a nested run (an on-demand camera render from a Renderable) stacks
+// its own over it.
+static DynamicBatcher* s_LoopBatcher = nullptr;
+
+RenderLoopBatchScope::RenderLoopBatchScope() : m_Outer(s_LoopBatcher)
+{
+    s_LoopBatcher = &m_Batcher;
+}
+
+RenderLoopBatchScope::~RenderLoopBatchScope()
+{
+    m_Batcher.Flush();
+    s_LoopBatcher = m_Outer;
+}
+
 void RenderLoopAddToBatch(BaseRenderer& renderer, int subsetIndex, const ChannelAssigns& channels,
                           const Matrix4x4f& matrix, int transformType)
 {
+    if (s_LoopBatcher)
+    {
+        s_LoopBatcher->Add(renderer, subsetIndex, channels, matrix, transformType);
+        return;
+    }
     SetObjectTransformOnDevice(matrix, transformType);
     renderer.Render(subsetIndex, channels);
 }
 
 void RenderLoopFlushBatch()
 {
+    if (s_LoopBatcher)
+        s_LoopBatcher->Flush();
 }
 
 void GetLightmapScaleOffset(const RenderObjectData& record, float out[4])

@@ -11,6 +11,7 @@
 
 #include "Runtime/Camera/Culler.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Filters/Mesh/DynamicBatcher.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
 
@@ -101,8 +102,22 @@ private:
     RenderManager::Renderables::const_iterator m_Next;
 };
 
-// The draw of one object pass. Today it sets the object transform and draws at once; the flush
-// is where a batch of merged objects would go out.
+// One loop run's dynamic batcher: while it lives, RenderLoopAddToBatch hands draws to it and
+// RenderLoopFlushBatch draws what it holds; it flushes when it ends.
+class RenderLoopBatchScope
+{
+public:
+    RenderLoopBatchScope();
+    ~RenderLoopBatchScope();
+    RenderLoopBatchScope(const RenderLoopBatchScope&) = delete;
+    RenderLoopBatchScope& operator=(const RenderLoopBatchScope&) = delete;
+
+private:
+    DynamicBatcher m_Batcher;
+    DynamicBatcher* m_Outer;
+};
+
+// The draw of one object pass: held by the running loop's batcher, or drawn at once outside a run.
 void RenderLoopAddToBatch(BaseRenderer& renderer, int subsetIndex, const ChannelAssigns& channels,
                           const Matrix4x4f& matrix, int transformType);
 void RenderLoopFlushBatch();

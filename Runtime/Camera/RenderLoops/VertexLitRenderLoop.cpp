@@ -133,6 +133,7 @@ void VertexLitRenderLoop::Run(RenderLoop& loop, std::vector<RenderObjectData>& q
     VertexLitState previous;
     RenderLoopCombinerReuse = true;
     RenderableStepper stepper(loop);
+    RenderLoopBatchScope batching;
     int sameState = 0;
     const ChannelAssigns* channels = nullptr;
     Matrix4x4f identity;
@@ -145,6 +146,8 @@ void VertexLitRenderLoop::Run(RenderLoop& loop, std::vector<RenderObjectData>& q
         BaseRenderer& renderer = *record.m_Slot->m_Node->m_Renderer;
         if (stepper.NeedsStep(record.m_Queue))
         {
+            // What the batcher holds was set up under reused combiners: draw it before they go.
+            RenderLoopFlushBatch();
             RenderLoopCombinerReuse = false;
             stepper.StepTo(record.m_Queue);
             RenderLoopCombinerReuse = true;
