@@ -365,7 +365,7 @@ void Light::SetPropsToShader(float fade) const
                                                 m_Color.a * k);
     if (m_AttenuationTexture != 0)
     {
-        static const ShaderPropertyName s_LightTexture("_LightTexture0");
+        const ShaderPropertyName s_LightTexture("_LightTexture0");
         if (Texture* texture = PPtr<Texture>::FromInstanceID(m_AttenuationTexture))
             SetGlobalTextureProperty(texture, s_LightTexture);
     }

@@ -91,7 +91,7 @@ void RenderSettings::AfterLoad(int mode)
     Super::AfterLoad(mode);
     if (!IsGfxDevice())
         return;
-    static const ShaderPropertyName s_LightTextureB0("_LightTextureB0");
+    const ShaderPropertyName s_LightTextureB0("_LightTextureB0");
     if (Texture2D* attenuation = GetAttenuationTexture())
         SetGlobalTextureProperty(attenuation, s_LightTextureB0);
     ApplyFog();

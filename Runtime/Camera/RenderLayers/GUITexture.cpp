@@ -79,7 +79,7 @@ int MipLimitOf(const Texture& texture)
 
 const ShaderPropertyName& MainTex()
 {
-    static const ShaderPropertyName s_MainTex("_MainTex");
+    const ShaderPropertyName s_MainTex("_MainTex");
     return s_MainTex;
 }
 

@@ -328,7 +328,7 @@ float Font::GetGridCellScale() const
     if (texture == nullptr)
     {
         Material* material = m_DefaultMaterial;
-        static const ShaderPropertyName kMainTex("_MainTex");
+        const ShaderPropertyName kMainTex("_MainTex");
         texture = material != nullptr ? material->GetTexture(kMainTex) : nullptr;
     }
     if (texture == nullptr)

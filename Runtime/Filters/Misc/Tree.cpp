@@ -46,7 +46,7 @@ void Tree::OnWillRenderObject()
     AABB bounds;
     renderer->GetWorldAABB(bounds);
     const Vector4f wind = SumWindAtBounds(bounds);
-    static const ShaderPropertyName kWind("_Wind");
+    const ShaderPropertyName kWind("_Wind");
     MaterialPropertyBlock& block = renderer->GetPropertyBlock();
     block.Clear();
     const float value[4] = {wind.x, wind.y, wind.z, wind.w};
