@@ -81,49 +81,16 @@ void PlainBulletPit(benchmark::State& state)
     const float friction = std::sqrt(0.5f);
     for (auto _ : state)
     {
-        btDefaultCollisionConfiguration configuration;
-        btCollisionDispatcher dispatcher(&configuration);
-        btDbvtBroadphase broadphase;
-        btSequentialImpulseConstraintSolver solver;
-        btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-        world.setGravity(btVector3(0, -9.81f, 0));
-        std::vector<std::unique_ptr<btCollisionShape>> shapes;
-        std::vector<std::unique_ptr<btRigidBody>> bodies;
-        for (const PitPiece& piece : PitPieces())
-        {
-            shapes.emplace_back(new btBoxShape(piece.halfExtents));
-            btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shapes.back().get());
-            info.m_startWorldTransform.setOrigin(piece.center);
-            info.m_friction = friction;
-            bodies.emplace_back(new btRigidBody(info));
-            world.addRigidBody(bodies.back().get());
-        }
-        for (int i = 0; i < kPitBodies; ++i)
-        {
-            if (i % 2 == 0)
-                shapes.emplace_back(new btBoxShape(btVector3(0.5f, 0.5f, 0.5f)));
-            else
-                shapes.emplace_back(new btSphereShape(0.5f));
-            btVector3 inertia;
-            shapes.back()->calculateLocalInertia(1.0f, inertia);
-            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shapes.back().get(), inertia);
-            info.m_startWorldTransform.setOrigin(PitBodyPosition(i));
-            info.m_friction = friction;
-            info.m_linearSleepingThreshold = sleepLinear;
-            info.m_angularSleepingThreshold = sleepAngular;
-            bodies.emplace_back(new btRigidBody(info));
-            world.addRigidBody(bodies.back().get());
-        }
+        PlainPitWorld pit(friction, sleepLinear, sleepAngular);
+        btDiscreteDynamicsWorld& world = pit.world;
         size_t points = 0;
         for (int step = 0; step < kPitSteps; ++step)
         {
             world.stepSimulation(kPitStep, 0, kPitStep);
-            for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
-                points += dispatcher.getManifoldByIndexInternal(m)->getNumContacts();
+            for (int m = 0; m < pit.dispatcher.getNumManifolds(); ++m)
+                points += pit.dispatcher.getManifoldByIndexInternal(m)->getNumContacts();
         }
         benchmark::DoNotOptimize(points);
-        for (auto& body : bodies)
-            world.removeRigidBody(body.get());
     }
 }
 BENCHMARK(PlainBulletPit)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -37,6 +37,9 @@ public:
     // Bounds for culling.
     virtual void GetWorldAABB(AABB& bounds) = 0;
     virtual void GetLocalAABB(AABB& bounds) = 0;
+    // False while the renderer has nothing to bound (a mesh renderer without a mesh): its bounds
+    // are then a point, which fitting code must not take for the object's size.
+    virtual bool HasLocalBounds() const { return true; }
     // Refreshes the culling record: kSlotMatrixStale the matrix (and transform type and inverse
     // scale), kSlotBoundsStale the bounds.
     virtual void UpdateRenderNode(SceneSlot& slot, int staleFlags) = 0;

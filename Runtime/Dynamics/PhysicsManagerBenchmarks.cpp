@@ -94,47 +94,13 @@ void PlainBulletFixedStepPit(benchmark::State& state)
     {
         state.PauseTiming();
         {
-            btDefaultCollisionConfiguration configuration;
-            btCollisionDispatcher dispatcher(&configuration);
-            btDbvtBroadphase broadphase;
-            btSequentialImpulseConstraintSolver solver;
-            btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-            world.setGravity(btVector3(0, -9.81f, 0));
-            world.getSolverInfo().m_numIterations = iterations;
-            std::vector<std::unique_ptr<btCollisionShape>> shapes;
-            std::vector<std::unique_ptr<btRigidBody>> bodies;
-            for (const PitPiece& piece : PitPieces())
-            {
-                shapes.emplace_back(new btBoxShape(piece.halfExtents));
-                btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shapes.back().get());
-                info.m_startWorldTransform.setOrigin(piece.center);
-                info.m_friction = friction;
-                bodies.emplace_back(new btRigidBody(info));
-                world.addRigidBody(bodies.back().get());
-            }
-            std::vector<btRigidBody*> moving;
-            for (int i = 0; i < kPitBodies; ++i)
-            {
-                if (i % 2 == 0)
-                    shapes.emplace_back(new btBoxShape(btVector3(0.5f, 0.5f, 0.5f)));
-                else
-                    shapes.emplace_back(new btSphereShape(0.5f));
-                btVector3 inertia;
-                shapes.back()->calculateLocalInertia(1.0f, inertia);
-                btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shapes.back().get(), inertia);
-                info.m_startWorldTransform.setOrigin(PitBodyPosition(i));
-                info.m_friction = friction;
-                info.m_linearSleepingThreshold = sleepLinear;
-                info.m_angularSleepingThreshold = sleepAngular;
-                bodies.emplace_back(new btRigidBody(info));
-                world.addRigidBody(bodies.back().get());
-                moving.push_back(bodies.back().get());
-            }
+            PlainPitWorld pit(friction, sleepLinear, sleepAngular, iterations);
+            const std::vector<btRigidBody*>& moving = pit.moving;
             std::vector<CopiedPose> poses(moving.size());
             state.ResumeTiming();
             for (int step = 0; step < kPitSteps; ++step)
             {
-                world.stepSimulation(kPitStep, 0, kPitStep);
+                pit.world.stepSimulation(kPitStep, 0, kPitStep);
                 for (size_t i = 0; i < moving.size(); ++i)
                 {
                     if (!moving[i]->isActive())
@@ -146,8 +112,6 @@ void PlainBulletFixedStepPit(benchmark::State& state)
                 benchmark::DoNotOptimize(poses.data());
             }
             state.PauseTiming();
-            for (auto& body : bodies)
-                world.removeRigidBody(body.get());
         }
         state.ResumeTiming();
     }

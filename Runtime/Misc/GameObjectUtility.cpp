@@ -13,7 +13,6 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Misc/MeshFilter.h"
-#include "Runtime/Filters/Misc/MeshRenderer.h"
 #include "Runtime/Filters/Misc/Renderer.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
@@ -548,12 +547,9 @@ bool IsClassBuilt(const char* className)
 Renderer* FindBoundsRenderer(GameObject& gameObject)
 {
     Renderer* renderer = static_cast<Renderer*>(gameObject.FindComponentDerivedFrom(kClassIDRenderer));
-    if (renderer == nullptr || !renderer->IsRenderableAndActive())
-        return nullptr;
-    // A mesh renderer without a mesh bounds nothing (a primitive whose built-in mesh is missing): the filter
-    // answers instead, so a collider fitted to it keeps its default size rather than shrinking to a point.
-    if (renderer->IsDerivedFrom(kClassIDMeshRenderer) &&
-        static_cast<MeshRenderer*>(renderer)->GetSharedMesh().GetInstanceID() == 0)
+    // A renderer that bounds nothing (a primitive whose built-in mesh is missing) leaves the answer to
+    // the filter, so a collider fitted to it keeps its default size rather than shrinking to a point.
+    if (renderer == nullptr || !renderer->IsRenderableAndActive() || !renderer->HasLocalBounds())
         return nullptr;
     return renderer;
 }

@@ -48,6 +48,7 @@ public:
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
     bool ApplyCustomProperties(int materialIndex) override;
     void GetLocalAABB(AABB& bounds) override;
+    bool HasLocalBounds() const override { return GetSharedMesh().GetInstanceID() != 0; }
     // The combined mesh's instance ID for a static-batch member (shared by the batch); else none.
     const void* GetBatchMeshData() const override;
 
