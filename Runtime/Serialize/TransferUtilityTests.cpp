@@ -203,6 +203,18 @@ TEST_F(TransferRoundTripTest, ATruncatedBufferReadsZerosAndIsReported)
               lines[0]);
     EXPECT_EQ(0u, copy->m_Mask.m_Bits);
     EXPECT_TRUE(copy->m_Blob.empty());
+
+    // Every cut, the empty buffer included, is reported and reads nothing past the bytes given
+    // (ASan watches the copies); the whole buffer reads back silently.
+    const std::vector<uint8_t> whole = Bytes(*source);
+    for (size_t size = 0; size <= whole.size(); ++size)
+    {
+        std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+        cut.shrink_to_fit();
+        TransferTestObject* target = New<TransferTestObject>();
+        ReadObjectFromBuffer(*target, cut, 0);
+        EXPECT_EQ(size < whole.size(), !m_Log.Take().empty()) << size;
+    }
 }
 
 TEST_F(TransferRoundTripTest, RemappingWithoutWriteBackVisitsEveryReferenceAndChangesNothing)
