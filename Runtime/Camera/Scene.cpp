@@ -56,6 +56,11 @@ void Scene::SetRendererFromObject(RendererFromObject function)
     s_RendererFromObject = function;
 }
 
+Scene::RendererFromObject Scene::GetRendererFromObject()
+{
+    return s_RendererFromObject;
+}
+
 void Scene::AfterLoad(int mode)
 {
     Super::AfterLoad(mode);

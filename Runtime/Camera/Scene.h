@@ -73,6 +73,7 @@ public:
     // without it nothing binds.
     typedef BaseRenderer* (*RendererFromObject)(Object* object);
     static void SetRendererFromObject(RendererFromObject function);
+    static RendererFromObject GetRendererFromObject();
 
 protected:
     ~Scene() override;
