@@ -73,19 +73,40 @@ void ReleaseStaleCullNodes(uint16_t frameStamp)
     }
 }
 
-void EnsureCullNode(SceneNode& node, uint16_t frameStamp)
+namespace
+{
+void RefreshCullNode(SceneNode& node, SceneSlot& slot, int stale)
+{
+    node.m_Renderer->UpdateRenderNode(slot, stale);
+    slot.m_Flags &= ~(kSlotMatrixStale | kSlotBoundsStale);
+}
+
+void MakeCullNode(SceneNode& node, uint16_t frameStamp);
+
+// The cull's visit runs this for every renderer it sees: the common case, a record that exists
+// and is current, stays inline.
+inline void EnsureCullNodeInline(SceneNode& node, uint16_t frameStamp)
 {
     if (SceneSlot* slot = node.m_Slot)
     {
         slot->m_FrameStamp = frameStamp;
-        const int stale = slot->m_Flags & (kSlotMatrixStale | kSlotBoundsStale);
-        if (stale)
-        {
-            node.m_Renderer->UpdateRenderNode(*slot, stale);
-            slot->m_Flags &= ~(kSlotMatrixStale | kSlotBoundsStale);
-        }
+        if (const int stale = slot->m_Flags & (kSlotMatrixStale | kSlotBoundsStale))
+            RefreshCullNode(node, *slot, stale);
         return;
     }
+    MakeCullNode(node, frameStamp);
+}
+} // namespace
+
+void EnsureCullNode(SceneNode& node, uint16_t frameStamp)
+{
+    EnsureCullNodeInline(node, frameStamp);
+}
+
+namespace
+{
+void MakeCullNode(SceneNode& node, uint16_t frameStamp)
+{
     SceneSlot* slot = static_cast<SceneSlot*>(SlotPool().Allocate());
     if (!slot)
         return;
@@ -102,6 +123,7 @@ void EnsureCullNode(SceneNode& node, uint16_t frameStamp)
     slot->m_WantsWillRenderObject = WantsWillRenderObject(*node.m_Renderer);
     node.m_Renderer->BecameVisible();
 }
+} // namespace
 
 void ReleaseCullNode(SceneNode& node)
 {
@@ -140,7 +162,7 @@ void Culler::Visit(void* userData, SceneNode& node, bool alreadyTracked, uint16_
             culler.m_Output->push_back(node.m_Slot);
         return;
     }
-    EnsureCullNode(node, frameStamp);
+    EnsureCullNodeInline(node, frameStamp);
     if (SceneSlot* slot = node.m_Slot)
     {
         if (slot->m_WantsWillRenderObject)

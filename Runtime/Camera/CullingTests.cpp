@@ -263,6 +263,58 @@ TEST_F(CullingTest, RendererLeavingTheSceneDuringACullLeavesTheCullersLists)
     second.RemoveFromScene();
 }
 
+// The cull walks packed copies of the renderers' bounds and layers: renderers joining, leaving
+// (also one the walk has not reached yet, freed at once) and changing must all reach it, and it
+// keeps the order renderers joined in.
+TEST_F(CullingTest, TheWalkFollowsRenderersJoiningLeavingAndChangingInJoinOrder)
+{
+    Camera* camera = m_Scope.MakeCamera("Main");
+    auto seenInOrder = [camera]
+    {
+        std::vector<const BaseRenderer*> renderers;
+        for (SceneSlot* slot : camera->GetVisibleList())
+            renderers.push_back(slot->m_Node->m_Renderer);
+        return renderers;
+    };
+    CullHookRenderer hook(UnitBoxAt(0.0f, 0.0f, 10.0f), 0);
+    m_Scope.m_Scene->AddRenderer(hook);
+    std::unique_ptr<TestBoxRenderer> freed(new TestBoxRenderer(UnitBoxAt(0.0f, 0.0f, 11.0f), 0));
+    m_Scope.m_Scene->AddRenderer(*freed);
+    TestBoxRenderer& moved = AddRenderer(UnitBoxAt(0.0f, 0.0f, 12.0f));
+    TestBoxRenderer& relayered = AddRenderer(UnitBoxAt(0.0f, 0.0f, 13.0f));
+    TestBoxRenderer joined(UnitBoxAt(0.0f, 0.0f, 14.0f), 0);
+    hook.m_Hook = [&]
+    {
+        freed.reset(); // leaves the scene as it dies
+        m_Scope.m_Scene->AddRenderer(joined);
+    };
+    camera->Cull();
+    hook.m_Hook = nullptr;
+    EXPECT_EQ((std::vector<const BaseRenderer*>{&hook, &moved, &relayered, &joined}), seenInOrder());
+
+    // Bounds behind the camera and a layer outside the mask; the hook leaves and joins again.
+    moved.m_Box = UnitBoxAt(0.0f, 0.0f, -12.0f);
+    m_Scope.m_Scene->UpdateRendererBounds(moved.GetSceneNode());
+    relayered.m_Layer = 3;
+    m_Scope.m_Scene->UpdateRendererLayer(relayered.GetSceneNode());
+    camera->SetCullingMask(~(1u << 3));
+    hook.RemoveFromScene();
+    m_Scope.m_Scene->AddRenderer(hook);
+    m_Scope.NextFrame();
+    camera->Cull();
+    EXPECT_EQ((std::vector<const BaseRenderer*>{&joined, &hook}), seenInOrder());
+    // Many leaving and joining with no cull between them all come back once each.
+    for (int round = 0; round < 5; ++round)
+    {
+        joined.RemoveFromScene();
+        m_Scope.m_Scene->AddRenderer(joined);
+    }
+    camera->Cull();
+    EXPECT_EQ((std::vector<const BaseRenderer*>{&hook, &joined}), seenInOrder());
+    hook.RemoveFromScene();
+    joined.RemoveFromScene();
+}
+
 TEST_F(CullingTest, FlushAllEmptiesEveryCullerAndReleasesEveryRecord)
 {
     Camera* camera = m_Scope.MakeCamera("Main");

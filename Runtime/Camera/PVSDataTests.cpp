@@ -1,12 +1,17 @@
 // PVS decoding: a test encoder written from the stream layout alone (it shares nothing with the
 // decoder) round-trips random data, checked against a plain reference of the queries; the
 // documented cases; and streams the decoder must refuse (truncated, a code tree of 513 nodes,
-// links outside the tree or in a cycle).
+// links outside the tree or in a cycle); a level's culling with a PVS and with an unusable one.
 #include "Runtime/Camera/PVSData.h"
+
+#include "Runtime/Camera/CameraTestSupport.h"
+#include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -469,5 +474,136 @@ TEST(PVSDataTest, UnusableStreamsAreRefused)
         huge.Write(0xFFFFFFFFu, 32);
     EXPECT_EQ(0u, PVSData::GetDecodedSize(huge.m_Bytes.data(), huge.m_Bytes.size()));
     EXPECT_FALSE(PVSData::Decode(huge.m_Bytes.data(), huge.m_Bytes.size()));
+}
+
+// A level's PVS in the scene. Left of x = 0 is cell 0; targets split at x = -5, and cell 0 sees
+// target 0 (object 0) only. Object 1 is a renderer in the PVS that cell 0 does not see; object 2
+// names nothing in memory.
+class ScenePVSTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_SavedLookup = Scene::GetRendererFromObject();
+        Scene::SetRendererFromObject(&Lookup);
+        m_Camera = m_Scope.MakeCamera("Main", Vector3f(-5.0f, 0.0f, 0.0f));
+    }
+    void TearDown() override
+    {
+        for (auto& renderer : m_Renderers)
+            renderer->RemoveFromScene();
+        s_Renderers.clear();
+        Scene::SetRendererFromObject(m_SavedLookup);
+    }
+    static BaseRenderer* Lookup(Object* object)
+    {
+        auto found = s_Renderers.find(object);
+        return found == s_Renderers.end() ? nullptr : found->second;
+    }
+    // A small box at (x, y, 5) in front of the camera, owned by a game object when asked.
+    TestBoxRenderer& Add(float x, float y, int* instanceID = nullptr)
+    {
+        m_Renderers.emplace_back(new TestBoxRenderer(AABB(Vector3f(x, y, 5.0f), Vector3f(0.25f, 0.25f, 0.25f)), 0));
+        if (instanceID)
+        {
+            GameObject* owner = m_Scope.MakeGameObject("Static", Vector3f(x, y, 5.0f));
+            s_Renderers[owner] = m_Renderers.back().get();
+            *instanceID = owner->GetInstanceID();
+        }
+        m_Scope.m_Scene->AddRenderer(*m_Renderers.back());
+        return *m_Renderers.back();
+    }
+    static std::vector<uint8_t> Stream()
+    {
+        PVSDescription d = SmallDescription(2, 2);
+        d.matrix = {1, 0, 0, 0}; // row 0 (cell 0) sees column 0 (target 0)
+        d.cellTable = {0, 1};
+        d.targetTable = {0, 1};
+        d.objects = {0, 1};
+        d.cellTree = {PVSTreeNode{false, 0, 1, 2, 0, 0.0f}, PVSTreeNode{true, 0, 0, 0, 0, 0.0f},
+                      PVSTreeNode{true, 1, 0, 0, 0, 0.0f}};
+        d.targetTree = {PVSTreeNode{false, 0, 1, 2, 0, 5.0f}, PVSTreeNode{true, 0, 0, 0, 0, 0.0f},
+                        PVSTreeNode{true, 1, 0, 0, 0, 0.0f}};
+        return Encode(d);
+    }
+    std::vector<const BaseRenderer*> Seen() { return Seen(*m_Camera); }
+    static std::vector<const BaseRenderer*> Seen(Camera& camera)
+    {
+        std::vector<const BaseRenderer*> seen;
+        for (SceneSlot* slot : camera.GetVisibleList())
+            seen.push_back(slot->m_Node->m_Renderer);
+        std::sort(seen.begin(), seen.end());
+        return seen;
+    }
+    static std::vector<const BaseRenderer*> Sorted(std::vector<const BaseRenderer*> renderers)
+    {
+        std::sort(renderers.begin(), renderers.end());
+        return renderers;
+    }
+
+    static std::map<Object*, BaseRenderer*> s_Renderers;
+    CameraTestScope m_Scope;
+    Camera* m_Camera = nullptr;
+    std::vector<std::unique_ptr<TestBoxRenderer>> m_Renderers;
+    Scene::RendererFromObject m_SavedLookup = nullptr;
+};
+std::map<Object*, BaseRenderer*> ScenePVSTest::s_Renderers;
+
+TEST_F(ScenePVSTest, StaticRenderersBindAtTheNextCullAndTheCellDecidesWhatIsSeen)
+{
+    int seenID = 0, hiddenID = 0;
+    TestBoxRenderer& staticSeen = Add(-5.5f, 0.0f, &seenID);
+    TestBoxRenderer& staticHidden = Add(-4.5f, 0.0f, &hiddenID);
+    TestBoxRenderer& dynamicSeen = Add(-5.5f, 1.0f);
+    Add(-4.5f, 1.0f); // a dynamic renderer in target 1
+    Scene& scene = *m_Scope.m_Scene;
+    scene.SetPVSData(Stream(), {seenID, hiddenID, seenID + 100000});
+    scene.AfterLoad(kAfterLoadMadeByCode);
+    ASSERT_TRUE(scene.GetDecodedPVS());
+    EXPECT_EQ(0, scene.GetStaticCount()); // binding waits for the cull
+    EXPECT_EQ(4, scene.GetDynamicCount());
+
+    m_Camera->Cull();
+    EXPECT_EQ(2, scene.GetStaticCount());
+    EXPECT_EQ(2, scene.GetDynamicCount());
+    EXPECT_EQ(Sorted({&staticSeen, &dynamicSeen}), Seen());
+
+    // A bound renderer that leaves is gone from the cell's list too.
+    staticSeen.RemoveFromScene();
+    m_Camera->Cull();
+    EXPECT_EQ(Sorted({&dynamicSeen}), Seen());
+    EXPECT_EQ(1, scene.GetStaticCount());
+
+    // Outside the PVS bounds there is no cell: the frustum alone decides, statics included.
+    Camera* outside = m_Scope.MakeCamera("Outside", Vector3f(-4.75f, 0.0f, -10.5f));
+    outside->Cull();
+    const std::vector<const BaseRenderer*> seen = Seen(*outside);
+    EXPECT_EQ(3u, seen.size());
+    EXPECT_NE(seen.end(), std::find(seen.begin(), seen.end(), &staticHidden));
+}
+
+TEST_F(ScenePVSTest, AnUnusableStreamIsLoggedAndCullingFallsBackToTheFrustum)
+{
+    int seenID = 0, hiddenID = 0;
+    TestBoxRenderer& staticSeen = Add(-5.5f, 0.0f, &seenID);
+    TestBoxRenderer& staticHidden = Add(-4.5f, 0.0f, &hiddenID);
+    Scene& scene = *m_Scope.m_Scene;
+    // A usable PVS first, bound by a cull; then a truncated one replaces it on the next load.
+    std::vector<uint8_t> stream = Stream();
+    scene.SetPVSData(stream, {seenID, hiddenID});
+    scene.AfterLoad(kAfterLoadMadeByCode);
+    m_Camera->Cull();
+    ASSERT_EQ(2, scene.GetStaticCount());
+    EXPECT_EQ(Sorted({&staticSeen}), Seen());
+
+    stream.resize(stream.size() / 2);
+    scene.SetPVSData(stream, {seenID, hiddenID});
+    LogCapture log;
+    scene.AfterLoad(kAfterLoadMadeByCode);
+    EXPECT_EQ((std::vector<std::string>{"The level's PVS data is unusable; culling runs without it"}), log.Take());
+    EXPECT_FALSE(scene.GetDecodedPVS());
+    EXPECT_EQ(0, scene.GetStaticCount());
+    m_Camera->Cull();
+    EXPECT_EQ(Sorted({&staticSeen, &staticHidden}), Seen());
 }
 } // namespace

@@ -19,6 +19,8 @@ namespace
 Scene::RendererFromObject s_RendererFromObject = nullptr;
 // Index buffers for visible PVS objects stay on the stack below this size.
 const size_t kStackIndexBufferBytes = 2000;
+// The layer of a hole in the cull entries: outside every culling mask.
+const uint32_t kHoleLayer = 0xFFFFFFFFu;
 
 } // namespace
 
@@ -33,6 +35,9 @@ Scene::~Scene()
     ClearPVS();
     // Renderers still registered keep their nodes; they only leave the lists.
     ReleaseAllCullNodes();
+    for (const CullEntry& entry : m_DynamicEntries.entries)
+        if (entry.node)
+            entry.node->m_CullIndex = -1;
     m_DynamicList.Clear();
     m_StaticList.Clear();
 }
@@ -49,6 +54,11 @@ ORVIK_IMPLEMENT_TRANSFER(Scene);
 void Scene::SetRendererFromObject(RendererFromObject function)
 {
     s_RendererFromObject = function;
+}
+
+Scene::RendererFromObject Scene::GetRendererFromObject()
+{
+    return s_RendererFromObject;
 }
 
 void Scene::AfterLoad(int mode)
@@ -78,9 +88,14 @@ void Scene::ClearPVS()
     m_NeedsBinding = false;
     while (ListNode<SceneNode>* listNode = m_StaticList.GetFirst())
     {
-        listNode->GetOwner()->m_PVSIndex = -1;
+        SceneNode& node = *listNode->GetOwner();
+        RemoveEntry(m_StaticEntries, node);
+        node.m_PVSIndex = -1;
         m_DynamicList.PushBack(*listNode);
+        AddEntry(m_DynamicEntries, node);
     }
+    m_StaticEntries.entries.clear();
+    m_StaticEntries.holes = 0;
     m_PVSNodes.clear();
 }
 
@@ -100,8 +115,10 @@ void Scene::BindPVSObjects()
         SceneNode& node = renderer->GetSceneNode();
         if (!node.m_ListNode.IsInList())
             continue;
+        RemoveEntry(EntriesOf(node), node);
         m_StaticList.PushBack(node.m_ListNode);
         node.m_PVSIndex = static_cast<int>(i);
+        AddEntry(m_StaticEntries, node);
         m_PVSNodes[i] = &node;
     }
 }
@@ -109,11 +126,22 @@ void Scene::BindPVSObjects()
 void Scene::AddRenderer(BaseRenderer& renderer)
 {
     SceneNode& node = renderer.GetSceneNode();
+    if (node.m_ListNode.IsInList())
+    {
+        // Already registered: a refresh, never a second entry.
+        UpdateRendererBounds(node);
+        UpdateRendererLayer(node);
+        return;
+    }
     renderer.GetWorldAABB(node.m_WorldBounds);
     node.m_Slot = nullptr;
     node.m_Renderer = &renderer;
     node.m_Layer = renderer.GetLayer();
+    node.m_PVSIndex = -1;
     m_DynamicList.PushBack(node.m_ListNode);
+    if (m_CullDepth == 0 && m_DynamicEntries.holes > m_DynamicEntries.entries.size() / 2)
+        CompactEntries(m_DynamicEntries);
+    AddEntry(m_DynamicEntries, node);
 }
 
 void Scene::RemoveRenderer(SceneNode& node)
@@ -123,6 +151,7 @@ void Scene::RemoveRenderer(SceneNode& node)
         node.m_Slot->m_Flags |= kSlotReleaseWithoutEvent;
         ReleaseCullNode(node);
     }
+    RemoveEntry(EntriesOf(node), node);
     node.m_ListNode.RemoveFromList();
     if (node.m_PVSIndex >= 0 && node.m_PVSIndex < static_cast<int>(m_PVSNodes.size()))
         m_PVSNodes[node.m_PVSIndex] = nullptr;
@@ -134,11 +163,62 @@ void Scene::UpdateRendererBounds(SceneNode& node)
     node.m_Renderer->GetWorldAABB(node.m_WorldBounds);
     if (node.m_Slot)
         node.m_Slot->m_Flags |= kSlotMatrixStale | kSlotBoundsStale;
+    CullEntryList& list = EntriesOf(node);
+    if (node.m_CullIndex >= 0 && static_cast<size_t>(node.m_CullIndex) < list.entries.size() &&
+        list.entries[node.m_CullIndex].node == &node)
+        list.entries[node.m_CullIndex].bounds = node.m_WorldBounds;
 }
 
 void Scene::UpdateRendererLayer(SceneNode& node)
 {
     node.m_Layer = node.m_Renderer->GetLayer();
+    CullEntryList& list = EntriesOf(node);
+    if (node.m_CullIndex >= 0 && static_cast<size_t>(node.m_CullIndex) < list.entries.size() &&
+        list.entries[node.m_CullIndex].node == &node)
+        list.entries[node.m_CullIndex].layer = static_cast<uint32_t>(node.m_Layer);
+}
+
+void Scene::AddEntry(CullEntryList& list, SceneNode& node)
+{
+    node.m_CullIndex = static_cast<int>(list.entries.size());
+    list.entries.push_back(CullEntry{node.m_WorldBounds, static_cast<uint32_t>(node.m_Layer), &node});
+}
+
+void Scene::RemoveEntry(CullEntryList& list, SceneNode& node)
+{
+    const int index = node.m_CullIndex;
+    node.m_CullIndex = -1;
+    if (index < 0 || static_cast<size_t>(index) >= list.entries.size() || list.entries[index].node != &node)
+        return;
+    list.entries[index].node = nullptr;
+    list.entries[index].layer = kHoleLayer;
+    ++list.holes;
+}
+
+void Scene::CompactEntries(CullEntryList& list)
+{
+    if (list.holes == 0)
+        return;
+    // Stable, so the walk keeps the order renderers joined in.
+    size_t kept = 0;
+    for (size_t i = 0; i < list.entries.size(); ++i)
+    {
+        if (!list.entries[i].node)
+            continue;
+        list.entries[kept] = list.entries[i];
+        list.entries[kept].node->m_CullIndex = static_cast<int>(kept);
+        ++kept;
+    }
+    list.entries.resize(kept);
+    list.holes = 0;
+}
+
+void Scene::CompactEntriesOutsideCull()
+{
+    if (m_CullDepth != 0)
+        return;
+    CompactEntries(m_DynamicEntries);
+    CompactEntries(m_StaticEntries);
 }
 
 void Scene::ReleaseAll(IntrusiveList<SceneNode>& list)
@@ -188,14 +268,35 @@ void Scene::TestNode(SceneNode& node, bool alreadyTracked, int cell)
     m_Cull.visit(m_Cull.userData, node, alreadyTracked, m_Cull.frameStamp);
 }
 
-void Scene::TestList(IntrusiveList<SceneNode>& list, int cell)
+void Scene::TestEntries(const CullEntryList& list, int cell)
 {
-    for (ListNode<SceneNode>* listNode = list.GetFirst(); listNode;)
+    const uint32_t cullingMask = m_Cull.cullingMask;
+    Plane* const planes = m_Cull.planes;
+    const float* const layerFar = m_Cull.layerFar;
+    const bool testPVS = m_DecodedPVS && cell != -1;
+    uint32_t farLayer = kHoleLayer; // the layer whose distance the far plane holds
+    // By index, the entry read anew each time: a visit may add renderers (the vector may move)
+    // or remove them (their entries become holes, which fail the layer test).
+    for (size_t i = 0; i < list.entries.size(); ++i)
     {
-        // The visit may not change the lists, but take the next one first all the same.
-        ListNode<SceneNode>* next = list.GetNextOf(*listNode);
-        TestNode(*listNode->GetOwner(), false, cell);
-        listNode = next;
+        const CullEntry& entry = list.entries[i];
+        const uint32_t layer = entry.layer;
+        if (layer >= 32 || (cullingMask & (1u << layer)) == 0)
+            continue;
+        if (layer != farLayer)
+        {
+            planes[kFrustumPlaneFar].m_Distance = layerFar[layer];
+            farLayer = layer;
+        }
+        if (!TestAABBAgainstFrustumPlanes(entry.bounds, planes))
+            continue;
+        if (testPVS)
+        {
+            const AABB& box = entry.bounds;
+            if (!m_DecodedPVS->IsAABBVisible(cell, box.m_Center - box.m_Extent, box.m_Center + box.m_Extent))
+                continue;
+        }
+        m_Cull.visit(m_Cull.userData, *entry.node, false, m_Cull.frameStamp);
     }
 }
 
@@ -203,9 +304,10 @@ void Scene::CullScene(const Vector3f& position, SceneVisitFunction visit, void* 
                       uint32_t cullingMask, const float layerFarDistances[32],
                       const IntermediateRendererList* extraIntermediate, bool useOcclusion, uint16_t frameStamp)
 {
-    ++m_CullDepth;
     if (m_NeedsBinding)
         BindPVSObjects();
+    CompactEntriesOutsideCull();
+    ++m_CullDepth;
     const CullState saved = m_Cull;
     Plane cullPlanes[6];
     for (int i = 0; i < 6; ++i)
@@ -245,9 +347,9 @@ void Scene::CullScene(const Vector3f& position, SceneVisitFunction visit, void* 
         }
     }
     else
-        TestList(m_StaticList, -1);
+        TestEntries(m_StaticEntries, -1);
 
-    TestList(m_DynamicList, cell);
+    TestEntries(m_DynamicEntries, cell);
     // Walk by index: a visit may not add intermediate renderers, but copying would allocate.
     for (size_t i = 0; i < m_IntermediateRenderers.size(); ++i)
         TestNode(m_IntermediateRenderers[i]->GetSceneNode(), true, cell);

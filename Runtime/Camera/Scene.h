@@ -73,19 +73,43 @@ public:
     // without it nothing binds.
     typedef BaseRenderer* (*RendererFromObject)(Object* object);
     static void SetRendererFromObject(RendererFromObject function);
+    static RendererFromObject GetRendererFromObject();
 
 protected:
     ~Scene() override;
 
 private:
+    // The cull's hot data: an entry per renderer of a list, in list order, so the walk reads
+    // bounds and layers in sequence instead of through each renderer. A renderer leaving makes
+    // a hole (a layer no mask holds) that the next compaction outside a cull closes; walks go by
+    // index, so visits that add or remove renderers never leave them on a stale entry.
+    struct CullEntry
+    {
+        AABB bounds;
+        uint32_t layer;
+        SceneNode* node;
+    };
+    struct CullEntryList
+    {
+        std::vector<CullEntry> entries;
+        size_t holes = 0;
+    };
+
     void ClearPVS();
     void BindPVSObjects();
     void TestNode(SceneNode& node, bool alreadyTracked, int cell);
-    void TestList(IntrusiveList<SceneNode>& list, int cell);
+    void TestEntries(const CullEntryList& list, int cell);
     void ReleaseAll(IntrusiveList<SceneNode>& list);
+    CullEntryList& EntriesOf(const SceneNode& node) { return node.m_PVSIndex >= 0 ? m_StaticEntries : m_DynamicEntries; }
+    static void AddEntry(CullEntryList& list, SceneNode& node);
+    static void RemoveEntry(CullEntryList& list, SceneNode& node);
+    static void CompactEntries(CullEntryList& list);
+    void CompactEntriesOutsideCull();
 
     IntrusiveList<SceneNode> m_DynamicList;
     IntrusiveList<SceneNode> m_StaticList;
+    CullEntryList m_DynamicEntries;
+    CullEntryList m_StaticEntries;
     std::vector<SceneNode*> m_PVSNodes;
     std::unique_ptr<PVSData> m_DecodedPVS;
     bool m_NeedsBinding;

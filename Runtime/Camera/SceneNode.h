@@ -44,4 +44,5 @@ struct SceneNode
     int m_Layer = 0;
     ListNode<SceneNode> m_ListNode{this}; // membership of the scene's dynamic or static list
     int m_PVSIndex = -1;
+    int m_CullIndex = -1; // place in the scene's packed cull entries of its list
 };

@@ -58,7 +58,19 @@ public:
     {
         SerializeTraits<T>::Transfer(data, *this);
     }
-    template <class T> void TransferBasicData(T& data) { m_Cache.Read(&data, sizeof(T)); }
+    template <class T> void TransferBasicData(T& data)
+    {
+        // A bool holding any byte but 0 or 1 is undefined to read: a damaged file's byte becomes
+        // true or false here.
+        if constexpr (std::is_same<T, bool>::value)
+        {
+            uint8_t byte = 0;
+            m_Cache.Read(&byte, 1);
+            data = byte != 0;
+        }
+        else
+            m_Cache.Read(&data, sizeof(T));
+    }
     template <class T> void TransferPPtr(T& reference) { reference.SetInstanceID(ReadPPtr()); }
 
     template <class T> void TransferSTLStyleArray(T& container, uint32_t metaFlags)

@@ -76,11 +76,59 @@ void WriteObjectToBuffer(Object& object, std::vector<uint8_t>& buffer, int optio
         ErrorString("Error while writing serialized data.");
 }
 
+namespace
+{
+// Reading a byte vector back needs no blocks: the whole buffer is one, so every read inside it
+// stays on the reader's inline path (256-byte blocks sent every array and every field that
+// straddles a boundary through the checked slow path). The stream, its name and every answer at
+// its bounds are those of a MemoryCacher over the same bytes. Never written.
+class WholeBufferReadCache : public CacheBase
+{
+public:
+    explicit WholeBufferReadCache(const std::vector<uint8_t>& buffer)
+        : m_Data(const_cast<uint8_t*>(buffer.data())), m_Length(static_cast<int>(buffer.size()))
+    {
+    }
+
+    bool LockCacheBlock(int block, uint8_t** start, uint8_t** end) override
+    {
+        if (block != 0 || m_Length == 0)
+        {
+            *start = *end = m_Data;
+            return false;
+        }
+        *start = m_Data;
+        *end = m_Data + m_Length;
+        return true;
+    }
+    void LockCacheBlockForWrite(int, uint8_t** start, uint8_t** end) override { *start = *end = nullptr; }
+    void UnlockCacheBlock(int) override {}
+    bool SetFileLength(int) override { return false; }
+    int GetFileLength() const override { return m_Length; }
+    bool DirectRead(void* destination, int position, int size) override
+    {
+        if (size <= 0)
+            return size == 0;
+        const int64_t from = std::max<int64_t>(position, 0);
+        const int64_t to = std::min<int64_t>(static_cast<int64_t>(position) + size, m_Length);
+        std::memset(destination, 0, static_cast<size_t>(size));
+        if (to > from)
+            std::memcpy(static_cast<uint8_t*>(destination) + (from - position), m_Data + from,
+                        static_cast<size_t>(to - from));
+        return position >= 0 && static_cast<int64_t>(position) + size <= m_Length;
+    }
+    int GetCacheSize() const override { return std::max(m_Length, MemoryCacher::kBlockSize); }
+    std::string GetPathName() const override { return "MemoryStream"; }
+
+private:
+    uint8_t* m_Data;
+    int m_Length;
+};
+} // namespace
+
 void ReadObjectFromBuffer(Object& object, const std::vector<uint8_t>& buffer, int options)
 {
-    // Read locks never write: the buffer is not changed.
-    std::vector<uint8_t>& bytes = const_cast<std::vector<uint8_t>&>(buffer);
-    MemoryCacher cacher(bytes, static_cast<int>(buffer.size()));
+    WholeBufferReadCache cacher(buffer);
     BinaryReadTransfer transfer(static_cast<uint32_t>(options));
     transfer.SetupReading(cacher, 0, static_cast<int>(buffer.size()));
     object.TransferBinaryRead(transfer);

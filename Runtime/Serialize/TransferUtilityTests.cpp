@@ -5,12 +5,14 @@
 #include "Runtime/BaseClasses/LayerMask.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/GameCode/BehaviourTestSupport.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace
@@ -203,6 +205,37 @@ TEST_F(TransferRoundTripTest, ATruncatedBufferReadsZerosAndIsReported)
               lines[0]);
     EXPECT_EQ(0u, copy->m_Mask.m_Bits);
     EXPECT_TRUE(copy->m_Blob.empty());
+
+    // Every cut, the empty buffer included, is reported and reads nothing past the bytes given
+    // (ASan watches the copies); the whole buffer reads back silently.
+    const std::vector<uint8_t> whole = Bytes(*source);
+    for (size_t size = 0; size <= whole.size(); ++size)
+    {
+        std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+        cut.shrink_to_fit();
+        TransferTestObject* target = New<TransferTestObject>();
+        ReadObjectFromBuffer(*target, cut, 0);
+        EXPECT_EQ(size < whole.size(), !m_Log.Take().empty()) << size;
+    }
+}
+
+// A damaged file's bool byte (any value but 0 or 1) reads as a plain true or false.
+TEST(BinaryReadTransferTest, BoolBytesOtherThanZeroAndOneReadAsTrue)
+{
+    std::vector<uint8_t> bytes = {70, 0, 1, 255};
+    MemoryCacher cacher(bytes, static_cast<int>(bytes.size()));
+    BinaryReadTransfer transfer(0);
+    transfer.SetupReading(cacher, 0, static_cast<int>(bytes.size()));
+    bool values[4] = {false, true, false, false};
+    for (bool& value : values)
+        transfer.Transfer(value, "value");
+    transfer.EndReading();
+    for (int i = 0; i < 4; ++i)
+    {
+        uint8_t stored;
+        std::memcpy(&stored, &values[i], 1);
+        EXPECT_EQ(i == 1 ? 0 : 1, stored) << i;
+    }
 }
 
 TEST_F(TransferRoundTripTest, RemappingWithoutWriteBackVisitsEveryReferenceAndChangesNothing)
