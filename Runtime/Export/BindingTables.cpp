@@ -52,6 +52,13 @@
 #include "Runtime/Export/MeshColliderBindings.h"
 #include "Runtime/Export/RaycastColliderBindings.h"
 #include "Runtime/Export/PhysicMaterialBindings.h"
+#include "Runtime/Export/JointBindings.h"
+#include "Runtime/Export/HingeJointBindings.h"
+#include "Runtime/Export/SpringJointBindings.h"
+#include "Runtime/Export/CharacterJointBindings.h"
+#include "Runtime/Export/ConfigurableJointBindings.h"
+#include "Runtime/Export/CharacterControllerBindings.h"
+#include "Runtime/Export/WheelColliderBindings.h"
 #include "Runtime/Export/PlayerPrefsBindings.h"
 #include "Runtime/Export/ProfilerBindings.h"
 #include "Runtime/Export/QuaternionBindings.h"
@@ -128,6 +135,13 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kMeshColliderBindings,
     &kRaycastColliderBindings,
     &kPhysicMaterialBindings,
+    &kJointBindings,
+    &kHingeJointBindings,
+    &kSpringJointBindings,
+    &kCharacterJointBindings,
+    &kConfigurableJointBindings,
+    &kCharacterControllerBindings,
+    &kWheelColliderBindings,
     &kAudioSettingsBindings,
     &kAudioListenerBindings,
     &kAudioClipBindings,
