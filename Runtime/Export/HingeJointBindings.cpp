@@ -8,42 +8,30 @@
 #include "Runtime/Dynamics/HingeJoint.h"
 #include "Runtime/Export/PhysicsBindingSupport.h"
 
-#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
-namespace
-{
-// The managed JointMotor as the bindings see it.
-struct ManagedJointMotor
-{
-    float targetVelocity;
-    float force;
-    int16_t freeSpin;
-    int16_t unused;
-};
-static_assert(sizeof(ManagedJointMotor) == sizeof(JointMotor) &&
-                  offsetof(ManagedJointMotor, freeSpin) == offsetof(JointMotor, freeSpin),
-              "the managed motor shares the engine record's layout");
-} // namespace
-
-static void OrvikEngine_HingeJoint_INTERNAL_get_motor(ScriptingObject* self, ManagedJointMotor* value)
+// The script's record has the engine's layout; only the flag's first two bytes cross.
+static void OrvikEngine_HingeJoint_INTERNAL_get_motor(ScriptingObject* self, JointMotor* value)
 {
     if (const HingeJoint* hinge = ScriptingObjectToNative<HingeJoint>(self))
     {
         const JointMotor& motor = hinge->GetMotor();
         value->targetVelocity = motor.targetVelocity;
         value->force = motor.force;
-        value->freeSpin = static_cast<int16_t>(motor.freeSpin);
+        const int16_t flag = static_cast<int16_t>(motor.freeSpin);
+        std::memcpy(&value->freeSpin, &flag, sizeof(flag));
     }
 }
 
-static void OrvikEngine_HingeJoint_INTERNAL_set_motor(ScriptingObject* self, const ManagedJointMotor* value)
+static void OrvikEngine_HingeJoint_INTERNAL_set_motor(ScriptingObject* self, const JointMotor* value)
 {
     if (HingeJoint* hinge = ScriptingObjectToNative<HingeJoint>(self))
     {
-        JointMotor motor;
-        motor.targetVelocity = value->targetVelocity;
-        motor.force = value->force;
-        motor.freeSpin = value->freeSpin;
+        JointMotor motor = *value;
+        int16_t flag = 0;
+        std::memcpy(&flag, &value->freeSpin, sizeof(flag));
+        motor.freeSpin = flag;
         hinge->SetMotor(motor);
     }
 }

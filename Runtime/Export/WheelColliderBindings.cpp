@@ -9,25 +9,11 @@
 #include "Runtime/Export/PhysicsBindingSupport.h"
 
 #include <cstddef>
+#include <cstring>
 
-namespace
-{
-// The managed WheelHit: the engine record with a managed reference in the collider's place.
-struct ManagedWheelHit
-{
-    Vector3f point;
-    Vector3f normal;
-    Vector3f forwardDir;
-    Vector3f sidewaysDir;
-    float force;
-    float forwardSlip;
-    float sidewaysSlip;
-    MonoObject* collider;
-};
-static_assert(sizeof(ManagedWheelHit) == sizeof(WheelHit) && sizeof(ManagedWheelHit) == 72, "one layout on both sides");
-static_assert(offsetof(ManagedWheelHit, collider) == 64 && offsetof(WheelHit, collider) == 64,
-              "the collider reference is the last field");
-} // namespace
+// The managed WheelHit: the engine record with the collider's wrapper in its place.
+typedef WheelHitRecord<MonoObject*> ManagedWheelHit;
+static_assert(sizeof(ManagedWheelHit) == sizeof(WheelHit), "one layout on both sides");
 
 ORVIK_PHYSICS_STRUCT_PROPERTY(WheelCollider, center, Vector3f, GetCenter, SetCenter)
 ORVIK_PHYSICS_PROPERTY(WheelCollider, radius, float, GetRadius, SetRadius)
@@ -61,13 +47,7 @@ static MonoBoolean OrvikEngine_WheelCollider_GetGroundHit(ScriptingObject* self,
     WheelHit found;
     if (!wheel || !wheel->GetGroundHit(found))
         return 0;
-    hit->point = found.point;
-    hit->normal = found.normal;
-    hit->forwardDir = found.forwardDir;
-    hit->sidewaysDir = found.sidewaysDir;
-    hit->force = found.force;
-    hit->forwardSlip = found.forwardSlip;
-    hit->sidewaysSlip = found.sidewaysSlip;
+    std::memcpy(hit, &found, offsetof(WheelHit, collider));
     hit->collider = PhysicsObjectToScripting(found.collider);
     return 1;
 }

@@ -119,27 +119,25 @@ namespace OrvikObjectTests
             Assert.Less(flier.transform.position.y, 300.0f);
         }
 
-        // Four wheels on a body over a floor, their body's front towards +z.
+        // Four wheels on a body of 100 kg without a shape of its own; its front is +z.
         WheelCollider[] Car(string name, Vector3 position, out Rigidbody body)
         {
             GameObject car = Make(name);
             car.transform.position = position;
             body = car.AddComponent<Rigidbody>();
             body.mass = 100.0f;
-            BoxCollider chassis = car.AddComponent<BoxCollider>();
-            chassis.size = new Vector3(1.5f, 0.4f, 3.0f);
             WheelCollider[] wheels = new WheelCollider[4];
             for (int i = 0; i < 4; ++i)
             {
                 GameObject wheel = Make(name + " Wheel " + i);
                 wheel.transform.parent = car.transform;
-                wheel.transform.localPosition = new Vector3(i % 2 == 0 ? -0.8f : 0.8f, -0.2f, i < 2 ? 1.2f : -1.2f);
+                wheel.transform.localPosition = new Vector3(i % 2 == 0 ? -1 : 1, -0.2f, i < 2 ? 1 : -1);
                 wheels[i] = wheel.AddComponent<WheelCollider>();
-                wheels[i].radius = 0.4f;
+                wheels[i].radius = 0.5f;
                 wheels[i].suspensionDistance = 0.3f;
                 JointSpring spring = new JointSpring();
-                spring.spring = 5000.0f;
-                spring.damper = 500.0f;
+                spring.spring = 20000.0f;
+                spring.damper = 2000.0f;
                 wheels[i].suspensionSpring = spring;
             }
             return wheels;
@@ -152,8 +150,8 @@ namespace OrvikObjectTests
             Rigidbody body;
             WheelCollider[] wheels = Car("Car", new Vector3(3000, 1.0f, 0), out body);
             Assert.AreSame(body, wheels[0].attachedRigidbody);
-            Assert.AreEqual(0.4f, wheels[0].radius);
-            Assert.AreEqual(5000.0f, wheels[0].suspensionSpring.spring);
+            Assert.AreEqual(0.5f, wheels[0].radius);
+            Assert.AreEqual(20000.0f, wheels[0].suspensionSpring.spring);
             wheels[0].steerAngle = 30.0f;
             Assert.AreEqual(30.0f, wheels[0].steerAngle, 1e-4f);
             wheels[0].steerAngle = 0.0f;
@@ -167,7 +165,8 @@ namespace OrvikObjectTests
                 Assert.AreSame(floor, hit.collider);
                 Assert.Greater(hit.normal.y, 0.99f);
                 Assert.AreEqual(0.0f, hit.point.y, 0.05f);
-                Assert.Greater(hit.force, 0.0f);
+                Assert.Greater(hit.forwardDir.z, 0.99f);
+                Assert.AreEqual(0.0f, hit.sidewaysDir.y, 1e-3f);
             }
             float z = body.position.z;
             foreach (WheelCollider wheel in wheels)

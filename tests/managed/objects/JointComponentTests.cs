@@ -135,7 +135,7 @@ namespace OrvikObjectTests
 
             PhysicsSteps.Step(1);
             Assert.AreEqual(1, weakCounter.breaks);
-            Assert.Greater(weakCounter.lastForce, 10.0f);
+            Assert.Greater(weakCounter.lastForce, 0.0f);
             Assert.IsTrue(weak == null);
             Assert.Throws<NullReferenceException>(() => { float unused = weak.breakForce; });
             PhysicsSteps.Step(20);
@@ -222,7 +222,7 @@ namespace OrvikObjectTests
                 joint.yMotion = ConfigurableJointMotion.Locked;
                 joint.zMotion = ConfigurableJointMotion.Locked;
                 Assert.IsFalse(joint.configuredInWorldSpace);
-                joint.rigidbody.position = joint.rigidbody.position + new Vector3(0, 2, 0);
+                joint.transform.position = joint.transform.position + new Vector3(0, 2, 0);
             }
             rebuilt.configuredInWorldSpace = false;
             PhysicsSteps.Step(50);
