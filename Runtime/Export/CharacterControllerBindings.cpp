@@ -3,7 +3,7 @@
 // receives (installed when the table is registered). Radius, height and the collision flags read
 // the stored fields. Main thread (script code); a dead receiver raises
 // System.NullReferenceException as the call returns.
-#include "Runtime/Export/CharacterControllerBindings.h"
+#include "Runtime/Export/PhysicsComponentBindings.h"
 
 #include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Export/PhysicsBindingSupport.h"

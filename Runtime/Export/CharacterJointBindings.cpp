@@ -1,7 +1,7 @@
 // The internal calls of OrvikEngine.CharacterJoint, sorted by method name: every value crosses by
 // reference and is stored as given (no clamping: that happens only when data is loaded). Main
 // thread (script code); a dead receiver raises System.NullReferenceException as the call returns.
-#include "Runtime/Export/CharacterJointBindings.h"
+#include "Runtime/Export/PhysicsComponentBindings.h"
 
 #include "Runtime/Dynamics/CharacterJoint.h"
 #include "Runtime/Export/PhysicsBindingSupport.h"

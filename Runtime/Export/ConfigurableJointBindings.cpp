@@ -3,7 +3,7 @@
 // once; the kit may refuse a combination, and the live joint then keeps its previous settings.
 // Main thread (script code); a dead receiver raises System.NullReferenceException as the call
 // returns.
-#include "Runtime/Export/ConfigurableJointBindings.h"
+#include "Runtime/Export/PhysicsComponentBindings.h"
 
 #include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Export/PhysicsBindingSupport.h"

@@ -3,7 +3,7 @@
 // write sign-extends them. Angle and velocity come from the kit joint (degrees; 0 without one).
 // Main thread (script code); a dead receiver raises System.NullReferenceException as the call
 // returns.
-#include "Runtime/Export/HingeJointBindings.h"
+#include "Runtime/Export/PhysicsComponentBindings.h"
 
 #include "Runtime/Dynamics/HingeJoint.h"
 #include "Runtime/Export/PhysicsBindingSupport.h"

@@ -3,7 +3,7 @@
 // own frame. A dead or unloaded connected body is not checked here: its stale instance ID is
 // stored and resolves to nothing later. Main thread (script code); a dead receiver raises
 // System.NullReferenceException as the call returns.
-#include "Runtime/Export/JointBindings.h"
+#include "Runtime/Export/PhysicsComponentBindings.h"
 
 #include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Export/PhysicsBindingSupport.h"

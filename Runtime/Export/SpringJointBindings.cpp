@@ -1,7 +1,7 @@
 // The internal calls of OrvikEngine.SpringJoint, sorted by method name: the stored settings, and
 // setters that reach a live kit joint at once. Main thread (script code); a dead receiver raises
 // System.NullReferenceException as the call returns.
-#include "Runtime/Export/SpringJointBindings.h"
+#include "Runtime/Export/PhysicsComponentBindings.h"
 
 #include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/Export/PhysicsBindingSupport.h"

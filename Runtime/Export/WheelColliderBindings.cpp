@@ -3,7 +3,7 @@
 // come from the kit wheel (0 or false without one). A ground hit crosses as the 72-byte managed
 // WheelHit, its collider replaced by the wrapper. Main thread (script code); a dead receiver raises
 // System.NullReferenceException as the call returns.
-#include "Runtime/Export/WheelColliderBindings.h"
+#include "Runtime/Export/PhysicsComponentBindings.h"
 
 #include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/Export/PhysicsBindingSupport.h"
