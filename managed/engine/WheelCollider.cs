@@ -11,10 +11,6 @@ namespace OrvikEngine
         {
         }
 
-        // The ground the wheel stands on; false (and the record untouched) in the air.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern bool GetGroundHit(out WheelHit hit);
-
         public Vector3 center
         {
             get { Vector3 value = new Vector3(); INTERNAL_get_center(out value); return value; }
@@ -113,6 +109,10 @@ namespace OrvikEngine
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
         }
+
+        // The ground the wheel stands on; false (and the record untouched) in the air.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern bool GetGroundHit(out WheelHit hit);
 
         // Turns per minute of the axle.
         public extern float rpm

@@ -205,7 +205,7 @@ namespace OrvikObjectTests
             configurable.rotationDriveMode = RotationDriveMode.Slerp;
             EngineLog.Take();
             configurable.angularXMotion = ConfigurableJointMotion.Locked;
-            StringAssert.Contains("\n", EngineLog.Take());
+            StringAssert.Contains("slerp drive", EngineLog.Take());
             Assert.AreEqual(RotationDriveMode.Slerp, configurable.rotationDriveMode);
             Assert.AreEqual(ConfigurableJointMotion.Locked, configurable.angularXMotion);
         }
