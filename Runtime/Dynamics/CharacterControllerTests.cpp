@@ -110,3 +110,41 @@ TEST_F(CharacterControllerTest, HitsGoOutOncePerTouchedShapeOnlyToHandlersAndImm
     EXPECT_EQ(1u, log.Take().size());
     EXPECT_NE(nullptr, walker.GetKitController());
 }
+
+TEST_F(CharacterControllerTest, AStepLowerThanTheStepOffsetIsClimbedAndAHigherOneBlocks)
+{
+    // A 0.25 step whose face stands at x = 1, on a floor whose top is y = 0.
+    Floor(Vector3f(0, -0.5f, 0), Vector3f(50, 1, 50));
+    GameObject& step = Make("Step", {"BoxCollider"}, Vector3f(3, 0.125f, 0));
+    TransformOf(step).SetLocalScale(Vector3f(4, 0.25f, 10));
+    struct Case
+    {
+        float stepOffset;
+        bool climbs;
+    };
+    for (const Case& c : {Case{0.3f, true}, Case{0.2f, false}})
+    {
+        SCOPED_TRACE(c.stepOffset);
+        CharacterController& walker = Walker(Vector3f(-1, 1.1f, 0));
+        walker.SetStepOffset(c.stepOffset);
+        walker.Move(Vector3f(0, -0.5f, 0));
+        ASSERT_TRUE(walker.GetIsGrounded());
+        const float groundY = TransformOf(*walker.GetGameObjectPtr()).GetPosition().y;
+        uint32_t flags = 0;
+        for (int i = 0; i < 30; ++i)
+            flags = walker.Move(Vector3f(0.1f, -0.05f, 0));
+        const Vector3f position = TransformOf(*walker.GetGameObjectPtr()).GetPosition();
+        if (c.climbs)
+        {
+            EXPECT_GT(position.x, 1.5f);
+            EXPECT_NEAR(groundY + 0.25f, position.y, 0.02f);
+        }
+        else
+        {
+            EXPECT_LT(position.x, 1.0f);
+            EXPECT_NEAR(groundY, position.y, 0.02f);
+            EXPECT_TRUE(flags & 1);
+        }
+        DestroyObjectImmediate(walker.GetGameObjectPtr());
+    }
+}

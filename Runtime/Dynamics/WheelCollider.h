@@ -14,8 +14,11 @@
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/JointValueTypes.h"
 
-// What the wheel stands on; the managed WheelHit has this LP64 layout.
-struct WheelHit
+#include <cstddef>
+
+// What the wheel stands on. The engine names the touched collider; the managed WheelHit is the
+// same record with the collider's wrapper in its place (LP64: 72 bytes, the reference at 64).
+template <class ColliderReference> struct WheelHitRecord
 {
     Vector3f point;
     Vector3f normal;
@@ -24,9 +27,11 @@ struct WheelHit
     float force;
     float forwardSlip;
     float sidewaysSlip;
-    Component* collider;
+    ColliderReference collider;
 };
-static_assert(sizeof(WheelHit) == 72, "WheelHit crosses to scripts with this layout");
+typedef WheelHitRecord<Component*> WheelHit;
+static_assert(sizeof(WheelHit) == 72 && offsetof(WheelHit, collider) == 64,
+              "WheelHit crosses to scripts with this layout");
 
 class WheelCollider : public Collider
 {

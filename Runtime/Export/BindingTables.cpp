@@ -52,6 +52,7 @@
 #include "Runtime/Export/MeshColliderBindings.h"
 #include "Runtime/Export/RaycastColliderBindings.h"
 #include "Runtime/Export/PhysicMaterialBindings.h"
+#include "Runtime/Export/PhysicsComponentBindings.h"
 #include "Runtime/Export/PlayerPrefsBindings.h"
 #include "Runtime/Export/ProfilerBindings.h"
 #include "Runtime/Export/QuaternionBindings.h"
@@ -128,6 +129,13 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kMeshColliderBindings,
     &kRaycastColliderBindings,
     &kPhysicMaterialBindings,
+    &kJointBindings,
+    &kHingeJointBindings,
+    &kSpringJointBindings,
+    &kCharacterJointBindings,
+    &kConfigurableJointBindings,
+    &kCharacterControllerBindings,
+    &kWheelColliderBindings,
     &kAudioSettingsBindings,
     &kAudioListenerBindings,
     &kAudioClipBindings,

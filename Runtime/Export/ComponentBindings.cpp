@@ -139,6 +139,11 @@ static MonoObject* OrvikEngine_Component_get_constantForce(ScriptingObject* self
     return ComponentOfClass(self, kClassIDConstantForce);
 }
 
+static MonoObject* OrvikEngine_Component_get_hingeJoint(ScriptingObject* self)
+{
+    return ComponentOfClass(self, kClassIDHingeJoint);
+}
+
 static MonoString* OrvikEngine_Component_get_tag(ScriptingObject* self)
 {
     GameObject* gameObject = OwnerOf(self);
@@ -173,6 +178,7 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_collider),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_constantForce),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_gameObject),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_hingeJoint),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_renderer),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_rigidbody),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_tag),

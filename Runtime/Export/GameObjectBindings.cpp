@@ -277,6 +277,13 @@ static MonoObject* OrvikEngine_GameObject_get_constantForce(ScriptingObject* sel
                                  : nullptr;
 }
 
+static MonoObject* OrvikEngine_GameObject_get_hingeJoint(ScriptingObject* self)
+{
+    GameObject* gameObject = Self(self);
+    return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDHingeJoint))
+                                 : nullptr;
+}
+
 static mono_bool OrvikEngine_GameObject_get_isStatic(ScriptingObject* self)
 {
     GameObject* gameObject = Self(self);
@@ -379,6 +386,7 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_camera),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_collider),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_constantForce),
+    ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_hingeJoint),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_isStatic),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_layer),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_renderer),

@@ -1,8 +1,104 @@
-// A physics component; its members come with the physics bindings.
+// A collider that moves its game object as an upright capsule: it slides along walls, climbs steps
+// up to its step offset and slopes up to its slope limit (degrees), and is not simulated. Each
+// shape a move touches is reported to "OnControllerColliderHit".
+using System.Runtime.CompilerServices;
 
 namespace OrvikEngine
 {
     public class CharacterController : Collider
     {
+        public CharacterController()
+        {
+        }
+
+        // Moves by the displacement, sliding along what it touches; the flags of what it touched.
+        public CollisionFlags Move(Vector3 motion)
+        {
+            return INTERNAL_CALL_Move(this, ref motion);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern CollisionFlags INTERNAL_CALL_Move(CharacterController self, ref Vector3 motion);
+
+        // Moves at the speed (per second) with gravity added; true when it stands on ground after.
+        public bool SimpleMove(Vector3 speed)
+        {
+            return INTERNAL_CALL_SimpleMove(this, ref speed);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool INTERNAL_CALL_SimpleMove(CharacterController self, ref Vector3 speed);
+
+        public extern bool isGrounded
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public Vector3 velocity
+        {
+            get { Vector3 value = new Vector3(); INTERNAL_get_velocity(out value); return value; }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_get_velocity(out Vector3 value);
+
+        // The flags of the last move.
+        public extern CollisionFlags collisionFlags
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public extern float radius
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern float height
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public Vector3 center
+        {
+            get { Vector3 value = new Vector3(); INTERNAL_get_center(out value); return value; }
+            set { INTERNAL_set_center(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_get_center(out Vector3 value);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_set_center(ref Vector3 value);
+
+        public extern float slopeLimit
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern float stepOffset
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern bool detectCollisions
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
     }
 }

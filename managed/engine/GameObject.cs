@@ -326,5 +326,12 @@ namespace OrvikEngine
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
         }
+
+        // The first HingeJoint of the game object, or null.
+        public extern HingeJoint hingeJoint
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
     }
 }

@@ -8,8 +8,9 @@
 //
 // Tests reach helpers of the runner by internal call: OrvikTestSupport.EngineLog (the engine's log
 // lines), OrvikTestSupport.WebRequests (pumping the web requests) and OrvikTestSupport.TestDownload
-// (asset bundles of the packed test web streams) and OrvikTestSupport.GraphicsDevice (the --gl
-// context's version).
+// (asset bundles of the packed test web streams), OrvikTestSupport.GraphicsDevice (the --gl
+// context's version) and OrvikTestSupport.PhysicsSteps (fixed physics steps, as the player loop
+// takes them, with their reports).
 //
 // An assembly's references are looked up in its own folder first, then where the runtime
 // looks (the engine's managed folder and the system's assemblies).
@@ -17,6 +18,7 @@
 // Threads: the main thread, which is the engine's main thread.
 #include "PlatformDependent/Linux/CurlWWW.h"
 #include "PlatformDependent/Linux/GLView.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleUtility.h"
 #include "Runtime/Misc/Player.h"
@@ -151,6 +153,15 @@ void TestDownloadForget(MonoString* name)
 {
     s_Downloads.erase(ManagedStringToString(name));
 }
+
+// OrvikTestSupport.PhysicsSteps::Step: that many physics steps of the fixed time step, each
+// sending its reports (joint breaks, collisions); nothing without a physics manager.
+void StepPhysics(int count)
+{
+    PhysicsManager* manager = GetPhysicsManagerIfExists();
+    for (int i = 0; manager && i < count; ++i)
+        manager->StepPhysics();
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -212,6 +223,7 @@ int main(int argc, char** argv)
     mono_add_internal_call("OrvikTestSupport.WebRequests::Pump", reinterpret_cast<const void*>(&PumpWebRequests));
     mono_add_internal_call("OrvikTestSupport.WebRequests::RunningCount",
                            reinterpret_cast<const void*>(&GetRunningWebRequestCount));
+    mono_add_internal_call("OrvikTestSupport.PhysicsSteps::Step", reinterpret_cast<const void*>(&StepPhysics));
     if (dataFolder.empty())
     {
         if (!LoadEngineScripting(ORVIK_ENGINE_DATA_DIR))

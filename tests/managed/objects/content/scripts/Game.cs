@@ -1,6 +1,6 @@
 // Scripts of the object tests' level: a marker that records the messages it receives, a mover, a
-// scriptable object, a behaviour with a bad signature, and the classes the add-component tests
-// add by type and by name.
+// scriptable object, a behaviour with a bad signature, the classes the add-component tests add by
+// type and by name, and receivers of the joint-break and controller-hit messages.
 using System.Collections.Generic;
 using OrvikEngine;
 
@@ -91,5 +91,33 @@ namespace Game
     // A component class of the scripts that is no behaviour.
     public class LooseBehaviour : Behaviour
     {
+    }
+
+    // Counts "OnJointBreak" messages, with the last breaking force.
+    public class JointBreakCounter : MonoBehaviour
+    {
+        public int breaks;
+        public float lastForce;
+
+        void OnJointBreak(float force)
+        {
+            ++breaks;
+            lastForce = force;
+        }
+    }
+
+    // Keeps each hit "OnControllerColliderHit" receives; with destroyTouched it tries to destroy the
+    // touched game object at once from the handler.
+    public class ControllerHitRecorder : MonoBehaviour
+    {
+        public List<ControllerColliderHit> hits = new List<ControllerColliderHit>();
+        public bool destroyTouched;
+
+        void OnControllerColliderHit(ControllerColliderHit hit)
+        {
+            hits.Add(hit);
+            if (destroyTouched)
+                DestroyImmediate(hit.gameObject);
+        }
     }
 }
