@@ -347,6 +347,7 @@ public:
     int set3DSettings(float dopplerScale, float distanceFactor, float rolloffScale);
     int set3DListenerAttributes(int listener, const Vector* position, const Vector* velocity, const Vector* forward,
                                 const Vector* up);
+    int get3DListenerAttributes(int listener, Vector* position, Vector* velocity, Vector* forward, Vector* up);
     int getSoftwareFormat(int* sampleRate, int* format, int* numOutputChannels);
 
     int getDSPClock(unsigned* high, unsigned* low);
@@ -392,6 +393,8 @@ public:
     int channelGet3DDopplerLevel(Channel channel, float* level);
     int channelSet3DPanLevel(Channel channel, float level);
     int channelSet3DSpread(Channel channel, float degrees);
+    // Channels have no orientation: every channel sounds the same in all directions, and a cone
+    // narrower than 360 degrees answers kErrUnsupported (out-of-range angles or volume kErrInvalidParam).
     int channelSet3DConeSettings(Channel channel, float insideAngle, float outsideAngle, float outsideVolume);
     int channelGet3DConeSettings(Channel channel, float* insideAngle, float* outsideAngle, float* outsideVolume);
     int channelSetChannelGroup(Channel channel, ChannelGroup* group);

@@ -463,6 +463,22 @@ int System::set3DListenerAttributes(int listener, const Vector* position, const 
     return kOK;
 }
 
+int System::get3DListenerAttributes(int listener, Vector* position, Vector* velocity, Vector* forward, Vector* up)
+{
+    if (listener != 0)
+        return kErrInvalidParam;
+    DSPGuard lock(m_Impl->dspLock);
+    if (position)
+        *position = m_Impl->listenerPosition;
+    if (velocity)
+        *velocity = m_Impl->listenerVelocity;
+    if (forward)
+        *forward = m_Impl->listenerForward;
+    if (up)
+        *up = m_Impl->listenerUp;
+    return kOK;
+}
+
 int System::getSoftwareFormat(int* sampleRate, int* format, int* numOutputChannels)
 {
     DSPGuard lock(m_Impl->dspLock);
@@ -1089,6 +1105,10 @@ int System::channelSet3DConeSettings(Channel channel, float insideAngle, float o
     if (!(insideAngle >= 0 && outsideAngle >= insideAngle && outsideAngle <= 360 && outsideVolume >= 0 &&
           outsideVolume <= 1))
         return kErrInvalidParam;
+    // Channels carry a position and a velocity but no orientation, so only the open cone can be
+    // honoured; a narrower one is refused rather than kept and silently ignored by the mixer.
+    if (insideAngle != 360.0f)
+        return kErrUnsupported;
     slot->coneInside = insideAngle;
     slot->coneOutside = outsideAngle;
     slot->coneOutsideVolume = outsideVolume;

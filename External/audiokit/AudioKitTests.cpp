@@ -35,7 +35,6 @@ std::vector<float> KitConstant(float value, int frames)
 class AudioKitTest : public AudioKitPullTest
 {
 protected:
-
     Sound* MakeRaw(const std::vector<float>& samples, int channels, int frequency, uint32_t mode = kMode2D)
     {
         CreateSoundExInfo info = {};
@@ -129,6 +128,54 @@ TEST_F(AudioKitTest, PanFollowsTheTwoSidedLawAndThe3DDirection)
     m_System->update();
     out = Pull(64);
     EXPECT_FLOAT_EQ(1.0f, out[20]);
+}
+
+// The kit's channels have no orientation, so every channel is heard alike from all sides: the
+// open cone is taken (its outside volume read back), a narrower one is refused and changes
+// nothing, and a source in front of the listener mixes exactly as the same source behind it.
+TEST_F(AudioKitTest, OnlyTheOpenConeIsTakenAndASourceSoundsAlikeFromBothSides)
+{
+    const std::vector<float> ones = KitConstant(1.0f, 50000);
+    Sound* sound = MakeRaw(ones, 1, 44100, kMode3D);
+    Channel channel = 0;
+    ASSERT_EQ(kOK, m_System->playSound(kChannelFree, sound, false, &channel));
+    struct
+    {
+        float inside, outside, volume;
+        int result;
+        float readInside, readOutside, readVolume;
+    } cases[] = {
+        {360, 360, 1.0f, kOK, 360, 360, 1.0f},
+        {360, 360, 0.25f, kOK, 360, 360, 0.25f},
+        {90, 180, 0.5f, kErrUnsupported, 360, 360, 0.25f},
+        {0, 0, 0.0f, kErrUnsupported, 360, 360, 0.25f},
+        {-1, 360, 1.0f, kErrInvalidParam, 360, 360, 0.25f},
+        {360, 360, 2.0f, kErrInvalidParam, 360, 360, 0.25f},
+        {360, 400, 1.0f, kErrInvalidParam, 360, 360, 0.25f},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.result, m_System->channelSet3DConeSettings(channel, c.inside, c.outside, c.volume)) << c.inside;
+        float inside = 0, outside = 0, volume = 0;
+        ASSERT_EQ(kOK, m_System->channelGet3DConeSettings(channel, &inside, &outside, &volume));
+        EXPECT_EQ(c.readInside, inside) << c.inside;
+        EXPECT_EQ(c.readOutside, outside) << c.inside;
+        EXPECT_EQ(c.readVolume, volume) << c.inside;
+    }
+
+    const Vector forward = {0, 0, 1}, up = {0, 1, 0}, origin = {0, 0, 0};
+    m_System->set3DListenerAttributes(0, &origin, nullptr, &forward, &up);
+    std::vector<float> heard[2];
+    const Vector places[2] = {{0, 0, 3}, {0, 0, -3}};
+    for (int side = 0; side < 2; ++side)
+    {
+        m_System->channelSet3DAttributes(channel, &places[side], nullptr);
+        m_System->update();
+        heard[side] = Pull(64);
+    }
+    EXPECT_GT(heard[0][20], 0.1f);
+    EXPECT_FLOAT_EQ(heard[0][20], heard[1][20]);
+    EXPECT_FLOAT_EQ(heard[0][21], heard[1][21]);
 }
 
 float KitRolloffHalf(System*, Channel, float distance)

@@ -559,6 +559,18 @@ TEST_F(AnimationPlayTest, TheManagerKeepsPhysicsAnimationsInTheFixedList)
     m_Animation->SetAnimatePhysics(true);
     EXPECT_EQ(0u, manager.GetFrameList().Count());
     EXPECT_EQ(1u, manager.GetFixedList().Count());
+    // Frames leave it alone; only a fixed step samples it.
+    ASSERT_TRUE(m_Animation->Play("A", kStopSameLayer));
+    TimeManager& time = GetTimeManager();
+    ASSERT_FALSE(time.IsInFixedStep());
+    manager.Update();
+    EXPECT_EQ(0.0f, ArmX());
+    ASSERT_TRUE(time.StepFixedTime());
+    manager.Update();
+    EXPECT_EQ(1.0f, ArmX());
+    while (time.StepFixedTime())
+    {
+    }
     m_Animation->SetEnabled(false);
     EXPECT_EQ(0u, manager.GetFixedList().Count());
 }

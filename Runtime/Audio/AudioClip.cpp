@@ -7,11 +7,13 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedInt.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <type_traits>
 
 ORVIK_IMPLEMENT_CLASS(AudioClip);
 
@@ -37,6 +39,12 @@ template <class TransferFunction> void AudioClip::Transfer(TransferFunction& tra
     transfer.Transfer(m_UseHardware, "m_UseHardware", kFlags);
     transfer.Align();
     TransferAsInt(transfer, m_Stream, "m_Stream", kFlags);
+    if constexpr (std::is_same<TransferFunction, BinaryReadTransfer>::value)
+    {
+        if (m_Stream == 2 && ReadResourceSection(transfer))
+            return; // "ri_size" and "ri_offset" stand in for the bytes, with no alignment after them
+        SetResourceSection(std::string(), 0, 0);
+    }
     transfer.Transfer(m_AudioData, "m_AudioData");
     transfer.Align();
 }
@@ -67,6 +75,31 @@ void AudioClip::AfterLoad(int mode)
 void AudioClip::AfterLoadOnLoaderThread()
 {
     LoadSound();
+}
+
+bool AudioClip::ReadResourceSection(BinaryReadTransfer& reader)
+{
+    reader.SetActiveResourceImage(kStreamingResourceImage);
+    if (!reader.HasActiveResourceImage())
+        return false;
+    uint32_t size = 0, offset = 0;
+    reader.TransferBasicData(size);
+    reader.TransferBasicData(offset);
+    StreamingInfo info;
+    reader.GetStreamedData(offset, size, info);
+    reader.SetActiveResourceImage(-1);
+    std::vector<uint8_t>().swap(m_AudioData);
+    SetResourceSection(std::string(), 0, 0);
+    // Offsets and sizes are outside input: a section must lie inside the file it names.
+    const uint64_t end = uint64_t(offset) + uint64_t(size);
+    if (reader.IsOutOfBounds() || size == 0 || end > uint64_t(GetFileLength(info.m_Path)))
+    {
+        ErrorString("The audio clip '" + std::string(GetName()) + "' names bytes " + std::to_string(offset) + " to " +
+                    std::to_string(end) + " of '" + info.m_Path + "', which holds no such section");
+        return true;
+    }
+    SetResourceSection(info.m_Path, offset, size);
+    return true;
 }
 
 void AudioClip::SetResourceSection(const std::string& path, uint32_t offset, uint32_t size)
@@ -126,7 +159,13 @@ audiokit::Sound* AudioClip::CreateSoundFromData()
         return nullptr;
     const audiokit::CreateSoundExInfo info = FillCreateSoundInfo();
     if (!m_ResourcePath.empty())
-        return manager->CreateSound(m_ResourcePath.c_str(), info, GetMode(), m_UseHardware);
+    {
+        audiokit::Sound* sound = manager->CreateSound(m_ResourcePath.c_str(), info, GetMode(), m_UseHardware);
+        if (!sound)
+            ErrorString("The audio clip '" + std::string(GetName()) + "' could not be streamed from '" +
+                        m_ResourcePath + "': " + manager->GetLastErrorString());
+        return sound;
+    }
     if (m_AudioData.empty())
         return nullptr;
     return manager->CreateSound(reinterpret_cast<const char*>(m_AudioData.data()), info, GetMode(), m_UseHardware);

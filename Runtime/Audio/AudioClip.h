@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+class BinaryReadTransfer;
 class WWW;
 
 class AudioClip : public NamedObject
@@ -75,12 +76,19 @@ public:
     int GetStreamMode() const { return m_Stream; }
     // Where a clip streamed from a resource file finds its bytes.
     void SetResourceSection(const std::string& path, uint32_t offset, uint32_t size);
+    const std::string& GetResourcePath() const { return m_ResourcePath; }
+    uint32_t GetResourceOffset() const { return m_ResourceOffset; }
+    uint32_t GetResourceSize() const { return m_ResourceSize; }
     size_t GetStreamInstanceCount() const { return m_StreamInstances.size(); }
 
 protected:
     ~AudioClip() override;
 
 private:
+    // A clip streamed from a file whose reader offers a streaming resource image reads where its
+    // bytes lie there instead of the bytes; false (nothing read) without such an image. A section
+    // outside the file is logged and left empty.
+    bool ReadResourceSection(BinaryReadTransfer& reader);
     audiokit::Sound* CreateClipSound();
     // A new kit sound from the resource file or the memory image.
     audiokit::Sound* CreateSoundFromData();

@@ -2,9 +2,17 @@
 // the kit's file callbacks over a download.
 #include "Runtime/Audio/AudioTestSupport.h"
 #include "Runtime/Misc/WWW.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/ResourceImage.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -230,5 +238,97 @@ TEST_F(AudioClipTest, FileCallbacksReadSeekAndReportShortReads)
     EXPECT_EQ(audiokit::kErrNotReady,
               AudioClipFileOpen(reinterpret_cast<const char*>(static_cast<WWW*>(&empty)), 0, &size, &handle, &record));
     EXPECT_EQ(audiokit::kErrInvalidParam, AudioClipFileOpen(nullptr, 0, &size, &handle, &record));
+}
+
+// A clip streamed from a resource file, read from a serialized file that offers its streaming
+// image: "ri_size" and "ri_offset" stand where the bytes would be, the clip keeps no bytes and
+// streams the section of the image file; sections outside the file are logged and leave a clip
+// without a sound. Without an image the same clip reads its bytes inline.
+TEST_F(AudioClipTest, AStreamedClipFindsItsBytesInTheStreamingImageAndBadSectionsAreLogged)
+{
+    std::vector<float> tone(22050, 0.25f);
+    std::vector<uint8_t> wav;
+    ASSERT_EQ(audiokit::kOK, audiokit::EncodeSound(audiokit::kSoundTypeWAV, tone.data(), 22050, 1, 44100, &wav));
+    const std::string path = testing::TempDir() + "clip-" + std::to_string(getpid()) + ".streamingResourceImage";
+    std::vector<uint8_t> file(100, 0xAB);
+    file.insert(file.end(), wav.begin(), wav.end());
+    file.resize(file.size() + 50, 0xCD);
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    }
+    ResourceImage image(path, true);
+    ResourceImage* images[kResourceImageCount] = {nullptr, nullptr, &image};
+
+    // The stored clip: 3D, streamed from a file; its empty array's count becomes the section.
+    AudioClip* stored = NewClip();
+    stored->SetName("Streamed");
+    stored->Set3D(true);
+    stored->SetStreamMode(2);
+    stored->SetFormatAndType(audiokit::kFormatPCM16, audiokit::kSoundTypeWAV);
+    std::vector<uint8_t> inlineBytes;
+    WriteObjectToBuffer(*stored, inlineBytes);
+    auto withSection = [&](uint32_t offset, uint32_t size)
+    {
+        std::vector<uint8_t> bytes(inlineBytes.begin(), inlineBytes.end() - 4);
+        for (uint32_t value : {size, offset})
+            for (int shift = 0; shift < 32; shift += 8)
+                bytes.push_back(uint8_t(value >> shift));
+        return bytes;
+    };
+    auto read = [&](std::vector<uint8_t> bytes, ResourceImage** offered)
+    {
+        AudioClip* clip = NewClip();
+        MemoryCacher cache(bytes, int(bytes.size()));
+        BinaryReadTransfer reader;
+        reader.SetResourceImages(offered);
+        reader.SetupReading(cache, 0, int(bytes.size()));
+        clip->TransferBinaryRead(reader);
+        EXPECT_EQ(int(bytes.size()), reader.EndReading());
+        clip->AfterLoad(kAfterLoadDefault);
+        return clip;
+    };
+
+    LogCapture log;
+    AudioClip* clip = read(withSection(100, uint32_t(wav.size())), images);
+    EXPECT_TRUE(log.Take().empty());
+    EXPECT_EQ(path, clip->GetResourcePath());
+    EXPECT_EQ(100u, clip->GetResourceOffset());
+    EXPECT_EQ(uint32_t(wav.size()), clip->GetResourceSize());
+    EXPECT_TRUE(clip->GetAudioData().empty());
+    EXPECT_EQ(0x40080D2u, clip->GetMode());
+    EXPECT_EQ(0, clip->GetLoadState());
+    EXPECT_FLOAT_EQ(0.5f, clip->GetLength());
+    EXPECT_EQ(44100, clip->GetFrequency());
+
+    const uint32_t fileSize = uint32_t(file.size());
+    const uint32_t bad[][2] = {{100, 0}, {fileSize, 1}, {100, fileSize}, {0xFFFFFFF0u, 0x20}};
+    for (const auto& section : bad)
+    {
+        AudioClip* broken = read(withSection(section[0], section[1]), images);
+        const std::vector<std::string> lines = log.Take();
+        ASSERT_EQ(1u, lines.size()) << section[0] << " " << section[1];
+        EXPECT_NE(std::string::npos, lines[0].find("The audio clip 'Streamed' names bytes")) << lines[0];
+        EXPECT_TRUE(broken->GetResourcePath().empty());
+        EXPECT_EQ(3, broken->GetLoadState());
+        EXPECT_FLOAT_EQ(0.0f, broken->GetLength());
+    }
+
+    // A section inside the file whose bytes are no sound: logged with the kit's text.
+    AudioClip* junk = read(withSection(0, 100), images);
+    std::vector<std::string> lines = log.Take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(std::string::npos, lines.back().find("The audio clip 'Streamed' could not be streamed from"))
+        << lines.back();
+    EXPECT_EQ(3, junk->GetLoadState());
+
+    // No image offered: the bytes are inline.
+    stored->SetAudioData(wav.data(), wav.size());
+    WriteObjectToBuffer(*stored, inlineBytes);
+    AudioClip* inlined = read(inlineBytes, nullptr);
+    EXPECT_TRUE(inlined->GetResourcePath().empty());
+    EXPECT_FLOAT_EQ(0.5f, inlined->GetLength());
+    EXPECT_TRUE(log.Take().empty());
+    std::remove(path.c_str());
 }
 } // namespace

@@ -242,4 +242,48 @@ TEST_F(AudioSourceTest, ListenerVelocityModes)
     m_Scope.Get<AudioListener>(second).SetEnabled(false);
     EXPECT_EQ(&listener, m_Scope.Manager().GetAudioListener());
 }
+// A listener whose parent carries a Rigidbody follows the physics steps: frames leave the kit's
+// listener alone, the first fixed step reports where it stands with no velocity, and the next
+// measures its movement over the fixed step (0.1 s), not over the frame (0.075 s).
+TEST_F(AudioSourceTest, AListenerUnderARigidbodyUpdatesInFixedStepsFromAStandingStart)
+{
+    TimeManager& time = GetTimeManager();
+    time.SetFixedDeltaTime(0.1f);
+    GameObject& body = m_Scope.MakeObject("Body", {"Transform", "Rigidbody"});
+    m_Scope.Get<Transform>(body).SetPosition(Vector3f(2, 0, 0));
+    GameObject& ears = m_Scope.MakeObject("Ears", {"Transform"});
+    m_Scope.Get<Transform>(ears).SetParent(&m_Scope.Get<Transform>(body));
+    m_Scope.Get<Transform>(ears).SetLocalPosition(Vector3f(0, 0, 0));
+    ASSERT_NE(nullptr, AddComponent(ears, kClassIDAudioListener, nullptr));
+    AudioListener& listener = m_Scope.Get<AudioListener>(ears);
+    auto heard = [&](audiokit::Vector& position, audiokit::Vector& velocity)
+    { ASSERT_EQ(audiokit::kOK, m_Scope.Kit()->get3DListenerAttributes(0, &position, &velocity, nullptr, nullptr)); };
+    audiokit::Vector position = {}, velocity = {};
+
+    time.SetTime(0.05);
+    m_Scope.Manager().Update();
+    EXPECT_EQ(kVelocityUpdateFixed, listener.GetVelocityUpdateMode());
+    heard(position, velocity);
+    EXPECT_FLOAT_EQ(0.0f, position.x); // frames do not update it
+
+    ASSERT_TRUE(time.StepFixedTime());
+    m_Scope.Manager().FixedUpdate();
+    heard(position, velocity);
+    EXPECT_FLOAT_EQ(2.0f, position.x);
+    EXPECT_FLOAT_EQ(0.0f, velocity.x);
+    EXPECT_FALSE(time.StepFixedTime());
+
+    m_Scope.Get<Transform>(body).SetPosition(Vector3f(2.5f, 0, 0));
+    time.SetTime(0.125);
+    m_Scope.Manager().Update();
+    heard(position, velocity);
+    EXPECT_FLOAT_EQ(2.0f, position.x);
+    ASSERT_TRUE(time.StepFixedTime());
+    m_Scope.Manager().FixedUpdate();
+    heard(position, velocity);
+    EXPECT_FLOAT_EQ(2.5f, position.x);
+    EXPECT_NEAR(5.0f, velocity.x, 1e-4f);
+    EXPECT_FLOAT_EQ(0.0f, velocity.y);
+    EXPECT_FALSE(time.StepFixedTime());
+}
 } // namespace

@@ -169,6 +169,37 @@ TEST_F(AnimationEventTest, ALoopAcrossItsEndFiresTheTailThenTheHeadAndAnEventAtZ
     EXPECT_EQ("", TakeCallLog());
 }
 
+// Events sharing a time fire together, each once, in the clip's stored order (an event added at
+// an existing time goes before the ones there): in a step, at the end of a looping clip, and in a
+// step that wraps over both groups.
+TEST_F(AnimationEventTest, EventsAtOneTimeFireOnceEachInTheirStoredOrderAlsoAcrossTheWrap)
+{
+    AddReceiver();
+    for (float parameter : {1.0f, 2.0f, 3.0f})
+        AddEvent(0.5f, "TakesFloat", parameter);
+    AddEvent(1.0f, "TakesFloat", 4.0f);
+    AddEvent(1.0f, "NoParameters");
+    std::string stored;
+    for (const AnimationEvent& event : m_Clip->GetEvents())
+        stored += event.functionName == "NoParameters" ? std::string("none;")
+                                                       : "float " + std::to_string(int(event.floatParameter)) + ";";
+    ASSERT_EQ("float 3;float 2;float 1;none;float 4;", stored);
+
+    Play(kCurveWrapLoop);
+    StepTo(0.6);
+    EXPECT_EQ("float 3;float 2;float 1;", TakeCallLog());
+    StepTo(0.9);
+    EXPECT_EQ("", TakeCallLog());
+    StepTo(1.2); // over the end: the group at 1 once, nothing of the next loop's head
+    EXPECT_EQ("none;float 4;", TakeCallLog());
+    StepTo(1.6);
+    EXPECT_EQ("float 3;float 2;float 1;", TakeCallLog());
+    StepTo(2.7); // one step over the end and on past the middle again
+    EXPECT_EQ("none;float 4;float 3;float 2;float 1;", TakeCallLog());
+    StepTo(2.8);
+    EXPECT_EQ("", TakeCallLog());
+}
+
 TEST_F(AnimationEventTest, PingPongFiresAnEventOnTheTurnOncePerTurn)
 {
     AddReceiver();

@@ -240,7 +240,9 @@ namespace OrvikEngine
             source.clip = clip;
             source.volume = volume;
             source.Play();
-            Object.Destroy(gameObject, clip.length);
+            // A clip without a sound (length 0), a destroyed clip or none plays nothing; the object
+            // still goes, with the next delayed-call pass.
+            Object.Destroy(gameObject, clip != null ? clip.length : 0.0f);
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]

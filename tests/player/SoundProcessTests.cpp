@@ -133,6 +133,8 @@ TEST(SoundProcess, AnEchoFilterRepeatsTheBurstAHundredMillisecondsLater)
 
 // A silent clip played at a point by a script in its first frame (at 0.02 s) leaves a source there
 // playing it, whose game object goes with the delayed calls due by 0.27 s, the clip's 0.25 s later.
+// A clip without a sound (length 0) and no clip at all play nothing, raise nothing, and their
+// objects are gone before the next frame.
 TEST(SoundProcess, AClipPlayedAtAPointGoesWithItsGameObjectWhenItEnds)
 {
     const RunResult run = RunPlayer({"--headless", "--data", ORVIK_SOUNDPLAY_DATA_DIR, "--frames", "20",
@@ -145,6 +147,10 @@ TEST(SoundProcess, AClipPlayedAtAPointGoesWithItsGameObjectWhenItEnds)
     EXPECT_NE(std::string::npos,
               run.output.find("one shot there in frame 13 at 0.26\none shot gone in frame 14 at 0.28"))
         << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("silent at point: length 0, playing False\n")) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("Silent one shot there")) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("Null one shot there")) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("Exception")) << run.output;
 }
 
 // At 22050 Hz a script's delay of 44100 samples (counted at 44100 Hz) holds the right source back
