@@ -194,8 +194,8 @@ TEST(TextProcess, GUITextGUITextureTextMeshLineAndTrailDrawWhereTheirDataSays)
         for (int row = topRow; row <= bottomRow; ++row)
             for (int x = left; x <= right; ++x)
             {
-                const double a = font.Texel(static_cast<int>(t.u0) + (x - left),
-                                            static_cast<int>(t.v1) - 1 - (row - topRow));
+                const double a =
+                    font.Texel(static_cast<int>(t.u0) + (x - left), static_cast<int>(t.v1) - 1 - (row - topRow));
                 ExpectProbe(shot, x, row, {a, a, a}, "T");
             }
 
@@ -203,8 +203,8 @@ TEST(TextProcess, GUITextGUITextureTextMeshLineAndTrailDrawWhereTheirDataSays)
         // its texture (200, 200, 40) times the grey 0.5 (128) doubled.
         const double tint = 2.0 * 128.0 / 255.0;
         for (const double fx : {0.65, 0.75, 0.85})
-            ExpectProbe(shot, static_cast<int>(fx * w), h - static_cast<int>(0.75 * h), {200 * tint, 200 * tint, 40 * tint},
-                        "GUI texture");
+            ExpectProbe(shot, static_cast<int>(fx * w), h - static_cast<int>(0.75 * h),
+                        {200 * tint, 200 * tint, 40 * tint}, "GUI texture");
         EXPECT_LE(Red(shot, static_cast<int>(0.75 * w), h - static_cast<int>(0.82 * h)), 8) << "above the GUI texture";
 
         // The text mesh "I" at (-1.2, 1.2, 6), anchored at its middle centre: its block is the
