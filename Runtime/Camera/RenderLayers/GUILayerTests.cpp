@@ -110,3 +110,14 @@ TEST_F(GUILayerTest, HitTestsTakeLeftAndBottomEdgesAndTheSmallerIDAmongEquals)
     EXPECT_EQ(2u, DrawnElements().size());
     EXPECT_EQ(nullptr, m_Layer->HitTest(Vector2f(10, 20)));
 }
+
+TEST_F(GUILayerTest, PointsOutsideAPartialCameraHitNothing)
+{
+    // The camera takes the left half of the window; its viewport is stretched over the window for
+    // the elements, and this one reaches past the window's right edge.
+    m_Camera->SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 0.5f, 1.0f));
+    RectElement& whole = MakeElement("Whole", Rectf(0, 0, 1000, 480), 0.0f);
+    m_Layer->Render();
+    EXPECT_EQ(&whole, m_Layer->HitTest(Vector2f(100, 100)));
+    EXPECT_EQ(nullptr, m_Layer->HitTest(Vector2f(200, 100))); // on screen, outside the camera
+}

@@ -203,6 +203,20 @@ TEST_F(StripRendererTest, TrailsRecordMovedPointsAndForgetOldOnes)
     EXPECT_FLOAT_EQ(1.2f, bounds.m_Center.x + bounds.m_Extent.x);
 }
 
+TEST_F(StripRendererTest, TrailsRefreshOncePerDirtyPassAndAgainInTheNext)
+{
+    // A trail marks itself dirty from its own refresh: the pass still ends, and the next one ages
+    // the trail although it did not move.
+    TrailRenderer& trail = Make<TrailRenderer>("TrailRenderer");
+    GetTimeManager().SetTime(0.0);
+    GetTransformOf(*trail.GetGameObjectPtr())->SetPosition(Vector3f(1, 0, 0));
+    Renderer::UpdateAllDirtyRenderers();
+    EXPECT_EQ(1u, trail.GetPoints().size());
+    GetTimeManager().SetTime(5.01);
+    Renderer::UpdateAllDirtyRenderers();
+    EXPECT_TRUE(trail.GetPoints().empty());
+}
+
 TEST_F(StripRendererTest, AutodestructNeedsADrawnTrail)
 {
     TrailRenderer& never = Make<TrailRenderer>("TrailRenderer");

@@ -227,8 +227,11 @@ void Renderer::UpdateSceneRegistration()
 
 void Renderer::UpdateAllDirtyRenderers()
 {
-    IntrusiveList<Renderer>& list = DirtyRenderers();
-    while (IntrusiveList<Renderer>::Node* node = list.GetFirst())
+    // One pass over the renderers dirty when it starts: one that marks itself dirty again while
+    // it refreshes (a trail does, every frame) waits for the next pass instead of looping here.
+    IntrusiveList<Renderer> pass;
+    pass.Swap(DirtyRenderers());
+    while (IntrusiveList<Renderer>::Node* node = pass.GetFirst())
     {
         node->RemoveFromList();
         node->GetOwner()->UpdateSceneRegistration();

@@ -1,0 +1,473 @@
+// The drawing paths of text, GUI textures, lines and trails on the ES 2.0 and ES 1.1 devices, with
+// build/Data's built-in font, text shader and GUI texture shader: pixel-correct and scaled GUI
+// text, a text mesh drawn by its renderer, a nine-sliced GUI texture (element and immediate
+// forms), a two-colour line and a recorded trail. Pixels are read back from the 320 x 480 surface
+// and compared with CPU references (bilinear samples of the font atlas for glyphs) within
+// RGB565 rounding plus 3.
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Camera/CameraTestSupport.h"
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/MeshDrawing.h"
+#include "Runtime/Camera/RenderLayers/GUILayer.h"
+#include "Runtime/Camera/RenderLayers/GUIText.h"
+#include "Runtime/Camera/RenderLayers/GUITexture.h"
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Misc/LineRenderer.h"
+#include "Runtime/Filters/Misc/MeshRenderer.h"
+#include "Runtime/Filters/Misc/TextMesh.h"
+#include "Runtime/Filters/Misc/TrailRenderer.h"
+#include "Runtime/GfxDevice/GLESEntryPoints.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Shaders/Material.h"
+#include "tests/TestPaths.h"
+#include "tests/gfx/GLESDeviceTestSupport.h"
+#include "tests/gfx/GfxTestSupport.h"
+#include "tests/gfx/ShaderSceneSupport.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kTextSurfaceWidth = 320;
+constexpr int kTextSurfaceHeight = 480;
+
+struct TextProbeColor
+{
+    double r, g, b; // 0..255
+};
+
+// A quad on screen in pixels (y up) and the atlas rectangle it shows, in texels (rows up).
+struct TextGlyphQuad
+{
+    double x0, y0, x1, y1;
+    double s0, t0, s1, t1;
+};
+
+// build/Data's script mapper and default resources, the built-in table over them, cameras and
+// game objects, on whichever device the fixture made; the frame is the back buffer.
+class TextAndStripsScene
+{
+public:
+    void Begin()
+    {
+        m_Scene.Begin();
+        m_Scene.LoadData(ORVIK_DATA_DIR);
+        m_SavedTable = GetBuiltinResourceManager();
+        GetBuiltinResourceManager().Initialize();
+        std::vector<Object*> materials;
+        Object::FindObjectsOfClass(kClassIDMaterial, &materials);
+        for (Object* material : materials)
+            m_MaterialsBefore.insert(material->GetInstanceID());
+
+        m_Scope.reset(new CameraTestScope());
+        m_SavedHandler = GetMessageHandler();
+        GameObject::InitializeMessageIdentifiers();
+        Renderer::InitializeClass();
+        TrailRenderer::InitializeClass();
+        TextMesh::InitializeClass();
+        GameObject::InitializeMessageHandlers();
+
+        GameObject* camera = Make("Camera", {"Transform", "Camera", "GUILayer"});
+        m_Camera = static_cast<Camera*>(camera->FindComponentDerivedFrom(kClassIDCamera));
+        m_Layer = static_cast<GUILayer*>(camera->FindComponentDerivedFrom(kClassIDGUILayer));
+        m_Scope->m_RenderManager->SetCurrentCamera(m_Camera);
+
+        GfxDevice& device = GetGfxDevice();
+        device.SetRenderTargets(nullptr, nullptr, 0);
+        device.SetViewport(0, 0, kTextSurfaceWidth, kTextSurfaceHeight);
+        const float black[4] = {0, 0, 0, 1};
+        device.Clear(kClearColor | kClearDepth, black, 1.0f, 0);
+    }
+
+    void End()
+    {
+        for (int id : m_GameObjectIDs)
+            if (GameObject* gameObject = ObjectDynamicCast<GameObject>(LookupObjectByInstanceIdNoLock(id)))
+                DestroyGameObjectHierarchy(*gameObject);
+        GUIElement::ApplyPendingChanges();
+        for (Texture2D* texture : m_Textures)
+            DestroyEngineObject(texture);
+        m_Scope.reset();
+        // The GUI texture's shared material was made from the built-in shader these tests loaded.
+        std::vector<Object*> materials;
+        Object::FindObjectsOfClass(kClassIDMaterial, &materials);
+        for (Object* material : materials)
+            if (m_MaterialsBefore.count(material->GetInstanceID()) == 0 && material->GetHideFlags() != 0)
+                DestroyEngineObject(material);
+        GUITexture::CleanupClass();
+        GetMessageHandler() = m_SavedHandler;
+        GetBuiltinResourceManager() = m_SavedTable;
+        m_Scene.End();
+    }
+
+    // An active game object of these components, destroyed at the end.
+    GameObject* Make(const char* name, const std::vector<std::string>& components)
+    {
+        GameObject* gameObject = CreateGameObject(name, components);
+        m_GameObjectIDs.push_back(gameObject->GetInstanceID());
+        return gameObject;
+    }
+    template <class T> T* MakeComponent(const char* name, const std::vector<std::string>& components)
+    {
+        return static_cast<T*>(Make(name, components)->FindComponentDerivedFrom(T::kClassID));
+    }
+
+    // The whole frame, rows from the bottom.
+    void ReadFrame()
+    {
+        m_Frame.assign(static_cast<size_t>(kTextSurfaceWidth) * kTextSurfaceHeight * 4, 0);
+        GetGLES().PixelStorei(GL_PACK_ALIGNMENT, 1);
+        GetGLES().ReadPixels(0, 0, kTextSurfaceWidth, kTextSurfaceHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_Frame.data());
+    }
+    int Red(int x, int y) const { return m_Frame[(static_cast<size_t>(y) * kTextSurfaceWidth + x) * 4]; }
+    void ExpectPixel(int x, int y, const TextProbeColor& expected, const char* what) const
+    {
+        const uint8_t* p = &m_Frame[(static_cast<size_t>(y) * kTextSurfaceWidth + x) * 4];
+        const double tolerances[3] = {255.0 / 31.0 + 3.0, 255.0 / 63.0 + 3.0, 255.0 / 31.0 + 3.0};
+        const double wanted[3] = {expected.r, expected.g, expected.b};
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(wanted[channel], p[channel], tolerances[channel])
+                << what << " channel " << channel << " at (" << x << ", " << y << ")";
+    }
+
+    Font& BuiltinFont()
+    {
+        Font* font = GetBuiltinFontResource();
+        EXPECT_NE(nullptr, font);
+        return *font;
+    }
+    // The glyph of a character placed with its pen at (penX, penY) pixels, font pixels scaled
+    // by (sx, sy).
+    TextGlyphQuad Glyph(int character, double penX, double penY, double sx, double sy)
+    {
+        Font& font = BuiltinFont();
+        Rectf vert, uv;
+        bool flipped = false;
+        font.GetCharacterRenderInfo(character, 0, 0, vert, uv, flipped);
+        Texture* atlas = font.GetTexture();
+        const double w = atlas->GetDataWidth(), h = atlas->GetDataHeight();
+        return {penX + sx * vert.x,
+                penY + sy * (vert.y + vert.height),
+                penX + sx * (vert.x + vert.width),
+                penY + sy * vert.y,
+                uv.x * w,
+                uv.y * h,
+                (uv.x + uv.width) * w,
+                (uv.y + uv.height) * h};
+    }
+    // Every pixel whose centre lies inside the quad, a pixel in from its edges, against the white
+    // text over black at the atlas's bilinear sample.
+    void ExpectGlyph(const TextGlyphQuad& q, const char* what)
+    {
+        Texture2D* atlas = ObjectDynamicCast<Texture2D>(BuiltinFont().GetTexture());
+        ASSERT_NE(nullptr, atlas);
+        const auto texel = [&](int x, int y)
+        {
+            x = std::min(std::max(x, 0), atlas->GetDataWidth() - 1);
+            y = std::min(std::max(y, 0), atlas->GetDataHeight() - 1);
+            return 255.0 * atlas->GetPixel(0, x, y).a;
+        };
+        int probes = 0;
+        for (int y = static_cast<int>(std::ceil(q.y0)) + 1; y + 0.5 < q.y1 - 1; ++y)
+            for (int x = static_cast<int>(std::ceil(q.x0)) + 1; x + 0.5 < q.x1 - 1; ++x)
+            {
+                const double s = q.s0 + (x + 0.5 - q.x0) / (q.x1 - q.x0) * (q.s1 - q.s0) - 0.5;
+                const double t = q.t0 + (y + 0.5 - q.y0) / (q.y1 - q.y0) * (q.t1 - q.t0) - 0.5;
+                const int si = static_cast<int>(std::floor(s)), ti = static_cast<int>(std::floor(t));
+                const double fs = s - si, ft = t - ti;
+                const double a = (texel(si, ti) * (1 - fs) + texel(si + 1, ti) * fs) * (1 - ft) +
+                                 (texel(si, ti + 1) * (1 - fs) + texel(si + 1, ti + 1) * fs) * ft;
+                ExpectPixel(x, y, {a, a, a}, what);
+                ++probes;
+            }
+        EXPECT_GT(probes, 20) << what;
+    }
+
+    // An 8 x 8 texture with nearest filtering: a 2-texel frame of one colour round another.
+    Texture2D* FramedTexture(const ColorRGBAf& frame, const ColorRGBAf& inside)
+    {
+        Texture2D* texture =
+            static_cast<Texture2D*>(CreateObjectFromClassId(kClassIDTexture2D, 0, nullptr, kCreateObjectDefault));
+        m_Textures.push_back(texture);
+        EXPECT_TRUE(texture->AllocateImage(8, 8, kTexFormatRGBA32, false, 1));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                texture->SetPixel(0, x, y, x < 2 || x > 5 || y < 2 || y > 5 ? frame : inside);
+        texture->SetFilterMode(kTexFilterNearest);
+        texture->Apply(false, false);
+        return texture;
+    }
+    // The frame of a nine-sliced quad from (x0, y0) to (x1, y1) stays 2 pixels wide however far
+    // the quad stretches the texture.
+    void ExpectFramedQuad(int x0, int y0, int x1, int y1, const TextProbeColor& frame, const TextProbeColor& inside,
+                          const char* what)
+    {
+        const int cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+        ExpectPixel(cx, cy, inside, what);
+        ExpectPixel(x0, cy, frame, what);
+        ExpectPixel(x0 + 1, cy, frame, what);
+        ExpectPixel(x0 + 2, cy, inside, what);
+        ExpectPixel(x1 - 2, cy, frame, what);
+        ExpectPixel(x1 - 3, cy, inside, what);
+        ExpectPixel(cx, y0 + 1, frame, what);
+        ExpectPixel(cx, y0 + 2, inside, what);
+        ExpectPixel(cx, y1 - 2, frame, what);
+        ExpectPixel(cx, y1 - 3, inside, what);
+        EXPECT_LE(Red(x0 - 1, cy), 8) << what << " left of the quad";
+        EXPECT_LE(Red(x1, cy), 8) << what << " right of the quad";
+    }
+
+    // A vertex-colour material: no lighting, no texture, both sides.
+    Material* StripMaterial()
+    {
+        Shader* shader = m_Scene.AddShader(
+            "Shader \"Test/StripColors\" { SubShader { Pass { Cull Off ZWrite Off Lighting Off Fog { Mode Off } "
+            "BindChannels { Bind \"Vertex\", vertex Bind \"Color\", color } } } }");
+        return m_Scene.AddMaterial(shader);
+    }
+    // An orthographic view 3.2 by 4.8 units about the camera's axis: 100 pixels to a unit.
+    void LoadOrthographicView()
+    {
+        Matrix4x4f projection;
+        projection.SetOrtho(-1.6f, 1.6f, -2.4f, 2.4f, 0.1f, 100.0f);
+        GetGfxDevice().SetProjectionMatrix(projection);
+        GetGfxDevice().SetViewMatrix(m_Camera->GetWorldToCameraMatrix());
+    }
+    static int PixelX(double worldX) { return static_cast<int>(kTextSurfaceWidth / 2 + 100.0 * worldX); }
+    static int PixelY(double worldY) { return static_cast<int>(kTextSurfaceHeight / 2 + 100.0 * worldY); }
+
+    void ExpectGUITextDrawsItsGlyphs()
+    {
+        GUIText* exact = MakeComponent<GUIText>("Exact", {"Transform", "GUIText"});
+        GetTransformOf(*exact->GetGameObjectPtr())->SetPosition(Vector3f(0.25f, 0.5f, 0.0f));
+        exact->SetText("T");
+        GUIText* scaled = MakeComponent<GUIText>("Scaled", {"Transform", "GUIText"});
+        GetTransformOf(*scaled->GetGameObjectPtr())->SetPosition(Vector3f(0.6f, 0.5f, 0.0f));
+        scaled->SetText("T");
+        scaled->SetPixelCorrect(false);
+        m_Layer->Render();
+        ReadFrame();
+        // Pixel-correct: the pen on the rounded pixel, a texel to a pixel.
+        ExpectGlyph(Glyph('T', 80.0, 240.0, 1.0, 1.0), "pixel-correct GUI text");
+        // Scaled: a tenth of a font pixel to a unit, 0.05 of the screen to a unit.
+        ExpectGlyph(Glyph('T', 0.6 * kTextSurfaceWidth, 0.5 * kTextSurfaceHeight, 0.005 * kTextSurfaceWidth,
+                          0.005 * kTextSurfaceHeight),
+                    "scaled GUI text");
+    }
+
+    void ExpectTextMeshDrawsItsGlyphs()
+    {
+        TextMesh* text = MakeComponent<TextMesh>("Sign", {"Transform", "MeshRenderer", "TextMesh"});
+        GameObject& gameObject = *text->GetGameObjectPtr();
+        GetTransformOf(gameObject)->SetPosition(Vector3f(-1.0f, 1.0f, 5.0f));
+        text->SetText("T");
+        MeshRenderer* renderer = static_cast<MeshRenderer*>(gameObject.FindComponentDerivedFrom(kClassIDMeshRenderer));
+        Material* material = BuiltinFont().GetDefaultMaterial();
+        ASSERT_NE(nullptr, material);
+        LoadOrthographicView();
+        SetTransformOnDevice(*GetTransformOf(gameObject));
+        const ChannelAssigns* channels = material->SetPass(0);
+        ASSERT_NE(nullptr, channels);
+        renderer->Render(0, *channels);
+        ReadFrame();
+        // Anchored at the upper left: the pen at the object, a tenth of a unit (10 pixels) to a
+        // font pixel.
+        ExpectGlyph(Glyph('T', PixelX(-1.0), PixelY(1.0), 10.0, 10.0), "text mesh");
+    }
+
+    void ExpectGUITextureDrawsANineSlice()
+    {
+        const ColorRGBAf frame(200 / 255.0f, 40 / 255.0f, 40 / 255.0f, 1.0f);
+        const ColorRGBAf inside(40 / 255.0f, 200 / 255.0f, 40 / 255.0f, 1.0f);
+        Texture2D* texture = FramedTexture(frame, inside);
+        GUITexture* element = MakeComponent<GUITexture>("Panel", {"Transform", "GUITexture"});
+        Transform& transform = *GetTransformOf(*element->GetGameObjectPtr());
+        transform.SetPosition(Vector3f(0.5f, 0.5f, 0.0f));
+        transform.SetLocalScale(Vector3f(0.0f, 0.0f, 1.0f));
+        element->GetPixelInset() = Rectf(-50.0f, -110.0f, 100.0f, 60.0f);
+        element->SetBorders(2, 2, 2, 2);
+        element->SetTexture(texture);
+        m_Layer->Render();
+
+        // The immediate form in a y-down pixel view, tinted by its colour (doubled by the shader).
+        DeviceMatricesState saved;
+        SaveDeviceMatrices(saved);
+        Matrix4x4f projection, identity;
+        projection.SetOrtho(0.0f, kTextSurfaceWidth, kTextSurfaceHeight, 0.0f, -1.0f, 100.0f);
+        identity.SetIdentity();
+        GetGfxDevice().SetProjectionMatrix(projection);
+        GetGfxDevice().SetViewMatrix(identity);
+        DrawGUITextureWithBorders(Rectf(100.0f, 100.0f, 120.0f, 40.0f), texture, 2, 2, 2, 2,
+                                  ColorRGBA32(128, 128, 64, 255), nullptr);
+        RestoreDeviceMatrices(saved);
+        ReadFrame();
+
+        // The element: centre (160, 240) moved down 110 - 50 pixels by its inset, 100 x 60.
+        const double tint = 2.0 * 128.0 / 255.0;
+        ExpectFramedQuad(110, 130, 210, 190, {200 * tint, 40 * tint, 40 * tint}, {40 * tint, 200 * tint, 40 * tint},
+                         "GUI texture element");
+        // The immediate quad: rows 100..140 from the top are 340..380 from the bottom.
+        const double half = 2.0 * 64.0 / 255.0;
+        ExpectFramedQuad(100, 340, 220, 380, {200 * tint, 40 * tint, 40 * half}, {40 * tint, 200 * tint, 40 * half},
+                         "immediate GUI texture");
+    }
+
+    void ExpectLineAndTrailDrawCameraFacingStrips()
+    {
+        Material* material = StripMaterial();
+        LoadOrthographicView();
+        const ChannelAssigns* channels = material->SetPass(0);
+        ASSERT_NE(nullptr, channels);
+
+        LineRenderer* line = MakeComponent<LineRenderer>("Line", {"Transform", "LineRenderer"});
+        line->SetPosition(0, Vector3f(-1.0f, -1.0f, 5.0f));
+        line->SetPosition(1, Vector3f(1.0f, -1.0f, 5.0f));
+        line->SetWidth(0.2f, 0.2f);
+        line->SetColors(ColorRGBAf(200 / 255.0f, 40 / 255.0f, 40 / 255.0f, 1.0f),
+                        ColorRGBAf(40 / 255.0f, 40 / 255.0f, 200 / 255.0f, 1.0f));
+        line->Render(0, *channels);
+
+        // Ten steps of 0.2 units a tenth of a second apart, each past the minimum distance.
+        TrailRenderer* trail = MakeComponent<TrailRenderer>("Trail", {"Transform", "TrailRenderer"});
+        trail->SetStartWidth(0.2f);
+        trail->SetEndWidth(0.1f);
+        Transform& transform = *GetTransformOf(*trail->GetGameObjectPtr());
+        for (int step = 0; step <= 10; ++step)
+        {
+            m_Scope->m_Time->SetTime(0.1 * step);
+            transform.SetPosition(Vector3f(1.0f - 0.2f * step, 1.0f, 5.0f));
+            Renderer::UpdateAllDirtyRenderers();
+        }
+        ASSERT_EQ(11u, trail->GetPoints().size());
+        trail->Render(0, *channels);
+        ReadFrame();
+
+        for (const double worldX : {-0.8, 0.0, 0.8})
+        {
+            const int x = PixelX(worldX);
+            const double j = ((x + 0.5 - kTextSurfaceWidth / 2.0) / 100.0 + 1.0) / 2.0;
+            const TextProbeColor color = {200 - 160 * j, 40, 40 + 160 * j};
+            for (const int dy : {-8, 0, 8})
+                ExpectPixel(x, PixelY(-1.0) + dy, color, "line");
+            EXPECT_LE(Red(x, PixelY(-1.0) + 12), 8) << "above the line";
+            EXPECT_LE(Red(x, PixelY(-1.0) - 12), 8) << "below the line";
+        }
+        EXPECT_LE(Red(PixelX(1.1), PixelY(-1.0)), 8) << "past the line's end";
+
+        // The trail's colours run from white to white (the last key is transparent, which this
+        // material ignores); its width from 0.2 at the object (x = -1) to 0.1 at the oldest point.
+        for (const double worldX : {-0.8, 0.0, 0.8})
+        {
+            const int x = PixelX(worldX);
+            ExpectPixel(x, PixelY(1.0), {255, 255, 255}, "trail");
+            const double halfWidth = 100.0 * 0.5 * (0.2 + (worldX + 1.0) / 2.0 * (0.1 - 0.2));
+            EXPECT_GE(Red(x, PixelY(1.0) + static_cast<int>(halfWidth) - 2), 200) << "inside the trail at " << worldX;
+            EXPECT_LE(Red(x, PixelY(1.0) + static_cast<int>(halfWidth) + 2), 8) << "outside the trail at " << worldX;
+        }
+        // Its box: the drawn points grown by the larger width on every side.
+        AABB bounds;
+        trail->GetWorldAABB(bounds);
+        EXPECT_FLOAT_EQ(-1.0f - 0.2f, bounds.m_Center.x - bounds.m_Extent.x);
+        EXPECT_FLOAT_EQ(1.0f + 0.2f, bounds.m_Center.x + bounds.m_Extent.x);
+        EXPECT_FLOAT_EQ(0.2f, bounds.m_Extent.y);
+        EXPECT_FLOAT_EQ(0.2f, bounds.m_Extent.z);
+    }
+
+private:
+    ShaderScene m_Scene;
+    BuiltinResourceManager m_SavedTable;
+    std::set<int> m_MaterialsBefore;
+    std::unique_ptr<CameraTestScope> m_Scope;
+    MessageHandler m_SavedHandler;
+    Camera* m_Camera = nullptr;
+    GUILayer* m_Layer = nullptr;
+    std::vector<int> m_GameObjectIDs;
+    std::vector<Texture2D*> m_Textures;
+    std::vector<uint8_t> m_Frame;
+};
+
+class TextAndStripsGLES20Test : public GfxDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        GfxDeviceTest::SetUp();
+        if (!HasFatalFailure())
+            m_Data.Begin();
+    }
+    void TearDown() override
+    {
+        m_Data.End();
+        GfxDeviceTest::TearDown();
+    }
+    TextAndStripsScene m_Data;
+};
+
+class TextAndStripsGLESTest : public GLESDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        GLESDeviceTest::SetUp();
+        if (!HasFatalFailure())
+            m_Data.Begin();
+    }
+    void TearDown() override
+    {
+        m_Data.End();
+        GLESDeviceTest::TearDown();
+    }
+    TextAndStripsScene m_Data;
+};
+} // namespace
+
+TEST_F(TextAndStripsGLES20Test, GUITextDrawsItsGlyphsPixelCorrectAndScaled)
+{
+    m_Data.ExpectGUITextDrawsItsGlyphs();
+}
+
+TEST_F(TextAndStripsGLESTest, GUITextDrawsItsGlyphsPixelCorrectAndScaled)
+{
+    m_Data.ExpectGUITextDrawsItsGlyphs();
+}
+
+TEST_F(TextAndStripsGLES20Test, TextMeshDrawsItsGlyphsThroughItsRenderer)
+{
+    m_Data.ExpectTextMeshDrawsItsGlyphs();
+}
+
+TEST_F(TextAndStripsGLESTest, TextMeshDrawsItsGlyphsThroughItsRenderer)
+{
+    m_Data.ExpectTextMeshDrawsItsGlyphs();
+}
+
+TEST_F(TextAndStripsGLES20Test, GUITexturesKeepTheirBordersWhenStretched)
+{
+    m_Data.ExpectGUITextureDrawsANineSlice();
+}
+
+TEST_F(TextAndStripsGLESTest, GUITexturesKeepTheirBordersWhenStretched)
+{
+    m_Data.ExpectGUITextureDrawsANineSlice();
+}
+
+TEST_F(TextAndStripsGLES20Test, LinesAndTrailsDrawCameraFacingStrips)
+{
+    m_Data.ExpectLineAndTrailDrawCameraFacingStrips();
+}
+
+TEST_F(TextAndStripsGLESTest, LinesAndTrailsDrawCameraFacingStrips)
+{
+    m_Data.ExpectLineAndTrailDrawCameraFacingStrips();
+}
