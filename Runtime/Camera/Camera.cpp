@@ -13,6 +13,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/CubemapTexture.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Transform.h"
@@ -21,7 +22,11 @@
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "External/shaderlang/ShaderKeywords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -639,6 +644,7 @@ void Camera::Render(int renderFlags, Shader* replacementShader, const std::strin
 
     RenderManager& manager = GetRenderManager();
     manager.SetCurrentCamera(this);
+    UpdateDepthTextures();
     SetupRender(renderFlags | (explicitShader ? 0 : kRenderFlagPrepareFilters));
 
     if (!replacementShader)
@@ -675,6 +681,7 @@ void Camera::Render(int renderFlags, Shader* replacementShader, const std::strin
     LeaveRenderingSection();
     ClearIntermediateRenderers(m_OwnIntermediateRenderers, 0);
     CleanupAfterRenderLoop(*m_RenderLoop);
+    ReleaseDepthTextures();
 }
 
 void Camera::DoRender(CustomRenderFunction custom, bool suppressMessages, Shader* replacementShader,
@@ -857,6 +864,175 @@ void Camera::DoClear()
     ClearCamera(static_cast<int>(m_ClearFlags), GetCameraRect(), m_BackGroundColor, GetSkyboxMaterial() != nullptr,
                 1.0f, 0);
     RenderSkybox();
+}
+
+void Camera::UpdateDepthTextures()
+{
+    DisableShaderKeyword("SOFTPARTICLES_ON");
+    if (m_DepthTextureMode == 0 || !RenderTexture::IsEnabled() || GetDeviceCaps().m_ShaderLevel < 20 ||
+        !GetDeviceCaps().m_HasDepthTexture)
+        return;
+    if (GetQualitySettings().GetCurrent().m_SoftParticles && (m_DepthTextureMode & kDepthTextureModeDepth) != 0)
+        EnableShaderKeyword("SOFTPARTICLES_ON");
+    if (!IsValid())
+        return;
+
+    // The depth renders take over the active target and viewport; a render without flag 2 draws
+    // into whatever was active before them, so that is put back.
+    RenderTexture* active = RenderTexture::GetActive();
+    int viewport[4];
+    GetGfxDevice().GetViewport(viewport);
+    if (m_DepthTextureMode & kDepthTextureModeDepth)
+        RenderDepthTexture("Hidden/Camera-DepthTexture", kRTFormatDepth, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f),
+                           "_CameraDepthTexture", m_DepthTexture);
+    if (m_DepthTextureMode & kDepthTextureModeDepthNormals)
+        RenderDepthTexture("Hidden/Camera-DepthNormalTexture", kRTFormatARGB32, ColorRGBAf(0.5f, 0.5f, 1.0f, 1.0f),
+                           "_CameraDepthNormalsTexture", m_DepthNormalsTexture);
+    RenderTexture::SetActive(active, active && active->GetIsCubemap() ? m_CurrentCubeFace : -1);
+    GetGfxDevice().SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void Camera::RenderDepthTexture(const char* shaderName, int colorFormat, const ColorRGBAf& clearColor,
+                                const char* propertyName, RenderTexture*& slot)
+{
+    ScriptMapper* mapper = GetScriptMapperIfExists();
+    Shader* shader = mapper ? mapper->LookupShader(shaderName) : nullptr;
+    if (shader == nullptr || !shader->IsSupported())
+        return;
+    RenderBufferManager& pool = GetRenderBufferManager();
+    pool.ReleaseTempBuffer(slot);
+    slot = pool.GetTempBuffer(-1, -1, kDepthFormat16, colorFormat, false, false);
+    if (slot == nullptr)
+        return;
+    RenderTexture::SetActive(slot);
+    GfxDevice& device = GetGfxDevice();
+    const float color[4] = {clearColor.r, clearColor.g, clearColor.b, clearColor.a};
+    device.Clear(kClearAll, color, 1.0f, 0);
+    SetupRender(0);
+    EnterRenderingSection();
+    RenderSceneShaderReplacement(m_VisibleList, shader, "RenderType");
+    LeaveRenderingSection();
+    device.SetNormalizeAndFlip(0, false);
+    SetGlobalTextureProperty(slot, ShaderPropertyName(propertyName));
+}
+
+void Camera::ReleaseDepthTextures()
+{
+    RenderBufferManager& pool = GetRenderBufferManager();
+    pool.ReleaseTempBuffer(m_DepthTexture);
+    pool.ReleaseTempBuffer(m_DepthNormalsTexture);
+    m_DepthTexture = nullptr;
+    m_DepthNormalsTexture = nullptr;
+}
+
+namespace
+{
+// The view rotation of each cube face (+x, -x, +y, -y, +z, -z): its three rows; the camera looks
+// along minus the third. Faces are stored upside down, hence the -y second row of the side faces.
+const float kCubemapFaceRows[6][3][3] = {
+    {{0, 0, -1}, {0, -1, 0}, {-1, 0, 0}}, {{0, 0, 1}, {0, -1, 0}, {1, 0, 0}},
+    {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}},   {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+    {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}},  {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}},
+};
+
+Matrix4x4f CubemapFaceWorldToCamera(int face, const Vector3f& position)
+{
+    Matrix4x4f rotation;
+    rotation.SetIdentity();
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            rotation.Get(row, column) = kCubemapFaceRows[face][row][column];
+    Matrix4x4f translation;
+    translation.SetTranslate(-position);
+    Matrix4x4f result;
+    MultiplyMatrices4x4(&result, rotation, translation);
+    return result;
+}
+} // namespace
+
+void Camera::RenderCubeFaces(RenderTexture& target, bool cubeTarget, Cubemap* readBackInto, int faceMask)
+{
+    CameraRenderState state;
+    SaveCameraRenderState(state);
+    GetRenderManager().SetCurrentCamera(this);
+    const PPtr<RenderTexture> savedTarget = m_TargetTexture;
+    m_TargetTexture = &target;
+    Matrix4x4f projection;
+    projection.SetPerspective(90.0f, 1.0f, m_NearClip, m_FarClip);
+    SetProjectionMatrix(projection);
+    GfxDevice& device = GetGfxDevice();
+    // The faces' view rotations keep the handedness a camera's mirrored view matrix flips.
+    const Vector3f position = GetPosition();
+    for (int face = 0; face < 6; ++face)
+    {
+        if ((faceMask & (1 << face)) == 0)
+            continue;
+        m_CurrentCubeFace = cubeTarget ? face : 0;
+        RenderTexture::SetActive(&target, cubeTarget ? face : -1);
+        device.SetFrontFaceFlip(true);
+        SetWorldToCameraMatrix(CubemapFaceWorldToCamera(face, position));
+        CullForced();
+        Render(kRenderFlagOnDemand, nullptr, std::string());
+        if (readBackInto)
+        {
+            const int size = target.GetWidth();
+            RenderTexture::SetActive(&target);
+            readBackInto->ReadPixels(face, 0, 0, size, size, 0, 0, device.IsFramebufferFlippedY(), false);
+        }
+    }
+    ResetWorldToCameraMatrix();
+    ResetProjectionMatrix();
+    m_CurrentCubeFace = 0;
+    m_TargetTexture = savedTarget;
+    RestoreCameraRenderState(state);
+    device.SetFrontFaceFlip(false);
+}
+
+bool Camera::RenderToCubemapTexture(Cubemap* cubemap, int faceMask)
+{
+    if (cubemap == nullptr)
+    {
+        ErrorString("Cubemap is null");
+        return false;
+    }
+    const int format = cubemap->GetTextureFormat();
+    if (format != kTexFormatARGB32 && format != kTexFormatRGB24)
+    {
+        ErrorString("Unsupported cubemap format - needs to be ARGB32 or RGB24");
+        return false;
+    }
+    if (!RenderTexture::IsEnabled())
+        return false;
+    if (s_DirtyRendererUpdater)
+        s_DirtyRendererUpdater();
+    const int size = cubemap->GetDataWidth();
+    RenderBufferManager& pool = GetRenderBufferManager();
+    RenderTexture* buffer = pool.GetTempBuffer(size, size, kDepthFormat16, kRTFormatARGB32, false, true);
+    if (buffer == nullptr)
+    {
+        ErrorString("Error while rendering to cubemap - failed to get temporary render texture");
+        return false;
+    }
+    RenderCubeFaces(*buffer, false, cubemap, faceMask);
+    pool.ReleaseTempBuffer(buffer);
+    cubemap->Apply(true, false);
+    return true;
+}
+
+bool Camera::RenderToCubemapRT(RenderTexture* target, int faceMask)
+{
+    if (target == nullptr || !target->GetIsCubemap())
+    {
+        ErrorString("Render texture must be a cubemap");
+        return false;
+    }
+    if (!RenderTexture::IsEnabled() || !GetDeviceCaps().m_HasRenderToCubemap)
+        return false;
+    // As every on-demand render: renderers moved since the frame began are seen where they are.
+    if (s_DirtyRendererUpdater)
+        s_DirtyRendererUpdater();
+    RenderCubeFaces(*target, true, nullptr, faceMask);
+    return true;
 }
 
 void SaveCameraRenderState(CameraRenderState& state)

@@ -22,6 +22,7 @@
 #include <vector>
 
 class CameraRenderable;
+class Cubemap;
 class Material;
 class RenderTexture;
 struct RenderLoop;
@@ -43,6 +44,13 @@ enum CameraRenderFlags
     kRenderFlagSetRenderTarget = 2, // make the target current and set the viewport
     kRenderFlagPrepareFilters = 4,
     kRenderFlagDontRestore = 8,
+};
+
+// Bits of the depth texture mode.
+enum DepthTextureModeFlags
+{
+    kDepthTextureModeDepth = 1,
+    kDepthTextureModeDepthNormals = 2,
 };
 
 enum RenderingPath
@@ -197,6 +205,18 @@ public:
     void RenderOnDemand(int renderFlags, Shader* replacementShader, const std::string& replacementTag);
     // Clears with the camera's own settings, then its skybox.
     void DoClear();
+    // Per the depth texture mode (bit 1 depth, bit 2 depth and normals), renders the visible list
+    // into temporary textures bound to "_CameraDepthTexture" / "_CameraDepthNormalsTexture"; needs
+    // render textures, shader level 20 and depth textures. They live until ReleaseDepthTextures,
+    // at the end of the same render.
+    void UpdateDepthTextures();
+    void ReleaseDepthTextures();
+    // Renders the faces whose bit (1 << face, +x -x +y -y +z -z) is set in faceMask from the
+    // camera's position with a 90 degree square view: into an ARGB32 or RGB24 cube map (read back
+    // from a temporary target, then uploaded) or straight into a cube render texture. False, with
+    // a log line for a missing or unsuitable target, when nothing could be rendered.
+    bool RenderToCubemapTexture(Cubemap* cubemap, int faceMask);
+    bool RenderToCubemapRT(RenderTexture* target, int faceMask);
     // How on-demand renders bring renderers up to date (installed by the renderer components).
     static void SetDirtyRendererUpdater(void (*updater)());
 
@@ -225,6 +245,12 @@ private:
     void GetTargetSize(float& width, float& height) const;
     Transform* GetTransformPtr() const;
     bool IsRenderLayerListed(const CameraRenderable* layer) const;
+    // One depth texture: the named shader's replacement render into a pooled texture held in slot.
+    void RenderDepthTexture(const char* shaderName, int colorFormat, const ColorRGBAf& clearColor,
+                            const char* propertyName, RenderTexture*& slot);
+    // The face loop shared by both cube targets: each selected face is rendered (and, with a cube
+    // map, read back into it) with the matrices of a square 90 degree view.
+    void RenderCubeFaces(RenderTexture& target, bool cubeTarget, Cubemap* readBackInto, int faceMask);
 
     float m_Aspect;
     bool m_AutomaticAspect;
@@ -246,6 +272,8 @@ private:
     RenderTexture* m_CurrentRenderTarget;
     int m_CurrentCubeFace;
     int m_DepthTextureMode;
+    RenderTexture* m_DepthTexture = nullptr;        // lent by the temporary pool during a render
+    RenderTexture* m_DepthNormalsTexture = nullptr;
     PPtr<Shader> m_ReplacementShader;
     std::string m_ReplacementTag;
 };

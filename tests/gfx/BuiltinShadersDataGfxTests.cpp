@@ -1,7 +1,11 @@
 // The built-in shaders of the Data folder's default resources, loaded in process on the ES 2.0 and
 // ES 1.1 devices: each is found through the built-in table, runs its own text (a subshader the
 // device supports) and is listed under its declared name by "mainData"'s script mapper; the
-// default material draws with "Diffuse".
+// default material draws with "Diffuse". The default spot cookie "Soft.psd" comes from the same
+// resources.
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -114,6 +118,38 @@ protected:
 TEST_F(BuiltinShadersGLES20Test, EveryBuiltinShaderRunsAndIsFoundByItsName)
 {
     m_Data.ExpectEveryBuiltinShaderRuns();
+}
+
+// A level without a spot cookie of its own lights its spots through "Soft.psd": a square soft disc,
+// opaque at the centre and clear along its clamped border, so nothing outside the cone is lit.
+TEST_F(BuiltinShadersGLES20Test, WithoutALevelSpotCookieTheDefaultSoftDiscIsUsed)
+{
+    // The process-wide table, filled for this Data folder and put back afterwards.
+    const BuiltinResourceManager saved = GetBuiltinResourceManager();
+    GetBuiltinResourceManager().Initialize();
+    RenderSettings* settings =
+        static_cast<RenderSettings*>(CreateObjectFromClassId(kClassIDRenderSettings, 0, nullptr, kCreateObjectDefault));
+    Texture2D* cookie = settings->GetSpotCookie();
+    ASSERT_NE(nullptr, cookie);
+    EXPECT_EQ(cookie, GetBuiltinResourceManager().GetResource(kClassIDTexture2D, "Soft.psd"));
+    EXPECT_STREQ("Soft", cookie->GetName());
+    const int size = cookie->GetDataWidth();
+    ASSERT_EQ(size, cookie->GetDataHeight());
+    ASSERT_EQ(kTexFormatAlpha8, cookie->GetTextureFormat());
+    EXPECT_EQ(kTexWrapClamp, cookie->GetSettings().m_WrapMode);
+    const uint8_t* alpha = cookie->GetRawImageData();
+    ASSERT_NE(nullptr, alpha);
+    EXPECT_GT(alpha[(size / 2) * size + size / 2], 240);
+    EXPECT_GT(alpha[(size / 2) * size + size / 4], alpha[(size / 2) * size + size / 8]);
+    for (int i = 0; i < size; ++i)
+    {
+        EXPECT_EQ(0, alpha[i]) << "bottom row, " << i;
+        EXPECT_EQ(0, alpha[i * size]) << "left column, " << i;
+        EXPECT_EQ(0, alpha[(size - 1) * size + i]) << "top row, " << i;
+        EXPECT_EQ(0, alpha[i * size + size - 1]) << "right column, " << i;
+    }
+    DestroyEngineObject(settings);
+    GetBuiltinResourceManager() = saved;
 }
 
 TEST_F(BuiltinShadersGLESTest, EveryBuiltinShaderRunsAndIsFoundByItsName)

@@ -2,7 +2,8 @@
 // objects, the vertex-lit pass selection, the forward loop's additive lights and shadow keywords,
 // lightmap indices past the table, shader replacement by tag and static batches through the
 // batcher; on the ES 1.1 device, when texture combiners may be reused. A recording renderer
-// stands in for objects: each draw notes its name and the device state it meets.
+// stands in for objects: each draw notes its name and the device state it meets. Also the
+// camera's own targets: its depth textures and cube renders.
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/Light.h"
@@ -12,14 +13,20 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Misc/MeshRenderer.h"
+#include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureCombinersHandle.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/CubemapTexture.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/TexEnv.h"
 #include "External/shaderlang/Library/IntShader.h"
 #include "External/shaderlang/Library/Pass.h"
 #include "External/shaderlang/ShaderKeywords.h"
@@ -27,8 +34,14 @@
 #include "tests/gfx/GLESDeviceTestSupport.h"
 #include "tests/gfx/GfxTestSupport.h"
 #include "tests/gfx/ShaderSceneSupport.h"
+#include "tests/LogCapture.h"
+#include "tests/TestPaths.h"
+#include "tools/databuild/MeshGenerators.h"
+
+#include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -534,5 +547,187 @@ TEST_F(RenderLoopGLES11Test, CombinersAreReusedOnlyWhileTheVertexLitLoopDrawsObj
     EXPECT_FALSE(m_Draws[1].m_CombinerReuse);
     EXPECT_TRUE(m_Draws[2].m_CombinerReuse);
     EXPECT_FALSE(RenderLoopCombinerReuse);
+}
+} // namespace
+
+namespace
+{
+// What the draw step of a render sees of the depth textures and the temporary pool.
+struct DepthTextureView
+{
+    Texture* m_Depth;
+    Texture* m_DepthNormals;
+    int m_Taken;
+};
+std::vector<DepthTextureView> s_DepthViews;
+
+Texture* BoundGlobalTexture(const char* name)
+{
+    const ShaderLang::TexEnv* environment = GetGlobalProperties()->GetTexEnv(ShaderPropertyName(name));
+    return environment ? environment->GetTexture() : nullptr;
+}
+
+void NoteDepthTextures(Camera&, VisibleSlotList&, Shader*, const std::string&)
+{
+    s_DepthViews.push_back({BoundGlobalTexture("_CameraDepthTexture"), BoundGlobalTexture("_CameraDepthNormalsTexture"),
+                            GetRenderBufferManager().GetTakenCount()});
+}
+
+// Mode 3 renders both textures with the built-in depth shaders (found by name in the Data folder)
+// before the scene; they are bound while it draws and back in the pool once the render ends.
+TEST_F(RenderLoopGfxTest, DepthTextureModeThreeBindsBothTexturesForTheRenderAndPoolsThemAfter)
+{
+    ASSERT_TRUE(GetDeviceCaps().m_HasDepthTexture) << "the ES 2.0 device renders depth textures";
+    m_Shaders.LoadData(ORVIK_DATA_DIR);
+    RenderBufferManager& pool = GetRenderBufferManager();
+    pool.ReleaseAll();
+    s_DepthViews.clear();
+    Camera::SetDefaultDrawFunction(&NoteDepthTextures);
+    GetRenderManager().SetCurrentCamera(m_Camera);
+    m_Camera->SetDepthTextureMode(kDepthTextureModeDepth | kDepthTextureModeDepthNormals);
+    m_Camera->Render(kRenderFlagSetRenderTarget, nullptr, std::string());
+    EXPECT_EQ(0, pool.GetTakenCount());
+    EXPECT_EQ(2, pool.GetFreeCount());
+    m_Camera->SetDepthTextureMode(kDepthTextureModeDepthNormals);
+    m_Camera->Render(kRenderFlagSetRenderTarget, nullptr, std::string());
+    Camera::SetDefaultDrawFunction(nullptr);
+
+    ASSERT_EQ(2u, s_DepthViews.size());
+    const DepthTextureView& both = s_DepthViews[0];
+    ASSERT_NE(nullptr, both.m_Depth);
+    ASSERT_NE(nullptr, both.m_DepthNormals);
+    EXPECT_NE(both.m_Depth, both.m_DepthNormals);
+    EXPECT_EQ(2, both.m_Taken);
+    const RenderTexture* depth = static_cast<const RenderTexture*>(both.m_Depth);
+    EXPECT_EQ(kRTFormatDepth, depth->GetColorFormat());
+    EXPECT_EQ(kRTFormatARGB32, static_cast<const RenderTexture*>(both.m_DepthNormals)->GetColorFormat());
+    EXPECT_EQ(320, depth->GetWidth());
+    EXPECT_EQ(480, depth->GetHeight());
+    // The next render borrows the pooled texture again; the camera draws to the screen after its
+    // depth renders.
+    EXPECT_EQ(1, s_DepthViews[1].m_Taken);
+    EXPECT_EQ(both.m_DepthNormals, s_DepthViews[1].m_DepthNormals);
+    EXPECT_EQ(nullptr, RenderTexture::GetActive());
+    EXPECT_EQ(0, pool.GetTakenCount());
+    pool.ReleaseAll();
+}
+
+// What each render of a cube render sees.
+struct CubeFaceView
+{
+    size_t m_Visible;
+    Vector3f m_LooksAlong;
+};
+std::vector<CubeFaceView> s_CubeViews;
+
+void NoteCubeFace(Camera& camera, VisibleSlotList& visible, Shader*, const std::string&)
+{
+    const Matrix4x4f& view = camera.GetWorldToCameraMatrix();
+    s_CubeViews.push_back({visible.size(), Vector3f(-view.Get(2, 0), -view.Get(2, 1), -view.Get(2, 2))});
+}
+
+// Six unlit cubes around the camera, one on each axis: every face of a cube render texture shows
+// the cube it looks at; one face is one cull and one render, of that face's cube alone. The
+// camera comes back as it was.
+TEST_F(RenderLoopGfxTest, ACubeRenderSeesEachFacesCubeAndOneFaceCullsOnce)
+{
+    Renderer::InitializeClass();
+    MeshRenderer::InitializeClass();
+    GameObject::InitializeMessageHandlers();
+    Mesh* box = static_cast<Mesh*>(CreateObjectFromClassId(kClassIDMesh, 0, nullptr, kCreateObjectDefault));
+    BuildBoxMesh(*box, 2.0f);
+    m_Extra.push_back(box);
+    const struct
+    {
+        Vector3f m_At;
+        int m_Color[3];
+    } cubes[6] = {{Vector3f(5, 0, 0), {255, 0, 0}},   {Vector3f(-5, 0, 0), {0, 255, 0}},
+                  {Vector3f(0, 5, 0), {0, 0, 255}},   {Vector3f(0, -5, 0), {255, 255, 0}},
+                  {Vector3f(0, 0, 5), {0, 255, 255}}, {Vector3f(0, 0, -5), {255, 0, 255}}};
+    for (int face = 0; face < 6; ++face)
+    {
+        const std::string name = "Cube" + std::to_string(face);
+        char color[64];
+        std::snprintf(color, sizeof(color), "Color (%d,%d,%d,1)", cubes[face].m_Color[0] / 255,
+                      cubes[face].m_Color[1] / 255, cubes[face].m_Color[2] / 255);
+        Material* material =
+            MaterialFor("Shader \"Cube/" + name + "\" { SubShader { Pass { " + color + " } } }");
+        GameObject* gameObject = m_Scope->MakeGameObject(name.c_str(), cubes[face].m_At);
+        MeshRenderer* renderer = static_cast<MeshRenderer*>(
+            CreateObjectFromClassId(kClassIDMeshRenderer, 0, nullptr, kCreateObjectDefault));
+        m_Scope->m_Objects.push_back(renderer);
+        gameObject->AttachComponent(*renderer);
+        renderer->SetSharedMesh(PPtr<Mesh>(box));
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(PPtr<Material>(material), 0);
+        gameObject->Activate();
+    }
+    RenderTexture* target =
+        static_cast<RenderTexture*>(CreateObjectFromClassId(kClassIDRenderTexture, 0, nullptr, kCreateObjectDefault));
+    m_Extra.push_back(target);
+    target->SetWidth(16);
+    target->SetHeight(16);
+    target->SetIsCubemap(true);
+    target->SetIsPowerOfTwo(true);
+    target->SetColorFormat(kRTFormatARGB32);
+    target->SetDepthFormat(kDepthFormat16);
+
+    GetRenderManager().SetCurrentCamera(m_Camera);
+    const Matrix4x4f projection = m_Camera->GetProjectionMatrix();
+    ASSERT_TRUE(m_Camera->RenderToCubemapRT(target, 63));
+    for (int face = 0; face < 6; ++face)
+    {
+        RenderTexture::SetActive(target, face);
+        unsigned char rgba[4] = {};
+        GetGLES().PixelStorei(GL_PACK_ALIGNMENT, 1);
+        GetGLES().ReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(cubes[face].m_Color[channel], rgba[channel], 8) << "face " << face << " channel " << channel;
+    }
+    RenderTexture::SetActive(nullptr);
+    EXPECT_EQ(m_Camera, GetRenderManager().GetCurrentCamera());
+    EXPECT_EQ(nullptr, m_Camera->GetTargetTexture());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(projection.m_Data[i], m_Camera->GetProjectionMatrix().m_Data[i]) << "automatic again";
+
+    // A cube map texture: the same faces read back into its pixels.
+    Cubemap* cubemap = static_cast<Cubemap*>(CreateObjectFromClassId(kClassIDCubemap, 0, nullptr, kCreateObjectDefault));
+    m_Extra.push_back(cubemap);
+    ASSERT_TRUE(cubemap->AllocateImage(16, 16, kTexFormatARGB32, false));
+    ASSERT_TRUE(m_Camera->RenderToCubemapTexture(cubemap, 63));
+    for (int face = 0; face < 6; ++face)
+    {
+        const ColorRGBAf pixel = cubemap->GetPixel(face, 8, 8);
+        const float channels[3] = {pixel.r, pixel.g, pixel.b};
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(cubes[face].m_Color[channel] / 255.0f, channels[channel], 0.04f)
+                << "cube map face " << face << " channel " << channel;
+    }
+    EXPECT_EQ(0, GetRenderBufferManager().GetTakenCount());
+
+    s_CubeViews.clear();
+    Camera::SetDefaultDrawFunction(&NoteCubeFace);
+    EXPECT_TRUE(m_Camera->RenderToCubemapRT(target, 1));
+    Camera::SetDefaultDrawFunction(nullptr);
+    ASSERT_EQ(1u, s_CubeViews.size());
+    EXPECT_EQ(1u, s_CubeViews[0].m_Visible);
+    EXPECT_FLOAT_EQ(1.0f, s_CubeViews[0].m_LooksAlong.x);
+
+    RenderTexture* flat =
+        static_cast<RenderTexture*>(CreateObjectFromClassId(kClassIDRenderTexture, 0, nullptr, kCreateObjectDefault));
+    m_Extra.push_back(flat);
+    LogCapture log;
+    EXPECT_FALSE(m_Camera->RenderToCubemapRT(flat, 63));
+    EXPECT_FALSE(m_Camera->RenderToCubemapTexture(nullptr, 63));
+    Cubemap* alpha = static_cast<Cubemap*>(CreateObjectFromClassId(kClassIDCubemap, 0, nullptr, kCreateObjectDefault));
+    m_Extra.push_back(alpha);
+    ASSERT_TRUE(alpha->AllocateImage(16, 16, kTexFormatAlpha8, false));
+    EXPECT_FALSE(m_Camera->RenderToCubemapTexture(alpha, 63));
+    const std::vector<std::string> lines = log.Take();
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_NE(std::string::npos, lines[0].find("Render texture must be a cubemap"));
+    EXPECT_NE(std::string::npos, lines[1].find("Cubemap is null"));
+    EXPECT_NE(std::string::npos, lines[2].find("Unsupported cubemap format - needs to be ARGB32 or RGB24"));
+    GetRenderBufferManager().ReleaseAll();
 }
 } // namespace

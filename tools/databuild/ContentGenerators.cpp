@@ -130,6 +130,7 @@ const NamedGenerator kGenerators[] = {
     {"TestSequence", &GenerateTestSequence},
     {"solid", &GenerateSolidTexture},
     {"checker", &GenerateCheckerTexture},
+    {"SoftSpot", &GenerateSoftSpotTexture},
     {"Tone", &GenerateTone},
     {"Box", &GenerateBoxMesh},
     {"Sphere", &GenerateSphereMesh},

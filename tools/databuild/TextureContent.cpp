@@ -1,4 +1,4 @@
-// TextureContent: decoding, conversion, mip maps and the two picture generators.
+// TextureContent: decoding, conversion, mip maps and the picture generators.
 #include "tools/databuild/TextureContent.h"
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "tools/databuild/TypeTreeCodec.h"
 
+#include <cmath>
 #include <cstring>
 
 using json = nlohmann::ordered_json;
@@ -78,8 +79,11 @@ bool ReadColor(const json& value, ColorRGBA32& out, std::string& error)
     return true;
 }
 
-// Both generators: an RGBA32 picture whose pixel (x, y) is colorAt(x, y), through the shared path.
-template <class ColorAt> bool GeneratePicture(int width, int height, ColorAt colorAt, json& fields, std::string& error)
+// Every generator: an RGBA32 picture whose pixel (x, y) is colorAt(x, y), through the shared path
+// (in `format`, empty for RGBA32).
+template <class ColorAt>
+bool GeneratePicture(int width, int height, ColorAt colorAt, json& fields, std::string& error,
+                     const char* format = "", bool mipMap = false)
 {
     Image picture(width, height, kTexFormatRGBA32);
     for (int y = 0; y < height; ++y)
@@ -88,7 +92,7 @@ template <class ColorAt> bool GeneratePicture(int width, int height, ColorAt col
             const ColorRGBA32 color = colorAt(x, y);
             std::memcpy(picture.GetRowPtr(y) + x * 4, &color, 4);
         }
-    return MakeTextureFields(kClassIDTexture2D, {&picture}, "", false, fields, error);
+    return MakeTextureFields(kClassIDTexture2D, {&picture}, format, mipMap, fields, error);
 }
 } // namespace
 
@@ -215,4 +219,30 @@ bool GenerateCheckerTexture(const json& arguments, json& fields, std::string& er
     }
     return GeneratePicture(width, height, [&](int x, int y) { return colors[(x / cell + y / cell) % 2]; }, fields,
                            error);
+}
+
+bool GenerateSoftSpotTexture(const json& arguments, json& fields, std::string& error)
+{
+    int size = 0;
+    if (!arguments.is_object() || arguments.size() != 1 || !ReadSide(arguments, "size", size, error) || size < 4)
+    {
+        if (error.empty())
+            error = "expected the arguments {\"size\"} (at least 4)";
+        return false;
+    }
+    // Alpha eases from 1 at the centre to 0 at the circle one texel inside the edge: the border
+    // stays 0, so a clamped cookie leaves everything outside the cone dark.
+    const float half = 0.5f * static_cast<float>(size);
+    const float radius = half - 1.0f;
+    return GeneratePicture(
+        size, size,
+        [&](int x, int y)
+        {
+            const float dx = static_cast<float>(x) + 0.5f - half, dy = static_cast<float>(y) + 0.5f - half;
+            float t = 1.0f - std::sqrt(dx * dx + dy * dy) / radius;
+            t = t < 0.0f ? 0.0f : t;
+            const float alpha = t * t * (3.0f - 2.0f * t);
+            return ColorRGBA32(255, 255, 255, static_cast<uint8_t>(alpha * 255.0f + 0.5f));
+        },
+        fields, error, "Alpha8", true);
 }

@@ -1,5 +1,5 @@
 // TextureContent: texture objects made from pictures. Every source (PNG and JPEG files through
-// the engine's decoders, the "solid" and "checker" generators) becomes pictures that one path
+// the engine's decoders, the "solid", "checker" and "SoftSpot" generators) becomes pictures that one path
 // turns into a texture's fields: converted to the wanted format by the engine's pixel kit, mip
 // maps rebuilt when asked, and the sizes, format, image count and "image data" filled in.
 //
@@ -33,3 +33,7 @@ bool PictureFromTextureFields(const nlohmann::ordered_json& fields, std::unique_
 bool GenerateSolidTexture(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields, std::string& error);
 bool GenerateCheckerTexture(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields,
                             std::string& error);
+// {"size"}: the default spot cookie, a size x size mip-mapped Alpha8 disc whose alpha eases from 1
+// at the centre to 0 one texel inside the edge.
+bool GenerateSoftSpotTexture(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields,
+                             std::string& error);
