@@ -7,6 +7,7 @@
 // an out pointer. A dead receiver raises System.NullReferenceException as the call returns.
 #include "Runtime/Export/Texture2DBindings.h"
 
+#include "Runtime/Export/GraphicsScriptingState.h"
 #include "Runtime/Export/ScriptingObjectToNative.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/ImageFiles.h"
@@ -96,12 +97,17 @@ static void OrvikEngine_Texture2D_INTERNAL_CALL_GetPixelBilinear(ScriptingObject
     *color = texture->GetPixelBilinear(0, u, v);
 }
 
+// Readable first, then whether scripts may read the screen at all (not after a downloaded
+// picture without cross-domain permission was put into a texture).
 static void OrvikEngine_Texture2D_INTERNAL_CALL_ReadPixels(ScriptingObject* self, const Rectf* source, int destX,
                                                            int destY, mono_bool recalculateMipMaps)
 {
     Texture2D* texture = Self(self);
     if (texture == nullptr || RaiseUnlessReadable(*texture))
         return;
+    if (!IsScreenReadAllowed())
+        return RaiseSecurityException("%s", "Reading from the screen is not allowed when you have used a downloaded "
+                                            "texture without proper crossdomain.xml authorization");
     const bool flipped = IsGfxDevice() && GetGfxDevice().IsFramebufferFlippedY();
     texture->ReadPixels(0, static_cast<int>(source->x), static_cast<int>(source->y), static_cast<int>(source->width),
                         static_cast<int>(source->height), destX, destY, flipped, recalculateMipMaps != 0);

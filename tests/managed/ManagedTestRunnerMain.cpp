@@ -9,8 +9,9 @@
 // Tests reach helpers of the runner by internal call: OrvikTestSupport.EngineLog (the engine's log
 // lines), OrvikTestSupport.WebRequests (pumping the web requests) and OrvikTestSupport.TestDownload
 // (asset bundles of the packed test web streams), OrvikTestSupport.GraphicsDevice (the --gl
-// context's version) and OrvikTestSupport.PhysicsSteps (fixed physics steps, as the player loop
-// takes them, with their reports).
+// context's version, the screen-read permission, the current pass) and
+// OrvikTestSupport.PhysicsSteps (fixed physics steps, as the player loop takes them, with their
+// reports).
 //
 // An assembly's references are looked up in its own folder first, then where the runtime
 // looks (the engine's managed folder and the system's assemblies).
@@ -19,6 +20,7 @@
 #include "PlatformDependent/Linux/CurlWWW.h"
 #include "PlatformDependent/Linux/GLView.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Export/GraphicsScriptingState.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleUtility.h"
 #include "Runtime/Misc/Player.h"
@@ -148,6 +150,19 @@ int GetGraphicsDeviceApi()
     return GetGLContextAPI();
 }
 
+// OrvikTestSupport.GraphicsDevice::SetScreenReadAllowed: what a downloaded picture without
+// cross-domain permission would do to screen reads, and back.
+void SetGraphicsScreenReadAllowed(mono_bool allowed)
+{
+    SetScreenReadAllowed(allowed != 0);
+}
+
+// OrvikTestSupport.GraphicsDevice::ForgetCurrentPass: as before the first Material.SetPass.
+void ForgetCurrentGraphicsPass()
+{
+    ClearCurrentPass();
+}
+
 // OrvikTestSupport.TestDownload::Forget: drops the named download (a bundle keeps its stream).
 void TestDownloadForget(MonoString* name)
 {
@@ -218,6 +233,10 @@ int main(int argc, char** argv)
     mono_add_internal_call("OrvikTestSupport.TestDownload::AssetBundle",
                            reinterpret_cast<const void*>(&TestDownloadAssetBundle));
     mono_add_internal_call("OrvikTestSupport.GraphicsDevice::Api", reinterpret_cast<const void*>(&GetGraphicsDeviceApi));
+    mono_add_internal_call("OrvikTestSupport.GraphicsDevice::SetScreenReadAllowed",
+                           reinterpret_cast<const void*>(&SetGraphicsScreenReadAllowed));
+    mono_add_internal_call("OrvikTestSupport.GraphicsDevice::ForgetCurrentPass",
+                           reinterpret_cast<const void*>(&ForgetCurrentGraphicsPass));
     mono_add_internal_call("OrvikTestSupport.TestDownload::Forget", reinterpret_cast<const void*>(&TestDownloadForget));
     // Web requests move on where the shell would pump them: when a test asks.
     mono_add_internal_call("OrvikTestSupport.WebRequests::Pump", reinterpret_cast<const void*>(&PumpWebRequests));

@@ -3,7 +3,8 @@
 // frame does (its kept copy moved and assigned back), and setting a material colour by property
 // name; the goal is a ratio of at most 1.5 between each pair. The rewrite that reads the
 // positions anew every time is timed too: each read is a new 12 KB managed array, and the
-// collections they cause dominate it. Main thread.
+// collections they cause dominate it. Each rewrite's floor, its loop without the mesh calls on
+// both sides, is timed beside them. Main thread.
 #include "PlatformDependent/Linux/GLView.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Mono/ScriptManagerBenchSupport.h"
@@ -147,6 +148,45 @@ void RenderingBindings_MeshReadAndRewriteNative(benchmark::State& state)
     }
 }
 BENCHMARK(RenderingBindings_MeshReadAndRewriteNative);
+
+// The floors: each rewrite's loop without the mesh's calls, on both sides. What the script's
+// language costs beyond native code; the bindings add the rest.
+void RenderingBindings_VertexLoopFloorManaged(benchmark::State& state)
+{
+    RunManagedLoop(state, "MoveKeptVertices", GetRenderingBenchObjects().m_Mesh, 1);
+}
+BENCHMARK(RenderingBindings_VertexLoopFloorManaged);
+
+void RenderingBindings_VertexLoopFloorNative(benchmark::State& state)
+{
+    std::vector<Vector3f> kept(kVertexCount);
+    for (auto _ : state)
+    {
+        for (Vector3f& vertex : kept)
+            vertex.y += 1.0f;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(RenderingBindings_VertexLoopFloorNative);
+
+void RenderingBindings_NewVerticesFloorManaged(benchmark::State& state)
+{
+    RunManagedLoop(state, "MoveNewVertices", GetRenderingBenchObjects().m_Mesh, 1);
+}
+BENCHMARK(RenderingBindings_NewVerticesFloorManaged);
+
+void RenderingBindings_NewVerticesFloorNative(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        std::vector<Vector3f> vertices(kVertexCount);
+        for (Vector3f& vertex : vertices)
+            vertex.y += 1.0f;
+        benchmark::DoNotOptimize(vertices.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(RenderingBindings_NewVerticesFloorNative);
 
 void RenderingBindings_SetColorManaged(benchmark::State& state)
 {

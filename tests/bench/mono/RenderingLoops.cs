@@ -1,7 +1,7 @@
 // Loops for the rendering bindings benchmark: a script that rewrites every vertex of a mesh once
 // per iteration, as scripts that edit a mesh every frame do (read once, then move the kept copy
-// and assign it back), the same reading the positions anew every time, and one that sets a
-// material's colour by name.
+// and assign it back), the same reading the positions anew every time, their floors without the
+// mesh calls, and one that sets a material's colour by name.
 using OrvikEngine;
 
 namespace OrvikBench
@@ -47,6 +47,37 @@ namespace OrvikBench
                 mesh.vertices = vertices;
             }
             return mesh.vertexCount;
+        }
+
+        // The floors of the two rewrites: the same work on the script's side with no mesh call, the
+        // vertex loop over a kept array and over a fresh array of the mesh's size.
+        static Vector3[] s_Floor;
+        static Vector3[] s_Sink;
+
+        public static float MoveKeptVertices(Mesh mesh, int count)
+        {
+            if (s_Floor == null)
+                s_Floor = new Vector3[mesh.vertexCount];
+            Vector3[] kept = s_Floor;
+            for (int i = 0; i < count; i++)
+            {
+                for (int v = 0; v < kept.Length; v++)
+                    kept[v].y += 1f;
+            }
+            return kept[0].y;
+        }
+
+        public static float MoveNewVertices(Mesh mesh, int count)
+        {
+            int vertexCount = mesh.vertexCount;
+            for (int i = 0; i < count; i++)
+            {
+                Vector3[] vertices = new Vector3[vertexCount];
+                for (int v = 0; v < vertices.Length; v++)
+                    vertices[v].y += 1f;
+                s_Sink = vertices;
+            }
+            return s_Sink[0].y;
         }
 
         public static float SetColors(Material material, int count)

@@ -153,14 +153,27 @@ namespace OrvikRenderingTests
         [Test]
         public void RenderNeedsALivePass()
         {
-            Material material = Shaders.NewColoured();
-            Assert.IsTrue(material.SetPass(0));
             Mesh mesh = new Mesh();
             mesh.vertices = new Vector3[] { new Vector3(-1, -1, 0), new Vector3(1, 1, 0), new Vector3(1, -1, 0) };
             mesh.triangles = new int[] { 0, 1, 2 };
             ((MeshFilter)m_GameObject.GetComponent(typeof(MeshFilter))).sharedMesh = mesh;
+            const string kNoPass = "Render requires material.SetPass before!";
+
+            GraphicsDevice.ForgetCurrentPass(); // as before any SetPass
+            for (int i = 0; i < 2; ++i)
+            {
+                m_Renderer.Render(0);
+                StringAssert.Contains(kNoPass, EngineLog.Take());
+            }
+
+            Material material = Shaders.NewColoured();
+            Assert.IsTrue(material.SetPass(0));
             m_Renderer.Render(0);
             Assert.AreEqual("", EngineLog.Take());
+            Assert.IsFalse(material.SetPass(5));
+            EngineLog.Take();
+            m_Renderer.Render(0);
+            Assert.AreEqual("", EngineLog.Take(), "a refused pass keeps the one applied before");
 
             // The pass's shader gone, the renderer refuses at every call.
             Shader shader = material.shader;
@@ -169,7 +182,7 @@ namespace OrvikRenderingTests
             for (int i = 0; i < 2; ++i)
             {
                 m_Renderer.Render(0);
-                StringAssert.Contains("Render requires material.SetPass before!", EngineLog.Take());
+                StringAssert.Contains(kNoPass, EngineLog.Take());
             }
             Object.DestroyImmediate(mesh);
         }

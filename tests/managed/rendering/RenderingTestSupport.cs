@@ -1,4 +1,5 @@
-// What the rendering fixtures ask of the test runner: its engine log and the device it made.
+// What the rendering fixtures ask of the test runner: its engine log, the device it made, the
+// screen-read permission and the current pass.
 using System.Runtime.CompilerServices;
 
 namespace OrvikTestSupport
@@ -14,5 +15,13 @@ namespace OrvikTestSupport
         // 2 (OpenGL ES 2.0) or 1 (ES 1.1).
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int Api();
+
+        // False as after a downloaded picture without cross-domain permission went into a texture.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetScreenReadAllowed(bool allowed);
+
+        // Forgets the pass that Material.SetPass applied last, as before the first.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void ForgetCurrentPass();
     }
 }

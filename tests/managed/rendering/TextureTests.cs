@@ -99,6 +99,38 @@ namespace OrvikRenderingTests
         }
 
         [Test]
+        public void ReadingTheScreenNeedsAReadableTextureAndPermission()
+        {
+            // Half alpha never comes from the surface, which has no alpha channel.
+            Color before = new Color(1f, 0f, 1f, 128f / 255f);
+            Texture2D texture = new Texture2D(2, 2, TextureFormat.ARGB32, false);
+            texture.SetPixels(new Color[] { before, before, before, before });
+            Texture2D locked = new Texture2D(2, 2, TextureFormat.ARGB32, false);
+            locked.Apply(false, true);
+            RenderTexture.active = null;
+            GraphicsDevice.SetScreenReadAllowed(false);
+            try
+            {
+                Exception refused = Assert.Throws<System.Security.SecurityException>(
+                    () => texture.ReadPixels(new Rect(0, 0, 2, 2), 0, 0, false));
+                Assert.AreEqual("Reading from the screen is not allowed when you have used a downloaded texture " +
+                                    "without proper crossdomain.xml authorization",
+                                refused.Message);
+                Assert.AreEqual(before, texture.GetPixel(1, 1), "the refused read changed nothing");
+                OrvikException unreadable =
+                    Assert.Throws<OrvikException>(() => locked.ReadPixels(new Rect(0, 0, 2, 2), 0, 0));
+                Assert.AreEqual(kNotReadable, unreadable.Message, "readability is checked first");
+            }
+            finally
+            {
+                GraphicsDevice.SetScreenReadAllowed(true);
+            }
+            texture.ReadPixels(new Rect(0, 0, 2, 2), 0, 0, false);
+            Assert.AreEqual(1f, texture.GetPixel(1, 1).a, "read from the surface");
+            Assert.AreEqual("", EngineLog.Take());
+        }
+
+        [Test]
         public void EncodedPngLoadsBackPixelExact()
         {
             Texture2D texture = new Texture2D(3, 2, TextureFormat.ARGB32, false);
