@@ -77,10 +77,10 @@ int MipLimitOf(const Texture& texture)
     return texture.HasMipMap() ? Texture::GetMasterTextureLimit() : 0;
 }
 
-const ShaderPropertyName& MainTex()
+// By value: the ID is looked up at each use, and a reference would outlive its local.
+ShaderPropertyName MainTex()
 {
-    const ShaderPropertyName s_MainTex("_MainTex");
-    return s_MainTex;
+    return ShaderPropertyName("_MainTex");
 }
 
 // Points "_MainTex" at the padded copy of a texture whose size is not a power of two.
