@@ -17,6 +17,7 @@
 // Threads: the main thread, which is the engine's main thread.
 #include "PlatformDependent/Linux/CurlWWW.h"
 #include "PlatformDependent/Linux/GLView.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleUtility.h"
 #include "Runtime/Misc/Player.h"
@@ -146,6 +147,14 @@ int GetGraphicsDeviceApi()
     return GetGLContextAPI();
 }
 
+// OrvikTestSupport.GraphicsDevice::RenderCameras: one pass of the on-screen cameras, as a frame
+// draws them (GUI layers apply their queued element changes there). Nothing without --gl.
+void RenderTestCameras()
+{
+    if (GetGLContextAPI() != 0)
+        GetRenderManager().RenderCameras();
+}
+
 // OrvikTestSupport.TestDownload::Forget: drops the named download (a bundle keeps its stream).
 void TestDownloadForget(MonoString* name)
 {
@@ -207,6 +216,8 @@ int main(int argc, char** argv)
     mono_add_internal_call("OrvikTestSupport.TestDownload::AssetBundle",
                            reinterpret_cast<const void*>(&TestDownloadAssetBundle));
     mono_add_internal_call("OrvikTestSupport.GraphicsDevice::Api", reinterpret_cast<const void*>(&GetGraphicsDeviceApi));
+    mono_add_internal_call("OrvikTestSupport.GraphicsDevice::RenderCameras",
+                           reinterpret_cast<const void*>(&RenderTestCameras));
     mono_add_internal_call("OrvikTestSupport.TestDownload::Forget", reinterpret_cast<const void*>(&TestDownloadForget));
     // Web requests move on where the shell would pump them: when a test asks.
     mono_add_internal_call("OrvikTestSupport.WebRequests::Pump", reinterpret_cast<const void*>(&PumpWebRequests));

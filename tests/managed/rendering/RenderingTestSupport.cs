@@ -14,5 +14,9 @@ namespace OrvikTestSupport
         // 2 (OpenGL ES 2.0) or 1 (ES 1.1).
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int Api();
+
+        // Draws the on-screen cameras once, as a frame does.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void RenderCameras();
     }
 }
