@@ -9,7 +9,8 @@ namespace OrvikEngine
         {
         }
 
-        // Names of the system fonts a dynamic font asks for; a null element is stored as "".
+        // Names of the system fonts a dynamic font asks for (other fonts refuse them with an error);
+        // a null element is stored as "".
         public extern string[] fontNames
         {
             [MethodImpl(MethodImplOptions.InternalCall)]

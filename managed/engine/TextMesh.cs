@@ -18,7 +18,7 @@ namespace OrvikEngine
             set;
         }
 
-        // The built-in "Arial.ttf" when none is set; never null.
+        // The built-in "Arial.ttf" when none is set; never null while that can be loaded.
         public extern Font font
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
