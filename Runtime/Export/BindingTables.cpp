@@ -74,6 +74,18 @@
 #include "Runtime/Export/iPhoneKeyboardBindings.h"
 #include "Runtime/Export/iPhoneSettingsBindings.h"
 #include "Runtime/Export/iPhoneUtilsBindings.h"
+#include "Runtime/Export/ParticleEmitterBindings.h"
+#include "Runtime/Export/ParticleAnimatorBindings.h"
+#include "Runtime/Export/ParticleRendererBindings.h"
+#include "Runtime/Export/LineRendererBindings.h"
+#include "Runtime/Export/TrailRendererBindings.h"
+#include "Runtime/Export/TextMeshBindings.h"
+#include "Runtime/Export/GUIElementBindings.h"
+#include "Runtime/Export/GUITextBindings.h"
+#include "Runtime/Export/GUITextureBindings.h"
+#include "Runtime/Export/GUILayerBindings.h"
+#include "Runtime/Export/FontBindings.h"
+#include "Runtime/Export/SkinnedMeshRendererBindings.h"
 
 // Every binding unit's table, in registration order. A new unit declares its table in its
 // header and adds one line here; the trailing null keeps the list valid while it is empty.
@@ -157,6 +169,18 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kTexture2DBindings,
     &kCubemapBindings,
     &kRenderTextureBindings,
+    &kParticleEmitterBindings,
+    &kParticleAnimatorBindings,
+    &kParticleRendererBindings,
+    &kLineRendererBindings,
+    &kTrailRendererBindings,
+    &kTextMeshBindings,
+    &kGUIElementBindings,
+    &kGUITextBindings,
+    &kGUITextureBindings,
+    &kGUILayerBindings,
+    &kFontBindings,
+    &kSkinnedMeshRendererBindings,
     nullptr,
 };
 

@@ -124,6 +124,26 @@ static MonoObject* OrvikEngine_Component_get_gameObject(ScriptingObject* self)
     return component != nullptr ? AsMonoObject(ObjectToScriptingObject(component->GetGameObjectPtr())) : nullptr;
 }
 
+static MonoObject* OrvikEngine_Component_get_guiElement(ScriptingObject* self)
+{
+    return ComponentOfClass(self, kClassIDGUIElement);
+}
+
+static MonoObject* OrvikEngine_Component_get_guiText(ScriptingObject* self)
+{
+    return ComponentOfClass(self, kClassIDGUIText);
+}
+
+static MonoObject* OrvikEngine_Component_get_guiTexture(ScriptingObject* self)
+{
+    return ComponentOfClass(self, kClassIDGUITexture);
+}
+
+static MonoObject* OrvikEngine_Component_get_particleEmitter(ScriptingObject* self)
+{
+    return ComponentOfClass(self, kClassIDParticleEmitter);
+}
+
 static MonoObject* OrvikEngine_Component_get_renderer(ScriptingObject* self)
 {
     return ComponentOfClass(self, kClassIDRenderer);
@@ -178,7 +198,11 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_collider),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_constantForce),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_gameObject),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_guiElement),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_guiText),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_guiTexture),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_hingeJoint),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_particleEmitter),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_renderer),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_rigidbody),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_tag),

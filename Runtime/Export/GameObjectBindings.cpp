@@ -284,6 +284,34 @@ static MonoObject* OrvikEngine_GameObject_get_hingeJoint(ScriptingObject* self)
                                  : nullptr;
 }
 
+static MonoObject* OrvikEngine_GameObject_get_guiElement(ScriptingObject* self)
+{
+    GameObject* gameObject = Self(self);
+    return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDGUIElement))
+                                 : nullptr;
+}
+
+static MonoObject* OrvikEngine_GameObject_get_guiText(ScriptingObject* self)
+{
+    GameObject* gameObject = Self(self);
+    return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDGUIText))
+                                 : nullptr;
+}
+
+static MonoObject* OrvikEngine_GameObject_get_guiTexture(ScriptingObject* self)
+{
+    GameObject* gameObject = Self(self);
+    return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDGUITexture))
+                                 : nullptr;
+}
+
+static MonoObject* OrvikEngine_GameObject_get_particleEmitter(ScriptingObject* self)
+{
+    GameObject* gameObject = Self(self);
+    return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDParticleEmitter))
+                                 : nullptr;
+}
+
 static mono_bool OrvikEngine_GameObject_get_isStatic(ScriptingObject* self)
 {
     GameObject* gameObject = Self(self);
@@ -386,9 +414,13 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_camera),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_collider),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_constantForce),
+    ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_guiElement),
+    ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_guiText),
+    ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_guiTexture),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_hingeJoint),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_isStatic),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_layer),
+    ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_particleEmitter),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_renderer),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_rigidbody),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_tag),

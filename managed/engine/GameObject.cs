@@ -314,6 +314,34 @@ namespace OrvikEngine
             get;
         }
 
+        // The first GUIText of the game object, or null.
+        public extern GUIText guiText
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // The first GUIElement of the game object, or null.
+        public extern GUIElement guiElement
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // The first GUITexture of the game object, or null.
+        public extern GUITexture guiTexture
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // The first ParticleEmitter of the game object, or null.
+        public extern ParticleEmitter particleEmitter
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         // The first Renderer of the game object, or null.
         public extern Renderer renderer
         {

@@ -21,6 +21,7 @@
 #include "PlatformDependent/Linux/GLView.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Export/GraphicsScriptingState.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleUtility.h"
 #include "Runtime/Misc/Player.h"
@@ -163,6 +164,14 @@ void ForgetCurrentGraphicsPass()
     ClearCurrentPass();
 }
 
+// OrvikTestSupport.GraphicsDevice::RenderCameras: one pass of the on-screen cameras, as a frame
+// draws them (GUI layers apply their queued element changes there). Nothing without --gl.
+void RenderTestCameras()
+{
+    if (GetGLContextAPI() != 0)
+        GetRenderManager().RenderCameras();
+}
+
 // OrvikTestSupport.TestDownload::Forget: drops the named download (a bundle keeps its stream).
 void TestDownloadForget(MonoString* name)
 {
@@ -237,6 +246,8 @@ int main(int argc, char** argv)
                            reinterpret_cast<const void*>(&SetGraphicsScreenReadAllowed));
     mono_add_internal_call("OrvikTestSupport.GraphicsDevice::ForgetCurrentPass",
                            reinterpret_cast<const void*>(&ForgetCurrentGraphicsPass));
+    mono_add_internal_call("OrvikTestSupport.GraphicsDevice::RenderCameras",
+                           reinterpret_cast<const void*>(&RenderTestCameras));
     mono_add_internal_call("OrvikTestSupport.TestDownload::Forget", reinterpret_cast<const void*>(&TestDownloadForget));
     // Web requests move on where the shell would pump them: when a test asks.
     mono_add_internal_call("OrvikTestSupport.WebRequests::Pump", reinterpret_cast<const void*>(&PumpWebRequests));

@@ -45,9 +45,21 @@ public:
     void SetFont(Font* font) { m_Font = PPtr<Font>(font); }
     Material* GetMaterial();
     void SetMaterial(Material* material) { m_Material = PPtr<Material>(material); }
+    // Anchor and alignment keep the low 16 bits of what is set.
+    int GetAnchor() const { return m_Anchor; }
     void SetAnchor(int anchor) { m_Anchor = static_cast<int16_t>(anchor); }
+    int GetAlignment() const { return m_Alignment; }
     void SetAlignment(int alignment) { m_Alignment = static_cast<int16_t>(alignment); }
+    const Vector2f& GetPixelOffset() const { return m_PixelOffset; }
     void SetPixelOffset(const Vector2f& offset) { m_PixelOffset = offset; }
+    float GetLineSpacing() const { return m_LineSpacing; }
+    void SetLineSpacing(float value) { m_LineSpacing = value; }
+    float GetTabSize() const { return m_TabSize; }
+    void SetTabSize(float value) { m_TabSize = value; }
+    int GetFontSize() const { return m_FontSize; }
+    void SetFontSize(int value) { m_FontSize = value; }
+    int GetFontStyle() const { return m_FontStyle; }
+    void SetFontStyle(int value) { m_FontStyle = value; }
     void SetPixelCorrect(bool value) { m_PixelCorrect = value; }
     bool GetPixelCorrect() const { return m_PixelCorrect; }
 

@@ -23,5 +23,8 @@ namespace OrvikTestSupport
         // Forgets the pass that Material.SetPass applied last, as before the first.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void ForgetCurrentPass();
+        // Draws the on-screen cameras once, as a frame does.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void RenderCameras();
     }
 }

@@ -1,0 +1,12 @@
+// The style a text asks of its font.
+
+namespace OrvikEngine
+{
+    public enum FontStyle
+    {
+        Normal = 0,
+        Bold = 1,
+        Italic = 2,
+        BoldAndItalic = 3,
+    }
+}

@@ -1,0 +1,17 @@
+// Which point of a text sits at its position: rows upper, middle, lower, each left, centre, right.
+
+namespace OrvikEngine
+{
+    public enum TextAnchor
+    {
+        UpperLeft = 0,
+        UpperCenter = 1,
+        UpperRight = 2,
+        MiddleLeft = 3,
+        MiddleCenter = 4,
+        MiddleRight = 5,
+        LowerLeft = 6,
+        LowerCenter = 7,
+        LowerRight = 8,
+    }
+}
