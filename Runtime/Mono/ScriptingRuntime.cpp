@@ -23,6 +23,7 @@
 #include <mono/metadata/object.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,6 +133,11 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& paths, const std
             assembliesPath += ':';
         assembliesPath += paths[i];
     }
+
+    // One marking thread: scripts make many small collections (an array per particle read), and
+    // waking and joining parallel markers for each costs more than the marking. A value set by the
+    // user wins.
+    setenv("GC_MARKERS", "1", 0);
 
     mono_set_dirs(kSystemAssemblyDir, kSystemConfigDir);
     mono_set_assemblies_path(assembliesPath.c_str());
