@@ -24,7 +24,7 @@ class RecordingPhysics : public GlobalGameManager
 {
 public:
     typedef GlobalGameManager Super;
-    static constexpr int kClassID = 176;
+    static constexpr int kClassID = 199;
     static void Register() { RegisterTestClass<RecordingPhysics>("RecordingPhysics"); }
     RecordingPhysics(BaseAllocator* allocator, ObjectCreationMode mode) : GlobalGameManager(allocator, mode) {}
     int GetInstanceClassID() const override { return kClassID; }
