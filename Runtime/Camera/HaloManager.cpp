@@ -27,9 +27,22 @@ struct HaloVertex
 };
 static_assert(sizeof(HaloVertex) == 24, "halo vertices are 24 bytes");
 
+// Made at the first draw with halos, so that a level without any reads no shader (and a Data
+// folder without it logs nothing); kept for the run.
 Material* GetHaloMaterial()
 {
-    return PPtr<Material>::FromInstanceID(s_HaloMaterialID);
+    if (Material* material = PPtr<Material>::FromInstanceID(s_HaloMaterialID))
+    {
+        // A material whose shader went (a reloaded resources file) is made again.
+        if (static_cast<Shader*>(material->GetShaderPPtr()) != nullptr)
+            return material;
+        DestroyEngineObject(material);
+    }
+    Shader* shader =
+        ObjectDynamicCast<Shader>(GetBuiltinResourceManager().GetResource(kClassIDShader, "Internal-Halo.shader"));
+    Material* material = shader ? Material::CreateFromShader(shader, 13) : nullptr;
+    s_HaloMaterialID = material ? material->GetInstanceID() : 0;
+    return material;
 }
 
 uint32_t PackColor(const ColorRGBA32& c)
@@ -60,20 +73,6 @@ void HaloManager::AfterLoad(int mode)
     {
         manager->RemoveRenderable(this);
         manager->AddRenderable(this, 3000);
-    }
-    Material* material = GetHaloMaterial();
-    // A material whose shader went (a reloaded resources file) is made again.
-    if (material && static_cast<Shader*>(material->GetShaderPPtr()) == nullptr)
-    {
-        DestroyEngineObject(material);
-        material = nullptr;
-    }
-    if (material == nullptr)
-    {
-        Shader* shader = ObjectDynamicCast<Shader>(
-            GetBuiltinResourceManager().GetResource(kClassIDShader, "Internal-Halo.shader"));
-        material = shader ? Material::CreateFromShader(shader, 13) : nullptr;
-        s_HaloMaterialID = material ? material->GetInstanceID() : 0;
     }
 }
 

@@ -34,7 +34,7 @@ public:
 
     HaloManager(BaseAllocator* allocator, ObjectCreationMode mode);
 
-    // Joins the render manager at queue 3000 and makes the halo material once.
+    // Joins the render manager at queue 3000.
     void AfterLoad(int mode) override;
 
     // 1 for the first record, else the last record's handle + 1.
