@@ -156,6 +156,9 @@ void ImageFilters::Run(RenderTexture* destination, bool blitWhenEmpty)
     }
     if (filters.empty() && blitWhenEmpty)
         Graphics::BlitCopy(source, destination);
+    // An effect that wrote nothing leaves a pooled texture active: what draws next (the GUI, the
+    // next camera) belongs in the destination, and the pool may destroy that texture.
+    RenderTexture::SetActive(destination);
     GetRenderBufferManager().ReleaseTempBuffer(borrowedSpare);
     ReleaseFirstTarget();
 }
