@@ -31,6 +31,7 @@ struct FilterBenchScene
 };
 FilterBenchScene* s_Filter = nullptr;
 
+// ARGB32, as the chain borrows its scene texture.
 RenderTexture* MakeTexture(int depth)
 {
     RenderTexture* texture =
@@ -39,6 +40,7 @@ RenderTexture* MakeTexture(int depth)
     texture->SetHeight(768);
     texture->SetIsPowerOfTwo(false);
     texture->SetDepthFormat(depth);
+    texture->SetColorFormat(0);
     texture->AfterLoad(kAfterLoadMadeByCode);
     texture->Create();
     return texture;
