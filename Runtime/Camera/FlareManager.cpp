@@ -39,8 +39,8 @@ void FlareManager::TryMakeMaterial()
         DestroyEngineObject(material);
     }
     m_MaterialID = 0;
-    Shader* shader = ObjectDynamicCast<Shader>(
-        GetBuiltinResourceManager().GetResource(kClassIDShader, "Internal-Flare.shader"));
+    Shader* shader =
+        ObjectDynamicCast<Shader>(GetBuiltinResourceManager().GetResource(kClassIDShader, "Internal-Flare.shader"));
     if (Material* material = shader ? Material::CreateFromShader(shader, 13) : nullptr)
         m_MaterialID = material->GetInstanceID();
 }

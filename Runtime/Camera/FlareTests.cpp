@@ -69,7 +69,8 @@ protected:
         LensFlare::InitializeClass();
         Light::InitializeClass();
         GameObject::InitializeMessageHandlers();
-        m_Texture = static_cast<Texture2D*>(CreateObjectFromClassId(kClassIDTexture2D, 0, nullptr, kCreateObjectDefault));
+        m_Texture =
+            static_cast<Texture2D*>(CreateObjectFromClassId(kClassIDTexture2D, 0, nullptr, kCreateObjectDefault));
         m_Texture->SetTexelSize(1.0f / 64.0f, 1.0f / 64.0f);
     }
     void TearDown() override
@@ -249,8 +250,8 @@ protected:
     int Add(const Vector3f& position, bool directional = false, uint32_t layerMask = 1, uint32_t ignore = 6)
     {
         const int handle = GetFlareManager().AddFlare();
-        GetFlareManager().UpdateFlare(handle, m_Flare, position, directional, 1.0f, ColorRGBAf(1, 1, 1, 1),
-                                      layerMask, ignore);
+        GetFlareManager().UpdateFlare(handle, m_Flare, position, directional, 1.0f, ColorRGBAf(1, 1, 1, 1), layerMask,
+                                      ignore);
         m_Handles.push_back(handle);
         return handle;
     }

@@ -167,9 +167,8 @@ void HaloManager::RenderRenderable()
         const HaloVertex c = {p.x, p.y, p.z + 0.333f * s, packed, 0.5f, 0.5f};
         // The fan around the centre, every rim vertex between two centres; repeated centres at
         // both ends keep consecutive halos apart in the strip.
-        const float rim[9][4] = {{-s, 0, 0, 0.5f}, {-s, -s, 0, 0},   {0, -s, 0.5f, 0},   {s, -s, 1, 0},
-                                 {s, 0, 1, 0.5f},  {s, s, 1, 1},     {0, s, 0.5f, 1},    {-s, s, 0, 1},
-                                 {-s, 0, 0, 0.5f}};
+        const float rim[9][4] = {{-s, 0, 0, 0.5f}, {-s, -s, 0, 0},  {0, -s, 0.5f, 0}, {s, -s, 1, 0},   {s, 0, 1, 0.5f},
+                                 {s, s, 1, 1},     {0, s, 0.5f, 1}, {-s, s, 0, 1},    {-s, 0, 0, 0.5f}};
         *out++ = c;
         for (const float* r : rim)
         {

@@ -36,8 +36,8 @@ Material* GetCopyMaterial()
             return material;
         DestroyEngineObject(material);
     }
-    Shader* shader = ObjectDynamicCast<Shader>(
-        GetBuiltinResourceManager().GetResource(kClassIDShader, "Internal-BlitCopy.shader"));
+    Shader* shader =
+        ObjectDynamicCast<Shader>(GetBuiltinResourceManager().GetResource(kClassIDShader, "Internal-BlitCopy.shader"));
     Material* material = shader ? Material::CreateFromShader(shader, 13) : nullptr;
     s_CopyMaterialID = material ? material->GetInstanceID() : 0;
     return material;
@@ -146,7 +146,8 @@ void ImageFilters::Run(RenderTexture* destination, bool blitWhenEmpty)
         else
         {
             if (spare == nullptr)
-                spare = borrowedSpare = GetRenderBufferManager().GetTempBuffer(-1, -1, kDepthFormatNone, 0, false, false);
+                spare = borrowedSpare =
+                    GetRenderBufferManager().GetTempBuffer(-1, -1, kDepthFormatNone, 0, false, false);
             target = spare;
         }
         filters[i].m_Render(filters[i].m_Object, source, target);

@@ -244,9 +244,8 @@ void Light::SetupFlare()
         const ColorRGBAf color(m_Color.r * m_Intensity, m_Color.g * m_Intensity, m_Color.b * m_Intensity,
                                m_Color.a * m_Intensity);
         const int layer = GetGameObjectPtr()->GetLayer();
-        manager.UpdateFlare(m_FlareHandle, flare, position, directional,
-                            settings ? settings->GetFlareStrength() : 1.0f, color, layer < 32 ? 1u << layer : 0u,
-                            kFlareDefaultIgnoreLayers);
+        manager.UpdateFlare(m_FlareHandle, flare, position, directional, settings ? settings->GetFlareStrength() : 1.0f,
+                            color, layer < 32 ? 1u << layer : 0u, kFlareDefaultIgnoreLayers);
         return;
     }
     if (m_FlareHandle != -1)

@@ -117,8 +117,8 @@ void VisitRenderer(void* userData, SceneNode& node, bool alreadyTracked, uint16_
 } // namespace
 
 Projector::Projector(BaseAllocator* allocator, ObjectCreationMode mode)
-    : Super(allocator, mode), m_NearClipPlane(0.1f), m_FarClipPlane(100.0f), m_FieldOfView(60.0f),
-      m_AspectRatio(1.0f), m_Orthographic(false), m_OrthographicSize(10.0f)
+    : Super(allocator, mode), m_NearClipPlane(0.1f), m_FarClipPlane(100.0f), m_FieldOfView(60.0f), m_AspectRatio(1.0f),
+      m_Orthographic(false), m_OrthographicSize(10.0f)
 {
     m_IgnoreLayers.m_Bits = 0;
 }
@@ -215,15 +215,14 @@ Projector::Matrices Projector::CalculateMatrices(const Matrix4x4f& rendererWorld
     const Matrix4x4f w = Product(GetWorldToProjector(), rendererWorld);
     const Matrix4x4f flip = Scale(1.0f, 1.0f, -1.0f);
     Matrices m;
-    m.m_Projector = Product(Product(Product(Translate(0.5f, 0.5f, 0.0f), GetProjectionMatrix()),
-                                    Product(flip, Scale(0.5f, 0.5f, 1.0f))),
-                            w);
+    m.m_Projector = Product(
+        Product(Product(Translate(0.5f, 0.5f, 0.0f), GetProjectionMatrix()), Product(flip, Scale(0.5f, 0.5f, 1.0f))),
+        w);
     const float far = m_FarClipPlane;
     const float near = m_NearClipPlane;
     m.m_Distance = Product(Product(AxisToFirst(), Scale(1.0f / far, 1.0f / far, 1.0f / far)), w);
     const float range = 1.0f / (far - near);
-    m.m_Clip = Product(Product(AxisToFirst(), Scale(range, range, range)),
-                       Product(Translate(-near, -near, -near), w));
+    m.m_Clip = Product(Product(AxisToFirst(), Scale(range, range, range)), Product(Translate(-near, -near, -near), w));
     return m;
 }
 
@@ -240,8 +239,7 @@ void Projector::RenderRenderable()
     if (scene == nullptr)
         return;
 
-    const Matrix4x4f frustum =
-        Product(Product(GetProjectionMatrix(), Scale(1.0f, 1.0f, -1.0f)), GetWorldToProjector());
+    const Matrix4x4f frustum = Product(Product(GetProjectionMatrix(), Scale(1.0f, 1.0f, -1.0f)), GetWorldToProjector());
     Plane planes[6];
     ExtractProjectionPlanes(frustum, planes);
     float layerFar[32];

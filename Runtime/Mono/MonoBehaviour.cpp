@@ -607,10 +607,10 @@ ImageFilter MonoBehaviour::GetImageFilter()
 {
     ImageFilter filter;
     filter.m_Object = this;
-    filter.m_Render = [](Object* object, RenderTexture* source, RenderTexture* destination) {
-        static_cast<MonoBehaviour*>(object)->CallOnRenderImage(source, destination);
-    };
-    filter.m_Order = [](Object* object) {
+    filter.m_Render = [](Object* object, RenderTexture* source, RenderTexture* destination)
+    { static_cast<MonoBehaviour*>(object)->CallOnRenderImage(source, destination); };
+    filter.m_Order = [](Object* object)
+    {
         MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(object);
         GameObject* gameObject = behaviour->GetGameObjectPtr();
         return gameObject ? gameObject->GetComponentIndex(behaviour) : -1;
@@ -627,8 +627,7 @@ void MonoBehaviour::CallOnRenderImage(RenderTexture* source, RenderTexture* dest
     CallStart();
     if (!IsInstanceAlive())
         return;
-    void* arguments[2] = {ObjectToScriptingObject(source),
-                          ObjectToScriptingObject(destination)};
+    void* arguments[2] = {ObjectToScriptingObject(source), ObjectToScriptingObject(destination)};
     MonoObject* thrown = nullptr;
     mono_runtime_invoke(method, GetInstance(), arguments, &thrown);
     if (thrown != nullptr)

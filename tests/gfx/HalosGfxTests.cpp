@@ -17,7 +17,8 @@ protected:
     {
         DeviceTest::SetUp();
         m_Scene.Begin();
-        m_Halos = static_cast<HaloManager*>(CreateObjectFromClassId(kClassIDHaloManager, 0, nullptr, kCreateObjectDefault));
+        m_Halos =
+            static_cast<HaloManager*>(CreateObjectFromClassId(kClassIDHaloManager, 0, nullptr, kCreateObjectDefault));
         GetManagerContext().SetManager(ManagerContext::kHaloManager, m_Halos);
         m_Halos->AfterLoad(kAfterLoadMadeByCode);
         // A white falloff: the whole disc shows the vertex colour.

@@ -28,12 +28,11 @@ const char* kInvertShader = "Shader \"Test/Invert\" { Properties { _MainTex (\"\
                             "SubShader { Pass { ZTest Always Cull Off ZWrite Off "
                             "SetTexture [_MainTex] { constantColor (1,1,1,1) combine constant - texture } } } }";
 // Pass 0 writes (1, 0.5, 0); pass 1 halves what is there: only that order gives (0.5, 0.25, 0).
-const char* kTwoPassShader =
-    "Shader \"Test/TwoPass\" { Properties { _MainTex (\"\", 2D) = \"white\" {} } SubShader { "
-    "Pass { ZTest Always Cull Off ZWrite Off "
-    "SetTexture [_MainTex] { constantColor (1,0.5,0,1) combine constant } } "
-    "Pass { ZTest Always Cull Off ZWrite Off Blend DstColor Zero "
-    "SetTexture [_MainTex] { constantColor (0.5,0.5,0.5,1) combine constant } } } }";
+const char* kTwoPassShader = "Shader \"Test/TwoPass\" { Properties { _MainTex (\"\", 2D) = \"white\" {} } SubShader { "
+                             "Pass { ZTest Always Cull Off ZWrite Off "
+                             "SetTexture [_MainTex] { constantColor (1,0.5,0,1) combine constant } } "
+                             "Pass { ZTest Always Cull Off ZWrite Off Blend DstColor Zero "
+                             "SetTexture [_MainTex] { constantColor (0.5,0.5,0.5,1) combine constant } } } }";
 
 struct FilterCall
 {
@@ -124,7 +123,6 @@ public:
     {
         s_Self->Record(source, destination);
     }
-
 
     static FilterScene* s_Self;
     std::unique_ptr<CameraTestScope> m_Scope;
@@ -293,4 +291,3 @@ TEST_F(ImageFiltersGLES20Test, MultiTapGivesTheFirstOffsetAndNoOffsetsGiveZero)
     const ColorRGBAf none = m_Scene.m_Invert->GetColor(blurOffsets);
     EXPECT_EQ((std::array<float, 4>{0, 0, 0, 0}), (std::array<float, 4>{none.r, none.g, none.b, none.a}));
 }
-

@@ -31,7 +31,8 @@ protected:
         m_Ignoring = m_Scene.m_Shaders.AddMaterial(m_Scene.m_Shaders.AddShader(kIgnoring));
         m_Blob = m_Scene.m_Shaders.AddMaterial(m_Scene.m_Shaders.AddShader(kBlob));
         GameObject* owner = m_Scene.m_Scope->MakeGameObject("Projector", Vector3f(0, 0, 0));
-        m_Projector = static_cast<Projector*>(CreateObjectFromClassId(kClassIDProjector, 0, nullptr, kCreateObjectDefault));
+        m_Projector =
+            static_cast<Projector*>(CreateObjectFromClassId(kClassIDProjector, 0, nullptr, kCreateObjectDefault));
         m_Projector->Reset();
         m_Projector->SetMaterial(m_Blob);
         owner->AttachComponent(*m_Projector);
