@@ -39,12 +39,12 @@ std::vector<EffectCall> EffectCalls(const std::string& output)
 }
 } // namespace
 
-TEST(EffectsProcess, EffectsRunInComponentOrderFromTheirFrameOn)
+TEST(ImageFiltersProcess, EffectsRunInComponentOrderFromTheirFrameOn)
 {
     for (const char* gl : {"es2", "es1"})
     {
         SCOPED_TRACE(gl);
-        const RunResult result = RunPlayer({"--headless", "--gl", gl, "--data", ORVIK_EFFECTS_DATA_DIR,
+        const RunResult result = RunPlayer({"--headless", "--gl", gl, "--data", ORVIK_IMAGEFILTERS_DATA_DIR,
                                             "--fixed-frame-time", "0.1", "--frames", "9", "--unpaced"});
         EXPECT_EQ(0, result.exitStatus) << result.output;
         EXPECT_EQ(0u, CountOccurrences(result.output, "(Filename:")) << result.output;
