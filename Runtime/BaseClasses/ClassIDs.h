@@ -77,13 +77,13 @@
     X(115, MonoScript, TextAsset, Concrete)                                                                            \
     X(116, MonoManager, GlobalGameManager, Concrete)                                                                   \
     X(117, Texture3D, Texture2D, Concrete)                                                                             \
-    X(119, Projector, Behaviour, Pending)                                                                              \
+    X(119, Projector, Behaviour, Concrete)                                                                             \
     X(120, LineRenderer, Renderer, Concrete)                                                                           \
-    X(121, Flare, NamedObject, Pending)                                                                                \
-    X(122, Halo, Behaviour, Pending)                                                                                   \
-    X(123, LensFlare, Behaviour, Pending)                                                                              \
-    X(124, FlareLayer, RenderLayer, Pending)                                                                           \
-    X(125, HaloLayer, RenderLayer, Pending)                                                                            \
+    X(121, Flare, NamedObject, Concrete)                                                                               \
+    X(122, Halo, Behaviour, Concrete)                                                                                  \
+    X(123, LensFlare, Behaviour, Concrete)                                                                             \
+    X(124, FlareLayer, RenderLayer, Concrete)                                                                          \
+    X(125, HaloLayer, RenderLayer, Concrete)                                                                           \
     X(127, HaloManager, LevelGameManager, Concrete)                                                                    \
     X(128, Font, NamedObject, Concrete)                                                                                \
     X(129, PlayerSettings, GlobalGameManager, Concrete)                                                                \

@@ -150,7 +150,7 @@ TEST_F(ClassRegistryTest, FactoryRefusesUnknownAbstractAndUnbuiltClassesAndBadMo
 {
     const int taken = ReserveRuntimeInstanceId();
     for (int classID : std::vector<int>{kClassIDObject, kClassIDGameManager, kClassIDNamedObject, kClassIDCollider,
-                                        kClassIDLensFlare, 7, -1, 500})
+                                        kClassIDNetworkView, 7, -1, 500})
         EXPECT_EQ(nullptr, CreateObjectFromClassId(classID, 0, nullptr, kCreateObjectDefault)) << classID;
     EXPECT_EQ(nullptr,
               CreateObjectFromClassId(kClassIDEditorExtension, 0, nullptr, static_cast<ObjectCreationMode>(3)));

@@ -25,7 +25,8 @@ ORVIK_CLASS_LIST(ORVIK_DECLARE_ENTRY)
 // ORVIK_IMPLEMENT_CLASS_CALLBACKS in its own .cpp.
 #define ORVIK_CLASSES_WITH_CALLBACKS(X) X(Behaviour) X(MonoBehaviour) X(PhysicsManager) X(AudioListener) X(AudioSource) X(MeshFilter) X(Renderer)   \
     X(MeshRenderer) X(Animation) X(Rigidbody) X(Collider) X(SkinnedMeshRenderer) X(MeshCollider) X(Light)          \
-    X(TextMesh) X(TrailRenderer) X(Tree) X(GUITexture)
+    X(TextMesh) X(TrailRenderer) X(Tree) X(GUITexture)                                                             \
+    X(Halo) X(LensFlare)
 
 #define ORVIK_DECLARE_CALLBACKS(Name) extern const ClassCallbackEntry kClassCallbacks##Name;
 ORVIK_CLASSES_WITH_CALLBACKS(ORVIK_DECLARE_CALLBACKS)

@@ -669,6 +669,11 @@ void Camera::Render(int renderFlags, Shader* replacementShader, const std::strin
                     layer->RenderAfterScene();
             manager.InvokeOnRenderObject();
         }
+        if (!explicitShader)
+        {
+            GrabScreenForImageFilters();
+            m_ImageFilters.Run(GetTargetTexture(), true);
+        }
         m_CurrentRenderTarget = GetTargetTexture();
         // The GUI layer is in no render-layer list: found by lookup, it draws last.
         if (!explicitShader)
@@ -729,8 +734,12 @@ void Camera::ClearCamera(int clearFlags, const Rectf& rect, const ColorRGBAf& co
 
 void Camera::SetupRender(int renderFlags)
 {
+    if (renderFlags & kRenderFlagPrepareFilters)
+        m_ImageFilters.Prepare(false);
     if (RendersDirectlyToScreen())
         m_CurrentRenderTarget = nullptr;
+    else if (RenderTexture* first = m_ImageFilters.GetFirstTarget())
+        m_CurrentRenderTarget = first;
     else
         m_CurrentRenderTarget = GetTargetTexture();
 
@@ -822,6 +831,15 @@ int Camera::GetRenderingPath() const
         return IsGfxDevice() && GetGfxDevice().IsProgrammablePipeline() ? kRenderPathForward : kRenderPathVertex;
     }
     return path;
+}
+
+void Camera::GrabScreenForImageFilters()
+{
+    RenderTexture* first = m_ImageFilters.GetFirstTarget();
+    if (!m_ImageFilters.HasImageFilter() || first == nullptr || !RendersDirectlyToScreen())
+        return;
+    const RectInt r = RectfToRectInt(GetScreenViewportRect());
+    first->GrabPixels(r.x, r.y, r.width, r.height);
 }
 
 bool Camera::RendersDirectlyToScreen() const

@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/Culler.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Math/BitField.h"
 #include "Runtime/Math/Color.h"
@@ -229,6 +230,10 @@ public:
     VisibleSlotList& GetVisibleList() { return m_VisibleList; }
     IntermediateRendererList& GetOwnIntermediateRenderers() { return m_OwnIntermediateRenderers; }
     RenderTexture* GetCurrentRenderTarget() const { return m_CurrentRenderTarget; }
+    ImageFilters& GetImageFilters() { return m_ImageFilters; }
+    // With filters, a camera drawing straight to the screen copies its rectangle into the chain's
+    // texture.
+    void GrabScreenForImageFilters();
 
     // Replaces the render loops as the draw step of every camera render (tests); null restores
     // the loops.
@@ -276,6 +281,7 @@ private:
     RenderTexture* m_DepthNormalsTexture = nullptr;
     PPtr<Shader> m_ReplacementShader;
     std::string m_ReplacementTag;
+    ImageFilters m_ImageFilters;
 };
 
 namespace GL

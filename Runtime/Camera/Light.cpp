@@ -4,6 +4,9 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/FlareManager.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -27,6 +30,11 @@ namespace
 {
 const uint32_t kMetaFlagLightField = 2048;
 const float kDegToRad = 0.0174532925f;
+
+uint8_t ToByte(float value)
+{
+    return static_cast<uint8_t>(std::min(std::max(value, 0.0f), 1.0f) * 255.0f + 0.5f);
+}
 
 void HandleLightTransformChanged(Object* receiver, int, const MessageData&)
 {
@@ -172,15 +180,93 @@ void Light::AddToManager()
     RefreshWorldToLightMatrix();
     if (manager)
         m_ManagerIndex = manager->AddLight(*this);
+    SetupHalo();
+    SetupFlare();
 }
 
 void Light::RemoveFromManager()
 {
-    if (m_ManagerIndex < 0)
+    if (m_ManagerIndex >= 0)
+    {
+        if (LightManager* manager = GetLightManagerPtr())
+            manager->RemoveLight(*this, m_ManagerIndex);
+        m_ManagerIndex = -1;
+    }
+    if (m_HaloHandle != 0)
+        if (HaloManager* halos = GetHaloManagerPtr())
+            halos->RemoveHalo(m_HaloHandle);
+    m_HaloHandle = 0;
+    if (m_FlareHandle != -1)
+        GetFlareManager().DeleteFlare(m_FlareHandle);
+    m_FlareHandle = -1;
+}
+
+bool Light::IsEnabledAndActive() const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    return GetEnabled() && gameObject && gameObject->IsActive();
+}
+
+void Light::SetupHalo()
+{
+    HaloManager* halos = GetHaloManagerPtr();
+    if (m_DrawHalo && IsEnabledAndActive() && halos)
+    {
+        if (m_HaloHandle == 0)
+            m_HaloHandle = halos->AddHalo();
+        if (m_HaloHandle == 0)
+            return;
+        RenderSettings* settings = GetRenderSettingsPtr();
+        const float strength = settings ? settings->GetHaloStrength() : 0.5f;
+        const float factor = strength * m_Intensity * m_Color.a;
+        const ColorRGBA32 color(ToByte(m_Color.r * factor), ToByte(m_Color.g * factor), ToByte(m_Color.b * factor),
+                                ToByte(m_Color.a * factor));
+        const int layer = GetGameObjectPtr()->GetLayer();
+        halos->UpdateHalo(m_HaloHandle, GetWorldPosition(), color, strength * m_Range, layer < 32 ? 1u << layer : 0u);
         return;
-    if (LightManager* manager = GetLightManagerPtr())
-        manager->RemoveLight(*this, m_ManagerIndex);
-    m_ManagerIndex = -1;
+    }
+    if (m_HaloHandle != 0 && halos)
+        halos->RemoveHalo(m_HaloHandle);
+    m_HaloHandle = 0;
+}
+
+void Light::SetupFlare()
+{
+    Flare* flare = ObjectDynamicCast<Flare>(DereferenceInstanceId(m_Flare.GetInstanceID()));
+    if (flare && IsEnabledAndActive())
+    {
+        FlareManager& manager = GetFlareManager();
+        if (m_FlareHandle == -1)
+            m_FlareHandle = manager.AddFlare();
+        RenderSettings* settings = GetRenderSettingsPtr();
+        const bool directional = m_Type == kLightDirectional;
+        const Vector3f position = directional ? GetWorldDirection(Vector3f(0.0f, 0.0f, 1.0f)) : GetWorldPosition();
+        const ColorRGBAf color(m_Color.r * m_Intensity, m_Color.g * m_Intensity, m_Color.b * m_Intensity,
+                               m_Color.a * m_Intensity);
+        const int layer = GetGameObjectPtr()->GetLayer();
+        manager.UpdateFlare(m_FlareHandle, flare, position, directional, settings ? settings->GetFlareStrength() : 1.0f,
+                            color, layer < 32 ? 1u << layer : 0u, kFlareDefaultIgnoreLayers);
+        return;
+    }
+    if (m_FlareHandle != -1)
+        GetFlareManager().DeleteFlare(m_FlareHandle);
+    m_FlareHandle = -1;
+}
+
+void Light::SetDrawHalo(bool draw)
+{
+    m_DrawHalo = draw;
+    SetupHalo();
+}
+
+void Light::SetFlare(Object* flare)
+{
+    const int id = flare ? flare->GetInstanceID() : 0;
+    if (id == m_Flare.GetInstanceID())
+        return;
+    m_Flare.SetInstanceID(id);
+    if (IsEnabledAndActive())
+        SetupFlare();
 }
 
 void Light::TransformChanged()
@@ -317,6 +403,8 @@ void Light::UpdateDerivedData()
         break;
     }
     m_SpotCotangent = 1.0f / std::tan(m_SpotAngle * kDegToRad * 0.5f);
+    SetupHalo();
+    SetupFlare();
 }
 
 void Light::SetLightMatrix(Matrix4x4f& out) const

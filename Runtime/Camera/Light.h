@@ -145,6 +145,16 @@ public:
     // From the transform-changed message.
     void TransformChanged();
 
+    // The halo and lens-flare records of an enabled light in an active game object: taken when
+    // needed and brought up to date; released otherwise.
+    void SetupHalo();
+    void SetupFlare();
+    void SetDrawHalo(bool draw);
+    // A Flare asset (null: none).
+    void SetFlare(Object* flare);
+    int GetHaloHandle() const { return m_HaloHandle; }
+    int GetFlareHandle() const { return m_FlareHandle; }
+
 protected:
     ~Light() override;
     void AddToManager() override;
@@ -153,6 +163,7 @@ protected:
 private:
     void RefreshWorldToLightMatrix();
     void UpdateMainLightIfAdded();
+    bool IsEnabledAndActive() const;
 
     Matrix4x4f m_WorldToLightMatrix;
     float m_SpotCotangent;
@@ -162,4 +173,6 @@ private:
     int m_ManagerIndex;
     VertexLightParams m_VertexLight;
     bool m_VertexLightValid;
+    int m_HaloHandle = 0;   // 0: none
+    int m_FlareHandle = -1; // -1: none
 };

@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
@@ -89,6 +90,8 @@ void RenderSettings::CheckConsistency()
 void RenderSettings::AfterLoad(int mode)
 {
     Super::AfterLoad(mode);
+    if ((mode & kAfterLoadFromFile) == 0)
+        UpdateAllLightHalosAndFlares();
     if (!IsGfxDevice())
         return;
     const ShaderPropertyName s_LightTextureB0("_LightTextureB0");
@@ -97,6 +100,30 @@ void RenderSettings::AfterLoad(int mode)
     ApplyFog();
     SetupHaloTexture();
     GetGfxDevice().DisableLights(0);
+}
+
+void RenderSettings::SetHaloStrength(float strength)
+{
+    m_HaloStrength = strength;
+    UpdateAllLightHalosAndFlares();
+}
+
+void RenderSettings::SetFlareStrength(float strength)
+{
+    m_FlareStrength = strength;
+    UpdateAllLightHalosAndFlares();
+}
+
+void RenderSettings::UpdateAllLightHalosAndFlares()
+{
+    std::vector<Object*> lights;
+    Object::FindObjectsOfClass(kClassIDLight, &lights);
+    for (Object* object : lights)
+    {
+        Light* light = static_cast<Light*>(object);
+        light->SetupHalo();
+        light->SetupFlare();
+    }
 }
 
 void RenderSettings::ApplyFog() const

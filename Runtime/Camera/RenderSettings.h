@@ -52,8 +52,9 @@ public:
     void SetFogStart(float start);
     void SetFogEnd(float end);
     void SetAmbientLight(const ColorRGBAf& color);
-    void SetHaloStrength(float strength) { m_HaloStrength = strength; }
-    void SetFlareStrength(float strength) { m_FlareStrength = strength; }
+    // Both bring every light's halo and flare up to date.
+    void SetHaloStrength(float strength);
+    void SetFlareStrength(float strength);
     void SetSkyboxMaterial(Material* material);
     void SetSpotCookie(Texture2D* cookie);
 
@@ -76,6 +77,8 @@ public:
     // m_SpotCookie, else the built-in "Soft.psd" (looked up once).
     Texture2D* GetSpotCookie();
     void SetupHaloTexture() const;
+    // Every light's halo and flare records from its current values.
+    static void UpdateAllLightHalosAndFlares();
 
     LightManager& GetLightManager() { return m_LightManager; }
 

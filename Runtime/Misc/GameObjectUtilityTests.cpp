@@ -170,7 +170,7 @@ TEST_F(GameObjectUtilityTest, AddingErrors)
          {"Transform"}},
         {{}, "GameObject", "Can't add component because 'GameObject' is not derived from Component.", {}, {}},
         {{}, "OrvikEngine.Nonsense", "Can't add component because class 'Nonsense' doesn't exist!", {}, {}},
-        {{}, "LensFlare", "Can't add component because the component 'LensFlare' can't be produced.", {}, {}},
+        {{}, "NetworkView", "Can't add component because the component 'NetworkView' can't be produced.", {}, {}},
     };
     LogCapture log;
     for (const Case& c : cases)

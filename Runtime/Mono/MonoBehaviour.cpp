@@ -6,7 +6,9 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/CoroutineRecord.h"
 #include "Runtime/Mono/MonoBehaviourSerialization.h"
@@ -589,7 +591,47 @@ void MonoBehaviour::AddToManager()
             return;
         CallMethodIfActive(kScriptOnEnable);
     }
-    // Image filters (OnRenderImage) and the GUI list (OnGUI) are joined here with rendering and GUI.
+    if (GetMethod(kScriptOnRenderImage) != nullptr)
+        if (Camera* camera = GetOwnCamera())
+            camera->GetImageFilters().AddImageFilter(GetImageFilter());
+    // The GUI list (OnGUI) is joined here with the GUI.
+}
+
+Camera* MonoBehaviour::GetOwnCamera() const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject ? static_cast<Camera*>(gameObject->FindComponentDerivedFrom(kClassIDCamera)) : nullptr;
+}
+
+ImageFilter MonoBehaviour::GetImageFilter()
+{
+    ImageFilter filter;
+    filter.m_Object = this;
+    filter.m_Render = [](Object* object, RenderTexture* source, RenderTexture* destination)
+    { static_cast<MonoBehaviour*>(object)->CallOnRenderImage(source, destination); };
+    filter.m_Order = [](Object* object)
+    {
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(object);
+        GameObject* gameObject = behaviour->GetGameObjectPtr();
+        return gameObject ? gameObject->GetComponentIndex(behaviour) : -1;
+    };
+    return filter;
+}
+
+void MonoBehaviour::CallOnRenderImage(RenderTexture* source, RenderTexture* destination)
+{
+    MonoObject* instance = GetInstance();
+    MonoMethod* method = GetMethod(kScriptOnRenderImage);
+    if (instance == nullptr || method == nullptr)
+        return;
+    CallStart();
+    if (!IsInstanceAlive())
+        return;
+    void* arguments[2] = {ObjectToScriptingObject(source), ObjectToScriptingObject(destination)};
+    MonoObject* thrown = nullptr;
+    mono_runtime_invoke(method, GetInstance(), arguments, &thrown);
+    if (thrown != nullptr)
+        LogManagedException(thrown, GetInstanceID(), "");
 }
 
 void MonoBehaviour::RemoveFromManager()
@@ -601,6 +643,9 @@ void MonoBehaviour::RemoveFromManager()
     m_LateUpdateNode.RemoveFromList();
     if (GetInstance() == nullptr)
         return;
+    if (GetMethod(kScriptOnRenderImage) != nullptr)
+        if (Camera* camera = GetOwnCamera())
+            camera->GetImageFilters().RemoveImageFilter(GetImageFilter());
     if (IsInstanceAlive() && m_DidAwake)
         CallOnDisable();
     if ((GetMethod(kScriptStart) != nullptr || GetMethod(kScriptMain) != nullptr) && HasDelayedCallManager())

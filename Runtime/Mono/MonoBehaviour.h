@@ -26,6 +26,9 @@ typedef struct _MonoMethod MonoMethod;
 typedef struct _MonoObject MonoObject;
 
 struct CoroutineRecord;
+class Camera;
+struct ImageFilter;
+class RenderTexture;
 
 class MonoBehaviour : public Behaviour
 {
@@ -76,6 +79,9 @@ public:
     void CallMethodIfActive(int index);
     // "OnRenderObject", from the render manager after a camera's render layers.
     void RenderObject();
+    // "OnRenderImage" with the wrappers of both textures (null: the screen), as an image filter of
+    // the game object's camera.
+    void CallOnRenderImage(RenderTexture* source, RenderTexture* destination);
     void CallMethod(int index);
     bool CallMethodByName(const char* name);
 
@@ -141,6 +147,9 @@ protected:
     ~MonoBehaviour() override;
 
 private:
+    Camera* GetOwnCamera() const;
+    // This behaviour's entry in its camera's filter chain (equal for every call).
+    ImageFilter GetImageFilter();
     // Update, FixedUpdate or LateUpdate: Start first, then the entry when the game object is active.
     void CallUpdateEntry(int index);
     void CallUpdateEntryGeneral(int index);

@@ -3,6 +3,8 @@
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Export/ScriptingObjectToNative.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -459,3 +461,51 @@ TEST_F(CoroutineTest, InvokeRatesRepeatsAndCancelling)
 }
 
 } // namespace
+
+// Behaviours with OnRenderImage join their camera's filter chain by component index while enabled
+// and get both textures' wrappers; an exception is logged and the chain goes on.
+TEST_F(MonoBehaviourTest, RenderImageBehavioursJoinTheirCameraByComponentIndex)
+{
+    GameObject& gameObject = MakeGameObject(false);
+    Camera* camera = static_cast<Camera*>(CreateObjectFromClassId(kClassIDCamera, 0, nullptr, kCreateObjectDefault));
+    gameObject.AttachComponent(*camera);
+    m_Objects.push_back(camera->GetInstanceID());
+    MonoBehaviour& first = MakeBehaviour(gameObject, "RenderImageFirst");
+    MonoBehaviour& second = MakeBehaviour(gameObject, "RenderImageSecond");
+    GameObject& noCamera = MakeGameObject(false);
+    MonoBehaviour& elsewhere = MakeBehaviour(noCamera, "RenderImageFirst");
+    FinishLoading(gameObject, {&first, &second});
+    FinishLoading(noCamera, {&elsewhere});
+    // Re-enabled last, still run first: the order is the component index, not the arrival.
+    first.SetEnabled(false);
+    first.SetEnabled(true);
+    const std::vector<ImageFilter>& filters = camera->GetImageFilters().GetFilters();
+    ASSERT_EQ(2u, filters.size());
+    EXPECT_EQ(&first, filters[0].m_Object);
+    EXPECT_EQ(&second, filters[1].m_Object);
+
+    RenderTexture* textures[2];
+    for (RenderTexture*& texture : textures)
+    {
+        texture = static_cast<RenderTexture*>(
+            CreateObjectFromClassId(kClassIDRenderTexture, 0, nullptr, kCreateObjectDefault));
+        m_Objects.push_back(texture->GetInstanceID());
+    }
+    LogCapture log;
+    TakeCallLog();
+    filters[0].m_Render(filters[0].m_Object, textures[0], textures[1]);
+    filters[1].m_Render(filters[1].m_Object, textures[1], nullptr);
+    EXPECT_EQ(TakeCallLog(), "first " + std::to_string(textures[0]->GetInstanceID()) + " " +
+                                 std::to_string(textures[1]->GetInstanceID()) + ";second " +
+                                 std::to_string(textures[1]->GetInstanceID()) + " 0;");
+    int exceptions = 0;
+    for (const std::string& message : log.Take())
+        exceptions += message.find("InvalidOperationException: effect failed") != std::string::npos;
+    EXPECT_EQ(exceptions, 1);
+
+    second.SetEnabled(false);
+    ASSERT_EQ(1u, filters.size());
+    EXPECT_EQ(&first, filters[0].m_Object);
+    gameObject.Deactivate(kDeactivateByScript);
+    EXPECT_TRUE(filters.empty());
+}

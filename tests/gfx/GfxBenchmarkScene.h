@@ -56,3 +56,6 @@ void TearDownMeshRendererBenchmarks();
 // The batching, skinning and particle benchmarks' scene (BatchingBenchmarks.cpp), the same way.
 bool SetUpBatchingBenchmarks();
 void TearDownBatchingBenchmarks();
+// The image filter chain beside a hand-made blit (ImageFiltersBenchmarks.cpp), the same way.
+bool SetUpImageFilterBenchmarks();
+void TearDownImageFilterBenchmarks();

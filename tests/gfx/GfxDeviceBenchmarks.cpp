@@ -249,10 +249,17 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    if (!SetUpImageFilterBenchmarks())
+    {
+        std::fprintf(stderr, "the image filter scene could not be made\n");
+        return 1;
+    }
+
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
+    TearDownImageFilterBenchmarks();
     TearDownBatchingBenchmarks();
     TearDownMeshRendererBenchmarks();
     TearDownMaterialBenchmark();

@@ -9,6 +9,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Misc/MeshRenderer.h"
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
+#include "Runtime/GfxDevice/VertexBufferData.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/GameObjectUtility.h"

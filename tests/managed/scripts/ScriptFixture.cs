@@ -341,4 +341,30 @@ namespace ScriptFixture
     {
         void Update() {}
     }
+
+    // Image effects: each call logs its name and both textures' instance IDs (0 for null).
+    public class RenderImageFirst : MonoBehaviour
+    {
+        void OnRenderImage(RenderTexture source, RenderTexture destination)
+        {
+            CallLog.Add("first " + RenderImageLog.Id(source) + " " + RenderImageLog.Id(destination));
+        }
+    }
+
+    public class RenderImageSecond : MonoBehaviour
+    {
+        void OnRenderImage(RenderTexture source, RenderTexture destination)
+        {
+            CallLog.Add("second " + RenderImageLog.Id(source) + " " + RenderImageLog.Id(destination));
+            throw new InvalidOperationException("effect failed");
+        }
+    }
+
+    public static class RenderImageLog
+    {
+        public static int Id(RenderTexture texture)
+        {
+            return (object)texture == null ? 0 : texture.GetInstanceID();
+        }
+    }
 }

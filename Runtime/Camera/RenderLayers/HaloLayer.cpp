@@ -1,0 +1,4 @@
+// HaloLayer. Main thread.
+#include "Runtime/Camera/RenderLayers/HaloLayer.h"
+
+ORVIK_IMPLEMENT_CLASS(HaloLayer);
