@@ -203,6 +203,24 @@ TEST_F(StripRendererTest, TrailsRecordMovedPointsAndForgetOldOnes)
     EXPECT_FLOAT_EQ(1.2f, bounds.m_Center.x + bounds.m_Extent.x);
 }
 
+// A trail stays dirty to age its points, yet a pass over the dirty renderers updates it once and
+// returns; the next pass updates it again, moved or not.
+TEST_F(StripRendererTest, ATrailMarkedDirtyAgainWaitsForTheNextPass)
+{
+    TrailRenderer& trail = Make<TrailRenderer>("TrailRenderer");
+    Transform* transform = GetTransformOf(*trail.GetGameObjectPtr());
+    for (int i = 1; i <= 3; ++i)
+    {
+        GetTimeManager().SetTime(0.1 * i);
+        transform->SetPosition(Vector3f(static_cast<float>(i), 0, 0));
+        Renderer::UpdateAllDirtyRenderers();
+        EXPECT_EQ(static_cast<size_t>(i), trail.GetPoints().size());
+    }
+    GetTimeManager().SetTime(100.0);
+    Renderer::UpdateAllDirtyRenderers();
+    EXPECT_TRUE(trail.GetPoints().empty());
+}
+
 TEST_F(StripRendererTest, AutodestructNeedsADrawnTrail)
 {
     TrailRenderer& never = Make<TrailRenderer>("TrailRenderer");

@@ -227,8 +227,11 @@ void Renderer::UpdateSceneRegistration()
 
 void Renderer::UpdateAllDirtyRenderers()
 {
-    IntrusiveList<Renderer>& list = DirtyRenderers();
-    while (IntrusiveList<Renderer>::Node* node = list.GetFirst())
+    // One pass updates the renderers dirty when it began: one that marks itself dirty again while
+    // updated (a trail ages its points every frame) waits for the next pass instead of looping.
+    IntrusiveList<Renderer> pending;
+    pending.Swap(DirtyRenderers());
+    while (IntrusiveList<Renderer>::Node* node = pending.GetFirst())
     {
         node->RemoveFromList();
         node->GetOwner()->UpdateSceneRegistration();
