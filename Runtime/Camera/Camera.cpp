@@ -979,7 +979,8 @@ void Camera::RenderCubeFaces(RenderTexture& target, bool cubeTarget, Cubemap* re
     projection.SetPerspective(90.0f, 1.0f, m_NearClip, m_FarClip);
     SetProjectionMatrix(projection);
     GfxDevice& device = GetGfxDevice();
-    // The faces' view rotations keep the handedness a camera's mirrored view matrix flips.
+    // The face rotations lack the z mirror of a camera's own view matrix: the front-face flip
+    // keeps the same faces the front ones.
     const Vector3f position = GetPosition();
     for (int face = 0; face < 6; ++face)
     {

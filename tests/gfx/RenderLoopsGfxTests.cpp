@@ -531,6 +531,28 @@ TEST_F(RenderLoopGfxTest, StaticallyBatchedEqualObjectsShareOnePassSetUpAndOneDr
     m_Visible.clear();
 }
 
+// Deferred lighting is not built: the camera asking for it (path 2) or for forward rendering runs
+// the forward loop on the programmable device and the vertex-lit loop on the fixed-function one.
+TEST_F(RenderLoopGfxTest, PrePassAndForwardCamerasRunTheForwardLoopOnTheProgrammableDevice)
+{
+    for (int path : {kRenderPathPrePass, kRenderPathForward})
+    {
+        m_Camera->SetRenderingPath(path);
+        EXPECT_EQ(kRenderPathForward, m_Camera->GetRenderingPath()) << path;
+    }
+    m_Camera->SetRenderingPath(kRenderPathVertex);
+    EXPECT_EQ(kRenderPathVertex, m_Camera->GetRenderingPath());
+}
+
+TEST_F(RenderLoopGLES11Test, PrePassAndForwardCamerasRunTheVertexLitLoopOnTheFixedFunctionDevice)
+{
+    for (int path : {kRenderPathPrePass, kRenderPathForward, kRenderPathVertex})
+    {
+        m_Camera->SetRenderingPath(path);
+        EXPECT_EQ(kRenderPathVertex, m_Camera->GetRenderingPath()) << path;
+    }
+}
+
 // The fixed-function device may reuse its texture combiners while the vertex-lit loop draws its
 // objects, not while Renderables draw nor once the loop has ended.
 TEST_F(RenderLoopGLES11Test, CombinersAreReusedOnlyWhileTheVertexLitLoopDrawsObjects)
