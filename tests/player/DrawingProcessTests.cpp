@@ -34,8 +34,8 @@ void ExpectSurfaceColor(const double (&color)[3], const std::vector<int>& pixel,
 {
     const double steps[3] = {255.0 / 31.0, 255.0 / 63.0, 255.0 / 31.0};
     for (int channel = 0; channel < 3; ++channel)
-        EXPECT_NEAR(color[channel] * 255.0, pixel[channel], steps[channel]) << "texel " << texel << " channel "
-                                                                            << channel;
+        EXPECT_NEAR(color[channel] * 255.0, pixel[channel], steps[channel])
+            << "texel " << texel << " channel " << channel;
 }
 
 // The numbers after `prefix` on the last line that starts with it.
@@ -93,8 +93,7 @@ TEST(DrawingProcess, AScriptDrawsATexturedQuadWithItsPassAfterTheCamera)
             EXPECT_EQ(pixel, std::vector<int>(reads.begin() + texel * 3, reads.begin() + texel * 3 + 3))
                 << "ReadPixels of texel " << texel;
         }
-        EXPECT_EQ((std::vector<int>{0, 255, 0}),
-                  std::vector<int>(reads.begin() + kTexelCount * 3, reads.end()))
+        EXPECT_EQ((std::vector<int>{0, 255, 0}), std::vector<int>(reads.begin() + kTexelCount * 3, reads.end()))
             << "ReadPixels of the corner";
     }
 }
