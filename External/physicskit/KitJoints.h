@@ -294,7 +294,9 @@ struct KitTireFunctionDesc
 // The wheel's frame is its shape's: up +y, rolling forward +z, axle +x. The suspension's top is the
 // shape's origin; the wheel centre hangs up to suspensionTravel below it. The spring pushes with
 // spring * (compression - targetValue * travel) + damper * compression speed (never pulls), so
-// targetValue 0 rests at full extension.
+// targetValue 0 rests at full extension; it is solved implicitly (the speed at the end of the step),
+// so stiff springs and strong dampers on a light body stay stable. A fully compressed wheel stops
+// like a contact; the contact force reports both pushes.
 struct KitWheelShapeDesc
 {
     KitPose localPose = {{0, 0, 0}, {0, 0, 0, 1}};
@@ -319,7 +321,7 @@ struct KitWheelContactData
     KitVec3 contactNormal;
     KitVec3 longitudinalDirection;
     KitVec3 lateralDirection;
-    float contactForce; // suspension force
+    float contactForce; // the suspension's push at the contact, bottoming out included (N)
     float longitudinalSlip;
     float lateralSlip;
     float longitudinalImpulse;
@@ -367,8 +369,11 @@ public:
 
 private:
     friend struct KitJointWorld;
+    friend struct KitWheelStep;
     KitWheel(KitShape* shape, const KitWheelShapeDesc& desc) : m_Shape(shape), m_Desc(desc) {}
-    void Step(float dt);
+    // One step of every wheel of a scene: the suspensions of all wheels are solved together, so
+    // that wheels sharing a body split its weight, then each tire acts.
+    static void StepAll(const std::vector<KitWheel*>& wheels, float dt);
 
     KitShape* m_Shape;
     KitWheelShapeDesc m_Desc;

@@ -23,7 +23,7 @@ struct KitJointWorld
     // Unbinds, forgets and deletes.
     void DeleteJoint(KitJoint* joint);
     void DeleteWheel(KitWheel* wheel);
-    void StepWheels(float dt) { for (KitWheel* wheel : wheels) wheel->Step(dt); }
+    void StepWheels(float dt) { KitWheel::StepAll(wheels, dt); }
     void ForgetContactsWith(const KitShape* shape);
 
     // The hooks below, with access to the joints', wheels' and controllers' insides.

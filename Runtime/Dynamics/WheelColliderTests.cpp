@@ -1,10 +1,12 @@
 #include "Runtime/Dynamics/WheelCollider.h"
+#include "Runtime/Dynamics/BoxCollider.h"
 
 #include "Runtime/Dynamics/DynamicsTestSupport.h"
 #include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -87,4 +89,61 @@ TEST_F(WheelColliderTest, AFourWheelBodyRestsGroundedAndDrivesForwardUnderMotorT
         Step();
     }
     EXPECT_GT(TransformOf(car).GetPosition().z, restZ + 0.5f);
+}
+
+
+// A car whose body has its own box collider, the wheels' tops inside it: the wheels stand on the
+// floor, not on their own body, and the suspension keeps the light, stiffly sprung body level.
+// Each wheel's contact force is the share of the weight it carries, sprung or bottomed out.
+TEST_F(WheelColliderTest, ACarWithABodyColliderRestsLevelAndEachWheelReportsItsShareOfTheWeight)
+{
+    struct Case
+    {
+        const char* name;
+        float spring;
+        float damper;
+    };
+    const Case cases[] = {{"sprung", 20000.0f, 2000.0f}, {"bottomed out", 1.0f, 0.0f}};
+    for (size_t c = 0; c < sizeof(cases) / sizeof(cases[0]); ++c)
+    {
+        SCOPED_TRACE(cases[c].name);
+        const float x0 = 100.0f * static_cast<float>(c);
+        GameObject& ground = Make("Ground", {"BoxCollider"}, Vector3f(x0, -0.5f, 0));
+        TransformOf(ground).SetLocalScale(Vector3f(50, 1, 50));
+        GameObject& car = Make("Car", {"Rigidbody", "BoxCollider"}, Vector3f(x0, 1, 0));
+        ColliderOf<BoxCollider>(car).SetSize(Vector3f(2, 0.5f, 3));
+        const float mass = 100.0f;
+        BodyOf(car).SetMass(mass);
+        WheelCollider* wheels[4];
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+        for (int i = 0; i < 4; ++i)
+        {
+            GameObject& wheelObject = Make("Wheel", {"Transform"}, Vector3f(x0 + corners[i][0], 0.8f, corners[i][1]), &car);
+            wheels[i] = static_cast<WheelCollider*>(AddComponent(wheelObject, kClassIDWheelCollider, nullptr, nullptr));
+            wheels[i]->SetRadius(0.5f);
+            wheels[i]->SetSuspensionDistance(0.3f);
+            JointSpring spring;
+            spring.spring = cases[c].spring;
+            spring.damper = cases[c].damper;
+            wheels[i]->SetSuspensionSpring(spring);
+        }
+        for (int i = 0; i < 100; ++i)
+            Step();
+
+        const Vector3f position = TransformOf(car).GetPosition();
+        const Quaternionf rotation = TransformOf(car).GetRotation();
+        EXPECT_NEAR(x0, position.x, 0.02f);
+        EXPECT_NEAR(0.0f, position.z, 0.02f);
+        EXPECT_GT(std::fabs(rotation.w), 0.9999f) << rotation.x << " " << rotation.y << " " << rotation.z;
+        const float share = mass * 9.81f / 4.0f;
+        for (WheelCollider* wheel : wheels)
+        {
+            WheelHit hit;
+            ASSERT_TRUE(wheel->GetGroundHit(hit));
+            EXPECT_EQ(&ColliderOf<BoxCollider>(ground), hit.collider);
+            EXPECT_NEAR(share, hit.force, share * 0.25f);
+        }
+        if (cases[c].spring > 1.0f) // resting where spring force = weight share, not sunk by the damper
+            EXPECT_NEAR(1.0f - share / cases[c].spring, position.y, 0.005f);
+    }
 }

@@ -119,12 +119,14 @@ namespace OrvikObjectTests
             Assert.Less(flier.transform.position.y, 300.0f);
         }
 
-        // Four wheels on a body of 100 kg without a shape of its own; its front is +z.
+        // Four wheels on a body of 100 kg with a box collider of its own, the wheels' tops inside it;
+        // its front is +z.
         WheelCollider[] Car(string name, Vector3 position, out Rigidbody body)
         {
             GameObject car = Make(name);
             car.transform.position = position;
             body = car.AddComponent<Rigidbody>();
+            car.AddComponent<BoxCollider>().size = new Vector3(2, 0.5f, 3);
             body.mass = 100.0f;
             WheelCollider[] wheels = new WheelCollider[4];
             for (int i = 0; i < 4; ++i)
@@ -157,6 +159,8 @@ namespace OrvikObjectTests
             wheels[0].steerAngle = 0.0f;
 
             PhysicsSteps.Step(100);
+            // Level on its wheels, each carrying a quarter of the weight.
+            Assert.Less(Quaternion.Angle(Quaternion.Identity, body.rotation), 0.5f);
             foreach (WheelCollider wheel in wheels)
             {
                 Assert.IsTrue(wheel.isGrounded, wheel.name);
@@ -167,6 +171,7 @@ namespace OrvikObjectTests
                 Assert.AreEqual(0.0f, hit.point.y, 0.05f);
                 Assert.Greater(hit.forwardDir.z, 0.99f);
                 Assert.AreEqual(0.0f, hit.sidewaysDir.y, 1e-3f);
+                Assert.AreEqual(100.0f * 9.81f / 4, hit.force, 60.0f, wheel.name);
             }
             float z = body.position.z;
             foreach (WheelCollider wheel in wheels)
