@@ -14,6 +14,7 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Camera/Culler.h"
 #include "Runtime/Filters/Misc/Renderer.h"
+#include "Runtime/GUI/GUIState.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
@@ -145,6 +146,7 @@ bool InitializeEngine()
     GetManagerContext().InitializeClassIds();
     RegisterDefaultTagsAndLayers();
     InstallPlayerLoopGameClock();
+    InitGUIState();
     return true;
 }
 
@@ -378,6 +380,7 @@ void CleanupEngine()
     CleanupMessageIdentifierList();
     CleanupAllClasses();
     ShutdownShaders();
+    CleanupGUIState();
 }
 
 void CleanupAllObjects()
