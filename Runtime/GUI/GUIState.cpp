@@ -1,4 +1,5 @@
 #include "Runtime/GUI/GUIState.h"
+#include "Runtime/GUI/GUIEventRouter.h"
 
 namespace
 {
@@ -9,12 +10,15 @@ void InitGUIState()
 {
     if (!s_State)
         s_State = new GUIState();
+    if (!s_State->router)
+        s_State->router = new GUIEventRouter();
 }
 
 void CleanupGUIState()
 {
     if (!s_State)
         return;
+    delete s_State->router;
     delete s_State;
     s_State = nullptr;
 }

@@ -11,6 +11,7 @@
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Misc/Renderer.h"
 #include "Runtime/Filters/Particles/ParticleEmitter.h"
+#include "Runtime/GUI/GUIEventRouter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/GameCode/BehaviourManager.h"
@@ -64,6 +65,7 @@ const char* const kPhaseNames[] = {
     "PhysicsFixedStep",
     "DelayedCallsFixed",
     "InterpolateBodies",
+    "GUIEvents",
     "Behaviours",
     "DelayedCallsAfterUpdate",
     "Animation",
@@ -80,6 +82,7 @@ const char* const kPhaseNames[] = {
     "SkinnedMeshes",
     "RenderOffscreenCameras",
     "RenderCameras",
+    "GUIRepaint",
     "DelayedCallsEndOfFrame",
     "SceneEndOfFrame",
     "ScreenUpdate",
@@ -200,6 +203,9 @@ void Render()
         Trace(kPhaseRenderCameras);
         manager->RenderCameras();
     }
+    Trace(kPhaseGUIRepaint);
+    if (GUIEventRouter* router = GetGUIEventRouter())
+        router->Repaint();
     RunDelayedCalls(kPhaseDelayedCallsEndOfFrame, kDelayedCallsEndOfFrame);
     if (Scene* scene = GetScenePtr())
     {
@@ -272,6 +278,10 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     CallManagerHook<&GameManager::InterpolateBodies>(kPhysicsManagerSlot, kPhaseInterpolateBodies);
 
     const bool hadTextFieldInput = input.GetTextFieldInput();
+
+    Trace(kPhaseGUIEvents);
+    if (GUIEventRouter* router = GetGUIEventRouter())
+        router->ProcessQueuedEvents();
 
     RunBehaviours(kPhaseBehaviours, GetBehaviourManager(), s_FrameProfile.behaviours);
     RunDelayedCalls(kPhaseDelayedCallsAfterUpdate, kDelayedCallsAfterUpdate);

@@ -14,9 +14,11 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Camera/Culler.h"
 #include "Runtime/Filters/Misc/Renderer.h"
+#include "Runtime/GUI/GUIEventRouter.h"
 #include "Runtime/GUI/GUIState.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Input/TouchInput.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -147,6 +149,7 @@ bool InitializeEngine()
     RegisterDefaultTagsAndLayers();
     InstallPlayerLoopGameClock();
     InitGUIState();
+    SetTouchMouseEventSink(&PostGUIInputEvent);
     return true;
 }
 
@@ -380,6 +383,7 @@ void CleanupEngine()
     CleanupMessageIdentifierList();
     CleanupAllClasses();
     ShutdownShaders();
+    SetTouchMouseEventSink(nullptr);
     CleanupGUIState();
 }
 
