@@ -1,5 +1,6 @@
 #include "Runtime/GUI/GUIState.h"
 #include "Runtime/GUI/GUIEventRouter.h"
+#include "Runtime/GUI/TextMeshGenerator2.h"
 
 namespace
 {
@@ -19,6 +20,7 @@ void CleanupGUIState()
     if (!s_State)
         return;
     delete s_State->router;
+    TextMeshGenerator2::ClearCache();
     delete s_State;
     s_State = nullptr;
 }

@@ -6,13 +6,17 @@
 #include "Runtime/GUI/GUIClip.h"
 #include "Runtime/GUI/GUIControlIdList.h"
 
+#include <vector>
+
 class GUIEventRouter;
+class TextMeshGenerator2;
 
 struct GUIState
 {
     GUIClipState clip;
     GUIControlState controls;
     GUIEventRouter* router = nullptr;
+    std::vector<TextMeshGenerator2*> textLayouts; // owned, in creation order
 };
 
 // Idempotent; Cleanup forgets everything (a later Init starts fresh, the ID counter from 1).

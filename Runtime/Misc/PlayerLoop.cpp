@@ -12,6 +12,7 @@
 #include "Runtime/Filters/Misc/Renderer.h"
 #include "Runtime/Filters/Particles/ParticleEmitter.h"
 #include "Runtime/GUI/GUIEventRouter.h"
+#include "Runtime/GUI/TextMeshGenerator2.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/GameCode/BehaviourManager.h"
@@ -55,6 +56,7 @@ const char* const kPhaseNames[] = {
     "Preloading",
     "ReleaseStaleCullNodes",
     "RenderBufferCollect",
+    "TextLayoutCollect",
     "ProcessInput",
     "DelayedCallsBeforeFixed",
     "FrozenPhysicsStep",
@@ -265,6 +267,8 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
 
     Trace(kPhaseRenderBufferCollect);
     GetRenderBufferManager().GarbageCollect();
+    Trace(kPhaseTextLayoutCollect);
+    TextMeshGenerator2::GarbageCollect();
 
     Trace(kPhaseProcessInput);
     InputManager& input = GetInputManager();

@@ -17,6 +17,7 @@ enum PlayerLoopPhase
     kPhasePreloading, // completion of background operations, integration of loaded objects
     kPhaseReleaseStaleCullNodes, // with a scene: records no camera saw last frame; frame index + 1
     kPhaseRenderBufferCollect,   // idle temporary render textures
+    kPhaseTextLayoutCollect,     // GUI text layouts unused for 6 rendered frames
     kPhaseProcessInput,
     kPhaseDelayedCallsBeforeFixed, // mask 4
     kPhaseFrozenPhysicsStep,       // only while the time scale is about 0

@@ -16,6 +16,7 @@
 #include "Runtime/Filters/Misc/Renderer.h"
 #include "Runtime/GUI/GUIEventRouter.h"
 #include "Runtime/GUI/GUIState.h"
+#include "Runtime/GUI/TextMeshGenerator2.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Input/TouchInput.h"
@@ -343,6 +344,8 @@ void FinishLoadLevel(const std::string& levelPath, const std::vector<int>& manag
     IntegrateLoadedObjects();
     UnloadLevelStream(levelPath);
     ValidateManagerContext();
+    // Layouts of the old level's fonts go before the unused assets do.
+    TextMeshGenerator2::ClearCache();
     GarbageCollectSharedAssets();
     AfterLevelManagersLoaded();
 }
@@ -379,6 +382,7 @@ void CleanupEngine()
     GetRenderBufferManager().ReleaseAll();
     // Before the objects go: the global would point at a deleted transform.
     Renderer::DestroyIdentityTransform();
+    TextMeshGenerator2::ClearCache();
     CleanupAllObjects();
     CleanupMessageIdentifierList();
     CleanupAllClasses();
