@@ -3,7 +3,11 @@
 #include "Runtime/GUI/GUIState.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Input/InputEvent.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ShaderPropertyName.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -351,3 +355,42 @@ void Apply(InputEvent& event, int type)
     SetClipProjection(x0, x1, y1, y0, combined);
 }
 } // namespace GUIClip
+
+namespace GUI
+{
+void InitializeGUIClipTexture()
+{
+    GUIClipState& state = State();
+    if (PPtr<Texture2D>::FromInstanceID(state.clipTextureID))
+        return;
+    Texture2D* texture =
+        static_cast<Texture2D*>(CreateObjectFromClassId(kClassIDTexture2D, 0, nullptr, kCreateObjectDefault));
+    if (!texture)
+        return;
+    texture->Reset();
+    texture->SetHideFlags(13);
+    const int kSize = 16;
+    if (!texture->AllocateImage(kSize, kSize, kTexFormatAlpha8, false, 1))
+    {
+        DestroyEngineObject(texture);
+        return;
+    }
+    uint8_t* texels = texture->GetRawImageData();
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            texels[y * kSize + x] = (x == 0 || y == 0 || x == kSize - 1 || y == kSize - 1) ? 0 : 255;
+    texture->SetFilterMode(kTexFilterNearest);
+    texture->SetWrapMode(1); // clamp: points beyond the ring stay transparent
+    texture->Apply(false, false);
+    state.clipTextureID = texture->GetInstanceID();
+    SetGlobalTextureProperty(texture, ShaderPropertyName("_GUIClipTexture"));
+}
+
+void CleanupGUIClipTexture()
+{
+    GUIClipState& state = State();
+    if (Texture2D* texture = PPtr<Texture2D>::FromInstanceID(state.clipTextureID))
+        DestroyEngineObject(texture);
+    state.clipTextureID = 0;
+}
+} // namespace GUI

@@ -31,6 +31,7 @@ struct GUIClipState
     Rectf visibleRect;
     bool enabled = false;
     Rectf currentClipRect; // the last SetGUIClipRect
+    int clipTextureID = 0; // the 16 x 16 clip texture, made on first use
 
     GUIClipState()
     {
@@ -76,3 +77,11 @@ Matrix4x4f CalculateClipTextureMatrix(const Rectf& rect);
 void Apply(InputEvent& event, int type);
 void SetClipProjection(float x0, float x1, float y1, float y0, const Matrix4x4f& matrix);
 } // namespace GUIClip
+
+namespace GUI
+{
+// Makes the clip texture once (alpha 0 on the outer ring, 255 inside) and binds it globally as
+// "_GUIClipTexture". Later calls do nothing.
+void InitializeGUIClipTexture();
+void CleanupGUIClipTexture();
+} // namespace GUI

@@ -21,6 +21,7 @@ void CleanupGUIState()
         return;
     delete s_State->router;
     TextMeshGenerator2::ClearCache();
+    GUI::CleanupGUIClipTexture();
     delete s_State;
     s_State = nullptr;
 }

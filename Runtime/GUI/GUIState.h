@@ -5,6 +5,7 @@
 
 #include "Runtime/GUI/GUIClip.h"
 #include "Runtime/GUI/GUIControlIdList.h"
+#include "Runtime/GUI/GUIStyle.h"
 
 #include <vector>
 
@@ -17,6 +18,7 @@ struct GUIState
     GUIControlState controls;
     GUIEventRouter* router = nullptr;
     std::vector<TextMeshGenerator2*> textLayouts; // owned, in creation order
+    GUIDrawState draw;
 };
 
 // Idempotent; Cleanup forgets everything (a later Init starts fresh, the ID counter from 1).
