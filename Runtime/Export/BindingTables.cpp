@@ -86,6 +86,9 @@
 #include "Runtime/Export/GUILayerBindings.h"
 #include "Runtime/Export/FontBindings.h"
 #include "Runtime/Export/SkinnedMeshRendererBindings.h"
+#include "Runtime/Export/IDListBindings.h"
+#include "Runtime/Export/GUISettingsBindings.h"
+#include "Runtime/Export/EventBindings.h"
 
 // Every binding unit's table, in registration order. A new unit declares its table in its
 // header and adds one line here; the trailing null keeps the list valid while it is empty.
@@ -181,6 +184,9 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kGUILayerBindings,
     &kFontBindings,
     &kSkinnedMeshRendererBindings,
+    &kIDListBindings,
+    &kGUISettingsBindings,
+    &kEventBindings,
     nullptr,
 };
 

@@ -1,0 +1,113 @@
+// Tests of the native GUI calls reached by reflection (the managed wrappers come later): the
+// control-ID lists and their null-list errors, the cursor flash speed, the event record's LP64
+// layout, copying events and the command name's C strings.
+using System;
+using System.Reflection;
+using System.Runtime.InteropServices;
+using NUnit.Framework;
+using OrvikEngine;
+
+namespace OrvikEngineTests
+{
+    [TestFixture]
+    public class GUIBindingsTests
+    {
+        const BindingFlags kStatic = BindingFlags.Static | BindingFlags.NonPublic | BindingFlags.Public;
+        const BindingFlags kField = BindingFlags.Instance | BindingFlags.NonPublic | BindingFlags.Public;
+
+        static object Call(Type type, string name, params object[] arguments)
+        {
+            MethodInfo method = type.GetMethod(name, kStatic);
+            Assert.IsNotNull(method, name);
+            try
+            {
+                return method.Invoke(null, arguments);
+            }
+            catch (TargetInvocationException e)
+            {
+                throw e.InnerException;
+            }
+        }
+
+        [Test]
+        public void NullListsRaiseTheirOwnMessages()
+        {
+            string[][] cases = {
+                new string[] { "CalculateNextFromHintList", "CalculateNextFromHintList accessing GUI state from destroyed monobehaviour" },
+                new string[] { "Internal_SkipToControlID", "SkipToControlID accessing GUI state from destroyed monobehaviour" },
+                new string[] { "ResetIdx", "ResetIDx accessing GUI state from destroyed monobehaviour" },
+            };
+            foreach (string[] c in cases)
+            {
+                object[] arguments = c[0] == "ResetIdx" ? new object[] { IntPtr.Zero } : new object[] { IntPtr.Zero, 5 };
+                try
+                {
+                    Call(typeof(IDList), c[0], arguments);
+                    Assert.Fail(c[0] + " did not raise");
+                }
+                catch (NullReferenceException e)
+                {
+                    Assert.AreEqual(c[1], e.Message);
+                }
+            }
+        }
+
+        [Test]
+        public void CursorFlashSpeed()
+        {
+            Assert.AreEqual(2.0f, (float)Call(typeof(GUISettings), "Internal_GetCursorFlashSpeed"));
+        }
+
+        [Test]
+        public void EventRecordIsLaidOutAsTheNativeOne()
+        {
+            Assert.AreEqual(8, IntPtr.Size);
+            FieldInfo first = typeof(Event).GetField("m_Type", kField);
+            FieldInfo name = typeof(Event).GetField("m_CommandName", kField);
+            Assert.IsNotNull(first);
+            Assert.IsNotNull(name);
+            Assert.AreEqual(0, (int)Marshal.OffsetOf(typeof(Event), "m_Type"));
+            Assert.AreEqual(4, (int)Marshal.OffsetOf(typeof(Event), "m_MousePositionX"));
+            Assert.AreEqual(12, (int)Marshal.OffsetOf(typeof(Event), "m_DeltaX"));
+            Assert.AreEqual(24, (int)Marshal.OffsetOf(typeof(Event), "m_Modifiers"));
+            Assert.AreEqual(36, (int)Marshal.OffsetOf(typeof(Event), "m_Character"));
+            Assert.AreEqual(40, (int)Marshal.OffsetOf(typeof(Event), "m_CommandName"));
+            Assert.AreEqual(48, Marshal.SizeOf(typeof(Event)));
+        }
+
+        [Test]
+        public void CopyInternalCopiesTheRecordAndItsCommandName()
+        {
+            Event from = new Event();
+            Event to = new Event();
+            FieldInfo type = typeof(Event).GetField("m_Type", kField);
+            FieldInfo name = typeof(Event).GetField("m_CommandName", kField);
+            type.SetValue(from, 4);
+            IntPtr text = (IntPtr)Call(typeof(Event), "ConvertStringToCString", IntPtr.Zero, "Copy");
+            name.SetValue(from, text);
+            Call(typeof(Event), "CopyInternal", from, to);
+            Assert.AreEqual(4, (int)type.GetValue(to));
+            IntPtr copied = (IntPtr)name.GetValue(to);
+            Assert.AreNotEqual(text, copied, "the command name is copied, not shared");
+            Assert.AreEqual("Copy", (string)Call(typeof(Event), "ConvertCStringToString", copied));
+            Assert.Throws<NullReferenceException>(delegate { Call(typeof(Event), "CopyInternal", from, null); });
+            // A null text only frees.
+            Call(typeof(Event), "ConvertStringToCString", text, null);
+            name.SetValue(from, IntPtr.Zero);
+            Call(typeof(Event), "ConvertStringToCString", copied, null);
+            name.SetValue(to, IntPtr.Zero);
+        }
+
+        [Test]
+        public void CStringConversions()
+        {
+            Assert.AreEqual("", (string)Call(typeof(Event), "ConvertCStringToString", IntPtr.Zero));
+            IntPtr first = (IntPtr)Call(typeof(Event), "ConvertStringToCString", IntPtr.Zero, "h\u00e9llo");
+            Assert.AreEqual("h\u00e9llo", (string)Call(typeof(Event), "ConvertCStringToString", first));
+            // The second call frees the first (the sanitizer build checks it is not leaked).
+            IntPtr second = (IntPtr)Call(typeof(Event), "ConvertStringToCString", first, "x");
+            Assert.AreEqual("x", (string)Call(typeof(Event), "ConvertCStringToString", second));
+            Assert.AreEqual(IntPtr.Zero, (IntPtr)Call(typeof(Event), "ConvertStringToCString", second, null));
+        }
+    }
+}
