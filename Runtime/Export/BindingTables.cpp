@@ -89,6 +89,7 @@
 #include "Runtime/Export/IDListBindings.h"
 #include "Runtime/Export/GUISettingsBindings.h"
 #include "Runtime/Export/EventBindings.h"
+#include "Runtime/Export/GUIClipBindings.h"
 
 // Every binding unit's table, in registration order. A new unit declares its table in its
 // header and adds one line here; the trailing null keeps the list valid while it is empty.
@@ -187,6 +188,7 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kIDListBindings,
     &kGUISettingsBindings,
     &kEventBindings,
+    &kGUIClipBindings,
     nullptr,
 };
 

@@ -109,5 +109,31 @@ namespace OrvikEngineTests
             Assert.AreEqual("x", (string)Call(typeof(Event), "ConvertCStringToString", second));
             Assert.AreEqual(IntPtr.Zero, (IntPtr)Call(typeof(Event), "ConvertStringToCString", second, null));
         }
+
+        [Test]
+        public void ClipPushMapsIntoTheChildAndNullEventsRaise()
+        {
+            Type clip = typeof(Event).Assembly.GetType("OrvikEngine.GUIClip");
+            Assert.IsNotNull(clip);
+            Event e = new Event();
+            FieldInfo x = typeof(Event).GetField("m_MousePositionX", kField);
+            FieldInfo y = typeof(Event).GetField("m_MousePositionY", kField);
+            x.SetValue(e, 150f);
+            y.SetValue(e, 60f);
+            Call(clip, "Begin", e, 2);
+            object[] push = { e, 2, new Rect(100, 50, 200, 100), new Vector2(0, 0), new Vector2(0, 0), false };
+            Call(clip, "INTERNAL_CALL_Push", push);
+            Assert.AreEqual(50f, (float)x.GetValue(e));
+            Assert.AreEqual(10f, (float)y.GetValue(e));
+            object[] top = { new Rect() };
+            Call(clip, "get_topmostRect", top);
+            Assert.AreEqual(new Rect(100, 50, 200, 100), (Rect)top[0]);
+            object[] point = { new Vector2(150, 60), new Vector2() };
+            Call(clip, "INTERNAL_CALL_Clip_Vector2", point);
+            Assert.AreEqual(new Vector2(50, 10), (Vector2)point[1]);
+            Call(clip, "Pop", e, 2);
+            Call(clip, "End", 2);
+            Assert.Throws<NullReferenceException>(delegate { Call(clip, "Begin", null, 2); });
+        }
     }
 }
