@@ -90,6 +90,7 @@
 #include "Runtime/Export/GUISettingsBindings.h"
 #include "Runtime/Export/EventBindings.h"
 #include "Runtime/Export/GUIClipBindings.h"
+#include "Runtime/Export/GUIBindings.h"
 
 // Every binding unit's table, in registration order. A new unit declares its table in its
 // header and adds one line here; the trailing null keeps the list valid while it is empty.
@@ -189,6 +190,7 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kGUISettingsBindings,
     &kEventBindings,
     &kGUIClipBindings,
+    &kGUIBindings,
     nullptr,
 };
 

@@ -135,5 +135,16 @@ namespace OrvikEngineTests
             Call(clip, "End", 2);
             Assert.Throws<NullReferenceException>(delegate { Call(clip, "Begin", null, 2); });
         }
+
+        [Test]
+        public void DepthAndPageScrollbars()
+        {
+            Type gui = typeof(Event).Assembly.GetType("OrvikEngine.GUI");
+            int saved = (int)Call(gui, "get_depth");
+            Call(gui, "set_depth", -3);
+            Assert.AreEqual(-3, (int)Call(gui, "get_depth"));
+            Call(gui, "set_depth", saved);
+            Assert.IsTrue((bool)Call(gui, "get_usePageScrollbars"));
+        }
     }
 }
