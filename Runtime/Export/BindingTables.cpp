@@ -91,6 +91,7 @@
 #include "Runtime/Export/EventBindings.h"
 #include "Runtime/Export/GUIClipBindings.h"
 #include "Runtime/Export/GUIBindings.h"
+#include "Runtime/Export/GUIStyleBindings.h"
 
 // Every binding unit's table, in registration order. A new unit declares its table in its
 // header and adds one line here; the trailing null keeps the list valid while it is empty.
@@ -191,6 +192,7 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kEventBindings,
     &kGUIClipBindings,
     &kGUIBindings,
+    &kGUIStyleBindings,
     nullptr,
 };
 

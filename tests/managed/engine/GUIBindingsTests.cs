@@ -146,5 +146,47 @@ namespace OrvikEngineTests
             Call(gui, "set_depth", saved);
             Assert.IsTrue((bool)Call(gui, "get_usePageScrollbars"));
         }
+
+        [Test]
+        public void StyleRecordTakesFieldsByRoleAndMeasures()
+        {
+            GUIStyle style = new GUIStyle();
+            MethodInfo init = typeof(GUIStyle).GetMethod("Init", kField);
+            MethodInfo apply = typeof(GUIStyle).GetMethod("Internal_ApplyToCache", kField);
+            MethodInfo cleanup = typeof(GUIStyle).GetMethod("Cleanup", kField);
+            init.Invoke(style, null);
+            IntPtr record = (IntPtr)typeof(GUIStyle).GetField("m_Ptr", kField).GetValue(style);
+            Assert.AreNotEqual(IntPtr.Zero, record);
+            typeof(GUIStyle).GetField("m_Padding", kField).SetValue(style, new RectOffset(4, 4, 4, 4));
+            typeof(GUIStyle).GetField("m_Margin", kField).SetValue(style, new RectOffset(50, 50, 50, 50));
+            typeof(GUIStyle).GetField("m_ImagePosition", kField).SetValue(style, 3);
+            apply.Invoke(style, null);
+            // An empty text measures padding plus one line: the padding, not the margin, took effect.
+            object[] size = { record, "", null, new Vector2() };
+            Call(typeof(GUIStyle), "Internal_CalcSize", size);
+            Assert.AreEqual(8f, ((Vector2)size[3]).x);
+            float line = (float)Call(typeof(GUIStyle), "Internal_GetLineHeight", record);
+            Assert.AreEqual(line + 8f, ((Vector2)size[3]).y);
+
+            // A texture whose object is gone measures as no image.
+            Texture2D dead = new Texture2D(64, 32);
+            DestroyNow(dead);
+            typeof(GUIStyle).GetField("m_ImagePosition", kField).SetValue(style, 1);
+            apply.Invoke(style, null);
+            object[] withDead = { record, "", dead, new Vector2() };
+            Call(typeof(GUIStyle), "Internal_CalcSize", withDead);
+            Assert.AreEqual(8f, ((Vector2)withDead[3]).x);
+
+            Assert.Throws<NullReferenceException>(delegate { Call(typeof(GUIStyle), "Internal_GetLineHeight", IntPtr.Zero); });
+            Assert.AreEqual(typeof(float), typeof(GUIStyle).GetMethod("Internal_GetCursorFlashOffset", kStatic).ReturnType);
+            Assert.GreaterOrEqual((float)Call(typeof(GUIStyle), "Internal_GetCursorFlashOffset"), 0f);
+            cleanup.Invoke(style, null);
+            Assert.AreEqual(IntPtr.Zero, (IntPtr)typeof(GUIStyle).GetField("m_Ptr", kField).GetValue(style));
+        }
+
+        static void DestroyNow(OrvikEngine.Object target)
+        {
+            OrvikEngine.Object.DestroyImmediate(target);
+        }
     }
 }
