@@ -92,6 +92,7 @@
 #include "Runtime/Export/GUIClipBindings.h"
 #include "Runtime/Export/GUIBindings.h"
 #include "Runtime/Export/GUIStyleBindings.h"
+#include "Runtime/Export/GUIUtilityBindings.h"
 
 // Every binding unit's table, in registration order. A new unit declares its table in its
 // header and adds one line here; the trailing null keeps the list valid while it is empty.
@@ -193,6 +194,7 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kGUIClipBindings,
     &kGUIBindings,
     &kGUIStyleBindings,
+    &kGUIUtilityBindings,
     nullptr,
 };
 

@@ -7,6 +7,7 @@
 #include "Runtime/GUI/GUIControlIdList.h"
 #include "Runtime/GUI/GUIStyle.h"
 
+#include <string>
 #include <vector>
 
 class GUIEventRouter;
@@ -19,6 +20,7 @@ struct GUIState
     GUIEventRouter* router = nullptr;
     std::vector<TextMeshGenerator2*> textLayouts; // owned, in creation order
     GUIDrawState draw;
+    std::string copyBuffer; // the engine-wide text of copy and paste
 };
 
 // Idempotent; Cleanup forgets everything (a later Init starts fresh, the ID counter from 1).

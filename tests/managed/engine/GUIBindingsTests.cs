@@ -188,5 +188,18 @@ namespace OrvikEngineTests
         {
             OrvikEngine.Object.DestroyImmediate(target);
         }
+
+        [Test]
+        public void UtilityCopyBufferKeyboardDirectionAndSkins()
+        {
+            Type utility = typeof(GUIUtility);
+            Call(utility, "set_systemCopyBuffer", "copied");
+            Assert.AreEqual("copied", (string)Call(utility, "get_systemCopyBuffer"));
+            Call(utility, "SetKeyboardDirection", -1);
+            Assert.AreEqual(-1, (int)Call(utility, "GetKeyboardDirection"));
+            Call(utility, "SetKeyboardDirection", 0);
+            foreach (int index in new int[] { -1, 0, 2, 3 })
+                Assert.IsNull(Call(utility, "Internal_LoadSkin", index, typeof(GUIStyle)), index.ToString());
+        }
     }
 }
