@@ -93,6 +93,7 @@
 #include "Runtime/Export/GUIBindings.h"
 #include "Runtime/Export/GUIStyleBindings.h"
 #include "Runtime/Export/GUIUtilityBindings.h"
+#include "Runtime/Export/GizmosBindings.h"
 
 // Every binding unit's table, in registration order. A new unit declares its table in its
 // header and adds one line here; the trailing null keeps the list valid while it is empty.
@@ -195,6 +196,7 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kGUIBindings,
     &kGUIStyleBindings,
     &kGUIUtilityBindings,
+    &kGizmosBindings,
     nullptr,
 };
 

@@ -201,5 +201,31 @@ namespace OrvikEngineTests
             foreach (int index in new int[] { -1, 0, 2, 3 })
                 Assert.IsNull(Call(utility, "Internal_LoadSkin", index, typeof(GUIStyle)), index.ToString());
         }
+
+        [Test]
+        public void GizmoColourStaysWhite()
+        {
+            object[] red = { new Color(1, 0, 0, 1) };
+            Call(typeof(Gizmos), "INTERNAL_set_color", red);
+            object[] colour = { new Color() };
+            Call(typeof(Gizmos), "INTERNAL_get_color", colour);
+            Assert.AreEqual(new Color(1, 1, 1, 1), (Color)colour[0]);
+        }
+
+        [Test]
+        public void AllEightyGUICallsAreDeclared()
+        {
+            string[] classes = { "GUI", "GUIClip", "GUISettings", "GUIStyle", "GUIUtility", "IDList", "Event", "Gizmos" };
+            int count = 0;
+            foreach (string name in classes)
+            {
+                Type type = typeof(Event).Assembly.GetType("OrvikEngine." + name);
+                Assert.IsNotNull(type, name);
+                foreach (MethodInfo method in type.GetMethods(kStatic | BindingFlags.Instance | BindingFlags.DeclaredOnly))
+                    if ((method.GetMethodImplementationFlags() & MethodImplAttributes.InternalCall) != 0)
+                        ++count;
+            }
+            Assert.AreEqual(80, count);
+        }
     }
 }
