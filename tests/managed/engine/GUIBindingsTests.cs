@@ -227,5 +227,40 @@ namespace OrvikEngineTests
             }
             Assert.AreEqual(80, count);
         }
+
+        [Test]
+        public void DrawArgumentRecordsReachTheRecordAtItsOffset()
+        {
+            // The native side reads the record's address at offset 16 of the first record and 0 of
+            // the second: zero there raises, a live record draws (nothing, without a device).
+            Type draw = typeof(GUIStyle).GetNestedType("Internal_DrawArguments", BindingFlags.NonPublic);
+            Type selection = typeof(GUIStyle).GetNestedType("Internal_DrawWithTextSelectionArguments", BindingFlags.NonPublic);
+            Assert.IsNotNull(draw);
+            Assert.IsNotNull(selection);
+            string[] drawOrder = { "text", "image", "target", "position" };
+            string[] selectionOrder = { "target", "text", "image", "position", "firstPos", "lastPos", "cursorColor", "selectionColor" };
+            FieldInfo[] drawFields = draw.GetFields(BindingFlags.Instance | BindingFlags.Public);
+            FieldInfo[] selectionFields = selection.GetFields(BindingFlags.Instance | BindingFlags.Public);
+            for (int i = 0; i < drawOrder.Length; ++i)
+                Assert.AreEqual(drawOrder[i], drawFields[i].Name);
+            for (int i = 0; i < selectionOrder.Length; ++i)
+                Assert.AreEqual(selectionOrder[i], selectionFields[i].Name);
+
+            object arguments = Activator.CreateInstance(draw);
+            draw.GetField("text").SetValue(arguments, "abc");
+            object[] call = { arguments, false, false, false, false };
+            Assert.Throws<NullReferenceException>(delegate { Call(typeof(GUIStyle), "Internal_Draw", call); });
+            object selected = Activator.CreateInstance(selection);
+            object[] selectCall = { selected, false, false, false, true, false };
+            Assert.Throws<NullReferenceException>(delegate { Call(typeof(GUIStyle), "Internal_DrawWithTextSelection", selectCall); });
+
+            GUIStyle style = new GUIStyle();
+            typeof(GUIStyle).GetMethod("Init", kField).Invoke(style, null);
+            IntPtr record = (IntPtr)typeof(GUIStyle).GetField("m_Ptr", kField).GetValue(style);
+            draw.GetField("target").SetValue(arguments, record);
+            call[0] = arguments;
+            Call(typeof(GUIStyle), "Internal_Draw", call);
+            typeof(GUIStyle).GetMethod("Cleanup", kField).Invoke(style, null);
+        }
     }
 }
