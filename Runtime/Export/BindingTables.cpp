@@ -86,6 +86,14 @@
 #include "Runtime/Export/GUILayerBindings.h"
 #include "Runtime/Export/FontBindings.h"
 #include "Runtime/Export/SkinnedMeshRendererBindings.h"
+#include "Runtime/Export/IDListBindings.h"
+#include "Runtime/Export/GUISettingsBindings.h"
+#include "Runtime/Export/EventBindings.h"
+#include "Runtime/Export/GUIClipBindings.h"
+#include "Runtime/Export/GUIBindings.h"
+#include "Runtime/Export/GUIStyleBindings.h"
+#include "Runtime/Export/GUIUtilityBindings.h"
+#include "Runtime/Export/GizmosBindings.h"
 
 // Every binding unit's table, in registration order. A new unit declares its table in its
 // header and adds one line here; the trailing null keeps the list valid while it is empty.
@@ -181,6 +189,14 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kGUILayerBindings,
     &kFontBindings,
     &kSkinnedMeshRendererBindings,
+    &kIDListBindings,
+    &kGUISettingsBindings,
+    &kEventBindings,
+    &kGUIClipBindings,
+    &kGUIBindings,
+    &kGUIStyleBindings,
+    &kGUIUtilityBindings,
+    &kGizmosBindings,
     nullptr,
 };
 

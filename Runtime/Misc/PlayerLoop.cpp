@@ -11,6 +11,8 @@
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Misc/Renderer.h"
 #include "Runtime/Filters/Particles/ParticleEmitter.h"
+#include "Runtime/GUI/GUIEventRouter.h"
+#include "Runtime/GUI/TextMeshGenerator2.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/GameCode/BehaviourManager.h"
@@ -54,6 +56,7 @@ const char* const kPhaseNames[] = {
     "Preloading",
     "ReleaseStaleCullNodes",
     "RenderBufferCollect",
+    "TextLayoutCollect",
     "ProcessInput",
     "DelayedCallsBeforeFixed",
     "FrozenPhysicsStep",
@@ -64,6 +67,7 @@ const char* const kPhaseNames[] = {
     "PhysicsFixedStep",
     "DelayedCallsFixed",
     "InterpolateBodies",
+    "GUIEvents",
     "Behaviours",
     "DelayedCallsAfterUpdate",
     "Animation",
@@ -80,6 +84,7 @@ const char* const kPhaseNames[] = {
     "SkinnedMeshes",
     "RenderOffscreenCameras",
     "RenderCameras",
+    "GUIRepaint",
     "DelayedCallsEndOfFrame",
     "SceneEndOfFrame",
     "ScreenUpdate",
@@ -200,6 +205,9 @@ void Render()
         Trace(kPhaseRenderCameras);
         manager->RenderCameras();
     }
+    Trace(kPhaseGUIRepaint);
+    if (GUIEventRouter* router = GetGUIEventRouter())
+        router->Repaint();
     RunDelayedCalls(kPhaseDelayedCallsEndOfFrame, kDelayedCallsEndOfFrame);
     if (Scene* scene = GetScenePtr())
     {
@@ -259,6 +267,8 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
 
     Trace(kPhaseRenderBufferCollect);
     GetRenderBufferManager().GarbageCollect();
+    Trace(kPhaseTextLayoutCollect);
+    TextMeshGenerator2::GarbageCollect();
 
     Trace(kPhaseProcessInput);
     InputManager& input = GetInputManager();
@@ -272,6 +282,10 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     CallManagerHook<&GameManager::InterpolateBodies>(kPhysicsManagerSlot, kPhaseInterpolateBodies);
 
     const bool hadTextFieldInput = input.GetTextFieldInput();
+
+    Trace(kPhaseGUIEvents);
+    if (GUIEventRouter* router = GetGUIEventRouter())
+        router->ProcessQueuedEvents();
 
     RunBehaviours(kPhaseBehaviours, GetBehaviourManager(), s_FrameProfile.behaviours);
     RunDelayedCalls(kPhaseDelayedCallsAfterUpdate, kDelayedCallsAfterUpdate);

@@ -17,6 +17,7 @@ enum PlayerLoopPhase
     kPhasePreloading, // completion of background operations, integration of loaded objects
     kPhaseReleaseStaleCullNodes, // with a scene: records no camera saw last frame; frame index + 1
     kPhaseRenderBufferCollect,   // idle temporary render textures
+    kPhaseTextLayoutCollect,     // GUI text layouts unused for 6 rendered frames
     kPhaseProcessInput,
     kPhaseDelayedCallsBeforeFixed, // mask 4
     kPhaseFrozenPhysicsStep,       // only while the time scale is about 0
@@ -27,6 +28,7 @@ enum PlayerLoopPhase
     kPhasePhysicsFixedStep,
     kPhaseDelayedCallsFixed, // mask 1, once per fixed step
     kPhaseInterpolateBodies,
+    kPhaseGUIEvents, // queued GUI input events to the scripts' GUI handlers
     kPhaseBehaviours,
     kPhaseDelayedCallsAfterUpdate, // mask 2
     kPhaseAnimation,               // with an animation manager
@@ -43,6 +45,7 @@ enum PlayerLoopPhase
     kPhaseSkinnedMeshes,          // in frames that render, with a usable device
     kPhaseRenderOffscreenCameras, // with a render manager and a usable device, in frames that render
     kPhaseRenderCameras,
+    kPhaseGUIRepaint, // the scripts' GUI repaint pass
     kPhaseDelayedCallsEndOfFrame, // mask 32, in frames that render
     kPhaseSceneEndOfFrame,        // with a scene, in frames that render: one-frame renderers go
     kPhaseScreenUpdate,           // pending resolution and full-screen requests

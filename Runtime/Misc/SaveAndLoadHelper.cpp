@@ -14,8 +14,12 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Camera/Culler.h"
 #include "Runtime/Filters/Misc/Renderer.h"
+#include "Runtime/GUI/GUIEventRouter.h"
+#include "Runtime/GUI/GUIState.h"
+#include "Runtime/GUI/TextMeshGenerator2.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Input/TouchInput.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -145,6 +149,8 @@ bool InitializeEngine()
     GetManagerContext().InitializeClassIds();
     RegisterDefaultTagsAndLayers();
     InstallPlayerLoopGameClock();
+    InitGUIState();
+    SetTouchMouseEventSink(&PostGUIInputEvent);
     return true;
 }
 
@@ -338,6 +344,8 @@ void FinishLoadLevel(const std::string& levelPath, const std::vector<int>& manag
     IntegrateLoadedObjects();
     UnloadLevelStream(levelPath);
     ValidateManagerContext();
+    // Layouts of the old level's fonts go before the unused assets do.
+    TextMeshGenerator2::ClearCache();
     GarbageCollectSharedAssets();
     AfterLevelManagersLoaded();
 }
@@ -374,10 +382,13 @@ void CleanupEngine()
     GetRenderBufferManager().ReleaseAll();
     // Before the objects go: the global would point at a deleted transform.
     Renderer::DestroyIdentityTransform();
+    TextMeshGenerator2::ClearCache();
     CleanupAllObjects();
     CleanupMessageIdentifierList();
     CleanupAllClasses();
     ShutdownShaders();
+    SetTouchMouseEventSink(nullptr);
+    CleanupGUIState();
 }
 
 void CleanupAllObjects()

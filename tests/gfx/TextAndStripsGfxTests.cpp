@@ -17,11 +17,15 @@
 #include "Runtime/Filters/Misc/MeshRenderer.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
 #include "Runtime/Filters/Misc/TrailRenderer.h"
+#include "Runtime/GUI/GUIClip.h"
+#include "Runtime/GUI/GUIState.h"
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Input/InputEvent.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/ScreenManagerIPhone.h"
 #include "Runtime/Shaders/Material.h"
 #include "tests/TestPaths.h"
 #include "tests/gfx/GLESDeviceTestSupport.h"
@@ -323,6 +327,47 @@ public:
                          "immediate GUI texture");
     }
 
+    // A repaint pass pushes (100, 50, 200, 100) and fills the clip's local area white: exactly that
+    // screen rectangle lights (rows 50..150 from the top), probed 2 pixels either side of each edge.
+    void ExpectGUIClipPlacesRepaintDrawing()
+    {
+        ScreenManagerIPhone* screen = dynamic_cast<ScreenManagerIPhone*>(&GetScreenManager());
+        ASSERT_NE(nullptr, screen);
+        const int savedWidth = screen->GetWidth(), savedHeight = screen->GetHeight();
+        screen->SetScreenSizeFromSurface(kTextSurfaceWidth, kTextSurfaceHeight);
+        Texture2D* white = FramedTexture(ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 1, 1, 1));
+
+        DeviceMatricesState saved;
+        SaveDeviceMatrices(saved);
+        InitGUIState();
+        InputEvent event;
+        event.m_Type = InputEvent::kRepaint;
+        GUIClip::Begin(event, InputEvent::kRepaint);
+        GUIClip::Push(event, InputEvent::kRepaint, Rectf(100, 50, 200, 100), Vector2f(0, 0), Vector2f(0, 0), false);
+        const Rectf visible = GUIClip::GetVisibleRect();
+        // The shader doubles the colour: 128 gives white.
+        DrawGUITextureSimple(visible, white, ColorRGBA32(128, 128, 128, 255), nullptr);
+        GUIClip::Pop(event, InputEvent::kRepaint);
+        GUIClip::End(InputEvent::kRepaint);
+        RestoreDeviceMatrices(saved);
+        ReadFrame();
+        if (savedWidth > 0 && savedHeight > 0)
+            screen->SetScreenSizeFromSurface(savedWidth, savedHeight);
+
+        const TextProbeColor lit{255, 255, 255}, dark{0, 0, 0};
+        const int top = kTextSurfaceHeight - 50, bottom = kTextSurfaceHeight - 150; // rows from the bottom
+        const int cy = (top + bottom) / 2, cx = 200;
+        ExpectPixel(cx, cy, lit, "inside");
+        ExpectPixel(100 - 2, cy, dark, "left of the clip");
+        ExpectPixel(100 + 2, cy, lit, "inside the left edge");
+        ExpectPixel(300 - 2, cy, lit, "inside the right edge");
+        ExpectPixel(300 + 2, cy, dark, "right of the clip");
+        ExpectPixel(cx, top + 2, dark, "above the clip");
+        ExpectPixel(cx, top - 2, lit, "inside the top edge");
+        ExpectPixel(cx, bottom + 2, lit, "inside the bottom edge");
+        ExpectPixel(cx, bottom - 2, dark, "below the clip");
+    }
+
     void ExpectLineAndTrailDrawCameraFacingStrips()
     {
         Material* material = StripMaterial();
@@ -470,4 +515,14 @@ TEST_F(TextAndStripsGLES20Test, LinesAndTrailsDrawCameraFacingStrips)
 TEST_F(TextAndStripsGLESTest, LinesAndTrailsDrawCameraFacingStrips)
 {
     m_Data.ExpectLineAndTrailDrawCameraFacingStrips();
+}
+
+TEST_F(TextAndStripsGLES20Test, GUIClipPlacesRepaintDrawing)
+{
+    m_Data.ExpectGUIClipPlacesRepaintDrawing();
+}
+
+TEST_F(TextAndStripsGLESTest, GUIClipPlacesRepaintDrawing)
+{
+    m_Data.ExpectGUIClipPlacesRepaintDrawing();
 }

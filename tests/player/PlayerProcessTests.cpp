@@ -266,9 +266,12 @@ TEST(PlayerProcess, TracePrintsThePhasesOfEveryFrameWithWebStreamsAndPreloadingA
     const RunResult result =
         RunPlayer({"--headless", "--data", ORVIK_DATA_DIR, "--frames", "3", "--unpaced", "--trace"});
     EXPECT_EQ(0, result.exitStatus) << result.output;
-    EXPECT_TRUE(Contains(result.output, "frame 1: TimeUpdate WebStreams Preloading ReleaseStaleCullNodes RenderBufferCollect ProcessInput")) << result.output;
-    EXPECT_TRUE(Contains(result.output, "frame 3: TimeUpdate WebStreams Preloading ReleaseStaleCullNodes RenderBufferCollect ProcessInput")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "frame 1: TimeUpdate WebStreams Preloading ReleaseStaleCullNodes RenderBufferCollect TextLayoutCollect ProcessInput")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "frame 3: TimeUpdate WebStreams Preloading ReleaseStaleCullNodes RenderBufferCollect TextLayoutCollect ProcessInput")) << result.output;
     EXPECT_FALSE(Contains(result.output, "frame 4:")) << result.output;
+    // The GUI: queued events after the fixed steps, before Update; the repaint after the cameras.
+    EXPECT_TRUE(Contains(result.output, " InterpolateBodies GUIEvents Behaviours ")) << result.output;
+    EXPECT_TRUE(Contains(result.output, " RenderCameras GUIRepaint DelayedCallsEndOfFrame ")) << result.output;
 }
 
 TEST(PlayerProcess, BenchmarkPrintsMeanAndWorstFrameAndTheStartUpTime)

@@ -8,6 +8,7 @@
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/MeshRenderer.h"
 #include "Runtime/GUI/TextMeshBuilder.h"
+#include "Runtime/GUI/TextMeshGenerator2.h"
 #include "Runtime/Serialize/SerializedInt.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
@@ -212,6 +213,8 @@ void TextMesh::RebuildMesh()
 
 void RefreshAllTextMeshes()
 {
+    // The GUI's cached layouts were built from the old glyphs too.
+    TextMeshGenerator2::ClearCache();
     std::vector<Object*> textMeshes;
     Object::FindObjectsOfClass(kClassIDTextMesh, &textMeshes);
     for (Object* textMesh : textMeshes)

@@ -1,0 +1,6 @@
+// The internal calls of OrvikEngine.GUIClip. Registered through Runtime/Export/BindingTables.cpp.
+#pragma once
+
+#include "Runtime/Mono/InternalCallRegistry.h"
+
+extern const InternalCallTable kGUIClipBindings;
