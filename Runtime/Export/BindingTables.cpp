@@ -64,6 +64,10 @@
 #include "Runtime/Export/ScriptableObjectBindings.h"
 #include "Runtime/Export/ShaderBindings.h"
 #include "Runtime/Export/SystemInfoBindings.h"
+#include "Runtime/Export/GLBindings.h"
+#include "Runtime/Export/ScreenBindings.h"
+#include "Runtime/Export/QualitySettingsBindings.h"
+#include "Runtime/Export/RenderSettingsBindings.h"
 #include "Runtime/Export/TextAssetBindings.h"
 #include "Runtime/Export/Texture2DBindings.h"
 #include "Runtime/Export/TimeBindings.h"
@@ -181,6 +185,10 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kGUILayerBindings,
     &kFontBindings,
     &kSkinnedMeshRendererBindings,
+    &kGLBindings,
+    &kScreenBindings,
+    &kQualitySettingsBindings,
+    &kRenderSettingsBindings,
     nullptr,
 };
 
