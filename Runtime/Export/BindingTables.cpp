@@ -68,6 +68,7 @@
 #include "Runtime/Export/ScreenBindings.h"
 #include "Runtime/Export/QualitySettingsBindings.h"
 #include "Runtime/Export/RenderSettingsBindings.h"
+#include "Runtime/Export/GraphicsBindings.h"
 #include "Runtime/Export/TextAssetBindings.h"
 #include "Runtime/Export/Texture2DBindings.h"
 #include "Runtime/Export/TimeBindings.h"
@@ -189,6 +190,7 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kScreenBindings,
     &kQualitySettingsBindings,
     &kRenderSettingsBindings,
+    &kGraphicsBindings,
     nullptr,
 };
 
