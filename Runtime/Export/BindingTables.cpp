@@ -69,6 +69,8 @@
 #include "Runtime/Export/QualitySettingsBindings.h"
 #include "Runtime/Export/RenderSettingsBindings.h"
 #include "Runtime/Export/GraphicsBindings.h"
+#include "Runtime/Export/GeometryUtilityBindings.h"
+#include "Runtime/Export/LightmapSettingsBindings.h"
 #include "Runtime/Export/TextAssetBindings.h"
 #include "Runtime/Export/Texture2DBindings.h"
 #include "Runtime/Export/TimeBindings.h"
@@ -191,6 +193,8 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kQualitySettingsBindings,
     &kRenderSettingsBindings,
     &kGraphicsBindings,
+    &kGeometryUtilityBindings,
+    &kLightmapSettingsBindings,
     nullptr,
 };
 
