@@ -71,6 +71,11 @@
 #include "Runtime/Export/GraphicsBindings.h"
 #include "Runtime/Export/GeometryUtilityBindings.h"
 #include "Runtime/Export/LightmapSettingsBindings.h"
+#include "Runtime/Export/LightBindings.h"
+#include "Runtime/Export/SkyboxBindings.h"
+#include "Runtime/Export/ProjectorBindings.h"
+#include "Runtime/Export/LensFlareBindings.h"
+#include "Runtime/Export/OcclusionAreaBindings.h"
 #include "Runtime/Export/TextAssetBindings.h"
 #include "Runtime/Export/Texture2DBindings.h"
 #include "Runtime/Export/TimeBindings.h"
@@ -195,6 +200,11 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kGraphicsBindings,
     &kGeometryUtilityBindings,
     &kLightmapSettingsBindings,
+    &kLightBindings,
+    &kSkyboxBindings,
+    &kProjectorBindings,
+    &kLensFlareBindings,
+    &kOcclusionAreaBindings,
     nullptr,
 };
 
