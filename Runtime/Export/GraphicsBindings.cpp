@@ -178,14 +178,17 @@ static void OrvikEngine_Graphics_Internal_DrawMeshTR(const DrawMeshTRArguments* 
     QueueMesh(arguments->header, matrix, castShadows != 0, receiveShadows != 0);
 }
 
-// Half the ambient colour, then the lights in order; elements that are not lights stay null.
+// Half the ambient colour, then the lights in order as device lights 0, 1, 2...; elements that
+// are null, dead or not lights are left out (the device's light setup reads every entry).
 static void OrvikEngine_Graphics_SetupVertexLights(MonoArray* lights)
 {
     const size_t count = GetManagedArrayLengthOrZero(lights);
     std::vector<const Light*> resolved;
     resolved.reserve(count);
     for (size_t i = 0; i < count; ++i)
-        resolved.push_back(ScriptingObjectToNativeOrNull<Light>(AsScripting(mono_array_get(lights, MonoObject*, i))));
+        if (const Light* light = ObjectDynamicCast<Light>(
+                ScriptingObjectToObjectOrNull(AsScripting(mono_array_get(lights, MonoObject*, i)))))
+            resolved.push_back(light);
     GetRenderSettings().SetupAmbient();
     LightManager::SetupVertexLights(static_cast<int>(resolved.size()), resolved.data());
 }

@@ -147,5 +147,44 @@ namespace OrvikRenderingTests
                                                        StringSplitOptions.None).Length - 1);
             OrvikEngine.Object.DestroyImmediate(flat);
         }
+
+        [Test]
+        public void DrawTextureDrawsItsScreenRectangleAndRefusesANullTexture()
+        {
+            Texture2D white = new Texture2D(4, 4);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 4; ++x)
+                    white.SetPixel(x, y, new Color(1f, 1f, 1f, 1f));
+            white.Apply();
+            RenderTexture.active = m_Target;
+            GL.Viewport(new Rect(0f, 0f, 64f, 64f));
+            GL.Clear(true, true, new Color(0f, 0f, 0f, 1f));
+            GL.PushMatrix();
+            GL.LoadPixelMatrix(0f, 64f, 0f, 64f);
+            // The level has no built-in GUI material: the texture's own.
+            Material textured = new Material("Shader \"T\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } " +
+                                             "SubShader { Pass { Cull Off ZTest Always ZWrite Off " +
+                                             "SetTexture [_MainTex] { combine texture } } } }");
+            Graphics.DrawTexture(new Rect(0f, 0f, 16f, 16f), white, textured);
+            Graphics.DrawTexture(new Rect(32f, 32f, 16f, 16f), null, textured);
+            GL.PopMatrix();
+            StringAssert.Contains("DrawGUITexture: texture is null", EngineLog.Take());
+            Assert.AreEqual(0xFFFFFF, Rgb(m_Target, 8, 8) | Rgb(m_Target, 8, 56), "inside the rectangle");
+            Assert.AreEqual(0, Rgb(m_Target, 24, 24) | Rgb(m_Target, 24, 40), "outside it");
+            Assert.AreEqual(0, Rgb(m_Target, 40, 40), "nothing for the null texture");
+            OrvikEngine.Object.DestroyImmediate(white);
+            OrvikEngine.Object.DestroyImmediate(textured);
+        }
+
+        [Test]
+        public void VertexLightsAndSkyboxClearsTakeWhatTheyAreGiven()
+        {
+            GameObject owner = new GameObject("Vertex Light", typeof(Light));
+            Graphics.SetupVertexLights(new Light[] { owner.light, null });
+            Graphics.SetupVertexLights(null);
+            GL.ClearWithSkybox(true, null);
+            Assert.AreEqual("", EngineLog.Take());
+            OrvikEngine.Object.DestroyImmediate(owner);
+        }
     }
 }
