@@ -1,5 +1,6 @@
 // The internal calls of OrvikEngine.GL, sorted by method name: immediate-mode drawing on the
-// current device and its three matrices, saved on the global matrix stacks. Main thread.
+// current device and its three matrices, saved on the global matrix stacks. Without a device
+// (a runtime with no graphics) they do nothing. Main thread.
 #include "Runtime/Export/GLBindings.h"
 
 #include "Runtime/Camera/Camera.h"
@@ -64,22 +65,29 @@ static void OrvikEngine_GL_Begin(int mode)
     default:
         return RaiseOrvikException("Invalid mode for GL.Begin");
     }
-    GetGfxDevice().ImmediateBegin(primitive);
+    if (IsGfxDevice())
+        GetGfxDevice().ImmediateBegin(primitive);
 }
 
 static void OrvikEngine_GL_ClearWithSkybox(mono_bool clearDepth, ScriptingObject* camera)
 {
+    if (!IsGfxDevice())
+        return;
     GL::ClearWithSkybox(clearDepth != 0, ScriptingObjectToNativeOrNull<Camera>(camera));
 }
 
 static void OrvikEngine_GL_End()
 {
+    if (!IsGfxDevice())
+        return;
     GetGfxDevice().ImmediateEnd();
 }
 
 static void OrvikEngine_GL_INTERNAL_CALL_Clear(mono_bool clearDepth, mono_bool clearColor,
                                                const ColorRGBAf* backgroundColor)
 {
+    if (!IsGfxDevice())
+        return;
     unsigned flags = 0;
     if (clearColor)
         flags |= kClearColor;
@@ -91,6 +99,8 @@ static void OrvikEngine_GL_INTERNAL_CALL_Clear(mono_bool clearDepth, mono_bool c
 
 static void OrvikEngine_GL_INTERNAL_CALL_Color(const ColorRGBAf* color)
 {
+    if (!IsGfxDevice())
+        return;
     GetGfxDevice().ImmediateColor(color->r, color->g, color->b, color->a);
 }
 
@@ -103,32 +113,44 @@ static void OrvikEngine_GL_INTERNAL_CALL_GetGPUProjectionMatrix(const Matrix4x4f
 
 static void OrvikEngine_GL_INTERNAL_CALL_LoadProjectionMatrix(const Matrix4x4f* matrix)
 {
+    if (!IsGfxDevice())
+        return;
     GetGfxDevice().SetProjectionMatrix(*matrix);
 }
 
 static void OrvikEngine_GL_INTERNAL_CALL_MultiTexCoord(int unit, const Vector3f* v)
 {
+    if (!IsGfxDevice())
+        return;
     GetGfxDevice().ImmediateTexCoord(unit, v->x, v->y, v->z);
 }
 
 static void OrvikEngine_GL_INTERNAL_CALL_MultMatrix(const Matrix4x4f* matrix)
 {
+    if (!IsGfxDevice())
+        return;
     GetGfxDevice().SetWorldMatrix(*matrix);
 }
 
 static void OrvikEngine_GL_INTERNAL_CALL_TexCoord(const Vector3f* v)
 {
+    if (!IsGfxDevice())
+        return;
     GetGfxDevice().ImmediateTexCoordAll(v->x, v->y, v->z);
 }
 
 static void OrvikEngine_GL_INTERNAL_CALL_Vertex(const Vector3f* v)
 {
+    if (!IsGfxDevice())
+        return;
     GetGfxDevice().ImmediateVertex(v->x, v->y, v->z);
 }
 
 // Whole pixels of the current target, flipped as the device and the screen orientation need.
 static void OrvikEngine_GL_INTERNAL_CALL_Viewport(const Rectf* rect)
 {
+    if (!IsGfxDevice())
+        return;
     // x and y to floor(v + 0.5), sizes to v + 0.5 truncated; a negative or NaN size is empty.
     RectInt r{RoundPosition(rect->x), RoundPosition(rect->y), RoundSize(rect->width), RoundSize(rect->height)};
     FlipRectForDevice(r);
@@ -137,17 +159,24 @@ static void OrvikEngine_GL_INTERNAL_CALL_Viewport(const Rectf* rect)
 
 static void OrvikEngine_GL_INTERNAL_get_modelview(Matrix4x4f* result)
 {
-    GetGfxDevice().GetModelViewMatrix(*result);
+    if (IsGfxDevice())
+        GetGfxDevice().GetModelViewMatrix(*result);
+    else
+        result->SetIdentity();
 }
 
 static void OrvikEngine_GL_INTERNAL_set_modelview(const Matrix4x4f* matrix)
 {
+    if (!IsGfxDevice())
+        return;
     GetGfxDevice().SetViewMatrix(*matrix);
 }
 
 // The device's matrices survive the state reset.
 static void OrvikEngine_GL_InvalidateState()
 {
+    if (!IsGfxDevice())
+        return;
     GL::PushMatrix();
     GetGfxDevice().InvalidateState();
     GL::PopMatrix();
@@ -155,6 +184,8 @@ static void OrvikEngine_GL_InvalidateState()
 
 static void OrvikEngine_GL_LoadIdentity()
 {
+    if (!IsGfxDevice())
+        return;
     Matrix4x4f identity;
     identity.SetIdentity();
     GetGfxDevice().SetViewMatrix(identity);
@@ -162,57 +193,79 @@ static void OrvikEngine_GL_LoadIdentity()
 
 static void OrvikEngine_GL_LoadOrtho()
 {
+    if (!IsGfxDevice())
+        return;
     LoadFullScreenOrthoMatrix(-1.0f, 100.0f);
 }
 
 static void OrvikEngine_GL_LoadPixelMatrix()
 {
+    if (!IsGfxDevice())
+        return;
     if (Camera* camera = GetRenderManager().GetCurrentCamera())
         LoadPixelMatrix(camera->GetPixelRect(), true);
 }
 
 static void OrvikEngine_GL_LoadPixelMatrixArgs(float left, float right, float bottom, float top)
 {
+    if (!IsGfxDevice())
+        return;
     LoadPixelMatrix(Rectf(left, bottom, right - left, top - bottom), true);
 }
 
 static void OrvikEngine_GL_MultiTexCoord2(int unit, float x, float y)
 {
+    if (!IsGfxDevice())
+        return;
     GetGfxDevice().ImmediateTexCoord(unit, x, y, 0.0f);
 }
 
 static void OrvikEngine_GL_MultiTexCoord3(int unit, float x, float y, float z)
 {
+    if (!IsGfxDevice())
+        return;
     GetGfxDevice().ImmediateTexCoord(unit, x, y, z);
 }
 
 static void OrvikEngine_GL_PopMatrix()
 {
+    if (!IsGfxDevice())
+        return;
     GL::PopMatrix();
 }
 
 static void OrvikEngine_GL_PushMatrix()
 {
+    if (!IsGfxDevice())
+        return;
     GL::PushMatrix();
 }
 
 static void OrvikEngine_GL_SetRevertBackfacing(mono_bool revert)
 {
+    if (!IsGfxDevice())
+        return;
     GetGfxDevice().SetFrontFaceFlip(revert != 0);
 }
 
 static void OrvikEngine_GL_TexCoord2(float x, float y)
 {
+    if (!IsGfxDevice())
+        return;
     GetGfxDevice().ImmediateTexCoordAll(x, y, 0.0f);
 }
 
 static void OrvikEngine_GL_TexCoord3(float x, float y, float z)
 {
+    if (!IsGfxDevice())
+        return;
     GetGfxDevice().ImmediateTexCoordAll(x, y, z);
 }
 
 static void OrvikEngine_GL_Vertex3(float x, float y, float z)
 {
+    if (!IsGfxDevice())
+        return;
     GetGfxDevice().ImmediateVertex(x, y, z);
 }
 

@@ -189,7 +189,8 @@ static void OrvikEngine_Graphics_SetupVertexLights(MonoArray* lights)
         if (const Light* light = ObjectDynamicCast<Light>(
                 ScriptingObjectToObjectOrNull(AsScripting(mono_array_get(lights, MonoObject*, i)))))
             resolved.push_back(light);
-    GetRenderSettings().SetupAmbient();
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+        settings->SetupAmbient();
     LightManager::SetupVertexLights(static_cast<int>(resolved.size()), resolved.data());
 }
 

@@ -3,6 +3,7 @@
 // reach a layer. A dead receiver raises System.NullReferenceException as the call returns.
 #include "Runtime/Export/LightBindings.h"
 
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
@@ -122,7 +123,9 @@ static ScriptingObject* OrvikEngine_Light_get_flare(ScriptingObject* self)
 
 static int OrvikEngine_Light_get_pixelLightCount()
 {
-    return GetQualitySettings().GetCurrent().m_PixelLightCount;
+    QualitySettings* settings =
+        static_cast<QualitySettings*>(GetManagerPtrFromContext(ManagerContext::kQualitySettings));
+    return settings != nullptr ? settings->GetCurrent().m_PixelLightCount : 0;
 }
 
 static float OrvikEngine_Light_get_range(ScriptingObject* self)
@@ -153,7 +156,9 @@ static void OrvikEngine_Light_set_flare(ScriptingObject* self, ScriptingObject* 
 
 static void OrvikEngine_Light_set_pixelLightCount(int count)
 {
-    GetQualitySettings().SetPixelLightCount(count);
+    if (QualitySettings* settings =
+            static_cast<QualitySettings*>(GetManagerPtrFromContext(ManagerContext::kQualitySettings)))
+        settings->SetPixelLightCount(count);
 }
 
 // Not above 0 stores 0; the derived data follows at once.

@@ -2,22 +2,32 @@
 // the current level's values and the texture-wide and device-wide settings. Main thread.
 #include "Runtime/Export/QualitySettingsBindings.h"
 
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/QueuedFrames.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Misc/QualitySettings.h"
 
 #include <mono/metadata/object.h>
 
+namespace
+{
+// Null before the global managers are loaded (a runtime started without player data).
+QualitySettings* Settings()
+{
+    return static_cast<QualitySettings*>(GetManagerPtrFromContext(ManagerContext::kQualitySettings));
+}
+} // namespace
+
 static void OrvikEngine_QualitySettings_DecreaseLevel()
 {
-    QualitySettings& settings = GetQualitySettings();
-    settings.SetCurrentLevel(settings.GetCurrentLevel() - 1, false);
+    if (QualitySettings* settings = Settings())
+        settings->SetCurrentLevel(settings->GetCurrentLevel() - 1, false);
 }
 
 static void OrvikEngine_QualitySettings_IncreaseLevel()
 {
-    QualitySettings& settings = GetQualitySettings();
-    settings.SetCurrentLevel(settings.GetCurrentLevel() + 1, false);
+    if (QualitySettings* settings = Settings())
+        settings->SetCurrentLevel(settings->GetCurrentLevel() + 1, false);
 }
 
 static int OrvikEngine_QualitySettings_get_anisotropicFiltering()
@@ -27,7 +37,8 @@ static int OrvikEngine_QualitySettings_get_anisotropicFiltering()
 
 static int OrvikEngine_QualitySettings_get_currentLevel()
 {
-    return GetQualitySettings().GetCurrentLevel();
+    QualitySettings* settings = Settings();
+    return settings != nullptr ? settings->GetCurrentLevel() : 0;
 }
 
 static int OrvikEngine_QualitySettings_get_masterTextureLimit()
@@ -42,22 +53,26 @@ static int OrvikEngine_QualitySettings_get_maxQueuedFrames()
 
 static int OrvikEngine_QualitySettings_get_pixelLightCount()
 {
-    return GetQualitySettings().GetCurrent().m_PixelLightCount;
+    QualitySettings* settings = Settings();
+    return settings != nullptr ? settings->GetCurrent().m_PixelLightCount : 0;
 }
 
 static int OrvikEngine_QualitySettings_get_shadowCascades()
 {
-    return GetQualitySettings().GetCurrent().m_ShadowCascades;
+    QualitySettings* settings = Settings();
+    return settings != nullptr ? settings->GetCurrent().m_ShadowCascades : 0;
 }
 
 static float OrvikEngine_QualitySettings_get_shadowDistance()
 {
-    return GetQualitySettings().GetCurrent().m_ShadowDistance;
+    QualitySettings* settings = Settings();
+    return settings != nullptr ? settings->GetCurrent().m_ShadowDistance : 0;
 }
 
 static mono_bool OrvikEngine_QualitySettings_get_softVegetation()
 {
-    return GetQualitySettings().GetCurrent().m_SoftVegetation;
+    QualitySettings* settings = Settings();
+    return settings != nullptr ? settings->GetCurrent().m_SoftVegetation : 0;
 }
 
 static void OrvikEngine_QualitySettings_set_anisotropicFiltering(int mode)
@@ -67,7 +82,8 @@ static void OrvikEngine_QualitySettings_set_anisotropicFiltering(int mode)
 
 static void OrvikEngine_QualitySettings_set_currentLevel(int level)
 {
-    GetQualitySettings().SetCurrentLevel(level, true);
+    if (QualitySettings* settings = Settings())
+        settings->SetCurrentLevel(level, true);
 }
 
 static void OrvikEngine_QualitySettings_set_masterTextureLimit(int limit)
@@ -82,22 +98,26 @@ static void OrvikEngine_QualitySettings_set_maxQueuedFrames(int frames)
 
 static void OrvikEngine_QualitySettings_set_pixelLightCount(int count)
 {
-    GetQualitySettings().SetPixelLightCount(count);
+    if (QualitySettings* settings = Settings())
+        settings->SetPixelLightCount(count);
 }
 
 static void OrvikEngine_QualitySettings_set_shadowCascades(int cascades)
 {
-    GetQualitySettings().SetShadowCascades(cascades);
+    if (QualitySettings* settings = Settings())
+        settings->SetShadowCascades(cascades);
 }
 
 static void OrvikEngine_QualitySettings_set_shadowDistance(float distance)
 {
-    GetQualitySettings().SetShadowDistance(distance);
+    if (QualitySettings* settings = Settings())
+        settings->SetShadowDistance(distance);
 }
 
 static void OrvikEngine_QualitySettings_set_softVegetation(mono_bool enabled)
 {
-    GetQualitySettings().SetSoftVegetation(enabled != 0);
+    if (QualitySettings* settings = Settings())
+        settings->SetSoftVegetation(enabled != 0);
 }
 
 static const InternalCallEntry kEntries[] = {

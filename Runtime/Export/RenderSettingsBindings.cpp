@@ -1,6 +1,7 @@
 // The internal calls of OrvikEngine.RenderSettings, sorted by method name: the level's fog,
 // ambient light, halo and flare strengths and skybox. Every fog value and the ambient colour
-// reach the device at once (fog mode 0 while fog is off). Main thread.
+// reach the device at once (fog mode 0 while fog is off). Without a loaded level the getters answer
+// defaults and the setters do nothing. Main thread.
 #include "Runtime/Export/RenderSettingsBindings.h"
 
 #include "Runtime/Camera/RenderSettings.h"
@@ -13,103 +14,123 @@
 
 static void OrvikEngine_RenderSettings_INTERNAL_get_ambientLight(ColorRGBAf* value)
 {
-    *value = GetRenderSettings().GetAmbientLight();
+    RenderSettings* settings = GetRenderSettingsPtr();
+    *value = settings != nullptr ? settings->GetAmbientLight() : ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 static void OrvikEngine_RenderSettings_INTERNAL_get_fogColor(ColorRGBAf* value)
 {
-    *value = GetRenderSettings().GetFogColor();
+    RenderSettings* settings = GetRenderSettingsPtr();
+    *value = settings != nullptr ? settings->GetFogColor() : ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 static void OrvikEngine_RenderSettings_INTERNAL_set_ambientLight(const ColorRGBAf* value)
 {
-    GetRenderSettings().SetAmbientLight(*value);
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+        settings->SetAmbientLight(*value);
 }
 
 static void OrvikEngine_RenderSettings_INTERNAL_set_fogColor(const ColorRGBAf* value)
 {
-    GetRenderSettings().SetFogColor(*value);
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+        settings->SetFogColor(*value);
 }
 
 static float OrvikEngine_RenderSettings_get_flareStrength()
 {
-    return GetRenderSettings().GetFlareStrength();
+    RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? settings->GetFlareStrength() : 0;
 }
 
 static mono_bool OrvikEngine_RenderSettings_get_fog()
 {
-    return GetRenderSettings().GetUseFog();
+    RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? settings->GetUseFog() : 0;
 }
 
 static float OrvikEngine_RenderSettings_get_fogDensity()
 {
-    return GetRenderSettings().GetFogDensity();
+    RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? settings->GetFogDensity() : 0;
 }
 
 static float OrvikEngine_RenderSettings_get_fogEndDistance()
 {
-    return GetRenderSettings().GetFogEnd();
+    RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? settings->GetFogEnd() : 0;
 }
 
 static int OrvikEngine_RenderSettings_get_fogMode()
 {
-    return GetRenderSettings().GetFogMode();
+    RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? settings->GetFogMode() : 0;
 }
 
 static float OrvikEngine_RenderSettings_get_fogStartDistance()
 {
-    return GetRenderSettings().GetFogStart();
+    RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? settings->GetFogStart() : 0;
 }
 
 static float OrvikEngine_RenderSettings_get_haloStrength()
 {
-    return GetRenderSettings().GetHaloStrength();
+    RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? settings->GetHaloStrength() : 0;
 }
 
 static ScriptingObject* OrvikEngine_RenderSettings_get_skybox()
 {
-    return ObjectToScriptingObject(GetRenderSettings().GetSkyboxMaterial());
+    RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? ObjectToScriptingObject(settings->GetSkyboxMaterial()) : nullptr;
 }
 
 static void OrvikEngine_RenderSettings_set_flareStrength(float value)
 {
-    GetRenderSettings().SetFlareStrength(value);
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+        settings->SetFlareStrength(value);
 }
 
 static void OrvikEngine_RenderSettings_set_fog(mono_bool value)
 {
-    GetRenderSettings().SetUseFog(value != 0);
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+        settings->SetUseFog(value != 0);
 }
 
 static void OrvikEngine_RenderSettings_set_fogDensity(float value)
 {
-    GetRenderSettings().SetFogDensity(value);
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+        settings->SetFogDensity(value);
 }
 
 static void OrvikEngine_RenderSettings_set_fogEndDistance(float value)
 {
-    GetRenderSettings().SetFogEnd(value);
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+        settings->SetFogEnd(value);
 }
 
 static void OrvikEngine_RenderSettings_set_fogMode(int value)
 {
-    GetRenderSettings().SetFogMode(value);
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+        settings->SetFogMode(value);
 }
 
 static void OrvikEngine_RenderSettings_set_fogStartDistance(float value)
 {
-    GetRenderSettings().SetFogStart(value);
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+        settings->SetFogStart(value);
 }
 
 static void OrvikEngine_RenderSettings_set_haloStrength(float value)
 {
-    GetRenderSettings().SetHaloStrength(value);
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+        settings->SetHaloStrength(value);
 }
 
 // Anything but a live material clears the skybox.
 static void OrvikEngine_RenderSettings_set_skybox(ScriptingObject* material)
 {
-    GetRenderSettings().SetSkyboxMaterial(ScriptingObjectToNativeOrNull<Material>(material));
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+        settings->SetSkyboxMaterial(ScriptingObjectToNativeOrNull<Material>(material));
 }
 
 static const InternalCallEntry kEntries[] = {

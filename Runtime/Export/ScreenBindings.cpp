@@ -44,15 +44,16 @@ ORVIK_SCREEN_AUTOROTATION(autorotateToPortrait, kAutorotateToPortrait)
 ORVIK_SCREEN_AUTOROTATION(autorotateToPortraitUpsideDown, kAutorotateToPortraitUpsideDown)
 #undef ORVIK_SCREEN_AUTOROTATION
 
+static void OrvikEngine_Screen_INTERNAL_get_currentResolution(ManagedResolution* value)
+{
+    *value = ToManaged(GetScreenManager().GetCurrentResolution());
+}
+
 static void OrvikEngine_Screen_SetResolution(int width, int height, mono_bool fullscreen, int preferredRefreshRate)
 {
     GetScreenManager().SetResolution(width, height, fullscreen != 0, preferredRefreshRate);
 }
 
-static ManagedResolution OrvikEngine_Screen_get_currentResolution()
-{
-    return ToManaged(GetScreenManager().GetCurrentResolution());
-}
 
 static mono_bool OrvikEngine_Screen_get_fullScreen()
 {
@@ -117,12 +118,12 @@ static void OrvikEngine_Screen_set_showCursor(mono_bool show)
 }
 
 static const InternalCallEntry kEntries[] = {
+    ORVIK_INTERNAL_CALL(OrvikEngine, Screen, INTERNAL_get_currentResolution),
     ORVIK_INTERNAL_CALL(OrvikEngine, Screen, SetResolution),
     ORVIK_INTERNAL_CALL(OrvikEngine, Screen, get_autorotateToLandscapeLeft),
     ORVIK_INTERNAL_CALL(OrvikEngine, Screen, get_autorotateToLandscapeRight),
     ORVIK_INTERNAL_CALL(OrvikEngine, Screen, get_autorotateToPortrait),
     ORVIK_INTERNAL_CALL(OrvikEngine, Screen, get_autorotateToPortraitUpsideDown),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Screen, get_currentResolution),
     ORVIK_INTERNAL_CALL(OrvikEngine, Screen, get_fullScreen),
     ORVIK_INTERNAL_CALL(OrvikEngine, Screen, get_height),
     ORVIK_INTERNAL_CALL(OrvikEngine, Screen, get_lockCursor),

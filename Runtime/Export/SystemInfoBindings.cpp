@@ -2,6 +2,7 @@
 // answers, its operating system and what the graphics driver reported. Main thread (script code).
 #include "Runtime/Export/SystemInfoBindings.h"
 
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -100,7 +101,8 @@ static mono_bool OrvikEngine_SystemInfo_get_supportsRenderTextures()
 // Shadow maps need the build's shadows, depth textures and the depth render-texture format.
 static mono_bool OrvikEngine_SystemInfo_get_supportsShadows()
 {
-    return RenderTexture::IsEnabled() && GetBuildSettings().HasShadows() && GetDeviceCaps().m_HasDepthTexture &&
+    const BuildSettings* build = static_cast<BuildSettings*>(GetManagerPtrFromContext(ManagerContext::kBuildSettings));
+    return RenderTexture::IsEnabled() && build != nullptr && build->HasShadows() && GetDeviceCaps().m_HasDepthTexture &&
            IsRenderTextureFormatSupported(kRTFormatDepth);
 }
 

@@ -19,12 +19,20 @@ namespace OrvikEngine
 
         public static Resolution[] resolutionsAlias { get { return resolutions; } }
 
-        // Shorter side as width, longer side as height, whatever the orientation.
-        public static extern Resolution currentResolution
+        // Shorter side as width, longer side as height, whatever the orientation. Out through a
+        // parameter: a 16-byte struct returned by value is mishandled by reflection invokes.
+        public static Resolution currentResolution
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
+            get
+            {
+                Resolution value;
+                INTERNAL_get_currentResolution(out value);
+                return value;
+            }
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void INTERNAL_get_currentResolution(out Resolution value);
 
         // A request the screen manager applies later.
         [MethodImpl(MethodImplOptions.InternalCall)]
