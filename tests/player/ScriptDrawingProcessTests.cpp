@@ -1,6 +1,8 @@
 // Drawing through the scripting API in whole player runs on each OpenGL ES device: a mesh queued
 // with Graphics.DrawMesh, a GL quad drawn from OnRenderObject and an image effect that inverts
-// the picture through Graphics.Blit with a material; the screenshot shows each at its pixels.
+// the picture through Graphics.Blit with a material, and a projector whose untextured material
+// halves the white quad its frustum reaches (all of it: without a cookie nothing bounds the draw
+// within the quad) and leaves the other quads alone; the screenshot shows each at its pixels.
 #include "tests/player/PlayerProcessSupport.h"
 #include "tests/TestPaths.h"
 
@@ -44,7 +46,15 @@ TEST(ScriptDrawingProcess, QueuedMeshGLQuadAndInvertingBlitShowAtTheirPixels)
         const std::vector<int> cyan{0, 255, 255}, yellow{255, 255, 0}, magenta{255, 0, 255};
         EXPECT_EQ(cyan, ScriptDrawingPixel(shot, 80, 120)) << "the queued red mesh, inverted";
         EXPECT_EQ(yellow, ScriptDrawingPixel(shot, 240, 360)) << "the blue GL quad, inverted";
-        EXPECT_EQ(magenta, ScriptDrawingPixel(shot, 240, 120)) << "the green clear, inverted";
+        // Half of white, inverted: half again, within a step of RGB565's precision.
+        for (const int x : {240, 310})
+        {
+            const std::vector<int> projected = ScriptDrawingPixel(shot, x, x == 240 ? 120 : 10);
+            const int steps[3] = {9, 5, 9};
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(127.5, projected[static_cast<size_t>(channel)], steps[channel])
+                    << "the projected quad at x " << x << ", channel " << channel;
+        }
         EXPECT_EQ(magenta, ScriptDrawingPixel(shot, 80, 360));
         EXPECT_EQ(yellow, ScriptDrawingPixel(shot, 161, 241)) << "the GL quad's corner pixel";
         EXPECT_EQ(magenta, ScriptDrawingPixel(shot, 158, 241));
