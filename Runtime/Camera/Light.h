@@ -115,6 +115,9 @@ public:
     int GetCookieInstanceID() const { return m_Cookie.GetInstanceID(); }
     int GetShadows() const { return m_Shadows.m_Type; }
     const ShadowSettings& GetShadowSettings() const { return m_Shadows; }
+    // Stored as given (scripts set strength, bias and softness one at a time).
+    void SetShadowSettings(const ShadowSettings& shadows) { m_Shadows = shadows; }
+    int GetFlareInstanceID() const { return m_Flare.GetInstanceID(); }
     int GetRenderMode() const { return m_RenderMode; }
     uint32_t GetCullingMask() const { return m_CullingMask.m_Bits; }
     bool GetDrawHalo() const { return m_DrawHalo; }

@@ -76,6 +76,8 @@ public:
     void RecalculateMainLight();
     const Light* GetMainLight() const { return m_MainLight; }
     int GetEntryCount() const { return static_cast<int>(m_Lights.size()); }
+    // The level's lights in list order; index below GetEntryCount.
+    Light* GetLight(int index) const { return m_Lights[index].m_Light; }
 
     // Scored lights of one object (its node must have a slot) appended to scratch, most important
     // first; returns their count.

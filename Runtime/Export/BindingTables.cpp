@@ -64,6 +64,18 @@
 #include "Runtime/Export/ScriptableObjectBindings.h"
 #include "Runtime/Export/ShaderBindings.h"
 #include "Runtime/Export/SystemInfoBindings.h"
+#include "Runtime/Export/GLBindings.h"
+#include "Runtime/Export/ScreenBindings.h"
+#include "Runtime/Export/QualitySettingsBindings.h"
+#include "Runtime/Export/RenderSettingsBindings.h"
+#include "Runtime/Export/GraphicsBindings.h"
+#include "Runtime/Export/GeometryUtilityBindings.h"
+#include "Runtime/Export/LightmapSettingsBindings.h"
+#include "Runtime/Export/LightBindings.h"
+#include "Runtime/Export/SkyboxBindings.h"
+#include "Runtime/Export/ProjectorBindings.h"
+#include "Runtime/Export/LensFlareBindings.h"
+#include "Runtime/Export/OcclusionAreaBindings.h"
 #include "Runtime/Export/TextAssetBindings.h"
 #include "Runtime/Export/Texture2DBindings.h"
 #include "Runtime/Export/TimeBindings.h"
@@ -197,6 +209,18 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kGUIStyleBindings,
     &kGUIUtilityBindings,
     &kGizmosBindings,
+    &kGLBindings,
+    &kScreenBindings,
+    &kQualitySettingsBindings,
+    &kRenderSettingsBindings,
+    &kGraphicsBindings,
+    &kGeometryUtilityBindings,
+    &kLightmapSettingsBindings,
+    &kLightBindings,
+    &kSkyboxBindings,
+    &kProjectorBindings,
+    &kLensFlareBindings,
+    &kOcclusionAreaBindings,
     nullptr,
 };
 

@@ -10,6 +10,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Export/ScriptingObjectToNative.h"
 #include "Runtime/GameCode/FindMainCamera.h"
+#include "Runtime/Graphics/CubemapTexture.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Misc/ScreenManager.h"
@@ -191,6 +192,58 @@ static mono_bool OrvikEngine_Camera_IsFiltered(ScriptingObject* self, ScriptingO
     return Self(self) != nullptr;
 }
 
+// Clears the camera's rectangle with its own clear flags and colour, without rendering.
+static void OrvikEngine_Camera_DoClear(ScriptingObject* self)
+{
+    if (Camera* camera = Self(self))
+        camera->DoClear();
+}
+
+// Cube-map renders: a null, dead or wrong-class target is refused before the camera.
+static mono_bool OrvikEngine_Camera_Internal_RenderToCubemapRT(ScriptingObject* self, ScriptingObject* target,
+                                                               int faceMask)
+{
+    Camera* camera = Self(self);
+    if (camera == nullptr)
+        return false;
+    // Checked by class: the managed parameter takes any texture.
+    RenderTexture* texture = ObjectDynamicCast<RenderTexture>(ScriptingObjectToObjectOrNull(target));
+    if (texture == nullptr)
+        return LogError("Cubemap must not be null"), false;
+    return camera->RenderToCubemapRT(texture, faceMask);
+}
+
+static mono_bool OrvikEngine_Camera_Internal_RenderToCubemapTexture(ScriptingObject* self, ScriptingObject* target,
+                                                                    int faceMask)
+{
+    Camera* camera = Self(self);
+    if (camera == nullptr)
+        return false;
+    Cubemap* cubemap = ObjectDynamicCast<Cubemap>(ScriptingObjectToObjectOrNull(target));
+    if (cubemap == nullptr)
+        return LogError("Cubemap must not be null"), false;
+    return camera->RenderToCubemapTexture(cubemap, faceMask);
+}
+
+// Renders now; flag 2 marks a script's render, flag 8 leaves the render state as the render left it.
+static void OrvikEngine_Camera_Render(ScriptingObject* self)
+{
+    if (Camera* camera = Self(self))
+        camera->RenderOnDemand(2, nullptr, std::string());
+}
+
+static void OrvikEngine_Camera_RenderDontRestore(ScriptingObject* self)
+{
+    if (Camera* camera = Self(self))
+        camera->RenderOnDemand(2 | 8, nullptr, std::string());
+}
+
+static void OrvikEngine_Camera_RenderWithShader(ScriptingObject* self, ScriptingObject* shader, MonoString* tag)
+{
+    if (Camera* camera = Self(self))
+        camera->RenderOnDemand(2, ScriptingObjectToNativeOrNull<Shader>(shader), ManagedStringToString(tag));
+}
+
 static void OrvikEngine_Camera_SetReplacementShader(ScriptingObject* self, ScriptingObject* shader, MonoString* tag)
 {
     if (Camera* camera = Self(self))
@@ -292,6 +345,7 @@ static void OrvikEngine_Camera_set_targetTexture(ScriptingObject* self, Scriptin
 
 static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Camera, CopyFrom),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Camera, DoClear),
     ORVIK_INTERNAL_CALL(OrvikEngine, Camera, GetScreenHeight),
     ORVIK_INTERNAL_CALL(OrvikEngine, Camera, GetScreenWidth),
     ORVIK_INTERNAL_CALL(OrvikEngine, Camera, INTERNAL_CALL_ResetAspect),
@@ -318,7 +372,12 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Camera, INTERNAL_set_projectionMatrix),
     ORVIK_INTERNAL_CALL(OrvikEngine, Camera, INTERNAL_set_rect),
     ORVIK_INTERNAL_CALL(OrvikEngine, Camera, INTERNAL_set_worldToCameraMatrix),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Camera, Internal_RenderToCubemapRT),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Camera, Internal_RenderToCubemapTexture),
     ORVIK_INTERNAL_CALL(OrvikEngine, Camera, IsFiltered),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Camera, Render),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Camera, RenderDontRestore),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Camera, RenderWithShader),
     ORVIK_INTERNAL_CALL(OrvikEngine, Camera, SetReplacementShader),
     ORVIK_INTERNAL_CALL(OrvikEngine, Camera, SetupCurrent),
     ORVIK_INTERNAL_CALL(OrvikEngine, Camera, get_actualRenderingPath),

@@ -103,6 +103,11 @@ static MonoObject* OrvikEngine_Component_get_camera(ScriptingObject* self)
     return ComponentOfClass(self, kClassIDCamera);
 }
 
+static MonoObject* OrvikEngine_Component_get_light(ScriptingObject* self)
+{
+    return ComponentOfClass(self, kClassIDLight);
+}
+
 static MonoObject* OrvikEngine_Component_get_collider(ScriptingObject* self)
 {
     return ComponentOfClass(self, kClassIDCollider);
@@ -202,6 +207,7 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_guiText),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_guiTexture),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_hingeJoint),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_light),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_particleEmitter),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_renderer),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, get_rigidbody),

@@ -264,6 +264,13 @@ static MonoObject* OrvikEngine_GameObject_get_camera(ScriptingObject* self)
                                  : nullptr;
 }
 
+static MonoObject* OrvikEngine_GameObject_get_light(ScriptingObject* self)
+{
+    GameObject* gameObject = Self(self);
+    return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDLight))
+                                 : nullptr;
+}
+
 static MonoObject* OrvikEngine_GameObject_get_collider(ScriptingObject* self)
 {
     GameObject* gameObject = Self(self);
@@ -420,6 +427,7 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_hingeJoint),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_isStatic),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_layer),
+    ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_light),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_particleEmitter),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_renderer),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, get_rigidbody),

@@ -10,6 +10,9 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
+#include <utility>
+#include <vector>
+
 namespace
 {
 MonoClass* RenderingEngineClass(const char* name)
@@ -51,4 +54,49 @@ TEST(RenderingBindingLayout, ValueTypesAndTheBlockPointerSitWhereTheBindingsRead
     MonoClass* block = RenderingEngineClass("MaterialPropertyBlock");
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(static_cast<int>(sizeof(MonoObject)), RenderingFieldOffset(block, "nativeBlock", false));
+}
+
+// The drawing records of Graphics and the screen's Resolution, read in place by their bindings:
+// references take 8 bytes, so the 32-bit offsets move and the records grow.
+TEST(RenderingBindingLayout, DrawingRecordsAndResolutionHaveTheirSixtyFourBitLayouts)
+{
+    struct Expected
+    {
+        const char* klass;
+        int size;
+        std::vector<std::pair<const char*, int>> fields;
+    };
+    const Expected records[] = {
+        {"Internal_DrawMeshTRArguments",
+         72,
+         {{"properties", 0},
+          {"material", 8},
+          {"mesh", 16},
+          {"camera", 24},
+          {"layer", 32},
+          {"submeshIndex", 36},
+          {"rotation", 40},
+          {"position", 56}}},
+        {"Internal_DrawMeshMatrixArguments", 104, {{"camera", 24}, {"submeshIndex", 36}, {"matrix", 40}}},
+        {"InternalDrawTextureArguments",
+         72,
+         {{"screenRect", 0},
+          {"texture", 16},
+          {"sourceRect", 24},
+          {"leftBorder", 40},
+          {"bottomBorder", 52},
+          {"color", 56},
+          {"mat", 64}}},
+        {"Resolution", 16, {{"m_Width", 0}, {"m_RefreshRate", 8}, {"m_Reserved", 12}}},
+    };
+    for (const Expected& record : records)
+    {
+        MonoClass* klass = RenderingEngineClass(record.klass);
+        ASSERT_NE(klass, nullptr) << record.klass;
+        uint32_t alignment = 0;
+        EXPECT_EQ(record.size, mono_class_value_size(klass, &alignment)) << record.klass;
+        for (const auto& field : record.fields)
+            EXPECT_EQ(field.second, RenderingFieldOffset(klass, field.first, true))
+                << record.klass << "." << field.first;
+    }
 }

@@ -1,5 +1,6 @@
 // GfxDevice: the shared state of every device and the global device.
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/QueuedFrames.h"
 
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
@@ -150,3 +151,21 @@ void ReloadShadersForDevice()
     if (s_ReloadShaders)
         s_ReloadShaders();
 }
+
+namespace GfxQueuedFrames
+{
+namespace
+{
+int s_MaxQueuedFrames = -1;
+}
+
+int GetMaxQueuedFrames()
+{
+    return s_MaxQueuedFrames;
+}
+
+void SetMaxQueuedFrames(int frames)
+{
+    s_MaxQueuedFrames = frames >= 10 ? 10 : (frames < 0 ? -1 : frames);
+}
+} // namespace GfxQueuedFrames

@@ -378,6 +378,51 @@ namespace OrvikEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern float GetScreenHeight();
 
+        // Clears the camera's rectangle as its clear flags say, without rendering.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void DoClear();
+
+        // Renders now into the camera's target.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void Render();
+
+        // Renders once with the replacement shader's subshaders whose replacementTag value matches.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void RenderWithShader(Shader shader, string replacementTag);
+
+        // As Render, leaving the render state as the render left it.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void RenderDontRestore();
+
+        // Every face.
+        public bool RenderToCubemap(Cubemap cubemap)
+        {
+            return RenderToCubemap(cubemap, 63);
+        }
+
+        // Bit i renders face i; false, with a log line, when nothing could be rendered.
+        public bool RenderToCubemap(Cubemap cubemap, int faceMask)
+        {
+            return Internal_RenderToCubemapTexture(cubemap, faceMask);
+        }
+
+        public bool RenderToCubemap(RenderTexture renderTexture)
+        {
+            return RenderToCubemap(renderTexture, 63);
+        }
+
+        public bool RenderToCubemap(RenderTexture renderTexture, int faceMask)
+        {
+            return Internal_RenderToCubemapRT(renderTexture, faceMask);
+        }
+
+        // Any texture crosses; the engine refuses what is not a cube map.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern bool Internal_RenderToCubemapTexture(Texture cubemap, int faceMask);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern bool Internal_RenderToCubemapRT(Texture renderTexture, int faceMask);
+
         // Later renders draw the objects with the shader's subshaders whose replacementTag
         // value matches theirs (every object when the tag is empty).
         [MethodImpl(MethodImplOptions.InternalCall)]

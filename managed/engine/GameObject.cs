@@ -314,6 +314,13 @@ namespace OrvikEngine
             get;
         }
 
+        // The first Light of the game object, or null.
+        public extern Light light
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         // The first GUIText of the game object, or null.
         public extern GUIText guiText
         {

@@ -22,6 +22,8 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Export/GraphicsScriptingState.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "External/shaderlang/Library/ShaderState.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleUtility.h"
 #include "Runtime/Misc/Player.h"
@@ -172,6 +174,32 @@ void RenderTestCameras()
         GetRenderManager().RenderCameras();
 }
 
+// OrvikTestSupport.GraphicsDevice::ReadPixel: one pixel of the active target as 0xRRGGBBAA; 0
+// without --gl or when the device refuses the read.
+int ReadTestPixel(int x, int y)
+{
+    uint8_t rgba[4] = {0, 0, 0, 0};
+    if (GetGLContextAPI() == 0 || !GetGfxDevice().ReadPixels(x, y, 1, 1, rgba))
+        return 0;
+    return static_cast<int>((uint32_t(rgba[0]) << 24) | (uint32_t(rgba[1]) << 16) | (uint32_t(rgba[2]) << 8) |
+                            uint32_t(rgba[3]));
+}
+
+// OrvikTestSupport.GraphicsDevice::FogMode: the fog mode the next pass draws with (0 none).
+int GetTestFogMode()
+{
+    return ShaderLang::GetGlobalFogMode();
+}
+
+// OrvikTestSupport.GraphicsDevice::Viewport: one of the device viewport's x, y, width, height.
+int GetTestViewport(int index)
+{
+    int rect[4] = {0, 0, 0, 0};
+    if (GetGLContextAPI() != 0)
+        GetGfxDevice().GetViewport(rect);
+    return index >= 0 && index < 4 ? rect[index] : 0;
+}
+
 // OrvikTestSupport.TestDownload::Forget: drops the named download (a bundle keeps its stream).
 void TestDownloadForget(MonoString* name)
 {
@@ -241,13 +269,18 @@ int main(int argc, char** argv)
                            reinterpret_cast<const void*>(&CountEngineLogInRun));
     mono_add_internal_call("OrvikTestSupport.TestDownload::AssetBundle",
                            reinterpret_cast<const void*>(&TestDownloadAssetBundle));
-    mono_add_internal_call("OrvikTestSupport.GraphicsDevice::Api", reinterpret_cast<const void*>(&GetGraphicsDeviceApi));
+    mono_add_internal_call("OrvikTestSupport.GraphicsDevice::Api",
+                           reinterpret_cast<const void*>(&GetGraphicsDeviceApi));
     mono_add_internal_call("OrvikTestSupport.GraphicsDevice::SetScreenReadAllowed",
                            reinterpret_cast<const void*>(&SetGraphicsScreenReadAllowed));
     mono_add_internal_call("OrvikTestSupport.GraphicsDevice::ForgetCurrentPass",
                            reinterpret_cast<const void*>(&ForgetCurrentGraphicsPass));
     mono_add_internal_call("OrvikTestSupport.GraphicsDevice::RenderCameras",
                            reinterpret_cast<const void*>(&RenderTestCameras));
+    mono_add_internal_call("OrvikTestSupport.GraphicsDevice::ReadPixel", reinterpret_cast<const void*>(&ReadTestPixel));
+    mono_add_internal_call("OrvikTestSupport.GraphicsDevice::FogMode", reinterpret_cast<const void*>(&GetTestFogMode));
+    mono_add_internal_call("OrvikTestSupport.GraphicsDevice::Viewport",
+                           reinterpret_cast<const void*>(&GetTestViewport));
     mono_add_internal_call("OrvikTestSupport.TestDownload::Forget", reinterpret_cast<const void*>(&TestDownloadForget));
     // Web requests move on where the shell would pump them: when a test asks.
     mono_add_internal_call("OrvikTestSupport.WebRequests::Pump", reinterpret_cast<const void*>(&PumpWebRequests));

@@ -7,6 +7,8 @@
 // both sides, is timed beside them. Main thread.
 #include "PlatformDependent/Linux/GLView.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Mono/ScriptManagerBenchSupport.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingWrapperLayout.h"
@@ -216,3 +218,39 @@ void RenderingBindings_SetColorNative(benchmark::State& state)
 }
 BENCHMARK(RenderingBindings_SetColorNative);
 } // namespace
+
+// 1,000 immediate-mode quads from C# (GL.Begin, 4,000 GL.Vertex3, GL.End) beside the same device
+// calls made natively; both draw with the bench material's pass.
+void RenderingBindings_GLQuadsManaged(benchmark::State& state)
+{
+    RunManagedLoop(state, "DrawQuads", GetRenderingBenchObjects().m_Material, 1);
+}
+BENCHMARK(RenderingBindings_GLQuadsManaged);
+
+void RenderingBindings_GLQuadsNative(benchmark::State& state)
+{
+    Material* material = EngineObjectOf<Material>(GetRenderingBenchObjects().m_Material);
+    if (material == nullptr)
+    {
+        state.SkipWithError("no ES 2.0 device or bench material");
+        return;
+    }
+    GfxDevice& device = GetGfxDevice();
+    for (auto _ : state)
+    {
+        material->SetPass(0);
+        device.ImmediateBegin(kPrimitiveQuads);
+        for (int q = 0; q < 1000; q++)
+        {
+            const float x = static_cast<float>(q % 40);
+            const float y = static_cast<float>(q / 40);
+            device.ImmediateVertex(x, y, 0.0f);
+            device.ImmediateVertex(x, y + 1.0f, 0.0f);
+            device.ImmediateVertex(x + 1.0f, y + 1.0f, 0.0f);
+            device.ImmediateVertex(x + 1.0f, y, 0.0f);
+        }
+        device.ImmediateEnd();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(RenderingBindings_GLQuadsNative);

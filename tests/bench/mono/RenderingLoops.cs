@@ -90,5 +90,27 @@ namespace OrvikBench
             }
             return colour.r;
         }
+
+        // 1,000 quads of immediate drawing with the material's pass, as an OnRenderObject that draws
+        // by hand does.
+        public static float DrawQuads(Material material, int count)
+        {
+            material.SetPass(0);
+            for (int i = 0; i < count; i++)
+            {
+                GL.Begin(GL.QUADS);
+                for (int q = 0; q < 1000; q++)
+                {
+                    float x = q % 40;
+                    float y = q / 40;
+                    GL.Vertex3(x, y, 0f);
+                    GL.Vertex3(x, y + 1f, 0f);
+                    GL.Vertex3(x + 1f, y + 1f, 0f);
+                    GL.Vertex3(x + 1f, y, 0f);
+                }
+                GL.End();
+            }
+            return count;
+        }
     }
 }

@@ -26,5 +26,14 @@ namespace OrvikTestSupport
         // Draws the on-screen cameras once, as a frame does.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void RenderCameras();
+        // One pixel of the active target as 0xRRGGBBAA.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int ReadPixel(int x, int y);
+        // The fog mode the next pass draws with.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int FogMode();
+        // 0..3: the device viewport's x, y, width, height.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int Viewport(int index);
     }
 }

@@ -1,0 +1,11 @@
+// How fog thickens with distance.
+
+namespace OrvikEngine
+{
+    public enum FogMode
+    {
+        Linear = 1,
+        Exponential = 2,
+        ExponentialSquared = 3,
+    }
+}

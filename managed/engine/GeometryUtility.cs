@@ -1,0 +1,44 @@
+// Frustum planes of a camera or a matrix, and boxes tested against planes, for hand-made culling.
+using System.Runtime.CompilerServices;
+
+namespace OrvikEngine
+{
+    public sealed class GeometryUtility
+    {
+        public GeometryUtility()
+        {
+        }
+
+        public static Plane[] CalculateFrustumPlanes(Camera camera)
+        {
+            return CalculateFrustumPlanes(camera.projectionMatrix * camera.worldToCameraMatrix);
+        }
+
+        // Left, right, bottom, top, near, far; unit normals pointing inside.
+        public static Plane[] CalculateFrustumPlanes(Matrix4x4 worldToProjectionMatrix)
+        {
+            Plane[] planes = new Plane[6];
+            Internal_ExtractPlanes(planes, worldToProjectionMatrix);
+            return planes;
+        }
+
+        // Fewer than six planes raise IndexOutOfRangeException and write nothing.
+        private static void Internal_ExtractPlanes(Plane[] planes, Matrix4x4 worldToProjectionMatrix)
+        {
+            INTERNAL_CALL_Internal_ExtractPlanes(planes, ref worldToProjectionMatrix);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void INTERNAL_CALL_Internal_ExtractPlanes(Plane[] planes,
+                                                                        ref Matrix4x4 worldToProjectionMatrix);
+
+        // False when a plane has the whole box on its negative side; a null array tests nothing.
+        public static bool TestPlanesAABB(Plane[] planes, Bounds bounds)
+        {
+            return INTERNAL_CALL_TestPlanesAABB(planes, ref bounds);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern bool INTERNAL_CALL_TestPlanesAABB(Plane[] planes, ref Bounds bounds);
+    }
+}

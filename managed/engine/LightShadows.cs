@@ -1,0 +1,11 @@
+// The shadows a light casts.
+
+namespace OrvikEngine
+{
+    public enum LightShadows
+    {
+        None = 0,
+        Hard = 1,
+        Soft = 2,
+    }
+}

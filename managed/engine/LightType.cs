@@ -1,0 +1,11 @@
+// The kinds of light.
+
+namespace OrvikEngine
+{
+    public enum LightType
+    {
+        Spot = 0,
+        Directional = 1,
+        Point = 2,
+    }
+}

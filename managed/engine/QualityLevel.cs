@@ -1,0 +1,14 @@
+// The quality levels, lowest first.
+
+namespace OrvikEngine
+{
+    public enum QualityLevel
+    {
+        Fastest = 0,
+        Fast = 1,
+        Simple = 2,
+        Good = 3,
+        Beautiful = 4,
+        Fantastic = 5,
+    }
+}
