@@ -19,6 +19,7 @@
 #include "Runtime/Filters/Misc/TrailRenderer.h"
 #include "Runtime/GUI/GUIClip.h"
 #include "Runtime/GUI/GUIState.h"
+#include "Runtime/GUI/GUIStyle.h"
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -327,9 +328,10 @@ public:
                          "immediate GUI texture");
     }
 
-    // A repaint pass pushes (100, 50, 200, 100) and fills the clip's local area white: exactly that
-    // screen rectangle lights (rows 50..150 from the top), probed 2 pixels either side of each edge.
-    void ExpectGUIClipPlacesRepaintDrawing()
+    // A repaint pass pushes (100, 50, 200, 100) and fills the clip's local area white (or, cut by
+    // the clip texture, an area reaching past it): exactly that screen rectangle lights (rows
+    // 50..150 from the top), probed 2 pixels either side of each edge.
+    void ExpectGUIClipPlacesRepaintDrawing(bool cutByClipTexture)
     {
         ScreenManagerIPhone* screen = dynamic_cast<ScreenManagerIPhone*>(&GetScreenManager());
         ASSERT_NE(nullptr, screen);
@@ -345,12 +347,24 @@ public:
         GUIClip::Begin(event, InputEvent::kRepaint);
         GUIClip::Push(event, InputEvent::kRepaint, Rectf(100, 50, 200, 100), Vector2f(0, 0), Vector2f(0, 0), false);
         const Rectf visible = GUIClip::GetVisibleRect();
-        // The shader doubles the colour: 128 gives white.
-        DrawGUITextureSimple(visible, white, ColorRGBA32(128, 128, 128, 255), nullptr);
+        if (cutByClipTexture)
+        {
+            // Twenty pixels past every edge with the clip material: the clip texture cuts it.
+            Material* blend = GUI::GetBlendMaterial();
+            ASSERT_NE(nullptr, blend);
+            const Rectf beyond(visible.x - 20, visible.y - 20, visible.width + 40, visible.height + 40);
+            DrawGUITextureSimple(beyond, white, ColorRGBA32(255, 255, 255, 255), blend);
+        }
+        else
+        {
+            // The shader doubles the colour: 128 gives white.
+            DrawGUITextureSimple(visible, white, ColorRGBA32(128, 128, 128, 255), nullptr);
+        }
         GUIClip::Pop(event, InputEvent::kRepaint);
         GUIClip::End(InputEvent::kRepaint);
         RestoreDeviceMatrices(saved);
         ReadFrame();
+        CleanupGUIState();
         if (savedWidth > 0 && savedHeight > 0)
             screen->SetScreenSizeFromSurface(savedWidth, savedHeight);
 
@@ -519,10 +533,20 @@ TEST_F(TextAndStripsGLESTest, LinesAndTrailsDrawCameraFacingStrips)
 
 TEST_F(TextAndStripsGLES20Test, GUIClipPlacesRepaintDrawing)
 {
-    m_Data.ExpectGUIClipPlacesRepaintDrawing();
+    m_Data.ExpectGUIClipPlacesRepaintDrawing(false);
 }
 
 TEST_F(TextAndStripsGLESTest, GUIClipPlacesRepaintDrawing)
 {
-    m_Data.ExpectGUIClipPlacesRepaintDrawing();
+    m_Data.ExpectGUIClipPlacesRepaintDrawing(false);
+}
+
+TEST_F(TextAndStripsGLES20Test, GUIClipTextureCutsDrawingAtTheClipEdges)
+{
+    m_Data.ExpectGUIClipPlacesRepaintDrawing(true);
+}
+
+TEST_F(TextAndStripsGLESTest, GUIClipTextureCutsDrawingAtTheClipEdges)
+{
+    m_Data.ExpectGUIClipPlacesRepaintDrawing(true);
 }

@@ -1,5 +1,5 @@
 // The immediate-mode GUI's text: the vertex colour with the font texture's alpha, blended over
-// the screen.
+// the screen and cut at the GUI clip's edges by the clip texture.
 Shader "Hidden/Internal-GUITextureClipText" {
     Properties { _MainTex ("Font Texture", 2D) = "white" {} }
     SubShader {
@@ -10,6 +10,7 @@ Shader "Hidden/Internal-GUITextureClipText" {
             Blend SrcAlpha OneMinusSrcAlpha
             BindChannels { Bind "Vertex", vertex Bind "Color", color Bind "TexCoord", texcoord }
             SetTexture [_MainTex] { combine primary, primary * texture alpha }
+            SetTexture [_GUIClipTexture] { combine previous, previous * texture alpha }
         }
     }
 }
