@@ -505,6 +505,7 @@ public:
         clipped.textClipping = 0;
         clipped.Render(Rectf(20, 260, static_cast<float>(half), 30), label, nullptr, false, false, false, false);
         clipped.textClipping = 1;
+        clipped.appearances[GUIStyle::kNormal].textColor = ColorRGBAf(1, 0, 0, 1);
         clipped.Render(Rectf(20, 320, labelWidth + 10, 30), label, nullptr, false, false, false, false);
 
         recorder.Reset();
@@ -545,6 +546,11 @@ public:
         EXPECT_TRUE(AnyLitIn(edge + 1, edge + 8, 250, 300)) << "unclipped text overflows";
         EXPECT_TRUE(AnyLitIn(static_cast<int>(labelWidth) + 10, static_cast<int>(labelWidth) + 19, 310, 360))
             << "fitting text keeps the whole clip rect";
+        int greenish = 0;
+        for (int y = 310; y <= 360; ++y)
+            for (int x = 20; x < 20 + static_cast<int>(labelWidth); ++x)
+                greenish += m_Frame[(static_cast<size_t>(kTextSurfaceHeight - 1 - y) * kTextSurfaceWidth + x) * 4 + 1] > 60;
+        EXPECT_EQ(0, greenish) << "text in the style's text colour (red)";
     }
 
     void ExpectLineAndTrailDrawCameraFacingStrips()
