@@ -7,6 +7,8 @@
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/TexEnv.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Shaders/ShaderPropertyName.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -383,7 +385,15 @@ void InitializeGUIClipTexture()
     texture->SetWrapMode(1); // clamp: points beyond the ring stay transparent
     texture->Apply(false, false);
     state.clipTextureID = texture->GetInstanceID();
-    SetGlobalTextureProperty(texture, ShaderPropertyName("_GUIClipTexture"));
+    const ShaderPropertyName clipName("_GUIClipTexture");
+    SetGlobalTextureProperty(texture, clipName);
+    // Coordinates come from the drawn positions through the clip matrix, so the clip shaders cut
+    // whatever they draw at the clip's edges without the vertices carrying a second UV set.
+    if (ShaderLang::TexEnv* texEnv = GetGlobalProperties()->GetTexEnv(clipName))
+    {
+        texEnv->SetMatrixName(ShaderPropertyName("_GUIClipTextureMatrix").index);
+        texEnv->SetTexGen(kTexGenEyeLinear);
+    }
 }
 
 void CleanupGUIClipTexture()

@@ -19,6 +19,8 @@
 #include "Runtime/Filters/Misc/TrailRenderer.h"
 #include "Runtime/GUI/GUIClip.h"
 #include "Runtime/GUI/GUIState.h"
+#include "Runtime/GUI/GUIStyle.h"
+#include "Runtime/GUI/GUITestFont.h"
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -28,6 +30,7 @@
 #include "Runtime/Misc/ScreenManagerIPhone.h"
 #include "Runtime/Shaders/Material.h"
 #include "tests/TestPaths.h"
+#include "tests/gfx/GLCallRecorder.h"
 #include "tests/gfx/GLESDeviceTestSupport.h"
 #include "tests/gfx/GfxTestSupport.h"
 #include "tests/gfx/ShaderSceneSupport.h"
@@ -327,9 +330,10 @@ public:
                          "immediate GUI texture");
     }
 
-    // A repaint pass pushes (100, 50, 200, 100) and fills the clip's local area white: exactly that
-    // screen rectangle lights (rows 50..150 from the top), probed 2 pixels either side of each edge.
-    void ExpectGUIClipPlacesRepaintDrawing()
+    // A repaint pass pushes (100, 50, 200, 100) and fills the clip's local area white (or, cut by
+    // the clip texture, an area reaching past it): exactly that screen rectangle lights (rows
+    // 50..150 from the top), probed 2 pixels either side of each edge.
+    void ExpectGUIClipPlacesRepaintDrawing(bool cutByClipTexture)
     {
         ScreenManagerIPhone* screen = dynamic_cast<ScreenManagerIPhone*>(&GetScreenManager());
         ASSERT_NE(nullptr, screen);
@@ -345,12 +349,24 @@ public:
         GUIClip::Begin(event, InputEvent::kRepaint);
         GUIClip::Push(event, InputEvent::kRepaint, Rectf(100, 50, 200, 100), Vector2f(0, 0), Vector2f(0, 0), false);
         const Rectf visible = GUIClip::GetVisibleRect();
-        // The shader doubles the colour: 128 gives white.
-        DrawGUITextureSimple(visible, white, ColorRGBA32(128, 128, 128, 255), nullptr);
+        if (cutByClipTexture)
+        {
+            // Twenty pixels past every edge with the clip material: the clip texture cuts it.
+            Material* blend = GUI::GetBlendMaterial();
+            ASSERT_NE(nullptr, blend);
+            const Rectf beyond(visible.x - 20, visible.y - 20, visible.width + 40, visible.height + 40);
+            DrawGUITextureSimple(beyond, white, ColorRGBA32(255, 255, 255, 255), blend);
+        }
+        else
+        {
+            // The shader doubles the colour: 128 gives white.
+            DrawGUITextureSimple(visible, white, ColorRGBA32(128, 128, 128, 255), nullptr);
+        }
         GUIClip::Pop(event, InputEvent::kRepaint);
         GUIClip::End(InputEvent::kRepaint);
         RestoreDeviceMatrices(saved);
         ReadFrame();
+        CleanupGUIState();
         if (savedWidth > 0 && savedHeight > 0)
             screen->SetScreenSizeFromSurface(savedWidth, savedHeight);
 
@@ -366,6 +382,175 @@ public:
         ExpectPixel(cx, top - 2, lit, "inside the top edge");
         ExpectPixel(cx, bottom + 2, lit, "inside the bottom edge");
         ExpectPixel(cx, bottom - 2, dark, "below the clip");
+    }
+
+    // GUI pixel (x, y), y down from the top of the surface.
+    void ExpectGUIPixel(int x, int y, const TextProbeColor& expected, const char* what) const
+    {
+        ExpectPixel(x, kTextSurfaceHeight - 1 - y, expected, what);
+    }
+    // Whether any pixel of GUI columns x0..x1 within GUI rows y0..y1 is lit.
+    bool AnyLitIn(int x0, int x1, int y0, int y1) const
+    {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (Red(x, kTextSurfaceHeight - 1 - y) > 60)
+                    return true;
+        return false;
+    }
+    static int Draws(const GLCallRecorder& recorder)
+    {
+        return recorder.Count("DrawArrays") + recorder.Count("DrawElements");
+    }
+
+    // Styles drawn in one repaint pass at the root clip (GUI pixels are screen pixels): the slot a
+    // state selects, the disabled look, the text field's cursor and selection quads, an image the
+    // text leaves no room for and text cut at its rect by the clip. Text of the table font is
+    // drawn transparent so only the quads under test show; each call's draws are counted.
+    void ExpectGUIStyleDrawing()
+    {
+        ScreenManagerIPhone* screen = dynamic_cast<ScreenManagerIPhone*>(&GetScreenManager());
+        ASSERT_NE(nullptr, screen);
+        const int savedWidth = screen->GetWidth(), savedHeight = screen->GetHeight();
+        screen->SetScreenSizeFromSurface(kTextSurfaceWidth, kTextSurfaceHeight);
+        DeviceMatricesState saved;
+        SaveDeviceMatrices(saved);
+        CleanupGUIState();
+        InitGUIState();
+
+        GUITestFont tableFont;
+        // A font draws with its texture; the table font has none of its own.
+        tableFont.Get().m_Texture = FramedTexture(ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 1, 1, 1));
+        Texture2D* red = FramedTexture(ColorRGBAf(1, 0, 0, 1), ColorRGBAf(1, 0, 0, 1));
+        Texture2D* green = FramedTexture(ColorRGBAf(0, 1, 0, 1), ColorRGBAf(0, 1, 0, 1));
+        const ColorRGBAf blue(0, 0, 1, 1);
+        std::vector<std::vector<uint16_t>> strings;
+        const auto text = [&](const std::string& value)
+        {
+            strings.emplace_back(value.begin(), value.end());
+            return UTF16String(strings.back().data(), static_cast<int>(strings.back().size()));
+        };
+        const auto tableStyle = [&]()
+        {
+            GUIStyle style;
+            style.font = tableFont.Get().GetInstanceID();
+            for (GUIStyleAppearance& appearance : style.appearances)
+                appearance.textColor = ColorRGBAf(0, 0, 0, 0);
+            return style;
+        };
+
+        InputEvent event;
+        event.m_Type = InputEvent::kRepaint;
+        GUIClip::Begin(event, InputEvent::kRepaint);
+        GLCallRecorder recorder;
+        GUIDrawState& state = GUI::GetDrawState();
+
+        GUIStyle slots = tableStyle();
+        slots.appearances[GUIStyle::kNormal].background = red->GetInstanceID();
+        recorder.Reset();
+        slots.Render(Rectf(20, 20, 40, 20), text(""), nullptr, true, false, false, false);
+        EXPECT_EQ(1, Draws(recorder)) << "a background only\n" << recorder.Describe();
+        slots.appearances[GUIStyle::kHover].background = green->GetInstanceID();
+        slots.Render(Rectf(80, 20, 40, 20), text(""), nullptr, true, false, false, false);
+
+        state.enabled = false;
+        slots.Render(Rectf(140, 20, 40, 20), text(""), nullptr, true, false, false, false);
+        recorder.Reset();
+        slots.RenderWithTextSelection(Rectf(200, 20, 40, 20), text("aaa"), nullptr, false, false, false, true, false,
+                                      3, 3, blue, blue);
+        EXPECT_EQ(2, Draws(recorder)) << "disabled: background and text, no cursor\n" << recorder.Describe();
+        state.enabled = true;
+
+        GUIStyle field = tableStyle();
+        recorder.Reset();
+        field.RenderWithTextSelection(Rectf(20, 60, 30, 20), text("aaa"), nullptr, false, false, false, true, false, 3,
+                                      3, blue, blue);
+        EXPECT_EQ(2, Draws(recorder)) << "cursor and text\n" << recorder.Describe();
+
+        // "aa aa aa" wraps at 30 into lines starting at 0, 3 and 6.
+        field.wordWrap = true;
+        recorder.Reset();
+        field.RenderWithTextSelection(Rectf(80, 60, 30, 100), text("aa aa aa"), nullptr, false, false, false, true,
+                                      false, 1, 7, blue, blue);
+        EXPECT_EQ(3 + 1, Draws(recorder)) << "three selection quads and the text\n" << recorder.Describe();
+        recorder.Reset();
+        field.RenderWithTextSelection(Rectf(140, 60, 30, 100), text("aa aa aa"), nullptr, false, false, false, true,
+                                      false, 1, 6, blue, blue);
+        EXPECT_EQ(2 + 1, Draws(recorder)) << "ending at a line start: two quads\n" << recorder.Describe();
+
+        GUIStyle labelled = tableStyle();
+        labelled.imagePosition = GUIStyle::kImageLeft;
+        recorder.Reset();
+        labelled.Render(Rectf(200, 60, 100, 20), text(std::string(10, 'a')), red, false, false, false, false);
+        EXPECT_EQ(1, Draws(recorder)) << "full-width text hides the image\n" << recorder.Describe();
+        recorder.Reset();
+        labelled.Render(Rectf(200, 100, 100, 20), text("aaa"), red, false, false, false, false);
+
+        EXPECT_EQ(2, Draws(recorder)) << "image and text\n" << recorder.Describe();
+
+        // The built-in font's white text, twice as wide as its rect.
+        GUIStyle clipped;
+        clipped.appearances[GUIStyle::kNormal].textColor = ColorRGBAf(1, 1, 1, 1);
+        const UTF16String label = text("MMMMMMMMMM");
+        const float labelWidth = clipped.CalcSize(label, nullptr).x;
+        ASSERT_GT(labelWidth, 40.0f);
+        const int half = static_cast<int>(labelWidth / 2);
+        const Rectf clipBefore = GUIClip::GetGUIClipRect();
+        clipped.textClipping = 1;
+        clipped.Render(Rectf(20, 200, static_cast<float>(half), 30), label, nullptr, false, false, false, false);
+        const Rectf clipAfter = GUIClip::GetGUIClipRect();
+        EXPECT_TRUE(clipBefore.x == clipAfter.x && clipBefore.y == clipAfter.y && clipBefore.width == clipAfter.width &&
+                    clipBefore.height == clipAfter.height)
+            << "the clip rect is restored";
+        clipped.textClipping = 0;
+        clipped.Render(Rectf(20, 260, static_cast<float>(half), 30), label, nullptr, false, false, false, false);
+        clipped.textClipping = 1;
+        clipped.appearances[GUIStyle::kNormal].textColor = ColorRGBAf(1, 0, 0, 1);
+        clipped.Render(Rectf(20, 320, labelWidth + 10, 30), label, nullptr, false, false, false, false);
+
+        recorder.Reset();
+        GUIClip::End(InputEvent::kRepaint);
+        RestoreDeviceMatrices(saved);
+        ReadFrame();
+        CleanupGUIState();
+        if (savedWidth > 0 && savedHeight > 0)
+            screen->SetScreenSizeFromSurface(savedWidth, savedHeight);
+
+        const TextProbeColor black{0, 0, 0}, redColor{255, 0, 0}, greenColor{0, 255, 0}, blueColor{0, 0, 255};
+        ExpectGUIPixel(40, 30, redColor, "hover without a background keeps normal");
+        ExpectGUIPixel(100, 30, greenColor, "hover with a background");
+        ExpectGUIPixel(160, 30, {127.5, 0, 0}, "disabled: the normal slot at half alpha");
+        ExpectGUIPixel(230, 26, {127.5, 0, 0}, "disabled: no cursor");
+
+        ExpectGUIPixel(49, 66, blueColor, "end cursor one pixel inside the right edge");
+        ExpectGUIPixel(47, 66, black, "left of the end cursor");
+        ExpectGUIPixel(51, 66, black, "right of the rect");
+
+        ExpectGUIPixel(85, 66, black, "before the selection start");
+        ExpectGUIPixel(95, 66, blueColor, "first line from the start");
+        ExpectGUIPixel(108, 66, blueColor, "first line to the right edge");
+        ExpectGUIPixel(82, 78, blueColor, "whole middle line");
+        ExpectGUIPixel(108, 78, blueColor, "whole middle line");
+        ExpectGUIPixel(85, 90, blueColor, "last line up to the end");
+        ExpectGUIPixel(95, 90, black, "after the selection end");
+        ExpectGUIPixel(145, 78, blueColor, "second selection's middle line");
+        ExpectGUIPixel(145, 90, black, "nothing on the line the selection ends at");
+
+        EXPECT_FALSE(AnyLitIn(200, 299, 60, 79)) << "no image beside full-width text";
+        ExpectGUIPixel(204, 106, redColor, "image left of short text");
+
+        const int edge = 20 + half;
+        EXPECT_TRUE(AnyLitIn(edge - 8, edge - 1, 190, 240)) << "clipped text reaches its rect's edge";
+        EXPECT_FALSE(AnyLitIn(edge + 1, 20 + static_cast<int>(labelWidth) + 4, 190, 240))
+            << "clipped text is cut at its rect's edge";
+        EXPECT_TRUE(AnyLitIn(edge + 1, edge + 8, 250, 300)) << "unclipped text overflows";
+        EXPECT_TRUE(AnyLitIn(static_cast<int>(labelWidth) + 10, static_cast<int>(labelWidth) + 19, 310, 360))
+            << "fitting text keeps the whole clip rect";
+        int greenish = 0;
+        for (int y = 310; y <= 360; ++y)
+            for (int x = 20; x < 20 + static_cast<int>(labelWidth); ++x)
+                greenish += m_Frame[(static_cast<size_t>(kTextSurfaceHeight - 1 - y) * kTextSurfaceWidth + x) * 4 + 1] > 60;
+        EXPECT_EQ(0, greenish) << "text in the style's text colour (red)";
     }
 
     void ExpectLineAndTrailDrawCameraFacingStrips()
@@ -519,10 +704,30 @@ TEST_F(TextAndStripsGLESTest, LinesAndTrailsDrawCameraFacingStrips)
 
 TEST_F(TextAndStripsGLES20Test, GUIClipPlacesRepaintDrawing)
 {
-    m_Data.ExpectGUIClipPlacesRepaintDrawing();
+    m_Data.ExpectGUIClipPlacesRepaintDrawing(false);
 }
 
 TEST_F(TextAndStripsGLESTest, GUIClipPlacesRepaintDrawing)
 {
-    m_Data.ExpectGUIClipPlacesRepaintDrawing();
+    m_Data.ExpectGUIClipPlacesRepaintDrawing(false);
+}
+
+TEST_F(TextAndStripsGLES20Test, GUIClipTextureCutsDrawingAtTheClipEdges)
+{
+    m_Data.ExpectGUIClipPlacesRepaintDrawing(true);
+}
+
+TEST_F(TextAndStripsGLESTest, GUIClipTextureCutsDrawingAtTheClipEdges)
+{
+    m_Data.ExpectGUIClipPlacesRepaintDrawing(true);
+}
+
+TEST_F(TextAndStripsGLES20Test, GUIStylesDrawTheirLookCursorAndSelection)
+{
+    m_Data.ExpectGUIStyleDrawing();
+}
+
+TEST_F(TextAndStripsGLESTest, GUIStylesDrawTheirLookCursorAndSelection)
+{
+    m_Data.ExpectGUIStyleDrawing();
 }

@@ -1,5 +1,5 @@
 // The immediate-mode GUI's images and backgrounds: the texture times the vertex colour, blended
-// over the screen.
+// over the screen and cut at the GUI clip's edges by the clip texture.
 Shader "Hidden/Internal-GUITextureClip" {
     Properties { _MainTex ("Texture", 2D) = "white" {} }
     SubShader {
@@ -10,6 +10,7 @@ Shader "Hidden/Internal-GUITextureClip" {
             Blend SrcAlpha OneMinusSrcAlpha
             BindChannels { Bind "Vertex", vertex Bind "Color", color Bind "TexCoord", texcoord }
             SetTexture [_MainTex] { combine primary * texture }
+            SetTexture [_GUIClipTexture] { combine previous, previous * texture alpha }
         }
     }
 }
