@@ -19,21 +19,7 @@
 
 namespace
 {
-struct LitColor
-{
-    double r, g, b; // 0..255
-};
-
-// RGB565 keeps 5, 6 and 5 bits: a channel may be off by up to a step of its precision.
-void ExpectLitProbe(const Screenshot& shot, int x, int y, const LitColor& expected, const char* what)
-{
-    const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
-    const double tolerances[3] = {255.0 / 31.0 + 3.0, 255.0 / 63.0 + 3.0, 255.0 / 31.0 + 3.0};
-    const double wanted[3] = {expected.r, expected.g, expected.b};
-    for (int channel = 0; channel < 3; ++channel)
-        EXPECT_NEAR(wanted[channel], p[channel], tolerances[channel])
-            << what << " channel " << channel << " at (" << x << ", " << y << ")";
-}
+using LitColor = ProbeColor;
 
 // Screen pixel (from the top left) of a point in front of the camera at the origin looking down
 // +z, vertical field of view 60 degrees, on a width x height surface.
@@ -100,12 +86,12 @@ void ExpectLitProbes(const Screenshot& shot, double degrees)
     const LitColor fogged = {0.5 * lit.r + 0.5 * fog, 0.5 * lit.g + 0.5 * fog, 0.5 * lit.b + 0.5 * fog};
     int x = 0, y = 0;
     ProjectToPixel(1.5, 2.5, 7.5, shot.width, shot.height, x, y);
-    ExpectLitProbe(shot, x, y, lit, "lit quad");
-    ExpectLitProbe(shot, shot.width / 2, shot.height / 2, fogged, "fogged quad");
+    ExpectRgb565Probe(shot, x, y, lit, "lit quad");
+    ExpectRgb565Probe(shot, shot.width / 2, shot.height / 2, fogged, "fogged quad");
     // The forward pass on ES 2.0, its vertex-lit fallback on ES 1.1: lit per vertex alike.
     ProjectToPixel(0.0, -2.5, 7.5, shot.width, shot.height, x, y);
     for (int dx : {-10, 0, 10})
-        ExpectLitProbe(shot, x + dx, y, SphereReference(x + dx, y, shot.width, shot.height, degrees), "sphere");
+        ExpectRgb565Probe(shot, x + dx, y, SphereReference(x + dx, y, shot.width, shot.height, degrees), "sphere");
 }
 } // namespace
 
@@ -117,10 +103,10 @@ TEST(LightingProcess, SkyUnlitLitAndFoggedQuadsMatchTheirReferences)
         Screenshot shot;
         ASSERT_TRUE(ShootLightingScene(gl, 3, shot));
         // Above everything, inside the front face of the sky.
-        ExpectLitProbe(shot, shot.width / 2, 20, {40, 120, 200}, "sky");
+        ExpectRgb565Probe(shot, shot.width / 2, 20, {40, 120, 200}, "sky");
         int x = 0, y = 0;
         ProjectToPixel(-1.5, 2.5, 7.5, shot.width, shot.height, x, y);
-        ExpectLitProbe(shot, x, y, {0.2 * 255.0, 0.8 * 255.0, 0.4 * 255.0}, "unlit quad");
+        ExpectRgb565Probe(shot, x, y, {0.2 * 255.0, 0.8 * 255.0, 0.4 * 255.0}, "unlit quad");
         ExpectLitProbes(shot, 0.0);
     }
 }

@@ -78,6 +78,17 @@ RunResult RunProgram(const char* program, const std::vector<std::string>& argume
     return result;
 }
 
+// RGB565 keeps 5, 6 and 5 bits: a channel may be off by up to a step of its precision.
+void ExpectRgb565Probe(const Screenshot& shot, int x, int y, const ProbeColor& expected, const char* what)
+{
+    const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+    const double tolerances[3] = {255.0 / 31.0 + 3.0, 255.0 / 63.0 + 3.0, 255.0 / 31.0 + 3.0};
+    const double wanted[3] = {expected.r, expected.g, expected.b};
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(wanted[channel], p[channel], tolerances[channel])
+            << what << " channel " << channel << " at (" << x << ", " << y << ")";
+}
+
 void ExpectLinesInOrder(const std::string& text, std::initializer_list<const char*> lines)
 {
     size_t at = 0;

@@ -40,3 +40,11 @@ struct Screenshot
     std::vector<uint8_t> rgb;
 };
 bool ReadScreenshot(const std::string& path, Screenshot& shot);
+
+// An expected colour, channels 0..255.
+struct ProbeColor
+{
+    double r, g, b;
+};
+// Expects the screenshot's pixel (from the top left) to be the colour within RGB565 rounding + 3.
+void ExpectRgb565Probe(const Screenshot& shot, int x, int y, const ProbeColor& expected, const char* what);

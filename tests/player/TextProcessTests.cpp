@@ -21,21 +21,7 @@
 
 namespace
 {
-struct Rgb
-{
-    double r, g, b; // 0..255
-};
-
-// RGB565 keeps 5, 6 and 5 bits: a channel may be off by up to a step of its precision.
-void ExpectProbe(const Screenshot& shot, int x, int y, const Rgb& expected, const char* what)
-{
-    const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
-    const double tolerances[3] = {255.0 / 31.0 + 3.0, 255.0 / 63.0 + 3.0, 255.0 / 31.0 + 3.0};
-    const double wanted[3] = {expected.r, expected.g, expected.b};
-    for (int channel = 0; channel < 3; ++channel)
-        EXPECT_NEAR(wanted[channel], p[channel], tolerances[channel])
-            << what << " channel " << channel << " at (" << x << ", " << y << ")";
-}
+using Rgb = ProbeColor;
 
 int Red(const Screenshot& shot, int x, int y)
 {
@@ -196,14 +182,14 @@ TEST(TextProcess, GUITextGUITextureTextMeshLineAndTrailDrawWhereTheirDataSays)
             {
                 const double a =
                     font.Texel(static_cast<int>(t.u0) + (x - left), static_cast<int>(t.v1) - 1 - (row - topRow));
-                ExpectProbe(shot, x, row, {a, a, a}, "T");
+                ExpectRgb565Probe(shot, x, row, {a, a, a}, "T");
             }
 
         // The GUI texture: centre (0.75, 0.75), a quarter of the width by a tenth of the height,
         // its texture (200, 200, 40) times the grey 0.5 (128) doubled.
         const double tint = 2.0 * 128.0 / 255.0;
         for (const double fx : {0.65, 0.75, 0.85})
-            ExpectProbe(shot, static_cast<int>(fx * w), h - static_cast<int>(0.75 * h),
+            ExpectRgb565Probe(shot, static_cast<int>(fx * w), h - static_cast<int>(0.75 * h),
                         {200 * tint, 200 * tint, 40 * tint}, "GUI texture");
         EXPECT_LE(Red(shot, static_cast<int>(0.75 * w), h - static_cast<int>(0.82 * h)), 8) << "above the GUI texture";
 
@@ -218,7 +204,7 @@ TEST(TextProcess, GUITextGUITextureTextMeshLineAndTrailDrawWhereTheirDataSays)
             const double worldX = (x + 0.5 - w / 2.0) / k;
             const double s = i.u0 + (worldX - glyphLeft) / glyphWidth * (i.u1 - i.u0);
             const double a = font.Sample(s, 0.5 * (i.v0 + i.v1));
-            ExpectProbe(shot, x, stemRow, {a, a, a}, "text mesh");
+            ExpectRgb565Probe(shot, x, stemRow, {a, a, a}, "text mesh");
         }
 
         // The line from (-1.5, -2.5, 6) in (200, 40, 40) to (1.5, -2.5, 6) in (40, 40, 200).
@@ -227,7 +213,7 @@ TEST(TextProcess, GUITextGUITextureTextMeshLineAndTrailDrawWhereTheirDataSays)
         {
             const int x = static_cast<int>(w / 2 + worldX * k);
             const double j = ((x + 0.5 - w / 2.0) / k + 1.5) / 3.0;
-            ExpectProbe(shot, x, lineRow, {200 - 160 * j, 40, 40 + 160 * j}, "line");
+            ExpectRgb565Probe(shot, x, lineRow, {200 - 160 * j, 40, 40 + 160 * j}, "line");
         }
         EXPECT_LE(Red(shot, static_cast<int>(w / 2 - 1.7 * k), lineRow), 8) << "before the line's start";
 
@@ -235,7 +221,7 @@ TEST(TextProcess, GUITextGUITextureTextMeshLineAndTrailDrawWhereTheirDataSays)
         // y = -1.5, all in (40, 200, 40).
         const int trailRow = h / 2 + static_cast<int>(1.5 * k);
         for (const double worldX : {-1.5, 0.0, 1.5})
-            ExpectProbe(shot, static_cast<int>(w / 2 + worldX * k), trailRow, {40, 200, 40}, "trail");
+            ExpectRgb565Probe(shot, static_cast<int>(w / 2 + worldX * k), trailRow, {40, 200, 40}, "trail");
         EXPECT_LE(Red(shot, static_cast<int>(w / 2 + 0.5 * k), trailRow - static_cast<int>(0.3 * k)), 8)
             << "beside the trail";
         std::filesystem::remove(path);
