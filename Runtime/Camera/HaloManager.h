@@ -20,8 +20,8 @@ class HaloManager : public LevelGameManager, public Renderable
 
 public:
     // 3120 halos of 21 vertices stay below 65536 vertices.
-    static const int kMaxHalos = 3120;
-    static const int kVerticesPerHalo = 21;
+    static constexpr int kMaxHalos = 3120;
+    static constexpr int kVerticesPerHalo = 21;
 
     struct Record
     {

@@ -59,3 +59,7 @@ void TearDownBatchingBenchmarks();
 // The image filter chain beside a hand-made blit (ImageFiltersBenchmarks.cpp), the same way.
 bool SetUpImageFilterBenchmarks();
 void TearDownImageFilterBenchmarks();
+// 3,120 halos and 20 lens flares with build/Data's built-in shaders (HalosFlaresBenchmarks.cpp),
+// the same way.
+bool SetUpHaloFlareBenchmarks();
+void TearDownHaloFlareBenchmarks();
