@@ -49,6 +49,7 @@ struct HaloFlareBenchScene
 };
 HaloFlareBenchScene* s_HaloFlare = nullptr;
 bool s_DrawHalos = false;
+bool s_FlareLayerOn = false;
 
 void DrawHalos(Camera&, VisibleSlotList&, Shader*, const std::string&)
 {
@@ -56,9 +57,26 @@ void DrawHalos(Camera&, VisibleSlotList&, Shader*, const std::string&)
         s_HaloFlare->halos->RenderRenderable();
 }
 
+bool MakeHaloFlareScene();
+
 void Frames(benchmark::State& state)
 {
+    // Made at the first of these, after the image filter benchmarks: the scenes' manager slots
+    // are process-wide, so the image filter scene goes first.
+    static bool s_Made = false, s_Failed = false;
+    if (!s_Made)
+    {
+        s_Made = true;
+        TearDownImageFilterBenchmarks();
+        s_Failed = !MakeHaloFlareScene();
+    }
+    if (s_Failed)
+    {
+        state.SkipWithError("the halo and flare scene could not be made");
+        return;
+    }
     HaloFlareBenchScene& scene = *s_HaloFlare;
+    scene.layer->UpdateEnabledState(s_FlareLayerOn);
     Camera::SetDefaultDrawFunction(&DrawHalos);
     for (auto _ : state)
     {
@@ -68,20 +86,21 @@ void Frames(benchmark::State& state)
         GetGLES().Finish();
     }
     Camera::SetDefaultDrawFunction(nullptr);
+    scene.layer->UpdateEnabledState(false);
 }
 
 // The anchor of both: the same camera clearing the same target, nothing drawn.
 void EmptyCameraFrames(benchmark::State& state)
 {
     s_DrawHalos = false;
-    s_HaloFlare->layer->UpdateEnabledState(false);
+    s_FlareLayerOn = false;
     Frames(state);
 }
 
 void HaloFrames(benchmark::State& state)
 {
     s_DrawHalos = true;
-    s_HaloFlare->layer->UpdateEnabledState(false);
+    s_FlareLayerOn = false;
     Frames(state);
     s_DrawHalos = false;
 }
@@ -89,9 +108,9 @@ void HaloFrames(benchmark::State& state)
 void FlareFrames(benchmark::State& state)
 {
     s_DrawHalos = false;
-    s_HaloFlare->layer->UpdateEnabledState(true);
+    s_FlareLayerOn = true;
     Frames(state);
-    s_HaloFlare->layer->UpdateEnabledState(false);
+    s_FlareLayerOn = false;
 }
 
 const int kHaloFlareBenchmarkFrames = 300;
@@ -111,9 +130,7 @@ bool LoadBuiltinResources(HaloFlareBenchScene& scene, const std::string& folder)
     return GetBuiltinResourceManager().GetResource(kClassIDShader, "Internal-Halo.shader") != nullptr &&
            GetBuiltinResourceManager().GetResource(kClassIDShader, "Internal-Flare.shader") != nullptr;
 }
-} // namespace
-
-bool SetUpHaloFlareBenchmarks()
+bool MakeHaloFlareScene()
 {
     s_HaloFlare = new HaloFlareBenchScene();
     HaloFlareBenchScene& scene = *s_HaloFlare;
@@ -192,6 +209,19 @@ bool SetUpHaloFlareBenchmarks()
     Camera::SetDefaultDrawFunction(nullptr);
     scene.layer->UpdateEnabledState(false);
     return scene.target->IsCreated() && scene.camera->GetTargetTexture() == scene.target;
+}
+} // namespace
+
+bool SetUpHaloFlareBenchmarks()
+{
+    // The scene is made by the first halo or flare benchmark; here only what it reads is checked.
+    const std::string resources = JoinPath(ORVIK_DATA_DIR, "orvik default resources");
+    if (!IsFilePresent(resources))
+    {
+        std::fprintf(stderr, "%s is missing: build orvik-data\n", resources.c_str());
+        return false;
+    }
+    return true;
 }
 
 void TearDownHaloFlareBenchmarks()
