@@ -187,8 +187,9 @@ bool MakeHaloFlareScene()
     scene.scope->m_Objects.push_back(scene.layer);
     for (int i = 0; i < kFlareCount; ++i)
     {
-        GameObject* owner = scene.scope->MakeGameObject(
-            "Flare", Vector3f(-4.0f + 2.0f * static_cast<float>(i % 5), -3.0f + 2.0f * static_cast<float>(i / 5), 10.0f));
+        GameObject* owner =
+            scene.scope->MakeGameObject("Flare", Vector3f(-4.0f + 2.0f * static_cast<float>(i % 5),
+                                                          -3.0f + 2.0f * static_cast<float>(i / 5), 10.0f));
         LensFlare* lensFlare =
             static_cast<LensFlare*>(CreateObjectFromClassId(kClassIDLensFlare, 0, nullptr, kCreateObjectDefault));
         lensFlare->Reset();

@@ -76,10 +76,9 @@ TEST(ImageFiltersProcess, ProjectorHalosAndLensFlareDrawOverTheLitFloor)
     for (const char* gl : {"es2", "es1"})
     {
         SCOPED_TRACE(gl);
-        const std::string path =
-            (std::filesystem::temp_directory_path() /
-             ("orvik-imagefilters-" + std::to_string(getpid()) + "-" + gl + ".png"))
-                .string();
+        const std::string path = (std::filesystem::temp_directory_path() /
+                                  ("orvik-imagefilters-" + std::to_string(getpid()) + "-" + gl + ".png"))
+                                     .string();
         const RunResult result = RunPlayer({"--headless", "--gl", gl, "--data", ORVIK_IMAGEFILTERS_DATA_DIR,
                                             "--fixed-frame-time", "0.1", "--frames", "6", "--screenshot", path});
         EXPECT_EQ(0, result.exitStatus) << result.output;
