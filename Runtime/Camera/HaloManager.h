@@ -21,7 +21,7 @@ class HaloManager : public LevelGameManager, public Renderable
 public:
     // 3120 halos of 21 vertices stay below 65536 vertices.
     static constexpr int kMaxHalos = 3120;
-    static const int kVerticesPerHalo = 21;
+    static constexpr int kVerticesPerHalo = 21;
 
     struct Record
     {

@@ -59,3 +59,8 @@ void TearDownBatchingBenchmarks();
 // The image filter chain beside a hand-made blit (ImageFiltersBenchmarks.cpp), the same way.
 bool SetUpImageFilterBenchmarks();
 void TearDownImageFilterBenchmarks();
+// 3,120 halos and 20 lens flares with build/Data's built-in shaders (HalosFlaresBenchmarks.cpp):
+// the set-up checks that build/Data is there; the first of those benchmarks releases the image
+// filter scene (the scenes share the process-wide manager slots) and makes its own.
+bool SetUpHaloFlareBenchmarks();
+void TearDownHaloFlareBenchmarks();

@@ -254,11 +254,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the image filter scene could not be made\n");
         return 1;
     }
+    if (!SetUpHaloFlareBenchmarks())
+    {
+        std::fprintf(stderr, "the halo and flare scene could not be made\n");
+        return 1;
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
+    TearDownHaloFlareBenchmarks();
     TearDownImageFilterBenchmarks();
     TearDownBatchingBenchmarks();
     TearDownMeshRendererBenchmarks();

@@ -60,6 +60,12 @@ void NoDraw(Camera&, VisibleSlotList&, Shader*, const std::string&) {}
 
 void FilterChainFrames(benchmark::State& state)
 {
+    // Released once the halo and flare benchmarks made their scene (their order is fixed).
+    if (!s_Filter)
+    {
+        state.SkipWithError("the image filter scene was released for the halo and flare scene");
+        return;
+    }
     FilterBenchScene& scene = *s_Filter;
     const ImageFilter filter{scene.camera, &CopyFilter, &OrderZero};
     scene.camera->GetImageFilters().AddImageFilter(filter);
@@ -75,6 +81,12 @@ void FilterChainFrames(benchmark::State& state)
 
 void HandBlitFrames(benchmark::State& state)
 {
+    // Released once the halo and flare benchmarks made their scene (their order is fixed).
+    if (!s_Filter)
+    {
+        state.SkipWithError("the image filter scene was released for the halo and flare scene");
+        return;
+    }
     FilterBenchScene& scene = *s_Filter;
     scene.camera->SetTargetTexture(scene.scene);
     for (auto _ : state)

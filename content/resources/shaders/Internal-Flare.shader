@@ -6,7 +6,7 @@ Shader "Hidden/Internal-Flare" {
             ZTest Always Cull Off ZWrite Off Lighting Off
             Fog { Mode Off }
             Blend One One
-            BindChannels { Bind "Vertex", vertex Bind "Color", color Bind "TexCoord", texcoord }
+            BindChannels { Bind "Vertex", vertex Bind "Color", color Bind "TexCoord", texcoord0 }
             SetTexture [_FlareTexture] { combine texture * primary }
         }
     }

@@ -471,8 +471,8 @@ TEST(DataBuild, DumpShowsWhatDoesNotDecodeAsBytes)
               error);
 }
 
-// Cameras, render textures, occlusion areas and the scene's PVS fields are written through their
-// type trees and read back by the engine to the same bytes.
+// Cameras, render textures, occlusion areas, the scene's PVS fields, projectors, halos, lens flares,
+// flares and the halo and flare layers are written through their type trees and read back by the engine to the same bytes.
 TEST(DataBuild, RenderingClassesRoundTripThroughTheirTypeTrees)
 {
     ScratchFolder folder;
@@ -490,11 +490,33 @@ TEST(DataBuild, RenderingClassesRoundTripThroughTheirTypeTrees)
             "orthographic size": 7, "m_Depth": 5, "m_CullingMask": {"m_Bits": 255}, "m_RenderingPath": 1,
             "m_TargetTexture": {"file": "assets/A0.json", "name": "Target"}}},
         {"class": "OcclusionArea", "name": "Area", "fields": {"m_Size": {"x": 2, "y": 3, "z": 4},
-            "m_IsTargetVolume": false, "m_TargetResolution": 64}}
+            "m_IsTargetVolume": false, "m_TargetResolution": 64}},
+        {"class": "GameObject", "name": "Fx", "fields": {"m_Name": "Fx", "m_Component": [
+            {"first": 4, "second": "FxT"}, {"first": 119, "second": "FxP"}, {"first": 122, "second": "FxH"},
+            {"first": 123, "second": "FxL"}, {"first": 124, "second": "FxFL"}, {"first": 125, "second": "FxHL"}]}},
+        {"class": "Transform", "name": "FxT", "fields": {"m_GameObject": "Fx"}},
+        {"class": "Projector", "name": "FxP", "fields": {"m_GameObject": "Fx", "m_NearClipPlane": 0.1,
+            "m_FarClipPlane": 100, "m_FieldOfView": 30, "m_AspectRatio": 2, "m_Orthographic": true,
+            "m_OrthographicSize": 3, "m_Material": null, "m_IgnoreLayers": {"m_Bits": 256}}},
+        {"class": "Halo", "name": "FxH", "fields": {"m_GameObject": "Fx", "m_Color": {"rgba": 4281558216},
+            "m_Size": 1.5}},
+        {"class": "LensFlare", "name": "FxL", "fields": {"m_GameObject": "Fx",
+            "m_Flare": {"file": "assets/A0.json", "name": "Glow"}, "m_Color": {"r": 1, "g": 0.5, "b": 0, "a": 1},
+            "m_Brightness": 0.5, "m_IgnoreLayers": {"m_Bits": 6}, "m_Directional": true}},
+        {"class": "FlareLayer", "name": "FxFL", "fields": {"m_GameObject": "Fx"}},
+        {"class": "HaloLayer", "name": "FxHL", "fields": {"m_GameObject": "Fx"}}
     ]})");
     folder.Write("content/assets/A0.json", R"({"objects": [
         {"class": "RenderTexture", "name": "Target", "fields": {"m_Name": "Target", "m_Width": 64, "m_Height": 64,
-            "m_DepthFormat": 1, "m_ColorFormat": 0, "m_IsPowerOfTwo": true}}
+            "m_DepthFormat": 1, "m_ColorFormat": 0, "m_IsPowerOfTwo": true}},
+        {"class": "Texture2D", "name": "White", "generator": "solid",
+         "arguments": {"width": 64, "height": 64, "color": [255, 255, 255, 255]}},
+        {"class": "Flare", "name": "Glow", "fields": {"m_Name": "Glow", "m_FlareTexture": "White",
+            "m_TextureLayout": 3, "m_UseFog": false, "m_Elements": [
+            {"m_ImageIndex": 3, "m_Position": 0.5, "m_Size": 20, "m_Color": {"r": 1, "g": 1, "b": 1, "a": 0},
+             "m_UseLightColor": true, "m_Rotate": false, "m_Zoom": true, "m_Fade": true},
+            {"m_ImageIndex": 0, "m_Position": 0, "m_Size": 10, "m_Color": {"r": 0.5, "g": 0.25, "b": 0, "a": 1},
+             "m_UseLightColor": false, "m_Rotate": true, "m_Zoom": false, "m_Fade": false}]}}
     ]})");
     DataBuild build;
     std::string error;
