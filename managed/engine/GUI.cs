@@ -5,6 +5,20 @@ namespace OrvikEngine
 {
     public class GUI
     {
+        static bool s_Enabled = true;
+
+        // Whether controls react to input; passes still run while it is false.
+        public static bool GetEnabled()
+        {
+            return s_Enabled;
+        }
+
+        public static void SetEnabled(bool value)
+        {
+            s_Enabled = value;
+            Internal_SetEnabled(value);
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern int get_depth();
 

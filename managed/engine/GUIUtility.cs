@@ -6,6 +6,21 @@ namespace OrvikEngine
     public class GUIUtility
     {
         static int s_KeyboardControl;
+        static int s_CapturedControl;
+
+        // The control that owns the pointer between press and release; 0 for none.
+        public static int capturedControl
+        {
+            get { return s_CapturedControl; }
+            set { s_CapturedControl = value; }
+        }
+
+        // The control that receives key events; 0 for none.
+        public static int keyboardFocusControl
+        {
+            get { return s_KeyboardControl; }
+            set { s_KeyboardControl = value; }
+        }
 
         // The control that has the keyboard focus, kept for the engine's GUI router.
         static int Internal_GetKeyboardControl()
