@@ -3,9 +3,11 @@
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GUI/GUIControlIdList.h"
+#include "Runtime/GUI/GUIEventRouter.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoBehaviourGUI.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingImages.h"
@@ -325,6 +327,8 @@ void MonoManager::ReloadAssemblies(const DynamicBitSet& assemblies)
         if (windows.GetManagedHandle() != 0)
             mono_gchandle_free(windows.GetManagedHandle());
         windows.SetManagedHandle(CreateManagedIDList(&windows, GetCommonScriptingClasses().m_IDList));
+        if (GUIEventRouter* router = GetGUIEventRouter())
+            router->SetDispatcher(&GetMonoGUIDispatcher());
         return;
     }
     for (MonoImage*& image : m_ScriptImages)
