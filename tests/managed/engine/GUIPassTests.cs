@@ -210,5 +210,23 @@ namespace OrvikEngineTests
             Assert.AreEqual("", GUI.GetTooltip());
             EndPass(list);
         }
+    
+        [Test]
+        public void ClipPushTakesTheCurrentEventWithoutOffsets()
+        {
+            IDList list = WindowsList();
+            Event e = new Event { storedKind = EventType.PointerDown, pointerPosition = new Vector2(50, 40) };
+            BeginPass(e, list);
+            Type clip = typeof(Event).Assembly.GetType("OrvikEngine.GUIClip");
+            clip.GetMethod("Push", kStatic, null, new Type[] { typeof(Rect) }, null)
+                .Invoke(null, new object[] { new Rect(20, 10, 100, 100) });
+            Assert.AreEqual(new Vector2(30, 30), e.pointerPosition, "the event is moved into the clip's space");
+            MethodInfo unclip = clip.GetMethod("Unclip", kStatic, null, new Type[] { typeof(Vector2) }, null);
+            Assert.AreEqual(new Vector2(20, 10), unclip.Invoke(null, new object[] { new Vector2(0, 0) }));
+            Assert.AreEqual(EventType.PointerDown, e.kind, "the pointer lies inside the clip");
+            clip.GetMethod("Pop", kStatic).Invoke(null, new object[] { e, (int)e.kind });
+            Assert.AreEqual(new Vector2(50, 40), e.pointerPosition);
+            EndPass(list);
+        }
     }
 }
