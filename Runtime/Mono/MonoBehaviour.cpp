@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GUI/GUIControlIdList.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/CoroutineRecord.h"
@@ -121,6 +122,8 @@ MonoBehaviour::~MonoBehaviour()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    GetGUINode().RemoveFromList();
+    ReleaseGUIState();
 }
 
 template <class TransferFunction>
@@ -594,7 +597,9 @@ void MonoBehaviour::AddToManager()
     if (GetMethod(kScriptOnRenderImage) != nullptr)
         if (Camera* camera = GetOwnCamera())
             camera->GetImageFilters().AddImageFilter(GetImageFilter());
-    // The GUI list (OnGUI) is joined here with the GUI.
+    if (IsInstanceAlive() && GetMethod(kScriptOnGUI) != nullptr && !GetGUINode().IsInList())
+        if (GUIEventRouter* router = GetGUIEventRouter())
+            router->AddGUIBehaviour(*this);
 }
 
 Camera* MonoBehaviour::GetOwnCamera() const
@@ -641,6 +646,7 @@ void MonoBehaviour::RemoveFromManager()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    GetGUINode().RemoveFromList();
     if (GetInstance() == nullptr)
         return;
     if (GetMethod(kScriptOnRenderImage) != nullptr)

@@ -17,8 +17,10 @@
 #include "Runtime/BaseClasses/IntrusiveList.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/GameCode/BehaviourManager.h"
+#include "Runtime/GUI/GUIEventRouter.h"
 #include "Runtime/Mono/MonoScript.h"
 
+#include <memory>
 #include <string>
 
 typedef struct _MonoClass MonoClass;
@@ -30,7 +32,10 @@ class Camera;
 struct ImageFilter;
 class RenderTexture;
 
-class MonoBehaviour : public Behaviour
+class GUIControlIdList;
+
+// A behaviour whose script has OnGUI joins the GUI event router while it is enabled.
+class MonoBehaviour : public Behaviour, public GUIBehaviour
 {
     ORVIK_DECLARE_OBJECT(MonoBehaviour, Behaviour)
 
@@ -119,7 +124,14 @@ public:
     MonoClass* GetClass() const { return m_Class; }
     ScriptType GetScriptType() const { return m_ScriptType; }
     MonoMethod* GetMethod(int index) const;
-    bool GetUseGUILayout() const { return m_UseGUILayout; }
+    bool GetUseGUILayout() const override { return m_UseGUILayout; }
+    int GetGUIInstanceID() const override { return GetInstanceID(); }
+    bool CallGUIHandler(const InputEvent& event, int useLayout, bool windows) override;
+    // Runs OnGUI in one GUI pass: (event, use layout, layout at end, windows at end, skin mode).
+    // True when the managed event came back used.
+    bool DoGUI(const InputEvent& event, int useLayout, int endLayout, int endWindows, int skinMode);
+    // The managed IDList over this behaviour's control-ID list, made (again) when needed.
+    MonoObject* GetGUIIDList();
     void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
     std::string GetScriptClassName() const;
     std::string GetScriptFullClassName() const;
@@ -173,6 +185,9 @@ private:
     bool m_UseGUILayout;
     bool m_IsDestroying;
     bool m_InstanceTried; // an instance was built (or refused) at least once
+    std::unique_ptr<GUIControlIdList> m_GUIIDList; // made at the first GUI pass
+
+    void ReleaseGUIState();
 };
 
 // The behaviour's script asset is going away: its delayed calls are cancelled and it lets go of

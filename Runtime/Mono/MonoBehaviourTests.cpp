@@ -4,12 +4,14 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/GUI/GUIEventRouter.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Export/ScriptingObjectToNative.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/CoroutineRecord.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoBehaviourGUI.h"
 #include "Runtime/Mono/MonoManagerTestSupport.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingHostTestSupport.h"
@@ -22,6 +24,7 @@
 #include <mono/metadata/loader.h>
 #include <mono/metadata/object.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -508,4 +511,65 @@ TEST_F(MonoBehaviourTest, RenderImageBehavioursJoinTheirCameraByComponentIndex)
     EXPECT_EQ(&first, filters[0].m_Object);
     gameObject.Deactivate(kDeactivateByScript);
     EXPECT_TRUE(filters.empty());
+}
+
+namespace
+{
+// The GUI router for one test, entering managed code as the player's does.
+struct ScopedGUIRouter
+{
+    ScopedGUIRouter()
+    {
+        InitGUIEventRouter();
+        GetGUIEventRouter()->SetDispatcher(&GetMonoGUIDispatcher());
+    }
+    ~ScopedGUIRouter() { CleanupGUIEventRouter(); }
+    GUIEventRouter& operator*() const { return *GetGUIEventRouter(); }
+};
+
+InputEvent GUIEvent(int type, int modifiers)
+{
+    InputEvent event;
+    event.m_Type = type;
+    event.m_Modifiers = modifiers;
+    return event;
+}
+} // namespace
+
+TEST_F(MonoBehaviourTest, GUIBehavioursJoinTheRouterWhileEnabledAndRunPasses)
+{
+    ScopedGUIRouter router;
+    GameObject& gameObject = MakeGameObject(true);
+    MonoBehaviour& behaviour = MakeBehaviour(gameObject, "GUIPasses");
+    MonoBehaviour& plain = MakeBehaviour(gameObject, "LifeCycle");
+    EXPECT_TRUE(behaviour.GetGUINode().IsInList());
+    EXPECT_FALSE(plain.GetGUINode().IsInList());
+    behaviour.SetEnabled(false);
+    EXPECT_FALSE(behaviour.GetGUINode().IsInList());
+    behaviour.SetEnabled(true);
+    EXPECT_TRUE(behaviour.GetGUINode().IsInList());
+    TakeCallLog();
+
+    LogCapture log;
+    // Same IDs pass after pass; Control consumes, Alt exits cleanly, Shift is a real error.
+    EXPECT_FALSE(behaviour.DoGUI(GUIEvent(InputEvent::kRepaint, 0), 0, 0, 0, 0));
+    EXPECT_FALSE(behaviour.DoGUI(GUIEvent(InputEvent::kRepaint, 0), 0, 0, 0, 0));
+    EXPECT_TRUE(behaviour.DoGUI(GUIEvent(InputEvent::kMouseDown, 2), 0, 0, 0, 0));
+    EXPECT_FALSE(behaviour.DoGUI(GUIEvent(InputEvent::kRepaint, 4), 0, 0, 0, 0));
+    EXPECT_EQ(log.Take(), std::vector<std::string>());
+    EXPECT_FALSE(behaviour.DoGUI(GUIEvent(InputEvent::kRepaint, 1), 0, 0, 0, 0));
+    const std::vector<std::string> errors = log.Take();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("GUI fault"), std::string::npos) << errors[0];
+    EXPECT_EQ(TakeCallLog(), "OnGUI 7 id;OnGUI 7 id;OnGUI 0 id;OnGUI 7 id;OnGUI 7 id;");
+
+    // Routed: a layout pass then the event itself, the behaviour using layout.
+    InputEvent down = GUIEvent(InputEvent::kMouseDown, 0);
+    (*router).DoGUIEvent(down, true);
+    EXPECT_EQ(TakeCallLog(), "OnGUI 8 id;OnGUI 0 id;");
+
+    m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), behaviour.GetInstanceID()));
+    DestroyObjectImmediate(&behaviour);
+    (*router).DoGUIEvent(down, true);
+    EXPECT_EQ(TakeCallLog(), "");
 }

@@ -2,10 +2,14 @@
 #include "Runtime/Mono/MonoManager.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GUI/GUIControlIdList.h"
+#include "Runtime/GUI/GUIEventRouter.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoBehaviourGUI.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingImages.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
@@ -230,6 +234,25 @@ void InstallScriptLogWriter()
 }
 } // namespace
 
+uint32_t CreateManagedIDList(void* nativeList, MonoClass* idListClass)
+{
+    if (idListClass == nullptr)
+        return 0;
+    MonoMethod* constructor = mono_class_get_method_from_name(idListClass, ".ctor", 1);
+    if (constructor == nullptr)
+        return 0;
+    MonoObject* list = mono_object_new(mono_domain_get(), idListClass);
+    void* arguments[] = {&nativeList};
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(constructor, list, arguments, &exception);
+    if (exception != nullptr)
+    {
+        LogManagedException(exception, 0, nullptr);
+        return 0;
+    }
+    return mono_gchandle_new(list, false);
+}
+
 MonoManager::MonoManager(BaseAllocator* allocator, ObjectCreationMode mode) : Super(allocator, mode) {}
 
 MonoManager::~MonoManager()
@@ -299,7 +322,13 @@ void MonoManager::ReloadAssemblies(const DynamicBitSet& assemblies)
         InstallScriptLogWriter();
         RebuildAllScripts();
         RecreateScriptInstances(behaviours);
-        // The GUI gets its ID list with the GUI.
+        // The in-game windows' list gets a wrapper in the new domain; the old one went with it.
+        GUIControlIdList& windows = GetGUIControlState().inGameWindows;
+        if (windows.GetManagedHandle() != 0)
+            mono_gchandle_free(windows.GetManagedHandle());
+        windows.SetManagedHandle(CreateManagedIDList(&windows, GetCommonScriptingClasses().m_IDList));
+        if (GUIEventRouter* router = GetGUIEventRouter())
+            router->SetDispatcher(&GetMonoGUIDispatcher());
         return;
     }
     for (MonoImage*& image : m_ScriptImages)

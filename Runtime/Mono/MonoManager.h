@@ -107,6 +107,10 @@ private:
     std::vector<MonoVTable*> m_ClassIDToVTable;
 };
 
+// A new managed object of `idListClass` (an IDList) made with its one-parameter constructor from
+// `nativeList`; a strong GC handle to it, 0 when it cannot be made.
+uint32_t CreateManagedIDList(void* nativeList, MonoClass* idListClass);
+
 // Slot 5. GetMonoManager's callers run only while the slot is filled.
 MonoManager& GetMonoManager();
 MonoManager* GetMonoManagerPtr();

@@ -130,7 +130,7 @@ TEST_F(MonoManagerTest, CommonClassTableResolvesFromTheEngineAssemblyAndTheCoreL
     EXPECT_EQ(ClassName(classes.m_Mesh), "OrvikEngine.Mesh");
     // Entries of later subsystems that may be missing stay null silently.
     EXPECT_EQ(classes.m_Terrain_CullAllTerrains, nullptr);
-    EXPECT_EQ(classes.m_GUI_BeginWindows, nullptr);
+    EXPECT_NE(classes.m_GUI_BeginWindows, nullptr);
 
     EXPECT_EQ(manager.FindEngineMethod("Nothing", "Here"), nullptr);
     EXPECT_EQ(log.Take(), std::vector<std::string>());

@@ -5,6 +5,124 @@ namespace OrvikEngine
 {
     public class GUI
     {
+        static bool s_Enabled = true;
+        static bool s_Changed;
+        static GUISkin s_Skin;
+        static Color s_Color = new Color(1, 1, 1, 1);
+        static Color s_BackgroundColor = new Color(1, 1, 1, 1);
+        static Color s_ContentColor = new Color(1, 1, 1, 1);
+        static string s_ScriptTooltip = "";
+        internal static string s_PassHoverTooltip = "";
+        internal static string s_ScopeHoverTooltip = "";
+        static Rect s_TooltipRect;
+        static int s_FocusedWindowId = -1;
+
+        public static GUISkin GetSkin()
+        {
+            GUIUtility.CheckGUICall();
+            return s_Skin;
+        }
+
+        // A missing or destroyed skin selects the default one.
+        public static void SetSkin(GUISkin skin)
+        {
+            GUIUtility.CheckGUICall();
+            if (skin == null)
+                skin = GUIUtility.GetDefaultSkin();
+            s_Skin = skin;
+            if ((object)skin != null)
+                skin.MakeCurrent();
+        }
+
+        public static Color GetColor() { return s_Color; }
+        public static void SetColor(Color value) { s_Color = value; UpdateColors(); }
+        public static Color GetBackgroundColor() { return s_BackgroundColor; }
+        public static void SetBackgroundColor(Color value) { s_BackgroundColor = value; UpdateColors(); }
+        public static Color GetContentColor() { return s_ContentColor; }
+        public static void SetContentColor(Color value) { s_ContentColor = value; UpdateColors(); }
+
+        public static bool GetChanged() { return s_Changed; }
+        public static void SetChanged(bool value) { s_Changed = value; }
+
+        public static string GetTooltip()
+        {
+            if (s_ScopeHoverTooltip != "")
+                return s_ScopeHoverTooltip;
+            if (s_ScriptTooltip != "")
+                return s_ScriptTooltip;
+            return s_PassHoverTooltip;
+        }
+
+        public static void SetTooltip(string value)
+        {
+            s_ScriptTooltip = value;
+            s_PassHoverTooltip = value;
+            s_ScopeHoverTooltip = value;
+        }
+
+        public static string GetHoverTooltip() { return s_ScopeHoverTooltip; }
+        public static Rect GetTooltipRect() { return s_TooltipRect; }
+        public static void SetTooltipRect(Rect value) { s_TooltipRect = value; }
+
+        // Run at the start of every pass: white tints, enabled, no script or scope tooltip.
+        public static void ResetState()
+        {
+            s_Color = new Color(1, 1, 1, 1);
+            s_BackgroundColor = new Color(1, 1, 1, 1);
+            s_ContentColor = new Color(1, 1, 1, 1);
+            SetEnabled(true);
+            s_ScriptTooltip = "";
+            s_ScopeHoverTooltip = "";
+            UpdateColors();
+        }
+
+        public static void UpdateColors()
+        {
+            Internal_UpdateColors(s_Color, s_BackgroundColor, s_ContentColor);
+        }
+
+        static void Internal_UpdateColors(Color color, Color backgroundColor, Color contentColor)
+        {
+            INTERNAL_CALL_Internal_UpdateColors(ref color, ref backgroundColor, ref contentColor);
+        }
+
+        // In-game windows come with their own issue; until then the engine's window hooks and the
+        // focused window only keep their places.
+        internal static void BeginWindows(Event e, int skinMode, IDList list, int flags)
+        {
+        }
+
+        internal static void EndWindows(IDList list)
+        {
+        }
+
+        internal static void SetFocusedWindow(int windowId)
+        {
+            s_FocusedWindowId = windowId;
+        }
+
+        internal static int GetRunningWindowId()
+        {
+            return -1;
+        }
+
+        internal static object InnermostScrollView()
+        {
+            return null;
+        }
+
+        // Whether controls react to input; passes still run while it is false.
+        public static bool GetEnabled()
+        {
+            return s_Enabled;
+        }
+
+        public static void SetEnabled(bool value)
+        {
+            s_Enabled = value;
+            Internal_SetEnabled(value);
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern int get_depth();
 

@@ -6,6 +6,80 @@ namespace OrvikEngine
 {
     internal sealed class GUIClip
     {
+        // A clip rectangle in the current event's space, with no scroll or render offset.
+        internal static void Push(Rect screenRect)
+        {
+            Push(screenRect, new Vector2(0, 0));
+        }
+
+        internal static void Push(Rect screenRect, Vector2 scrollOffset)
+        {
+            Event current = Event.currentEvent;
+            Push(current, current != null ? current.kind : EventType.Ignored, screenRect, scrollOffset, new Vector2(0, 0),
+                 false);
+        }
+
+        internal static void Push(Event e, EventType kind, Rect screenRect, Vector2 scrollOffset, Vector2 renderOffset,
+                                  bool resetOffset)
+        {
+            INTERNAL_CALL_Push(e, (int)kind, ref screenRect, ref scrollOffset, ref renderOffset, resetOffset);
+        }
+
+        internal static Vector2 Unclip(Vector2 point)
+        {
+            Vector2 result;
+            INTERNAL_CALL_Unclip_Vector2(ref point, out result);
+            return result;
+        }
+
+        internal static Rect Unclip(Rect rect)
+        {
+            Rect result;
+            INTERNAL_CALL_Unclip_Rect(ref rect, out result);
+            return result;
+        }
+
+        internal static Vector2 Clip(Vector2 point)
+        {
+            Vector2 result;
+            INTERNAL_CALL_Clip_Vector2(ref point, out result);
+            return result;
+        }
+
+        internal static Rect Clip(Rect rect)
+        {
+            Rect result;
+            INTERNAL_CALL_Clip_Rect(ref rect, out result);
+            return result;
+        }
+
+        internal static void SetMatrix(Event e, EventType kind, Matrix4x4 matrix)
+        {
+            INTERNAL_CALL_SetMatrix(e, (int)kind, ref matrix);
+        }
+
+        internal static void SetGUIClipRect(Rect rect)
+        {
+            INTERNAL_CALL_SetGUIClipRect(ref rect);
+        }
+
+        internal static void SetAbsoluteMousePosition(Vector2 position)
+        {
+            INTERNAL_CALL_SetAbsoluteMousePosition(ref position);
+        }
+
+        internal static void SetAbsoluteGUIScroll(Vector2 scroll)
+        {
+            INTERNAL_CALL_SetAbsoluteGUIScroll(ref scroll);
+        }
+
+        internal static Vector2 GetAbsoluteMousePosition()
+        {
+            Vector2 position;
+            INTERNAL_GetAbsoluteMousePosition(out position);
+            return position;
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void Begin(Event e, int type);
 

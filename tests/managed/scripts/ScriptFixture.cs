@@ -287,6 +287,24 @@ namespace ScriptFixture
         }
     }
 
+    // One GUI pass per call: logs the event's kind and the first control ID; Control consumes the
+    // event, Alt leaves the pass early and Shift throws a real error.
+    public class GUIPasses : MonoBehaviour
+    {
+        void OnGUI()
+        {
+            Event e = Event.currentEvent;
+            int id = GUIUtility.GetControlID(GUIFocusKind.Clickable);
+            CallLog.Add("OnGUI " + (int)e.storedKind + " " + (id > 0 ? "id" : id.ToString()));
+            if (e.controlHeld)
+                e.Consume();
+            if (e.altHeld)
+                GUIUtility.AbortGUIPass();
+            if (e.shiftHeld)
+                throw new InvalidOperationException("GUI fault");
+        }
+    }
+
     public class LifeCycle : MonoBehaviour
     {
         void Awake() { CallLog.Add("A.Awake"); }
