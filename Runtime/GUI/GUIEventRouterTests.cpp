@@ -220,7 +220,9 @@ TEST_F(GUIEventRouterTest, TabSearchDirectionAndEnd)
         const bool ended = !names.empty() && names.back() == "End";
         EXPECT_EQ(c.direction != 0, ended) << c.character << " " << c.modifiers;
         if (ended)
+        {
             EXPECT_EQ(c.direction, dispatcher.calls.back().argument);
+        }
     }
 }
 
@@ -290,8 +292,12 @@ TEST_F(GUIEventRouterTest, BehaviourDestroyedByAnEarlierLayoutCallIsSkipped)
     EXPECT_EQ("1 W 3", EventOrder(InputEvent::kKeyDown));
     // The last one called in the layout pass gets the windows flag even though one was skipped.
     for (const Call& call : dispatcher.calls)
+    {
         if (call.type == InputEvent::kLayout && call.what == "3")
+        {
             EXPECT_FALSE(call.windows) << "two of three called: the count never reaches the list's length";
+        }
+    }
 }
 
 TEST_F(GUIEventRouterTest, QueueingRules)
