@@ -713,8 +713,11 @@ namespace OrvikEngine
             }
         }
 
+        // A later binding of the same key replaces the earlier one; binding before the first key
+        // is handled builds the defaults first, so they never replace it.
         public static void BindKey(string key, GUIEditOp op)
         {
+            BuildKeyBindings();
             keyBindings[Event.FromKeyString(key)] = op;
         }
 

@@ -130,6 +130,11 @@ namespace OrvikEffectsTests
                          false, "ab cd", 2, 4),
                 new Case("select paragraph", "ab\ncd\nef", 4, 4, e => { e.SelectParagraphAround(); return false; },
                          false, "ab\ncd\nef", 6, 3),
+                // A line-feed search from past the end reads the whole text, from below 0 nothing.
+                new Case("select paragraph, anchor past the end", "ab\ncd", 1, 9,
+                         e => { e.SelectParagraphAround(); return false; }, false, "ab\ncd", 3, 3),
+                new Case("select paragraph, anchor below 0", "ab\ncd", 4, -1,
+                         e => { e.SelectParagraphAround(); return false; }, false, "ab\ncd", 5, 0),
             });
         }
 
@@ -299,6 +304,20 @@ namespace OrvikEffectsTests
             Assert.IsTrue(unbound.flag32Set);
             Assert.AreEqual(start, Outcome(editor));
             Assert.IsFalse(editor.HandleKey(null));
+        }
+
+        [Test]
+        public void ALaterBindingReplacesTheEarlier()
+        {
+            // A key no default uses; the table is shared for the process, so only this test binds it.
+            GUITextFieldEditor.BindKey("&q", GUIEditOp.SelectWhole);
+            GUITextFieldEditor.BindKey("&q", GUIEditOp.CaretTextTail);
+            GUITextFieldEditor editor = Editor("abc", 1, 1);
+            Assert.IsTrue(editor.HandleKey(Event.FromKeyString("&q")));
+            Assert.AreEqual(3, editor.caretIndex);
+            Assert.AreEqual(3, editor.anchorIndex);
+            Assert.IsTrue(editor.HandleKey(Event.FromKeyString("left")), "the defaults are still bound");
+            Assert.AreEqual(2, editor.caretIndex);
         }
 
         [Test]
