@@ -224,6 +224,28 @@ namespace OrvikMouseTests
         }
 
         [Test]
+        public void ACameraIsTestedOnlyWhereItsPixelRectangleHoldsThePointer()
+        {
+            // A later camera that clears its colour and whose ray at the pointer misses A (the
+            // pointer is on its frustum's edge): wherever it is tested, the hit on A is dropped.
+            Camera camera = (Camera)Make("Over", Vector3.Zero).AddComponent("Camera");
+            camera.depth = 1;
+            camera.clearFlags = CameraClearFlags.SolidColor;
+            Vector3 pointer = On(m_A);
+            // Half-open: the left and bottom edges are inside, the right and top edges outside.
+            Rect[] outside = { new Rect(0, 0, pointer.x, Screen.height), new Rect(0, 0, Screen.width, pointer.y) };
+            camera.pixelRect = outside[0];
+            Assert.AreEqual("A OnMouseEnter,A OnMouseOver", Sent(pointer, false));
+            foreach (Rect rect in outside)
+            {
+                camera.pixelRect = rect;
+                Assert.AreEqual("A OnMouseOver", Sent(pointer, false), rect.ToString());
+            }
+            camera.pixelRect = new Rect(pointer.x, pointer.y, 10, 10);
+            Assert.AreEqual("A OnMouseExit", Sent(pointer, false));
+        }
+
+        [Test]
         public void ADestroyedTargetReceivesNothing()
         {
             Assert.AreEqual("A OnMouseDown,A OnMouseDrag,A OnMouseEnter,A OnMouseOver", Sent(On(m_A), true));
