@@ -11,7 +11,8 @@
 // (asset bundles of the packed test web streams), OrvikTestSupport.GraphicsDevice (the --gl
 // context's version, the screen-read permission, the current pass) and
 // OrvikTestSupport.PhysicsSteps (fixed physics steps, as the player loop takes them, with their
-// reports).
+// reports) and OrvikTestSupport.MouseInput (the pointer as the touch emulation leaves it in a frame,
+// GUI pointer events and the GUI elements' pending registrations).
 //
 // An assembly's references are looked up in its own folder first, then where the runtime
 // looks (the engine's managed folder and the system's assemblies).
@@ -19,7 +20,13 @@
 // Threads: the main thread, which is the engine's main thread.
 #include "PlatformDependent/Linux/CurlWWW.h"
 #include "PlatformDependent/Linux/GLView.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/RenderLayers/GUIElement.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/GUI/GUIEventRouter.h"
+#include "Runtime/Input/InputEvent.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Export/GraphicsScriptingState.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "External/shaderlang/Library/ShaderState.h"
@@ -214,6 +221,48 @@ void StepPhysics(int count)
     for (int i = 0; manager && i < count; ++i)
         manager->StepPhysics();
 }
+
+// OrvikTestSupport.MouseInput::Frame: a new input frame whose pointer is at (x, y) (pixels, origin
+// at the bottom left) with button 0 held or not, as the touch emulation writes it.
+void MouseInputFrame(float x, float y, mono_bool held)
+{
+    InputManager* input = static_cast<InputManager*>(GetGameManagerIfExists(ManagerContext::kInputManager));
+    if (input == nullptr)
+        return;
+    input->NextFrame();
+    input->SetKeyState(kMouseButtonKeyCode, held != 0);
+    input->SetMousePosition(Vector2f(x, y));
+}
+
+// OrvikTestSupport.MouseInput::GUIPointerDown: a press at (x, y) through the GUI's event queue, as
+// the touch emulation sends it; the GUI's mouse-used flag then says whether a handler took it.
+void MouseInputGUIPointerDown(float x, float y)
+{
+    GUIEventRouter* router = GetGUIEventRouter();
+    if (router == nullptr)
+        return;
+    InputEvent event;
+    event.m_Type = InputEvent::kMouseDown;
+    event.m_MousePosition = Vector2f(x, static_cast<float>(GetScreenManager().GetHeight()) - y);
+    event.m_ClickCount = 1;
+    router->ProcessInputEvent(event);
+    router->ProcessQueuedEvents();
+}
+
+// OrvikTestSupport.MouseInput::GUIRepaint: the GUI's repaint step, which starts the next frame's
+// mouse-used flag afresh.
+void MouseInputGUIRepaint()
+{
+    if (GUIEventRouter* router = GetGUIEventRouter())
+        router->Repaint();
+}
+
+// OrvikTestSupport.MouseInput::ApplyGUIElementChanges: the element registrations a camera's GUI
+// layer applies when it draws, for runs without graphics.
+void ApplyGUIElementChanges()
+{
+    GUIElement::ApplyPendingChanges();
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -287,6 +336,13 @@ int main(int argc, char** argv)
     mono_add_internal_call("OrvikTestSupport.WebRequests::RunningCount",
                            reinterpret_cast<const void*>(&GetRunningWebRequestCount));
     mono_add_internal_call("OrvikTestSupport.PhysicsSteps::Step", reinterpret_cast<const void*>(&StepPhysics));
+    mono_add_internal_call("OrvikTestSupport.MouseInput::Frame", reinterpret_cast<const void*>(&MouseInputFrame));
+    mono_add_internal_call("OrvikTestSupport.MouseInput::GUIPointerDown",
+                           reinterpret_cast<const void*>(&MouseInputGUIPointerDown));
+    mono_add_internal_call("OrvikTestSupport.MouseInput::GUIRepaint",
+                           reinterpret_cast<const void*>(&MouseInputGUIRepaint));
+    mono_add_internal_call("OrvikTestSupport.MouseInput::ApplyGUIElementChanges",
+                           reinterpret_cast<const void*>(&ApplyGUIElementChanges));
     if (dataFolder.empty())
     {
         if (!LoadEngineScripting(ORVIK_ENGINE_DATA_DIR))
