@@ -14,8 +14,5 @@ namespace OrvikEngine
             this.kind = kind;
             this.value = value;
         }
-
-        public GUIFlowOptionKind Kind { get { return kind; } }
-        public object Value { get { return value; } }
     }
 }

@@ -96,6 +96,37 @@ namespace OrvikEngine
             LayoutDetachedGroups(current.detachedGroups);
         }
 
+        // The root over the whole screen, whatever its own maxima.
+        internal static void LayoutRootToScreen()
+        {
+            GUIFlowGroup root = current.root;
+            root.MeasureWidth();
+            root.PlaceHorizontal(0f, Screen.width);
+            root.MeasureHeight();
+            root.PlaceVertical(0f, Screen.height);
+            LayoutDetachedGroups(current.detachedGroups);
+        }
+
+        // A behaviour's root at a given width; answers the height it needs at least (0 for a window).
+        internal static float LayoutRootToWidth(float width)
+        {
+            GUIFlowGroup root = current.root;
+            if (root == null)
+                return 0f;
+            if (root.windowId != -1)
+            {
+                LayoutOneGroup(root);
+                return 0f;
+            }
+            root.MeasureWidth();
+            root.PlaceHorizontal(0f, width);
+            root.MeasureHeight();
+            root.PlaceVertical(0f, Mathf.Min(Screen.height, root.maxHeight));
+            float needed = root.minHeight;
+            LayoutDetachedGroups(current.detachedGroups);
+            return needed;
+        }
+
         internal static void LayoutDetachedGroups(GUIFlowGroup list)
         {
             foreach (GUIFlowEntry entry in list.entries)

@@ -394,18 +394,24 @@ namespace OrvikEngineTests
         [Test]
         public void SpacesRunAlongTheirGroup()
         {
-            GUIFlowEntry inColumn = null, inRow = null;
+            GUIFlowEntry inColumn = null, inRow = null, flexibleInColumn = null, flexibleInRow = null;
             Pass(EventType.Measure, delegate {
                 GUIFlow.AddSpace(10);
+                GUIFlow.AddFlexibleSpace();
                 inColumn = GUIFlowUtility.CurrentGroup().entries[0];
+                flexibleInColumn = GUIFlowUtility.CurrentGroup().entries[1];
                 GUIFlow.BeginRow();
                 GUIFlow.AddSpace(10);
+                GUIFlow.AddFlexibleSpace();
                 inRow = GUIFlowUtility.CurrentGroup().entries[0];
+                flexibleInRow = GUIFlowUtility.CurrentGroup().entries[1];
                 GUIFlow.EndRow();
             });
             AreEqual(new Rect(0, 0, 0, 10), inColumn.rect);
             AreEqual(new Rect(0, 10, 10, 0), inRow.rect);
             Assert.AreEqual(new[] { 0, 0, 0, 0 }, new[] { inColumn.widthStretch, inColumn.heightStretch, inRow.widthStretch, inRow.heightStretch });
+            Assert.AreEqual(new[] { 0, 10000, 10000, 0 },
+                            new[] { flexibleInColumn.widthStretch, flexibleInColumn.heightStretch, flexibleInRow.widthStretch, flexibleInRow.heightStretch });
         }
 
         [Test]
@@ -450,15 +456,15 @@ namespace OrvikEngineTests
             AreEqual(new Rect(0, 0, 200, 20), rects[0], "the entry's margins became the unstyled area's own");
             AreEqual(new Rect(10, 10, 200, 100), areas[1].rect, "a wider content still gets the area's width");
 
-            GUIFlowGroup open = null;
+            GUIFlowGroup root = null, open = null;
             Pass(EventType.Consumed, delegate {
+                root = GUIFlowUtility.CurrentGroup();
                 GUIFlow.BeginScreenArea(new Rect(10, 20, 200, 100));
                 GUIFlow.EndScreenArea();
                 open = GUIFlowUtility.CurrentGroup();
             });
-            Assert.IsTrue(open.resetOrigin == false && !ReferenceEquals(open, Current.detachedGroups),
-                          "a consumed event keeps the area open");
-            Assert.AreSame(open, Current.detachedGroups.entries[Current.detachedGroups.entries.Count - 1]);
+            Assert.AreNotSame(root, open, "a consumed event keeps the area open");
+            Assert.AreSame(open, Current.detachedGroups.entries[2], "and records it");
         }
 
         [Test]
