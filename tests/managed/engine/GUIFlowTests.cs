@@ -190,11 +190,11 @@ namespace OrvikEngineTests
             Assert.AreEqual(new[] { 100f, 100f }, new[] { aspect.minHeight, aspect.maxHeight });
 
             GUIControlContent content = new GUIControlContent("");
-            GUIFlowSizedEntry sized = new GUIFlowSizedEntry(MakeStyle(padding: Four(4)), content, new[] { GUIFlow.HeightAtLeast(40) });
+            GUIFlowSizedEntry sized = new GUIFlowSizedEntry(MakeStyle(fixedWidth: 30), content, new[] { GUIFlow.HeightAtLeast(40) });
             content.text = "changed after recording";
             Assert.AreEqual("", sized.content.text, "the entry keeps its own copy");
             sized.MeasureWidth();
-            Assert.AreEqual(8f, sized.minWidth, "an empty text measures its padding");
+            Assert.AreEqual(new[] { 30f, 30f }, new[] { sized.minWidth, sized.maxWidth }, "the style's width range");
             foreach (float width in new[] { 8f, 50f, 500f })
             {
                 sized.PlaceHorizontal(0, width);
@@ -213,8 +213,11 @@ namespace OrvikEngineTests
             Assert.AreEqual(new[] { 2 * 30f + 6, 2 * 30f + 6, 3 * 20f + 2 * 2, 3 * 20f + 2 * 2 },
                             new[] { fixedCells.minWidth, fixedCells.maxWidth, fixedCells.minHeight, fixedCells.maxHeight });
 
-            GUIFlowGridEntry measured = new GUIFlowGridEntry(five, 2, MakeStyle(new[] { 4, 6, 2, 2 }, Four(4)), null);
-            Assert.AreEqual(8f, measured.minCellWidth, "an empty text measures its padding");
+            GUIStyle imageOnly = MakeStyle(new[] { 4, 6, 2, 2 }, Four(4));
+            SetField(imageOnly, "m_ImagePosition", 2);
+            typeof(GUIStyle).GetMethod("Internal_ApplyToCache", kField).Invoke(imageOnly, null);
+            GUIFlowGridEntry measured = new GUIFlowGridEntry(five, 2, imageOnly, null);
+            Assert.AreEqual(8f, measured.minCellWidth, "no image measures the padding alone");
             Assert.AreEqual(2 * 8f + 6, measured.minWidth);
 
             GUIFlowGridEntry fromOptions = new GUIFlowGridEntry(five, 2, MakeStyle(new[] { 4, 6, 2, 2 }, fixedHeight: 20),
