@@ -350,6 +350,17 @@ namespace OrvikEngineTests
             Assert.AreEqual(32f, scroll.minHeight);
             scroll.PlaceVertical(0, 200);
             Assert.AreEqual(200f - 16f, scroll.clientHeight, "the bar and its margin come off the height");
+
+            GUIFlowScrollGroup tall = new GUIFlowScrollGroup();
+            tall.horizontalBarStyle = scroll.horizontalBarStyle;
+            tall.verticalBarStyle = scroll.verticalBarStyle;
+            tall.Add(new GUIFlowEntry(100, 100, 500, 500, Empty));
+            LayOut(tall, 0, 300, 0, 200);
+            Assert.IsFalse(tall.hasHorizontalBar);
+            Assert.AreEqual(300f - 16f, tall.clientWidth, "the vertical bar and its margin come off the width");
+            Assert.AreEqual(284f, tall.entries[0].rect.Width, "the content is placed again at the narrower width");
+            AreEqual(new Rect(0, 0, 300, 200), tall.rect);
+            Assert.AreEqual(500f, tall.clientHeight);
         }
 
         [Test]
