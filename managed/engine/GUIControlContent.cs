@@ -1,4 +1,5 @@
-// What a control shows: a text, an image and a tooltip.
+// What a GUI control shows: a text, an image and a tooltip. Controls receive it by reference and
+// must not keep it; the scratch contents are overwritten by every call that uses them.
 
 namespace OrvikEngine
 {
@@ -8,31 +9,45 @@ namespace OrvikEngine
         Texture m_Image;
         string m_Tooltip = "";
 
-        public GUIControlContent()
-        {
-        }
+        static readonly GUIControlContent s_Empty = new GUIControlContent();
+        static readonly GUIControlContent s_TempText = new GUIControlContent();
+        static readonly GUIControlContent s_TempImage = new GUIControlContent();
+
+        public GUIControlContent() {}
 
         public GUIControlContent(string text)
         {
             m_Text = text;
         }
 
-        public string text
+        public GUIControlContent(Texture image)
         {
-            get { return m_Text; }
-            set { m_Text = value; }
+            m_Image = image;
         }
 
-        public Texture image
+        public GUIControlContent(GUIControlContent source)
         {
-            get { return m_Image; }
-            set { m_Image = value; }
+            m_Text = source.m_Text;
+            m_Image = source.m_Image;
+            m_Tooltip = source.m_Tooltip;
         }
 
-        public string tooltip
+        public string text { get { return m_Text; } set { m_Text = value; } }
+        public Texture image { get { return m_Image; } set { m_Image = value; } }
+        public string tooltip { get { return m_Tooltip; } set { m_Tooltip = value; } }
+
+        public static GUIControlContent emptyContent { get { return s_Empty; } }
+
+        internal static GUIControlContent TempText(string text)
         {
-            get { return m_Tooltip; }
-            set { m_Tooltip = value; }
+            s_TempText.m_Text = text;
+            return s_TempText;
+        }
+
+        internal static GUIControlContent TempImage(Texture image)
+        {
+            s_TempImage.m_Image = image;
+            return s_TempImage;
         }
     }
 }

@@ -1,0 +1,39 @@
+// The GUI controls and window records the automatic layout hands its results to: the background
+// box of a styled row or column, the clipping group of a screen area, and the rect of an in-game
+// window. Until the GUI's box, group and window controls exist, the group only pushes and pops
+// its clip rectangle, the box draws nothing and no window is known.
+
+namespace OrvikEngine
+{
+    internal static class GUIFlowControls
+    {
+        internal static void Box(Rect position, GUIControlContent content, GUIStyle style)
+        {
+        }
+
+        internal static void BeginGroup(Rect position, GUIControlContent content, GUIStyle style)
+        {
+            GUIUtility.CheckGUICall();
+            GUIClip.Push(position);
+        }
+
+        internal static void EndGroup()
+        {
+            Event current = Event.currentEvent;
+            GUIClip.Pop(current, (int)(current != null ? current.kind : EventType.Ignored));
+        }
+
+        // The rect of the in-game window windowId; false when there is no such window.
+        internal static bool TryGetWindowRect(int windowId, out Rect rect)
+        {
+            rect = new Rect(0, 0, 0, 0);
+            return false;
+        }
+
+        // Gives the window the rect its layout fitted and marks it moved, so that the next
+        // declaration of the window returns that rect.
+        internal static void SetFittedWindowRect(int windowId, Rect rect)
+        {
+        }
+    }
+}
