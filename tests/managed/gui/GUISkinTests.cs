@@ -75,6 +75,9 @@ namespace OrvikGUISkinTests
         {
             GUISkin skin = BuiltIn();
             Assert.AreEqual(typeof(GUISkin), skin.GetType());
+            Assert.AreSame(skin, Call(typeof(GUIUtility), "Internal_LoadSkin", 0, typeof(GUISkin)));
+            foreach (int index in new int[] { -1, 1, 2, 3 })
+                Assert.IsNull(Call(typeof(GUIUtility), "Internal_LoadSkin", index, typeof(GUISkin)), index.ToString());
             Assert.AreEqual("GameSkin", skin.name);
             Assert.IsNotNull(skin.skinFont);
             Assert.AreEqual("button", skin.buttonStyle.normalLook.backgroundImage.name);
