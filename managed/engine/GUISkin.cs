@@ -9,7 +9,7 @@ using System.Collections;
 namespace OrvikEngine
 {
     [SerializePrivateVariables]
-    public sealed class GUISkin : ScriptableObject, IEnumerable
+    public class GUISkin : ScriptableObject, IEnumerable
     {
         Font m_Font;
         GUIStyle m_Box;
