@@ -253,6 +253,7 @@ namespace OrvikEngine
         // focus goes round, or with handOut stays and only the engine's keyboard direction is set.
         public static void MoveFocusFrom(int id, bool forward, bool handOut)
         {
+            CheckGUICall();
             System.Collections.Generic.List<int> stops = s_CurrentList.focusList;
             int n = stops.Count;
             int start = id == -1 ? (forward ? -1 : n) : stops.IndexOf(id);
@@ -294,6 +295,7 @@ namespace OrvikEngine
             Event current = Event.currentEvent;
             if (current == null || current.kind != EventType.KeyPress || current.pressedKey != KeySymbol.Tab)
                 return;
+            CheckGUICall();
             if (!s_CurrentList.focusList.Contains(s_KeyboardControl))
                 return;
             MoveFocusFrom(s_KeyboardControl, !current.shiftHeld, false);

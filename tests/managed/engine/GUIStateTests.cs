@@ -78,6 +78,12 @@ namespace OrvikEngineTests
         }
 
         [Test]
+        public void MovingTheFocusOutsideAPassRaises()
+        {
+            Assert.Throws<ArgumentException>(() => GUIUtility.MoveFocusFrom(-1, true, false));
+        }
+
+        [Test]
         public void AMatrixThatCannotBeInvertedIsIgnored()
         {
             InPass(() =>
