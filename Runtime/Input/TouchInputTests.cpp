@@ -274,15 +274,15 @@ TEST_F(TouchInputTest, KeyPressesBecomeGUIKeyEventsWithTheirCharacterAndHeldModi
         std::vector<int> held;
         int character, modifiers;
     } cases[] = {
-        {9, {}, 9, 0},                // tab starts the GUI's focus search by its character
-        {9, {304}, 9, 1},             // shift-tab goes backwards
-        {'a', {}, 'a', 0},
-        {'a', {303, 306}, 'A', 1 | 2},
-        {13, {308}, 10, 4},
-        {273, {}, 0, 64},             // up arrow: no character, a special key
-        {8, {309}, 0, 8 | 64},
-        {258, {}, '2', 0},            // keypad 2
-        {282, {}, 0, 64},             // F1
+        {9, {}, 9, 0},                 // tab starts the GUI's focus search by its character
+        {9, {304}, 9, 1},              // shift-tab goes backwards
+        {'a', {}, 'a', 0},             // a letter types itself
+        {'a', {303, 306}, 'A', 1 | 2}, // upper case with shift, control held too
+        {13, {308}, 10, 4},            // return types a new line; alt held
+        {273, {}, 0, 64},              // up arrow: no character, a special key
+        {8, {309}, 0, 8 | 64},         // backspace with command held
+        {258, {}, '2', 0},             // keypad 2
+        {282, {}, 0, 64},              // F1
     };
     Event({T(1, kTouchBegan, 30, 400)});
     Frame();
