@@ -1,4 +1,8 @@
-// The immediate-mode GUI's engine state: depth, tints, the enabled flag and its materials.
+// The immediate-mode GUI's state that every control reads: skin, tints, the enabled and changed
+// flags, tooltips, the GUI matrix and depth, the controls' ID hints and the page-step timing of
+// sliders and scrollbars. Main thread only.
+using System;
+using System.Collections;
 using System.Runtime.CompilerServices;
 
 namespace OrvikEngine
@@ -16,6 +20,29 @@ namespace OrvikEngine
         internal static string s_ScopeHoverTooltip = "";
         static Rect s_TooltipRect;
         static int s_FocusedWindowId = -1;
+        internal static bool s_WindowOrderDirty;
+
+        // Scrollbars and scroll views step this far per arrow press.
+        internal static float s_ScrollStepSize = 10.0f;
+        // The scrollbar whose arrow is held, 0 for none.
+        internal static int s_HeldArrowScrollbarId;
+        // The open scroll views, innermost on top.
+        internal static Stack s_ScrollViewStack = new Stack();
+
+        // The controls' hints for control-ID requests, one per kind of control (the names only
+        // need to differ).
+        internal static readonly int BoxHint = "Box".GetHashCode();
+        internal static readonly int ButtonHint = "Button".GetHashCode();
+        internal static readonly int HoldButtonHint = "HoldButton".GetHashCode();
+        internal static readonly int ToggleHint = "Toggle".GetHashCode();
+        internal static readonly int GridHint = "Grid".GetHashCode();
+        internal static readonly int SliderHint = "Slider".GetHashCode();
+        internal static readonly int GroupHint = "Group".GetHashCode();
+        internal static readonly int ScrollViewHint = "ScrollView".GetHashCode();
+
+        // When a held slider or scrollbar may take its next page step, and the slider's direction.
+        static DateTime s_NextPageStepTime = DateTime.Now;
+        static int s_PageStepDirection;
 
         public static GUISkin GetSkin()
         {
@@ -64,6 +91,26 @@ namespace OrvikEngine
         public static Rect GetTooltipRect() { return s_TooltipRect; }
         public static void SetTooltipRect(Rect value) { s_TooltipRect = value; }
 
+        public static DateTime GetNextPageStepTime() { return s_NextPageStepTime; }
+        public static void SetNextPageStepTime(DateTime value) { s_NextPageStepTime = value; }
+        public static int GetPageStepDirection() { return s_PageStepDirection; }
+        public static void SetPageStepDirection(int value) { s_PageStepDirection = value; }
+
+        // The GUI matrix of the clip stack.
+        public static Matrix4x4 GetMatrix()
+        {
+            Matrix4x4 matrix;
+            GUIClip.GetMatrix(out matrix);
+            return matrix;
+        }
+
+        // The clip stack keeps the old matrix when this one cannot be inverted.
+        public static void SetMatrix(Matrix4x4 matrix)
+        {
+            Event current = Event.currentEvent;
+            GUIClip.SetMatrix(current, current != null ? current.kind : EventType.Ignored, matrix);
+        }
+
         // Run at the start of every pass: white tints, enabled, no script or scope tooltip.
         public static void ResetState()
         {
@@ -98,6 +145,7 @@ namespace OrvikEngine
 
         internal static void SetFocusedWindow(int windowId)
         {
+            GUIUtility.CheckGUICall();
             s_FocusedWindowId = windowId;
         }
 
@@ -109,6 +157,12 @@ namespace OrvikEngine
         internal static object InnermostScrollView()
         {
             return null;
+        }
+
+        // Scrolls the view so that the rectangle shows. Scroll views come later; until then none is
+        // ever open, so nothing reaches this.
+        internal static void RevealInScrollView(object scrollView, Rect rect)
+        {
         }
 
         // Whether controls react to input; passes still run while it is false.
@@ -123,11 +177,12 @@ namespace OrvikEngine
             Internal_SetEnabled(value);
         }
 
+        // The GUI depth of the running behaviour: behaviours with smaller depths are in front.
         [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern int get_depth();
+        public static extern int get_depth();
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern void set_depth(int depth);
+        public static extern void set_depth(int depth);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void Internal_SetEnabled(bool enabled);
