@@ -144,6 +144,8 @@ TEST_F(WheelColliderTest, ACarWithABodyColliderRestsLevelAndEachWheelReportsItsS
             EXPECT_NEAR(share, hit.force, share * 0.25f);
         }
         if (cases[c].spring > 1.0f) // resting where spring force = weight share, not sunk by the damper
+        {
             EXPECT_NEAR(1.0f - share / cases[c].spring, position.y, 0.005f);
+        }
     }
 }

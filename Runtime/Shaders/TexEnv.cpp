@@ -238,11 +238,11 @@ void TexEnv::ResetMatrix()
 void TexEnv::ResolveForUnit(int unit, const PropertySheet* sheet, TexEnvUnitData& out)
 {
     if (m_TextureID == 0)
-    {
         m_TextureID = GetTexEnvDefaultTexture(m_ExpectedDimension);
-        if (m_BoundDimension == kTexDimNone || m_BoundDimension == kTexDimAny)
-            m_BoundDimension = kTexDim2D;
-    }
+    // A default texture (the dimension's own, or the property's named one taken when no texture
+    // was assigned) carries no bound dimension of its own: it is 2D.
+    if (m_BoundDimension == kTexDimNone || m_BoundDimension == kTexDimAny)
+        m_BoundDimension = kTexDim2D;
     out.m_Unit = unit;
     out.m_TextureID = m_TextureID;
     out.m_Matrix = m_Matrix.Resolve(sheet);

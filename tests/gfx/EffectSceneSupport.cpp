@@ -2,6 +2,7 @@
 #include "tests/gfx/EffectSceneSupport.h"
 #include "Runtime/Camera/MeshDrawing.h"
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/Material.h"

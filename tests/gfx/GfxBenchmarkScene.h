@@ -64,3 +64,9 @@ void TearDownImageFilterBenchmarks();
 // filter scene (the scenes share the process-wide manager slots) and makes its own.
 bool SetUpHaloFlareBenchmarks();
 void TearDownHaloFlareBenchmarks();
+// 100 GUI style renders a frame beside the same draws made directly (GUIStyleBenchmarks.cpp),
+// registered in alternating rounds; the scene is made by the first of them after releasing the
+// halo and flare scene, the set-up checks that build/Data is there.
+void RegisterGUIStyleBenchmarks();
+bool SetUpGUIStyleBenchmarks();
+void TearDownGUIStyleBenchmarks();

@@ -259,11 +259,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the halo and flare scene could not be made\n");
         return 1;
     }
+    if (!SetUpGUIStyleBenchmarks())
+    {
+        std::fprintf(stderr, "the GUI style scene could not be made\n");
+        return 1;
+    }
+    RegisterGUIStyleBenchmarks();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
+    TearDownGUIStyleBenchmarks();
     TearDownHaloFlareBenchmarks();
     TearDownImageFilterBenchmarks();
     TearDownBatchingBenchmarks();

@@ -15,13 +15,11 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
-#include "Runtime/Serialize/PathNamePersistentManager.h"
-#include "Runtime/Serialize/SerializedFile.h"
-#include "Runtime/Serialize/SerializedObjectCreation.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "tests/TestPaths.h"
+#include "tests/gfx/DataFolderReader.h"
 #include "tests/gfx/GfxBenchmarkScene.h"
 
 #include <benchmark/benchmark.h>
@@ -37,9 +35,7 @@ const int kFlareCount = 20;
 
 struct HaloFlareBenchScene
 {
-    std::string previousBase;
-    BuiltinResourceManager savedTable;
-    std::unique_ptr<PathNamePersistentManager> resources;
+    DataFolderReader data;
     std::unique_ptr<CameraTestScope> scope;
     Camera* camera = nullptr;
     RenderTexture* target = nullptr; // 1024 × 768, the camera's
@@ -120,13 +116,8 @@ BENCHMARK(FlareFrames)->Unit(benchmark::kMillisecond)->Iterations(kHaloFlareBenc
 
 bool LoadBuiltinResources(HaloFlareBenchScene& scene, const std::string& folder)
 {
-    scene.previousBase = GetBaseDirectory();
-    SetBaseDirectory(folder);
-    scene.resources.reset(new PathNamePersistentManager(0, 2));
-    scene.resources->SetPathRemap(kBuiltinResourcesPath, JoinPath(folder, "orvik default resources"));
-    InstallSerializedObjectCreation();
-    scene.savedTable = GetBuiltinResourceManager();
-    GetBuiltinResourceManager().Initialize();
+    scene.data.Open(folder);
+    scene.data.UseBuiltinResources();
     return GetBuiltinResourceManager().GetResource(kClassIDShader, "Internal-Halo.shader") != nullptr &&
            GetBuiltinResourceManager().GetResource(kClassIDShader, "Internal-Flare.shader") != nullptr;
 }
@@ -236,18 +227,7 @@ void TearDownHaloFlareBenchmarks()
     scene.scope.reset();
     GetRenderBufferManager().ReleaseAll();
     DestroyEngineObject(scene.target);
-    if (scene.resources)
-    {
-        std::set<int> loaded;
-        scene.resources->GetLoadedInstanceIDsAtPath(kBuiltinResourcesPath, loaded);
-        for (int instanceID : loaded)
-            if (Object* object = LookupObjectByInstanceId(instanceID))
-                DestroyObjectLocked(object);
-        scene.resources.reset();
-        SerializedFile::SetCreateAndTransferObject(nullptr);
-        SetBaseDirectory(scene.previousBase);
-    }
-    GetBuiltinResourceManager() = scene.savedTable;
+    scene.data.Close();
     CleanupBuiltinTextures();
     delete s_HaloFlare;
     s_HaloFlare = nullptr;

@@ -12,18 +12,12 @@
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/Color.h"
-#include "Runtime/Serialize/PathNamePersistentManager.h"
-#include "Runtime/Serialize/SerializedFile.h"
-#include "Runtime/Serialize/SerializedObjectCreation.h"
-#include "Runtime/Utilities/File.h"
-#include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 
 #include <cstdlib>
-#include <set>
 
 void ShaderScene::Begin()
 {
@@ -52,29 +46,17 @@ void ShaderScene::Begin()
 
 void ShaderScene::LoadData(const std::string& folder)
 {
-    m_PreviousBase = GetBaseDirectory();
-    SetBaseDirectory(folder);
-    m_Manager.reset(new PathNamePersistentManager(0, 2));
-    m_Manager->SetPathRemap(kBuiltinResourcesPath, JoinPath(folder, "orvik default resources"));
-    InstallSerializedObjectCreation();
+    m_Reader.Open(folder);
     for (const char* path : {"mainData", "sharedassets0.assets"})
     {
-        SerializedFile* file = m_Manager->GetSerializedFile(path);
-        ASSERT_NE(nullptr, file) << path;
-        std::vector<int> pathIDs;
-        file->GetAllFileIDs(pathIDs, &IsClassRegisteredWithFactory);
-        for (int pathID : pathIDs)
-        {
-            const int classID = file->GetClassID(pathID);
-            if (classID != kClassIDScriptMapper && classID != kClassIDMaterial)
-                continue;
-            Object* object = m_Manager->LoadObject(m_Manager->GetInstanceIDFromPathAndFileID(path, pathID));
-            ASSERT_NE(nullptr, object) << path << " " << pathID;
-            if (classID == kClassIDScriptMapper)
-                GetManagerContext().SetManager(ManagerContext::kScriptMapper, static_cast<ScriptMapper*>(object));
+        std::vector<Object*> loaded;
+        std::string error;
+        ASSERT_TRUE(m_Reader.LoadObjects(path, {kClassIDScriptMapper, kClassIDMaterial}, loaded, error)) << error;
+        for (Object* object : loaded)
+            if (ScriptMapper* mapper = ObjectDynamicCast<ScriptMapper>(object))
+                GetManagerContext().SetManager(ManagerContext::kScriptMapper, mapper);
             else
                 m_Loaded[static_cast<Material*>(object)->GetName()] = static_cast<Material*>(object);
-        }
     }
 }
 
@@ -87,22 +69,12 @@ Material* ShaderScene::Loaded(const std::string& name)
 
 void ShaderScene::End()
 {
-    if (m_Manager)
+    if (m_Reader.IsOpen())
     {
-        // Everything read from the Data folder (its default resources too), the script mapper
-        // and the shaders included.
+        // Everything read from the Data folder goes, the script mapper and the shaders included.
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
-        std::set<int> loaded;
-        m_Manager->GetLoadedInstanceIDsAtPath("mainData", loaded);
-        m_Manager->GetLoadedInstanceIDsAtPath("sharedassets0.assets", loaded);
-        m_Manager->GetLoadedInstanceIDsAtPath(kBuiltinResourcesPath, loaded);
-        for (int instanceID : loaded)
-            if (Object* object = LookupObjectByInstanceId(instanceID))
-                DestroyObjectLocked(object);
         m_Loaded.clear();
-        m_Manager.reset();
-        SerializedFile::SetCreateAndTransferObject(nullptr);
-        SetBaseDirectory(m_PreviousBase);
+        m_Reader.Close();
     }
     GfxDevice& device = GetGfxDevice();
     device.DeleteVBO(m_VBO);

@@ -6,8 +6,8 @@
 // Threads: main thread.
 #pragma once
 
-#include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
+#include "tests/gfx/DataFolderReader.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +61,7 @@ private:
     std::vector<Material*> m_Materials;
     std::vector<Texture2D*> m_Textures;
     class ScriptMapper* m_Mapper = nullptr;
-    std::unique_ptr<PathNamePersistentManager> m_Manager;
-    std::string m_PreviousBase;
+    DataFolderReader m_Reader;
     std::map<std::string, Material*> m_Loaded;
 };
 

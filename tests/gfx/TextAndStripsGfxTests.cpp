@@ -23,6 +23,7 @@
 #include "Runtime/GUI/GUITestFont.h"
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
@@ -419,8 +420,6 @@ public:
         InitGUIState();
 
         GUITestFont tableFont;
-        // A font draws with its texture; the table font has none of its own.
-        tableFont.Get().m_Texture = FramedTexture(ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 1, 1, 1));
         Texture2D* red = FramedTexture(ColorRGBAf(1, 0, 0, 1), ColorRGBAf(1, 0, 0, 1));
         Texture2D* green = FramedTexture(ColorRGBAf(0, 1, 0, 1), ColorRGBAf(0, 1, 0, 1));
         const ColorRGBAf blue(0, 0, 1, 1);
@@ -551,6 +550,46 @@ public:
             for (int x = 20; x < 20 + static_cast<int>(labelWidth); ++x)
                 greenish += m_Frame[(static_cast<size_t>(kTextSurfaceHeight - 1 - y) * kTextSurfaceWidth + x) * 4 + 1] > 60;
         EXPECT_EQ(0, greenish) << "text in the style's text colour (red)";
+    }
+
+    // Text of a font with neither a texture nor a default material samples its property's default
+    // texture, the built-in white one; a GUI quad of that same texture (as the cursor and
+    // selection draw) drawn after it still shows.
+    void ExpectGUITextureAfterTextWithoutAtlas()
+    {
+        ScreenManagerIPhone* screen = dynamic_cast<ScreenManagerIPhone*>(&GetScreenManager());
+        ASSERT_NE(nullptr, screen);
+        const int savedWidth = screen->GetWidth(), savedHeight = screen->GetHeight();
+        screen->SetScreenSizeFromSurface(kTextSurfaceWidth, kTextSurfaceHeight);
+        DeviceMatricesState saved;
+        SaveDeviceMatrices(saved);
+        CleanupGUIState();
+        InitGUIState();
+
+        GUITestFont bareFont;
+        ASSERT_EQ(nullptr, bareFont.Get().GetTexture());
+        ASSERT_EQ(nullptr, bareFont.Get().GetDefaultMaterial());
+        Texture2D* white = GetWhiteTexture();
+        ASSERT_NE(nullptr, white);
+        std::vector<uint16_t> chars = {'a', 'a', 'a'};
+        GUIStyle style;
+        style.font = bareFont.Get().GetInstanceID();
+
+        InputEvent event;
+        event.m_Type = InputEvent::kRepaint;
+        GUIClip::Begin(event, InputEvent::kRepaint);
+        style.Render(Rectf(20, 20, 60, 20), UTF16String(chars.data(), 3), nullptr, false, false, false, false);
+        // The shader doubles the colour: 128 gives full blue.
+        DrawGUITextureSimple(Rectf(100, 100, 40, 40), white, ColorRGBA32(0, 0, 128, 255), nullptr);
+        GUIClip::End(InputEvent::kRepaint);
+        RestoreDeviceMatrices(saved);
+        ReadFrame();
+        CleanupGUIState();
+        if (savedWidth > 0 && savedHeight > 0)
+            screen->SetScreenSizeFromSurface(savedWidth, savedHeight);
+
+        ExpectGUIPixel(120, 120, {0, 0, 255}, "GUI texture after text without an atlas");
+        ExpectGUIPixel(98, 120, {0, 0, 0}, "left of the GUI texture");
     }
 
     void ExpectLineAndTrailDrawCameraFacingStrips()
@@ -730,4 +769,14 @@ TEST_F(TextAndStripsGLES20Test, GUIStylesDrawTheirLookCursorAndSelection)
 TEST_F(TextAndStripsGLESTest, GUIStylesDrawTheirLookCursorAndSelection)
 {
     m_Data.ExpectGUIStyleDrawing();
+}
+
+TEST_F(TextAndStripsGLES20Test, GUITextureDrawsAfterTextOfAFontWithoutAtlas)
+{
+    m_Data.ExpectGUITextureAfterTextWithoutAtlas();
+}
+
+TEST_F(TextAndStripsGLESTest, GUITextureDrawsAfterTextOfAFontWithoutAtlas)
+{
+    m_Data.ExpectGUITextureAfterTextWithoutAtlas();
 }

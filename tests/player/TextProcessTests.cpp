@@ -13,8 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -115,27 +113,7 @@ double PixelsPerUnit(double z, int height)
 {
     return height / 2.0 / (z * std::tan(30.0 * M_PI / 180.0));
 }
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 } // namespace
-
-TEST(TextProcess, TheDataFolderCarriesTheEnginesOwnTextAndGUITextureShaders)
-{
-    // The test Data folder has its own default resources; its shaders are copies of the engine's.
-    for (const char* shader : {"Font.shader", "Internal-GUITexture.shader"})
-    {
-        SCOPED_TRACE(shader);
-        const std::string engine = ReadFile(std::string(ORVIK_SOURCE_DIR) + "/content/resources/shaders/" + shader);
-        EXPECT_FALSE(engine.empty());
-        EXPECT_EQ(engine, ReadFile(std::string(ORVIK_SOURCE_DIR) + "/tests/player/text/content/resources/" + shader));
-    }
-}
 
 TEST(TextProcess, GUITextGUITextureTextMeshLineAndTrailDrawWhereTheirDataSays)
 {

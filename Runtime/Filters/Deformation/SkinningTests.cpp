@@ -276,7 +276,9 @@ TEST(SkinningTest, OnlyPackedLayoutsTakeAVectorRoutine)
         EXPECT_EQ(c.vector, TrySkinVerticesVector(info, c.copySize / 4));
         // Refused layouts are left untouched.
         if (!c.vector)
+        {
             EXPECT_EQ(0xAB, out[0]);
+        }
     }
 }
 

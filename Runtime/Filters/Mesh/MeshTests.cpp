@@ -401,7 +401,9 @@ TEST(MeshFileTest, CompressedMeshesStoreEmptyPlainArraysAndReadBackWhole)
             // Truncated codes: the implied fourth weight takes what the three lost.
             EXPECT_NEAR(mesh->m_Skin[i].weight[j], read->m_Skin[i].weight[j], 3.0f / 31) << i << " " << j;
             if (mesh->m_Skin[i].weight[j] != 0)
+            {
                 EXPECT_EQ(mesh->m_Skin[i].boneIndex[j], read->m_Skin[i].boneIndex[j]);
+            }
         }
     }
 }

@@ -376,17 +376,19 @@ void GfxDeviceGLES20::SetTexture(int unit, unsigned textureID, int dimension)
 {
     if (unit < 0 || unit >= kMaxSupportedTextureUnits)
         return;
+    // Only 2D and cube targets exist here: a texture of no known dimension (a property's default
+    // texture) binds as 2D. Recording a texture as bound without binding it would leave the unit's
+    // cache naming one GL never saw, and the next real bind of it would be skipped.
+    if (dimension != kTexDimCube)
+        dimension = kTexDim2D;
     ActivateTextureUnit(unit);
     TextureUnitStateGLES& state = m_Units[unit];
-    if (state.m_Bound && state.m_TextureID == static_cast<int>(textureID))
+    if (state.m_Bound && state.m_TextureID == static_cast<int>(textureID) && state.m_Dimension == dimension)
     {
         ++m_Stats.GetSkipped().m_TextureBinds;
         return;
     }
-    if (dimension == kTexDim2D)
-        GetGLES().BindTexture(GL_TEXTURE_2D, textureID);
-    else if (dimension == kTexDimCube)
-        GetGLES().BindTexture(GL_TEXTURE_CUBE_MAP, textureID);
+    GetGLES().BindTexture(dimension == kTexDimCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, textureID);
     ++m_Stats.GetChanges().m_TextureBinds;
     state.m_Bound = true;
     state.m_TextureID = static_cast<int>(textureID);

@@ -64,7 +64,9 @@ TEST(MeshGeneratorsTest, PrimitivesHaveTheirSizeAndOutwardNormals)
         for (size_t i = 0; i < generated.size(); ++i)
         {
             if (std::string(c.name) != "plane")
+            {
                 EXPECT_GE(Dot(generated[i], mesh->m_Vertices[i]), 0.0f) << c.name << " vertex " << i;
+            }
         }
     }
 }

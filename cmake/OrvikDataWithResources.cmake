@@ -1,0 +1,31 @@
+# A Data folder built from test or benchmark content with the game's built-in resources (shaders,
+# the font) beside it. The data build reads only below its content folder, so the content folders
+# (later ones over earlier ones) and content/resources are first staged side by side.
+#   orvik_data_with_builtin_resources(TARGET target OUTPUT data-folder STAGING staging-folder
+#                                     CONTENT folder... COMMENT text [ENVIRONMENT VAR=value...] [ALL])
+# Reads the engine assembly from the OrvikEngine target; TARGET builds OUTPUT/mainData.
+function(orvik_data_with_builtin_resources)
+  cmake_parse_arguments(arg "ALL" "TARGET;OUTPUT;STAGING;COMMENT" "CONTENT;ENVIRONMENT" ${ARGN})
+  get_target_property(engine_assembly OrvikEngine ORVIK_MANAGED_ASSEMBLY)
+  set(globs ${CMAKE_SOURCE_DIR}/content/resources/*)
+  set(copies "")
+  foreach(folder ${arg_CONTENT})
+    list(APPEND globs ${folder}/*)
+    list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy_directory ${folder} ${arg_STAGING})
+  endforeach()
+  file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${globs})
+  add_custom_command(OUTPUT ${arg_OUTPUT}/mainData
+                     COMMAND ${CMAKE_COMMAND} -E remove_directory ${arg_STAGING}
+                     ${copies}
+                     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/content/resources
+                             ${arg_STAGING}/resources
+                     COMMAND ${CMAKE_COMMAND} -E env ${arg_ENVIRONMENT} $<TARGET_FILE:orvik-databuild> build
+                             ${arg_STAGING} ${arg_OUTPUT} ${engine_assembly} ${engine_assembly}.mdb
+                     DEPENDS orvik-databuild ${content_files} ${engine_assembly} OrvikEngine
+                     COMMENT "${arg_COMMENT}" VERBATIM)
+  set(all "")
+  if(arg_ALL)
+    set(all ALL)
+  endif()
+  add_custom_target(${arg_TARGET} ${all} DEPENDS ${arg_OUTPUT}/mainData)
+endfunction()
