@@ -609,6 +609,8 @@ namespace OrvikEngine
             int count = contents.Length;
             if (count == 0)
                 return selected;
+            if (columns < 1)
+                throw new ArgumentOutOfRangeException("columns", columns, "A grid of buttons needs at least one column");
             int id = GUIUtility.GetControlID(GUIControlsStandIn.GridHint, GUIFocusKind.Clickable, position);
             int rows = count / columns + (count % columns != 0 ? 1 : 0);
             float spacingX = GridHorizontalSpacing(columns, first, middle, last);

@@ -413,6 +413,8 @@ namespace OrvikEngineTests
             Pass(EventType.PointerDown, 50, 50, grid);
             Pass(EventType.PointerUp, 150, 50, grid);
             Assert.AreEqual(1, choice, "the second cell lies nearest to the release");
+            Pass(EventType.Paint, 0, 0, () => Assert.Throws<ArgumentOutOfRangeException>(
+                                           () => GUI.ChoiceGrid(new Rect(0, 0, 10, 10), 0, names, 0, style)));
         }
 
         [Test]
