@@ -1,5 +1,8 @@
-// The immediate-mode GUI's engine state: depth, tints, the enabled flag and its materials.
+// The immediate-mode GUI: the state every control reads (skin, tints, the enabled and changed
+// flags, tooltips, the GUI matrix and depth, the controls' ID hints and the page-step timing of
+// sliders and scrollbars) and the controls themselves. Main thread only.
 using System;
+using System.Collections;
 using System.Runtime.CompilerServices;
 
 namespace OrvikEngine
@@ -17,6 +20,30 @@ namespace OrvikEngine
         internal static string s_ScopeHoverTooltip = "";
         static Rect s_TooltipRect;
         static int s_FocusedWindowId = -1;
+        internal static bool s_WindowOrderDirty;
+
+        // Scrollbars and scroll views step this far per arrow press.
+        internal static float s_ScrollStepSize = 10.0f;
+        // The scrollbar whose arrow is held, 0 for none.
+        internal static int s_HeldArrowScrollbarId;
+        // The open scroll views, innermost on top.
+        internal static Stack s_ScrollViewStack = new Stack();
+
+        // The controls' hints for control-ID requests, one per kind of control (the names only
+        // need to differ).
+        internal static readonly int BoxHint = "Box".GetHashCode();
+        internal static readonly int ButtonHint = "Button".GetHashCode();
+        internal static readonly int HoldButtonHint = "HoldButton".GetHashCode();
+        internal static readonly int ToggleHint = "Toggle".GetHashCode();
+        internal static readonly int GridHint = "Grid".GetHashCode();
+        internal static readonly int SliderHint = "Slider".GetHashCode();
+        internal static readonly int GroupHint = "Group".GetHashCode();
+        internal static readonly int ScrollViewHint = "ScrollView".GetHashCode();
+
+        // When a held slider or scrollbar may take its next page step, and the slider's direction.
+        // Seconds on the engine's real-time clock (Time.realtimeSinceStartup).
+        static double s_NextPageStepTime = PageStepNow();
+        static int s_PageStepDirection;
 
         public static GUISkin GetSkin()
         {
@@ -65,6 +92,26 @@ namespace OrvikEngine
         public static Rect GetTooltipRect() { return s_TooltipRect; }
         public static void SetTooltipRect(Rect value) { s_TooltipRect = value; }
 
+        public static double GetNextPageStepTime() { return s_NextPageStepTime; }
+        public static void SetNextPageStepTime(double value) { s_NextPageStepTime = value; }
+        public static int GetPageStepDirection() { return s_PageStepDirection; }
+        public static void SetPageStepDirection(int value) { s_PageStepDirection = value; }
+
+        // The GUI matrix of the clip stack.
+        public static Matrix4x4 GetMatrix()
+        {
+            Matrix4x4 matrix;
+            GUIClip.GetMatrix(out matrix);
+            return matrix;
+        }
+
+        // The clip stack keeps the old matrix when this one cannot be inverted.
+        public static void SetMatrix(Matrix4x4 matrix)
+        {
+            Event current = Event.currentEvent;
+            GUIClip.SetMatrix(current, current != null ? current.kind : EventType.Ignored, matrix);
+        }
+
         // Run at the start of every pass: white tints, enabled, no script or scope tooltip.
         public static void ResetState()
         {
@@ -99,6 +146,7 @@ namespace OrvikEngine
 
         internal static void SetFocusedWindow(int windowId)
         {
+            GUIUtility.CheckGUICall();
             s_FocusedWindowId = windowId;
         }
 
@@ -110,6 +158,12 @@ namespace OrvikEngine
         internal static object InnermostScrollView()
         {
             return null;
+        }
+
+        // Scrolls the view so that the rectangle shows. Scroll views come later; until then none is
+        // ever open, so nothing reaches this.
+        internal static void RevealInScrollView(object scrollView, Rect rect)
+        {
         }
 
         // Whether controls react to input; passes still run while it is false.
@@ -124,11 +178,12 @@ namespace OrvikEngine
             Internal_SetEnabled(value);
         }
 
+        // The GUI depth of the running behaviour: behaviours with smaller depths are in front.
         [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern int get_depth();
+        public static extern int get_depth();
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern void set_depth(int depth);
+        public static extern void set_depth(int depth);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void Internal_SetEnabled(bool enabled);
@@ -152,10 +207,10 @@ namespace OrvikEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void InternalRepaintEditorWindow();
-            // ---- Controls: labels, boxes, textures, buttons, toggles, sliders, scrollbars, toolbars, grids, groups.
-        // Every control that takes part in control-ID numbering asks for its ID on every event,
-        // before anything else, so that IDs match between the layout, input and paint passes; only
-        // Paint draws.
+
+        // The controls. Every control that takes part in control-ID numbering asks for its ID on
+        // every event, before anything else, so that IDs match between the layout, input and paint
+        // passes; only Paint draws.
 
         // Toolbar buttons find their end and middle styles under the base style's name plus these.
         internal const string kToolbarFirstSuffix = "left";
@@ -168,27 +223,15 @@ namespace OrvikEngine
         internal const string kScrollbarUpSuffix = "upbutton";
         internal const string kScrollbarDownSuffix = "downbutton";
 
-        // Seconds on the engine's real-time clock at which a held slider track or scrollbar arrow
-        // may step again, and which side of the thumb the held track is on (0 while not paging).
-        public static double GetNextPageStepTime() { return GUIControlsStandIn.s_NextPageStepTime; }
-        public static void SetNextPageStepTime(double value) { GUIControlsStandIn.s_NextPageStepTime = value; }
-        public static int GetPageStepDirection() { return GUIControlsStandIn.s_PageStepDirection; }
-        public static void SetPageStepDirection(int value) { GUIControlsStandIn.s_PageStepDirection = value; }
-
-        // The clock page steps are timed on.
+        // The clock page steps are timed on: the engine's real time, in seconds.
         internal static double PageStepNow()
         {
             return Time.realtimeSinceStartup;
         }
 
-        static GUISkin CurrentSkin()
-        {
-            return s_Skin;
-        }
-
-        public static void Label(Rect position, string text) { Label(position, GUIControlContent.TempText(text), GUIControlsStandIn.SkinStyle(CurrentSkin())); }
-        public static void Label(Rect position, Texture image) { Label(position, GUIControlContent.TempImage(image), GUIControlsStandIn.SkinStyle(CurrentSkin())); }
-        public static void Label(Rect position, GUIControlContent content) { Label(position, content, GUIControlsStandIn.SkinStyle(CurrentSkin())); }
+        public static void Label(Rect position, string text) { Label(position, GUIControlContent.TempText(text), GetSkin().labelStyle); }
+        public static void Label(Rect position, Texture image) { Label(position, GUIControlContent.TempImage(image), GetSkin().labelStyle); }
+        public static void Label(Rect position, GUIControlContent content) { Label(position, content, GetSkin().labelStyle); }
         public static void Label(Rect position, string text, GUIStyle style) { Label(position, GUIControlContent.TempText(text), style); }
         public static void Label(Rect position, Texture image, GUIStyle style) { Label(position, GUIControlContent.TempImage(image), style); }
 
@@ -199,29 +242,29 @@ namespace OrvikEngine
             Event e = Event.currentEvent;
             if (e.kind != EventType.Paint)
                 return;
-            GUIControlsStandIn.Draw(style, position, content, false, false, false, false);
+            style.Draw(position, content, false, false, false, false);
             string tooltip = content.tooltip;
             if (!string.IsNullOrEmpty(tooltip) && position.Contains(e.pointerPosition))
             {
                 s_ScopeHoverTooltip = tooltip;
                 s_PassHoverTooltip = tooltip;
-                Vector2 corner = GUIControlsStandIn.GUIToScreen(new Vector2(position.X, position.Y));
+                Vector2 corner = GUIUtility.GUIToScreen(new Vector2(position.X, position.Y));
                 s_TooltipRect = new Rect(corner.x, corner.y, position.Width, position.Height);
             }
         }
 
-        public static void Box(Rect position, string text) { Box(position, GUIControlContent.TempText(text), GUIControlsStandIn.SkinStyle(CurrentSkin())); }
-        public static void Box(Rect position, Texture image) { Box(position, GUIControlContent.TempImage(image), GUIControlsStandIn.SkinStyle(CurrentSkin())); }
-        public static void Box(Rect position, GUIControlContent content) { Box(position, content, GUIControlsStandIn.SkinStyle(CurrentSkin())); }
+        public static void Box(Rect position, string text) { Box(position, GUIControlContent.TempText(text), GetSkin().boxStyle); }
+        public static void Box(Rect position, Texture image) { Box(position, GUIControlContent.TempImage(image), GetSkin().boxStyle); }
+        public static void Box(Rect position, GUIControlContent content) { Box(position, content, GetSkin().boxStyle); }
         public static void Box(Rect position, string text, GUIStyle style) { Box(position, GUIControlContent.TempText(text), style); }
         public static void Box(Rect position, Texture image, GUIStyle style) { Box(position, GUIControlContent.TempImage(image), style); }
 
         public static void Box(Rect position, GUIControlContent content, GUIStyle style)
         {
             GUIUtility.CheckGUICall();
-            int id = GUIUtility.GetControlID(GUIControlsStandIn.BoxHint, GUIFocusKind.Container);
+            int id = GUIUtility.GetControlID(BoxHint, GUIFocusKind.Container);
             if (Event.currentEvent.kind == EventType.Paint)
-                GUIControlsStandIn.Draw(style, position, content, id, false);
+                style.Draw(position, content, id, false);
         }
 
         public static void DrawTexture(Rect position, Texture image)
@@ -302,9 +345,9 @@ namespace OrvikEngine
             }
         }
 
-        public static bool Button(Rect position, string text) { return Button(position, GUIControlContent.TempText(text), GUIControlsStandIn.SkinStyle(CurrentSkin())); }
-        public static bool Button(Rect position, Texture image) { return Button(position, GUIControlContent.TempImage(image), GUIControlsStandIn.SkinStyle(CurrentSkin())); }
-        public static bool Button(Rect position, GUIControlContent content) { return Button(position, content, GUIControlsStandIn.SkinStyle(CurrentSkin())); }
+        public static bool Button(Rect position, string text) { return Button(position, GUIControlContent.TempText(text), GetSkin().buttonStyle); }
+        public static bool Button(Rect position, Texture image) { return Button(position, GUIControlContent.TempImage(image), GetSkin().buttonStyle); }
+        public static bool Button(Rect position, GUIControlContent content) { return Button(position, content, GetSkin().buttonStyle); }
         public static bool Button(Rect position, string text, GUIStyle style) { return Button(position, GUIControlContent.TempText(text), style); }
         public static bool Button(Rect position, Texture image, GUIStyle style) { return Button(position, GUIControlContent.TempImage(image), style); }
 
@@ -312,7 +355,7 @@ namespace OrvikEngine
         public static bool Button(Rect position, GUIControlContent content, GUIStyle style)
         {
             GUIUtility.CheckGUICall();
-            int id = GUIUtility.GetControlID(GUIControlsStandIn.ButtonHint, GUIFocusKind.Clickable, position);
+            int id = GUIUtility.GetControlID(ButtonHint, GUIFocusKind.Clickable, position);
             Event e = Event.currentEvent;
             switch (e.KindForControl(id))
             {
@@ -326,16 +369,16 @@ namespace OrvikEngine
                         e.Consume();
                     return false;
                 case EventType.Paint:
-                    GUIControlsStandIn.Draw(style, position, content, id, false);
+                    style.Draw(position, content, id, false);
                     return false;
                 default:
                     return false;
             }
         }
 
-        public static bool HoldButton(Rect position, string text) { return HoldButton(position, GUIControlContent.TempText(text), GUIControlsStandIn.SkinStyle(CurrentSkin())); }
-        public static bool HoldButton(Rect position, Texture image) { return HoldButton(position, GUIControlContent.TempImage(image), GUIControlsStandIn.SkinStyle(CurrentSkin())); }
-        public static bool HoldButton(Rect position, GUIControlContent content) { return HoldButton(position, content, GUIControlsStandIn.SkinStyle(CurrentSkin())); }
+        public static bool HoldButton(Rect position, string text) { return HoldButton(position, GUIControlContent.TempText(text), GetSkin().buttonStyle); }
+        public static bool HoldButton(Rect position, Texture image) { return HoldButton(position, GUIControlContent.TempImage(image), GetSkin().buttonStyle); }
+        public static bool HoldButton(Rect position, GUIControlContent content) { return HoldButton(position, content, GetSkin().buttonStyle); }
         public static bool HoldButton(Rect position, string text, GUIStyle style) { return HoldButton(position, GUIControlContent.TempText(text), style); }
         public static bool HoldButton(Rect position, Texture image, GUIStyle style) { return HoldButton(position, GUIControlContent.TempImage(image), style); }
 
@@ -348,7 +391,7 @@ namespace OrvikEngine
         static bool DoHoldButton(Rect position, GUIControlContent content, GUIStyle style, GUIFocusKind focus)
         {
             GUIUtility.CheckGUICall();
-            int id = GUIUtility.GetControlID(GUIControlsStandIn.HoldButtonHint, focus, position);
+            int id = GUIUtility.GetControlID(HoldButtonHint, focus, position);
             Event e = Event.currentEvent;
             switch (e.KindForControl(id))
             {
@@ -358,16 +401,16 @@ namespace OrvikEngine
                 case EventType.PointerUp:
                     return ReleasePointer(e, position, id);
                 case EventType.Paint:
-                    GUIControlsStandIn.Draw(style, position, content, id, false);
+                    style.Draw(position, content, id, false);
                     return GUIUtility.capturedControl == id && position.Contains(e.pointerPosition);
                 default:
                     return false;
             }
         }
 
-        public static bool Toggle(Rect position, bool value, string text) { return Toggle(position, value, GUIControlContent.TempText(text), GUIControlsStandIn.SkinStyle(CurrentSkin())); }
-        public static bool Toggle(Rect position, bool value, Texture image) { return Toggle(position, value, GUIControlContent.TempImage(image), GUIControlsStandIn.SkinStyle(CurrentSkin())); }
-        public static bool Toggle(Rect position, bool value, GUIControlContent content) { return Toggle(position, value, content, GUIControlsStandIn.SkinStyle(CurrentSkin())); }
+        public static bool Toggle(Rect position, bool value, string text) { return Toggle(position, value, GUIControlContent.TempText(text), GetSkin().toggleStyle); }
+        public static bool Toggle(Rect position, bool value, Texture image) { return Toggle(position, value, GUIControlContent.TempImage(image), GetSkin().toggleStyle); }
+        public static bool Toggle(Rect position, bool value, GUIControlContent content) { return Toggle(position, value, content, GetSkin().toggleStyle); }
         public static bool Toggle(Rect position, bool value, string text, GUIStyle style) { return Toggle(position, value, GUIControlContent.TempText(text), style); }
         public static bool Toggle(Rect position, bool value, Texture image, GUIStyle style) { return Toggle(position, value, GUIControlContent.TempImage(image), style); }
 
@@ -375,7 +418,7 @@ namespace OrvikEngine
         public static bool Toggle(Rect position, bool value, GUIControlContent content, GUIStyle style)
         {
             GUIUtility.CheckGUICall();
-            int id = GUIUtility.GetControlID(GUIControlsStandIn.ToggleHint, GUIFocusKind.Clickable, position);
+            int id = GUIUtility.GetControlID(ToggleHint, GUIFocusKind.Clickable, position);
             Event e = Event.currentEvent;
             switch (e.KindForControl(id))
             {
@@ -392,7 +435,7 @@ namespace OrvikEngine
                         e.Consume();
                     return value;
                 case EventType.Paint:
-                    GUIControlsStandIn.Draw(style, position, content, id, value);
+                    style.Draw(position, content, id, value);
                     return value;
                 default:
                     return value;
@@ -419,29 +462,29 @@ namespace OrvikEngine
 
         public static float HorizontalSlider(Rect position, float value, float leftValue, float rightValue)
         {
-            GUISkin skin = CurrentSkin();
-            return HorizontalSlider(position, value, leftValue, rightValue, GUIControlsStandIn.SkinStyle(skin),
-                                    GUIControlsStandIn.SkinStyle(skin));
+            GUISkin skin = GetSkin();
+            return HorizontalSlider(position, value, leftValue, rightValue, skin.horizontalSliderStyle,
+                                    skin.horizontalSliderThumbStyle);
         }
 
         public static float HorizontalSlider(Rect position, float value, float leftValue, float rightValue,
                                              GUIStyle slider, GUIStyle thumb)
         {
-            int id = GUIUtility.GetControlID(GUIControlsStandIn.SliderHint, GUIFocusKind.Clickable, position);
+            int id = GUIUtility.GetControlID(SliderHint, GUIFocusKind.Clickable, position);
             return Slider(position, value, 0f, leftValue, rightValue, slider, thumb, true, id);
         }
 
         public static float VerticalSlider(Rect position, float value, float topValue, float bottomValue)
         {
-            GUISkin skin = CurrentSkin();
-            return VerticalSlider(position, value, topValue, bottomValue, GUIControlsStandIn.SkinStyle(skin),
-                                  GUIControlsStandIn.SkinStyle(skin));
+            GUISkin skin = GetSkin();
+            return VerticalSlider(position, value, topValue, bottomValue, skin.verticalSliderStyle,
+                                  skin.verticalSliderThumbStyle);
         }
 
         public static float VerticalSlider(Rect position, float value, float topValue, float bottomValue,
                                            GUIStyle slider, GUIStyle thumb)
         {
-            int id = GUIUtility.GetControlID(GUIControlsStandIn.SliderHint, GUIFocusKind.Clickable, position);
+            int id = GUIUtility.GetControlID(SliderHint, GUIFocusKind.Clickable, position);
             return Slider(position, value, 0f, topValue, bottomValue, slider, thumb, false, id);
         }
 
@@ -455,39 +498,41 @@ namespace OrvikEngine
         public static float HorizontalScrollbar(Rect position, float value, float size, float leftValue,
                                                 float rightValue)
         {
-            GUISkin skin = CurrentSkin();
-            GUIStyle s = GUIControlsStandIn.SkinStyle(skin);
-            return Scrollbar(position, value, size, leftValue, rightValue, s, s, s, s, true);
+            GUISkin skin = GetSkin();
+            return Scrollbar(position, value, size, leftValue, rightValue, skin.horizontalScrollbarStyle,
+                             skin.horizontalScrollbarThumbStyle, skin.horizontalScrollbarLeftStyle,
+                             skin.horizontalScrollbarRightStyle, true);
         }
 
         public static float HorizontalScrollbar(Rect position, float value, float size, float leftValue,
                                                 float rightValue, GUIStyle style)
         {
-            GUISkin skin = CurrentSkin();
-            string name = GUIControlsStandIn.StyleName(style);
+            GUISkin skin = GetSkin();
+            string name = style.styleName;
             return Scrollbar(position, value, size, leftValue, rightValue, style,
-                             GUIControlsStandIn.GetStyle(skin, name + kScrollbarThumbSuffix),
-                             GUIControlsStandIn.GetStyle(skin, name + kScrollbarLeftSuffix),
-                             GUIControlsStandIn.GetStyle(skin, name + kScrollbarRightSuffix), true);
+                             skin.GetStyle(name + kScrollbarThumbSuffix),
+                             skin.GetStyle(name + kScrollbarLeftSuffix),
+                             skin.GetStyle(name + kScrollbarRightSuffix), true);
         }
 
         public static float VerticalScrollbar(Rect position, float value, float size, float topValue,
                                               float bottomValue)
         {
-            GUISkin skin = CurrentSkin();
-            GUIStyle s = GUIControlsStandIn.SkinStyle(skin);
-            return Scrollbar(position, value, size, topValue, bottomValue, s, s, s, s, false);
+            GUISkin skin = GetSkin();
+            return Scrollbar(position, value, size, topValue, bottomValue, skin.verticalScrollbarStyle,
+                             skin.verticalScrollbarThumbStyle, skin.verticalScrollbarUpStyle,
+                             skin.verticalScrollbarDownStyle, false);
         }
 
         public static float VerticalScrollbar(Rect position, float value, float size, float topValue,
                                               float bottomValue, GUIStyle style)
         {
-            GUISkin skin = CurrentSkin();
-            string name = GUIControlsStandIn.StyleName(style);
+            GUISkin skin = GetSkin();
+            string name = style.styleName;
             return Scrollbar(position, value, size, topValue, bottomValue, style,
-                             GUIControlsStandIn.GetStyle(skin, name + kScrollbarThumbSuffix),
-                             GUIControlsStandIn.GetStyle(skin, name + kScrollbarUpSuffix),
-                             GUIControlsStandIn.GetStyle(skin, name + kScrollbarDownSuffix), false);
+                             skin.GetStyle(name + kScrollbarThumbSuffix),
+                             skin.GetStyle(name + kScrollbarUpSuffix),
+                             skin.GetStyle(name + kScrollbarDownSuffix), false);
         }
 
         // A slider whose thumb is size long, between two arrow buttons that step by the scroll step
@@ -497,12 +542,12 @@ namespace OrvikEngine
                                       bool horizontal)
         {
             GUIUtility.CheckGUICall();
-            int id = GUIUtility.GetControlID(GUIControlsStandIn.SliderHint, GUIFocusKind.Container, position);
+            int id = GUIUtility.GetControlID(SliderHint, GUIFocusKind.Container, position);
             Rect track, first, second;
             if (horizontal)
             {
-                float leftLength = GUIControlsStandIn.ForcedWidth(leftButton);
-                float rightLength = GUIControlsStandIn.ForcedWidth(rightButton);
+                float leftLength = leftButton.forcedWidth;
+                float rightLength = rightButton.forcedWidth;
                 track = new Rect(position.X + leftLength, position.Y, position.Width - leftLength - rightLength,
                                  position.Height);
                 first = new Rect(position.X, position.Y, leftLength, position.Height);
@@ -510,8 +555,8 @@ namespace OrvikEngine
             }
             else
             {
-                float upLength = GUIControlsStandIn.ForcedHeight(leftButton);
-                float downLength = GUIControlsStandIn.ForcedHeight(rightButton);
+                float upLength = leftButton.forcedHeight;
+                float downLength = rightButton.forcedHeight;
                 track = new Rect(position.X, position.Y + upLength, position.Width,
                                  position.Height - upLength - downLength);
                 first = new Rect(position.X, position.Y, position.Width, upLength);
@@ -523,12 +568,12 @@ namespace OrvikEngine
             bool release = e.kind == EventType.PointerUp;
             float sign = leftValue < rightValue ? 1f : -1f;
             if (ScrollerArrowButton(id, first, leftButton))
-                value -= GUIControlsStandIn.s_ScrollStepSize * sign;
+                value -= s_ScrollStepSize * sign;
             if (ScrollerArrowButton(id, second, rightButton))
-                value += GUIControlsStandIn.s_ScrollStepSize * sign;
+                value += s_ScrollStepSize * sign;
             // An arrow consumed the release: the next press is a first press again.
             if (release && e.kind == EventType.Consumed)
-                GUIControlsStandIn.s_HeldArrowScrollbarId = 0;
+                s_HeldArrowScrollbarId = 0;
 
             float min = leftValue < rightValue ? leftValue : rightValue;
             float max = (leftValue < rightValue ? rightValue : leftValue) - size;
@@ -543,8 +588,8 @@ namespace OrvikEngine
         {
             if (!DoHoldButton(position, GUIControlContent.emptyContent, style, GUIFocusKind.Container))
                 return false;
-            bool first = GUIControlsStandIn.s_HeldArrowScrollbarId != scrollbarId;
-            GUIControlsStandIn.s_HeldArrowScrollbarId = scrollbarId;
+            bool first = s_HeldArrowScrollbarId != scrollbarId;
+            s_HeldArrowScrollbarId = scrollbarId;
             bool result = false;
             double now = PageStepNow();
             if (first)
@@ -564,38 +609,44 @@ namespace OrvikEngine
             return result;
         }
 
-        public static int Toolbar(Rect position, int selected, string[] texts) { return Toolbar(position, selected, GUIControlsStandIn.FromTexts(texts), GUIControlsStandIn.SkinStyle(CurrentSkin())); }
-        public static int Toolbar(Rect position, int selected, Texture[] images) { return Toolbar(position, selected, GUIControlsStandIn.FromImages(images), GUIControlsStandIn.SkinStyle(CurrentSkin())); }
-        public static int Toolbar(Rect position, int selected, GUIControlContent[] contents) { return Toolbar(position, selected, contents, GUIControlsStandIn.SkinStyle(CurrentSkin())); }
-        public static int Toolbar(Rect position, int selected, string[] texts, GUIStyle style) { return Toolbar(position, selected, GUIControlsStandIn.FromTexts(texts), style); }
-        public static int Toolbar(Rect position, int selected, Texture[] images, GUIStyle style) { return Toolbar(position, selected, GUIControlsStandIn.FromImages(images), style); }
+        public static int Toolbar(Rect position, int selected, string[] texts) { return Toolbar(position, selected, GUIControlContent.FromTexts(texts), GetSkin().buttonStyle); }
+        public static int Toolbar(Rect position, int selected, Texture[] images) { return Toolbar(position, selected, GUIControlContent.FromImages(images), GetSkin().buttonStyle); }
+        public static int Toolbar(Rect position, int selected, GUIControlContent[] contents) { return Toolbar(position, selected, contents, GetSkin().buttonStyle); }
+        public static int Toolbar(Rect position, int selected, string[] texts, GUIStyle style) { return Toolbar(position, selected, GUIControlContent.FromTexts(texts), style); }
+        public static int Toolbar(Rect position, int selected, Texture[] images, GUIStyle style) { return Toolbar(position, selected, GUIControlContent.FromImages(images), style); }
 
         // A row of buttons of which one is selected; the style's first, middle and last variants,
         // found by name in the current skin, dress the ends.
         public static int Toolbar(Rect position, int selected, GUIControlContent[] contents, GUIStyle style)
         {
-            GUISkin skin = CurrentSkin();
+            GUISkin skin = GetSkin();
             if (style == null)
-                style = GUIControlsStandIn.SkinStyle(skin);
-            string name = GUIControlsStandIn.StyleName(style);
-            GUIStyle middle = GUIControlsStandIn.FindStyle(skin, name + kToolbarMiddleSuffix) ?? style;
-            GUIStyle first = GUIControlsStandIn.FindStyle(skin, name + kToolbarFirstSuffix) ?? middle;
-            GUIStyle last = GUIControlsStandIn.FindStyle(skin, name + kToolbarLastSuffix) ?? middle;
+                style = skin.buttonStyle;
+            string name = style.styleName;
+            GUIStyle middle = FindSkinStyle(skin, name + kToolbarMiddleSuffix) ?? style;
+            GUIStyle first = FindSkinStyle(skin, name + kToolbarFirstSuffix) ?? middle;
+            GUIStyle last = FindSkinStyle(skin, name + kToolbarLastSuffix) ?? middle;
             return DoButtonGrid(position, selected, contents, contents.Length, style, first, middle, last);
         }
 
-        public static int ChoiceGrid(Rect position, int selected, string[] texts, int columns) { return ChoiceGrid(position, selected, GUIControlsStandIn.FromTexts(texts), columns, null); }
-        public static int ChoiceGrid(Rect position, int selected, Texture[] images, int columns) { return ChoiceGrid(position, selected, GUIControlsStandIn.FromImages(images), columns, null); }
+        // Without a skin (no built-in resources) a toolbar keeps its one style.
+        static GUIStyle FindSkinStyle(GUISkin skin, string name)
+        {
+            return (object)skin != null ? skin.FindStyle(name) : null;
+        }
+
+        public static int ChoiceGrid(Rect position, int selected, string[] texts, int columns) { return ChoiceGrid(position, selected, GUIControlContent.FromTexts(texts), columns, null); }
+        public static int ChoiceGrid(Rect position, int selected, Texture[] images, int columns) { return ChoiceGrid(position, selected, GUIControlContent.FromImages(images), columns, null); }
         public static int ChoiceGrid(Rect position, int selected, GUIControlContent[] contents, int columns) { return ChoiceGrid(position, selected, contents, columns, null); }
-        public static int ChoiceGrid(Rect position, int selected, string[] texts, int columns, GUIStyle style) { return ChoiceGrid(position, selected, GUIControlsStandIn.FromTexts(texts), columns, style); }
-        public static int ChoiceGrid(Rect position, int selected, Texture[] images, int columns, GUIStyle style) { return ChoiceGrid(position, selected, GUIControlsStandIn.FromImages(images), columns, style); }
+        public static int ChoiceGrid(Rect position, int selected, string[] texts, int columns, GUIStyle style) { return ChoiceGrid(position, selected, GUIControlContent.FromTexts(texts), columns, style); }
+        public static int ChoiceGrid(Rect position, int selected, Texture[] images, int columns, GUIStyle style) { return ChoiceGrid(position, selected, GUIControlContent.FromImages(images), columns, style); }
 
         // Buttons in rows of columns; one of them selected.
         public static int ChoiceGrid(Rect position, int selected, GUIControlContent[] contents, int columns,
                                      GUIStyle style)
         {
             if (style == null)
-                style = GUIControlsStandIn.SkinStyle(CurrentSkin());
+                style = GetSkin().buttonStyle;
             return DoButtonGrid(position, selected, contents, columns, style, style, style, style);
         }
 
@@ -611,17 +662,17 @@ namespace OrvikEngine
                 return selected;
             if (columns < 1)
                 throw new ArgumentOutOfRangeException("columns", columns, "A grid of buttons needs at least one column");
-            int id = GUIUtility.GetControlID(GUIControlsStandIn.GridHint, GUIFocusKind.Clickable, position);
+            int id = GUIUtility.GetControlID(GridHint, GUIFocusKind.Clickable, position);
             int rows = count / columns + (count % columns != 0 ? 1 : 0);
             float spacingX = GridHorizontalSpacing(columns, first, middle, last);
-            float spacingY = Math.Max(GUIControlsStandIn.MarginTop(style), GUIControlsStandIn.MarginBottom(style)) *
+            float spacingY = Math.Max(style.marginInsets.top, style.marginInsets.bottom) *
                              (rows - 1);
             float width = (position.Width - spacingX) / columns;
             float height = (position.Height - spacingY) / rows;
-            if (GUIControlsStandIn.ForcedWidth(style) != 0)
-                width = GUIControlsStandIn.ForcedWidth(style);
-            if (GUIControlsStandIn.ForcedHeight(style) != 0)
-                height = GUIControlsStandIn.ForcedHeight(style);
+            if (style.forcedWidth != 0)
+                width = style.forcedWidth;
+            if (style.forcedHeight != 0)
+                height = style.forcedHeight;
 
             Event e = Event.currentEvent;
             bool captured = GUIUtility.capturedControl == id;
@@ -670,17 +721,17 @@ namespace OrvikEngine
                 Vector2 pointer = e.pointerPosition;
                 int hit = GridHit(cells, pointer, captured);
                 if (local.Contains(pointer))
-                    GUIControlsStandIn.pointerConsumed = true;
+                    GUIUtility.pointerConsumed = true;
                 bool hoverAllowed = (GUIClip.get_enabled() || captured) && (captured || noneCaptured);
                 for (int i = 0; i < count; ++i)
                 {
                     if (i == selected)
                         continue;
-                    GUIControlsStandIn.Draw(GridCellStyle(i, count, style, first, middle, last), cells[i], contents[i],
+                    GridCellStyle(i, count, style, first, middle, last).Draw(cells[i], contents[i],
                                             i == hit && hoverAllowed, captured && s_Enabled, false, false);
                 }
                 if (selected >= 0 && selected < count)
-                    GUIControlsStandIn.Draw(GridCellStyle(selected, count, style, first, middle, last), cells[selected],
+                    GridCellStyle(selected, count, style, first, middle, last).Draw(cells[selected],
                                             contents[selected], selected == hit && hoverAllowed,
                                             captured || (selected == hit && noneCaptured), true, false);
             }
@@ -703,10 +754,10 @@ namespace OrvikEngine
             if (columns < 2)
                 return 0;
             if (columns == 2)
-                return Math.Max(GUIControlsStandIn.MarginRight(first), GUIControlsStandIn.MarginLeft(last));
-            int middleGap = Math.Max(GUIControlsStandIn.MarginLeft(middle), GUIControlsStandIn.MarginRight(middle));
-            return Math.Max(GUIControlsStandIn.MarginRight(first), GUIControlsStandIn.MarginLeft(middle)) +
-                   Math.Max(GUIControlsStandIn.MarginRight(middle), GUIControlsStandIn.MarginLeft(last)) +
+                return Math.Max(first.marginInsets.right, last.marginInsets.left);
+            int middleGap = Math.Max(middle.marginInsets.left, middle.marginInsets.right);
+            return Math.Max(first.marginInsets.right, middle.marginInsets.left) +
+                   Math.Max(middle.marginInsets.right, last.marginInsets.left) +
                    middleGap * (columns - 3);
         }
 
@@ -723,12 +774,12 @@ namespace OrvikEngine
                 double right = Math.Round((double)x + width, MidpointRounding.ToEven);
                 cells[i] = new Rect((float)left, y, (float)(right - left), height);
                 GUIStyle next = i == count - 2 ? last : middle;
-                x += width + Math.Max(GUIControlsStandIn.MarginRight(current), GUIControlsStandIn.MarginLeft(next));
+                x += width + Math.Max(current.marginInsets.right, next.marginInsets.left);
                 current = next;
                 if ((i + 1) % columns == 0)
                 {
                     x = area.X;
-                    y += height + Math.Max(GUIControlsStandIn.MarginTop(style), GUIControlsStandIn.MarginBottom(style));
+                    y += height + Math.Max(style.marginInsets.top, style.marginInsets.bottom);
                 }
             }
             return cells;
@@ -760,10 +811,10 @@ namespace OrvikEngine
             return best;
         }
 
-        public static void BeginGroup(Rect position) { BeginGroup(position, GUIControlContent.emptyContent, GUIControlsStandIn.emptyStyle); }
-        public static void BeginGroup(Rect position, string text) { BeginGroup(position, GUIControlContent.TempText(text), GUIControlsStandIn.emptyStyle); }
-        public static void BeginGroup(Rect position, Texture image) { BeginGroup(position, GUIControlContent.TempImage(image), GUIControlsStandIn.emptyStyle); }
-        public static void BeginGroup(Rect position, GUIControlContent content) { BeginGroup(position, content, GUIControlsStandIn.emptyStyle); }
+        public static void BeginGroup(Rect position) { BeginGroup(position, GUIControlContent.emptyContent, GUIStyle.emptyStyle); }
+        public static void BeginGroup(Rect position, string text) { BeginGroup(position, GUIControlContent.TempText(text), GUIStyle.emptyStyle); }
+        public static void BeginGroup(Rect position, Texture image) { BeginGroup(position, GUIControlContent.TempImage(image), GUIStyle.emptyStyle); }
+        public static void BeginGroup(Rect position, GUIControlContent content) { BeginGroup(position, content, GUIStyle.emptyStyle); }
         public static void BeginGroup(Rect position, GUIStyle style) { BeginGroup(position, GUIControlContent.emptyContent, style); }
         public static void BeginGroup(Rect position, string text, GUIStyle style) { BeginGroup(position, GUIControlContent.TempText(text), style); }
         public static void BeginGroup(Rect position, Texture image, GUIStyle style) { BeginGroup(position, GUIControlContent.TempImage(image), style); }
@@ -773,15 +824,15 @@ namespace OrvikEngine
         public static void BeginGroup(Rect position, GUIControlContent content, GUIStyle style)
         {
             GUIUtility.CheckGUICall();
-            int id = GUIUtility.GetControlID(GUIControlsStandIn.GroupHint, GUIFocusKind.Container);
+            int id = GUIUtility.GetControlID(GroupHint, GUIFocusKind.Container);
             Event e = Event.currentEvent;
             if (!ReferenceEquals(content, GUIControlContent.emptyContent) ||
-                !ReferenceEquals(style, GUIControlsStandIn.emptyStyle))
+                !ReferenceEquals(style, GUIStyle.emptyStyle))
             {
                 if (e.kind == EventType.Paint)
-                    GUIControlsStandIn.Draw(style, position, content, id, false);
+                    style.Draw(position, content, id, false);
                 else if (position.Contains(e.pointerPosition))
-                    GUIControlsStandIn.pointerConsumed = true;
+                    GUIUtility.pointerConsumed = true;
             }
             GUIClip.Push(position);
         }

@@ -63,21 +63,20 @@ namespace OrvikEngine
             return result;
         }
 
-        // Left, right, top, bottom; zeros without padding.
+        // Left, right, top, bottom.
         internal static void Padding(GUIStyle style, out int left, out int right, out int top, out int bottom)
         {
-            RectOffset padding = style.m_Padding;
-            left = padding != null ? padding.m_Left : 0;
-            right = padding != null ? padding.m_Right : 0;
-            top = padding != null ? padding.m_Top : 0;
-            bottom = padding != null ? padding.m_Bottom : 0;
+            GUIEdgeInsets padding = style.paddingInsets;
+            left = padding.left;
+            right = padding.right;
+            top = padding.top;
+            bottom = padding.bottom;
         }
 
         internal static void SetOffsets(GUIStyle style, Vector2 contentOffset, Vector2 clipOffset)
         {
-            style.m_ContentOffset = contentOffset;
-            style.m_ClipOffset = clipOffset;
-            Apply(style);
+            style.contentShift = contentOffset;
+            style.textScroll = clipOffset;
         }
 
         // The text with its selection, or with a composition underlined from first to last.

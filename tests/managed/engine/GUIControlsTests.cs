@@ -14,24 +14,17 @@ namespace OrvikEngineTests
         const BindingFlags kStatic = BindingFlags.Static | BindingFlags.NonPublic | BindingFlags.Public;
         const BindingFlags kField = BindingFlags.Instance | BindingFlags.NonPublic | BindingFlags.Public;
 
-        // A style with its own native record; fixed sizes and insets (left, right, top, bottom).
+        // A style with fixed sizes and insets (left, right, top, bottom).
         static GUIStyle Style(float fixedWidth = 0, float fixedHeight = 0, int[] margin = null, int[] padding = null)
         {
-            Type standIn = typeof(GUI).Assembly.GetType("OrvikEngine.GUIControlsStandIn");
-            GUIStyle style = (GUIStyle)standIn.GetMethod("NewStyle", kStatic).Invoke(null, null);
+            GUIStyle style = new GUIStyle();
             if (margin != null)
-                SetField(style, "m_Margin", new RectOffset(margin[0], margin[1], margin[2], margin[3]));
+                style.marginInsets = new GUIEdgeInsets(margin[0], margin[1], margin[2], margin[3]);
             if (padding != null)
-                SetField(style, "m_Padding", new RectOffset(padding[0], padding[1], padding[2], padding[3]));
-            SetField(style, "m_FixedWidth", fixedWidth);
-            SetField(style, "m_FixedHeight", fixedHeight);
-            typeof(GUIStyle).GetMethod("Internal_ApplyToCache", kField).Invoke(style, null);
+                style.paddingInsets = new GUIEdgeInsets(padding[0], padding[1], padding[2], padding[3]);
+            style.forcedWidth = fixedWidth;
+            style.forcedHeight = fixedHeight;
             return style;
-        }
-
-        static void SetField(GUIStyle style, string name, object value)
-        {
-            typeof(GUIStyle).GetField(name, kField).SetValue(style, value);
         }
 
         static Event Pointer(EventType kind, float x, float y)
@@ -464,7 +457,7 @@ namespace OrvikEngineTests
 
         static int Hint(string name)
         {
-            return (int)GUIPassTests.StaticField(typeof(GUI).Assembly.GetType("OrvikEngine.GUIControlsStandIn"), name);
+            return (int)GUIPassTests.StaticField(typeof(GUI), name);
         }
 
         [Test]
