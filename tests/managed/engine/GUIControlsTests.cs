@@ -69,10 +69,20 @@ namespace OrvikEngineTests
                             new[] { actual.X, actual.Y, actual.Width, actual.Height }, message);
         }
 
+        double m_KeptPageStepTime;
+
         [SetUp]
+        public void Keep()
+        {
+            m_KeptPageStepTime = GUI.GetNextPageStepTime();
+            Restore();
+        }
+
         [TearDown]
         public void Restore()
         {
+            GUI.SetNextPageStepTime(m_KeptPageStepTime);
+            GUI.SetPageStepDirection(0);
             Event.currentEvent = null;
             GUIUtility.capturedControl = 0;
             GUI.SetEnabled(true);
