@@ -712,28 +712,30 @@ namespace OrvikEngine
         {
             Event e = Event.currentEvent;
             int count = contents.Length;
+            // The cells are laid out and drawn in the grid's own space.
             GUIClip.Push(position);
+            Rect local = new Rect(0, 0, position.Width, position.Height);
+            Rect[] cells = GridCells(local, count, columns, width, height, style, first, middle, last);
+            bool captured = GUIUtility.capturedControl == id;
+            bool noneCaptured = GUIUtility.capturedControl == 0;
+            Vector2 pointer = e.pointerPosition;
+            int hit = GridHit(cells, pointer, captured);
+            if (local.Contains(pointer))
+                GUIUtility.pointerConsumed = true;
+            bool hoverAllowed = (GUIClip.get_enabled() || captured) && (captured || noneCaptured);
+            for (int i = 0; i < count; ++i)
             {
-                Rect local = new Rect(0, 0, position.Width, position.Height);
-                Rect[] cells = GridCells(local, count, columns, width, height, style, first, middle, last);
-                bool captured = GUIUtility.capturedControl == id;
-                bool noneCaptured = GUIUtility.capturedControl == 0;
-                Vector2 pointer = e.pointerPosition;
-                int hit = GridHit(cells, pointer, captured);
-                if (local.Contains(pointer))
-                    GUIUtility.pointerConsumed = true;
-                bool hoverAllowed = (GUIClip.get_enabled() || captured) && (captured || noneCaptured);
-                for (int i = 0; i < count; ++i)
-                {
-                    if (i == selected)
-                        continue;
-                    GridCellStyle(i, count, style, first, middle, last).Draw(cells[i], contents[i],
-                                            i == hit && hoverAllowed, captured && s_Enabled, false, false);
-                }
-                if (selected >= 0 && selected < count)
-                    GridCellStyle(selected, count, style, first, middle, last).Draw(cells[selected],
-                                            contents[selected], selected == hit && hoverAllowed,
-                                            captured || (selected == hit && noneCaptured), true, false);
+                if (i == selected)
+                    continue;
+                GUIStyle cellStyle = GridCellStyle(i, count, style, first, middle, last);
+                cellStyle.Draw(cells[i], contents[i], i == hit && hoverAllowed, captured && s_Enabled, false, false);
+            }
+            // The selected cell last, over its neighbours' margins.
+            if (selected >= 0 && selected < count)
+            {
+                GUIStyle cellStyle = GridCellStyle(selected, count, style, first, middle, last);
+                cellStyle.Draw(cells[selected], contents[selected], selected == hit && hoverAllowed,
+                               captured || (selected == hit && noneCaptured), true, false);
             }
             GUIClip.Pop(e, (int)e.kind);
         }
