@@ -1,7 +1,8 @@
 // The dynamic batcher on the ES 2.0 device, counted by the recorded GL draws: which mesh
 // renderers merge into one draw (the index budget, the attribute limit, mirroring, the pass's
 // channel record, static batches with dynamic batching off), the joined strip indices, the batch
-// statistics, and merged members landing where their own matrices put them.
+// statistics, and merged members landing where their own matrices put them; on the ES 1.1 device,
+// merged runs and batched boxes on screen.
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
