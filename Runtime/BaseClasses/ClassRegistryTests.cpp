@@ -33,10 +33,14 @@ protected:
     void SetUp() override { RegisterEngineClassesForTests(); }
 };
 
-// The run-time ID that the next object will get, when the previous one was `taken`.
+// The run-time ID that the next object will get, when the previous one was `taken`: IDs of
+// objects still alive (process-wide ones, or those earlier tests of the process keep) are skipped.
 int NextAfter(int taken)
 {
-    return taken - 2;
+    int next = taken - 2;
+    while (LookupObjectByInstanceIdNoLock(next) != nullptr)
+        next -= 2;
+    return next;
 }
 } // namespace
 
@@ -73,12 +77,13 @@ TEST_F(ClassRegistryTest, EveryListedClassIsRegisteredWithItsNameBaseKindAndFact
 
         // Only Concrete classes are made, and a refusal uses no instance ID.
         const int taken = ReserveRuntimeInstanceId();
+        const int next = NextAfter(taken);
         Object* object = CreateObjectFromClassId(row.m_ClassID, 0, nullptr, kCreateObjectDefault);
         if (row.m_Kind == kListedConcrete)
         {
             ASSERT_NE(nullptr, object);
             EXPECT_EQ(row.m_ClassID, object->GetInstanceClassID());
-            EXPECT_EQ(NextAfter(taken), object->GetInstanceID());
+            EXPECT_EQ(next, object->GetInstanceID());
             EXPECT_EQ(object, LookupObjectByInstanceIdNoLock(object->GetInstanceID()));
             EXPECT_GE(info->m_Size, static_cast<int>(sizeof(Object)));
             DestroyEngineObject(object);
@@ -86,7 +91,7 @@ TEST_F(ClassRegistryTest, EveryListedClassIsRegisteredWithItsNameBaseKindAndFact
         else
         {
             EXPECT_EQ(nullptr, object);
-            EXPECT_EQ(NextAfter(taken), ReserveRuntimeInstanceId());
+            EXPECT_EQ(next, ReserveRuntimeInstanceId());
         }
     }
 }

@@ -7,7 +7,11 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Halo.h"
+#include "Runtime/Camera/HaloManager.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/LoadingTestSupport.h"
 #include "tests/LogCapture.h"
 #include "tests/TestPaths.h"
@@ -353,6 +357,38 @@ TEST_F(LevelLoadTest, FirstSceneReplacesTheLevelManagersAndClosesMainData)
     EXPECT_FALSE(m_Manager->IsStreamLoaded("mainData"));
     // Global managers read from the closed file stay loaded.
     EXPECT_EQ(MainDataID(ManagerContext::kTagManager), Slot(ManagerContext::kTagManager)->GetInstanceID());
+}
+
+// A level without a halo manager gets the default before its objects wake, so its halos, and a
+// light's halo, hold records there from the start; on the first scene as on a later level.
+TEST_F(LevelLoadTest, HalosOfALevelWithoutHaloManagerRegisterWithTheDefault)
+{
+    GameObject* glow = NewGameObject("Glow");
+    Halo* halo = static_cast<Halo*>(AddComponent(*glow, kClassIDHalo, nullptr));
+    GameObject* lamp = NewGameObject("Lamp");
+    Light* light = static_cast<Light*>(AddComponent(*lamp, kClassIDLight, nullptr));
+    ASSERT_TRUE(halo && light);
+    light->SetDrawHalo(true);
+    WriteLevel({glow, GetTransformOf(*glow), halo, lamp, GetTransformOf(*lamp), light});
+    for (bool firstScene : {false, true})
+    {
+        SCOPED_TRACE(firstScene ? "first scene" : "later level");
+        RegisterLoadedManagers({});
+        DestroyLevelObjects();
+        ReadLevel(12);
+        if (firstScene)
+            FinishLoadMainData({LevelID(5), LevelID(6)});
+        else
+            FinishLoadLevel("level0", {LevelID(5), LevelID(6)});
+        HaloManager* halos = GetHaloManagerPtr();
+        ASSERT_NE(nullptr, halos);
+        const Halo* loadedHalo = ObjectDynamicCast<Halo>(LookupObjectByInstanceId(LevelID(9)));
+        ASSERT_NE(nullptr, loadedHalo);
+        EXPECT_NE(0, loadedHalo->GetHandle());
+        EXPECT_EQ(2u, halos->GetRecords().size());
+        DestroyLevelObjects();
+        m_ReadIDs.clear();
+    }
 }
 
 TEST_F(LevelLoadTest, AdditiveLoadDropsOnlyTheFirstLoadedLightmapSettings)

@@ -126,6 +126,7 @@ public:
     void Skip(int size) { m_Cache.Skip(size); }
     void Align() { m_Cache.Align(); }
     void SetVersion(int) {}
+    void AddMetaFlag(uint32_t) {}
 
     // The active image's bytes [offset, offset + size): null, logged, without an active image
     // or when the range is outside the image.

@@ -81,6 +81,7 @@ public:
     void WriteDirect(const void* source, int size) { m_Cache.Write(source, size); }
     void Align() { m_Cache.Align(); }
     void SetVersion(int) {}
+    void AddMetaFlag(uint32_t) {}
 
 private:
     void WritePPtr(int instanceID);

@@ -76,6 +76,7 @@ public:
     void TransferTypelessData(int32_t, const void*, const char* = "", uint32_t = 0) {}
     void Align() {}
     void SetVersion(int) {}
+    void AddMetaFlag(uint32_t) {}
 
     // Pushes flags | the current flags and makes them current; Pop restores the previous.
     void PushMetaFlag(uint32_t flags);

@@ -12,9 +12,9 @@
 #include <string>
 
 // Meta flags of a field: given by its class's transfer, kept in its type-tree node (ORed with its
-// parent's) and handed with each reference to the remapping functors. The visitors read 0x1000 to
-// 0x8000, the remapping functors 0x2, 0x4, 0x40 and 0x80; the other bits are carried for the
-// readers of the type trees.
+// parent's) and handed with each reference to the remapping functors. The visitors read 0x1000,
+// 0x4000 and 0x8000, the remapping functors 0x2, 0x4, 0x40 and 0x80; the other bits are carried for
+// the readers of the type trees.
 enum TransferMetaFlags : uint32_t
 {
     kNoTransferFlags = 0,
@@ -28,6 +28,7 @@ enum TransferMetaFlags : uint32_t
     kMetaFlagToggle = 0x100,             // a bool or byte shown as a switch
     kMetaFlagSetting = 0x800,            // a value set by the user: settings, pose, script fields
     kMetaFlagNoIndex = 0x1000,           // index -1 under kTypeTreeOmitNoIndex
+    kMetaFlagInlineValue = 0x2000,       // a small value struct (a colour) shown as one value
     kMetaFlagAlignAfter = 0x4000,        // padding to a multiple of 4 follows this field
     kMetaFlagChildAligns = 0x8000,       // an aligned child or descendant; not inherited
     kMetaFlagHierarchyLink = 0x10000,    // a link between a game object, its components and transforms

@@ -66,7 +66,10 @@ public:
     void BeginArrayTransfer(const char* name, const char* typeName, int32_t& size, uint32_t metaFlags);
     // Marks the array variable-sized, then closes it.
     void EndArrayTransfer();
+    // Both act on the node being visited: inside a class's or a struct's own Transfer, its node.
     void SetVersion(int version) { m_Active->m_Version = version; }
+    // ORs `metaFlags` into that node; fields visited after the call inherit them.
+    void AddMetaFlag(uint32_t metaFlags) { m_Active->m_MetaFlag |= metaFlags; }
     // The active node's last child gets kMetaFlagAlignAfter, the active node kMetaFlagChildAligns.
     void Align();
 

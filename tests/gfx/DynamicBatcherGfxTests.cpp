@@ -1,7 +1,8 @@
 // The dynamic batcher on the ES 2.0 device, counted by the recorded GL draws: which mesh
 // renderers merge into one draw (the index budget, the attribute limit, mirroring, the pass's
 // channel record, static batches with dynamic batching off), the joined strip indices, the batch
-// statistics, and merged members landing where their own matrices put them.
+// statistics, and merged members landing where their own matrices put them; on the ES 1.1 device,
+// merged runs and batched boxes on screen.
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -364,4 +365,67 @@ TEST_F(DynamicBatcherGLES11Test, StaticAndDynamicRunsMergeOnTheFixedFunctionDevi
                        Keep(NewBatchMesh(100, ListIndices(594, 100), false)));
     EXPECT_EQ((std::vector<int>{12, 894}), DrawnIndexCounts(recorder));
     EXPECT_EQ(2, Device().GetFrameStats().GetBatches().m_Batches);
+}
+
+// Two boxes of one pass (positions and normals, lit by nothing: the device colour) merge into one
+// draw on the fixed-function device too: the batcher reads each member's positions from the
+// interleaved copy, whose first channel sits at offset 0 of the GL buffer.
+TEST_F(DynamicBatcherGLES11Test, BatchedBoxesReachTheScreenAtTheirOwnPlaces)
+{
+    // A unit box of eight shared corners and twelve triangles.
+    std::vector<Vector3f> corners, normals;
+    for (int i = 0; i < 8; ++i)
+    {
+        const Vector3f corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
+        corners.push_back(corner);
+        normals.push_back(corner * 2.0f);
+    }
+    const uint32_t faces[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                                2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+    ChannelAssigns channels;
+    channels.Bind(kChannelVertex, kBindVertex);
+    channels.Bind(kChannelNormal, kBindNormal);
+    MeshRenderer* renderers[2];
+    for (MeshRenderer*& renderer : renderers)
+    {
+        Mesh* mesh = Keep(static_cast<Mesh*>(CreateObjectFromClassId(kClassIDMesh, 0, nullptr, kCreateObjectDefault)));
+        mesh->SetVertices(corners.data(), 8);
+        mesh->SetNormals(normals.data(), 8);
+        mesh->SetTriangles(faces, 36, 0, false);
+        renderer = NewRenderer(mesh);
+    }
+    GfxDeviceGLES& device = Device();
+    const float clear[4] = {0, 0, 1, 1};
+    device.SetViewport(0, 0, 320, 480);
+    device.Clear(kClearColor | kClearDepth, clear, 1.0f, 0);
+    Matrix4x4f projection, view;
+    projection.SetOrtho(-2, 2, -3, 3, 0.1f, 100.0f);
+    device.SetProjectionMatrix(projection);
+    view.SetIdentity();
+    device.SetViewMatrix(view);
+    device.SetColor(ColorRGBAf(1, 0, 0, 1));
+    RasterDescription bothSides;
+    bothSides.m_CullMode = kCullOff;
+    device.SetRasterState(device.CreateRasterState(bothSides));
+    Matrix4x4f left, right;
+    left.SetTranslate(Vector3f(-1, 0, -5));
+    right.SetTranslate(Vector3f(1, 0, -5));
+    ConsoleCapture console;
+    {
+        GLCallRecorder recorder;
+        DynamicBatcher batcher;
+        batcher.Add(*renderers[0], 0, channels, left, kNoScaleTransform);
+        batcher.Add(*renderers[1], 0, channels, right, kNoScaleTransform);
+        batcher.Flush();
+        EXPECT_EQ(std::vector<int>{72}, DrawnIndexCounts(recorder));
+    }
+    EXPECT_FALSE(AnyContains(console.Take(), "chns:"));
+    // Each box covers 80 x 80 pixels centred at x 80 and x 240; between them the surface stays clear.
+    const int probes[3][2] = {{80, 240}, {240, 240}, {160, 240}};
+    const bool covered[3] = {true, true, false};
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::vector<int> pixel = ReadAt(probes[i][0], probes[i][1]);
+        EXPECT_EQ(covered[i], pixel[0] > 200 && pixel[2] < 50) << probes[i][0];
+    }
 }

@@ -217,6 +217,19 @@ TEST_F(ShaderBuildTest, ChannelBindingsOfFixedFunctionAndExplicitPasses)
     for (int stage = 0; stage < 3; ++stage)
         EXPECT_EQ(3, genericChannels.GetSourceForTarget(kBindTexCoord0 + stage)) << stage;
     EXPECT_EQ(0u, genericChannels.GetTargetMap() & (1u << kBindTexCoord));
+
+    // Textures the shader does not declare (built-in or global ones) have no texgen: their stages
+    // read the coordinates; a declared texgen still opts its stage out.
+    Shader* undeclared = m_Scene.AddShader(
+        "Shader \"Undeclared\" { Properties { _B (\"B\", 2D) = \"white\" { TexGen SphereMap } } SubShader { Pass { "
+        "BindChannels { Bind \"Vertex\", vertex Bind \"texcoord\", texcoord } SetTexture [_A] { combine texture } "
+        "SetTexture [_B] { combine texture * previous } SetTexture [_C] { combine texture * previous } } } }");
+    ASSERT_TRUE(undeclared->IsSupported());
+    const ChannelAssigns& undeclaredChannels = Parsed(undeclared).GetSubShader(0).GetChannels();
+    EXPECT_EQ(3, undeclaredChannels.GetSourceForTarget(kBindTexCoord0));
+    EXPECT_EQ(-1, undeclaredChannels.GetSourceForTarget(kBindTexCoord0 + 1));
+    EXPECT_EQ(3, undeclaredChannels.GetSourceForTarget(kBindTexCoord0 + 2));
+    EXPECT_EQ(0u, undeclaredChannels.GetTargetMap() & (1u << kBindTexCoord));
 }
 
 TEST_F(ShaderBuildTest, ProgramVariantsScoreKeywordsAndUnknownLanguagesAreUnusable)

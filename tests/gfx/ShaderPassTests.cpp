@@ -58,6 +58,26 @@ void ExpectCommonRows(ShaderScene& scene)
     EXPECT_TRUE(ColorNear(scene.DrawMaterial(*scene.Loaded("NoShader")), 255, 0, 255));
 }
 
+// A pass that binds the mesh's coordinates to the generic target samples its texture across the
+// quad: the texture is set on the material without being declared, as built-in and global
+// textures are.
+void ExpectGenericTexCoordsFeedUnitZero(ShaderScene& scene)
+{
+    Material* material = scene.AddMaterial(scene.AddShader(
+        "Shader \"GenericCoords\" { SubShader { Pass { BindChannels { Bind \"Vertex\", vertex Bind \"TexCoord\", "
+        "texcoord } SetTexture [_Undeclared] { combine texture } } } }"));
+    const std::array<std::array<int, 4>, 4> texels = {
+        {{{255, 0, 0, 255}}, {{0, 255, 0, 255}}, {{0, 0, 255, 255}}, {{255, 255, 0, 255}}}};
+    material->SetTexture(ShaderPropertyName("_Undeclared"), scene.AddTexture(texels));
+    scene.Clear();
+    scene.DrawQuad(material->SetPass(0));
+    const int low = 1, high = ShaderScene::kSize - 2;
+    EXPECT_TRUE(ColorNear(scene.Pixel(low, low), 255, 0, 0));
+    EXPECT_TRUE(ColorNear(scene.Pixel(high, low), 0, 255, 0));
+    EXPECT_TRUE(ColorNear(scene.Pixel(low, high), 0, 0, 255));
+    EXPECT_TRUE(ColorNear(scene.Pixel(high, high), 255, 255, 0));
+}
+
 class ShaderDrawTest : public GfxDeviceTest
 {
 protected:
@@ -113,6 +133,11 @@ TEST_F(ShaderDrawTest, PassesDrawTheirStateCombinersAndProperties)
     ExpectCommonRows(m_Scene);
 }
 
+TEST_F(ShaderDrawTest, GenericTextureCoordinatesFeedTheFirstUnit)
+{
+    ExpectGenericTexCoordsFeedUnitZero(m_Scene);
+}
+
 TEST_F(ShaderDrawTest, GlesProgramsDrawAndKeywordVariantsFollowTheGlobalSet)
 {
     LoadShaderData();
@@ -135,6 +160,11 @@ TEST_F(ShaderDrawGLESTest, PassesDrawTheirStateCombinersAndProperties)
 {
     LoadShaderData();
     ExpectCommonRows(m_Scene);
+}
+
+TEST_F(ShaderDrawGLESTest, GenericTextureCoordinatesFeedTheFirstUnit)
+{
+    ExpectGenericTexCoordsFeedUnitZero(m_Scene);
 }
 
 TEST_F(ShaderDrawGLESTest, GlesProgramsFallToTheirFixedFunctionSubShader)

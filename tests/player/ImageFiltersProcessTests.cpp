@@ -70,7 +70,8 @@ void ExpectProbe(const Screenshot& shot, double x, double y, double z, const Rgb
 // the view axis, (0.8, 0.6, 0.4) x white; the blob halves the floor it projects on, not the floor
 // beyond its frustum nor the object on the layer it ignores; each halo adds its colour at its
 // centre (the centre vertex sits a third of the size nearer) and nothing beyond its radius; the
-// faded-in flare adds its element's colour at its centre.
+// faded-in flare adds its element's colour at its centre. The level holds no halo manager: both
+// halos join the default one, made before the level's objects wake.
 TEST(ImageFiltersProcess, ProjectorHalosAndLensFlareDrawOverTheLitFloor)
 {
     for (const char* gl : {"es2", "es1"})

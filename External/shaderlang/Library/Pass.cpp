@@ -147,10 +147,12 @@ void Pass::ComputeChannels(ChannelAssigns& out, const PropertySheet* sheet)
                 unbind = false;
             else
             {
+                // A texture the shader does not declare (a built-in or global one) has no texgen
+                // either: its stage reads the coordinates too. Only a declared texgen opts out.
                 for (size_t i = 0; i < m_Stages.size(); ++i)
                 {
                     const TexEnv* texEnv = sheet ? sheet->GetTexEnv(ShaderPropertyName(m_Stages[i].m_Texture.m_TextureName)) : nullptr;
-                    if (texEnv && texEnv->GetTexGen() == kTexGenNone)
+                    if (!texEnv || texEnv->GetTexGen() == kTexGenNone)
                         m_Channels.Bind(source, kBindTexCoord0 + static_cast<int>(i));
                 }
             }

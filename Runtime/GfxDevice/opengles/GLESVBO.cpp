@@ -20,7 +20,10 @@ bool HasVertexArrays()
 }
 } // namespace
 
-GLESVBO::GLESVBO() : m_Buffer(0), m_VertexDataSize(0), m_Stride(0), m_VertexMemory(nullptr), m_ReadMapping(false) {}
+GLESVBO::GLESVBO()
+    : m_Buffer(0), m_VertexDataSize(0), m_Stride(0), m_ChannelMask(0), m_VertexMemory(nullptr), m_ReadMapping(false)
+{
+}
 
 GLESVBO::~GLESVBO()
 {
@@ -32,7 +35,7 @@ void GLESVBO::DescribeStreams(const uint8_t* base, VertexBufferData& data) const
     int offset = 0;
     for (int channel = 0; channel < kChannelCount; ++channel)
     {
-        if (m_Streams.m_Channels[channel] == nullptr)
+        if ((m_ChannelMask & (1u << channel)) == 0)
         {
             data.m_Channels[channel] = nullptr;
             data.m_Strides[channel] = 0;
@@ -55,10 +58,12 @@ void GLESVBO::UpdateVertexData(const VertexBufferData& data)
     }
     m_Streams = data;
     m_Stride = m_VertexMemory ? CopyVertexStreams(data, m_VertexMemory) : 0;
-    // Rewrite the description for the interleaved copy; its channels keep their presence.
+    // Presence is kept apart from the description: in the GL buffer the first channel sits at
+    // offset 0, a null pointer.
+    m_ChannelMask = 0;
     for (int channel = 0; channel < kChannelCount; ++channel)
         if (data.m_Channels[channel] != nullptr)
-            m_Streams.m_Channels[channel] = m_VertexMemory; // presence marker, replaced below
+            m_ChannelMask |= 1u << channel;
     if (!m_Buffer && m_Usage != kVBOUsageDynamic)
         GetGLES().GenBuffers(1, &m_Buffer);
     DescribeStreams(m_Buffer ? nullptr : m_VertexMemory, m_Streams);

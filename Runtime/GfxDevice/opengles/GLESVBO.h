@@ -48,6 +48,7 @@ private:
     unsigned m_Buffer;
     int m_VertexDataSize;
     int m_Stride;
+    uint32_t m_ChannelMask; // channels present in the copy, bit per channel
     uint8_t* m_VertexMemory;
     VertexArrayCache m_VertexArrays;
     bool m_ReadMapping;

@@ -525,6 +525,53 @@ TEST(DataBuild, RenderingClassesRoundTripThroughTheirTypeTrees)
         ExpectEngineReadsBackEveryObject(folder.Path("Data/") + file.m_Name);
 }
 
+// A four-byte colour is a version 2 "ColorRGBA" node flagged as an inline value (with its field's
+// own flags), unlike the float colour of the same type name; the value still reads back.
+TEST(DataBuild, ByteColoursAreVersionTwoInlineNodesThatReadBack)
+{
+    RegisterClassesForDataBuild();
+    ClassTypeTrees trees;
+    std::string error;
+    const ClassTypeTrees::Entry* halo = trees.Find(kClassIDHalo, error);
+    const ClassTypeTrees::Entry* light = trees.Find(kClassIDLight, error);
+    ASSERT_TRUE(halo != nullptr && light != nullptr) << error;
+    const TypeTree* bytes = FindTypeTreeChildByPath(halo->m_Tree, "m_Color");
+    const TypeTree* floats = FindTypeTreeChildByPath(light->m_Tree, "m_Color");
+    ASSERT_TRUE(bytes != nullptr && floats != nullptr);
+    EXPECT_EQ("ColorRGBA", bytes->m_Type);
+    EXPECT_EQ(2, bytes->m_Version);
+    EXPECT_EQ(uint32_t(kMetaFlagSetting | kMetaFlagInlineValue), bytes->m_MetaFlag);
+    const TypeTree* rgba = FindTypeTreeChildByPath(halo->m_Tree, "m_Color.rgba");
+    ASSERT_NE(nullptr, rgba);
+    EXPECT_EQ("UInt32", rgba->m_Type);
+    EXPECT_EQ(4, bytes->m_ByteSize);
+    EXPECT_EQ("ColorRGBA", floats->m_Type);
+    EXPECT_EQ(1, floats->m_Version);
+    EXPECT_EQ(0u, floats->m_MetaFlag & kMetaFlagInlineValue);
+
+    ScratchFolder folder;
+    folder.Write("content/build.json", R"({"levels": [{"scene": ["scenes/L0.json"]}]})");
+    folder.Write("content/scenes/L0.json", R"({"objects": [
+        {"class": "GameObject", "name": "Glow", "fields": {"m_Name": "Glow",
+            "m_Component": [{"first": 4, "second": "GlowT"}, {"first": 122, "second": "GlowH"}]}},
+        {"class": "Transform", "name": "GlowT", "fields": {"m_GameObject": "Glow"}},
+        {"class": "Halo", "name": "GlowH", "fields": {"m_GameObject": "Glow", "m_Color": {"rgba": 4281492680},
+            "m_Size": 2}}
+    ]})");
+    DataBuild build;
+    ASSERT_TRUE(build.Build(folder.Path("content"), error) && build.Write(folder.Path("Data"), error)) << error;
+    ReaderView view;
+    ASSERT_TRUE(view.Read(folder.Path("Data/mainData")));
+    const auto read = std::find_if(view.m_Objects.begin(), view.m_Objects.end(),
+                                   [](const ReaderView::Object& object) { return object.m_ClassID == kClassIDHalo; });
+    ASSERT_NE(view.m_Objects.end(), read);
+    // (200, 100, 50, 255) with r in the lowest byte.
+    EXPECT_EQ((json{{"rgba", 4281492680u}}), read->m_Fields["m_Color"]);
+    EXPECT_EQ((std::vector<uint8_t>{200, 100, 50, 255}),
+              std::vector<uint8_t>(read->m_Bytes.end() - 8, read->m_Bytes.end() - 4));
+    ExpectEngineReadsBackEveryObject(folder.Path("Data/mainData"));
+}
+
 // Lights, skyboxes, render settings and lightmap settings are written through their type trees
 // and read back by the engine to the same bytes.
 TEST(DataBuild, LightingClassesRoundTripThroughTheirTypeTrees)
