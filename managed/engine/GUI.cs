@@ -316,6 +316,8 @@ namespace OrvikEngine
         public static GUIWindowRecord WindowUnderPointer()
         {
             Event e = Event.currentEvent;
+            if (e == null)
+                return null;
             foreach (GUIWindowRecord window in WindowsByDepth())
             {
                 GUIMergeStandIns.SetMatrix(window.matrix);
