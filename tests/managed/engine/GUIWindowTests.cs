@@ -288,6 +288,31 @@ namespace OrvikEngineTests
             Assert.IsNotNull(editor.screenKeyboard);
         }
 
+        // A window laid out by its contents: the function's requests are placed from the window's
+        // own origin, and a window too small for them takes the fitted size, which the next
+        // declaration returns.
+        [Test]
+        public void ALayoutWindowPlacesItsContentsAndTakesTheFittedRect()
+        {
+            Rect declared = new Rect(10, 10, 100, 40);
+            Rect returned = new Rect(), placed = new Rect();
+            float contentWidth = 60;
+            m_Declare = delegate {
+                returned = GUIFlow.LayoutWindow(8, declared, delegate {
+                    placed = GUIFlowUtility.RequestRect(contentWidth, 20);
+                }, "laid out", GUIStyleForTests());
+            };
+            Frame();
+            Assert.AreEqual(new Rect(0, 0, 100, 20), placed, "stretched to the window's width");
+            Assert.AreEqual(declared, returned);
+            Assert.AreEqual(declared, Window(8).rect, "content that fits leaves the rect");
+
+            contentWidth = 300;
+            Frame();
+            Assert.AreEqual(new Rect(10, 10, 300, 40), Window(8).rect, "widened to the content");
+            Assert.AreEqual(Window(8).rect, returned, "the paint's declaration returns the fitted rect");
+        }
+
         static GUIStyle GUIStyleForTests()
         {
             Type access = typeof(GUIFlow).Assembly.GetType("OrvikEngine.GUIFlowStyle");
