@@ -31,10 +31,18 @@ namespace OrvikEngineTests
             iPhoneKeyboard.Show("").active = false;
         }
 
+        static GUIStyle s_Style;
+
+        // One style for every field of the fixture.
         static GUIStyle Style()
         {
-            Type access = typeof(GUIFlow).Assembly.GetType("OrvikEngine.GUIFlowStyle");
-            return (GUIStyle)access.GetMethod("NewStyle", BindingFlags.Static | BindingFlags.NonPublic).Invoke(null, null);
+            if (s_Style == null)
+            {
+                Type access = typeof(GUIFlow).Assembly.GetType("OrvikEngine.GUIFlowStyle");
+                s_Style = (GUIStyle)access.GetMethod("NewStyle", BindingFlags.Static | BindingFlags.NonPublic)
+                              .Invoke(null, null);
+            }
+            return s_Style;
         }
 
         // One pass of the behaviour; answers its event.

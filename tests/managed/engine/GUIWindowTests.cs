@@ -313,10 +313,17 @@ namespace OrvikEngineTests
             Assert.AreEqual(Window(8).rect, returned, "the paint's declaration returns the fitted rect");
         }
 
+        static GUIStyle s_Style;
+
         static GUIStyle GUIStyleForTests()
         {
-            Type access = typeof(GUIFlow).Assembly.GetType("OrvikEngine.GUIFlowStyle");
-            return (GUIStyle)access.GetMethod("NewStyle", BindingFlags.Static | BindingFlags.NonPublic).Invoke(null, null);
+            if (s_Style == null)
+            {
+                Type access = typeof(GUIFlow).Assembly.GetType("OrvikEngine.GUIFlowStyle");
+                s_Style = (GUIStyle)access.GetMethod("NewStyle", BindingFlags.Static | BindingFlags.NonPublic)
+                              .Invoke(null, null);
+            }
+            return s_Style;
         }
     }
 }
