@@ -7,6 +7,8 @@
 #include "Runtime/GUI/GUIEventRouter.h"
 #include "Runtime/GUI/GUIState.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
 
 #include <mono/metadata/object.h>
@@ -60,10 +62,21 @@ static void OrvikEngine_GUIUtility_Internal_ExitGUI()
 {
 }
 
-// No built-in skin ships with this player: every entry is empty.
-static MonoObject* OrvikEngine_GUIUtility_Internal_LoadSkin(int, MonoObject*)
+// The built-in skins by index, kept for the whole run. Only entry 0 is ever filled: with the
+// built-in resource "GameSkin/GameSkin.guiskin", looked up again while it leads to no behaviour.
+// The type argument is not needed: the managed side checks the class.
+static MonoObject* OrvikEngine_GUIUtility_Internal_LoadSkin(int skinIndex, MonoObject*)
 {
-    return nullptr;
+    static int s_Skins[3] = {0, 0, 0};
+    if (ObjectDynamicCast<MonoBehaviour>(DereferenceInstanceId(s_Skins[0])) == nullptr)
+    {
+        Object* skin = GetBuiltinResourceManager().GetResource(kClassIDMonoBehaviour, "GameSkin/GameSkin.guiskin");
+        s_Skins[0] = skin ? skin->GetInstanceID() : 0;
+    }
+    if (skinIndex < 0 || skinIndex >= 3)
+        return nullptr;
+    MonoBehaviour* behaviour = ObjectDynamicCast<MonoBehaviour>(DereferenceInstanceId(s_Skins[skinIndex]));
+    return behaviour ? behaviour->GetInstance() : nullptr;
 }
 
 static void OrvikEngine_GUIUtility_SetDidGUIWindowsEatLastEvent(mono_bool value)

@@ -130,7 +130,7 @@ namespace OrvikEngine
         {
         }
 
-        public virtual RectOffset GetMargin()
+        public virtual GUIEdgeInsets GetMargin()
         {
             return GUIFlowStyle.Margin(m_Style);
         }

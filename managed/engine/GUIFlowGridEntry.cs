@@ -25,9 +25,9 @@ namespace OrvikEngine
                 return;
 
             GUIStyle own = this.style;
-            RectOffset margin = GUIFlowStyle.Margin(own);
-            float horizontalGaps = Mathf.Max(margin.m_Left, margin.m_Right) * (this.columns - 1);
-            float verticalGaps = Mathf.Max(margin.m_Top, margin.m_Bottom) * (RowCount - 1);
+            GUIEdgeInsets margin = GUIFlowStyle.Margin(own);
+            float horizontalGaps = Mathf.Max(margin.left, margin.right) * (this.columns - 1);
+            float verticalGaps = Mathf.Max(margin.top, margin.bottom) * (RowCount - 1);
             float fixedWidth = GUIFlowStyle.FixedWidth(own), fixedHeight = GUIFlowStyle.FixedHeight(own);
             if (fixedWidth != 0f)
                 minCellWidth = maxCellWidth = fixedWidth;

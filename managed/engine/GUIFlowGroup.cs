@@ -13,7 +13,7 @@ namespace OrvikEngine
         public List<GUIFlowEntry> entries = new List<GUIFlowEntry>();
         // The group's outer margin: its style's, or for an unstyled group the margins its edge
         // children share, which then count outside the group instead of inside.
-        public RectOffset ownMargin = new RectOffset();
+        public GUIEdgeInsets ownMargin = new GUIEdgeInsets();
         public bool isVertical = true;
         // Children are placed from 0 instead of from the group's own position (areas, windows).
         public bool resetOrigin;
@@ -47,11 +47,11 @@ namespace OrvikEngine
 
         void CopyMargin(GUIStyle from)
         {
-            RectOffset margin = GUIFlowStyle.Margin(from);
-            ownMargin.m_Left = margin.m_Left;
-            ownMargin.m_Right = margin.m_Right;
-            ownMargin.m_Top = margin.m_Top;
-            ownMargin.m_Bottom = margin.m_Bottom;
+            GUIEdgeInsets margin = GUIFlowStyle.Margin(from);
+            ownMargin.left = margin.left;
+            ownMargin.right = margin.right;
+            ownMargin.top = margin.top;
+            ownMargin.bottom = margin.bottom;
         }
 
         public override void ApplyStyle(GUIStyle style)
@@ -86,7 +86,7 @@ namespace OrvikEngine
             }
         }
 
-        public override RectOffset GetMargin()
+        public override GUIEdgeInsets GetMargin()
         {
             return ownMargin;
         }
@@ -141,11 +141,11 @@ namespace OrvikEngine
 
         public override void MeasureWidth()
         {
-            RectOffset padding = GUIFlowStyle.Padding(style);
+            GUIEdgeInsets padding = GUIFlowStyle.Padding(style);
             int count = entries.Count;
             if (count == 0)
             {
-                minWidth = maxWidth = padding.m_Left + padding.m_Right;
+                minWidth = maxWidth = padding.left + padding.right;
                 return;
             }
             contentMinWidth = contentMaxWidth = 0f;
@@ -158,22 +158,22 @@ namespace OrvikEngine
                 {
                     GUIFlowEntry entry = entries[i];
                     entry.MeasureWidth();
-                    RectOffset m = entry.GetMargin();
+                    GUIEdgeInsets m = entry.GetMargin();
                     if (!IsGap(entry))
                     {
                         if (first)
                         {
-                            left = m.m_Left;
-                            right = m.m_Right;
+                            left = m.left;
+                            right = m.right;
                             first = false;
                         }
                         else
                         {
-                            left = Mathf.Min(left, m.m_Left);
-                            right = Mathf.Min(right, m.m_Right);
+                            left = Mathf.Min(left, m.left);
+                            right = Mathf.Min(right, m.right);
                         }
-                        contentMinWidth = Mathf.Max(contentMinWidth, entry.minWidth + m.m_Left + m.m_Right);
-                        contentMaxWidth = Mathf.Max(contentMaxWidth, entry.maxWidth + m.m_Left + m.m_Right);
+                        contentMinWidth = Mathf.Max(contentMinWidth, entry.minWidth + m.left + m.right);
+                        contentMaxWidth = Mathf.Max(contentMaxWidth, entry.maxWidth + m.left + m.right);
                     }
                     widthStretchSum += entry.widthStretch;
                 }
@@ -189,7 +189,7 @@ namespace OrvikEngine
                 {
                     GUIFlowEntry entry = entries[i];
                     entry.MeasureWidth();
-                    RectOffset m = entry.GetMargin();
+                    GUIEdgeInsets m = entry.GetMargin();
                     if (IsGap(entry))
                     {
                         contentMinWidth += entry.minWidth;
@@ -197,30 +197,30 @@ namespace OrvikEngine
                     }
                     else
                     {
-                        int gap = first ? 0 : Mathf.Max(last, m.m_Left);
+                        int gap = first ? 0 : Mathf.Max(last, m.left);
                         first = false;
                         contentMinWidth += entry.minWidth + spacing + gap;
                         contentMaxWidth += entry.maxWidth + spacing + gap;
-                        last = m.m_Right;
+                        last = m.right;
                     }
                     widthStretchSum += entry.widthStretch;
                 }
                 contentMinWidth -= spacing;
                 contentMaxWidth -= spacing;
-                left = entries[0].GetMargin().m_Left;
+                left = entries[0].GetMargin().left;
                 right = last;
             }
 
             int padLeft, padRight;
             if (!IsUnstyled || heightOptionGiven)
             {
-                padLeft = Mathf.Max(padding.m_Left, left);
-                padRight = Mathf.Max(padding.m_Right, right);
+                padLeft = Mathf.Max(padding.left, left);
+                padRight = Mathf.Max(padding.right, right);
             }
             else
             {
-                ownMargin.m_Left = left;
-                ownMargin.m_Right = right;
+                ownMargin.left = left;
+                ownMargin.right = right;
                 padLeft = padRight = 0;
             }
             minWidth = Mathf.Max(minWidth, contentMinWidth + padLeft + padRight);
@@ -244,11 +244,11 @@ namespace OrvikEngine
 
         public override void MeasureHeight()
         {
-            RectOffset padding = GUIFlowStyle.Padding(style);
+            GUIEdgeInsets padding = GUIFlowStyle.Padding(style);
             int count = entries.Count;
             if (count == 0)
             {
-                minHeight = maxHeight = padding.m_Top + padding.m_Bottom;
+                minHeight = maxHeight = padding.top + padding.bottom;
                 return;
             }
             contentMinHeight = contentMaxHeight = 0f;
@@ -262,7 +262,7 @@ namespace OrvikEngine
                 {
                     GUIFlowEntry entry = entries[i];
                     entry.MeasureHeight();
-                    RectOffset m = entry.GetMargin();
+                    GUIEdgeInsets m = entry.GetMargin();
                     if (IsGap(entry))
                     {
                         contentMinHeight += entry.minHeight;
@@ -270,17 +270,17 @@ namespace OrvikEngine
                     }
                     else
                     {
-                        int gap = first ? 0 : Mathf.Max(last, m.m_Top);
+                        int gap = first ? 0 : Mathf.Max(last, m.top);
                         first = false;
                         contentMinHeight += entry.minHeight + spacing + gap;
                         contentMaxHeight += entry.maxHeight + spacing + gap;
-                        last = m.m_Bottom;
+                        last = m.bottom;
                     }
                     heightStretchSum += entry.heightStretch;
                 }
                 contentMinHeight -= spacing;
                 contentMaxHeight -= spacing;
-                top = entries[0].GetMargin().m_Top;
+                top = entries[0].GetMargin().top;
                 bottom = last;
             }
             else
@@ -291,22 +291,22 @@ namespace OrvikEngine
                 {
                     GUIFlowEntry entry = entries[i];
                     entry.MeasureHeight();
-                    RectOffset m = entry.GetMargin();
+                    GUIEdgeInsets m = entry.GetMargin();
                     if (!IsGap(entry))
                     {
                         if (first)
                         {
-                            top = m.m_Top;
-                            bottom = m.m_Bottom;
+                            top = m.top;
+                            bottom = m.bottom;
                             first = false;
                         }
                         else
                         {
-                            top = Mathf.Min(top, m.m_Top);
-                            bottom = Mathf.Min(bottom, m.m_Bottom);
+                            top = Mathf.Min(top, m.top);
+                            bottom = Mathf.Min(bottom, m.bottom);
                         }
-                        contentMinHeight = Mathf.Max(contentMinHeight, entry.minHeight + m.m_Top + m.m_Bottom);
-                        contentMaxHeight = Mathf.Max(contentMaxHeight, entry.maxHeight + m.m_Top + m.m_Bottom);
+                        contentMinHeight = Mathf.Max(contentMinHeight, entry.minHeight + m.top + m.bottom);
+                        contentMaxHeight = Mathf.Max(contentMaxHeight, entry.maxHeight + m.top + m.bottom);
                     }
                     heightStretchSum += entry.heightStretch;
                 }
@@ -315,13 +315,13 @@ namespace OrvikEngine
             int padTop, padBottom;
             if (!IsUnstyled || widthOptionGiven)
             {
-                padTop = Mathf.Max(padding.m_Top, top);
-                padBottom = Mathf.Max(padding.m_Bottom, bottom);
+                padTop = Mathf.Max(padding.top, top);
+                padBottom = Mathf.Max(padding.bottom, bottom);
             }
             else
             {
-                ownMargin.m_Top = top;
-                ownMargin.m_Bottom = bottom;
+                ownMargin.top = top;
+                ownMargin.bottom = bottom;
                 padTop = padBottom = 0;
             }
             minHeight = Mathf.Max(minHeight, contentMinHeight + padTop + padBottom);
@@ -348,7 +348,7 @@ namespace OrvikEngine
             base.PlaceHorizontal(x, width);
             if (resetOrigin)
                 x = 0f;
-            RectOffset padding = GUIFlowStyle.Padding(style);
+            GUIEdgeInsets padding = GUIFlowStyle.Padding(style);
             int count = entries.Count;
             if (isVertical)
             {
@@ -357,22 +357,22 @@ namespace OrvikEngine
                     for (int i = 0; i < count; ++i)
                     {
                         GUIFlowEntry entry = entries[i];
-                        RectOffset m = entry.GetMargin();
-                        int l = Mathf.Max(m.m_Left, padding.m_Left);
-                        float entryWidth = width - Mathf.Max(m.m_Right, padding.m_Right) - l;
+                        GUIEdgeInsets m = entry.GetMargin();
+                        int l = Mathf.Max(m.left, padding.left);
+                        float entryWidth = width - Mathf.Max(m.right, padding.right) - l;
                         entry.PlaceHorizontal(x + l, FitCross(entryWidth, entry.widthStretch, entry.minWidth, entry.maxWidth));
                     }
                 }
                 else
                 {
-                    float x0 = x - ownMargin.m_Left;
-                    float w0 = width + ownMargin.m_Left + ownMargin.m_Right;
+                    float x0 = x - ownMargin.left;
+                    float w0 = width + ownMargin.left + ownMargin.right;
                     for (int i = 0; i < count; ++i)
                     {
                         GUIFlowEntry entry = entries[i];
-                        RectOffset m = entry.GetMargin();
-                        float entryWidth = w0 - (m.m_Left + m.m_Right);
-                        entry.PlaceHorizontal(x0 + m.m_Left,
+                        GUIEdgeInsets m = entry.GetMargin();
+                        float entryWidth = w0 - (m.left + m.right);
+                        entry.PlaceHorizontal(x0 + m.left,
                                               FitCross(entryWidth, entry.widthStretch, entry.minWidth, entry.maxWidth));
                     }
                 }
@@ -381,11 +381,11 @@ namespace OrvikEngine
 
             if (!IsUnstyled)
             {
-                int pl = padding.m_Left, pr = padding.m_Right;
+                int pl = padding.left, pr = padding.right;
                 if (count > 0)
                 {
-                    pl = Mathf.Max(pl, entries[0].GetMargin().m_Left);
-                    pr = Mathf.Max(pr, entries[count - 1].GetMargin().m_Right);
+                    pl = Mathf.Max(pl, entries[0].GetMargin().left);
+                    pr = Mathf.Max(pr, entries[count - 1].GetMargin().right);
                 }
                 x += pl;
                 width -= pr + pl;
@@ -405,11 +405,11 @@ namespace OrvikEngine
                 float w = Mathf.Lerp(entry.minWidth, entry.maxWidth, t) + extra * entry.widthStretch;
                 if (!IsGap(entry))
                 {
-                    RectOffset m = entry.GetMargin();
-                    int l = first ? 0 : m.m_Left;
+                    GUIEdgeInsets m = entry.GetMargin();
+                    int l = first ? 0 : m.left;
                     first = false;
                     x += Mathf.Max(last, l);
-                    last = m.m_Right;
+                    last = m.right;
                 }
                 // Placed positions are whole pixels; the running x stays unrounded.
                 entry.PlaceHorizontal(Mathf.Round(x), Mathf.Round(w));
@@ -425,7 +425,7 @@ namespace OrvikEngine
                 return;
             if (resetOrigin)
                 y = 0f;
-            RectOffset padding = GUIFlowStyle.Padding(style);
+            GUIEdgeInsets padding = GUIFlowStyle.Padding(style);
             if (!isVertical)
             {
                 if (!IsUnstyled)
@@ -433,22 +433,22 @@ namespace OrvikEngine
                     for (int i = 0; i < count; ++i)
                     {
                         GUIFlowEntry entry = entries[i];
-                        RectOffset m = entry.GetMargin();
-                        int t = Mathf.Max(m.m_Top, padding.m_Top);
-                        float entryHeight = height - Mathf.Max(m.m_Bottom, padding.m_Bottom) - t;
+                        GUIEdgeInsets m = entry.GetMargin();
+                        int t = Mathf.Max(m.top, padding.top);
+                        float entryHeight = height - Mathf.Max(m.bottom, padding.bottom) - t;
                         entry.PlaceVertical(y + t, FitCross(entryHeight, entry.heightStretch, entry.minHeight, entry.maxHeight));
                     }
                 }
                 else
                 {
-                    float y0 = y - ownMargin.m_Top;
-                    float h0 = height + ownMargin.m_Top + ownMargin.m_Bottom;
+                    float y0 = y - ownMargin.top;
+                    float h0 = height + ownMargin.top + ownMargin.bottom;
                     for (int i = 0; i < count; ++i)
                     {
                         GUIFlowEntry entry = entries[i];
-                        RectOffset m = entry.GetMargin();
-                        float entryHeight = h0 - (m.m_Top + m.m_Bottom);
-                        entry.PlaceVertical(y0 + m.m_Top,
+                        GUIEdgeInsets m = entry.GetMargin();
+                        float entryHeight = h0 - (m.top + m.bottom);
+                        entry.PlaceVertical(y0 + m.top,
                                             FitCross(entryHeight, entry.heightStretch, entry.minHeight, entry.maxHeight));
                     }
                 }
@@ -457,8 +457,8 @@ namespace OrvikEngine
 
             if (!IsUnstyled)
             {
-                int pt = Mathf.Max(padding.m_Top, entries[0].GetMargin().m_Top);
-                int pb = Mathf.Max(padding.m_Bottom, entries[count - 1].GetMargin().m_Bottom);
+                int pt = Mathf.Max(padding.top, entries[0].GetMargin().top);
+                int pb = Mathf.Max(padding.bottom, entries[count - 1].GetMargin().bottom);
                 y += pt;
                 height -= pb + pt;
             }
@@ -477,11 +477,11 @@ namespace OrvikEngine
                 float h = Mathf.Lerp(entry.minHeight, entry.maxHeight, fraction) + extra * entry.heightStretch;
                 if (!IsGap(entry))
                 {
-                    RectOffset m = entry.GetMargin();
-                    int top = first ? 0 : m.m_Top;
+                    GUIEdgeInsets m = entry.GetMargin();
+                    int top = first ? 0 : m.top;
                     first = false;
                     y += Mathf.Max(last, top);
-                    last = m.m_Bottom;
+                    last = m.bottom;
                 }
                 entry.PlaceVertical(Mathf.Round(y), Mathf.Round(h));
                 y += h + spacing;

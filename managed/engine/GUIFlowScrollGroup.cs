@@ -26,12 +26,12 @@ namespace OrvikEngine
 
         static float BarWidth(GUIStyle bar)
         {
-            return bar != null ? GUIFlowStyle.FixedWidth(bar) + GUIFlowStyle.Margin(bar).m_Left : 0f;
+            return bar != null ? GUIFlowStyle.FixedWidth(bar) + GUIFlowStyle.Margin(bar).left : 0f;
         }
 
         static float BarHeight(GUIStyle bar)
         {
-            return bar != null ? GUIFlowStyle.FixedHeight(bar) + GUIFlowStyle.Margin(bar).m_Top : 0f;
+            return bar != null ? GUIFlowStyle.FixedHeight(bar) + GUIFlowStyle.Margin(bar).top : 0f;
         }
 
         public override void MeasureWidth()

@@ -6,7 +6,7 @@ namespace OrvikEngine
 {
     internal static class GUIFlowStyle
     {
-        static readonly RectOffset s_NoInsets = new RectOffset();
+        static readonly GUIEdgeInsets s_NoInsets = new GUIEdgeInsets();
         static GUIStyle s_Empty;
 
         // The shared style that stands for "no style": no frame, no insets, stretches in width.
@@ -23,60 +23,46 @@ namespace OrvikEngine
         // A style with the defaults of a new style and its own native record for measuring.
         internal static GUIStyle NewStyle()
         {
-            GUIStyle style = new GUIStyle();
-            style.m_Name = "";
-            style.m_Border = new RectOffset();
-            style.m_Padding = new RectOffset();
-            style.m_Margin = new RectOffset();
-            style.m_Overflow = new RectOffset();
-            style.m_TextClipping = 1;
-            style.m_StretchWidth = true;
-            style.Init();
-            style.Internal_ApplyToCache();
-            return style;
+            return new GUIStyle();
         }
 
-        internal static RectOffset Margin(GUIStyle style)
+        internal static GUIEdgeInsets Margin(GUIStyle style)
         {
-            return style.m_Margin ?? s_NoInsets;
+            return style.marginInsets ?? s_NoInsets;
         }
 
-        internal static RectOffset Padding(GUIStyle style)
+        internal static GUIEdgeInsets Padding(GUIStyle style)
         {
-            return style.m_Padding ?? s_NoInsets;
+            return style.paddingInsets ?? s_NoInsets;
         }
 
-        internal static float FixedWidth(GUIStyle style) { return style.m_FixedWidth; }
-        internal static float FixedHeight(GUIStyle style) { return style.m_FixedHeight; }
-        internal static bool StretchWidth(GUIStyle style) { return style.m_StretchWidth; }
-        internal static bool StretchHeight(GUIStyle style) { return style.m_StretchHeight; }
-        internal static void SetStretchWidth(GUIStyle style, bool value) { style.m_StretchWidth = value; }
-        internal static string Name(GUIStyle style) { return style.m_Name; }
+        internal static float FixedWidth(GUIStyle style) { return style.forcedWidth; }
+        internal static float FixedHeight(GUIStyle style) { return style.forcedHeight; }
+        internal static bool StretchWidth(GUIStyle style) { return style.growWidth; }
+        internal static bool StretchHeight(GUIStyle style) { return style.growHeight; }
+        internal static void SetStretchWidth(GUIStyle style, bool value) { style.growWidth = value; }
+        internal static string Name(GUIStyle style) { return style.styleName; }
 
         // Word-wrapped text without a fixed height: the height follows the width placed.
         internal static bool HeightFollowsWidth(GUIStyle style)
         {
-            return style.m_FixedHeight == 0f && style.m_WordWrap && style.m_ImagePosition != 2;
+            return style.HeightFollowsWidth;
         }
 
         internal static Vector2 ContentSize(GUIStyle style, GUIControlContent content)
         {
-            Vector2 size;
-            GUIStyle.Internal_CalcSize(style.m_Ptr, content.text, content.image, out size);
-            return size;
+            return style.ContentSize(content);
         }
 
         internal static float ContentHeight(GUIStyle style, GUIControlContent content, float width)
         {
-            return GUIStyle.Internal_CalcHeight(style.m_Ptr, content.text, content.image, width);
+            return style.ContentHeight(content, width);
         }
 
         internal static void ContentWidthRange(GUIStyle style, GUIControlContent content, out float minWidth,
                                                out float maxWidth)
         {
-            minWidth = 0f;
-            maxWidth = 0f;
-            GUIStyle.Internal_CalcMinMaxWidth(style.m_Ptr, content.text, content.image, out minWidth, out maxWidth);
+            style.ContentWidthRange(content, out minWidth, out maxWidth);
         }
     }
 }

@@ -61,6 +61,8 @@ const ClassTypeTrees::Entry* ClassTypeTrees::FindScript(const std::string& fullC
         return &found->second;
     MonoClass* klass = ScriptAssembly::FindScriptClass(fullClassName);
     if (klass == nullptr)
+        klass = ScriptAssembly::FindEngineScriptClass(fullClassName);
+    if (klass == nullptr)
     {
         error = "script class \"" + fullClassName + "\" is not a class of the scripts";
         return nullptr;

@@ -130,6 +130,7 @@ const NamedGenerator kGenerators[] = {
     {"TestSequence", &GenerateTestSequence},
     {"solid", &GenerateSolidTexture},
     {"checker", &GenerateCheckerTexture},
+    {"BorderedTile", &GenerateBorderedTileTexture},
     {"SoftSpot", &GenerateSoftSpotTexture},
     {"Tone", &GenerateTone},
     {"Box", &GenerateBoxMesh},

@@ -1060,8 +1060,35 @@ bool DataBuild::LoadScriptsForTrees(std::string& error)
             return ScriptAssembly::StartScripts(fs::absolute(file, code).parent_path().string(), error);
         }
     }
-    error = "script behaviours need the scripts, or Assembly-CSharp.dll among the managed files";
-    return false;
+    // No game scripts at all: behaviours can only run the engine assembly's script classes.
+    std::string engineAssembly;
+    for (const std::string& file : m_ManagedFiles)
+    {
+        if (fs::path(file).filename() == "OrvikEngine.dll")
+            engineAssembly = file;
+    }
+    if (engineAssembly.empty())
+    {
+        error = "script behaviours need the scripts, or Assembly-CSharp.dll among the managed files";
+        return false;
+    }
+    char scratch[] = "/tmp/orvik-databuild-scripts-XXXXXX";
+    if (mkdtemp(scratch) == nullptr)
+    {
+        error = "cannot make a scratch folder for the engine's scripts";
+        return false;
+    }
+    m_ScriptFolder = scratch;
+    const fs::path managed = fs::path(m_ScriptFolder) / kManagedFolderName;
+    std::error_code code;
+    fs::create_directories(managed, code);
+    fs::copy_file(engineAssembly, managed / "OrvikEngine.dll", code);
+    if (code)
+    {
+        error = "cannot copy " + engineAssembly + " for the engine's scripts: " + code.message();
+        return false;
+    }
+    return ScriptAssembly::StartScripts(managed.string(), error);
 }
 
 bool DataBuild::ManagedClassFits(const OutputObject& target, const std::string& className, std::string& targetClass,
@@ -1243,7 +1270,9 @@ bool DataBuild::HasScriptAssets() const
     {
         for (const ContentFile::Object& object : content.m_File->GetObjects())
         {
-            if (object.m_ClassID == kClassIDMonoScript)
+            // The engine's own scripts (the built-in skin's) sit beside whatever the game brings.
+            if (object.m_ClassID == kClassIDMonoScript &&
+                object.m_Fields.value("m_AssemblyName", std::string()) != "OrvikEngine.dll")
                 return true;
         }
     }

@@ -143,7 +143,9 @@ bool StartScripts(const std::string& managedFolder, std::string& error)
     s_Manager->AfterLoad(kAfterLoadDefault);
     SetBaseDirectory(previousBase);
     s_ScriptsFolder = managedFolder;
-    if (s_Manager->GetAssemblyImage(0) == nullptr || s_Manager->GetAssemblyImage(2) == nullptr)
+    // A folder without compiled scripts serves the engine assembly's script classes alone.
+    const bool hasScripts = fs::exists(fs::path(managedFolder) / "Assembly-CSharp.dll");
+    if (s_Manager->GetAssemblyImage(0) == nullptr || (hasScripts && s_Manager->GetAssemblyImage(2) == nullptr))
     {
         error = "the compiled scripts or OrvikEngine.dll do not load into the managed runtime";
         return false;
@@ -163,6 +165,15 @@ MonoClass* FindScriptClass(const std::string& fullClassName)
     std::string nameSpace, className;
     SplitFullName(fullClassName, nameSpace, className);
     return s_Manager->GetScriptingClass(className, nameSpace, "Assembly-CSharp.dll");
+}
+
+MonoClass* FindEngineScriptClass(const std::string& fullClassName)
+{
+    if (s_Manager == nullptr)
+        return nullptr;
+    std::string nameSpace, className;
+    SplitFullName(fullClassName, nameSpace, className);
+    return s_Manager->GetScriptingClass(className, nameSpace, "OrvikEngine.dll");
 }
 
 std::vector<std::string> ListScriptClasses()

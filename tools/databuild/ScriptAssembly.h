@@ -19,7 +19,8 @@ namespace ScriptAssembly
 bool Compile(const std::string& workingFolder, const std::vector<std::string>& sources,
              const std::string& engineAssembly, const std::string& output, std::string& error);
 
-// Starts the runtime over `managedFolder` (which holds OrvikEngine.dll and Assembly-CSharp.dll),
+// Starts the runtime over `managedFolder` (which holds OrvikEngine.dll and Assembly-CSharp.dll,
+// or OrvikEngine.dll alone for content whose behaviours all run engine-assembly scripts),
 // loads both through a script manager that stays loaded for the rest of the run, and gives the
 // script type (ScriptType) of each full class name ("Ns.Class"). False with a message when the
 // runtime or the assemblies do not load.
@@ -33,6 +34,9 @@ bool StartScripts(const std::string& managedFolder, std::string& error);
 const std::string& GetScriptsFolder();
 // A class of Assembly-CSharp.dll by full name; null when none or no scripts are loaded.
 MonoClass* FindScriptClass(const std::string& fullClassName);
+// A class of OrvikEngine.dll by full name (the engine's own script classes, such as
+// "OrvikEngine.GUISkin"); null when none or no runtime is up.
+MonoClass* FindEngineScriptClass(const std::string& fullClassName);
 // The full names ("Ns.Class") of the classes of Assembly-CSharp.dll that derive from
 // MonoBehaviour or ScriptableObject, abstract ones included, in the assembly's type order.
 // Nested and generic classes are left out: no script can name them. Empty before StartScripts.

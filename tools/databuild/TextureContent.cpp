@@ -203,6 +203,34 @@ bool GenerateSolidTexture(const json& arguments, json& fields, std::string& erro
     return GeneratePicture(width, height, [&](int, int) { return color; }, fields, error);
 }
 
+bool GenerateBorderedTileTexture(const json& arguments, json& fields, std::string& error)
+{
+    int width = 0, height = 0, border = 0;
+    ColorRGBA32 fill, edge;
+    if (!arguments.is_object() || arguments.size() != 5 || !ReadSide(arguments, "width", width, error) ||
+        !ReadSide(arguments, "height", height, error) || !ReadSide(arguments, "border", border, error) ||
+        !ReadColor(arguments.contains("fill") ? arguments["fill"] : json(), fill, error) ||
+        !ReadColor(arguments.contains("edge") ? arguments["edge"] : json(), edge, error))
+    {
+        if (error.empty())
+            error = "expected the arguments {\"width\", \"height\", \"border\", \"fill\", \"edge\"}";
+        return false;
+    }
+    if (2 * border >= width || 2 * border >= height)
+    {
+        error = "\"border\" must leave an inside: less than half of each side";
+        return false;
+    }
+    return GeneratePicture(
+        width, height,
+        [&](int x, int y)
+        {
+            const bool onEdge = x < border || y < border || x >= width - border || y >= height - border;
+            return onEdge ? edge : fill;
+        },
+        fields, error);
+}
+
 bool GenerateCheckerTexture(const json& arguments, json& fields, std::string& error)
 {
     int width = 0, height = 0, cell = 0;

@@ -33,6 +33,10 @@ bool PictureFromTextureFields(const nlohmann::ordered_json& fields, std::unique_
 bool GenerateSolidTexture(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields, std::string& error);
 bool GenerateCheckerTexture(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields,
                             std::string& error);
+// {"width", "height", "border", "fill": [r, g, b, a], "edge": [r, g, b, a]}: a flat tile, `fill`
+// inside a frame of `edge` that is `border` texels wide on every side (GUI skin tiles).
+bool GenerateBorderedTileTexture(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields,
+                                 std::string& error);
 // {"size"}: the default spot cookie, a size x size mip-mapped Alpha8 disc whose alpha eases from 1
 // at the centre to 0 one texel inside the edge.
 bool GenerateSoftSpotTexture(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields,

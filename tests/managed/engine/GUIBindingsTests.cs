@@ -157,9 +157,9 @@ namespace OrvikEngineTests
             init.Invoke(style, null);
             IntPtr record = (IntPtr)typeof(GUIStyle).GetField("m_Ptr", kField).GetValue(style);
             Assert.AreNotEqual(IntPtr.Zero, record);
-            typeof(GUIStyle).GetField("m_Padding", kField).SetValue(style, new RectOffset(4, 4, 4, 4));
-            typeof(GUIStyle).GetField("m_Margin", kField).SetValue(style, new RectOffset(50, 50, 50, 50));
-            typeof(GUIStyle).GetField("m_ImagePosition", kField).SetValue(style, 3);
+            typeof(GUIStyle).GetField("m_Padding", kField).SetValue(style, new GUIEdgeInsets(4, 4, 4, 4));
+            typeof(GUIStyle).GetField("m_Margin", kField).SetValue(style, new GUIEdgeInsets(50, 50, 50, 50));
+            typeof(GUIStyle).GetField("m_ImagePosition", kField).SetValue(style, GUIImagePlacement.TextAlone);
             apply.Invoke(style, null);
             // An empty text measures padding plus one line: the padding, not the margin, took effect.
             object[] size = { record, "", null, new Vector2() };
@@ -171,7 +171,7 @@ namespace OrvikEngineTests
             // A texture whose object is gone measures as no image.
             Texture2D dead = new Texture2D(64, 32);
             DestroyNow(dead);
-            typeof(GUIStyle).GetField("m_ImagePosition", kField).SetValue(style, 1);
+            typeof(GUIStyle).GetField("m_ImagePosition", kField).SetValue(style, GUIImagePlacement.ImageOverText);
             apply.Invoke(style, null);
             object[] withDead = { record, "", dead, new Vector2() };
             Call(typeof(GUIStyle), "Internal_CalcSize", withDead);

@@ -23,18 +23,15 @@ namespace OrvikEngineTests
         static GUIStyle MakeStyle(int[] margin = null, int[] padding = null, float fixedWidth = 0,
                                   float fixedHeight = 0, bool stretchWidth = true, bool stretchHeight = false)
         {
-            Type access = typeof(GUIFlow).Assembly.GetType("OrvikEngine.GUIFlowStyle");
-            GUIStyle style = (GUIStyle)access.GetMethod("NewStyle", BindingFlags.Static | BindingFlags.NonPublic)
-                                 .Invoke(null, null);
+            GUIStyle style = new GUIStyle();
             if (margin != null)
-                SetField(style, "m_Margin", new RectOffset(margin[0], margin[1], margin[2], margin[3]));
+                style.marginInsets = new GUIEdgeInsets(margin[0], margin[1], margin[2], margin[3]);
             if (padding != null)
-                SetField(style, "m_Padding", new RectOffset(padding[0], padding[1], padding[2], padding[3]));
-            SetField(style, "m_FixedWidth", fixedWidth);
-            SetField(style, "m_FixedHeight", fixedHeight);
-            SetField(style, "m_StretchWidth", stretchWidth);
-            SetField(style, "m_StretchHeight", stretchHeight);
-            typeof(GUIStyle).GetMethod("Internal_ApplyToCache", kField).Invoke(style, null);
+                style.paddingInsets = new GUIEdgeInsets(padding[0], padding[1], padding[2], padding[3]);
+            style.forcedWidth = fixedWidth;
+            style.forcedHeight = fixedHeight;
+            style.growWidth = stretchWidth;
+            style.growHeight = stretchHeight;
             return style;
         }
 
@@ -44,19 +41,10 @@ namespace OrvikEngineTests
             get { return (GUIFlowCache)GUIPassTests.StaticField(typeof(GUIFlowUtility), "current"); }
         }
 
-        static void SetField(GUIStyle style, string name, object value)
-        {
-            typeof(GUIStyle).GetField(name, kField).SetValue(style, value);
-        }
-
         // Left, right, top, bottom.
-        static int[] Insets(RectOffset insets)
+        static int[] Insets(GUIEdgeInsets insets)
         {
-            int[] values = new int[4];
-            string[] names = { "m_Left", "m_Right", "m_Top", "m_Bottom" };
-            for (int i = 0; i < 4; ++i)
-                values[i] = (int)typeof(RectOffset).GetField(names[i], kField).GetValue(insets);
-            return values;
+            return new[] { insets.left, insets.right, insets.top, insets.bottom };
         }
 
         static int[] Four(int value)
@@ -214,7 +202,7 @@ namespace OrvikEngineTests
                             new[] { fixedCells.minWidth, fixedCells.maxWidth, fixedCells.minHeight, fixedCells.maxHeight });
 
             GUIStyle imageOnly = MakeStyle(new[] { 4, 6, 2, 2 }, Four(4));
-            SetField(imageOnly, "m_ImagePosition", 2);
+            imageOnly.imagePlacement = GUIImagePlacement.ImageAlone;
             typeof(GUIStyle).GetMethod("Internal_ApplyToCache", kField).Invoke(imageOnly, null);
             GUIFlowGridEntry measured = new GUIFlowGridEntry(five, 2, imageOnly, null);
             Assert.AreEqual(8f, measured.minCellWidth, "no image measures the padding alone");

@@ -201,3 +201,72 @@ TEST(DataBuildScripts, FaultsExitWithOneAndLeaveTheDataFolder)
         EXPECT_EQ(before, Snapshot(folder.Path("Data")));
     }
 }
+
+// A scriptable object of the engine assembly's own script class (the built-in GUI skin) in the
+// built-in resources, beside the game's scripts: its styles, insets and settings are written and
+// read back field by field, never the native record's address or the links to the owning style,
+// and the game's classes still get their script assets.
+TEST(DataBuildScripts, EngineScriptSkinRoundTripsItsStyles)
+{
+    ScratchFolder folder;
+    WriteScriptContent(folder, "Game.Runner");
+    folder.Write("content/build.json",
+                 R"({"settings": [], "levels": [{"scene": ["scenes/L0.json"], "sharedAssets": []}],
+                     "defaultResources": ["skin.json"], "scripts": ["scripts"]})");
+    folder.Write("content/skin.json", R"({"objects": [
+      {"class": "Texture2D", "name": "Tile", "pathID": 11006, "generator": "BorderedTile",
+       "arguments": {"width": 8, "height": 6, "border": 2, "fill": [10, 20, 30, 255], "edge": [1, 2, 3, 255]},
+       "fields": {"m_Name": "tile"}},
+      {"class": "MonoScript", "name": "GUISkin", "pathID": 12001, "fields": {"m_Name": "GUISkin",
+       "m_ClassName": "GUISkin", "m_Namespace": "OrvikEngine", "m_AssemblyName": "OrvikEngine.dll"}},
+      {"class": "MonoBehaviour", "name": "Skin", "pathID": 11000, "fields": {"m_Name": "Skin", "m_Script": "GUISkin",
+       "m_Button": {"m_Normal": {"m_Background": "Tile", "m_TextColor": {"r": 0.25, "g": 0.5, "b": 0.75, "a": 1}},
+                    "m_Padding": {"m_Left": 6, "m_Right": 5, "m_Top": 4, "m_Bottom": 3},
+                    "m_FixedWidth": 10, "m_StretchHeight": 1, "m_TextClipping": 0},
+       "m_CustomStyles": [{"m_Name": "Custom", "m_WordWrap": 1}],
+       "m_Settings": {"m_CursorFlashSpeed": 0.5}}}]})");
+    const BuildRun run = Build(folder);
+    ASSERT_EQ(0, run.m_Status) << run.m_Output;
+
+    ReaderView mainData;
+    ASSERT_TRUE(mainData.Read(folder.Path("Data/mainData")));
+    int gameScripts = 0;
+    for (const ReaderView::Object& object : mainData.m_Objects)
+        gameScripts += object.m_ClassID == kClassIDMonoScript ? 1 : 0;
+    EXPECT_EQ(2, gameScripts); // Game.Runner and Game.Shape
+
+    const std::string command = std::string(ORVIK_DATABUILD_TOOL) + " dump '" +
+                                folder.Path("Data/orvik default resources") + "' > '" + folder.Path("dump.json") +
+                                "' 2> '" + folder.Path("dump.txt") + "'";
+    ASSERT_EQ(0, std::system(command.c_str()));
+    const std::vector<uint8_t> dumped = ReadFileBytes(folder.Path("dump.json"));
+    const nlohmann::ordered_json dump = nlohmann::ordered_json::parse(dumped.begin(), dumped.end());
+    nlohmann::ordered_json skin;
+    for (const nlohmann::ordered_json& object : dump["objects"])
+    {
+        if (object["class"] == "MonoBehaviour")
+            skin = object;
+    }
+    ASSERT_TRUE(skin.is_object());
+    ASSERT_FALSE(skin.contains("undecoded")) << skin.dump();
+    const nlohmann::ordered_json& fields = skin["fields"];
+    const nlohmann::ordered_json& button = fields["m_Button"];
+    EXPECT_EQ("Texture2D#11006", button["m_Normal"]["m_Background"]);
+    EXPECT_EQ(0.75, button["m_Normal"]["m_TextColor"]["b"].get<double>());
+    EXPECT_EQ((nlohmann::ordered_json{{"m_Left", 6}, {"m_Right", 5}, {"m_Top", 4}, {"m_Bottom", 3}}), button["m_Padding"]);
+    EXPECT_EQ(10.0, button["m_FixedWidth"].get<double>());
+    EXPECT_EQ(1, button["m_StretchHeight"].get<int>());
+    EXPECT_EQ(0, button["m_TextClipping"].get<int>());
+    // Fields the content left out keep a new style's values.
+    EXPECT_EQ(1, fields["m_Box"]["m_StretchWidth"].get<int>());
+    EXPECT_EQ(1, fields["m_Box"]["m_TextClipping"].get<int>());
+    EXPECT_EQ(1.0, fields["m_Box"]["m_Hover"]["m_TextColor"]["a"].get<double>());
+    ASSERT_EQ(1u, fields["m_CustomStyles"].size());
+    EXPECT_EQ("Custom", fields["m_CustomStyles"][0]["m_Name"]);
+    EXPECT_EQ(0.5, fields["m_Settings"]["m_CursorFlashSpeed"].get<double>());
+    EXPECT_EQ(1, fields["m_Settings"]["m_SwitchA"].get<int>());
+    // The style's record address and the owner links are run-time state.
+    const std::string text = fields.dump();
+    for (const char* name : {"m_Ptr", "m_Owner", "m_Styles"})
+        EXPECT_EQ(std::string::npos, text.find(name)) << name;
+}

@@ -68,6 +68,8 @@ TEST(DataBuildTextures, PicturesBecomeTexturesInTheWantedFormat)
          "arguments": {"width": 8, "height": 8, "cell": 2, "colors": [[0, 0, 0, 10], [255, 255, 255, 250]]}},
         {"class": "Texture2D", "generator": "solid", "fields": {"m_Name": "solid"},
          "arguments": {"width": 2, "height": 2, "color": [1, 2, 3, 4]}},
+        {"class": "Texture2D", "generator": "BorderedTile", "fields": {"m_Name": "tile"},
+         "arguments": {"width": 5, "height": 4, "border": 1, "fill": [9, 8, 7, 255], "edge": [1, 2, 3, 4]}},
         {"class": "Cubemap", "files": ["t/face0.png", "t/face1.png", "t/face2.png", "t/face3.png", "t/face4.png",
                                        "t/face5.png"], "fields": {"m_Name": "cube"}})");
     std::string error;
@@ -104,6 +106,15 @@ TEST(DataBuildTextures, PicturesBecomeTexturesInTheWantedFormat)
     ASSERT_NE(nullptr, solid);
     EXPECT_EQ(kTexFormatRGBA32, (*solid)["m_TextureFormat"]);
     EXPECT_EQ(4, HexByte(*solid, 3));
+    // A frame one texel wide around the fill: row 1 is edge, fill, fill, fill, edge.
+    const nlohmann::ordered_json* tile = FindByName(view, "tile");
+    ASSERT_NE(nullptr, tile);
+    const int row = 5 * 4;
+    const int expected[] = {1, 9, 9, 9, 1};
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(expected[x], HexByte(*tile, row + x * 4)) << x;
+    EXPECT_EQ(1, HexByte(*tile, 0));
+    EXPECT_EQ(1, HexByte(*tile, 3 * row + 2 * 4));
 
     const nlohmann::ordered_json* cube = FindByName(view, "cube");
     ASSERT_NE(nullptr, cube);
@@ -124,6 +135,9 @@ TEST(DataBuildTextures, PicturesThatDoNotDecodeOrFormatsTheBuildCannotMakeFailTh
          "the pictures differ in size"},
         {R"({"class": "Texture2D", "files": ["t/a.png"]})", "\"files\" is only for Cubemap"},
         {R"({"class": "GameObject", "format": "RGB24"})", "\"format\" is only for textures"},
+        {R"({"class": "Texture2D", "generator": "BorderedTile", "arguments": {"width": 4, "height": 8, "border": 2,
+            "fill": [0, 0, 0, 255], "edge": [0, 0, 0, 255]}})",
+         "\"border\" must leave an inside"},
     };
     for (const auto& c : cases)
     {
