@@ -53,8 +53,12 @@ void ShellInput::Accelerometer(float x, float y, float z, double time)
 
 void ShellInput::Key(int keyCode, bool down)
 {
-    if (GetGameManagerIfExists(ManagerContext::kInputManager))
-        GetInputManager().SetKeyState(keyCode, down);
+    if (!GetGameManagerIfExists(ManagerContext::kInputManager))
+        return;
+    GetInputManager().SetKeyState(keyCode, down);
+    // The GUI sees presses only, with the modifiers held at that moment.
+    if (down)
+        SendKeyDownEvent(keyCode);
 }
 
 void ShellInput::Text(const std::string& text)

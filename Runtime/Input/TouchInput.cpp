@@ -23,6 +23,28 @@ struct TouchSlot
 };
 
 const int kMouseKeys[3] = {323, 324, 325}; // "mouse 0" to "mouse 2"
+const int kRightShiftKey = 303, kLeftShiftKey = 304, kRightControlKey = 305, kLeftControlKey = 306;
+const int kRightAltKey = 307, kLeftAltKey = 308, kRightCommandKey = 309, kLeftCommandKey = 310;
+
+// The character a key types: printable keys their own (letters upper case with shift), the
+// keypad's digits and signs theirs, tab 9, return and enter 10; 0 for the rest.
+uint16_t KeyCharacter(int keyCode, bool shift)
+{
+    if (keyCode >= 'a' && keyCode <= 'z')
+        return static_cast<uint16_t>(shift ? keyCode - 'a' + 'A' : keyCode);
+    if (keyCode >= 32 && keyCode <= 126)
+        return static_cast<uint16_t>(keyCode);
+    if (keyCode == 9)
+        return 9;
+    if (keyCode == 13 || keyCode == 271)
+        return 10;
+    if (keyCode >= 256 && keyCode <= 265)
+        return static_cast<uint16_t>('0' + keyCode - 256);
+    static const char kKeypadSigns[] = "./*-+"; // 266 to 270
+    if (keyCode >= 266 && keyCode <= 270)
+        return static_cast<uint16_t>(kKeypadSigns[keyCode - 266]);
+    return keyCode == 272 ? '=' : 0;
+}
 
 struct TouchState
 {
@@ -400,6 +422,27 @@ void SetTouchContentScale(float scale)
 void SetTouchMouseEventSink(TouchMouseEventSink sink)
 {
     s_State.m_MouseEventSink = sink;
+}
+
+void SendKeyDownEvent(int keyCode)
+{
+    InputManager* input = FindInputManager();
+    const TouchMouseEventSink sink = s_State.m_MouseEventSink;
+    if (!input || !sink || keyCode <= 0 || keyCode > 0xffff)
+        return;
+    InputEvent event;
+    event.m_Type = InputEvent::kKeyDown;
+    event.m_MousePosition = Vector2f(input->GetMousePosition().x,
+                                     static_cast<float>(GetScreenManager().GetHeight()) - input->GetMousePosition().y);
+    event.m_KeyCode = static_cast<uint16_t>(keyCode);
+    const bool shift = input->GetKey(kLeftShiftKey) || input->GetKey(kRightShiftKey);
+    event.m_Modifiers = (shift ? 1 : 0) | (input->GetKey(kLeftControlKey) || input->GetKey(kRightControlKey) ? 2 : 0) |
+                        (input->GetKey(kLeftAltKey) || input->GetKey(kRightAltKey) ? 4 : 0) |
+                        (input->GetKey(kLeftCommandKey) || input->GetKey(kRightCommandKey) ? 8 : 0);
+    if (keyCode == 8 || keyCode == 127 || (keyCode >= 273 && keyCode <= 296))
+        event.m_Modifiers |= 64;
+    event.m_Character = KeyCharacter(keyCode, shift);
+    sink(event);
 }
 
 void SetMultiTouchEnabled(bool enabled)

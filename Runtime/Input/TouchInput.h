@@ -97,6 +97,10 @@ void ResumePlatformInput();
 Vector2f TransformTouchPosition(float x, float y);
 // The view's points-to-pixels factor (1 unless the platform scales the view).
 void SetTouchContentScale(float scale);
-// Where the emulated mouse's GUI events go; null drops them (no GUI yet).
+// Where the emulated mouse's GUI events go, and the key events; null drops them (no GUI yet).
 typedef void (*TouchMouseEventSink)(const InputEvent& event);
 void SetTouchMouseEventSink(TouchMouseEventSink sink);
+// A key going down as a GUI key event to the same sink: the key code, the character it types (tab
+// types 9, which starts the GUI's focus search; return types 10) and the modifier keys held
+// (shift 1, control 2, alt 4, command 8; 64 marks keys that edit or move without typing).
+void SendKeyDownEvent(int keyCode);

@@ -265,3 +265,47 @@ TEST_F(TouchInputTest, ANewTouchsFirstMouseDeltaIsFromTheLastMeanPosition)
     Frame();
     EXPECT_EQ(Vector3f(10, 0, 0), m_Input->GetMouseDelta());
 }
+
+TEST_F(TouchInputTest, KeyPressesBecomeGUIKeyEventsWithTheirCharacterAndHeldModifiers)
+{
+    struct Case
+    {
+        int keyCode;
+        std::vector<int> held;
+        int character, modifiers;
+    } cases[] = {
+        {9, {}, 9, 0},                 // tab starts the GUI's focus search by its character
+        {9, {304}, 9, 1},              // shift-tab goes backwards
+        {'a', {}, 'a', 0},             // a letter types itself
+        {'a', {303, 306}, 'A', 1 | 2}, // upper case with shift, control held too
+        {13, {308}, 10, 4},            // return types a new line; alt held
+        {273, {}, 0, 64},              // up arrow: no character, a special key
+        {8, {309}, 0, 8 | 64},         // backspace with command held
+        {258, {}, '2', 0},             // keypad 2
+        {282, {}, 0, 64},              // F1
+    };
+    Event({T(1, kTouchBegan, 30, 400)});
+    Frame();
+    s_MouseEvents.clear();
+    for (const Case& c : cases)
+    {
+        for (int key : c.held)
+            m_Input->SetKeyState(key, true);
+        SendKeyDownEvent(c.keyCode);
+        for (int key : c.held)
+            m_Input->SetKeyState(key, false);
+        Frame(); // a key counts as held in the frame it was pressed
+        ASSERT_EQ(1u, s_MouseEvents.size()) << c.keyCode;
+        const InputEvent& event = s_MouseEvents.back();
+        EXPECT_EQ(InputEvent::kKeyDown, event.m_Type);
+        EXPECT_EQ(c.keyCode, event.m_KeyCode);
+        EXPECT_EQ(c.character, event.m_Character) << c.keyCode;
+        EXPECT_EQ(c.modifiers, event.m_Modifiers) << c.keyCode;
+        EXPECT_EQ(Vector2f(30, 400), event.m_MousePosition) << "at the pointer, y from the top";
+        s_MouseEvents.clear();
+    }
+
+    SetTouchMouseEventSink(nullptr);
+    SendKeyDownEvent(9); // no GUI yet: dropped
+    EXPECT_TRUE(s_MouseEvents.empty());
+}

@@ -1,4 +1,8 @@
-// The immediate-mode GUI's engine state: depth, tints, the enabled flag and its materials.
+// The immediate-mode GUI's state that every control reads: skin, tints, the enabled and changed
+// flags, tooltips, the GUI matrix and depth, the controls' ID hints and the page-step timing of
+// sliders and scrollbars. Main thread only.
+using System;
+using System.Collections;
 using System.Runtime.CompilerServices;
 
 namespace OrvikEngine
@@ -15,6 +19,28 @@ namespace OrvikEngine
         internal static string s_PassHoverTooltip = "";
         internal static string s_ScopeHoverTooltip = "";
         static Rect s_TooltipRect;
+
+        // Scrollbars and scroll views step this far per arrow press.
+        internal static float s_ScrollStepSize = 10.0f;
+        // The scrollbar whose arrow is held, 0 for none.
+        internal static int s_HeldArrowScrollbarId;
+        // The open scroll views, innermost on top.
+        internal static Stack s_ScrollViewStack = new Stack();
+
+        // The controls' hints for control-ID requests, one per kind of control (the names only
+        // need to differ).
+        internal static readonly int BoxHint = "Box".GetHashCode();
+        internal static readonly int ButtonHint = "Button".GetHashCode();
+        internal static readonly int HoldButtonHint = "HoldButton".GetHashCode();
+        internal static readonly int ToggleHint = "Toggle".GetHashCode();
+        internal static readonly int GridHint = "Grid".GetHashCode();
+        internal static readonly int SliderHint = "Slider".GetHashCode();
+        internal static readonly int GroupHint = "Group".GetHashCode();
+        internal static readonly int ScrollViewHint = "ScrollView".GetHashCode();
+
+        // When a held slider or scrollbar may take its next page step, and the slider's direction.
+        static DateTime s_NextPageStepTime = DateTime.Now;
+        static int s_PageStepDirection;
 
         public static GUISkin GetSkin()
         {
@@ -63,6 +89,26 @@ namespace OrvikEngine
         public static Rect GetTooltipRect() { return s_TooltipRect; }
         public static void SetTooltipRect(Rect value) { s_TooltipRect = value; }
 
+        public static DateTime GetNextPageStepTime() { return s_NextPageStepTime; }
+        public static void SetNextPageStepTime(DateTime value) { s_NextPageStepTime = value; }
+        public static int GetPageStepDirection() { return s_PageStepDirection; }
+        public static void SetPageStepDirection(int value) { s_PageStepDirection = value; }
+
+        // The GUI matrix of the clip stack.
+        public static Matrix4x4 GetMatrix()
+        {
+            Matrix4x4 matrix;
+            GUIClip.GetMatrix(out matrix);
+            return matrix;
+        }
+
+        // The clip stack keeps the old matrix when this one cannot be inverted.
+        public static void SetMatrix(Matrix4x4 matrix)
+        {
+            Event current = Event.currentEvent;
+            GUIClip.SetMatrix(current, current != null ? current.kind : EventType.Ignored, matrix);
+        }
+
         // Run at the start of every pass: white tints, enabled, no script or scope tooltip.
         public static void ResetState()
         {
@@ -90,6 +136,12 @@ namespace OrvikEngine
             return null;
         }
 
+        // Scrolls the view so that the rectangle shows. Scroll views come later; until then none is
+        // ever open, so nothing reaches this.
+        internal static void RevealInScrollView(object scrollView, Rect rect)
+        {
+        }
+
         // Whether controls react to input; passes still run while it is false.
         public static bool GetEnabled()
         {
@@ -102,11 +154,12 @@ namespace OrvikEngine
             Internal_SetEnabled(value);
         }
 
+        // The GUI depth of the running behaviour: behaviours with smaller depths are in front.
         [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern int get_depth();
+        public static extern int get_depth();
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern void set_depth(int depth);
+        public static extern void set_depth(int depth);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void Internal_SetEnabled(bool enabled);
@@ -145,17 +198,17 @@ namespace OrvikEngine
 
         public static Rect FloatingWindow(int id, Rect clientRect, GUIWindowFunction func, string text)
         {
-            return FloatingWindowCore(id, clientRect, func, GUIControlContent.TempText(text), WindowStyle(), true);
+            return FloatingWindowCore(id, clientRect, func, GUIControlContent.TempText(text), WindowSkinStyle(), true);
         }
 
         public static Rect FloatingWindow(int id, Rect clientRect, GUIWindowFunction func, Texture image)
         {
-            return FloatingWindowCore(id, clientRect, func, GUIControlContent.TempImage(image), WindowStyle(), true);
+            return FloatingWindowCore(id, clientRect, func, GUIControlContent.TempImage(image), WindowSkinStyle(), true);
         }
 
         public static Rect FloatingWindow(int id, Rect clientRect, GUIWindowFunction func, GUIControlContent content)
         {
-            return FloatingWindowCore(id, clientRect, func, content, WindowStyle(), true);
+            return FloatingWindowCore(id, clientRect, func, content, WindowSkinStyle(), true);
         }
 
         public static Rect FloatingWindow(int id, Rect clientRect, GUIWindowFunction func, string text, GUIStyle style)
@@ -174,9 +227,23 @@ namespace OrvikEngine
             return FloatingWindowCore(id, clientRect, func, content, style, true);
         }
 
-        static GUIStyle WindowStyle()
+        // The current skin's styles; without a skin, the skin's fallback style.
+        internal static GUIStyle WindowSkinStyle()
         {
-            return GUIMergeStandIns.WindowStyle(GetSkin());
+            GUISkin skin = GetSkin();
+            return skin != null ? skin.windowStyle : GUISkin.fallbackStyle;
+        }
+
+        internal static GUIStyle TextFieldSkinStyle()
+        {
+            GUISkin skin = GetSkin();
+            return skin != null ? skin.textFieldStyle : GUISkin.fallbackStyle;
+        }
+
+        internal static GUIStyle TextAreaSkinStyle()
+        {
+            GUISkin skin = GetSkin();
+            return skin != null ? skin.textAreaStyle : GUISkin.fallbackStyle;
         }
 
         // Records the window; answers its rect, which is the dragged or fitted one when the window
@@ -206,7 +273,7 @@ namespace OrvikEngine
             window.enabled = GetEnabled();
             window.tintColor = GetColor();
             window.backgroundTint = GetBackgroundColor();
-            window.matrix = GUIMergeStandIns.GetMatrix();
+            window.matrix = GetMatrix();
             window.skin = GetSkin();
             window.contentTint = GetContentColor();
             window.fixedSize = fixedSize;
@@ -320,7 +387,7 @@ namespace OrvikEngine
                 return null;
             foreach (GUIWindowRecord window in WindowsByDepth())
             {
-                GUIMergeStandIns.SetMatrix(window.matrix);
+                SetMatrix(window.matrix);
                 if (window.rect.Contains(e.pointerPosition))
                     return window;
             }
@@ -339,7 +406,7 @@ namespace OrvikEngine
             GUIFlowGroup savedRoot, savedDetached;
             System.Collections.Generic.Stack<GUIFlowGroup> savedStack;
             SaveLayoutCache(out savedRoot, out savedStack, out savedDetached);
-            Matrix4x4 matrix = GUIMergeStandIns.GetMatrix();
+            Matrix4x4 matrix = GetMatrix();
             if (ownerKey == 0)
             {
                 if (gameWindowTable == null)
@@ -368,7 +435,7 @@ namespace OrvikEngine
                         focusedWindowId = -1;
                         foreach (GUIWindowRecord window in WindowsByDepth())
                         {
-                            GUIMergeStandIns.SetMatrix(window.matrix);
+                            SetMatrix(window.matrix);
                             if (window.rect.Contains(e.pointerPosition))
                             {
                                 target = window;
@@ -417,7 +484,7 @@ namespace OrvikEngine
             }
             finally
             {
-                GUIMergeStandIns.SetMatrix(matrix);
+                SetMatrix(matrix);
                 RestoreLayoutCache(savedRoot, savedStack, savedDetached);
             }
         }
@@ -489,11 +556,10 @@ namespace OrvikEngine
                 {
                     window.ApplyState();
                     bool under = window.rect.Contains(e.pointerPosition);
-                    if (!ReferenceEquals(window.style, GUIMergeStandIns.EmptyStyle))
-                        GUIMergeStandIns.Draw(window.style, window.rect, window.title, under, false,
-                                              focusedWindowId == window.windowId, false);
+                    if (!ReferenceEquals(window.style, GUIStyle.emptyStyle))
+                        window.style.Draw(window.rect, window.title, under, false, focusedWindowId == window.windowId, false);
                     if (under)
-                        GUIMergeStandIns.SetPointerConsumed(true);
+                        GUIUtility.pointerConsumed = true;
                     GUIUtility.SelectIdList(list, window.windowId, true, false, true);
                     window.Run();
                 }
@@ -535,12 +601,12 @@ namespace OrvikEngine
 
         public static string TextEntry(Rect position, string text)
         {
-            return TextEntryFor(position, text, kNoMaximum, GUIMergeStandIns.TextFieldStyle(GetSkin()), false);
+            return TextEntryFor(position, text, kNoMaximum, TextFieldSkinStyle(), false);
         }
 
         public static string TextEntry(Rect position, string text, int maxLength)
         {
-            return TextEntryFor(position, text, maxLength, GUIMergeStandIns.TextFieldStyle(GetSkin()), false);
+            return TextEntryFor(position, text, maxLength, TextFieldSkinStyle(), false);
         }
 
         public static string TextEntry(Rect position, string text, GUIStyle style)
@@ -556,7 +622,7 @@ namespace OrvikEngine
 
         public static string TextEntry(Rect position, GUIControlContent content, int maxLength, GUIStyle style)
         {
-            GUIControlContent temp = GUIMergeStandIns.TempTextImage(content.text, content.image);
+            GUIControlContent temp = GUIControlContent.TempTextImage(content.text, content.image);
             int id = GUIUtility.GetControlID(GUIFocusKind.TabStop, position);
             TextEntryCore(position, id, temp, false, maxLength, style, null);
             return temp.text;
@@ -564,12 +630,12 @@ namespace OrvikEngine
 
         public static string TextBlockEntry(Rect position, string text)
         {
-            return TextEntryFor(position, text, kNoMaximum, GUIMergeStandIns.TextAreaStyle(GetSkin()), true);
+            return TextEntryFor(position, text, kNoMaximum, TextAreaSkinStyle(), true);
         }
 
         public static string TextBlockEntry(Rect position, string text, int maxLength)
         {
-            return TextEntryFor(position, text, maxLength, GUIMergeStandIns.TextAreaStyle(GetSkin()), true);
+            return TextEntryFor(position, text, maxLength, TextAreaSkinStyle(), true);
         }
 
         public static string TextBlockEntry(Rect position, string text, GUIStyle style)
@@ -593,12 +659,12 @@ namespace OrvikEngine
 
         public static string SecretEntry(Rect position, string secret, char maskChar)
         {
-            return SecretEntry(position, secret, maskChar, kNoMaximum, GUIMergeStandIns.TextFieldStyle(GetSkin()));
+            return SecretEntry(position, secret, maskChar, kNoMaximum, TextFieldSkinStyle());
         }
 
         public static string SecretEntry(Rect position, string secret, char maskChar, int maxLength)
         {
-            return SecretEntry(position, secret, maskChar, maxLength, GUIMergeStandIns.TextFieldStyle(GetSkin()));
+            return SecretEntry(position, secret, maskChar, maxLength, TextFieldSkinStyle());
         }
 
         public static string SecretEntry(Rect position, string secret, char maskChar, GUIStyle style)
@@ -694,7 +760,7 @@ namespace OrvikEngine
                     }
                     // The editor holds what the field shows.
                     editor.content.text = shown.text;
-                    GUIMergeStandIns.Draw(style, position, shown, id, false);
+                    style.Draw(position, shown, id, false);
                     break;
             }
         }
@@ -707,12 +773,12 @@ namespace OrvikEngine
 
         public static string FocusedControlName()
         {
-            return GUIMergeStandIns.NameOfFocusedControl();
+            return GUIUtility.NameOfFocusedControl();
         }
 
         public static void FocusNamedControl(string name)
         {
-            GUIMergeStandIns.FocusNamedControl(name);
+            GUIUtility.FocusNamedControl(name);
         }
     }
 }

@@ -203,19 +203,19 @@ namespace OrvikEngine
         public static Rect LayoutWindow(int id, Rect screenRect, GUIWindowFunction func, string text,
                                         params GUIFlowOption[] options)
         {
-            return LayoutWindowCore(id, screenRect, func, GUIControlContent.TempText(text), SkinWindowStyle(), options);
+            return LayoutWindowCore(id, screenRect, func, GUIControlContent.TempText(text), GUI.WindowSkinStyle(), options);
         }
 
         public static Rect LayoutWindow(int id, Rect screenRect, GUIWindowFunction func, Texture image,
                                         params GUIFlowOption[] options)
         {
-            return LayoutWindowCore(id, screenRect, func, GUIControlContent.TempImage(image), SkinWindowStyle(), options);
+            return LayoutWindowCore(id, screenRect, func, GUIControlContent.TempImage(image), GUI.WindowSkinStyle(), options);
         }
 
         public static Rect LayoutWindow(int id, Rect screenRect, GUIWindowFunction func, GUIControlContent content,
                                         params GUIFlowOption[] options)
         {
-            return LayoutWindowCore(id, screenRect, func, content, SkinWindowStyle(), options);
+            return LayoutWindowCore(id, screenRect, func, content, GUI.WindowSkinStyle(), options);
         }
 
         public static Rect LayoutWindow(int id, Rect screenRect, GUIWindowFunction func, string text, GUIStyle style,
@@ -242,9 +242,5 @@ namespace OrvikEngine
             return GUI.FloatingWindow(id, screenRect, call.Invoke, content, style);
         }
 
-        static GUIStyle SkinWindowStyle()
-        {
-            return GUIMergeStandIns.WindowStyle(GUI.GetSkin());
-        }
     }
 }

@@ -1,5 +1,4 @@
-// A per-control state object that wants to hear when its control gains or loses the keyboard
-// focus implements this.
+// A per-control state object that wants to know when its control gains or loses keyboard focus.
 
 namespace OrvikEngine
 {

@@ -1,5 +1,7 @@
 // The managed side of the GUI pass protocol: the pass begin and end the engine enters by name,
-// the check that GUI calls run inside a pass, the early exit, control IDs and per-control state.
+// the check that GUI calls run inside a pass, the early exit, control IDs and per-control state;
+// keyboard focus with tab navigation, named controls, the engine's input state, and conversions
+// between GUI and screen space. Main thread only, inside GUI passes unless noted.
 using System;
 using System.Collections;
 using System.Runtime.CompilerServices;
@@ -126,6 +128,12 @@ namespace OrvikEngine
             return s_CurrentList.GetNext(hint, focus);
         }
 
+        // The content's hash is the hint: equal texts, equal hints.
+        public static int GetControlID(GUIControlContent content, GUIFocusKind focus)
+        {
+            return s_CurrentList.GetNext(content.GetHashCode(), focus);
+        }
+
         public static int GetControlID(GUIFocusKind focus, Rect rect)
         {
             return s_CurrentList.GetNext(0, focus, rect);
@@ -134,6 +142,11 @@ namespace OrvikEngine
         public static int GetControlID(int hint, GUIFocusKind focus, Rect rect)
         {
             return s_CurrentList.GetNext(hint, focus, rect);
+        }
+
+        public static int GetControlID(GUIControlContent content, GUIFocusKind focus, Rect rect)
+        {
+            return s_CurrentList.GetNext(content.GetHashCode(), focus, rect);
         }
 
         public static void SkipToControl(int id)
@@ -176,14 +189,27 @@ namespace OrvikEngine
             set { s_CapturedControl = value; }
         }
 
-        // The control that receives key events; 0 for none.
+        // The control that receives key events; 0 for none. Setting it, even to the same value,
+        // tells the old control's state it lost focus and the new one's it gained it, and makes the
+        // running behaviour the engine's keyboard behaviour.
         public static int keyboardFocusControl
         {
             get { return s_KeyboardControl; }
-            set { s_KeyboardControl = value; }
+            set
+            {
+                GUIFocusListener lost = FindControlState(typeof(GUIFocusListener), s_KeyboardControl) as GUIFocusListener;
+                if (lost != null)
+                    lost.FocusLost();
+                s_KeyboardControl = value;
+                SetKeyboardScriptInstanceID(s_RunningScriptId);
+                GUIFocusListener gained = FindControlState(typeof(GUIFocusListener), value) as GUIFocusListener;
+                if (gained != null)
+                    gained.FocusGained();
+            }
         }
 
-        // The control that has the keyboard focus, kept for the engine's GUI router.
+        // Plain reads and writes for the engine (it clears the focus after an unused press): no
+        // listener is told, the keyboard behaviour stays.
         static int Internal_GetKeyboardControl()
         {
             return s_KeyboardControl;
@@ -192,6 +218,177 @@ namespace OrvikEngine
         static void Internal_SetKeyboardControl(int control)
         {
             s_KeyboardControl = control;
+        }
+
+        // Entered by the engine before the passes of a tab key press; the key-press pass's
+        // control-ID requests fill the search in.
+        static void BeginTabControlSearch()
+        {
+            s_TabSearch = TabSearchState.SeekingCurrent;
+            s_FirstTabID = s_PreviousTabID = s_NextTabID = s_LastTabID = 0;
+        }
+
+        // Entered by the engine when no behaviour used the tab key press: +1 forward, -1 backward.
+        // Moves the focus without telling listeners; the search stays as it is until the next one.
+        static void EndTabControlSearch(int direction)
+        {
+            if (s_TabSearch == TabSearchState.Idle)
+            {
+                Debug.ReportError("Tab control search ended without a search begun; direction " + direction);
+                return;
+            }
+            if (direction == 1)
+                s_KeyboardControl = s_TabSearch == TabSearchState.NextFound ? s_NextTabID : s_FirstTabID;
+            else if (direction == -1)
+            {
+                if (s_TabSearch == TabSearchState.SeekingCurrent)
+                    s_KeyboardControl = s_LastTabID;
+                else // the focus was met: the stop before it, or round to the last from the first
+                    s_KeyboardControl = s_PreviousTabID != 0 ? s_PreviousTabID : s_LastTabID;
+            }
+        }
+
+        // Moves the focus to the tab stop after (or before) id in the current list's tab stops of
+        // the latest key press; -1 starts before the first (or after the last). At either end the
+        // focus goes round, or with handOut stays and only the engine's keyboard direction is set.
+        public static void MoveFocusFrom(int id, bool forward, bool handOut)
+        {
+            CheckGUICall();
+            System.Collections.Generic.List<int> stops = s_CurrentList.focusList;
+            int n = stops.Count;
+            int start = id == -1 ? (forward ? -1 : n) : stops.IndexOf(id);
+            if (id != -1 && start < 0)
+                start = n;
+            int target = forward ? start + 1 : start - 1;
+            if (target >= n)
+            {
+                if (handOut)
+                    SetKeyboardDirection(1);
+                else if (n >= 1)
+                    keyboardFocusControl = stops[0];
+            }
+            else if (target < 0)
+            {
+                if (handOut)
+                    SetKeyboardDirection(-1);
+                else if (n >= 1)
+                    keyboardFocusControl = stops[n - 1];
+            }
+            else
+                keyboardFocusControl = stops[target];
+        }
+
+        // As MoveFocusFrom from the focused control, handing the focus out at the ends; a new focus
+        // inside a scroll view is scrolled into sight.
+        public static void MoveFocusOutward(bool forward)
+        {
+            int before = s_KeyboardControl;
+            MoveFocusFrom(before, forward, true);
+            if (s_KeyboardControl != before && s_FocusScrollView != null && s_FocusRects.ContainsKey(s_KeyboardControl))
+                GUI.RevealInScrollView(s_FocusScrollView, (Rect)s_FocusRects[s_KeyboardControl]);
+        }
+
+        // A tab key press moves the focus to the next tab stop (the previous with shift), going
+        // round at the ends; nothing when the focused control is no tab stop of the latest press.
+        public static void HandleTabKey()
+        {
+            Event current = Event.currentEvent;
+            if (current == null || current.kind != EventType.KeyPress || current.pressedKey != KeySymbol.Tab)
+                return;
+            CheckGUICall();
+            if (!s_CurrentList.focusList.Contains(s_KeyboardControl))
+                return;
+            MoveFocusFrom(s_KeyboardControl, !current.shiftHeld, false);
+        }
+
+        public static void ClearFocusRects()
+        {
+            s_FocusRects.Clear();
+            s_FocusScrollView = null;
+        }
+
+        // The next control-ID request records its control under this name.
+        public static void NameNextControl(string name)
+        {
+            IDList.pendingName = name;
+        }
+
+        // Gives the control recorded under name the focus, with its window and behaviour; a name
+        // never recorded does nothing.
+        public static void FocusNamedControl(string name)
+        {
+            NamedControlRecord record = IDList.namedControls[name] as NamedControlRecord;
+            if (record != null && record.controlId != s_KeyboardControl)
+                record.Restore();
+        }
+
+        // The name recorded for the focused control, or "".
+        public static string NameOfFocusedControl()
+        {
+            if (s_KeyboardControl < 0)
+                return "";
+            foreach (DictionaryEntry entry in IDList.namedControls)
+            {
+                NamedControlRecord record = entry.Value as NamedControlRecord;
+                if (record != null && record.controlId == s_KeyboardControl)
+                    return (string)entry.Key;
+            }
+            return "";
+        }
+
+        // Whether the GUI took the pointer; the engine keeps what is set during its repaint only.
+        public static bool pointerConsumed
+        {
+            get { return GetMouseUsed(); }
+            set { SetMouseUsed(value); }
+        }
+
+        // Where the focused text field's caret is, in screen pixels.
+        public static Vector2 textCursorPosition
+        {
+            get
+            {
+                Vector2 position;
+                INTERNAL_get_textFieldCursorPos(out position);
+                return position;
+            }
+            set { INTERNAL_set_textFieldCursorPos(ref value); }
+        }
+
+        // From the current GUI space (matrix and clips) to screen pixels, and back.
+        public static Vector2 GUIToScreen(Vector2 point)
+        {
+            return GUIClip.Unclip(point);
+        }
+
+        public static Vector2 ScreenToGUI(Vector2 point)
+        {
+            return GUIClip.Clip(point);
+        }
+
+        // Rotates the GUI about a pivot given in the current clip's space; the pivot is placed
+        // without the GUI matrix, and the rotation goes in front of it.
+        public static void RotateAboutPivot(float angle, Vector2 pivot)
+        {
+            Matrix4x4 old = GUI.GetMatrix();
+            GUI.SetMatrix(Matrix4x4.Identity);
+            Vector2 p = GUIClip.Unclip(pivot);
+            Vector3 at = new Vector3(p.x, p.y, 0);
+            Matrix4x4 turn = Matrix4x4.TRS(at, Quaternion.Euler(0, 0, angle), new Vector3(1, 1, 1)) *
+                             Matrix4x4.TRS(-at, Quaternion.Identity, new Vector3(1, 1, 1));
+            GUI.SetMatrix(turn * old);
+        }
+
+        // Scales the GUI about a pivot placed through the current GUI matrix; the scaling goes in
+        // front of it.
+        public static void ScaleAboutPivot(Vector2 scale, Vector2 pivot)
+        {
+            Matrix4x4 old = GUI.GetMatrix();
+            Vector2 p = GUIClip.Unclip(pivot);
+            Vector3 at = new Vector3(p.x, p.y, 0);
+            Matrix4x4 grow = Matrix4x4.TRS(at, Quaternion.Identity, new Vector3(scale.x, scale.y, 1)) *
+                             Matrix4x4.TRS(-at, Quaternion.Identity, new Vector3(1, 1, 1));
+            GUI.SetMatrix(grow * old);
         }
 
         // A built-in skin by index (0..2); null for any other index and for an empty entry.

@@ -48,7 +48,7 @@ namespace OrvikEngine
             GUI.SetColor(tintColor);
             GUI.SetBackgroundColor(backgroundTint);
             GUI.SetContentColor(contentTint);
-            GUIMergeStandIns.SetMatrix(matrix);
+            GUI.SetMatrix(matrix);
             GUI.SetSkin(skin);
             GUI.SetEnabled(enabled);
         }
@@ -63,12 +63,12 @@ namespace OrvikEngine
             try
             {
                 // Inside a window without focus no control shows the keyboard-focus look.
-                GUIMergeStandIns.showKeyboardFocus = GUI.focusedWindowId == windowId;
+                GUIStyle.showKeyboardFocus = GUI.focusedWindowId == windowId;
                 windowFunction(windowId);
             }
             finally
             {
-                GUIMergeStandIns.showKeyboardFocus = true;
+                GUIStyle.showKeyboardFocus = true;
                 Event current = Event.currentEvent;
                 GUIClip.Pop(current, (int)(current != null ? current.kind : EventType.Ignored));
                 runningWindow = null;

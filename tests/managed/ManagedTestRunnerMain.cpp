@@ -11,8 +11,9 @@
 // (asset bundles of the packed test web streams), OrvikTestSupport.GraphicsDevice (the --gl
 // context's version, the screen-read permission, the current pass) and
 // OrvikTestSupport.PhysicsSteps (fixed physics steps, as the player loop takes them, with their
-// reports) and OrvikTestSupport.MouseInput (the pointer as the touch emulation leaves it in a frame,
-// GUI pointer events and the GUI elements' pending registrations).
+// reports), OrvikTestSupport.MouseInput (the pointer as the touch emulation leaves it in a frame,
+// GUI pointer events and the GUI elements' pending registrations) and OrvikTestSupport.GUIEvents
+// (input events through the GUI router).
 //
 // An assembly's references are looked up in its own folder first, then where the runtime
 // looks (the engine's managed folder and the system's assemblies).
@@ -31,6 +32,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "External/shaderlang/Library/ShaderState.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GUI/GUIEventRouter.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleUtility.h"
 #include "Runtime/Misc/Player.h"
@@ -263,6 +265,25 @@ void ApplyGUIElementChanges()
 {
     GUIElement::ApplyPendingChanges();
 }
+
+// OrvikTestSupport.GUIEvents::Post: one input event into the GUI router's queue, as the input
+// layer hands it over; Dispatch runs the queue as the player loop's GUI step does.
+void PostGUIEvent(int type, float x, float y, int keyCode, int character, int modifiers)
+{
+    InputEvent event;
+    event.m_Type = type;
+    event.m_MousePosition = Vector2f(x, y);
+    event.m_KeyCode = static_cast<uint16_t>(keyCode);
+    event.m_Character = static_cast<uint16_t>(character);
+    event.m_Modifiers = modifiers;
+    PostGUIInputEvent(event);
+}
+
+void DispatchGUIEvents()
+{
+    if (GUIEventRouter* router = GetGUIEventRouter())
+        router->ProcessQueuedEvents();
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -343,6 +364,8 @@ int main(int argc, char** argv)
                            reinterpret_cast<const void*>(&MouseInputGUIRepaint));
     mono_add_internal_call("OrvikTestSupport.MouseInput::ApplyGUIElementChanges",
                            reinterpret_cast<const void*>(&ApplyGUIElementChanges));
+    mono_add_internal_call("OrvikTestSupport.GUIEvents::Post", reinterpret_cast<const void*>(&PostGUIEvent));
+    mono_add_internal_call("OrvikTestSupport.GUIEvents::Dispatch", reinterpret_cast<const void*>(&DispatchGUIEvents));
     if (dataFolder.empty())
     {
         if (!LoadEngineScripting(ORVIK_ENGINE_DATA_DIR))

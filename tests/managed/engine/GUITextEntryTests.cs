@@ -37,11 +37,7 @@ namespace OrvikEngineTests
         static GUIStyle Style()
         {
             if (s_Style == null)
-            {
-                Type access = typeof(GUIFlow).Assembly.GetType("OrvikEngine.GUIFlowStyle");
-                s_Style = (GUIStyle)access.GetMethod("NewStyle", BindingFlags.Static | BindingFlags.NonPublic)
-                              .Invoke(null, null);
-            }
+                s_Style = new GUIStyle();
             return s_Style;
         }
 

@@ -195,8 +195,7 @@ namespace OrvikEngineTests
         public void AnEmptyStyleDrawsNoFrameButTheFunctionStillRuns()
         {
             var runs = new List<EventType>();
-            GUIStyle empty = (GUIStyle)typeof(GUI).Assembly.GetType("OrvikEngine.GUIMergeStandIns")
-                                 .GetProperty("EmptyStyle", BindingFlags.Static | BindingFlags.NonPublic).GetValue(null, null);
+            GUIStyle empty = GUIStyle.emptyStyle;
             m_Declare = delegate {
                 GUI.FloatingWindow(3, kFront, delegate { runs.Add(Event.currentEvent.storedKind); }, "plain", empty);
             };
@@ -257,8 +256,7 @@ namespace OrvikEngineTests
                 Assert.Throws<InvalidOperationException>(delegate { Route(kind); }, kind.ToString());
                 Assert.IsNull(GUIWindowRecord.runningWindow);
             }
-            Assert.IsTrue((bool)typeof(GUI).Assembly.GetType("OrvikEngine.GUIMergeStandIns")
-                              .GetField("showKeyboardFocus", BindingFlags.Static | BindingFlags.NonPublic).GetValue(null));
+            Assert.IsTrue(GUIStyle.showKeyboardFocus);
         }
 
         // The drag area's state must not take the place of a control whose ID is the drag's + 100.
@@ -318,11 +316,7 @@ namespace OrvikEngineTests
         static GUIStyle GUIStyleForTests()
         {
             if (s_Style == null)
-            {
-                Type access = typeof(GUIFlow).Assembly.GetType("OrvikEngine.GUIFlowStyle");
-                s_Style = (GUIStyle)access.GetMethod("NewStyle", BindingFlags.Static | BindingFlags.NonPublic)
-                              .Invoke(null, null);
-            }
+                s_Style = new GUIStyle();
             return s_Style;
         }
     }
