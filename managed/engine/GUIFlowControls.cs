@@ -1,7 +1,6 @@
 // The GUI controls and window records the automatic layout hands its results to: the background
 // box of a styled row or column, the clipping group of a screen area, and the rect of an in-game
-// window. Until the GUI's box, group and window controls exist, the group only pushes and pops
-// its clip rectangle and the box draws nothing.
+// window.
 
 namespace OrvikEngine
 {
@@ -9,18 +8,17 @@ namespace OrvikEngine
     {
         internal static void Box(Rect position, GUIControlContent content, GUIStyle style)
         {
+            GUI.Box(position, content, style);
         }
 
         internal static void BeginGroup(Rect position, GUIControlContent content, GUIStyle style)
         {
-            GUIUtility.CheckGUICall();
-            GUIClip.Push(position);
+            GUI.BeginGroup(position, content, style);
         }
 
         internal static void EndGroup()
         {
-            Event current = Event.currentEvent;
-            GUIClip.Pop(current, (int)(current != null ? current.kind : EventType.Ignored));
+            GUI.EndGroup();
         }
 
         // The rect of the in-game window windowId; false when there is no such window.

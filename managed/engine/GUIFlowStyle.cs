@@ -7,17 +7,12 @@ namespace OrvikEngine
     internal static class GUIFlowStyle
     {
         static readonly GUIEdgeInsets s_NoInsets = new GUIEdgeInsets();
-        static GUIStyle s_Empty;
 
-        // The shared style that stands for "no style": no frame, no insets, stretches in width.
+        // The styles' shared empty style: no frame, no insets, stretches in width. Controls and
+        // groups given it draw nothing.
         internal static GUIStyle Empty
         {
-            get
-            {
-                if (s_Empty == null)
-                    s_Empty = NewStyle();
-                return s_Empty;
-            }
+            get { return GUIStyle.emptyStyle; }
         }
 
         // A style with the defaults of a new style and its own native record for measuring.
