@@ -41,5 +41,6 @@ TEST(TextEntryProcess, ATouchOpensTheKeyboardWhoseTextReachesTheFieldAndFinishes
     ExpectLinesInOrder(output, {"field shows: hello th\n", "field changed: hello th\n"});
     EXPECT_EQ(1u, Count(output, "field shows: ")) << output;
     EXPECT_EQ(1u, Count(output, "field changed: ")) << "changed once per finish:\n" << output;
+    EXPECT_EQ(0u, Count(output, "(Filename:")) << "no error or warning:\n" << output;
 }
 } // namespace
