@@ -286,6 +286,27 @@ namespace OrvikEngineTests
             Assert.IsNotNull(editor.screenKeyboard);
         }
 
+        // Owners other than the game keep tables of their own for the whole run; a paint selects the
+        // table and nothing else.
+        [Test]
+        public void OwnerKeysSelectTheirOwnTables()
+        {
+            IDList list = GUIPassTests.WindowsList();
+            var tables = new List<GUIWindowTable>();
+            foreach (int owner in new[] { 7, 0, 7 })
+            {
+                Event e = MakeEvent(EventType.Paint, 0, 0);
+                GUIPassTests.Call(typeof(GUIUtility), "BeginGUI", e, 0, 0, true, list);
+                GUIPassTests.Call(typeof(GUI), "BeginWindows", e, 0, list, owner);
+                tables.Add(GUIWindowTable.current);
+                GUIPassTests.Call(typeof(GUIUtility), "EndGUI", false, false, list);
+            }
+            Assert.AreSame(tables[0], tables[2]);
+            Assert.AreSame(GUIPassTests.StaticField(typeof(GUI), "gameWindowTable"), tables[1]);
+            Assert.AreNotSame(tables[0], tables[1]);
+            Assert.AreSame(tables[0], GUIWindowTable.ownerTables[7]);
+        }
+
         // A window laid out by its contents: the function's requests are placed from the window's
         // own origin, and a window too small for them takes the fitted size, which the next
         // declaration returns.
