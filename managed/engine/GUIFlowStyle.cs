@@ -8,8 +8,7 @@ namespace OrvikEngine
     {
         static readonly GUIEdgeInsets s_NoInsets = new GUIEdgeInsets();
 
-        // The styles' shared empty style: no frame, no insets, stretches in width. Controls and
-        // groups given it draw nothing.
+        // The shared style that stands for "no style": no frame, no insets, stretches in width.
         internal static GUIStyle Empty
         {
             get { return GUIStyle.emptyStyle; }

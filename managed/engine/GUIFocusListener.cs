@@ -1,4 +1,5 @@
-// A per-control state object that wants to know when its control gains or loses keyboard focus.
+// A per-control state object that wants to hear when its control gains or loses the keyboard
+// focus implements this.
 
 namespace OrvikEngine
 {

@@ -75,7 +75,7 @@ namespace OrvikEngine
             if (SupportsPageSteps())
             {
                 DragState().dragging = false;
-                GUI.SetNextPageStepTime(GUI.PageStepNow().AddSeconds(kFirstPageStepDelay));
+                GUI.SetNextPageStepTime(GUI.PageStepNow() + kFirstPageStepDelay);
                 GUI.SetPageStepDirection(PointerSide());
                 return PageStepValue();
             }
@@ -108,8 +108,8 @@ namespace OrvikEngine
 
         float OnPaint()
         {
-            GUIControlsStandIn.Draw(m_SliderStyle, m_Position, GUIControlContent.emptyContent, m_Id, false);
-            GUIControlsStandIn.Draw(m_ThumbStyle, ThumbRect(), GUIControlContent.emptyContent, m_Id, false);
+            m_SliderStyle.Draw(m_Position, GUIControlContent.emptyContent, m_Id, false);
+            m_ThumbStyle.Draw(ThumbRect(), GUIControlContent.emptyContent, m_Id, false);
             Vector2 pointer = Event.currentEvent.pointerPosition;
             if (GUIUtility.capturedControl != m_Id || !m_Position.Contains(pointer) || m_Start == m_End)
                 return m_CurrentValue;
@@ -121,12 +121,12 @@ namespace OrvikEngine
                 return m_CurrentValue;
             }
             GUI.InternalRepaintEditorWindow();
-            System.DateTime now = GUI.PageStepNow();
+            double now = GUI.PageStepNow();
             if (now < GUI.GetNextPageStepTime())
                 return m_CurrentValue;
             if (PointerSide() != GUI.GetPageStepDirection())
                 return m_CurrentValue;
-            GUI.SetNextPageStepTime(now.AddSeconds(kPageStepInterval));
+            GUI.SetNextPageStepTime(now + kPageStepInterval);
             if (!SupportsPageSteps())
                 return ClampedCurrentValue();
             DragState().dragging = false;
@@ -176,13 +176,13 @@ namespace OrvikEngine
         {
             if (m_Horizontal)
             {
-                float fixedWidth = GUIControlsStandIn.ForcedWidth(m_ThumbStyle);
+                float fixedWidth = m_ThumbStyle.forcedWidth;
                 return fixedWidth != 0 ? fixedWidth
-                                       : GUIControlsStandIn.PaddingLeft(m_ThumbStyle) + GUIControlsStandIn.PaddingRight(m_ThumbStyle);
+                                       : m_ThumbStyle.paddingInsets.left + m_ThumbStyle.paddingInsets.right;
             }
-            float fixedHeight = GUIControlsStandIn.ForcedHeight(m_ThumbStyle);
+            float fixedHeight = m_ThumbStyle.forcedHeight;
             return fixedHeight != 0 ? fixedHeight
-                                    : GUIControlsStandIn.PaddingTop(m_ThumbStyle) + GUIControlsStandIn.PaddingBottom(m_ThumbStyle);
+                                    : m_ThumbStyle.paddingInsets.top + m_ThumbStyle.paddingInsets.bottom;
         }
 
         // Negative when the values run backwards.
@@ -190,9 +190,9 @@ namespace OrvikEngine
         {
             GUIStyle s = m_SliderStyle;
             if (m_Horizontal)
-                return (m_Position.Width - GUIControlsStandIn.PaddingLeft(s) - GUIControlsStandIn.PaddingRight(s) - ThumbSize()) /
+                return (m_Position.Width - s.paddingInsets.left - s.paddingInsets.right - ThumbSize()) /
                        (m_End - m_Start);
-            return (m_Position.Height - GUIControlsStandIn.PaddingTop(s) - GUIControlsStandIn.PaddingBottom(s) - ThumbSize()) /
+            return (m_Position.Height - s.paddingInsets.top - s.paddingInsets.bottom - ThumbSize()) /
                    (m_End - m_Start);
         }
 
@@ -223,8 +223,8 @@ namespace OrvikEngine
         Rect CalculateThumbRect()
         {
             GUIStyle s = m_SliderStyle;
-            int left = GUIControlsStandIn.PaddingLeft(s), right = GUIControlsStandIn.PaddingRight(s);
-            int top = GUIControlsStandIn.PaddingTop(s), bottom = GUIControlsStandIn.PaddingBottom(s);
+            int left = s.paddingInsets.left, right = s.paddingInsets.right;
+            int top = s.paddingInsets.top, bottom = s.paddingInsets.bottom;
             float ppv = PixelsPerValue();
             float value = ClampedCurrentValue();
             float thumbSize = ThumbSize();

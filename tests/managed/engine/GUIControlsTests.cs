@@ -14,7 +14,7 @@ namespace OrvikEngineTests
         const BindingFlags kStatic = BindingFlags.Static | BindingFlags.NonPublic | BindingFlags.Public;
         const BindingFlags kField = BindingFlags.Instance | BindingFlags.NonPublic | BindingFlags.Public;
 
-        // A style with its own native record; fixed sizes and insets (left, right, top, bottom).
+        // A style with fixed sizes and insets (left, right, top, bottom).
         static GUIStyle Style(float fixedWidth = 0, float fixedHeight = 0, int[] margin = null, int[] padding = null)
         {
             GUIStyle style = new GUIStyle();
@@ -69,17 +69,24 @@ namespace OrvikEngineTests
                             new[] { actual.X, actual.Y, actual.Width, actual.Height }, message);
         }
 
+        double m_KeptPageStepTime;
+
         [SetUp]
+        public void Keep()
+        {
+            m_KeptPageStepTime = GUI.GetNextPageStepTime();
+            Restore();
+        }
+
         [TearDown]
         public void Restore()
         {
+            GUI.SetNextPageStepTime(m_KeptPageStepTime);
+            GUI.SetPageStepDirection(0);
             Event.currentEvent = null;
             GUIUtility.capturedControl = 0;
             GUI.SetEnabled(true);
             GUI.SetChanged(false);
-            // Page steps are timed from now on; no test leaves a time in the future behind.
-            GUI.SetNextPageStepTime(DateTime.MinValue);
-            GUI.SetPageStepDirection(0);
             ClearPointerUsed();
         }
 
@@ -268,26 +275,26 @@ namespace OrvikEngineTests
         public void ATrackWithASizedThumbPagesAndRepeatsAfterADelay()
         {
             // Size 2 over 0..10: 10 pixels per value, the thumb 30 pixels long.
-            DateTime before = DateTime.Now;
+            double before = Time.realtimeSinceStartup;
             Assert.AreEqual(1.8f, Slide(EventType.PointerDown, 80, 0, size: 2), 1e-5);
-            DateTime after = DateTime.Now;
+            double after = Time.realtimeSinceStartup;
             Assert.AreEqual(1, GUI.GetPageStepDirection());
             Assert.IsFalse(Dragging());
-            Assert.That(GUI.GetNextPageStepTime(), Is.InRange(before.AddSeconds(0.25), after.AddSeconds(0.25)));
+            Assert.That(GUI.GetNextPageStepTime(), Is.InRange(before + 0.25, after + 0.25));
 
-            GUI.SetNextPageStepTime(DateTime.Now.AddSeconds(1000));
+            GUI.SetNextPageStepTime(Time.realtimeSinceStartup + 1000);
             Assert.AreEqual(1.8f, Slide(EventType.Paint, 80, 1.8f, size: 2), 1e-5, "not yet");
-            GUI.SetNextPageStepTime(DateTime.MinValue);
+            GUI.SetNextPageStepTime(0);
             GUI.SetChanged(false);
-            before = DateTime.Now;
+            before = Time.realtimeSinceStartup;
             Assert.AreEqual(3.6f, Slide(EventType.Paint, 80, 1.8f, size: 2), 1e-5);
-            after = DateTime.Now;
-            Assert.That(GUI.GetNextPageStepTime(), Is.InRange(before.AddSeconds(0.03), after.AddSeconds(0.03)));
+            after = Time.realtimeSinceStartup;
+            Assert.That(GUI.GetNextPageStepTime(), Is.InRange(before + 0.03, after + 0.03));
 
-            GUI.SetNextPageStepTime(DateTime.MinValue);
+            GUI.SetNextPageStepTime(0);
             Assert.AreEqual(8f, Slide(EventType.Paint, 109, 7.5f, size: 2), "at most the end less the size");
             // Once the thumb is under the pointer, paging stops.
-            GUI.SetNextPageStepTime(DateTime.MinValue);
+            GUI.SetNextPageStepTime(0);
             Assert.AreEqual(6f, Slide(EventType.Paint, 80, 6, size: 2));
             Assert.AreEqual(0, GUIUtility.capturedControl);
         }
@@ -300,7 +307,7 @@ namespace OrvikEngineTests
             Rect group = new Rect(100, 0, 200, 50);
             Assert.AreEqual(4.2f, Slide(EventType.PointerDown, 120, 6, size: 2, group: group), 1e-5);
             Assert.AreEqual(-1, GUI.GetPageStepDirection());
-            GUI.SetNextPageStepTime(DateTime.MinValue);
+            GUI.SetNextPageStepTime(0);
             Assert.AreEqual(2.4f, Slide(EventType.Paint, 120, 4.2f, size: 2, group: group), 1e-5);
             Slide(EventType.PointerUp, 120, 2.4f, size: 2, group: group);
         }
@@ -322,11 +329,11 @@ namespace OrvikEngineTests
             Assert.AreNotEqual(0, GUIUtility.capturedControl);
             Assert.AreEqual(10f, Scroll(EventType.Paint, 190, 0), "the first repaint steps");
             Assert.IsTrue(GUI.GetChanged());
-            GUI.SetNextPageStepTime(DateTime.Now.AddSeconds(1000));
+            GUI.SetNextPageStepTime(Time.realtimeSinceStartup + 1000);
             Assert.AreEqual(10f, Scroll(EventType.Paint, 190, 10), "held, before the delay");
-            GUI.SetNextPageStepTime(DateTime.MinValue);
+            GUI.SetNextPageStepTime(0);
             Assert.AreEqual(20f, Scroll(EventType.Paint, 190, 10), "held, after it");
-            GUI.SetNextPageStepTime(DateTime.Now.AddSeconds(1000));
+            GUI.SetNextPageStepTime(Time.realtimeSinceStartup + 1000);
             Assert.AreEqual(20f, Scroll(EventType.PointerUp, 190, 20));
             Assert.AreEqual(0, GUIUtility.capturedControl);
 

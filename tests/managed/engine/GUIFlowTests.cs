@@ -203,7 +203,6 @@ namespace OrvikEngineTests
 
             GUIStyle imageOnly = MakeStyle(new[] { 4, 6, 2, 2 }, Four(4));
             imageOnly.imagePlacement = GUIImagePlacement.ImageAlone;
-            typeof(GUIStyle).GetMethod("Internal_ApplyToCache", kField).Invoke(imageOnly, null);
             GUIFlowGridEntry measured = new GUIFlowGridEntry(five, 2, imageOnly, null);
             Assert.AreEqual(8f, measured.minCellWidth, "no image measures the padding alone");
             Assert.AreEqual(2 * 8f + 6, measured.minWidth);

@@ -122,9 +122,9 @@ namespace OrvikEngineTests
         [Test]
         public void PageStepTimingAndControlHints()
         {
-            DateTime kept = GUI.GetNextPageStepTime();
-            Assert.LessOrEqual(kept, DateTime.Now, "made when the class was first used");
-            DateTime later = kept.AddMilliseconds(250);
+            double kept = GUI.GetNextPageStepTime();
+            Assert.LessOrEqual(kept, (double)Time.realtimeSinceStartup, "made when the class was first used");
+            double later = kept + 0.25;
             GUI.SetNextPageStepTime(later);
             GUI.SetPageStepDirection(-1);
             Assert.AreEqual(later, GUI.GetNextPageStepTime());

@@ -253,7 +253,8 @@ TEST(DataBuildScripts, EngineScriptSkinRoundTripsItsStyles)
     const nlohmann::ordered_json& button = fields["m_Button"];
     EXPECT_EQ("Texture2D#11006", button["m_Normal"]["m_Background"]);
     EXPECT_EQ(0.75, button["m_Normal"]["m_TextColor"]["b"].get<double>());
-    EXPECT_EQ((nlohmann::ordered_json{{"m_Left", 6}, {"m_Right", 5}, {"m_Top", 4}, {"m_Bottom", 3}}), button["m_Padding"]);
+    EXPECT_EQ((nlohmann::ordered_json{{"m_Left", 6}, {"m_Right", 5}, {"m_Top", 4}, {"m_Bottom", 3}}),
+              button["m_Padding"]);
     EXPECT_EQ(10.0, button["m_FixedWidth"].get<double>());
     EXPECT_EQ(1, button["m_StretchHeight"].get<int>());
     EXPECT_EQ(0, button["m_TextClipping"].get<int>());

@@ -273,7 +273,8 @@ inline void ExpectEngineReadsBackEveryObject(const std::string& path)
                                   written.size() < expected.m_Bytes.size();
         if (scriptFields)
         {
-            EXPECT_EQ(std::vector<uint8_t>(expected.m_Bytes.begin(), expected.m_Bytes.begin() + written.size()), written)
+            EXPECT_EQ(std::vector<uint8_t>(expected.m_Bytes.begin(), expected.m_Bytes.begin() + written.size()),
+                      written)
                 << "path ID " << expected.m_PathID << ": the engine fields";
             DestroyEngineObject(object);
             continue;
