@@ -199,5 +199,48 @@ namespace OrvikEngine
         {
             return new GUIFlowOption(GUIFlowOptionKind.HeightStretch, on ? 1 : 0);
         }
+
+        public static Rect LayoutWindow(int id, Rect screenRect, GUIWindowFunction func, string text,
+                                        params GUIFlowOption[] options)
+        {
+            return LayoutWindowCore(id, screenRect, func, GUIControlContent.TempText(text), GUI.WindowSkinStyle(), options);
+        }
+
+        public static Rect LayoutWindow(int id, Rect screenRect, GUIWindowFunction func, Texture image,
+                                        params GUIFlowOption[] options)
+        {
+            return LayoutWindowCore(id, screenRect, func, GUIControlContent.TempImage(image), GUI.WindowSkinStyle(), options);
+        }
+
+        public static Rect LayoutWindow(int id, Rect screenRect, GUIWindowFunction func, GUIControlContent content,
+                                        params GUIFlowOption[] options)
+        {
+            return LayoutWindowCore(id, screenRect, func, content, GUI.WindowSkinStyle(), options);
+        }
+
+        public static Rect LayoutWindow(int id, Rect screenRect, GUIWindowFunction func, string text, GUIStyle style,
+                                        params GUIFlowOption[] options)
+        {
+            return LayoutWindowCore(id, screenRect, func, GUIControlContent.TempText(text), style, options);
+        }
+
+        public static Rect LayoutWindow(int id, Rect screenRect, GUIWindowFunction func, Texture image, GUIStyle style,
+                                        params GUIFlowOption[] options)
+        {
+            return LayoutWindowCore(id, screenRect, func, GUIControlContent.TempImage(image), style, options);
+        }
+
+        // An in-game window whose contents use automatic layout; its rect follows what they need
+        // within the options.
+        public static Rect LayoutWindowCore(int id, Rect screenRect, GUIWindowFunction func, GUIControlContent content,
+                                            GUIStyle style, GUIFlowOption[] options)
+        {
+            GUIUtility.CheckGUICall();
+            if (func == null)
+                throw new System.ArgumentNullException("func", "An in-game window needs a window function.");
+            GUIFlowWindowCall call = new GUIFlowWindowCall(func, screenRect, content, options);
+            return GUI.FloatingWindow(id, screenRect, call.Invoke, content, style);
+        }
+
     }
 }

@@ -11,7 +11,7 @@
 // (asset bundles of the packed test web streams), OrvikTestSupport.GraphicsDevice (the --gl
 // context's version, the screen-read permission, the current pass) and
 // OrvikTestSupport.PhysicsSteps (fixed physics steps, as the player loop takes them, with their
-// reports) and OrvikTestSupport.MouseInput (the pointer as the touch emulation leaves it in a frame,
+// reports), OrvikTestSupport.MouseInput (the pointer as the touch emulation leaves it in a frame,
 // GUI pointer events and the GUI elements' pending registrations) and OrvikTestSupport.GUIEvents
 // (input events through the GUI router).
 //
