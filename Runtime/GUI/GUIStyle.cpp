@@ -55,13 +55,33 @@ Material* MaterialFromBuiltinShader(int& cachedID, const char* shaderName)
     return material;
 }
 
+bool IsWellInsideGUIClip(const Rectf& rect)
+{
+    const Rectf clip = GUIClip::GetGUIClipRect();
+    if (!(clip.width > 0.0f) || !(clip.height > 0.0f))
+        return false;
+    GfxDevice& device = GetGfxDevice();
+    if (!device.GetWorldMatrix().GetIsIdentity(1e-6f) || !device.GetViewMatrix().GetIsIdentity(1e-6f))
+        return false;
+    const float margin = 1.0f;
+    return rect.x - margin >= clip.x && rect.y - margin >= clip.y &&
+           rect.x + rect.width + margin <= clip.x + clip.width && rect.y + rect.height + margin <= clip.y + clip.height;
+}
+
 void DrawGUITextureClipped(const Rectf& rect, Texture* texture, int left, int right, int top, int bottom,
                            const ColorRGBAf& color)
 {
     if (!texture || !IsGfxDevice())
         return;
-    DrawGUITexture(rect, texture, Rectf(0, 0, 1, 1), left, right, top, bottom, ToBytes(color),
-                   GUI::GetBlendMaterial());
+    // The clip texture's second stage costs a texture read per pixel in software renderers. Over a
+    // rect well inside the clip it reads 1 everywhere, so the one-stage blit draws the same pixels.
+    // Drawn positions are snapped to whole pixels, hence the one-pixel margin; the clip matrix maps
+    // eye space, so only identity world and view matrices keep positions and clip in one space.
+    Material* material = GUI::GetBlendMaterial();
+    if (IsWellInsideGUIClip(rect))
+        if (Material* blit = GUI::GetBlitMaterial())
+            material = blit;
+    DrawGUITexture(rect, texture, Rectf(0, 0, 1, 1), left, right, top, bottom, ToBytes(color), material);
 }
 
 void DrawSolid(const Rectf& rect, const ColorRGBAf& color)
