@@ -385,6 +385,66 @@ public:
         ExpectPixel(cx, bottom - 2, dark, "below the clip");
     }
 
+    // In a pushed clip (100, 50, 200, 100) over a grey backdrop: a half-transparent bordered style
+    // background well inside the clip gives exactly the pixels of the same draw through the clip
+    // material beside it, and one reaching past the clip's corner is still cut there.
+    void ExpectGUIBackgroundsMatchTheClipMaterialInsideAndAreCutAtItsEdges()
+    {
+        ScreenManagerIPhone* screen = dynamic_cast<ScreenManagerIPhone*>(&GetScreenManager());
+        ASSERT_NE(nullptr, screen);
+        const int savedWidth = screen->GetWidth(), savedHeight = screen->GetHeight();
+        screen->SetScreenSizeFromSurface(kTextSurfaceWidth, kTextSurfaceHeight);
+        Texture2D* framed = FramedTexture(ColorRGBAf(1, 0.2f, 0.2f, 1), ColorRGBAf(0.2f, 1, 0.4f, 0.6f));
+        Texture2D* white = FramedTexture(ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 1, 1, 1));
+        GUIStyle style;
+        style.appearances[GUIStyle::kNormal].background = framed->GetInstanceID();
+        style.border.left = style.border.right = style.border.top = style.border.bottom = 2;
+
+        DeviceMatricesState saved;
+        SaveDeviceMatrices(saved);
+        CleanupGUIState();
+        InitGUIState();
+        InputEvent event;
+        event.m_Type = InputEvent::kRepaint;
+        GUIClip::Begin(event, InputEvent::kRepaint);
+        GUIClip::Push(event, InputEvent::kRepaint, Rectf(100, 50, 200, 100), Vector2f(0, 0), Vector2f(0, 0), false);
+        Material* blend = GUI::GetBlendMaterial();
+        ASSERT_NE(nullptr, blend);
+        DrawGUITextureSimple(Rectf(0, 0, 200, 100), white, ColorRGBA32(90, 90, 90, 255), blend);
+        GUI::GetDrawState().backgroundColor = ColorRGBAf(1, 1, 1, 0.5f);
+        const std::vector<uint16_t> none;
+        style.Render(Rectf(10, 10, 60, 40), UTF16String(none.data(), 0), nullptr, false, false, false, false);
+        DrawGUITexture(Rectf(100, 10, 60, 40), framed, Rectf(0, 0, 1, 1), 2, 2, 2, 2, ColorRGBA32(255, 255, 255, 128),
+                       blend);
+        style.Render(Rectf(170, 70, 60, 60), UTF16String(none.data(), 0), nullptr, false, false, false, false);
+        GUIClip::Pop(event, InputEvent::kRepaint);
+        GUIClip::End(InputEvent::kRepaint);
+        RestoreDeviceMatrices(saved);
+        ReadFrame();
+        CleanupGUIState();
+        if (savedWidth > 0 && savedHeight > 0)
+            screen->SetScreenSizeFromSurface(savedWidth, savedHeight);
+
+        // Screen columns 108..172, rows 58..102 cover the first quad and a pixel round it.
+        int differing = 0;
+        for (int y = 58; y <= 102; ++y)
+            for (int x = 108; x <= 172; ++x)
+                for (int c = 0; c < 4; ++c)
+                {
+                    const size_t row = static_cast<size_t>(kTextSurfaceHeight - 1 - y) * kTextSurfaceWidth;
+                    if (m_Frame[(row + x) * 4 + c] != m_Frame[(row + x + 90) * 4 + c])
+                        ++differing;
+                }
+        EXPECT_EQ(0, differing);
+        EXPECT_NE(Red(140, kTextSurfaceHeight - 1 - 60), Red(140, kTextSurfaceHeight - 1 - 57))
+            << "the inside quad drew";
+        // The inside texels (0.2, 1, 0.4) at alpha 0.6 * 0.5 over the grey.
+        ExpectGUIPixel(290, 140, {0.2 * 255 * 0.3 + 90 * 0.7, 255 * 0.3 + 90 * 0.7, 0.4 * 255 * 0.3 + 90 * 0.7},
+                       "the corner quad inside the clip");
+        ExpectGUIPixel(302, 140, {0, 0, 0}, "right of the clip");
+        ExpectGUIPixel(290, 152, {0, 0, 0}, "below the clip");
+    }
+
     // GUI pixel (x, y), y down from the top of the surface.
     void ExpectGUIPixel(int x, int y, const TextProbeColor& expected, const char* what) const
     {
@@ -779,4 +839,14 @@ TEST_F(TextAndStripsGLES20Test, GUITextureDrawsAfterTextOfAFontWithoutAtlas)
 TEST_F(TextAndStripsGLESTest, GUITextureDrawsAfterTextOfAFontWithoutAtlas)
 {
     m_Data.ExpectGUITextureAfterTextWithoutAtlas();
+}
+
+TEST_F(TextAndStripsGLES20Test, GUIBackgroundsMatchTheClipMaterialInsideAndAreCutAtItsEdges)
+{
+    m_Data.ExpectGUIBackgroundsMatchTheClipMaterialInsideAndAreCutAtItsEdges();
+}
+
+TEST_F(TextAndStripsGLESTest, GUIBackgroundsMatchTheClipMaterialInsideAndAreCutAtItsEdges)
+{
+    m_Data.ExpectGUIBackgroundsMatchTheClipMaterialInsideAndAreCutAtItsEdges();
 }
