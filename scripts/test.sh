@@ -24,11 +24,7 @@ status=0
 echo "== tests: build (optimised, assertions on)"
 ctest --test-dir build -j "$jobs" --output-on-failure || status=1
 echo "== tests: build-asan (AddressSanitizer + UBSan)"
-# The sanitizer's __tls_get_addr hook sometimes records a bogus dynamic TLS range for a module the
-# GL driver loads (seen as "DTLS 19 at 0x1a37-…" in its verbose log), and the leak check then
-# faults scanning it. Without the hook, dynamic TLS blocks are still found through the thread's
-# vector of them, which the static TLS scan reaches.
-asan_options=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
+asan_options=detect_leaks=1:abort_on_error=1
 ASAN_OPTIONS=$asan_options UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -j "$jobs" --output-on-failure || status=1
 
