@@ -432,17 +432,18 @@ namespace OrvikEngine
             GUI.ToolbarStyles(style, out first, out middle, out last);
             int n = contents.Length;
             GUIStyle cur = style, next = style, end = style;
+            // Two buttons are a first and a last one, with no middle between them.
             if (n > 1)
             {
                 cur = first;
-                next = middle;
+                next = n == 2 ? last : middle;
                 end = last;
             }
             float spacing = cur.marginInsets.left;
             float width = 0f, height = 0f;
             for (int i = 0; i < n; i++)
             {
-                if (i == n - 2)
+                if (i == n - 2 && n > 2)
                 {
                     cur = next;
                     next = end;
