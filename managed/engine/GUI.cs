@@ -496,12 +496,11 @@ namespace OrvikEngine
         public static float HorizontalScrollbar(Rect position, float value, float size, float leftValue,
                                                 float rightValue, GUIStyle style)
         {
-            GUISkin skin = GetSkin();
             string name = style.styleName;
             return Scrollbar(position, value, size, leftValue, rightValue, style,
-                             skin.GetStyle(name + kScrollbarThumbSuffix),
-                             skin.GetStyle(name + kScrollbarLeftSuffix),
-                             skin.GetStyle(name + kScrollbarRightSuffix), true);
+                             ScrollbarPart(name + kScrollbarThumbSuffix),
+                             ScrollbarPart(name + kScrollbarLeftSuffix),
+                             ScrollbarPart(name + kScrollbarRightSuffix), true);
         }
 
         public static float VerticalScrollbar(Rect position, float value, float size, float topValue,
@@ -516,12 +515,19 @@ namespace OrvikEngine
         public static float VerticalScrollbar(Rect position, float value, float size, float topValue,
                                               float bottomValue, GUIStyle style)
         {
-            GUISkin skin = GetSkin();
             string name = style.styleName;
             return Scrollbar(position, value, size, topValue, bottomValue, style,
-                             skin.GetStyle(name + kScrollbarThumbSuffix),
-                             skin.GetStyle(name + kScrollbarUpSuffix),
-                             skin.GetStyle(name + kScrollbarDownSuffix), false);
+                             ScrollbarPart(name + kScrollbarThumbSuffix),
+                             ScrollbarPart(name + kScrollbarUpSuffix),
+                             ScrollbarPart(name + kScrollbarDownSuffix), false);
+        }
+
+        // A part of a scrollbar style from the current skin; without a skin (no built-in resources)
+        // the parts are unstyled.
+        static GUIStyle ScrollbarPart(string name)
+        {
+            GUISkin skin = GetSkin();
+            return (object)skin != null ? skin.GetStyle(name) : GUIStyle.emptyStyle;
         }
 
         // A slider whose thumb is size long, between two arrow buttons that step by the scroll step

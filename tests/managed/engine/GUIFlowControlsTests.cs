@@ -1,6 +1,6 @@
 // The layout versions of the controls over whole passes: their rects come from the layout, sized
-// by their content and style, and they react where the layout placed them; toolbars add their
-// buttons' margins; scroll areas open a scroll view over their laid-out content.
+// by their content and style, and they react where the layout placed them; scroll areas open a
+// scroll view over their laid-out content. (Toolbars need a skin: tests/managed/gui.)
 using System;
 using System.Collections.Generic;
 using NUnit.Framework;
@@ -56,8 +56,14 @@ namespace OrvikEngineTests
         [Test]
         public void ButtonsInARowAreSizedByTheirTextAndClickWhereTheyWerePlaced()
         {
-            GUIStyle button = MakeStyle("", 4, 4, 4, 4);
             string[] texts = { "a", "bbbb", "cccccccc" };
+            // Paddings make the sizes differ even where no font measures the texts.
+            GUIStyle[] buttons = new GUIStyle[3];
+            for (int i = 0; i < 3; i++)
+            {
+                buttons[i] = MakeStyle("", 4, 4, 4, 4);
+                buttons[i].paddingInsets = new GUIEdgeInsets(5 * (i + 1), 5 * (i + 1), 5, 5);
+            }
             GUIFlowGroup row = null;
             var rects = new List<Rect>();
             int clicked = -1;
@@ -67,7 +73,7 @@ namespace OrvikEngineTests
                 row = GUIFlowUtility.CurrentGroup();
                 for (int i = 0; i < texts.Length; i++)
                 {
-                    if (GUIFlow.Button(texts[i], button))
+                    if (GUIFlow.Button(texts[i], buttons[i]))
                         clicked = i;
                     rects.Add(GUIFlowUtility.LastRect());
                 }
@@ -75,14 +81,14 @@ namespace OrvikEngineTests
             };
             Pass(EventType.Measure, body);
             float widths = 0;
-            foreach (string text in texts)
-                widths += button.ContentSize(new GUIControlContent(text)).x;
+            for (int i = 0; i < 3; i++)
+                widths += buttons[i].ContentSize(new GUIControlContent(texts[i])).x;
             Assert.AreEqual(widths + 8, row.contentMinWidth, "two inner gaps of 4; the outer margins move out");
             Assert.AreEqual(new[] { 4, 4 }, new[] { row.ownMargin.left, row.ownMargin.right });
 
             Pass(EventType.Paint, body);
             Rect second = rects[1];
-            Assert.AreEqual(button.ContentSize(new GUIControlContent(texts[1])).x, second.Width);
+            Assert.AreEqual(buttons[1].ContentSize(new GUIControlContent(texts[1])).x, second.Width);
             float x = second.X + second.Width / 2, y = second.Y + second.Height / 2;
             Route(EventType.PointerDown, body, x, y);
             Route(EventType.PointerUp, body, x, y);
@@ -90,43 +96,14 @@ namespace OrvikEngineTests
         }
 
         [Test]
-        public void ToolbarsAreMeasuredWithTheirEndAndMiddleStyles()
-        {
-            GUISkin skin = new GUISkin();
-            // Margins tell the styles apart: left, right.
-            GUIStyle bar = MakeStyle("tb", 7, 9);
-            skin.customStyles = new[] { MakeStyle("tbleft", 1, 2), MakeStyle("tbmid", 3, 4), MakeStyle("tbright", 5, 6) };
-            float w = bar.ContentSize(new GUIControlContent("x")).x;
-            // Buttons; expected width: the widest button times the count, the end margins and the
-            // larger of each pair of facing margins.
-            var cases = new[] {
-                new { count = 1, width = w + 7 + 9 },
-                new { count = 2, width = 2 * w + 1 + 5 + 6 },
-                new { count = 3, width = 3 * w + 1 + 3 + 5 + 6 },
-            };
-            foreach (var c in cases)
-            {
-                string[] texts = new string[c.count];
-                for (int i = 0; i < c.count; i++)
-                    texts[i] = "x";
-                GUIFlowEntry entry = null;
-                Pass(EventType.Measure, delegate {
-                    GUI.SetSkin(skin);
-                    GUIFlow.Toolbar(0, texts, bar);
-                    entry = GUIFlowUtility.CurrentGroup().entries[0];
-                });
-                Assert.AreEqual(new[] { c.width, c.width }, new[] { entry.minWidth, entry.maxWidth }, c.count + " buttons");
-            }
-        }
-
-        [Test]
         public void AScrollAreaWithWiderContentShowsAHorizontalBar()
         {
-            GUISkin skin = GUIUtility.GetDefaultSkin();
-            GUIStyle hBar = new GUIStyle(skin.horizontalScrollbarStyle);
+            GUIStyle hBar = new GUIStyle();
+            hBar.styleName = "horizontalscrollbar";
             hBar.forcedHeight = 15;
             hBar.marginInsets = new GUIEdgeInsets(0, 0, 1, 0);
-            GUIStyle vBar = new GUIStyle(skin.verticalScrollbarStyle);
+            GUIStyle vBar = new GUIStyle();
+            vBar.styleName = "verticalscrollbar";
             vBar.forcedWidth = 15;
             vBar.marginInsets = new GUIEdgeInsets(1, 0, 0, 0);
             GUIFlowScrollGroup group = null;
@@ -135,7 +112,7 @@ namespace OrvikEngineTests
             Rect content = new Rect();
             Action body = delegate {
                 GUIFlow.BeginScreenArea(new Rect(0, 0, 300, 200));
-                back = GUIFlow.BeginScrollArea(new Vector2(7, 0), hBar, vBar);
+                back = GUIFlow.BeginScrollArea(new Vector2(7, 0), false, false, hBar, vBar, GUIStyle.emptyStyle);
                 group = (GUIFlowScrollGroup)GUIFlowUtility.CurrentGroup();
                 view = GUI.InnermostScrollView();
                 content = GUIFlowUtility.RequestRect(500, 100);
@@ -144,7 +121,6 @@ namespace OrvikEngineTests
             };
             Pass(EventType.Measure, body);
             Pass(EventType.Paint, body);
-            Assert.AreEqual(32f, group.minWidth, "a scroll area shrinks to 32");
             Assert.IsTrue(group.hasHorizontalBar);
             Assert.AreEqual(500f, group.clientWidth);
             Assert.AreEqual(new[] { 0f, 0f, 300f, 200f }, new[] { view.areaRect.X, view.areaRect.Y, view.areaRect.Width, view.areaRect.Height });

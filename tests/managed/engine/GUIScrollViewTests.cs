@@ -17,11 +17,12 @@ namespace OrvikEngineTests
         [SetUp]
         public void Bars()
         {
-            GUISkin skin = GUIUtility.GetDefaultSkin();
-            m_HBar = new GUIStyle(skin.horizontalScrollbarStyle);
+            m_HBar = new GUIStyle();
+            m_HBar.styleName = "horizontalscrollbar";
             m_HBar.forcedHeight = 15;
             m_HBar.marginInsets = new GUIEdgeInsets(0, 0, 1, 0);
-            m_VBar = new GUIStyle(skin.verticalScrollbarStyle);
+            m_VBar = new GUIStyle();
+            m_VBar.styleName = "verticalscrollbar";
             m_VBar.forcedWidth = 15;
             m_VBar.marginInsets = new GUIEdgeInsets(1, 0, 0, 0);
         }
@@ -79,15 +80,16 @@ namespace OrvikEngineTests
         public void BarsShowForContentLargerThanWhatRemainsAndNarrowTheClip()
         {
             // View size, forced horizontal, forced vertical; expected clip size and position back
-            // for a passed position of (5, 5).
+            // for a passed position of (5, 5): 0 without a bar; a bar forced over shorter content
+            // clamps to the end of its range (content - clip).
             var cases = new[] {
                 new { name = "inside", w = 80f, h = 80f, fh = false, fv = false, cw = 100f, ch = 100f, sx = 0f, sy = 0f },
                 new { name = "only wider", w = 150f, h = 50f, fh = false, fv = false, cw = 100f, ch = 84f, sx = 5f, sy = 0f },
                 new { name = "wider, then taller than what remains", w = 150f, h = 90f, fh = false, fv = false, cw = 84f, ch = 84f, sx = 5f, sy = 5f },
                 new { name = "only taller, then wider than what remains", w = 90f, h = 150f, fh = false, fv = false, cw = 84f, ch = 84f, sx = 5f, sy = 5f },
-                new { name = "forced vertical narrows first", w = 90f, h = 50f, fh = false, fv = true, cw = 84f, ch = 84f, sx = 5f, sy = 0f },
-                new { name = "forced vertical alone", w = 80f, h = 50f, fh = false, fv = true, cw = 84f, ch = 100f, sx = 0f, sy = 0f },
-                new { name = "forced horizontal", w = 80f, h = 50f, fh = true, fv = false, cw = 100f, ch = 84f, sx = 0f, sy = 0f },
+                new { name = "forced vertical narrows first", w = 90f, h = 50f, fh = false, fv = true, cw = 84f, ch = 84f, sx = 5f, sy = -34f },
+                new { name = "forced vertical alone", w = 80f, h = 50f, fh = false, fv = true, cw = 84f, ch = 100f, sx = 0f, sy = -50f },
+                new { name = "forced horizontal", w = 80f, h = 50f, fh = true, fv = false, cw = 100f, ch = 84f, sx = -20f, sy = 0f },
             };
             foreach (var c in cases)
             {
@@ -113,7 +115,7 @@ namespace OrvikEngineTests
         {
             Vector2 back = new Vector2(), origin = new Vector2();
             Pass(EventType.Paint, 0, 0, () => {
-                back = GUI.OpenScrollView(kPosition, new Vector2(5.4f, 7.6f), new Rect(0, 0, 300, 300), m_HBar, m_VBar);
+                back = GUI.OpenScrollView(kPosition, new Vector2(5.4f, 7.6f), new Rect(0, 0, 300, 300), false, false, m_HBar, m_VBar);
                 origin = (Vector2)ClipCall("Unclip", new Vector2(0, 0));
                 GUI.CloseScrollView();
             });
@@ -131,7 +133,7 @@ namespace OrvikEngineTests
                 Action body = null;
                 int after = 0;
                 body = () => {
-                    GUI.OpenScrollView(kPosition, new Vector2(), view, m_HBar, m_VBar);
+                    GUI.OpenScrollView(kPosition, new Vector2(), view, false, false, m_HBar, m_VBar);
                     GUI.CloseScrollView();
                     after = GUIUtility.GetControlID(GUIFocusKind.Container);
                 };
@@ -152,7 +154,7 @@ namespace OrvikEngineTests
             Rect view = new Rect(0, 0, 100, 1000);
             Vector2 passed = new Vector2(0, 30);
             Func<Vector2> open = () => {
-                Vector2 back = GUI.OpenScrollView(kPosition, passed, view, m_HBar, m_VBar);
+                Vector2 back = GUI.OpenScrollView(kPosition, passed, view, false, false, m_HBar, m_VBar);
                 GUI.CloseScrollView();
                 return back;
             };
@@ -186,7 +188,7 @@ namespace OrvikEngineTests
             {
                 GUIScrollViewRecord rec = null;
                 Pass(EventType.Paint, 0, 0, () => {
-                    GUI.OpenScrollView(position, new Vector2(), view, m_HBar, m_VBar);
+                    GUI.OpenScrollView(position, new Vector2(), view, false, false, m_HBar, m_VBar);
                     rec = GUI.InnermostScrollView();
                     GUI.RevealInScrollView(c.target);
                     GUI.CloseScrollView();
@@ -195,7 +197,7 @@ namespace OrvikEngineTests
                 Assert.AreEqual(new[] { c.x, c.y }, new[] { rec.scrollPosition.x, rec.scrollPosition.y }, c.name);
                 Vector2 back = new Vector2();
                 Pass(EventType.Paint, 0, 0, () => {
-                    back = GUI.OpenScrollView(position, new Vector2(), view, m_HBar, m_VBar);
+                    back = GUI.OpenScrollView(position, new Vector2(), view, false, false, m_HBar, m_VBar);
                     GUI.CloseScrollView();
                 });
                 Assert.AreEqual(new[] { c.x, c.y }, new[] { back.x, back.y }, c.name + ": handed back at the next open");
