@@ -132,15 +132,27 @@ namespace OrvikEngine
             INTERNAL_CALL_Internal_UpdateColors(ref color, ref backgroundColor, ref contentColor);
         }
 
-        internal static object InnermostScrollView()
+        // The innermost open scroll view, null when none is open.
+        public static GUIScrollViewRecord InnermostScrollView()
         {
-            return null;
+            return s_ScrollViewStack.Count == 0 ? null : (GUIScrollViewRecord)s_ScrollViewStack.Peek();
         }
 
-        // Scrolls the view so that the rectangle shows. Scroll views come later; until then none is
-        // ever open, so nothing reaches this.
+        // Scrolls the innermost open scroll view so that rect (current GUI coordinates) shows at its
+        // next open; nothing when no scroll view is open.
+        public static void RevealInScrollView(Rect rect)
+        {
+            GUIScrollViewRecord view = InnermostScrollView();
+            if (view != null)
+                view.RevealRect(GUIClip.Unclip(rect));
+        }
+
+        // The focus movement's reveal on the scroll view the focused control was declared in.
         internal static void RevealInScrollView(object scrollView, Rect rect)
         {
+            GUIScrollViewRecord view = scrollView as GUIScrollViewRecord;
+            if (view != null)
+                view.RevealRect(rect);
         }
 
         // Whether controls react to input; passes still run while it is false.
@@ -484,12 +496,11 @@ namespace OrvikEngine
         public static float HorizontalScrollbar(Rect position, float value, float size, float leftValue,
                                                 float rightValue, GUIStyle style)
         {
-            GUISkin skin = GetSkin();
             string name = style.styleName;
             return Scrollbar(position, value, size, leftValue, rightValue, style,
-                             skin.GetStyle(name + kScrollbarThumbSuffix),
-                             skin.GetStyle(name + kScrollbarLeftSuffix),
-                             skin.GetStyle(name + kScrollbarRightSuffix), true);
+                             ScrollbarPart(name + kScrollbarThumbSuffix),
+                             ScrollbarPart(name + kScrollbarLeftSuffix),
+                             ScrollbarPart(name + kScrollbarRightSuffix), true);
         }
 
         public static float VerticalScrollbar(Rect position, float value, float size, float topValue,
@@ -504,12 +515,19 @@ namespace OrvikEngine
         public static float VerticalScrollbar(Rect position, float value, float size, float topValue,
                                               float bottomValue, GUIStyle style)
         {
-            GUISkin skin = GetSkin();
             string name = style.styleName;
             return Scrollbar(position, value, size, topValue, bottomValue, style,
-                             skin.GetStyle(name + kScrollbarThumbSuffix),
-                             skin.GetStyle(name + kScrollbarUpSuffix),
-                             skin.GetStyle(name + kScrollbarDownSuffix), false);
+                             ScrollbarPart(name + kScrollbarThumbSuffix),
+                             ScrollbarPart(name + kScrollbarUpSuffix),
+                             ScrollbarPart(name + kScrollbarDownSuffix), false);
+        }
+
+        // A part of a scrollbar style from the current skin; without a skin (no built-in resources)
+        // the parts are unstyled.
+        static GUIStyle ScrollbarPart(string name)
+        {
+            GUISkin skin = GetSkin();
+            return (object)skin != null ? skin.GetStyle(name) : GUIStyle.emptyStyle;
         }
 
         // A slider whose thumb is size long, between two arrow buttons that step by the scroll step
@@ -599,11 +617,19 @@ namespace OrvikEngine
             GUISkin skin = GetSkin();
             if (style == null)
                 style = skin.buttonStyle;
-            string name = style.styleName;
-            GUIStyle middle = FindSkinStyle(skin, name + kToolbarMiddleSuffix) ?? style;
-            GUIStyle first = FindSkinStyle(skin, name + kToolbarFirstSuffix) ?? middle;
-            GUIStyle last = FindSkinStyle(skin, name + kToolbarLastSuffix) ?? middle;
+            GUIStyle first, middle, last;
+            ToolbarStyles(style, out first, out middle, out last);
             return DoButtonGrid(position, selected, contents, contents.Length, style, first, middle, last);
+        }
+
+        // The first, middle and last button styles of a toolbar in style.
+        internal static void ToolbarStyles(GUIStyle style, out GUIStyle first, out GUIStyle middle, out GUIStyle last)
+        {
+            GUISkin skin = GetSkin();
+            string name = style.styleName;
+            middle = FindSkinStyle(skin, name + kToolbarMiddleSuffix) ?? style;
+            first = FindSkinStyle(skin, name + kToolbarFirstSuffix) ?? middle;
+            last = FindSkinStyle(skin, name + kToolbarLastSuffix) ?? middle;
         }
 
         // Without a skin (no built-in resources) a toolbar keeps its one style.
@@ -822,6 +848,142 @@ namespace OrvikEngine
             Event current = Event.currentEvent;
             if (current != null)
                 GUIClip.Pop(current, (int)current.kind);
+        }
+
+        // Scroll views: viewRect's content seen through position, with the bars it needs. Answers
+        // the scroll position to draw with; the controls up to CloseScrollView use view coordinates.
+        public static Vector2 OpenScrollView(Rect position, Vector2 scrollPosition, Rect viewRect)
+        {
+            GUISkin skin = GetSkin();
+            return OpenScrollView(position, scrollPosition, viewRect, false, false, skin.horizontalScrollbarStyle,
+                                  skin.verticalScrollbarStyle, skin.scrollViewStyle);
+        }
+
+        public static Vector2 OpenScrollView(Rect position, Vector2 scrollPosition, Rect viewRect,
+                                             bool alwaysHorizontal, bool alwaysVertical)
+        {
+            GUISkin skin = GetSkin();
+            return OpenScrollView(position, scrollPosition, viewRect, alwaysHorizontal, alwaysVertical,
+                                  skin.horizontalScrollbarStyle, skin.verticalScrollbarStyle, skin.scrollViewStyle);
+        }
+
+        public static Vector2 OpenScrollView(Rect position, Vector2 scrollPosition, Rect viewRect,
+                                             GUIStyle horizontalBar, GUIStyle verticalBar)
+        {
+            return OpenScrollView(position, scrollPosition, viewRect, false, false, horizontalBar, verticalBar,
+                                  GetSkin().scrollViewStyle);
+        }
+
+        // Nothing is drawn behind this one.
+        public static Vector2 OpenScrollView(Rect position, Vector2 scrollPosition, Rect viewRect,
+                                             bool alwaysHorizontal, bool alwaysVertical, GUIStyle horizontalBar,
+                                             GUIStyle verticalBar)
+        {
+            return OpenScrollView(position, scrollPosition, viewRect, alwaysHorizontal, alwaysVertical,
+                                  horizontalBar, verticalBar, null);
+        }
+
+        // The view takes one control ID and each bar three in every pass, shown or not, so that
+        // the IDs of the controls inside stay the same from pass to pass.
+        public static Vector2 OpenScrollView(Rect position, Vector2 scrollPosition, Rect viewRect,
+                                             bool alwaysHorizontal, bool alwaysVertical, GUIStyle horizontalBar,
+                                             GUIStyle verticalBar, GUIStyle background)
+        {
+            GUIUtility.CheckGUICall();
+            int id = GUIUtility.GetControlID(ScrollViewHint, GUIFocusKind.Container);
+            GUIScrollViewRecord rec = (GUIScrollViewRecord)GUIUtility.ControlStateFor(typeof(GUIScrollViewRecord), id);
+            if (rec.applyPending)
+            {
+                scrollPosition = rec.scrollPosition;
+                rec.applyPending = false;
+            }
+            double barHeight = (double)horizontalBar.forcedHeight + horizontalBar.marginInsets.top;
+            double barWidth = (double)verticalBar.forcedWidth + verticalBar.marginInsets.left;
+            rec.areaRect = position;
+            rec.scrollPosition = scrollPosition;
+            rec.visibleRect = new Rect(viewRect.X, viewRect.Y,
+                                       (float)((double)position.Width - verticalBar.forcedWidth + verticalBar.marginInsets.left),
+                                       (float)((double)position.Height - horizontalBar.forcedHeight + horizontalBar.marginInsets.top));
+            s_ScrollViewStack.Push(rec);
+
+            Rect clip = position;
+            Event e = Event.currentEvent;
+            EventType kind = e.kind;
+            if (kind == EventType.Measure)
+            {
+                RequestScrollbarIDs();
+                RequestScrollbarIDs();
+            }
+            else if (kind != EventType.Consumed)
+            {
+                bool needH = alwaysHorizontal, needV = alwaysVertical;
+                if (needH || viewRect.Width > clip.Width)
+                {
+                    clip.Height = (float)(clip.Height - barHeight);
+                    needH = true;
+                }
+                if (needV || viewRect.Height > clip.Height)
+                {
+                    clip.Width = (float)(clip.Width - barWidth);
+                    needV = true;
+                    if (!needH && viewRect.Width > clip.Width)
+                    {
+                        clip.Height = (float)(clip.Height - barHeight);
+                        needH = true;
+                    }
+                }
+                if (kind == EventType.Paint && background != null && !ReferenceEquals(background, GUIStyle.emptyStyle))
+                    background.Draw(position, position.Contains(e.pointerPosition), false, needH && needV, false);
+                if (needH && !ReferenceEquals(horizontalBar, GUIStyle.emptyStyle))
+                    scrollPosition.x = HorizontalScrollbar(
+                        new Rect(position.X, (float)((double)position.Y + position.Height - horizontalBar.forcedHeight),
+                                 clip.Width, horizontalBar.forcedHeight),
+                        scrollPosition.x, clip.Width, 0f, viewRect.Width, horizontalBar);
+                else
+                {
+                    scrollPosition.x = 0f;
+                    RequestScrollbarIDs();
+                }
+                if (needV)
+                    scrollPosition.y = VerticalScrollbar(
+                        new Rect((float)((double)clip.X + clip.Width + verticalBar.marginInsets.left), clip.Y,
+                                 verticalBar.forcedWidth, clip.Height),
+                        scrollPosition.y, clip.Height, 0f, viewRect.Height, verticalBar);
+                else
+                {
+                    scrollPosition.y = 0f;
+                    RequestScrollbarIDs();
+                }
+            }
+            GUIClip.Push(clip, new Vector2(Mathf.Round((float)(-(double)scrollPosition.x - viewRect.X)),
+                                           Mathf.Round((float)(-(double)scrollPosition.y - viewRect.Y))));
+            return scrollPosition;
+        }
+
+        // The three IDs one scrollbar takes: its track, then its two arrows.
+        static void RequestScrollbarIDs()
+        {
+            GUIUtility.GetControlID(SliderHint, GUIFocusKind.Container);
+            GUIUtility.GetControlID(HoldButtonHint, GUIFocusKind.Container);
+            GUIUtility.GetControlID(HoldButtonHint, GUIFocusKind.Container);
+        }
+
+        // Ends the innermost scroll view; a wheel turned over it scrolls it at its next open.
+        public static void CloseScrollView()
+        {
+            GUIScrollViewRecord rec = (GUIScrollViewRecord)s_ScrollViewStack.Peek();
+            GUIUtility.CheckGUICall();
+            Event e = Event.currentEvent;
+            GUIClip.Pop(e, (int)e.kind);
+            s_ScrollViewStack.Pop();
+            if (e.kind == EventType.Wheel && rec.areaRect.Contains(e.pointerPosition))
+            {
+                Vector2 delta = e.pointerDelta;
+                rec.scrollPosition.x = (float)((double)rec.scrollPosition.x + (double)delta.x * 20.0);
+                rec.scrollPosition.y = (float)((double)rec.scrollPosition.y + (double)delta.y * 20.0);
+                rec.applyPending = true;
+                e.Consume();
+            }
         }
 
         // In-game windows. Declarations record a window with the GUI state of the moment; the

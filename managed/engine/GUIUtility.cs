@@ -77,6 +77,8 @@ namespace OrvikEngine
             }
             finally
             {
+                // Scroll views the exit skipped over are closed with the pass.
+                GUI.s_ScrollViewStack.Clear();
                 Internal_ExitGUI();
                 s_InPass = false;
                 s_CurrentList = null;
