@@ -35,17 +35,7 @@ namespace OrvikEngineTests
         // One GUI pass over the event; the event afterwards, to read whether it was consumed.
         static Event Pass(Event e, Action body)
         {
-            IDList list = GUIPassTests.WindowsList();
-            GUIPassTests.BeginPass(e, list);
-            try
-            {
-                body();
-            }
-            finally
-            {
-                GUIPassTests.EndPass(list);
-            }
-            return e;
+            return GUIPassTests.RunPass(e, body);
         }
 
         static Event Pass(EventType kind, float x, float y, Action body)

@@ -55,6 +55,23 @@ namespace OrvikEngineTests
             Call(typeof(GUIUtility), "EndGUI", false, false, list);
         }
 
+        // One GUI pass over the event with the in-game windows' list; the event afterwards, to read
+        // whether it was consumed.
+        internal static Event RunPass(Event e, Action body)
+        {
+            IDList list = WindowsList();
+            BeginPass(e, list);
+            try
+            {
+                body();
+            }
+            finally
+            {
+                EndPass(list);
+            }
+            return e;
+        }
+
         static bool EndFromException(Exception e)
         {
             return (bool)Call(typeof(GUIUtility), "EndGUIFromException", e);

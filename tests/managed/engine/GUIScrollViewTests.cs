@@ -37,17 +37,7 @@ namespace OrvikEngineTests
         static Event Pass(EventType kind, float x, float y, Action body, Vector2 delta = new Vector2())
         {
             Event e = new Event { storedKind = kind, pointerPosition = new Vector2(x, y), pointerDelta = delta };
-            IDList list = GUIPassTests.WindowsList();
-            GUIPassTests.BeginPass(e, list);
-            try
-            {
-                body();
-            }
-            finally
-            {
-                GUIPassTests.EndPass(list);
-            }
-            return e;
+            return GUIPassTests.RunPass(e, body);
         }
 
         static readonly Type kClip = typeof(GUI).Assembly.GetType("OrvikEngine.GUIClip");
