@@ -35,6 +35,33 @@ function(orvik_set_up_test_target target)
   endif()
 endfunction()
 
+# Registers a GoogleTest binary with CTest: each test in a process of its own, and the whole binary
+# once more shuffled and repeated in one process (tests/RunShuffled.sh). Under the sanitizers only
+# the whole-binary run: a sanitized process takes about half a second to start, which a thousand
+# single-test processes would pay again and again. ENVIRONMENT applies to both kinds.
+function(orvik_add_gtests target)
+  cmake_parse_arguments(arg "" "" "ENVIRONMENT" ${ARGN})
+  if(NOT ORVIK_SANITIZE)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT ${ORVIK_TEST_TIMEOUT} ENVIRONMENT "${arg_ENVIRONMENT}")
+  endif()
+  orvik_add_shuffled_test(${target}.Shuffled ${target} ENVIRONMENT ${arg_ENVIRONMENT})
+endfunction()
+
+# The whole of a GoogleTest binary as one CTest test, shuffled and repeated three times. It starts
+# before the single tests (the longest runs go first), and its guard timeout covers the repeats.
+function(orvik_add_shuffled_test name target)
+  cmake_parse_arguments(arg "" "" "ENVIRONMENT" ${ARGN})
+  set(environment ${arg_ENVIRONMENT})
+  if(ORVIK_SANITIZE)
+    # Third-party libraries (the managed runtime, the GL driver) keep allocations to the end.
+    list(APPEND environment LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/third-party-lsan.supp)
+  endif()
+  add_test(NAME ${name} COMMAND sh ${CMAKE_SOURCE_DIR}/tests/RunShuffled.sh $<TARGET_FILE:${target}>)
+  math(EXPR timeout "${ORVIK_TEST_TIMEOUT} * 5")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} COST 1000 ENVIRONMENT "${environment}")
+endfunction()
+
 # A fuzz target: the replay binary runs the committed corpus tests/fuzz/corpus/<corpus> under
 # CTest as TEST; with ORVIK_FUZZ the libFuzzer binary orvik-fuzz-<corpus> is built as well.
 function(orvik_add_fuzz_target corpus source test)

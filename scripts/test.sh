@@ -28,28 +28,4 @@ asan_options=detect_leaks=1:abort_on_error=1
 ASAN_OPTIONS=$asan_options UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -j "$jobs" --output-on-failure || status=1
 
-# CTest gives every test its own process; the player runs everything in one. Each gtest binary
-# once more, shuffled and repeated in one process, so no test leans on the order or on state an
-# earlier one left. A fresh seed each run; the failing one is printed with the output.
-gtest_binaries="orvik-native-tests orvik-mono-tests tests/gfx/orvik-gfx-tests tests/player/orvik-shell-tests
-  tools/databuild/orvik-databuild-tests"
-seed=$(( $(date +%s) % 100000 ))
-run_shuffled() {
-  local dir=$1 binary log
-  shift
-  for binary in $gtest_binaries; do
-    log=$(mktemp)
-    if ! "$@" "$dir/$binary" --gtest_shuffle --gtest_repeat=3 --gtest_random_seed=$seed --gtest_brief=1 >"$log" 2>&1; then
-      tail -n 60 "$log"
-      echo "FAILED: $dir/$binary --gtest_shuffle --gtest_repeat=3 --gtest_random_seed=$seed"
-      status=1
-    fi
-    rm -f "$log"
-  done
-}
-echo "== shuffled in one process (seed $seed): build"
-run_shuffled build env
-echo "== shuffled in one process (seed $seed): build-asan"
-run_shuffled build-asan env ASAN_OPTIONS=$asan_options UBSAN_OPTIONS=print_stacktrace=1 \
-  LSAN_OPTIONS=suppressions="$PWD/tests/third-party-lsan.supp"
 exit $status

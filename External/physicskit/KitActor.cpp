@@ -43,18 +43,13 @@ float ShapeVolume(const KitShapeDesc& desc)
     }
 }
 
-bool Finite(float value)
-{
-    return std::isfinite(value);
-}
-
 bool FinitePose(const KitPose& pose)
 {
     const float values[7] = {pose.position.x, pose.position.y, pose.position.z, pose.rotation.x,
                              pose.rotation.y, pose.rotation.z, pose.rotation.w};
     for (float value : values)
     {
-        if (!Finite(value))
+        if (!std::isfinite(value))
             return false;
     }
     return true;
@@ -86,18 +81,19 @@ bool IsValidShapeDesc(const KitShapeDesc& desc)
     switch (desc.type)
     {
     case kKitShapeSphere:
-        return Finite(desc.radius) && desc.radius > 0.0f;
+        return std::isfinite(desc.radius) && desc.radius > 0.0f;
     case kKitShapeBox:
-        return Finite(desc.halfExtents.x) && Finite(desc.halfExtents.y) && Finite(desc.halfExtents.z) &&
-               desc.halfExtents.x >= 0.0f && desc.halfExtents.y >= 0.0f && desc.halfExtents.z >= 0.0f;
+        return std::isfinite(desc.halfExtents.x) && std::isfinite(desc.halfExtents.y) &&
+               std::isfinite(desc.halfExtents.z) && desc.halfExtents.x >= 0.0f && desc.halfExtents.y >= 0.0f &&
+               desc.halfExtents.z >= 0.0f;
     case kKitShapeCapsule:
-        return Finite(desc.radius) && Finite(desc.height) && desc.radius > 0.0f && desc.height >= 0.0f;
+        return std::isfinite(desc.radius) && std::isfinite(desc.height) && desc.radius > 0.0f && desc.height >= 0.0f;
     case kKitShapeTriangleMesh:
         return desc.triangleMesh != nullptr;
     case kKitShapeConvexMesh:
         return desc.convexMesh != nullptr;
     case kKitShapeWheel:
-        return Finite(desc.radius) && desc.radius > 0.0f;
+        return std::isfinite(desc.radius) && desc.radius > 0.0f;
     default:
         return false;
     }

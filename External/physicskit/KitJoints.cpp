@@ -37,14 +37,9 @@ btTransform FrameOf(const KitVec3& anchor, const KitVec3& axis, const KitVec3& n
     return btTransform(basis, ToBt(anchor));
 }
 
-bool Finite(float value)
-{
-    return std::isfinite(value);
-}
-
 bool FiniteVec(const KitVec3& v)
 {
-    return Finite(v.x) && Finite(v.y) && Finite(v.z);
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 const char* CheckBase(KitScene* scene, const KitJointDesc& desc)
@@ -74,8 +69,8 @@ const char* CheckBase(KitScene* scene, const KitJointDesc& desc)
 
 const char* CheckSoftLimit(const KitJointLimitSoftDesc& limit)
 {
-    if (!Finite(limit.value) || !(limit.restitution >= 0.0f && limit.restitution <= 1.0f) || !(limit.spring >= 0.0f) ||
-        !(limit.damping >= 0.0f))
+    if (!std::isfinite(limit.value) || !(limit.restitution >= 0.0f && limit.restitution <= 1.0f) ||
+        !(limit.spring >= 0.0f) || !(limit.damping >= 0.0f))
         return "D6 joint: bad soft limit";
     return nullptr;
 }
@@ -138,10 +133,11 @@ const char* CheckDesc(KitScene* scene, const KitD6JointDesc& desc)
         if (!(desc.linearLimit.value >= 0.0f))
             return "D6 joint: negative linear limit";
     }
-    if (!(desc.projectionDistance >= 0.0f) || !(desc.projectionAngle >= 0.0f) || !Finite(desc.gearRatio))
+    if (!(desc.projectionDistance >= 0.0f) || !(desc.projectionAngle >= 0.0f) || !std::isfinite(desc.gearRatio))
         return "D6 joint: bad projection";
     const KitQuat& q = desc.driveOrientation;
-    if (!(Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w)) || ToBt(q).length2() < 1e-10f)
+    if (!(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w)) ||
+        ToBt(q).length2() < 1e-10f)
         return "D6 joint: bad drive orientation";
     return nullptr;
 }
@@ -153,15 +149,15 @@ const char* CheckDesc(KitScene* scene, const KitRevoluteJointDesc& desc)
     const KitJointLimitDesc* limits[2] = {&desc.limit.low, &desc.limit.high};
     for (const KitJointLimitDesc* limit : limits)
     {
-        if (!Finite(limit->value) || !(limit->restitution >= 0.0f && limit->restitution <= 1.0f) ||
+        if (!std::isfinite(limit->value) || !(limit->restitution >= 0.0f && limit->restitution <= 1.0f) ||
             !(limit->hardness >= 0.0f && limit->hardness <= 1.0f))
             return "revolute joint: bad limit";
     }
     if ((desc.flags & kKitRevoluteLimitEnabled) && desc.limit.low.value > desc.limit.high.value)
         return "revolute joint: low limit above high limit";
-    if (!(desc.motor.maxForce >= 0.0f) || !Finite(desc.motor.velTarget))
+    if (!(desc.motor.maxForce >= 0.0f) || !std::isfinite(desc.motor.velTarget))
         return "revolute joint: bad motor";
-    if (!(desc.spring.spring >= 0.0f) || !(desc.spring.damper >= 0.0f) || !Finite(desc.spring.targetValue))
+    if (!(desc.spring.spring >= 0.0f) || !(desc.spring.damper >= 0.0f) || !std::isfinite(desc.spring.targetValue))
         return "revolute joint: bad spring";
     if (!(desc.projectionDistance >= 0.0f) || !(desc.projectionAngle >= 0.0f))
         return "revolute joint: bad projection";
@@ -172,7 +168,8 @@ const char* CheckDesc(KitScene* scene, const KitDistanceJointDesc& desc)
 {
     if (const char* error = CheckBase(scene, desc))
         return error;
-    if (!(desc.minDistance >= 0.0f) || !(desc.maxDistance >= 0.0f) || !Finite(desc.minDistance) || !Finite(desc.maxDistance))
+    if (!(desc.minDistance >= 0.0f) || !(desc.maxDistance >= 0.0f) || !std::isfinite(desc.minDistance) ||
+        !std::isfinite(desc.maxDistance))
         return "distance joint: negative distance";
     if (!(desc.spring.spring >= 0.0f) || !(desc.spring.damper >= 0.0f))
         return "distance joint: negative spring or damper";

@@ -29,11 +29,6 @@ namespace
 const float kContributionWeight = 1e-4f;
 const char kQueuedCloneSuffix[] = " - Queued Clone";
 
-double CurrentTime()
-{
-    return GetManagerFromContext(ManagerContext::kTimeManager) != nullptr ? GetTimeManager().GetCurTime() : 0.0;
-}
-
 bool IsAlive(int instanceID, const Animation* animation)
 {
     return LookupObjectByInstanceIdNoLock(instanceID) == animation;
@@ -243,7 +238,7 @@ void Animation::BuildAnimationStates()
 {
     if (!m_States.empty() || m_Animations.empty())
         return;
-    const double now = CurrentTime();
+    const double now = CurrentAnimationTime();
     for (PPtr<AnimationClip>& entry : m_Animations)
     {
         AnimationClip* clip = entry;
@@ -379,7 +374,7 @@ void Animation::AddClip(AnimationClip& source, const std::string& name, int firs
             break;
         }
     AnimationState* state = new AnimationState();
-    state->Init(name, clip, CurrentTime(), clip->GetWrapMode() != 0 ? clip->GetWrapMode() : m_WrapMode, false);
+    state->Init(name, clip, CurrentAnimationTime(), clip->GetWrapMode() != 0 ? clip->GetWrapMode() : m_WrapMode, false);
     m_States.push_back(state);
 }
 
@@ -561,7 +556,8 @@ AnimationState* Animation::CloneAnimationState(AnimationState& source)
     if (FindState(&source) == nullptr)
         return nullptr;
     AnimationState* clone = new AnimationState();
-    clone->Init(source.GetName() + kQueuedCloneSuffix, source.GetClip(), CurrentTime(), source.GetWrapMode(), true);
+    clone->Init(source.GetName() + kQueuedCloneSuffix, source.GetClip(), CurrentAnimationTime(), source.GetWrapMode(),
+                true);
     clone->SetParentName(source.GetName());
     clone->SetLayer(source.GetLayer());
     clone->ShareCurves(source);
@@ -776,7 +772,7 @@ void Animation::SetVisibleInternal(bool visible)
     const bool wasListed = m_ManagerNode.IsInList();
     AddToManager();
     if (!wasListed && m_ManagerNode.IsInList())
-        UpdateAnimation(CurrentTime());
+        UpdateAnimation(CurrentAnimationTime());
 }
 
 void Animation::RemoveContainedRenderer(Renderer* renderer)

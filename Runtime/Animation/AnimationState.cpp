@@ -26,11 +26,12 @@ double RepeatTime(double t, double start, double end)
     return start + (x - std::floor(x / length) * length);
 }
 
-double CurrentTime()
+} // namespace
+
+double CurrentAnimationTime()
 {
     return GetManagerFromContext(ManagerContext::kTimeManager) != nullptr ? GetTimeManager().GetCurTime() : 0.0;
 }
-} // namespace
 
 float WrapAnimationTime(float t, float start, float end, int wrapMode)
 {
@@ -143,7 +144,7 @@ void AnimationState::UpdateStopTime()
 void AnimationState::SetEnabled(bool enabled)
 {
     if (enabled && !IsEnabled())
-        m_LastGlobalTime = CurrentTime();
+        m_LastGlobalTime = CurrentAnimationTime();
     if (enabled)
         m_Flags |= kEnabled;
     else

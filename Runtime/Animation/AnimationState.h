@@ -22,6 +22,8 @@ class Transform;
 
 // Maps t into [start, end) (or [start, end] for the clamping modes) by an AnimationState wrap mode.
 float WrapAnimationTime(float t, float start, float end, int wrapMode);
+// The clock animations play on: the time manager's current time, 0 while there is none.
+double CurrentAnimationTime();
 
 // The tracked-reference base holds the managed wrapper's handle; the wrapper points at it, which
 // is this state's address.

@@ -221,3 +221,8 @@ DelayedCallManager& GetDelayedCallManager()
 {
     return *static_cast<DelayedCallManager*>(GetManagerFromContext(ManagerContext::kDelayedCallManager));
 }
+
+bool HasDelayedCallManager()
+{
+    return GetGameManagerIfExists(ManagerContext::kDelayedCallManager) != nullptr;
+}

@@ -159,6 +159,7 @@ private:
 };
 
 DelayedCallManager& GetDelayedCallManager(); // slot 9; callers run only while it is filled
+bool HasDelayedCallManager();
 
 // Queues a call of callback(target, userData) for `delay` seconds of game time from now (0: due
 // at once). A non-zero repeat rate re-queues it that much later after every run. `cleanup`

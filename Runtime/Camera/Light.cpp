@@ -40,13 +40,6 @@ void HandleLightTransformChanged(Object* receiver, int, const MessageData&)
 {
     static_cast<Light*>(receiver)->TransformChanged();
 }
-
-int BuiltinVectorIndex(const char* name)
-{
-    int index = -1;
-    FindBuiltinVectorParam(name, index);
-    return index;
-}
 } // namespace
 
 void ShadowSettings::Reset()
@@ -447,7 +440,7 @@ void Light::SetLightMatrix(Matrix4x4f& out) const
 
 void Light::SetPropsToShader(float fade) const
 {
-    static const int s_LightColor = BuiltinVectorIndex("_LightColor0");
+    static const int s_LightColor = BuiltinVectorParamIndex("_LightColor0");
     const float k = m_Intensity * fade;
     GetGfxDevice().GetBuiltinParams().SetVector(s_LightColor, m_Color.r * k, m_Color.g * k, m_Color.b * k,
                                                 m_Color.a * k);

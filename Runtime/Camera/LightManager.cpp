@@ -33,20 +33,6 @@ bool IsKnownType(int type)
     return type == kLightSpot || type == kLightDirectional || type == kLightPoint;
 }
 
-int BuiltinVectorIndex(const char* name)
-{
-    int index = -1;
-    FindBuiltinVectorParam(name, index);
-    return index;
-}
-
-int BuiltinMatrixIndex(const char* name)
-{
-    int index = -1;
-    FindBuiltinMatrixParam(name, index);
-    return index;
-}
-
 int DeviceLightLimit()
 {
     return std::min(GetDeviceCaps().m_MaxLights, kMaxVertexLights);
@@ -412,20 +398,21 @@ bool LightManager::ComputeLightFade(const ScoredLight* lights, int count, int in
 
 void LightManager::SetupForwardBaseLights(const ForwardLightsBlock& block)
 {
-    static const int s_SHA[3] = {BuiltinVectorIndex("orvik_SHAr"), BuiltinVectorIndex("orvik_SHAg"),
-                                 BuiltinVectorIndex("orvik_SHAb")};
-    static const int s_SHB[3] = {BuiltinVectorIndex("orvik_SHBr"), BuiltinVectorIndex("orvik_SHBg"),
-                                 BuiltinVectorIndex("orvik_SHBb")};
-    static const int s_SHC = BuiltinVectorIndex("orvik_SHC");
-    static const int s_PosX = BuiltinVectorIndex("orvik_4LightPosX0");
-    static const int s_PosY = BuiltinVectorIndex("orvik_4LightPosY0");
-    static const int s_PosZ = BuiltinVectorIndex("orvik_4LightPosZ0");
-    static const int s_Atten = BuiltinVectorIndex("orvik_4LightAtten0");
-    static const int s_Colors[4] = {BuiltinVectorIndex("orvik_LightColor0"), BuiltinVectorIndex("orvik_LightColor1"),
-                                    BuiltinVectorIndex("orvik_LightColor2"), BuiltinVectorIndex("orvik_LightColor3")};
-    static const int s_LightPos = BuiltinVectorIndex("_WorldSpaceLightPos0");
-    static const int s_LightColor = BuiltinVectorIndex("_LightColor0");
-    static const int s_LightMatrix = BuiltinMatrixIndex("_LightMatrix0");
+    static const int s_SHA[3] = {BuiltinVectorParamIndex("orvik_SHAr"), BuiltinVectorParamIndex("orvik_SHAg"),
+                                 BuiltinVectorParamIndex("orvik_SHAb")};
+    static const int s_SHB[3] = {BuiltinVectorParamIndex("orvik_SHBr"), BuiltinVectorParamIndex("orvik_SHBg"),
+                                 BuiltinVectorParamIndex("orvik_SHBb")};
+    static const int s_SHC = BuiltinVectorParamIndex("orvik_SHC");
+    static const int s_PosX = BuiltinVectorParamIndex("orvik_4LightPosX0");
+    static const int s_PosY = BuiltinVectorParamIndex("orvik_4LightPosY0");
+    static const int s_PosZ = BuiltinVectorParamIndex("orvik_4LightPosZ0");
+    static const int s_Atten = BuiltinVectorParamIndex("orvik_4LightAtten0");
+    static const int s_Colors[4] = {
+        BuiltinVectorParamIndex("orvik_LightColor0"), BuiltinVectorParamIndex("orvik_LightColor1"),
+        BuiltinVectorParamIndex("orvik_LightColor2"), BuiltinVectorParamIndex("orvik_LightColor3")};
+    static const int s_LightPos = BuiltinVectorParamIndex("_WorldSpaceLightPos0");
+    static const int s_LightColor = BuiltinVectorParamIndex("_LightColor0");
+    static const int s_LightMatrix = BuiltinMatrixParamIndex("_LightMatrix0");
     static const int s_VertexLightOn = GetShaderKeyword("VERTEXLIGHT_ON");
 
     BuiltinShaderParams& params = GetGfxDevice().GetBuiltinParams();
@@ -491,8 +478,8 @@ void LightManager::SetupForwardBaseLights(const ForwardLightsBlock& block)
 
 void LightManager::SetupForwardAddLight(const Light& light, float fade)
 {
-    static const int s_LightPos = BuiltinVectorIndex("_WorldSpaceLightPos0");
-    static const int s_LightMatrix = BuiltinMatrixIndex("_LightMatrix0");
+    static const int s_LightPos = BuiltinVectorParamIndex("_WorldSpaceLightPos0");
+    static const int s_LightMatrix = BuiltinMatrixParamIndex("_LightMatrix0");
     BuiltinShaderParams& params = GetGfxDevice().GetBuiltinParams();
     if (light.GetType() == kLightDirectional)
     {

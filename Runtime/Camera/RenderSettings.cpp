@@ -28,13 +28,6 @@ ORVIK_IMPLEMENT_CLASS(Skybox);
 namespace
 {
 const uint32_t kMetaFlagSettingsField = 2048;
-
-int BuiltinVectorIndex(const char* name)
-{
-    int index = -1;
-    FindBuiltinVectorParam(name, index);
-    return index;
-}
 } // namespace
 
 RenderSettings::RenderSettings(BaseAllocator* allocator, ObjectCreationMode mode)
@@ -128,10 +121,10 @@ void RenderSettings::UpdateAllLightHalosAndFlares()
 
 void RenderSettings::ApplyFog() const
 {
-    static const int s_Start = BuiltinVectorIndex("orvik_FogStart");
-    static const int s_End = BuiltinVectorIndex("orvik_FogEnd");
-    static const int s_Density = BuiltinVectorIndex("orvik_FogDensity");
-    static const int s_Color = BuiltinVectorIndex("orvik_FogColor");
+    static const int s_Start = BuiltinVectorParamIndex("orvik_FogStart");
+    static const int s_End = BuiltinVectorParamIndex("orvik_FogEnd");
+    static const int s_Density = BuiltinVectorParamIndex("orvik_FogDensity");
+    static const int s_Color = BuiltinVectorParamIndex("orvik_FogColor");
     if (IsGfxDevice())
     {
         BuiltinShaderParams& params = GetGfxDevice().GetBuiltinParams();

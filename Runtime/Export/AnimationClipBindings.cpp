@@ -16,7 +16,7 @@
 
 namespace
 {
-AnimationClip* Self(ScriptingObject* self)
+AnimationClip* AnimationClipOf(ScriptingObject* self)
 {
     return ScriptingObjectToNative<AnimationClip>(self);
 }
@@ -35,7 +35,7 @@ const AnimationCurveFloat* EngineCurve(MonoObject* curve)
 
 static void OrvikEngine_AnimationClip_AddEvent(ScriptingObject* self, MonoObject* event)
 {
-    AnimationClip* clip = Self(self);
+    AnimationClip* clip = AnimationClipOf(self);
     if (clip == nullptr)
         return;
     AnimationEvent* record = nullptr;
@@ -51,13 +51,13 @@ static void OrvikEngine_AnimationClip_AddEvent(ScriptingObject* self, MonoObject
 
 static void OrvikEngine_AnimationClip_INTERNAL_CALL_ClearCurves(ScriptingObject* self)
 {
-    if (AnimationClip* clip = Self(self))
+    if (AnimationClip* clip = AnimationClipOf(self))
         clip->ClearCurves();
 }
 
 static void OrvikEngine_AnimationClip_INTERNAL_CALL_EnsureQuaternionContinuity(ScriptingObject* self)
 {
-    if (AnimationClip* clip = Self(self))
+    if (AnimationClip* clip = AnimationClipOf(self))
         clip->EnsureQuaternionContinuity();
 }
 
@@ -81,7 +81,7 @@ static void OrvikEngine_AnimationClip_SetCurve(ScriptingObject* self, MonoString
         }
         script = found->GetInstanceID();
     }
-    AnimationClip* clip = Self(self);
+    AnimationClip* clip = AnimationClipOf(self);
     if (clip == nullptr)
         return;
     clip->SetCurve(ManagedStringToString(relativePath), classID, script, ManagedStringToString(propertyName),
@@ -90,25 +90,25 @@ static void OrvikEngine_AnimationClip_SetCurve(ScriptingObject* self, MonoString
 
 static float OrvikEngine_AnimationClip_get_frameRate(ScriptingObject* self)
 {
-    AnimationClip* clip = Self(self);
+    AnimationClip* clip = AnimationClipOf(self);
     return clip != nullptr ? clip->GetSampleRate() : 0.0f;
 }
 
 static float OrvikEngine_AnimationClip_get_length(ScriptingObject* self)
 {
-    AnimationClip* clip = Self(self);
+    AnimationClip* clip = AnimationClipOf(self);
     return clip != nullptr ? clip->GetLength() : 0.0f;
 }
 
 static int OrvikEngine_AnimationClip_get_wrapMode(ScriptingObject* self)
 {
-    AnimationClip* clip = Self(self);
+    AnimationClip* clip = AnimationClipOf(self);
     return clip != nullptr ? clip->GetWrapMode() : 0;
 }
 
 static void OrvikEngine_AnimationClip_set_wrapMode(ScriptingObject* self, int mode)
 {
-    if (AnimationClip* clip = Self(self))
+    if (AnimationClip* clip = AnimationClipOf(self))
         clip->SetWrapMode(mode);
 }
 
@@ -124,7 +124,7 @@ static void OrvikEngine_AnimationClip_ctor(ScriptingObject* self)
     clip->AfterLoad(kAfterLoadMadeByCode);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kAnimationClipBindingsEntries[] = {
     ORVIK_INTERNAL_CALL_CTOR(OrvikEngine, AnimationClip),
     ORVIK_INTERNAL_CALL(OrvikEngine, AnimationClip, AddEvent),
     ORVIK_INTERNAL_CALL(OrvikEngine, AnimationClip, INTERNAL_CALL_ClearCurves),
@@ -136,4 +136,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, AnimationClip, set_wrapMode),
 };
 
-const InternalCallTable kAnimationClipBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kAnimationClipBindings = ORVIK_INTERNAL_CALL_TABLE(kAnimationClipBindingsEntries);

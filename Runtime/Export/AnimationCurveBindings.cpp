@@ -149,7 +149,7 @@ static void OrvikEngine_AnimationCurve_set_preWrapMode(MonoObject* self, int mod
         curve->SetPreInfinity(mode);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kAnimationCurveBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, AnimationCurve, AddKey),
     ORVIK_INTERNAL_CALL(OrvikEngine, AnimationCurve, Cleanup),
     ORVIK_INTERNAL_CALL(OrvikEngine, AnimationCurve, Evaluate),
@@ -168,4 +168,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, AnimationCurve, set_preWrapMode),
 };
 
-const InternalCallTable kAnimationCurveBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kAnimationCurveBindings = ORVIK_INTERNAL_CALL_TABLE(kAnimationCurveBindingsEntries);

@@ -171,7 +171,7 @@ static void OrvikEngine_AnimationEvent_ctor(MonoObject* self)
     SetManagedAnimationEventFields(self, new AnimationEvent(), 1);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kAnimationEventBindingsEntries[] = {
     ORVIK_INTERNAL_CALL_CTOR(OrvikEngine, AnimationEvent),
     ORVIK_INTERNAL_CALL(OrvikEngine, AnimationEvent, Destroy),
     ORVIK_INTERNAL_CALL(OrvikEngine, AnimationEvent, get_animationState),
@@ -193,4 +193,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, AnimationEvent, set_time),
 };
 
-const InternalCallTable kAnimationEventBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kAnimationEventBindings = ORVIK_INTERNAL_CALL_TABLE(kAnimationEventBindingsEntries);

@@ -157,7 +157,7 @@ static void OrvikEngine_AnimationState_set_wrapMode(MonoObject* self, int mode)
 
 #undef ORVIK_STATE_OR_RETURN
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kAnimationStateBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, AnimationState, AddMixingTransform),
     ORVIK_INTERNAL_CALL(OrvikEngine, AnimationState, get_blendMode),
     ORVIK_INTERNAL_CALL(OrvikEngine, AnimationState, get_clip),
@@ -183,4 +183,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, AnimationState, set_wrapMode),
 };
 
-const InternalCallTable kAnimationStateBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kAnimationStateBindings = ORVIK_INTERNAL_CALL_TABLE(kAnimationStateBindingsEntries);

@@ -325,7 +325,7 @@ static void OrvikEngine_Application_set_targetFrameRate(int frameRate)
     Application::SetTargetFrameRate(frameRate);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kApplicationBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Application, CanStreamedLevelBeLoaded),
     ORVIK_INTERNAL_CALL(OrvikEngine, Application, CanStreamedLevelBeLoadedByName),
     ORVIK_INTERNAL_CALL(OrvikEngine, Application, CancelQuit),
@@ -367,4 +367,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Application, set_targetFrameRate),
 };
 
-const InternalCallTable kApplicationBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kApplicationBindings = ORVIK_INTERNAL_CALL_TABLE(kApplicationBindingsEntries);

@@ -109,7 +109,7 @@ static MonoObject* OrvikEngine_AssetBundle_get_mainAsset(ScriptingObject* self)
     return ManagedObjectOf(bundle->GetMainAsset().asset);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kAssetBundleBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, AssetBundle, Contains),
     ORVIK_INTERNAL_CALL(OrvikEngine, AssetBundle, Load),
     ORVIK_INTERNAL_CALL(OrvikEngine, AssetBundle, LoadAll),
@@ -118,4 +118,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, AssetBundle, get_mainAsset),
 };
 
-const InternalCallTable kAssetBundleBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kAssetBundleBindings = ORVIK_INTERNAL_CALL_TABLE(kAssetBundleBindingsEntries);

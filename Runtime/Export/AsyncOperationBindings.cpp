@@ -71,7 +71,7 @@ static void OrvikEngine_AsyncOperation_set_priority(ScriptingObject* self, int p
         operation->SetPriority(priority);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kAsyncOperationBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, AsyncOperation, InternalDestroy),
     ORVIK_INTERNAL_CALL(OrvikEngine, AsyncOperation, get_isDone),
     ORVIK_INTERNAL_CALL(OrvikEngine, AsyncOperation, get_priority),
@@ -132,4 +132,4 @@ void InstallAsyncOperationHooks()
 } // namespace
 
 const InternalCallTable kAsyncOperationBindings =
-    ORVIK_INTERNAL_CALL_TABLE_INSTALLING(kEntries, &InstallAsyncOperationHooks);
+    ORVIK_INTERNAL_CALL_TABLE_INSTALLING(kAsyncOperationBindingsEntries, &InstallAsyncOperationHooks);

@@ -11,8 +11,10 @@
 
 ORVIK_AUDIO_CHORUS_FILTER_PROPERTIES(ORVIK_FILTER_BINDING)
 
-static const InternalCallEntry kEntries[] = {
-    ORVIK_AUDIO_CHORUS_FILTER_PROPERTIES(ORVIK_FILTER_ENTRIES)
-};
+static const InternalCallEntry kAudioChorusFilterBindingsEntries[] = {
+    ORVIK_AUDIO_CHORUS_FILTER_PROPERTIES(ORVIK_FILTER_ENTRIES)};
 
-const InternalCallTable kAudioChorusFilterBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kAudioChorusFilterBindings = ORVIK_INTERNAL_CALL_TABLE(kAudioChorusFilterBindingsEntries);
+
+#undef ORVIK_FILTER_BINDING
+#undef ORVIK_FILTER_ENTRIES

@@ -37,7 +37,7 @@ static int OrvikEngine_AudioClip_get_samples(ScriptingObject* self)
     return clip != nullptr ? int(clip->GetSamples()) : 0;
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kAudioClipBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, AudioClip, get_channels),
     ORVIK_INTERNAL_CALL(OrvikEngine, AudioClip, get_frequency),
     ORVIK_INTERNAL_CALL(OrvikEngine, AudioClip, get_isReadyToPlay),
@@ -45,4 +45,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, AudioClip, get_samples),
 };
 
-const InternalCallTable kAudioClipBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kAudioClipBindings = ORVIK_INTERNAL_CALL_TABLE(kAudioClipBindingsEntries);

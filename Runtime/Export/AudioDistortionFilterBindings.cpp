@@ -11,8 +11,11 @@
 
 ORVIK_AUDIO_DISTORTION_FILTER_PROPERTIES(ORVIK_FILTER_BINDING)
 
-static const InternalCallEntry kEntries[] = {
-    ORVIK_AUDIO_DISTORTION_FILTER_PROPERTIES(ORVIK_FILTER_ENTRIES)
-};
+static const InternalCallEntry kAudioDistortionFilterBindingsEntries[] = {
+    ORVIK_AUDIO_DISTORTION_FILTER_PROPERTIES(ORVIK_FILTER_ENTRIES)};
 
-const InternalCallTable kAudioDistortionFilterBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kAudioDistortionFilterBindings =
+    ORVIK_INTERNAL_CALL_TABLE(kAudioDistortionFilterBindingsEntries);
+
+#undef ORVIK_FILTER_BINDING
+#undef ORVIK_FILTER_ENTRIES

@@ -12,9 +12,10 @@
 ORVIK_AUDIO_PROPERTY_BINDING(AudioEchoFilter, delay, Delay, float)
 ORVIK_AUDIO_ECHO_FILTER_PROPERTIES(ORVIK_FILTER_BINDING)
 
-static const InternalCallEntry kEntries[] = {
-    ORVIK_AUDIO_PROPERTY_ENTRIES(AudioEchoFilter, delay)
-    ORVIK_AUDIO_ECHO_FILTER_PROPERTIES(ORVIK_FILTER_ENTRIES)
-};
+static const InternalCallEntry kAudioEchoFilterBindingsEntries[] = {
+    ORVIK_AUDIO_PROPERTY_ENTRIES(AudioEchoFilter, delay) ORVIK_AUDIO_ECHO_FILTER_PROPERTIES(ORVIK_FILTER_ENTRIES)};
 
-const InternalCallTable kAudioEchoFilterBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kAudioEchoFilterBindings = ORVIK_INTERNAL_CALL_TABLE(kAudioEchoFilterBindingsEntries);
+
+#undef ORVIK_FILTER_BINDING
+#undef ORVIK_FILTER_ENTRIES

@@ -11,8 +11,10 @@
 
 ORVIK_AUDIO_HIGH_PASS_FILTER_PROPERTIES(ORVIK_FILTER_BINDING)
 
-static const InternalCallEntry kEntries[] = {
-    ORVIK_AUDIO_HIGH_PASS_FILTER_PROPERTIES(ORVIK_FILTER_ENTRIES)
-};
+static const InternalCallEntry kAudioHighPassFilterBindingsEntries[] = {
+    ORVIK_AUDIO_HIGH_PASS_FILTER_PROPERTIES(ORVIK_FILTER_ENTRIES)};
 
-const InternalCallTable kAudioHighPassFilterBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kAudioHighPassFilterBindings = ORVIK_INTERNAL_CALL_TABLE(kAudioHighPassFilterBindingsEntries);
+
+#undef ORVIK_FILTER_BINDING
+#undef ORVIK_FILTER_ENTRIES

@@ -79,7 +79,7 @@ static void OrvikEngine_AudioListener_set_volume(float volume)
         manager->SetVolume(volume);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kAudioListenerBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, AudioListener, GetOutputDataHelper),
     ORVIK_INTERNAL_CALL(OrvikEngine, AudioListener, GetSpectrumDataHelper),
     ORVIK_INTERNAL_CALL(OrvikEngine, AudioListener, get_pause),
@@ -90,4 +90,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, AudioListener, set_volume),
 };
 
-const InternalCallTable kAudioListenerBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kAudioListenerBindings = ORVIK_INTERNAL_CALL_TABLE(kAudioListenerBindingsEntries);

@@ -11,8 +11,10 @@
 
 ORVIK_AUDIO_LOW_PASS_FILTER_PROPERTIES(ORVIK_FILTER_BINDING)
 
-static const InternalCallEntry kEntries[] = {
-    ORVIK_AUDIO_LOW_PASS_FILTER_PROPERTIES(ORVIK_FILTER_ENTRIES)
-};
+static const InternalCallEntry kAudioLowPassFilterBindingsEntries[] = {
+    ORVIK_AUDIO_LOW_PASS_FILTER_PROPERTIES(ORVIK_FILTER_ENTRIES)};
 
-const InternalCallTable kAudioLowPassFilterBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kAudioLowPassFilterBindings = ORVIK_INTERNAL_CALL_TABLE(kAudioLowPassFilterBindingsEntries);
+
+#undef ORVIK_FILTER_BINDING
+#undef ORVIK_FILTER_ENTRIES

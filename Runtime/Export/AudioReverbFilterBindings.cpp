@@ -12,9 +12,10 @@
 ORVIK_AUDIO_PROPERTY_BINDING(AudioReverbFilter, reverbPreset, ReverbPreset, int)
 ORVIK_AUDIO_REVERB_FILTER_PROPERTIES(ORVIK_FILTER_BINDING)
 
-static const InternalCallEntry kEntries[] = {
-    ORVIK_AUDIO_PROPERTY_ENTRIES(AudioReverbFilter, reverbPreset)
-    ORVIK_AUDIO_REVERB_FILTER_PROPERTIES(ORVIK_FILTER_ENTRIES)
-};
+static const InternalCallEntry kAudioReverbFilterBindingsEntries[] = {ORVIK_AUDIO_PROPERTY_ENTRIES(
+    AudioReverbFilter, reverbPreset) ORVIK_AUDIO_REVERB_FILTER_PROPERTIES(ORVIK_FILTER_ENTRIES)};
 
-const InternalCallTable kAudioReverbFilterBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kAudioReverbFilterBindings = ORVIK_INTERNAL_CALL_TABLE(kAudioReverbFilterBindingsEntries);
+
+#undef ORVIK_FILTER_BINDING
+#undef ORVIK_FILTER_ENTRIES

@@ -14,11 +14,10 @@ ORVIK_AUDIO_PROPERTY_BINDING(AudioReverbZone, maxDistance, MaxDistance, float)
 ORVIK_AUDIO_PROPERTY_BINDING(AudioReverbZone, reverbPreset, ReverbPreset, int)
 ORVIK_AUDIO_REVERB_ZONE_PROPERTIES(ORVIK_ZONE_BINDING)
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kAudioReverbZoneBindingsEntries[] = {
     ORVIK_AUDIO_PROPERTY_ENTRIES(AudioReverbZone, minDistance)
-    ORVIK_AUDIO_PROPERTY_ENTRIES(AudioReverbZone, maxDistance)
-    ORVIK_AUDIO_PROPERTY_ENTRIES(AudioReverbZone, reverbPreset)
-    ORVIK_AUDIO_REVERB_ZONE_PROPERTIES(ORVIK_ZONE_ENTRIES)
-};
+        ORVIK_AUDIO_PROPERTY_ENTRIES(AudioReverbZone, maxDistance)
+            ORVIK_AUDIO_PROPERTY_ENTRIES(AudioReverbZone, reverbPreset)
+                ORVIK_AUDIO_REVERB_ZONE_PROPERTIES(ORVIK_ZONE_ENTRIES)};
 
-const InternalCallTable kAudioReverbZoneBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kAudioReverbZoneBindings = ORVIK_INTERNAL_CALL_TABLE(kAudioReverbZoneBindingsEntries);

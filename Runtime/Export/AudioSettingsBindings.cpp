@@ -28,11 +28,11 @@ static void OrvikEngine_AudioSettings_set_speakerMode(int mode)
         manager->SetSpeakerMode(mode);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kAudioSettingsBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, AudioSettings, get_driverCaps),
     ORVIK_INTERNAL_CALL(OrvikEngine, AudioSettings, get_outputSampleRate),
     ORVIK_INTERNAL_CALL(OrvikEngine, AudioSettings, get_speakerMode),
     ORVIK_INTERNAL_CALL(OrvikEngine, AudioSettings, set_speakerMode),
 };
 
-const InternalCallTable kAudioSettingsBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kAudioSettingsBindings = ORVIK_INTERNAL_CALL_TABLE(kAudioSettingsBindingsEntries);

@@ -349,7 +349,7 @@ static void OrvikEngine_AudioSource_set_maxVolume(ScriptingObject*, float)
     LogRetired("maxVolume");
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kAudioSourceBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, AudioSource, GetOutputDataHelper),
     ORVIK_INTERNAL_CALL(OrvikEngine, AudioSource, GetSpectrumDataHelper),
     ORVIK_INTERNAL_CALL(OrvikEngine, AudioSource, INTERNAL_CALL_Pause),
@@ -403,4 +403,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, AudioSource, set_volume),
 };
 
-const InternalCallTable kAudioSourceBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kAudioSourceBindings = ORVIK_INTERNAL_CALL_TABLE(kAudioSourceBindingsEntries);

@@ -19,9 +19,9 @@ static void OrvikEngine_Behaviour_set_enabled(ScriptingObject* self, mono_bool v
         behaviour->SetEnabled(value != 0);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kBehaviourBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Behaviour, get_enabled),
     ORVIK_INTERNAL_CALL(OrvikEngine, Behaviour, set_enabled),
 };
 
-const InternalCallTable kBehaviourBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kBehaviourBindings = ORVIK_INTERNAL_CALL_TABLE(kBehaviourBindingsEntries);

@@ -25,10 +25,10 @@ static float OrvikEngine_Bounds_INTERNAL_CALL_Internal_SqrDistance(const AABB* b
     return bounds->SqrDistance(*point);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kBoundsBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Bounds, INTERNAL_CALL_Internal_Contains),
     ORVIK_INTERNAL_CALL(OrvikEngine, Bounds, INTERNAL_CALL_Internal_IntersectRay),
     ORVIK_INTERNAL_CALL(OrvikEngine, Bounds, INTERNAL_CALL_Internal_SqrDistance),
 };
 
-const InternalCallTable kBoundsBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kBoundsBindings = ORVIK_INTERNAL_CALL_TABLE(kBoundsBindingsEntries);

@@ -10,11 +10,11 @@
 ORVIK_PHYSICS_STRUCT_PROPERTY(BoxCollider, center, Vector3f, GetCenter, SetCenter)
 ORVIK_PHYSICS_STRUCT_PROPERTY(BoxCollider, size, Vector3f, GetSize, SetSize)
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kBoxColliderBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, BoxCollider, INTERNAL_get_center),
     ORVIK_INTERNAL_CALL(OrvikEngine, BoxCollider, INTERNAL_get_size),
     ORVIK_INTERNAL_CALL(OrvikEngine, BoxCollider, INTERNAL_set_center),
     ORVIK_INTERNAL_CALL(OrvikEngine, BoxCollider, INTERNAL_set_size),
 };
 
-const InternalCallTable kBoxColliderBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kBoxColliderBindings = ORVIK_INTERNAL_CALL_TABLE(kBoxColliderBindingsEntries);

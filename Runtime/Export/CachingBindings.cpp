@@ -113,7 +113,7 @@ static void OrvikEngine_Caching_set_expirationDelay(int seconds)
     CacheFolder().SetExpirationDelay(seconds);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kCachingBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Caching, CleanCache),
     ORVIK_INTERNAL_CALL(OrvikEngine, Caching, CleanNamedCache),
     ORVIK_INTERNAL_CALL(OrvikEngine, Caching, DeleteFromCache),
@@ -131,4 +131,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Caching, set_expirationDelay),
 };
 
-const InternalCallTable kCachingBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kCachingBindings = ORVIK_INTERNAL_CALL_TABLE(kCachingBindingsEntries);

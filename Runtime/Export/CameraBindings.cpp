@@ -29,7 +29,7 @@ namespace
 const char kLogSource[] = "Runtime/Export/Generated/Graphics";
 const int kLayerCount = 32;
 
-Camera* Self(ScriptingObject* self)
+Camera* CameraOf(ScriptingObject* self)
 {
     return ScriptingObjectToNative<Camera>(self);
 }
@@ -55,12 +55,12 @@ void AppendCameras(const RenderManager::CameraContainer& cameras, MonoArray* arr
 #define ORVIK_CAMERA_PROPERTY(type, name, getter, setter)                                                              \
     static type OrvikEngine_Camera_get_##name(ScriptingObject* self)                                                   \
     {                                                                                                                  \
-        Camera* camera = Self(self);                                                                                   \
+        Camera* camera = CameraOf(self);                                                                               \
         return camera != nullptr ? static_cast<type>(camera->getter()) : type();                                       \
     }                                                                                                                  \
     static void OrvikEngine_Camera_set_##name(ScriptingObject* self, type value)                                       \
     {                                                                                                                  \
-        if (Camera* camera = Self(self))                                                                               \
+        if (Camera* camera = CameraOf(self))                                                                           \
             camera->setter(value);                                                                                     \
     }
 ORVIK_CAMERA_PROPERTY(float, aspect, GetAspect, SetAspect)
@@ -81,12 +81,12 @@ ORVIK_CAMERA_PROPERTY(int, renderingPath, GetStoredRenderingPath, SetRenderingPa
 #define ORVIK_CAMERA_STRUCT_PROPERTY(type, name, getter, setter)                                                       \
     static void OrvikEngine_Camera_INTERNAL_get_##name(ScriptingObject* self, type* value)                             \
     {                                                                                                                  \
-        if (Camera* camera = Self(self))                                                                               \
+        if (Camera* camera = CameraOf(self))                                                                           \
             *value = camera->getter();                                                                                 \
     }                                                                                                                  \
     static void OrvikEngine_Camera_INTERNAL_set_##name(ScriptingObject* self, const type* value)                       \
     {                                                                                                                  \
-        if (Camera* camera = Self(self))                                                                               \
+        if (Camera* camera = CameraOf(self))                                                                           \
             camera->setter(*value);                                                                                    \
     }
 ORVIK_CAMERA_STRUCT_PROPERTY(ColorRGBAf, backgroundColor, GetBackgroundColor, SetBackgroundColor)
@@ -98,7 +98,7 @@ ORVIK_CAMERA_STRUCT_PROPERTY(Matrix4x4f, worldToCameraMatrix, GetWorldToCameraMa
 
 static void OrvikEngine_Camera_CopyFrom(ScriptingObject* self, ScriptingObject* other)
 {
-    Camera* camera = Self(self);
+    Camera* camera = CameraOf(self);
     if (camera == nullptr)
         return;
     Camera* source = ScriptingObjectToNativeOrNull<Camera>(other);
@@ -110,35 +110,35 @@ static void OrvikEngine_Camera_CopyFrom(ScriptingObject* self, ScriptingObject* 
 // The screen's size in pixels, whichever camera is asked.
 static float OrvikEngine_Camera_GetScreenHeight(ScriptingObject* self)
 {
-    return Self(self) != nullptr ? static_cast<float>(GetScreenManager().GetHeight()) : 0.0f;
+    return CameraOf(self) != nullptr ? static_cast<float>(GetScreenManager().GetHeight()) : 0.0f;
 }
 
 static float OrvikEngine_Camera_GetScreenWidth(ScriptingObject* self)
 {
-    return Self(self) != nullptr ? static_cast<float>(GetScreenManager().GetWidth()) : 0.0f;
+    return CameraOf(self) != nullptr ? static_cast<float>(GetScreenManager().GetWidth()) : 0.0f;
 }
 
 static void OrvikEngine_Camera_INTERNAL_CALL_ResetAspect(ScriptingObject* self)
 {
-    if (Camera* camera = Self(self))
+    if (Camera* camera = CameraOf(self))
         camera->ResetAspect();
 }
 
 static void OrvikEngine_Camera_INTERNAL_CALL_ResetProjectionMatrix(ScriptingObject* self)
 {
-    if (Camera* camera = Self(self))
+    if (Camera* camera = CameraOf(self))
         camera->ResetProjectionMatrix();
 }
 
 static void OrvikEngine_Camera_INTERNAL_CALL_ResetReplacementShader(ScriptingObject* self)
 {
-    if (Camera* camera = Self(self))
+    if (Camera* camera = CameraOf(self))
         camera->SetReplacementShader(nullptr, std::string());
 }
 
 static void OrvikEngine_Camera_INTERNAL_CALL_ResetWorldToCameraMatrix(ScriptingObject* self)
 {
-    if (Camera* camera = Self(self))
+    if (Camera* camera = CameraOf(self))
         camera->ResetWorldToCameraMatrix();
 }
 
@@ -147,7 +147,7 @@ static void OrvikEngine_Camera_INTERNAL_CALL_ResetWorldToCameraMatrix(ScriptingO
     static void OrvikEngine_Camera_INTERNAL_CALL_##method(ScriptingObject* self, const Vector3f* position,             \
                                                           Vector3f* result)                                            \
     {                                                                                                                  \
-        Camera* camera = Self(self);                                                                                   \
+        Camera* camera = CameraOf(self);                                                                               \
         *result = camera != nullptr ? camera->method(*position) : Vector3f(0.0f, 0.0f, 0.0f);                          \
     }
 ORVIK_CAMERA_POINT_CONVERSION(ScreenToViewportPoint)
@@ -162,7 +162,7 @@ ORVIK_CAMERA_POINT_CONVERSION(WorldToViewportPoint)
 static void OrvikEngine_Camera_INTERNAL_CALL_ScreenPointToRay(ScriptingObject* self, const Vector3f* position,
                                                               Ray* result)
 {
-    Camera* camera = Self(self);
+    Camera* camera = CameraOf(self);
     if (camera != nullptr)
         *result = camera->ScreenPointToRay(Vector2f(position->x, position->y));
 }
@@ -170,32 +170,32 @@ static void OrvikEngine_Camera_INTERNAL_CALL_ScreenPointToRay(ScriptingObject* s
 static void OrvikEngine_Camera_INTERNAL_CALL_ViewportPointToRay(ScriptingObject* self, const Vector3f* position,
                                                                 Ray* result)
 {
-    Camera* camera = Self(self);
+    Camera* camera = CameraOf(self);
     if (camera != nullptr)
         *result = camera->ViewportPointToRay(Vector2f(position->x, position->y));
 }
 
 static void OrvikEngine_Camera_INTERNAL_get_cameraToWorldMatrix(ScriptingObject* self, Matrix4x4f* value)
 {
-    if (Camera* camera = Self(self))
+    if (Camera* camera = CameraOf(self))
         *value = camera->GetCameraToWorldMatrix();
 }
 
 static void OrvikEngine_Camera_INTERNAL_get_velocity(ScriptingObject* self, Vector3f* value)
 {
-    if (Camera* camera = Self(self))
+    if (Camera* camera = CameraOf(self))
         *value = camera->GetVelocity();
 }
 
 static mono_bool OrvikEngine_Camera_IsFiltered(ScriptingObject* self, ScriptingObject*)
 {
-    return Self(self) != nullptr;
+    return CameraOf(self) != nullptr;
 }
 
 // Clears the camera's rectangle with its own clear flags and colour, without rendering.
 static void OrvikEngine_Camera_DoClear(ScriptingObject* self)
 {
-    if (Camera* camera = Self(self))
+    if (Camera* camera = CameraOf(self))
         camera->DoClear();
 }
 
@@ -203,7 +203,7 @@ static void OrvikEngine_Camera_DoClear(ScriptingObject* self)
 static mono_bool OrvikEngine_Camera_Internal_RenderToCubemapRT(ScriptingObject* self, ScriptingObject* target,
                                                                int faceMask)
 {
-    Camera* camera = Self(self);
+    Camera* camera = CameraOf(self);
     if (camera == nullptr)
         return false;
     // Checked by class: the managed parameter takes any texture.
@@ -216,7 +216,7 @@ static mono_bool OrvikEngine_Camera_Internal_RenderToCubemapRT(ScriptingObject* 
 static mono_bool OrvikEngine_Camera_Internal_RenderToCubemapTexture(ScriptingObject* self, ScriptingObject* target,
                                                                     int faceMask)
 {
-    Camera* camera = Self(self);
+    Camera* camera = CameraOf(self);
     if (camera == nullptr)
         return false;
     Cubemap* cubemap = ObjectDynamicCast<Cubemap>(ScriptingObjectToObjectOrNull(target));
@@ -228,25 +228,25 @@ static mono_bool OrvikEngine_Camera_Internal_RenderToCubemapTexture(ScriptingObj
 // Renders now; flag 2 marks a script's render, flag 8 leaves the render state as the render left it.
 static void OrvikEngine_Camera_Render(ScriptingObject* self)
 {
-    if (Camera* camera = Self(self))
+    if (Camera* camera = CameraOf(self))
         camera->RenderOnDemand(2, nullptr, std::string());
 }
 
 static void OrvikEngine_Camera_RenderDontRestore(ScriptingObject* self)
 {
-    if (Camera* camera = Self(self))
+    if (Camera* camera = CameraOf(self))
         camera->RenderOnDemand(2 | 8, nullptr, std::string());
 }
 
 static void OrvikEngine_Camera_RenderWithShader(ScriptingObject* self, ScriptingObject* shader, MonoString* tag)
 {
-    if (Camera* camera = Self(self))
+    if (Camera* camera = CameraOf(self))
         camera->RenderOnDemand(2, ScriptingObjectToNativeOrNull<Shader>(shader), ManagedStringToString(tag));
 }
 
 static void OrvikEngine_Camera_SetReplacementShader(ScriptingObject* self, ScriptingObject* shader, MonoString* tag)
 {
-    if (Camera* camera = Self(self))
+    if (Camera* camera = CameraOf(self))
         camera->SetReplacementShader(ScriptingObjectToNativeOrNull<Shader>(shader), ManagedStringToString(tag));
 }
 
@@ -265,7 +265,7 @@ static void OrvikEngine_Camera_SetupCurrent(ScriptingObject* cameraWrapper)
 
 static int OrvikEngine_Camera_get_actualRenderingPath(ScriptingObject* self)
 {
-    Camera* camera = Self(self);
+    Camera* camera = CameraOf(self);
     return camera != nullptr ? camera->GetRenderingPath() : 0;
 }
 
@@ -295,7 +295,7 @@ static MonoObject* OrvikEngine_Camera_get_current()
 // A fresh copy each call: writing into it leaves the camera alone.
 static MonoArray* OrvikEngine_Camera_get_layerCullDistances(ScriptingObject* self)
 {
-    Camera* camera = Self(self);
+    Camera* camera = CameraOf(self);
     if (camera == nullptr)
         return nullptr;
     return CreateManagedArray(camera->GetLayerCullDistances(), kLayerCount, GetCommonScriptingClasses().m_SystemSingle);
@@ -309,25 +309,25 @@ static MonoObject* OrvikEngine_Camera_get_main()
 // Whole pixels, as the managed property is declared.
 static int OrvikEngine_Camera_get_pixelHeight(ScriptingObject* self)
 {
-    Camera* camera = Self(self);
+    Camera* camera = CameraOf(self);
     return camera != nullptr ? static_cast<int>(camera->GetPixelRect().height) : 0;
 }
 
 static int OrvikEngine_Camera_get_pixelWidth(ScriptingObject* self)
 {
-    Camera* camera = Self(self);
+    Camera* camera = CameraOf(self);
     return camera != nullptr ? static_cast<int>(camera->GetPixelRect().width) : 0;
 }
 
 static MonoObject* OrvikEngine_Camera_get_targetTexture(ScriptingObject* self)
 {
-    Camera* camera = Self(self);
+    Camera* camera = CameraOf(self);
     return camera != nullptr ? Wrap(camera->GetTargetTexture()) : nullptr;
 }
 
 static void OrvikEngine_Camera_set_layerCullDistances(ScriptingObject* self, MonoArray* distances)
 {
-    Camera* camera = Self(self);
+    Camera* camera = CameraOf(self);
     if (camera == nullptr)
         return;
     if (distances == nullptr)
@@ -339,11 +339,11 @@ static void OrvikEngine_Camera_set_layerCullDistances(ScriptingObject* self, Mon
 
 static void OrvikEngine_Camera_set_targetTexture(ScriptingObject* self, ScriptingObject* texture)
 {
-    if (Camera* camera = Self(self))
+    if (Camera* camera = CameraOf(self))
         camera->SetTargetTexture(ScriptingObjectToNativeOrNull<RenderTexture>(texture));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kCameraBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Camera, CopyFrom),
     ORVIK_INTERNAL_CALL(OrvikEngine, Camera, DoClear),
     ORVIK_INTERNAL_CALL(OrvikEngine, Camera, GetScreenHeight),
@@ -414,4 +414,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Camera, set_targetTexture),
 };
 
-const InternalCallTable kCameraBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kCameraBindings = ORVIK_INTERNAL_CALL_TABLE(kCameraBindingsEntries);

@@ -12,7 +12,7 @@ ORVIK_PHYSICS_PROPERTY(CapsuleCollider, radius, float, GetRadius, SetRadius)
 ORVIK_PHYSICS_PROPERTY(CapsuleCollider, height, float, GetHeight, SetHeight)
 ORVIK_PHYSICS_PROPERTY(CapsuleCollider, direction, int, GetDirection, SetDirection)
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kCapsuleColliderBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, CapsuleCollider, INTERNAL_get_center),
     ORVIK_INTERNAL_CALL(OrvikEngine, CapsuleCollider, INTERNAL_set_center),
     ORVIK_INTERNAL_CALL(OrvikEngine, CapsuleCollider, get_direction),
@@ -23,4 +23,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, CapsuleCollider, set_radius),
 };
 
-const InternalCallTable kCapsuleColliderBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kCapsuleColliderBindings = ORVIK_INTERNAL_CALL_TABLE(kCapsuleColliderBindingsEntries);

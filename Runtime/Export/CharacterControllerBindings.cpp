@@ -78,7 +78,7 @@ void InstallControllerHitConverter()
     SetControllerHitConverter(&ControllerHitToManaged);
 }
 
-const InternalCallEntry kEntries[] = {
+const InternalCallEntry kCharacterControllerBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, CharacterController, INTERNAL_CALL_Move),
     ORVIK_INTERNAL_CALL(OrvikEngine, CharacterController, INTERNAL_CALL_SimpleMove),
     ORVIK_INTERNAL_CALL(OrvikEngine, CharacterController, INTERNAL_get_center),
@@ -100,4 +100,4 @@ const InternalCallEntry kEntries[] = {
 } // namespace
 
 const InternalCallTable kCharacterControllerBindings =
-    ORVIK_INTERNAL_CALL_TABLE_INSTALLING(kEntries, &InstallControllerHitConverter);
+    ORVIK_INTERNAL_CALL_TABLE_INSTALLING(kCharacterControllerBindingsEntries, &InstallControllerHitConverter);

@@ -16,7 +16,7 @@ ORVIK_PHYSICS_STRUCT_PROPERTY(CharacterJoint, targetAngularVelocity, Vector3f, G
                               SetTargetAngularVelocity)
 ORVIK_PHYSICS_STRUCT_PROPERTY(CharacterJoint, rotationDrive, JointDrive, GetRotationDrive, SetRotationDrive)
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kCharacterJointBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, CharacterJoint, INTERNAL_get_highTwistLimit),
     ORVIK_INTERNAL_CALL(OrvikEngine, CharacterJoint, INTERNAL_get_lowTwistLimit),
     ORVIK_INTERNAL_CALL(OrvikEngine, CharacterJoint, INTERNAL_get_rotationDrive),
@@ -35,4 +35,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, CharacterJoint, INTERNAL_set_targetRotation),
 };
 
-const InternalCallTable kCharacterJointBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kCharacterJointBindings = ORVIK_INTERNAL_CALL_TABLE(kCharacterJointBindingsEntries);

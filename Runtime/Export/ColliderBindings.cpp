@@ -80,7 +80,7 @@ static MonoBoolean OrvikEngine_Collider_INTERNAL_CALL_Internal_Raycast(Scripting
     return 1;
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kColliderBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Collider, INTERNAL_CALL_ClosestPointOnBounds),
     ORVIK_INTERNAL_CALL(OrvikEngine, Collider, INTERNAL_CALL_Internal_Raycast),
     ORVIK_INTERNAL_CALL(OrvikEngine, Collider, INTERNAL_get_bounds),
@@ -93,4 +93,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Collider, set_sharedMaterial),
 };
 
-const InternalCallTable kColliderBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kColliderBindings = ORVIK_INTERNAL_CALL_TABLE(kColliderBindingsEntries);

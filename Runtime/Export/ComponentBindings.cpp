@@ -187,7 +187,7 @@ static void OrvikEngine_Component_set_tag(ScriptingObject* self, MonoString* tag
         ScriptGameObjectSetTag(*gameObject, tag);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kComponentBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, BroadcastMessage),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, CompareTag),
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, GetComponent),
@@ -216,4 +216,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Component, set_tag),
 };
 
-const InternalCallTable kComponentBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kComponentBindings = ORVIK_INTERNAL_CALL_TABLE(kComponentBindingsEntries);

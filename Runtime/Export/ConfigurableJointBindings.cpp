@@ -41,7 +41,7 @@ ORVIK_PHYSICS_PROPERTY(ConfigurableJoint, projectionAngle, float, GetProjectionA
 ORVIK_PHYSICS_PROPERTY(ConfigurableJoint, configuredInWorldSpace, MonoBoolean, GetConfiguredInWorldSpace,
                        SetConfiguredInWorldSpace)
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kConfigurableJointBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, ConfigurableJoint, INTERNAL_get_angularXDrive),
     ORVIK_INTERNAL_CALL(OrvikEngine, ConfigurableJoint, INTERNAL_get_angularYLimit),
     ORVIK_INTERNAL_CALL(OrvikEngine, ConfigurableJoint, INTERNAL_get_angularYZDrive),
@@ -98,4 +98,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, ConfigurableJoint, set_zMotion),
 };
 
-const InternalCallTable kConfigurableJointBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kConfigurableJointBindings = ORVIK_INTERNAL_CALL_TABLE(kConfigurableJointBindingsEntries);

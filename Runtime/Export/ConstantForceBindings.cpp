@@ -25,7 +25,7 @@ ORVIK_CONSTANT_FORCE_VECTOR(torque, m_Torque)
 ORVIK_CONSTANT_FORCE_VECTOR(relativeTorque, m_RelativeTorque)
 #undef ORVIK_CONSTANT_FORCE_VECTOR
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kConstantForceBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, ConstantForce, INTERNAL_get_force),
     ORVIK_INTERNAL_CALL(OrvikEngine, ConstantForce, INTERNAL_get_relativeForce),
     ORVIK_INTERNAL_CALL(OrvikEngine, ConstantForce, INTERNAL_get_relativeTorque),
@@ -36,4 +36,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, ConstantForce, INTERNAL_set_torque),
 };
 
-const InternalCallTable kConstantForceBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kConstantForceBindings = ORVIK_INTERNAL_CALL_TABLE(kConstantForceBindingsEntries);

@@ -18,7 +18,7 @@ static void OrvikEngine_Coroutine_ReleaseCoroutine(ScriptingObject* self)
     QueueCoroutineRelease(record);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kCoroutineBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Coroutine, ReleaseCoroutine),
 };
 
@@ -28,4 +28,5 @@ static void InstallCoroutineReleases()
     RegisterMainThreadReleaseDrain(&DrainCoroutineReleaseQueue);
 }
 
-const InternalCallTable kCoroutineBindings = ORVIK_INTERNAL_CALL_TABLE_INSTALLING(kEntries, &InstallCoroutineReleases);
+const InternalCallTable kCoroutineBindings =
+    ORVIK_INTERNAL_CALL_TABLE_INSTALLING(kCoroutineBindingsEntries, &InstallCoroutineReleases);

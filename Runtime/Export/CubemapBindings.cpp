@@ -15,7 +15,7 @@
 
 namespace
 {
-Cubemap* Self(ScriptingObject* self)
+Cubemap* CubemapOf(ScriptingObject* self)
 {
     return ScriptingObjectToNative<Cubemap>(self);
 }
@@ -30,7 +30,7 @@ int FaceSize(const Cubemap& cubemap, int mipLevel)
 
 static void OrvikEngine_Cubemap_Apply(ScriptingObject* self, mono_bool updateMipmaps)
 {
-    Cubemap* cubemap = Self(self);
+    Cubemap* cubemap = CubemapOf(self);
     if (cubemap == nullptr)
         return;
     if (updateMipmaps)
@@ -42,7 +42,7 @@ static void OrvikEngine_Cubemap_Apply(ScriptingObject* self, mono_bool updateMip
 // The whole face at a mip level.
 static MonoArray* OrvikEngine_Cubemap_GetPixels(ScriptingObject* self, int face, int mipLevel)
 {
-    Cubemap* cubemap = Self(self);
+    Cubemap* cubemap = CubemapOf(self);
     if (cubemap == nullptr)
         return nullptr;
     const int size = FaceSize(*cubemap, mipLevel);
@@ -54,14 +54,14 @@ static MonoArray* OrvikEngine_Cubemap_GetPixels(ScriptingObject* self, int face,
 
 static void OrvikEngine_Cubemap_INTERNAL_CALL_GetPixel(ScriptingObject* self, int face, int x, int y, ColorRGBAf* color)
 {
-    if (Cubemap* cubemap = Self(self))
+    if (Cubemap* cubemap = CubemapOf(self))
         *color = cubemap->GetPixel(face, x, y);
 }
 
 static void OrvikEngine_Cubemap_INTERNAL_CALL_SetPixel(ScriptingObject* self, int face, int x, int y,
                                                        const ColorRGBAf* color)
 {
-    if (Cubemap* cubemap = Self(self))
+    if (Cubemap* cubemap = CubemapOf(self))
         cubemap->SetPixel(face, x, y, *color);
 }
 
@@ -84,7 +84,7 @@ static void OrvikEngine_Cubemap_Internal_Create(ScriptingObject* wrapper, int si
 // ("Array size must be at least width*height").
 static void OrvikEngine_Cubemap_SetPixels(ScriptingObject* self, MonoArray* colors, int face, int mipLevel)
 {
-    Cubemap* cubemap = Self(self);
+    Cubemap* cubemap = CubemapOf(self);
     if (cubemap == nullptr)
         return;
     const int size = FaceSize(*cubemap, mipLevel);
@@ -95,11 +95,11 @@ static void OrvikEngine_Cubemap_SetPixels(ScriptingObject* self, MonoArray* colo
 
 static int OrvikEngine_Cubemap_get_format(ScriptingObject* self)
 {
-    Cubemap* cubemap = Self(self);
+    Cubemap* cubemap = CubemapOf(self);
     return cubemap != nullptr ? cubemap->GetTextureFormat() : 0;
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kCubemapBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Cubemap, Apply),
     ORVIK_INTERNAL_CALL(OrvikEngine, Cubemap, GetPixels),
     ORVIK_INTERNAL_CALL(OrvikEngine, Cubemap, INTERNAL_CALL_GetPixel),
@@ -109,4 +109,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Cubemap, get_format),
 };
 
-const InternalCallTable kCubemapBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kCubemapBindings = ORVIK_INTERNAL_CALL_TABLE(kCubemapBindingsEntries);

@@ -37,7 +37,7 @@ static mono_bool OrvikEngine_Debug_get_isDebugBuild()
     return settings != nullptr && settings->IsDebugBuild();
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kDebugBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Debug, Break),
     ORVIK_INTERNAL_CALL(OrvikEngine, Debug, DebugBreak),
     ORVIK_INTERNAL_CALL(OrvikEngine, Debug, INTERNAL_CALL_DrawLine),
@@ -45,4 +45,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Debug, get_isDebugBuild),
 };
 
-const InternalCallTable kDebugBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kDebugBindings = ORVIK_INTERNAL_CALL_TABLE(kDebugBindingsEntries);

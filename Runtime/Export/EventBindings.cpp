@@ -38,10 +38,10 @@ static void OrvikEngine_Event_CopyInternal(MonoObject* from, MonoObject* to)
     *target = *source;
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kEventBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Event, ConvertCStringToString),
     ORVIK_INTERNAL_CALL(OrvikEngine, Event, ConvertStringToCString),
     ORVIK_INTERNAL_CALL(OrvikEngine, Event, CopyInternal),
 };
 
-const InternalCallTable kEventBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kEventBindings = ORVIK_INTERNAL_CALL_TABLE(kEventBindingsEntries);

@@ -18,7 +18,7 @@
 
 namespace
 {
-Font* Self(ScriptingObject* self)
+Font* FontOf(ScriptingObject* self)
 {
     return ScriptingObjectToNative<Font>(self);
 }
@@ -27,13 +27,13 @@ Font* Self(ScriptingObject* self)
 // At the font's own size and style.
 static mono_bool OrvikEngine_Font_HasCharacter(ScriptingObject* self, mono_unichar2 character)
 {
-    Font* font = Self(self);
+    Font* font = FontOf(self);
     return font != nullptr && font->HasCharacter(character, 0, 0);
 }
 
 static MonoArray* OrvikEngine_Font_get_fontNames(ScriptingObject* self)
 {
-    Font* font = Self(self);
+    Font* font = FontOf(self);
     if (font == nullptr)
         return nullptr;
     const std::vector<std::string>& names = font->m_FontNames;
@@ -45,13 +45,13 @@ static MonoArray* OrvikEngine_Font_get_fontNames(ScriptingObject* self)
 
 static ScriptingObject* OrvikEngine_Font_get_material(ScriptingObject* self)
 {
-    Font* font = Self(self);
+    Font* font = FontOf(self);
     return font != nullptr ? ObjectToScriptingObject(font->GetDefaultMaterial()) : nullptr;
 }
 
 static void OrvikEngine_Font_set_fontNames(ScriptingObject* self, MonoArray* names)
 {
-    Font* font = Self(self);
+    Font* font = FontOf(self);
     if (font == nullptr)
         return;
     std::vector<std::string> converted(GetManagedArrayLengthOrZero(names));
@@ -62,16 +62,14 @@ static void OrvikEngine_Font_set_fontNames(ScriptingObject* self, MonoArray* nam
 
 static void OrvikEngine_Font_set_material(ScriptingObject* self, ScriptingObject* material)
 {
-    if (Font* font = Self(self))
+    if (Font* font = FontOf(self))
         font->m_DefaultMaterial.SetInstanceID(GetScriptingObjectInstanceID(material));
 }
 
-static const InternalCallEntry kEntries[] = {
-    ORVIK_INTERNAL_CALL(OrvikEngine, Font, HasCharacter),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Font, get_fontNames),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Font, get_material),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Font, set_fontNames),
+static const InternalCallEntry kFontBindingsEntries[] = {
+    ORVIK_INTERNAL_CALL(OrvikEngine, Font, HasCharacter), ORVIK_INTERNAL_CALL(OrvikEngine, Font, get_fontNames),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Font, get_material), ORVIK_INTERNAL_CALL(OrvikEngine, Font, set_fontNames),
     ORVIK_INTERNAL_CALL(OrvikEngine, Font, set_material),
 };
 
-const InternalCallTable kFontBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kFontBindings = ORVIK_INTERNAL_CALL_TABLE(kFontBindingsEntries);

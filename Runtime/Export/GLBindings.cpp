@@ -269,7 +269,7 @@ static void OrvikEngine_GL_Vertex3(float x, float y, float z)
     GetGfxDevice().ImmediateVertex(x, y, z);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kGLBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GL, Begin),
     ORVIK_INTERNAL_CALL(OrvikEngine, GL, ClearWithSkybox),
     ORVIK_INTERNAL_CALL(OrvikEngine, GL, End),
@@ -299,4 +299,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GL, Vertex3),
 };
 
-const InternalCallTable kGLBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kGLBindings = ORVIK_INTERNAL_CALL_TABLE(kGLBindingsEntries);

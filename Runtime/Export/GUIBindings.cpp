@@ -61,7 +61,7 @@ static void OrvikEngine_GUI_set_depth(int depth)
         router->SetDepth(depth);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kGUIBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GUI, INTERNAL_CALL_Internal_UpdateColors),
     ORVIK_INTERNAL_CALL(OrvikEngine, GUI, InitializeGUIClipTexture),
     ORVIK_INTERNAL_CALL(OrvikEngine, GUI, InternalRepaintEditorWindow),
@@ -73,4 +73,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GUI, set_depth),
 };
 
-const InternalCallTable kGUIBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kGUIBindings = ORVIK_INTERNAL_CALL_TABLE(kGUIBindingsEntries);

@@ -122,7 +122,7 @@ static void OrvikEngine_GUIClip_set_enabled(mono_bool enabled)
     GUIClip::SetEnabled(enabled != 0);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kGUIClipBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GUIClip, Begin),
     ORVIK_INTERNAL_CALL(OrvikEngine, GUIClip, End),
     ORVIK_INTERNAL_CALL(OrvikEngine, GUIClip, EndThroughException),
@@ -145,4 +145,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GUIClip, set_enabled),
 };
 
-const InternalCallTable kGUIClipBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kGUIClipBindings = ORVIK_INTERNAL_CALL_TABLE(kGUIClipBindingsEntries);

@@ -28,9 +28,9 @@ static mono_bool OrvikEngine_GUIElement_INTERNAL_CALL_HitTest(ScriptingObject* s
            element->HitTest(Vector2f(position->x, position->y), ScriptingObjectToNativeOrNull<Camera>(camera));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kGUIElementBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GUIElement, GetScreenRect),
     ORVIK_INTERNAL_CALL(OrvikEngine, GUIElement, INTERNAL_CALL_HitTest),
 };
 
-const InternalCallTable kGUIElementBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kGUIElementBindings = ORVIK_INTERNAL_CALL_TABLE(kGUIElementBindingsEntries);

@@ -14,8 +14,8 @@ static ScriptingObject* OrvikEngine_GUILayer_INTERNAL_CALL_HitTest(ScriptingObje
     return layer != nullptr ? ObjectToScriptingObject(layer->HitTest(Vector2f(position->x, position->y))) : nullptr;
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kGUILayerBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GUILayer, INTERNAL_CALL_HitTest),
 };
 
-const InternalCallTable kGUILayerBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kGUILayerBindings = ORVIK_INTERNAL_CALL_TABLE(kGUILayerBindingsEntries);

@@ -7,8 +7,8 @@ static float OrvikEngine_GUISettings_Internal_GetCursorFlashSpeed()
     return 2.0f;
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kGUISettingsBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GUISettings, Internal_GetCursorFlashSpeed),
 };
 
-const InternalCallTable kGUISettingsBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kGUISettingsBindings = ORVIK_INTERNAL_CALL_TABLE(kGUISettingsBindingsEntries);

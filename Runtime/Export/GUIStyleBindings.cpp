@@ -216,7 +216,7 @@ static void OrvikEngine_GUIStyle_SetDefaultFont(MonoObject* font)
     GUIStyle::SetDefaultFont(Resolve<Font>(font));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kGUIStyleBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GUIStyle, Cleanup),
     ORVIK_INTERNAL_CALL(OrvikEngine, GUIStyle, INTERNAL_CALL_Internal_DrawCursor),
     ORVIK_INTERNAL_CALL(OrvikEngine, GUIStyle, INTERNAL_CALL_Internal_GetCursorPixelPosition),
@@ -233,4 +233,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GUIStyle, SetDefaultFont),
 };
 
-const InternalCallTable kGUIStyleBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kGUIStyleBindings = ORVIK_INTERNAL_CALL_TABLE(kGUIStyleBindingsEntries);

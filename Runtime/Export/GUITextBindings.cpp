@@ -13,7 +13,7 @@
 
 namespace
 {
-GUIText* Self(ScriptingObject* self)
+GUIText* GUITextOf(ScriptingObject* self)
 {
     return ScriptingObjectToNative<GUIText>(self);
 }
@@ -21,13 +21,13 @@ GUIText* Self(ScriptingObject* self)
 
 static void OrvikEngine_GUIText_INTERNAL_CALL_Internal_SetPixelOffset(ScriptingObject* self, const Vector2f* offset)
 {
-    if (GUIText* text = Self(self))
+    if (GUIText* text = GUITextOf(self))
         text->SetPixelOffset(*offset);
 }
 
 static void OrvikEngine_GUIText_Internal_GetPixelOffset(ScriptingObject* self, Vector2f* offset)
 {
-    if (GUIText* text = Self(self))
+    if (GUIText* text = GUITextOf(self))
         *offset = text->GetPixelOffset();
 }
 
@@ -40,7 +40,7 @@ ORVIK_BOUND_PROPERTY(GUIText, tabSize, float, object->GetTabSize(), object->SetT
 
 static ScriptingObject* OrvikEngine_GUIText_get_font(ScriptingObject* self)
 {
-    GUIText* text = Self(self);
+    GUIText* text = GUITextOf(self);
     return text != nullptr ? ObjectToScriptingObject(text->GetFont()) : nullptr;
 }
 
@@ -48,7 +48,7 @@ static ScriptingObject* OrvikEngine_GUIText_get_font(ScriptingObject* self)
 // text's own copy; stored when the copy is new. Without any font material: null, nothing stored.
 static ScriptingObject* OrvikEngine_GUIText_get_material(ScriptingObject* self)
 {
-    GUIText* text = Self(self);
+    GUIText* text = GUITextOf(self);
     if (text == nullptr)
         return nullptr;
     Material* source = text->GetMaterial();
@@ -62,29 +62,29 @@ static ScriptingObject* OrvikEngine_GUIText_get_material(ScriptingObject* self)
 
 static MonoString* OrvikEngine_GUIText_get_text(ScriptingObject* self)
 {
-    GUIText* text = Self(self);
+    GUIText* text = GUITextOf(self);
     return text != nullptr ? CreateManagedStringFromString(text->GetText()) : nullptr;
 }
 
 static void OrvikEngine_GUIText_set_font(ScriptingObject* self, ScriptingObject* font)
 {
-    if (GUIText* text = Self(self))
+    if (GUIText* text = GUITextOf(self))
         text->SetFont(ScriptingObjectToNativeOrNull<Font>(font));
 }
 
 static void OrvikEngine_GUIText_set_material(ScriptingObject* self, ScriptingObject* material)
 {
-    if (GUIText* text = Self(self))
+    if (GUIText* text = GUITextOf(self))
         text->SetMaterial(ScriptingObjectToNativeOrNull<Material>(material));
 }
 
 static void OrvikEngine_GUIText_set_text(ScriptingObject* self, MonoString* value)
 {
-    if (GUIText* text = Self(self))
+    if (GUIText* text = GUITextOf(self))
         text->SetText(ManagedStringToString(value));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kGUITextBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GUIText, INTERNAL_CALL_Internal_SetPixelOffset),
     ORVIK_INTERNAL_CALL(OrvikEngine, GUIText, Internal_GetPixelOffset),
     ORVIK_INTERNAL_CALL(OrvikEngine, GUIText, get_alignment),
@@ -107,4 +107,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GUIText, set_text),
 };
 
-const InternalCallTable kGUITextBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kGUITextBindings = ORVIK_INTERNAL_CALL_TABLE(kGUITextBindingsEntries);

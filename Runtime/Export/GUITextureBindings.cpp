@@ -21,7 +21,7 @@ static void OrvikEngine_GUITexture_set_texture(ScriptingObject* self, ScriptingO
         texture->SetTexture(ScriptingObjectToNativeOrNull<Texture>(value));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kGUITextureBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GUITexture, INTERNAL_get_color),
     ORVIK_INTERNAL_CALL(OrvikEngine, GUITexture, INTERNAL_get_pixelInset),
     ORVIK_INTERNAL_CALL(OrvikEngine, GUITexture, INTERNAL_set_color),
@@ -30,4 +30,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GUITexture, set_texture),
 };
 
-const InternalCallTable kGUITextureBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kGUITextureBindings = ORVIK_INTERNAL_CALL_TABLE(kGUITextureBindingsEntries);

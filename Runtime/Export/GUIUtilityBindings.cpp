@@ -135,7 +135,7 @@ static void OrvikEngine_GUIUtility_set_textFieldInput(mono_bool value)
         input->SetTextFieldInput(value != 0);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kGUIUtilityBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GUIUtility, CurrentScriptHasKeyboardFocus),
     ORVIK_INTERNAL_CALL(OrvikEngine, GUIUtility, GetInGameWindowsIDList),
     ORVIK_INTERNAL_CALL(OrvikEngine, GUIUtility, GetKeyboardDirection),
@@ -156,4 +156,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GUIUtility, set_textFieldInput),
 };
 
-const InternalCallTable kGUIUtilityBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kGUIUtilityBindings = ORVIK_INTERNAL_CALL_TABLE(kGUIUtilityBindingsEntries);

@@ -45,7 +45,7 @@ int ResolveTag(MonoString* tag, char (&name)[kRaiseMessageBufferSize])
     return static_cast<int>(StringToTag(text));
 }
 
-GameObject* Self(ScriptingObject* self)
+GameObject* GameObjectOf(ScriptingObject* self)
 {
     return ScriptingObjectToNative<GameObject>(self);
 }
@@ -122,13 +122,13 @@ ScriptingObject* ScriptGameObjectGetComponentOfClass(GameObject& gameObject, int
 static void OrvikEngine_GameObject_BroadcastMessage(ScriptingObject* self, MonoString* methodName, MonoObject* value,
                                                     int)
 {
-    if (GameObject* gameObject = Self(self))
+    if (GameObject* gameObject = GameObjectOf(self))
         ScriptGameObjectBroadcastMessage(*gameObject, methodName, value);
 }
 
 static mono_bool OrvikEngine_GameObject_CompareTag(ScriptingObject* self, MonoString* tag)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr && ScriptGameObjectCompareTag(*gameObject, tag);
 }
 
@@ -139,7 +139,7 @@ static MonoObject* OrvikEngine_GameObject_CreatePrimitive(int type)
 
 static MonoObject* OrvikEngine_GameObject_AddComponent(ScriptingObject* self, MonoString* className)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr ? AsMonoObject(GameObjectAddComponent(*gameObject, className)) : nullptr;
 }
 
@@ -177,13 +177,13 @@ static MonoArray* OrvikEngine_GameObject_FindGameObjectsWithTag(MonoString* tag)
 
 static MonoObject* OrvikEngine_GameObject_GetComponent(ScriptingObject* self, MonoObject* type)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr ? AsMonoObject(GetComponentOfManagedType(*gameObject, type)) : nullptr;
 }
 
 static MonoObject* OrvikEngine_GameObject_GetComponentByName(ScriptingObject* self, MonoString* type)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     if (gameObject == nullptr)
         return nullptr;
     return AsMonoObject(GameObjectGetComponentByName(*gameObject, ManagedStringToString(type)));
@@ -191,19 +191,19 @@ static MonoObject* OrvikEngine_GameObject_GetComponentByName(ScriptingObject* se
 
 static MonoArray* OrvikEngine_GameObject_GetComponents(ScriptingObject* self, MonoObject* type)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr ? GetComponentsOfManagedType(*gameObject, type, false) : nullptr;
 }
 
 static MonoArray* OrvikEngine_GameObject_GetComponentsWithCorrectReturnType(ScriptingObject* self, MonoObject* type)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr ? GetComponentsOfManagedType(*gameObject, type, true) : nullptr;
 }
 
 static MonoObject* OrvikEngine_GameObject_Internal_AddComponentWithType(ScriptingObject* self, MonoObject* type)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr ? AsMonoObject(GameObjectAddComponentWithType(*gameObject, type)) : nullptr;
 }
 
@@ -216,7 +216,7 @@ static void OrvikEngine_GameObject_Internal_CreateGameObject(MonoObject* self, M
 // The received flag stays here: the managed call returns nothing.
 static void OrvikEngine_GameObject_SendMessage(ScriptingObject* self, MonoString* methodName, MonoObject* value, int)
 {
-    if (GameObject* gameObject = Self(self))
+    if (GameObject* gameObject = GameObjectOf(self))
         ScriptGameObjectSendMessage(*gameObject, methodName, value);
 }
 
@@ -224,7 +224,7 @@ static void OrvikEngine_GameObject_SendMessage(ScriptingObject* self, MonoString
 static void OrvikEngine_GameObject_SendMessageUpwards(ScriptingObject* self, MonoString* methodName, MonoObject* value,
                                                       int)
 {
-    if (GameObject* gameObject = Self(self))
+    if (GameObject* gameObject = GameObjectOf(self))
         ScriptGameObjectSendMessageUpwards(*gameObject, methodName, value);
 }
 
@@ -234,7 +234,7 @@ static void OrvikEngine_GameObject_SampleAnimation(ScriptingObject* self, Script
     AnimationClip* animation = ScriptingObjectToNative<AnimationClip>(clip);
     if (animation == nullptr)
         return;
-    if (GameObject* gameObject = Self(self))
+    if (GameObject* gameObject = GameObjectOf(self))
         SampleAnimation(*gameObject, *animation, time, animation->GetWrapMode());
 }
 
@@ -253,150 +253,150 @@ static void OrvikEngine_GameObject_StopAnimation(ScriptingObject*)
 
 static mono_bool OrvikEngine_GameObject_get_active(ScriptingObject* self)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr && gameObject->IsActive();
 }
 
 static MonoObject* OrvikEngine_GameObject_get_camera(ScriptingObject* self)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDCamera))
                                  : nullptr;
 }
 
 static MonoObject* OrvikEngine_GameObject_get_light(ScriptingObject* self)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDLight))
                                  : nullptr;
 }
 
 static MonoObject* OrvikEngine_GameObject_get_collider(ScriptingObject* self)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDCollider))
                                  : nullptr;
 }
 static MonoObject* OrvikEngine_GameObject_get_constantForce(ScriptingObject* self)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDConstantForce))
                                  : nullptr;
 }
 
 static MonoObject* OrvikEngine_GameObject_get_hingeJoint(ScriptingObject* self)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDHingeJoint))
                                  : nullptr;
 }
 
 static MonoObject* OrvikEngine_GameObject_get_guiElement(ScriptingObject* self)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDGUIElement))
                                  : nullptr;
 }
 
 static MonoObject* OrvikEngine_GameObject_get_guiText(ScriptingObject* self)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDGUIText))
                                  : nullptr;
 }
 
 static MonoObject* OrvikEngine_GameObject_get_guiTexture(ScriptingObject* self)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDGUITexture))
                                  : nullptr;
 }
 
 static MonoObject* OrvikEngine_GameObject_get_particleEmitter(ScriptingObject* self)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDParticleEmitter))
                                  : nullptr;
 }
 
 static mono_bool OrvikEngine_GameObject_get_isStatic(ScriptingObject* self)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr && gameObject->IsStatic();
 }
 
 static MonoObject* OrvikEngine_GameObject_get_animation(ScriptingObject* self)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDAnimation))
                                  : nullptr;
 }
 
 static MonoObject* OrvikEngine_GameObject_get_audio(ScriptingObject* self)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDAudioSource))
                                  : nullptr;
 }
 
 static int OrvikEngine_GameObject_get_layer(ScriptingObject* self)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr ? gameObject->GetLayer() : 0;
 }
 
 static MonoObject* OrvikEngine_GameObject_get_renderer(ScriptingObject* self)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDRenderer))
                                  : nullptr;
 }
 
 static MonoObject* OrvikEngine_GameObject_get_rigidbody(ScriptingObject* self)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDRigidbody))
                                  : nullptr;
 }
 
 static MonoString* OrvikEngine_GameObject_get_tag(ScriptingObject* self)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr ? ScriptGameObjectGetTag(*gameObject) : nullptr;
 }
 
 static MonoObject* OrvikEngine_GameObject_get_transform(ScriptingObject* self)
 {
-    GameObject* gameObject = Self(self);
+    GameObject* gameObject = GameObjectOf(self);
     return gameObject != nullptr ? AsMonoObject(ScriptGameObjectGetComponentOfClass(*gameObject, kClassIDTransform))
                                  : nullptr;
 }
 
 static void OrvikEngine_GameObject_set_active(ScriptingObject* self, mono_bool value)
 {
-    if (GameObject* gameObject = Self(self))
+    if (GameObject* gameObject = GameObjectOf(self))
         ScriptGameObjectSetActive(*gameObject, value);
 }
 
 static void OrvikEngine_GameObject_set_isStatic(ScriptingObject* self, mono_bool value)
 {
-    if (GameObject* gameObject = Self(self))
+    if (GameObject* gameObject = GameObjectOf(self))
         gameObject->SetStatic(value != 0);
 }
 
 static void OrvikEngine_GameObject_set_layer(ScriptingObject* self, int layer)
 {
-    if (GameObject* gameObject = Self(self))
+    if (GameObject* gameObject = GameObjectOf(self))
         gameObject->SetLayer(layer);
 }
 
 static void OrvikEngine_GameObject_set_tag(ScriptingObject* self, MonoString* tag)
 {
-    if (GameObject* gameObject = Self(self))
+    if (GameObject* gameObject = GameObjectOf(self))
         ScriptGameObjectSetTag(*gameObject, tag);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kGameObjectBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, AddComponent),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, BroadcastMessage),
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, CompareTag),
@@ -439,4 +439,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GameObject, set_tag),
 };
 
-const InternalCallTable kGameObjectBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kGameObjectBindings = ORVIK_INTERNAL_CALL_TABLE(kGameObjectBindingsEntries);

@@ -34,9 +34,9 @@ static mono_bool OrvikEngine_GeometryUtility_INTERNAL_CALL_TestPlanesAABB(MonoAr
     return TestPlanesAABB(GetManagedArrayData<Plane>(planes), static_cast<int>(count), *bounds);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kGeometryUtilityBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, GeometryUtility, INTERNAL_CALL_Internal_ExtractPlanes),
     ORVIK_INTERNAL_CALL(OrvikEngine, GeometryUtility, INTERNAL_CALL_TestPlanesAABB),
 };
 
-const InternalCallTable kGeometryUtilityBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kGeometryUtilityBindings = ORVIK_INTERNAL_CALL_TABLE(kGeometryUtilityBindingsEntries);

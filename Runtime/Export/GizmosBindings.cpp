@@ -36,7 +36,7 @@ static void OrvikEngine_Gizmos_INTERNAL_get_matrix(Matrix4x4f* result)
 static void OrvikEngine_Gizmos_INTERNAL_set_color(const ColorRGBAf*) {}
 static void OrvikEngine_Gizmos_INTERNAL_set_matrix(const Matrix4x4f*) {}
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kGizmosBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Gizmos, INTERNAL_CALL_DrawCube),
     ORVIK_INTERNAL_CALL(OrvikEngine, Gizmos, INTERNAL_CALL_DrawFrustum),
     ORVIK_INTERNAL_CALL(OrvikEngine, Gizmos, INTERNAL_CALL_DrawGUITexture),
@@ -51,4 +51,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Gizmos, INTERNAL_set_matrix),
 };
 
-const InternalCallTable kGizmosBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kGizmosBindings = ORVIK_INTERNAL_CALL_TABLE(kGizmosBindingsEntries);

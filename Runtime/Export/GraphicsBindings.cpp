@@ -194,7 +194,7 @@ static void OrvikEngine_Graphics_SetupVertexLights(MonoArray* lights)
     LightManager::SetupVertexLights(static_cast<int>(resolved.size()), resolved.data());
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kGraphicsBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Graphics, Blit),
     ORVIK_INTERNAL_CALL(OrvikEngine, Graphics, DrawTexture),
     ORVIK_INTERNAL_CALL(OrvikEngine, Graphics, INTERNAL_CALL_Internal_DrawMeshNow1),
@@ -206,4 +206,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Graphics, SetupVertexLights),
 };
 
-const InternalCallTable kGraphicsBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kGraphicsBindings = ORVIK_INTERNAL_CALL_TABLE(kGraphicsBindingsEntries);

@@ -54,7 +54,7 @@ static float OrvikEngine_HingeJoint_get_velocity(ScriptingObject* self)
     return hinge ? hinge->GetVelocity() : 0.0f;
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kHingeJointBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, HingeJoint, INTERNAL_get_limits),
     ORVIK_INTERNAL_CALL(OrvikEngine, HingeJoint, INTERNAL_get_motor),
     ORVIK_INTERNAL_CALL(OrvikEngine, HingeJoint, INTERNAL_get_spring),
@@ -71,4 +71,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, HingeJoint, set_useSpring),
 };
 
-const InternalCallTable kHingeJointBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kHingeJointBindings = ORVIK_INTERNAL_CALL_TABLE(kHingeJointBindingsEntries);

@@ -36,10 +36,10 @@ static void OrvikEngine_IDList_ResetIdx(GUIControlIdList* list)
     list->ResetIdx();
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kIDListBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, IDList, CalculateNextFromHintList),
     ORVIK_INTERNAL_CALL(OrvikEngine, IDList, Internal_SkipToControlID),
     ORVIK_INTERNAL_CALL(OrvikEngine, IDList, ResetIdx),
 };
 
-const InternalCallTable kIDListBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kIDListBindings = ORVIK_INTERNAL_CALL_TABLE(kIDListBindingsEntries);

@@ -246,7 +246,7 @@ static void OrvikEngine_Input_set_multiTouchEnabled(mono_bool enabled)
     SetMultiTouchEnabled(enabled != 0);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kInputBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Input, GetAxis),
     ORVIK_INTERNAL_CALL(OrvikEngine, Input, GetAxisRaw),
     ORVIK_INTERNAL_CALL(OrvikEngine, Input, GetButton),
@@ -279,4 +279,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Input, set_multiTouchEnabled),
 };
 
-const InternalCallTable kInputBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kInputBindings = ORVIK_INTERNAL_CALL_TABLE(kInputBindingsEntries);

@@ -26,7 +26,7 @@ static void OrvikEngine_Joint_set_connectedBody(ScriptingObject* self, Scripting
         joint->SetConnectedBody(PPtr<Rigidbody>::FromInstanceID(GetScriptingObjectInstanceID(body)));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kJointBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Joint, INTERNAL_get_anchor),
     ORVIK_INTERNAL_CALL(OrvikEngine, Joint, INTERNAL_get_axis),
     ORVIK_INTERNAL_CALL(OrvikEngine, Joint, INTERNAL_set_anchor),
@@ -39,4 +39,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Joint, set_connectedBody),
 };
 
-const InternalCallTable kJointBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kJointBindings = ORVIK_INTERNAL_CALL_TABLE(kJointBindingsEntries);

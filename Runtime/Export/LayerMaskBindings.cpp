@@ -16,9 +16,9 @@ static int OrvikEngine_LayerMask_NameToLayer(MonoString* layerName)
     return LayerMask::NameToLayer(ManagedStringToString(layerName));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kLayerMaskBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, LayerMask, LayerToName),
     ORVIK_INTERNAL_CALL(OrvikEngine, LayerMask, NameToLayer),
 };
 
-const InternalCallTable kLayerMaskBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kLayerMaskBindings = ORVIK_INTERNAL_CALL_TABLE(kLayerMaskBindingsEntries);

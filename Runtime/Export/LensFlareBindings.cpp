@@ -10,7 +10,7 @@
 
 namespace
 {
-LensFlare* Self(ScriptingObject* self)
+LensFlare* LensFlareOf(ScriptingObject* self)
 {
     return ScriptingObjectToNative<LensFlare>(self);
 }
@@ -18,42 +18,42 @@ LensFlare* Self(ScriptingObject* self)
 
 static void OrvikEngine_LensFlare_INTERNAL_get_color(ScriptingObject* self, ColorRGBAf* value)
 {
-    if (LensFlare* flare = Self(self))
+    if (LensFlare* flare = LensFlareOf(self))
         *value = flare->GetColor();
 }
 
 static void OrvikEngine_LensFlare_INTERNAL_set_color(ScriptingObject* self, const ColorRGBAf* value)
 {
-    if (LensFlare* flare = Self(self))
+    if (LensFlare* flare = LensFlareOf(self))
         flare->SetColor(*value);
 }
 
 static float OrvikEngine_LensFlare_get_brightness(ScriptingObject* self)
 {
-    LensFlare* flare = Self(self);
+    LensFlare* flare = LensFlareOf(self);
     return flare != nullptr ? flare->GetBrightness() : 0.0f;
 }
 
 static ScriptingObject* OrvikEngine_LensFlare_get_flare(ScriptingObject* self)
 {
-    LensFlare* flare = Self(self);
+    LensFlare* flare = LensFlareOf(self);
     return flare != nullptr ? ObjectToScriptingObject(flare->GetFlare()) : nullptr;
 }
 
 static void OrvikEngine_LensFlare_set_brightness(ScriptingObject* self, float brightness)
 {
-    if (LensFlare* flare = Self(self))
+    if (LensFlare* flare = LensFlareOf(self))
         flare->SetBrightness(brightness);
 }
 
 // Anything but a flare asset clears it.
 static void OrvikEngine_LensFlare_set_flare(ScriptingObject* self, ScriptingObject* asset)
 {
-    if (LensFlare* flare = Self(self))
+    if (LensFlare* flare = LensFlareOf(self))
         flare->SetFlare(ObjectDynamicCast<Flare>(ScriptingObjectToObjectOrNull(asset)));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kLensFlareBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, LensFlare, INTERNAL_get_color),
     ORVIK_INTERNAL_CALL(OrvikEngine, LensFlare, INTERNAL_set_color),
     ORVIK_INTERNAL_CALL(OrvikEngine, LensFlare, get_brightness),
@@ -62,4 +62,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, LensFlare, set_flare),
 };
 
-const InternalCallTable kLensFlareBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kLensFlareBindings = ORVIK_INTERNAL_CALL_TABLE(kLensFlareBindingsEntries);

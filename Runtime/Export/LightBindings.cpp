@@ -23,7 +23,7 @@
 
 namespace
 {
-Light* Self(ScriptingObject* self)
+Light* LightOf(ScriptingObject* self)
 {
     return ScriptingObjectToNative<Light>(self);
 }
@@ -32,12 +32,12 @@ Light* Self(ScriptingObject* self)
 #define ORVIK_LIGHT_PROPERTY(type, name, getter, setter)                                                               \
     static type OrvikEngine_Light_get_##name(ScriptingObject* self)                                                    \
     {                                                                                                                  \
-        Light* light = Self(self);                                                                                     \
+        Light* light = LightOf(self);                                                                                  \
         return light != nullptr ? static_cast<type>(light->getter) : type();                                           \
     }                                                                                                                  \
     static void OrvikEngine_Light_set_##name(ScriptingObject* self, type value)                                        \
     {                                                                                                                  \
-        if (Light* light = Self(self))                                                                                 \
+        if (Light* light = LightOf(self))                                                                              \
             light->setter;                                                                                             \
     }
 ORVIK_LIGHT_PROPERTY(int, cullingMask, GetCullingMask(), SetCullingMask(static_cast<uint32_t>(value)))
@@ -51,12 +51,12 @@ ORVIK_LIGHT_PROPERTY(int, type, GetType(), SetType(value))
 #define ORVIK_LIGHT_SHADOW_VALUE(name, field)                                                                          \
     static float OrvikEngine_Light_get_##name(ScriptingObject* self)                                                   \
     {                                                                                                                  \
-        Light* light = Self(self);                                                                                     \
+        Light* light = LightOf(self);                                                                                  \
         return light != nullptr ? light->GetShadowSettings().field : 0.0f;                                             \
     }                                                                                                                  \
     static void OrvikEngine_Light_set_##name(ScriptingObject* self, float value)                                       \
     {                                                                                                                  \
-        if (Light* light = Self(self))                                                                                 \
+        if (Light* light = LightOf(self))                                                                              \
         {                                                                                                              \
             ShadowSettings shadows = light->GetShadowSettings();                                                       \
             shadows.field = value;                                                                                     \
@@ -97,25 +97,25 @@ static MonoArray* OrvikEngine_Light_GetLights(int type, int layer)
 
 static void OrvikEngine_Light_INTERNAL_get_color(ScriptingObject* self, ColorRGBAf* value)
 {
-    if (Light* light = Self(self))
+    if (Light* light = LightOf(self))
         *value = light->GetColor();
 }
 
 static void OrvikEngine_Light_INTERNAL_set_color(ScriptingObject* self, const ColorRGBAf* value)
 {
-    if (Light* light = Self(self))
+    if (Light* light = LightOf(self))
         light->SetColor(*value);
 }
 
 static ScriptingObject* OrvikEngine_Light_get_cookie(ScriptingObject* self)
 {
-    Light* light = Self(self);
+    Light* light = LightOf(self);
     return light != nullptr ? ObjectToScriptingObject(light->GetCookie()) : nullptr;
 }
 
 static ScriptingObject* OrvikEngine_Light_get_flare(ScriptingObject* self)
 {
-    Light* light = Self(self);
+    Light* light = LightOf(self);
     return light != nullptr
                ? ObjectToScriptingObject(ObjectDynamicCast<Flare>(DereferenceInstanceId(light->GetFlareInstanceID())))
                : nullptr;
@@ -130,27 +130,27 @@ static int OrvikEngine_Light_get_pixelLightCount()
 
 static float OrvikEngine_Light_get_range(ScriptingObject* self)
 {
-    Light* light = Self(self);
+    Light* light = LightOf(self);
     return light != nullptr ? light->GetRange() : 0.0f;
 }
 
 static float OrvikEngine_Light_get_spotAngle(ScriptingObject* self)
 {
-    Light* light = Self(self);
+    Light* light = LightOf(self);
     return light != nullptr ? light->GetSpotAngle() : 0.0f;
 }
 
 // Anything but a texture clears the cookie.
 static void OrvikEngine_Light_set_cookie(ScriptingObject* self, ScriptingObject* cookie)
 {
-    if (Light* light = Self(self))
+    if (Light* light = LightOf(self))
         light->SetCookie(ObjectDynamicCast<Texture>(ScriptingObjectToObjectOrNull(cookie)));
 }
 
 // Anything but a flare clears it.
 static void OrvikEngine_Light_set_flare(ScriptingObject* self, ScriptingObject* flare)
 {
-    if (Light* light = Self(self))
+    if (Light* light = LightOf(self))
         light->SetFlare(ObjectDynamicCast<Flare>(ScriptingObjectToObjectOrNull(flare)));
 }
 
@@ -164,7 +164,7 @@ static void OrvikEngine_Light_set_pixelLightCount(int count)
 // Not above 0 stores 0; the derived data follows at once.
 static void OrvikEngine_Light_set_range(ScriptingObject* self, float range)
 {
-    if (Light* light = Self(self))
+    if (Light* light = LightOf(self))
     {
         light->SetRange(range > 0.0f ? range : 0.0f);
         light->UpdateDerivedData();
@@ -174,7 +174,7 @@ static void OrvikEngine_Light_set_range(ScriptingObject* self, float range)
 // The cookie is checked against the new cone and the derived data rebuilt at once.
 static void OrvikEngine_Light_set_spotAngle(ScriptingObject* self, float angle)
 {
-    if (Light* light = Self(self))
+    if (Light* light = LightOf(self))
     {
         light->SetSpotAngle(angle);
         light->CheckConsistency();
@@ -182,7 +182,7 @@ static void OrvikEngine_Light_set_spotAngle(ScriptingObject* self, float angle)
     }
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kLightBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Light, GetLights),
     ORVIK_INTERNAL_CALL(OrvikEngine, Light, INTERNAL_get_color),
     ORVIK_INTERNAL_CALL(OrvikEngine, Light, INTERNAL_set_color),
@@ -216,4 +216,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Light, set_type),
 };
 
-const InternalCallTable kLightBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kLightBindings = ORVIK_INTERNAL_CALL_TABLE(kLightBindingsEntries);

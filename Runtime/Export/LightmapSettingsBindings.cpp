@@ -111,11 +111,11 @@ static void OrvikEngine_LightmapSettings_set_lightmapsMode(int mode)
         settings->SetLightmapsMode(mode);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kLightmapSettingsBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, LightmapSettings, get_lightmaps),
     ORVIK_INTERNAL_CALL(OrvikEngine, LightmapSettings, get_lightmapsMode),
     ORVIK_INTERNAL_CALL(OrvikEngine, LightmapSettings, set_lightmaps),
     ORVIK_INTERNAL_CALL(OrvikEngine, LightmapSettings, set_lightmapsMode),
 };
 
-const InternalCallTable kLightmapSettingsBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kLightmapSettingsBindings = ORVIK_INTERNAL_CALL_TABLE(kLightmapSettingsBindingsEntries);

@@ -7,7 +7,7 @@
 
 namespace
 {
-LineRenderer* Self(ScriptingObject* self)
+LineRenderer* LineRendererOf(ScriptingObject* self)
 {
     return ScriptingObjectToNative<LineRenderer>(self);
 }
@@ -17,33 +17,33 @@ LineRenderer* Self(ScriptingObject* self)
 static void OrvikEngine_LineRenderer_INTERNAL_CALL_SetColors(ScriptingObject* self, const ColorRGBAf* start,
                                                              const ColorRGBAf* end)
 {
-    if (LineRenderer* line = Self(self))
+    if (LineRenderer* line = LineRendererOf(self))
         line->SetColors(*start, *end);
 }
 
 static void OrvikEngine_LineRenderer_INTERNAL_CALL_SetPosition(ScriptingObject* self, int index,
                                                                const Vector3f* position)
 {
-    if (LineRenderer* line = Self(self))
+    if (LineRenderer* line = LineRendererOf(self))
         line->SetPosition(index, *position);
 }
 
 static void OrvikEngine_LineRenderer_INTERNAL_CALL_SetVertexCount(ScriptingObject* self, int count)
 {
-    if (LineRenderer* line = Self(self))
+    if (LineRenderer* line = LineRendererOf(self))
         line->SetVertexCount(count);
 }
 
 static void OrvikEngine_LineRenderer_INTERNAL_CALL_SetWidth(ScriptingObject* self, float start, float end)
 {
-    if (LineRenderer* line = Self(self))
+    if (LineRenderer* line = LineRendererOf(self))
         line->SetWidth(start, end);
 }
 
 ORVIK_BOUND_PROPERTY(LineRenderer, useWorldSpace, mono_bool, object->GetUseWorldSpace(),
                      object->SetUseWorldSpace(value != 0))
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kLineRendererBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, LineRenderer, INTERNAL_CALL_SetColors),
     ORVIK_INTERNAL_CALL(OrvikEngine, LineRenderer, INTERNAL_CALL_SetPosition),
     ORVIK_INTERNAL_CALL(OrvikEngine, LineRenderer, INTERNAL_CALL_SetVertexCount),
@@ -52,4 +52,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, LineRenderer, set_useWorldSpace),
 };
 
-const InternalCallTable kLineRendererBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kLineRendererBindings = ORVIK_INTERNAL_CALL_TABLE(kLineRendererBindingsEntries);

@@ -19,7 +19,7 @@
 
 namespace
 {
-Material* Self(ScriptingObject* self)
+Material* MaterialOf(ScriptingObject* self)
 {
     return ScriptingObjectToNative<Material>(self);
 }
@@ -42,7 +42,7 @@ void ConnectMade(ScriptingObject* wrapper, Material* material)
 
 static void OrvikEngine_Material_CopyPropertiesFromMaterial(ScriptingObject* self, ScriptingObject* source)
 {
-    Material* material = Self(self);
+    Material* material = MaterialOf(self);
     if (material == nullptr)
         return;
     Material* from = ScriptingObjectToNativeOrNull<Material>(source);
@@ -53,14 +53,14 @@ static void OrvikEngine_Material_CopyPropertiesFromMaterial(ScriptingObject* sel
 
 static float OrvikEngine_Material_GetFloat(ScriptingObject* self, MonoString* name)
 {
-    Material* material = Self(self);
+    Material* material = MaterialOf(self);
     return material != nullptr ? material->GetFloat(ScriptingStringToPropertyID(name)) : 0.0f;
 }
 
 // 64 bytes come back through the caller's memory, as the runtime passes them.
 static Matrix4x4f OrvikEngine_Material_GetMatrix(ScriptingObject* self, MonoString* name)
 {
-    Material* material = Self(self);
+    Material* material = MaterialOf(self);
     if (material == nullptr)
         return Matrix4x4f().SetIdentity();
     return material->GetMatrix(ScriptingStringToPropertyID(name));
@@ -69,7 +69,7 @@ static Matrix4x4f OrvikEngine_Material_GetMatrix(ScriptingObject* self, MonoStri
 static MonoString* OrvikEngine_Material_GetTag(ScriptingObject* self, MonoString* tag, mono_bool searchFallbacks,
                                                MonoString* defaultValue)
 {
-    Material* material = Self(self);
+    Material* material = MaterialOf(self);
     if (material == nullptr)
         return nullptr;
     const std::string value =
@@ -79,49 +79,49 @@ static MonoString* OrvikEngine_Material_GetTag(ScriptingObject* self, MonoString
 
 static ScriptingObject* OrvikEngine_Material_GetTexture(ScriptingObject* self, MonoString* name)
 {
-    Material* material = Self(self);
+    Material* material = MaterialOf(self);
     return material != nullptr ? ObjectToScriptingObject(material->GetTexture(ScriptingStringToPropertyID(name)))
                                : nullptr;
 }
 
 static mono_bool OrvikEngine_Material_HasProperty(ScriptingObject* self, MonoString* name)
 {
-    Material* material = Self(self);
+    Material* material = MaterialOf(self);
     return material != nullptr && material->HasProperty(ScriptingStringToPropertyID(name));
 }
 
 static void OrvikEngine_Material_INTERNAL_CALL_GetColor(ScriptingObject* self, MonoString* name, ColorRGBAf* value)
 {
     *value = ColorRGBAf(0, 0, 0, 0);
-    if (Material* material = Self(self))
+    if (Material* material = MaterialOf(self))
         *value = material->GetColor(ScriptingStringToPropertyID(name));
 }
 
 static void OrvikEngine_Material_INTERNAL_CALL_SetColor(ScriptingObject* self, MonoString* name,
                                                         const ColorRGBAf* value)
 {
-    if (Material* material = Self(self))
+    if (Material* material = MaterialOf(self))
         material->SetColor(ScriptingStringToPropertyID(name), *value);
 }
 
 static void OrvikEngine_Material_INTERNAL_CALL_SetMatrix(ScriptingObject* self, MonoString* name,
                                                          const Matrix4x4f* value)
 {
-    if (Material* material = Self(self))
+    if (Material* material = MaterialOf(self))
         material->SetMatrix(ScriptingStringToPropertyID(name), *value);
 }
 
 static void OrvikEngine_Material_INTERNAL_CALL_SetTextureOffset(ScriptingObject* self, MonoString* name,
                                                                 const Vector2f* value)
 {
-    if (Material* material = Self(self))
+    if (Material* material = MaterialOf(self))
         material->SetTextureOffset(ScriptingStringToPropertyID(name), value->x, value->y);
 }
 
 static void OrvikEngine_Material_INTERNAL_CALL_SetTextureScale(ScriptingObject* self, MonoString* name,
                                                                const Vector2f* value)
 {
-    if (Material* material = Self(self))
+    if (Material* material = MaterialOf(self))
         material->SetTextureScale(ScriptingStringToPropertyID(name), value->x, value->y);
 }
 
@@ -155,27 +155,27 @@ static void OrvikEngine_Material_Internal_CreateWithString(ScriptingObject* wrap
 static void OrvikEngine_Material_Internal_GetTextureOffset(ScriptingObject* self, MonoString* name, Vector2f* value)
 {
     *value = Vector2f(0, 0);
-    if (Material* material = Self(self))
+    if (Material* material = MaterialOf(self))
         *value = material->GetTextureOffset(ScriptingStringToPropertyID(name));
 }
 
 static void OrvikEngine_Material_Internal_GetTexturePivot(ScriptingObject* self, MonoString* name, Vector2f* value)
 {
     *value = Vector2f(0, 0);
-    if (Material* material = Self(self))
+    if (Material* material = MaterialOf(self))
         *value = material->GetTexturePivot(ScriptingStringToPropertyID(name));
 }
 
 static void OrvikEngine_Material_Internal_GetTextureScale(ScriptingObject* self, MonoString* name, Vector2f* value)
 {
     *value = Vector2f(0, 0);
-    if (Material* material = Self(self))
+    if (Material* material = MaterialOf(self))
         *value = material->GetTextureScale(ScriptingStringToPropertyID(name));
 }
 
 static void OrvikEngine_Material_Lerp(ScriptingObject* self, ScriptingObject* start, ScriptingObject* end, float t)
 {
-    Material* material = Self(self);
+    Material* material = MaterialOf(self);
     if (material == nullptr)
         return;
     Material* from = ScriptingObjectToNative<Material>(start);
@@ -192,7 +192,7 @@ static void OrvikEngine_Material_Lerp(ScriptingObject* self, ScriptingObject* st
 
 static mono_bool OrvikEngine_Material_SetPass(ScriptingObject* self, int pass)
 {
-    Material* material = Self(self);
+    Material* material = MaterialOf(self);
     if (material == nullptr)
         return false;
     const int passCount = material->GetShaderPassCount();
@@ -214,49 +214,49 @@ static mono_bool OrvikEngine_Material_SetPass(ScriptingObject* self, int pass)
 
 static void OrvikEngine_Material_SetFloat(ScriptingObject* self, MonoString* name, float value)
 {
-    if (Material* material = Self(self))
+    if (Material* material = MaterialOf(self))
         material->SetFloat(ScriptingStringToPropertyID(name), value);
 }
 
 // Anything but a live texture sets no texture.
 static void OrvikEngine_Material_SetTexture(ScriptingObject* self, MonoString* name, ScriptingObject* texture)
 {
-    if (Material* material = Self(self))
+    if (Material* material = MaterialOf(self))
         material->SetTexture(ScriptingStringToPropertyID(name), ScriptingObjectToNativeOrNull<Texture>(texture));
 }
 
 static int OrvikEngine_Material_get_passCount(ScriptingObject* self)
 {
-    Material* material = Self(self);
+    Material* material = MaterialOf(self);
     return material != nullptr ? material->GetShaderPassCount() : 0;
 }
 
 static int OrvikEngine_Material_get_renderQueue(ScriptingObject* self)
 {
-    Material* material = Self(self);
+    Material* material = MaterialOf(self);
     return material != nullptr ? material->GetRenderQueue() : 0;
 }
 
 static ScriptingObject* OrvikEngine_Material_get_shader(ScriptingObject* self)
 {
-    Material* material = Self(self);
+    Material* material = MaterialOf(self);
     return material != nullptr ? ObjectToScriptingObject(material->GetShader()) : nullptr;
 }
 
 // The queue becomes the material's own (bit 31): shader changes no longer move it.
 static void OrvikEngine_Material_set_renderQueue(ScriptingObject* self, int queue)
 {
-    if (Material* material = Self(self))
+    if (Material* material = MaterialOf(self))
         material->SetCustomRenderQueue(queue);
 }
 
 static void OrvikEngine_Material_set_shader(ScriptingObject* self, ScriptingObject* shader)
 {
-    if (Material* material = Self(self))
+    if (Material* material = MaterialOf(self))
         material->SetShader(ScriptingObjectToNativeOrNull<Shader>(shader));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kMaterialBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Material, CopyPropertiesFromMaterial),
     ORVIK_INTERNAL_CALL(OrvikEngine, Material, GetFloat),
     ORVIK_INTERNAL_CALL(OrvikEngine, Material, GetMatrix),
@@ -285,4 +285,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Material, set_shader),
 };
 
-const InternalCallTable kMaterialBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kMaterialBindings = ORVIK_INTERNAL_CALL_TABLE(kMaterialBindingsEntries);

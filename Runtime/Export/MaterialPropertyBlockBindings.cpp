@@ -94,7 +94,7 @@ static void OrvikEngine_MaterialPropertyBlock_InitBlock(MonoObject* self)
     *field = MaterialPropertyBlock::Create();
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kMaterialPropertyBlockBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, MaterialPropertyBlock, AddFloat),
     ORVIK_INTERNAL_CALL(OrvikEngine, MaterialPropertyBlock, Clear),
     ORVIK_INTERNAL_CALL(OrvikEngine, MaterialPropertyBlock, DestroyBlock),
@@ -104,4 +104,5 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, MaterialPropertyBlock, InitBlock),
 };
 
-const InternalCallTable kMaterialPropertyBlockBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kMaterialPropertyBlockBindings =
+    ORVIK_INTERNAL_CALL_TABLE(kMaterialPropertyBlockBindingsEntries);

@@ -27,11 +27,11 @@ static float OrvikEngine_Mathf_PerlinNoise(float x, float y)
     return PerlinNoiseForScripts(x, y);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kMathfBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Mathf, ClosestPowerOfTwo),
     ORVIK_INTERNAL_CALL(OrvikEngine, Mathf, IsPowerOfTwo),
     ORVIK_INTERNAL_CALL(OrvikEngine, Mathf, NextPowerOfTwo),
     ORVIK_INTERNAL_CALL(OrvikEngine, Mathf, PerlinNoise),
 };
 
-const InternalCallTable kMathfBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kMathfBindings = ORVIK_INTERNAL_CALL_TABLE(kMathfBindingsEntries);

@@ -56,7 +56,7 @@ static mono_bool OrvikEngine_Matrix4x4_get_isIdentity(const Matrix4x4f* self)
     return self->GetIsIdentity(Vector3f::epsilon);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kMatrix4x4BindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Matrix4x4, INTERNAL_CALL_Inverse),
     ORVIK_INTERNAL_CALL(OrvikEngine, Matrix4x4, INTERNAL_CALL_Invert),
     ORVIK_INTERNAL_CALL(OrvikEngine, Matrix4x4, INTERNAL_CALL_TRS),
@@ -66,4 +66,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Matrix4x4, get_isIdentity),
 };
 
-const InternalCallTable kMatrix4x4Bindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kMatrix4x4Bindings = ORVIK_INTERNAL_CALL_TABLE(kMatrix4x4BindingsEntries);

@@ -36,7 +36,7 @@ static_assert(sizeof(ManagedCombineInstance) == 80 && offsetof(ManagedCombineIns
                   offsetof(ManagedCombineInstance, transform) == 12,
               "CombineInstance as the managed runtime lays it out");
 
-Mesh* Self(ScriptingObject* self)
+Mesh* MeshOf(ScriptingObject* self)
 {
     return ScriptingObjectToNative<Mesh>(self);
 }
@@ -72,7 +72,7 @@ uint8_t ColorChannelToByte(float value)
 static void OrvikEngine_Mesh_CombineMeshes(ScriptingObject* self, MonoArray* combine, mono_bool mergeSubMeshes,
                                            mono_bool useMatrices)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = MeshOf(self);
     if (mesh == nullptr)
         return;
     const int count = Length(combine);
@@ -90,7 +90,7 @@ static void OrvikEngine_Mesh_CombineMeshes(ScriptingObject* self, MonoArray* com
 
 static MonoArray* OrvikEngine_Mesh_GetTriangleStrip(ScriptingObject* self, int subMesh)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = MeshOf(self);
     if (mesh == nullptr)
         return nullptr;
     std::vector<uint32_t> indices;
@@ -100,7 +100,7 @@ static MonoArray* OrvikEngine_Mesh_GetTriangleStrip(ScriptingObject* self, int s
 
 static MonoArray* OrvikEngine_Mesh_GetTriangles(ScriptingObject* self, int subMesh)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = MeshOf(self);
     if (mesh == nullptr)
         return nullptr;
     std::vector<uint32_t> indices;
@@ -110,38 +110,38 @@ static MonoArray* OrvikEngine_Mesh_GetTriangles(ScriptingObject* self, int subMe
 
 static void OrvikEngine_Mesh_INTERNAL_CALL_Clear(ScriptingObject* self)
 {
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = MeshOf(self))
         mesh->Clear();
 }
 
 static void OrvikEngine_Mesh_INTERNAL_CALL_Optimize(ScriptingObject* self)
 {
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = MeshOf(self))
         mesh->Optimize();
 }
 
 static void OrvikEngine_Mesh_INTERNAL_CALL_RecalculateBounds(ScriptingObject* self)
 {
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = MeshOf(self))
         mesh->RecalculateBounds();
 }
 
 static void OrvikEngine_Mesh_INTERNAL_CALL_RecalculateNormals(ScriptingObject* self)
 {
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = MeshOf(self))
         mesh->RecalculateNormals();
 }
 
 static void OrvikEngine_Mesh_INTERNAL_get_bounds(ScriptingObject* self, AABB* value)
 {
     *value = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = MeshOf(self))
         *value = mesh->m_LocalAABB;
 }
 
 static void OrvikEngine_Mesh_INTERNAL_set_bounds(ScriptingObject* self, const AABB* value)
 {
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = MeshOf(self))
         mesh->SetBounds(*value);
 }
 
@@ -156,13 +156,13 @@ static void OrvikEngine_Mesh_Internal_Create(ScriptingObject* wrapper)
 
 static void OrvikEngine_Mesh_SetTriangleStrip(ScriptingObject* self, MonoArray* indices, int subMesh)
 {
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = MeshOf(self))
         mesh->SetTriangles(Elements<uint32_t>(indices), Length(indices), subMesh, true);
 }
 
 static void OrvikEngine_Mesh_SetTriangles(ScriptingObject* self, MonoArray* indices, int subMesh)
 {
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = MeshOf(self))
         mesh->SetTriangles(Elements<uint32_t>(indices), Length(indices), subMesh, false);
 }
 
@@ -170,26 +170,26 @@ static void OrvikEngine_Mesh_SetTriangles(ScriptingObject* self, MonoArray* indi
 static void OrvikEngine_Mesh_SetTrianglesDontRebuildCollisionTriangles(ScriptingObject* self, MonoArray* indices,
                                                                        mono_bool strip, int subMesh)
 {
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = MeshOf(self))
         mesh->SetSubMeshIndices(Elements<uint32_t>(indices), Length(indices), subMesh,
                                 strip != 0 ? Mesh::kIndicesAreStrip : 0);
 }
 
 static MonoArray* OrvikEngine_Mesh_get_bindposes(ScriptingObject* self)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = MeshOf(self);
     return mesh != nullptr ? ChannelToArray(mesh->m_BindPose, GetCommonScriptingClasses().m_Matrix4x4) : nullptr;
 }
 
 static MonoArray* OrvikEngine_Mesh_get_boneWeights(ScriptingObject* self)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = MeshOf(self);
     return mesh != nullptr ? ChannelToArray(mesh->m_Skin, GetCommonScriptingClasses().m_BoneWeight) : nullptr;
 }
 
 static MonoArray* OrvikEngine_Mesh_get_colors(ScriptingObject* self)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = MeshOf(self);
     if (mesh == nullptr)
         return nullptr;
     std::vector<ColorRGBAf> colors(mesh->m_Colors.size());
@@ -203,25 +203,25 @@ static MonoArray* OrvikEngine_Mesh_get_colors(ScriptingObject* self)
 
 static MonoArray* OrvikEngine_Mesh_get_normals(ScriptingObject* self)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = MeshOf(self);
     return mesh != nullptr ? ChannelToArray(mesh->m_Normals, GetCommonScriptingClasses().m_Vector3) : nullptr;
 }
 
 static int OrvikEngine_Mesh_get_subMeshCount(ScriptingObject* self)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = MeshOf(self);
     return mesh != nullptr ? mesh->GetSubMeshCount() : 0;
 }
 
 static MonoArray* OrvikEngine_Mesh_get_tangents(ScriptingObject* self)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = MeshOf(self);
     return mesh != nullptr ? ChannelToArray(mesh->m_Tangents, GetCommonScriptingClasses().m_Vector4) : nullptr;
 }
 
 static MonoArray* OrvikEngine_Mesh_get_triangles(ScriptingObject* self)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = MeshOf(self);
     if (mesh == nullptr)
         return nullptr;
     std::vector<uint32_t> indices;
@@ -231,43 +231,43 @@ static MonoArray* OrvikEngine_Mesh_get_triangles(ScriptingObject* self)
 
 static MonoArray* OrvikEngine_Mesh_get_uv(ScriptingObject* self)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = MeshOf(self);
     return mesh != nullptr ? ChannelToArray(mesh->m_UV, GetCommonScriptingClasses().m_Vector2) : nullptr;
 }
 
 static MonoArray* OrvikEngine_Mesh_get_uv2(ScriptingObject* self)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = MeshOf(self);
     return mesh != nullptr ? ChannelToArray(mesh->m_UV1, GetCommonScriptingClasses().m_Vector2) : nullptr;
 }
 
 static int OrvikEngine_Mesh_get_vertexCount(ScriptingObject* self)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = MeshOf(self);
     return mesh != nullptr ? mesh->GetVertexCount() : 0;
 }
 
 static MonoArray* OrvikEngine_Mesh_get_vertices(ScriptingObject* self)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = MeshOf(self);
     return mesh != nullptr ? ChannelToArray(mesh->m_Vertices, GetCommonScriptingClasses().m_Vector3) : nullptr;
 }
 
 static void OrvikEngine_Mesh_set_bindposes(ScriptingObject* self, MonoArray* poses)
 {
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = MeshOf(self))
         mesh->SetBindposes(Elements<Matrix4x4f>(poses), Length(poses));
 }
 
 static void OrvikEngine_Mesh_set_boneWeights(ScriptingObject* self, MonoArray* weights)
 {
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = MeshOf(self))
         mesh->SetBoneWeights(Elements<BoneInfluence>(weights), Length(weights));
 }
 
 static void OrvikEngine_Mesh_set_colors(ScriptingObject* self, MonoArray* colors)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = MeshOf(self);
     if (mesh == nullptr)
         return;
     const int count = Length(colors);
@@ -281,13 +281,13 @@ static void OrvikEngine_Mesh_set_colors(ScriptingObject* self, MonoArray* colors
 
 static void OrvikEngine_Mesh_set_normals(ScriptingObject* self, MonoArray* normals)
 {
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = MeshOf(self))
         mesh->SetNormals(Elements<Vector3f>(normals), Length(normals));
 }
 
 static void OrvikEngine_Mesh_set_subMeshCount(ScriptingObject* self, int count)
 {
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = MeshOf(self))
         mesh->SetSubMeshCount(count);
 }
 
@@ -295,13 +295,13 @@ static void OrvikEngine_Mesh_set_tangents(ScriptingObject* self, MonoArray* tang
 {
     if (tangents == nullptr)
         return RaiseNullException();
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = MeshOf(self))
         mesh->SetTangents(Elements<Vector4f>(tangents), Length(tangents));
 }
 
 static void OrvikEngine_Mesh_set_triangles(ScriptingObject* self, MonoArray* indices)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = MeshOf(self);
     if (mesh == nullptr)
         return;
     mesh->SetSubMeshCount(1);
@@ -310,13 +310,13 @@ static void OrvikEngine_Mesh_set_triangles(ScriptingObject* self, MonoArray* ind
 
 static void OrvikEngine_Mesh_set_uv(ScriptingObject* self, MonoArray* uv)
 {
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = MeshOf(self))
         mesh->SetUV(Elements<Vector2f>(uv), Length(uv));
 }
 
 static void OrvikEngine_Mesh_set_uv2(ScriptingObject* self, MonoArray* uv)
 {
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = MeshOf(self))
         mesh->SetUV1(Elements<Vector2f>(uv), Length(uv));
 }
 
@@ -324,11 +324,11 @@ static void OrvikEngine_Mesh_set_vertices(ScriptingObject* self, MonoArray* vert
 {
     if (vertices == nullptr)
         return RaiseNullException();
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = MeshOf(self))
         mesh->SetVertices(Elements<Vector3f>(vertices), Length(vertices));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kMeshBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Mesh, CombineMeshes),
     ORVIK_INTERNAL_CALL(OrvikEngine, Mesh, GetTriangleStrip),
     ORVIK_INTERNAL_CALL(OrvikEngine, Mesh, GetTriangles),
@@ -365,4 +365,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Mesh, set_vertices),
 };
 
-const InternalCallTable kMeshBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kMeshBindings = ORVIK_INTERNAL_CALL_TABLE(kMeshBindingsEntries);

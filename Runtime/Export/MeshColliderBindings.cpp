@@ -25,7 +25,7 @@ static void OrvikEngine_MeshCollider_set_sharedMesh(ScriptingObject* self, Scrip
         collider->SetSharedMesh(PPtr<Mesh>::FromInstanceID(GetScriptingObjectInstanceID(mesh)));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kMeshColliderBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, MeshCollider, get_convex),
     ORVIK_INTERNAL_CALL(OrvikEngine, MeshCollider, get_sharedMesh),
     ORVIK_INTERNAL_CALL(OrvikEngine, MeshCollider, get_smoothSphereCollisions),
@@ -34,4 +34,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, MeshCollider, set_smoothSphereCollisions),
 };
 
-const InternalCallTable kMeshColliderBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kMeshColliderBindings = ORVIK_INTERNAL_CALL_TABLE(kMeshColliderBindingsEntries);

@@ -37,11 +37,11 @@ static void OrvikEngine_MeshFilter_set_sharedMesh(ScriptingObject* self, Scripti
     filter->SetSharedMesh(reference);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kMeshFilterBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, MeshFilter, get_mesh),
     ORVIK_INTERNAL_CALL(OrvikEngine, MeshFilter, get_sharedMesh),
     ORVIK_INTERNAL_CALL(OrvikEngine, MeshFilter, set_mesh),
     ORVIK_INTERNAL_CALL(OrvikEngine, MeshFilter, set_sharedMesh),
 };
 
-const InternalCallTable kMeshFilterBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kMeshFilterBindings = ORVIK_INTERNAL_CALL_TABLE(kMeshFilterBindingsEntries);

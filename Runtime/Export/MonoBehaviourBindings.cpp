@@ -128,7 +128,7 @@ static void OrvikEngine_MonoBehaviour_set_useGUILayout(ScriptingObject* self, mo
         behaviour->SetUseGUILayout(value != 0);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kMonoBehaviourBindingsEntries[] = {
     ORVIK_INTERNAL_CALL_CTOR(OrvikEngine, MonoBehaviour),
     ORVIK_INTERNAL_CALL(OrvikEngine, MonoBehaviour, CancelInvoke),
     ORVIK_INTERNAL_CALL(OrvikEngine, MonoBehaviour, Internal_CancelInvokeAll),
@@ -144,4 +144,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, MonoBehaviour, set_useGUILayout),
 };
 
-const InternalCallTable kMonoBehaviourBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kMonoBehaviourBindings = ORVIK_INTERNAL_CALL_TABLE(kMonoBehaviourBindingsEntries);

@@ -142,7 +142,7 @@ static void OrvikEngine_Object_set_name(MonoObject* self, MonoString* name)
         object->SetName(ManagedStringToString(name).c_str());
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kObjectBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Object, CompareBaseObjects),
     ORVIK_INTERNAL_CALL(OrvikEngine, Object, Destroy),
     ORVIK_INTERNAL_CALL(OrvikEngine, Object, DestroyImmediate),
@@ -160,4 +160,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Object, set_name),
 };
 
-const InternalCallTable kObjectBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kObjectBindings = ORVIK_INTERNAL_CALL_TABLE(kObjectBindingsEntries);

@@ -30,11 +30,11 @@ static void OrvikEngine_OcclusionArea_INTERNAL_set_size(ScriptingObject* self, c
         area->SetSize(*value);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kOcclusionAreaBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, OcclusionArea, INTERNAL_get_center),
     ORVIK_INTERNAL_CALL(OrvikEngine, OcclusionArea, INTERNAL_get_size),
     ORVIK_INTERNAL_CALL(OrvikEngine, OcclusionArea, INTERNAL_set_center),
     ORVIK_INTERNAL_CALL(OrvikEngine, OcclusionArea, INTERNAL_set_size),
 };
 
-const InternalCallTable kOcclusionAreaBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kOcclusionAreaBindings = ORVIK_INTERNAL_CALL_TABLE(kOcclusionAreaBindingsEntries);

@@ -12,8 +12,8 @@ static void OrvikEngine_OrvikLogWriter_WriteStringToOrvikLog(MonoString* text)
     ConsolePrintf("%s", ManagedStringToString(text).c_str());
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kOrvikLogWriterBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, OrvikLogWriter, WriteStringToOrvikLog),
 };
 
-const InternalCallTable kOrvikLogWriterBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kOrvikLogWriterBindings = ORVIK_INTERNAL_CALL_TABLE(kOrvikLogWriterBindingsEntries);

@@ -48,7 +48,7 @@ static void OrvikEngine_ParticleAnimator_set_colorAnimation(ScriptingObject* sel
     animator->SetColorAnimation(GetManagedArrayData<ColorRGBAf>(colors));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kParticleAnimatorBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, ParticleAnimator, INTERNAL_get_force),
     ORVIK_INTERNAL_CALL(OrvikEngine, ParticleAnimator, INTERNAL_get_localRotationAxis),
     ORVIK_INTERNAL_CALL(OrvikEngine, ParticleAnimator, INTERNAL_get_rndForce),
@@ -69,4 +69,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, ParticleAnimator, set_sizeGrow),
 };
 
-const InternalCallTable kParticleAnimatorBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kParticleAnimatorBindings = ORVIK_INTERNAL_CALL_TABLE(kParticleAnimatorBindingsEntries);

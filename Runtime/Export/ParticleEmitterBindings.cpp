@@ -19,7 +19,7 @@
 
 namespace
 {
-ParticleEmitter* Self(ScriptingObject* self)
+ParticleEmitter* ParticleEmitterOf(ScriptingObject* self)
 {
     return ScriptingObjectToNative<ParticleEmitter>(self);
 }
@@ -28,26 +28,26 @@ ParticleEmitter* Self(ScriptingObject* self)
 // A count below 0 would turn into a huge unsigned one: it emits nothing.
 static void OrvikEngine_ParticleEmitter_Emit2(ScriptingObject* self, int count)
 {
-    if (ParticleEmitter* emitter = Self(self))
+    if (ParticleEmitter* emitter = ParticleEmitterOf(self))
         emitter->EmitCount(static_cast<unsigned>(std::max(count, 0)));
 }
 
 static void OrvikEngine_ParticleEmitter_Emit3(ScriptingObject* self, const InternalEmitParticleArguments* arguments)
 {
-    if (ParticleEmitter* emitter = Self(self))
+    if (ParticleEmitter* emitter = ParticleEmitterOf(self))
         emitter->Emit3(arguments->pos, arguments->velocity, arguments->size, arguments->energy,
                        ParticleColorToBytes(arguments->color), arguments->rotation, arguments->angularVelocity);
 }
 
 static void OrvikEngine_ParticleEmitter_INTERNAL_CALL_ClearParticles(ScriptingObject* self)
 {
-    if (ParticleEmitter* emitter = Self(self))
+    if (ParticleEmitter* emitter = ParticleEmitterOf(self))
         emitter->ClearParticles();
 }
 
 static void OrvikEngine_ParticleEmitter_Simulate(ScriptingObject* self, float deltaTime)
 {
-    if (ParticleEmitter* emitter = Self(self))
+    if (ParticleEmitter* emitter = ParticleEmitterOf(self))
         emitter->UpdateParticleSystem(deltaTime);
 }
 
@@ -73,13 +73,13 @@ ORVIK_BOUND_PROPERTY(ParticleEmitter, rndAngularVelocity, float, object->m_RndAn
 
 static int OrvikEngine_ParticleEmitter_get_particleCount(ScriptingObject* self)
 {
-    ParticleEmitter* emitter = Self(self);
+    ParticleEmitter* emitter = ParticleEmitterOf(self);
     return emitter != nullptr ? emitter->GetParticleCount() : 0;
 }
 
 static MonoArray* OrvikEngine_ParticleEmitter_get_particles(ScriptingObject* self)
 {
-    ParticleEmitter* emitter = Self(self);
+    ParticleEmitter* emitter = ParticleEmitterOf(self);
     if (emitter == nullptr)
         return nullptr;
     MonoClass* particleClass = GetCommonScriptingClasses().m_Particle;
@@ -95,7 +95,7 @@ static MonoArray* OrvikEngine_ParticleEmitter_get_particles(ScriptingObject* sel
 // Null removes every particle.
 static void OrvikEngine_ParticleEmitter_set_particles(ScriptingObject* self, MonoArray* particles)
 {
-    ParticleEmitter* emitter = Self(self);
+    ParticleEmitter* emitter = ParticleEmitterOf(self);
     if (emitter == nullptr)
         return;
     const size_t length = GetManagedArrayLengthOrZero(particles);
@@ -103,7 +103,7 @@ static void OrvikEngine_ParticleEmitter_set_particles(ScriptingObject* self, Mon
     emitter->SetParticles(count > 0 ? GetManagedArrayData<ManagedParticle>(particles) : nullptr, count);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kParticleEmitterBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, ParticleEmitter, Emit2),
     ORVIK_INTERNAL_CALL(OrvikEngine, ParticleEmitter, Emit3),
     ORVIK_INTERNAL_CALL(OrvikEngine, ParticleEmitter, INTERNAL_CALL_ClearParticles),
@@ -145,4 +145,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, ParticleEmitter, set_useWorldSpace),
 };
 
-const InternalCallTable kParticleEmitterBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kParticleEmitterBindings = ORVIK_INTERNAL_CALL_TABLE(kParticleEmitterBindingsEntries);

@@ -17,14 +17,14 @@ typedef struct _MonoObject MonoObject;
 
 namespace
 {
-ParticleRenderer* Self(ScriptingObject* self)
+ParticleRenderer* ParticleRendererOf(ScriptingObject* self)
 {
     return ScriptingObjectToNative<ParticleRenderer>(self);
 }
 
 MonoObject* NoCurve(ScriptingObject* self)
 {
-    Self(self);
+    ParticleRendererOf(self);
     return nullptr;
 }
 } // namespace
@@ -70,7 +70,7 @@ static void OrvikEngine_ParticleRenderer_set_widthCurve(ScriptingObject* self, M
 
 static MonoArray* OrvikEngine_ParticleRenderer_get_uvTiles(ScriptingObject* self)
 {
-    ParticleRenderer* renderer = Self(self);
+    ParticleRenderer* renderer = ParticleRendererOf(self);
     if (renderer == nullptr)
         return nullptr;
     const std::vector<Rectf>& frames = renderer->GetUVFrames();
@@ -80,7 +80,7 @@ static MonoArray* OrvikEngine_ParticleRenderer_get_uvTiles(ScriptingObject* self
 // Null raises and keeps the frames; a table whose byte size would not fit 32 bits stores none.
 static void OrvikEngine_ParticleRenderer_set_uvTiles(ScriptingObject* self, MonoArray* tiles)
 {
-    ParticleRenderer* renderer = Self(self);
+    ParticleRenderer* renderer = ParticleRendererOf(self);
     if (renderer == nullptr)
         return;
     if (tiles == nullptr)
@@ -91,7 +91,7 @@ static void OrvikEngine_ParticleRenderer_set_uvTiles(ScriptingObject* self, Mono
     renderer->SetUVFrames(GetManagedArrayData<Rectf>(tiles), static_cast<int>(count));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kParticleRendererBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, ParticleRenderer, get_cameraVelocityScale),
     ORVIK_INTERNAL_CALL(OrvikEngine, ParticleRenderer, get_heightCurve),
     ORVIK_INTERNAL_CALL(OrvikEngine, ParticleRenderer, get_lengthScale),
@@ -118,4 +118,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, ParticleRenderer, set_widthCurve),
 };
 
-const InternalCallTable kParticleRendererBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kParticleRendererBindings = ORVIK_INTERNAL_CALL_TABLE(kParticleRendererBindingsEntries);

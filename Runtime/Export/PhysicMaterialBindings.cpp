@@ -32,7 +32,7 @@ static void OrvikEngine_PhysicMaterial_Internal_CreateDynamicsMaterial(Scripting
     ConnectScriptingObject(self, material);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kPhysicMaterialBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, PhysicMaterial, INTERNAL_get_frictionDirection2),
     ORVIK_INTERNAL_CALL(OrvikEngine, PhysicMaterial, INTERNAL_set_frictionDirection2),
     ORVIK_INTERNAL_CALL(OrvikEngine, PhysicMaterial, Internal_CreateDynamicsMaterial),
@@ -52,4 +52,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, PhysicMaterial, set_staticFriction2),
 };
 
-const InternalCallTable kPhysicMaterialBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kPhysicMaterialBindings = ORVIK_INTERNAL_CALL_TABLE(kPhysicMaterialBindingsEntries);

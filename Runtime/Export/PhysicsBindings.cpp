@@ -274,7 +274,7 @@ void CheckRecordLayouts()
     SetCollisionRecordConverter(&ContactPairRecordToCollision);
 }
 
-const InternalCallEntry kEntries[] = {
+const InternalCallEntry kPhysicsBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Physics, GetIgnoreLayerCollision),
     ORVIK_INTERNAL_CALL(OrvikEngine, Physics, INTERNAL_CALL_CapsuleCastAll),
     ORVIK_INTERNAL_CALL(OrvikEngine, Physics, INTERNAL_CALL_CheckCapsule),
@@ -309,5 +309,6 @@ const InternalCallEntry kHitEntries[] = {
 };
 } // namespace
 
-const InternalCallTable kPhysicsBindings = ORVIK_INTERNAL_CALL_TABLE_INSTALLING(kEntries, &CheckRecordLayouts);
+const InternalCallTable kPhysicsBindings =
+    ORVIK_INTERNAL_CALL_TABLE_INSTALLING(kPhysicsBindingsEntries, &CheckRecordLayouts);
 const InternalCallTable kRaycastHitBindings = ORVIK_INTERNAL_CALL_TABLE(kHitEntries);

@@ -57,7 +57,7 @@ static mono_bool OrvikEngine_PlayerPrefs_TrySetSetString(MonoString* key, MonoSt
     return PlayerPrefs::SetString(ManagedStringToString(key), ManagedStringToString(value));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kPlayerPrefsBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, PlayerPrefs, DeleteAll),
     ORVIK_INTERNAL_CALL(OrvikEngine, PlayerPrefs, DeleteKey),
     ORVIK_INTERNAL_CALL(OrvikEngine, PlayerPrefs, GetFloat),
@@ -69,4 +69,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, PlayerPrefs, TrySetSetString),
 };
 
-const InternalCallTable kPlayerPrefsBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kPlayerPrefsBindings = ORVIK_INTERNAL_CALL_TABLE(kPlayerPrefsBindingsEntries);

@@ -42,7 +42,7 @@ static void OrvikEngine_Profiler_set_logFile(MonoString*)
     ErrorString(kNotSupported);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kProfilerBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Profiler, BeginSample),
     ORVIK_INTERNAL_CALL(OrvikEngine, Profiler, EndSample),
     ORVIK_INTERNAL_CALL(OrvikEngine, Profiler, get_enabled),
@@ -53,4 +53,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Profiler, set_logFile),
 };
 
-const InternalCallTable kProfilerBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kProfilerBindings = ORVIK_INTERNAL_CALL_TABLE(kProfilerBindingsEntries);

@@ -11,7 +11,7 @@
 
 namespace
 {
-Projector* Self(ScriptingObject* self)
+Projector* ProjectorOf(ScriptingObject* self)
 {
     return ScriptingObjectToNative<Projector>(self);
 }
@@ -20,12 +20,12 @@ Projector* Self(ScriptingObject* self)
 #define ORVIK_PROJECTOR_PROPERTY(type, name, getter, setter)                                                           \
     static type OrvikEngine_Projector_get_##name(ScriptingObject* self)                                                \
     {                                                                                                                  \
-        Projector* projector = Self(self);                                                                             \
+        Projector* projector = ProjectorOf(self);                                                                      \
         return projector != nullptr ? static_cast<type>(projector->getter()) : type();                                 \
     }                                                                                                                  \
     static void OrvikEngine_Projector_set_##name(ScriptingObject* self, type value)                                    \
     {                                                                                                                  \
-        if (Projector* projector = Self(self))                                                                         \
+        if (Projector* projector = ProjectorOf(self))                                                                  \
             projector->setter(value);                                                                                  \
     }
 ORVIK_PROJECTOR_PROPERTY(float, aspectRatio, GetAspectRatio, SetAspectRatio)
@@ -39,18 +39,18 @@ ORVIK_PROJECTOR_PROPERTY(float, orthographicSize, GetOrthographicSize, SetOrthog
 
 static ScriptingObject* OrvikEngine_Projector_get_material(ScriptingObject* self)
 {
-    Projector* projector = Self(self);
+    Projector* projector = ProjectorOf(self);
     return projector != nullptr ? ObjectToScriptingObject(projector->GetMaterial()) : nullptr;
 }
 
 // Checked by class: only a material is stored, anything else clears it.
 static void OrvikEngine_Projector_set_material(ScriptingObject* self, ScriptingObject* material)
 {
-    if (Projector* projector = Self(self))
+    if (Projector* projector = ProjectorOf(self))
         projector->SetMaterial(ObjectDynamicCast<Material>(ScriptingObjectToObjectOrNull(material)));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kProjectorBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Projector, get_aspectRatio),
     ORVIK_INTERNAL_CALL(OrvikEngine, Projector, get_farClipPlane),
     ORVIK_INTERNAL_CALL(OrvikEngine, Projector, get_fieldOfView),
@@ -69,4 +69,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Projector, set_orthographicSize),
 };
 
-const InternalCallTable kProjectorBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kProjectorBindings = ORVIK_INTERNAL_CALL_TABLE(kProjectorBindingsEntries);

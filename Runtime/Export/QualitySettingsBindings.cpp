@@ -120,7 +120,7 @@ static void OrvikEngine_QualitySettings_set_softVegetation(mono_bool enabled)
         settings->SetSoftVegetation(enabled != 0);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kQualitySettingsBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, QualitySettings, DecreaseLevel),
     ORVIK_INTERNAL_CALL(OrvikEngine, QualitySettings, IncreaseLevel),
     ORVIK_INTERNAL_CALL(OrvikEngine, QualitySettings, get_anisotropicFiltering),
@@ -141,4 +141,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, QualitySettings, set_softVegetation),
 };
 
-const InternalCallTable kQualitySettingsBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kQualitySettingsBindings = ORVIK_INTERNAL_CALL_TABLE(kQualitySettingsBindingsEntries);

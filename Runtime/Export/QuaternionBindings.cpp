@@ -84,7 +84,7 @@ static void OrvikEngine_Quaternion_INTERNAL_CALL_UnclampedSlerp(const Quaternion
     *result = Slerp(*a, *b, t);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kQuaternionBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Quaternion, INTERNAL_CALL_AngleAxis),
     ORVIK_INTERNAL_CALL(OrvikEngine, Quaternion, INTERNAL_CALL_AxisAngle),
     ORVIK_INTERNAL_CALL(OrvikEngine, Quaternion, INTERNAL_CALL_FromToRotation),
@@ -98,4 +98,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Quaternion, INTERNAL_CALL_UnclampedSlerp),
 };
 
-const InternalCallTable kQuaternionBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kQuaternionBindings = ORVIK_INTERNAL_CALL_TABLE(kQuaternionBindingsEntries);

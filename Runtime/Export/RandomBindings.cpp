@@ -52,7 +52,7 @@ static void OrvikEngine_Random_set_seed(int seed)
     GetScriptingRand().SetSeed(static_cast<uint32_t>(seed));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kRandomBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Random, GetRandomUnitCircle),
     ORVIK_INTERNAL_CALL(OrvikEngine, Random, INTERNAL_get_insideUnitSphere),
     ORVIK_INTERNAL_CALL(OrvikEngine, Random, INTERNAL_get_onUnitSphere),
@@ -64,4 +64,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Random, set_seed),
 };
 
-const InternalCallTable kRandomBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kRandomBindings = ORVIK_INTERNAL_CALL_TABLE(kRandomBindingsEntries);

@@ -10,11 +10,11 @@
 ORVIK_PHYSICS_STRUCT_PROPERTY(RaycastCollider, center, Vector3f, GetCenter, SetCenter)
 ORVIK_PHYSICS_PROPERTY(RaycastCollider, length, float, GetLength, SetLength)
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kRaycastColliderBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, RaycastCollider, INTERNAL_get_center),
     ORVIK_INTERNAL_CALL(OrvikEngine, RaycastCollider, INTERNAL_set_center),
     ORVIK_INTERNAL_CALL(OrvikEngine, RaycastCollider, get_length),
     ORVIK_INTERNAL_CALL(OrvikEngine, RaycastCollider, set_length),
 };
 
-const InternalCallTable kRaycastColliderBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kRaycastColliderBindings = ORVIK_INTERNAL_CALL_TABLE(kRaycastColliderBindingsEntries);

@@ -133,7 +133,7 @@ static void OrvikEngine_RenderSettings_set_skybox(ScriptingObject* material)
         settings->SetSkyboxMaterial(ScriptingObjectToNativeOrNull<Material>(material));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kRenderSettingsBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, RenderSettings, INTERNAL_get_ambientLight),
     ORVIK_INTERNAL_CALL(OrvikEngine, RenderSettings, INTERNAL_get_fogColor),
     ORVIK_INTERNAL_CALL(OrvikEngine, RenderSettings, INTERNAL_set_ambientLight),
@@ -156,4 +156,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, RenderSettings, set_skybox),
 };
 
-const InternalCallTable kRenderSettingsBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kRenderSettingsBindings = ORVIK_INTERNAL_CALL_TABLE(kRenderSettingsBindingsEntries);

@@ -19,7 +19,7 @@
 
 namespace
 {
-RenderTexture* Self(ScriptingObject* self)
+RenderTexture* RenderTextureOf(ScriptingObject* self)
 {
     return ScriptingObjectToNative<RenderTexture>(self);
 }
@@ -60,19 +60,19 @@ static MonoObject* OrvikEngine_RenderTexture_GetTemporary(int width, int height,
 
 static mono_bool OrvikEngine_RenderTexture_INTERNAL_CALL_Create(ScriptingObject* self)
 {
-    RenderTexture* texture = Self(self);
+    RenderTexture* texture = RenderTextureOf(self);
     return texture != nullptr && texture->Create();
 }
 
 static mono_bool OrvikEngine_RenderTexture_INTERNAL_CALL_IsCreated(ScriptingObject* self)
 {
-    RenderTexture* texture = Self(self);
+    RenderTexture* texture = RenderTextureOf(self);
     return texture != nullptr && texture->IsCreated();
 }
 
 static void OrvikEngine_RenderTexture_INTERNAL_CALL_Release(ScriptingObject* self)
 {
-    if (RenderTexture* texture = Self(self))
+    if (RenderTexture* texture = RenderTextureOf(self))
         texture->Release();
 }
 
@@ -87,14 +87,14 @@ static void OrvikEngine_RenderTexture_Internal_CreateRenderTexture(ScriptingObje
 
 static int OrvikEngine_RenderTexture_Internal_GetHeight(ScriptingObject* self)
 {
-    RenderTexture* texture = Self(self);
+    RenderTexture* texture = RenderTextureOf(self);
     return texture != nullptr ? texture->GetHeight() : 0;
 }
 
 // Half a texel where the device samples texel corners; (0, 0) on both OpenGL ES devices.
 static void OrvikEngine_RenderTexture_Internal_GetTexelOffset(ScriptingObject* self, Vector2f* offset)
 {
-    RenderTexture* texture = Self(self);
+    RenderTexture* texture = RenderTextureOf(self);
     if (texture == nullptr)
         return;
     if (IsGfxDevice() && GetGfxDevice().UsesHalfTexelOffset())
@@ -105,19 +105,19 @@ static void OrvikEngine_RenderTexture_Internal_GetTexelOffset(ScriptingObject* s
 
 static int OrvikEngine_RenderTexture_Internal_GetWidth(ScriptingObject* self)
 {
-    RenderTexture* texture = Self(self);
+    RenderTexture* texture = RenderTextureOf(self);
     return texture != nullptr ? texture->GetWidth() : 0;
 }
 
 static void OrvikEngine_RenderTexture_Internal_SetHeight(ScriptingObject* self, int height)
 {
-    if (RenderTexture* texture = Self(self))
+    if (RenderTexture* texture = RenderTextureOf(self))
         texture->SetHeight(height);
 }
 
 static void OrvikEngine_RenderTexture_Internal_SetWidth(ScriptingObject* self, int width)
 {
-    if (RenderTexture* texture = Self(self))
+    if (RenderTexture* texture = RenderTextureOf(self))
         texture->SetWidth(width);
 }
 
@@ -128,7 +128,7 @@ static void OrvikEngine_RenderTexture_ReleaseTemporary(ScriptingObject* temp)
 
 static void OrvikEngine_RenderTexture_SetGlobalShaderProperty(ScriptingObject* self, MonoString* propertyName)
 {
-    if (RenderTexture* texture = Self(self))
+    if (RenderTexture* texture = RenderTextureOf(self))
         RenderTexture::SetGlobalTextureProperty(texture, ScriptingStringToPropertyID(propertyName));
 }
 
@@ -139,7 +139,7 @@ static MonoObject* OrvikEngine_RenderTexture_get_active()
 
 static int OrvikEngine_RenderTexture_get_depth(ScriptingObject* self)
 {
-    RenderTexture* texture = Self(self);
+    RenderTexture* texture = RenderTextureOf(self);
     return texture != nullptr ? DepthBitsFromFormat(texture->GetDepthFormat()) : 0;
 }
 
@@ -150,25 +150,25 @@ static mono_bool OrvikEngine_RenderTexture_get_enabled()
 
 static int OrvikEngine_RenderTexture_get_format(ScriptingObject* self)
 {
-    RenderTexture* texture = Self(self);
+    RenderTexture* texture = RenderTextureOf(self);
     return texture != nullptr ? texture->GetColorFormat() : 0;
 }
 
 static mono_bool OrvikEngine_RenderTexture_get_isCubemap(ScriptingObject* self)
 {
-    RenderTexture* texture = Self(self);
+    RenderTexture* texture = RenderTextureOf(self);
     return texture != nullptr && texture->GetIsCubemap();
 }
 
 static mono_bool OrvikEngine_RenderTexture_get_isPowerOfTwo(ScriptingObject* self)
 {
-    RenderTexture* texture = Self(self);
+    RenderTexture* texture = RenderTextureOf(self);
     return texture != nullptr && texture->GetIsPowerOfTwo();
 }
 
 static mono_bool OrvikEngine_RenderTexture_get_useMipMap(ScriptingObject* self)
 {
-    RenderTexture* texture = Self(self);
+    RenderTexture* texture = RenderTextureOf(self);
     return texture != nullptr && texture->HasMipMap();
 }
 
@@ -180,7 +180,7 @@ static void OrvikEngine_RenderTexture_set_active(ScriptingObject* texture)
 
 static void OrvikEngine_RenderTexture_set_depth(ScriptingObject* self, int bits)
 {
-    if (RenderTexture* texture = Self(self))
+    if (RenderTexture* texture = RenderTextureOf(self))
         texture->SetDepthFormat(DepthFormatFromBits(bits));
 }
 
@@ -191,29 +191,29 @@ static void OrvikEngine_RenderTexture_set_enabled(mono_bool enabled)
 
 static void OrvikEngine_RenderTexture_set_format(ScriptingObject* self, int format)
 {
-    if (RenderTexture* texture = Self(self))
+    if (RenderTexture* texture = RenderTextureOf(self))
         texture->SetColorFormat(format);
 }
 
 static void OrvikEngine_RenderTexture_set_isCubemap(ScriptingObject* self, mono_bool cube)
 {
-    if (RenderTexture* texture = Self(self))
+    if (RenderTexture* texture = RenderTextureOf(self))
         texture->SetIsCubemap(cube != 0);
 }
 
 static void OrvikEngine_RenderTexture_set_isPowerOfTwo(ScriptingObject* self, mono_bool powerOfTwo)
 {
-    if (RenderTexture* texture = Self(self))
+    if (RenderTexture* texture = RenderTextureOf(self))
         texture->SetIsPowerOfTwo(powerOfTwo != 0);
 }
 
 static void OrvikEngine_RenderTexture_set_useMipMap(ScriptingObject* self, mono_bool mipMap)
 {
-    if (RenderTexture* texture = Self(self))
+    if (RenderTexture* texture = RenderTextureOf(self))
         texture->SetUseMipMap(mipMap != 0);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kRenderTextureBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, RenderTexture, GetTemporary),
     ORVIK_INTERNAL_CALL(OrvikEngine, RenderTexture, INTERNAL_CALL_Create),
     ORVIK_INTERNAL_CALL(OrvikEngine, RenderTexture, INTERNAL_CALL_IsCreated),
@@ -242,4 +242,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, RenderTexture, set_useMipMap),
 };
 
-const InternalCallTable kRenderTextureBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kRenderTextureBindings = ORVIK_INTERNAL_CALL_TABLE(kRenderTextureBindingsEntries);

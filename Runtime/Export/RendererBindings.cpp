@@ -30,7 +30,7 @@
 
 namespace
 {
-Renderer* Self(ScriptingObject* self)
+Renderer* RendererOf(ScriptingObject* self)
 {
     return ScriptingObjectToNative<Renderer>(self);
 }
@@ -97,7 +97,7 @@ AABB ComputeWorldBounds(GameObject& gameObject)
 // world matrices.
 static void OrvikEngine_Renderer_Render(ScriptingObject* self, int materialIndex)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = RendererOf(self);
     if (renderer == nullptr)
         return;
     if (GetCurrentPassShader() == nullptr)
@@ -115,7 +115,7 @@ static void OrvikEngine_Renderer_Render(ScriptingObject* self, int materialIndex
 // A slot below 0, or one whose list would not fit an int, raises and changes nothing.
 static void OrvikEngine_Renderer_SetSubsetIndex(ScriptingObject* self, int slot, int subMesh)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = RendererOf(self);
     if (renderer == nullptr)
         return;
     if (slot < 0 || slot == INT_MAX)
@@ -127,7 +127,7 @@ static void OrvikEngine_Renderer_SetSubsetIndex(ScriptingObject* self, int slot,
 static void OrvikEngine_Renderer_INTERNAL_get_lightmapTilingOffset(ScriptingObject* self, Vector4f* value)
 {
     *value = Vector4f{0, 0, 0, 0};
-    if (Renderer* renderer = Self(self))
+    if (Renderer* renderer = RendererOf(self))
     {
         const float* tilingOffset = renderer->GetLightmapTilingOffset();
         *value = Vector4f{tilingOffset[0], tilingOffset[1], tilingOffset[2], tilingOffset[3]};
@@ -139,76 +139,76 @@ static void OrvikEngine_Renderer_INTERNAL_get_lightmapTilingOffset(ScriptingObje
 static void OrvikEngine_Renderer_INTERNAL_get_localToWorldMatrix(ScriptingObject* self, Matrix4x4f* value)
 {
     value->SetIdentity();
-    if (Renderer* renderer = Self(self))
+    if (Renderer* renderer = RendererOf(self))
         renderer->GetRenderTransform().GetLocalToWorldMatrix(*value);
 }
 
 static void OrvikEngine_Renderer_INTERNAL_get_worldToLocalMatrix(ScriptingObject* self, Matrix4x4f* value)
 {
     value->SetIdentity();
-    if (Renderer* renderer = Self(self))
+    if (Renderer* renderer = RendererOf(self))
         *value = renderer->GetRenderTransform().GetWorldToLocalMatrix();
 }
 
 static void OrvikEngine_Renderer_INTERNAL_set_lightmapTilingOffset(ScriptingObject* self, const Vector4f* value)
 {
     const float tilingOffset[4] = {value->x, value->y, value->z, value->w};
-    if (Renderer* renderer = Self(self))
+    if (Renderer* renderer = RendererOf(self))
         renderer->SetLightmapTilingOffset(tilingOffset);
 }
 
 static AABB OrvikEngine_Renderer_get_bounds(ScriptingObject* self)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = RendererOf(self);
     GameObject* gameObject = renderer != nullptr ? renderer->GetGameObjectPtr() : nullptr;
     return gameObject != nullptr ? ComputeWorldBounds(*gameObject) : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
 }
 
 static mono_bool OrvikEngine_Renderer_get_castShadows(ScriptingObject* self)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = RendererOf(self);
     return renderer != nullptr && renderer->GetCastShadows();
 }
 
 static mono_bool OrvikEngine_Renderer_get_enabled(ScriptingObject* self)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = RendererOf(self);
     return renderer != nullptr && renderer->GetEnabled();
 }
 
 static mono_bool OrvikEngine_Renderer_get_isVisible(ScriptingObject* self)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = RendererOf(self);
     return renderer != nullptr && renderer->IsVisibleInScene();
 }
 
 static int OrvikEngine_Renderer_get_lightmapIndex(ScriptingObject* self)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = RendererOf(self);
     return renderer != nullptr ? renderer->GetLightmapIndex() : 0;
 }
 
 static ScriptingObject* OrvikEngine_Renderer_get_material(ScriptingObject* self)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = RendererOf(self);
     return renderer != nullptr ? ObjectToScriptingObject(renderer->GetInstantiatedMaterial(0)) : nullptr;
 }
 
 static MonoArray* OrvikEngine_Renderer_get_materials(ScriptingObject* self)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = RendererOf(self);
     return renderer != nullptr ? SlotsToArray(*renderer, true) : nullptr;
 }
 
 static mono_bool OrvikEngine_Renderer_get_receiveShadows(ScriptingObject* self)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = RendererOf(self);
     return renderer != nullptr && renderer->GetReceiveShadows();
 }
 
 static ScriptingObject* OrvikEngine_Renderer_get_sharedMaterial(ScriptingObject* self)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = RendererOf(self);
     if (renderer == nullptr || renderer->GetMaterialCount() == 0)
         return nullptr;
     return ObjectToScriptingObject(static_cast<Material*>(renderer->GetMaterial(0)));
@@ -216,7 +216,7 @@ static ScriptingObject* OrvikEngine_Renderer_get_sharedMaterial(ScriptingObject*
 
 static MonoArray* OrvikEngine_Renderer_get_sharedMaterials(ScriptingObject* self)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = RendererOf(self);
     return renderer != nullptr ? SlotsToArray(*renderer, false) : nullptr;
 }
 
@@ -224,7 +224,7 @@ static MonoArray* OrvikEngine_Renderer_get_sharedMaterials(ScriptingObject* self
 // from, so the renderers of one batch share it.
 static int OrvikEngine_Renderer_get_staticBatchIndex(ScriptingObject* self)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = RendererOf(self);
     if (renderer == nullptr || !renderer->IsPartOfStaticBatch())
         return 0;
     MeshRenderer* meshRenderer = ObjectDynamicCast<MeshRenderer>(renderer);
@@ -238,38 +238,38 @@ static mono_bool OrvikEngine_Renderer_get_isPartOfStaticBatch(ScriptingObject* s
 
 static ScriptingObject* OrvikEngine_Renderer_get_staticBatchRootTransform(ScriptingObject* self)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = RendererOf(self);
     return renderer != nullptr ? ObjectToScriptingObject(static_cast<Transform*>(renderer->GetStaticBatchRoot()))
                                : nullptr;
 }
 
 static void OrvikEngine_Renderer_set_castShadows(ScriptingObject* self, mono_bool value)
 {
-    if (Renderer* renderer = Self(self))
+    if (Renderer* renderer = RendererOf(self))
         renderer->SetCastShadows(value != 0);
 }
 
 static void OrvikEngine_Renderer_set_enabled(ScriptingObject* self, mono_bool value)
 {
-    if (Renderer* renderer = Self(self))
+    if (Renderer* renderer = RendererOf(self))
         renderer->SetEnabled(value != 0);
 }
 
 static void OrvikEngine_Renderer_set_lightmapIndex(ScriptingObject* self, int index)
 {
-    if (Renderer* renderer = Self(self))
+    if (Renderer* renderer = RendererOf(self))
         renderer->SetLightmapIndex(index);
 }
 
 static void OrvikEngine_Renderer_set_material(ScriptingObject* self, ScriptingObject* material)
 {
-    if (Renderer* renderer = Self(self))
+    if (Renderer* renderer = RendererOf(self))
         SetSlotZero(*renderer, material);
 }
 
 static void OrvikEngine_Renderer_set_materials(ScriptingObject* self, MonoArray* materials)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = RendererOf(self);
     if (renderer == nullptr)
         return;
     if (materials == nullptr)
@@ -279,13 +279,13 @@ static void OrvikEngine_Renderer_set_materials(ScriptingObject* self, MonoArray*
 
 static void OrvikEngine_Renderer_set_receiveShadows(ScriptingObject* self, mono_bool value)
 {
-    if (Renderer* renderer = Self(self))
+    if (Renderer* renderer = RendererOf(self))
         renderer->SetReceiveShadows(value != 0);
 }
 
 static void OrvikEngine_Renderer_set_sharedMaterial(ScriptingObject* self, ScriptingObject* material)
 {
-    if (Renderer* renderer = Self(self))
+    if (Renderer* renderer = RendererOf(self))
         SetSlotZero(*renderer, material);
 }
 
@@ -296,7 +296,7 @@ static void OrvikEngine_Renderer_set_sharedMaterials(ScriptingObject* self, Mono
 
 static void OrvikEngine_Renderer_set_staticBatchRootTransform(ScriptingObject* self, ScriptingObject* transform)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = RendererOf(self);
     if (renderer == nullptr)
         return;
     PPtr<Transform> root;
@@ -304,7 +304,7 @@ static void OrvikEngine_Renderer_set_staticBatchRootTransform(ScriptingObject* s
     renderer->SetStaticBatchRoot(root);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kRendererBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Renderer, INTERNAL_get_lightmapTilingOffset),
     ORVIK_INTERNAL_CALL(OrvikEngine, Renderer, INTERNAL_get_localToWorldMatrix),
     ORVIK_INTERNAL_CALL(OrvikEngine, Renderer, INTERNAL_get_worldToLocalMatrix),
@@ -335,4 +335,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Renderer, set_staticBatchRootTransform),
 };
 
-const InternalCallTable kRendererBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kRendererBindings = ORVIK_INTERNAL_CALL_TABLE(kRendererBindingsEntries);

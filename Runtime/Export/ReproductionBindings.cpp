@@ -9,8 +9,8 @@ static void OrvikEngineInternal_Reproduction_CaptureScreenshot()
     return RaiseOrvikException("This method only works with internal development builds.");
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kReproductionBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngineInternal, Reproduction, CaptureScreenshot),
 };
 
-const InternalCallTable kReproductionBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kReproductionBindings = ORVIK_INTERNAL_CALL_TABLE(kReproductionBindingsEntries);

@@ -98,7 +98,7 @@ static ScriptingObject* OrvikEngine_Resources_UnloadUnusedAssets()
     return NewScriptingAsyncOperation(NewUnloadUnusedAssetsOperation());
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kResourcesBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Resources, FindObjectsOfTypeAll),
     ORVIK_INTERNAL_CALL(OrvikEngine, Resources, GetBuiltinResource),
     ORVIK_INTERNAL_CALL(OrvikEngine, Resources, Load),
@@ -107,4 +107,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Resources, UnloadUnusedAssets),
 };
 
-const InternalCallTable kResourcesBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kResourcesBindings = ORVIK_INTERNAL_CALL_TABLE(kResourcesBindingsEntries);

@@ -151,7 +151,7 @@ static MonoArray* OrvikEngine_Rigidbody_INTERNAL_CALL_SweepTestAll(ScriptingObje
     return HitsToManaged(body->SweepTestAll(unit, distance));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kRigidbodyBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Rigidbody, INTERNAL_CALL_AddExplosionForce),
     ORVIK_INTERNAL_CALL(OrvikEngine, Rigidbody, INTERNAL_CALL_AddForce),
     ORVIK_INTERNAL_CALL(OrvikEngine, Rigidbody, INTERNAL_CALL_AddForceAtPosition),
@@ -216,4 +216,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Rigidbody, set_useGravity),
 };
 
-const InternalCallTable kRigidbodyBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kRigidbodyBindings = ORVIK_INTERNAL_CALL_TABLE(kRigidbodyBindingsEntries);

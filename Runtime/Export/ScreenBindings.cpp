@@ -117,7 +117,7 @@ static void OrvikEngine_Screen_set_showCursor(mono_bool show)
     GetScreenManager().SetShowCursor(show != 0);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kScreenBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Screen, INTERNAL_get_currentResolution),
     ORVIK_INTERNAL_CALL(OrvikEngine, Screen, SetResolution),
     ORVIK_INTERNAL_CALL(OrvikEngine, Screen, get_autorotateToLandscapeLeft),
@@ -141,4 +141,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Screen, set_showCursor),
 };
 
-const InternalCallTable kScreenBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kScreenBindings = ORVIK_INTERNAL_CALL_TABLE(kScreenBindingsEntries);

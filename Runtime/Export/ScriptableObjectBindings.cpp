@@ -30,11 +30,11 @@ static void OrvikEngine_ScriptableObject_INTERNAL_CALL_SetDirty(ScriptingObject*
     ScriptingObjectToNative<MonoBehaviour>(self);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kScriptableObjectBindingsEntries[] = {
     ORVIK_INTERNAL_CALL_CTOR(OrvikEngine, ScriptableObject),
     ORVIK_INTERNAL_CALL(OrvikEngine, ScriptableObject, CreateInstance),
     ORVIK_INTERNAL_CALL(OrvikEngine, ScriptableObject, CreateInstanceFromType),
     ORVIK_INTERNAL_CALL(OrvikEngine, ScriptableObject, INTERNAL_CALL_SetDirty),
 };
 
-const InternalCallTable kScriptableObjectBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kScriptableObjectBindings = ORVIK_INTERNAL_CALL_TABLE(kScriptableObjectBindingsEntries);

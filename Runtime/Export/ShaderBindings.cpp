@@ -115,7 +115,7 @@ static void OrvikEngine_Shader_set_maximumLOD(ScriptingObject* self, int lod)
         shader->SetMaximumLOD(lod);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kShaderBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Shader, DisableKeyword),
     ORVIK_INTERNAL_CALL(OrvikEngine, Shader, EnableKeyword),
     ORVIK_INTERNAL_CALL(OrvikEngine, Shader, Find),
@@ -135,4 +135,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Shader, set_maximumLOD),
 };
 
-const InternalCallTable kShaderBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kShaderBindings = ORVIK_INTERNAL_CALL_TABLE(kShaderBindingsEntries);

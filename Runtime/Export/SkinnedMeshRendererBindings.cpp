@@ -21,7 +21,7 @@
 
 namespace
 {
-SkinnedMeshRenderer* Self(ScriptingObject* self)
+SkinnedMeshRenderer* SkinnedMeshRendererOf(ScriptingObject* self)
 {
     return ScriptingObjectToNative<SkinnedMeshRenderer>(self);
 }
@@ -33,7 +33,7 @@ ORVIK_BOUND_PROPERTY(SkinnedMeshRenderer, updateWhenOffscreen, mono_bool, object
 
 static MonoArray* OrvikEngine_SkinnedMeshRenderer_get_bones(ScriptingObject* self)
 {
-    SkinnedMeshRenderer* renderer = Self(self);
+    SkinnedMeshRenderer* renderer = SkinnedMeshRendererOf(self);
     if (renderer == nullptr)
         return nullptr;
     MonoClass* transformClass = GetMonoManager().GetClassForClassID(kClassIDTransform);
@@ -51,13 +51,13 @@ static MonoArray* OrvikEngine_SkinnedMeshRenderer_get_bones(ScriptingObject* sel
 
 static ScriptingObject* OrvikEngine_SkinnedMeshRenderer_get_sharedMesh(ScriptingObject* self)
 {
-    SkinnedMeshRenderer* renderer = Self(self);
+    SkinnedMeshRenderer* renderer = SkinnedMeshRendererOf(self);
     return renderer != nullptr ? ObjectToScriptingObject(renderer->GetSharedMesh()) : nullptr;
 }
 
 static void OrvikEngine_SkinnedMeshRenderer_set_bones(ScriptingObject* self, MonoArray* bones)
 {
-    SkinnedMeshRenderer* renderer = Self(self);
+    SkinnedMeshRenderer* renderer = SkinnedMeshRendererOf(self);
     if (renderer == nullptr)
         return;
     std::vector<PPtr<Transform>> references(GetManagedArrayLengthOrZero(bones));
@@ -71,11 +71,11 @@ static void OrvikEngine_SkinnedMeshRenderer_set_bones(ScriptingObject* self, Mon
 
 static void OrvikEngine_SkinnedMeshRenderer_set_sharedMesh(ScriptingObject* self, ScriptingObject* mesh)
 {
-    if (SkinnedMeshRenderer* renderer = Self(self))
+    if (SkinnedMeshRenderer* renderer = SkinnedMeshRendererOf(self))
         renderer->SetSharedMesh(ScriptingObjectToNativeOrNull<Mesh>(mesh));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kSkinnedMeshRendererBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, SkinnedMeshRenderer, get_bones),
     ORVIK_INTERNAL_CALL(OrvikEngine, SkinnedMeshRenderer, get_quality),
     ORVIK_INTERNAL_CALL(OrvikEngine, SkinnedMeshRenderer, get_sharedMesh),
@@ -86,4 +86,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, SkinnedMeshRenderer, set_updateWhenOffscreen),
 };
 
-const InternalCallTable kSkinnedMeshRendererBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kSkinnedMeshRendererBindings = ORVIK_INTERNAL_CALL_TABLE(kSkinnedMeshRendererBindingsEntries);

@@ -19,9 +19,9 @@ static void OrvikEngine_Skybox_set_material(ScriptingObject* self, ScriptingObje
         skybox->SetMaterial(ObjectDynamicCast<Material>(ScriptingObjectToObjectOrNull(material)));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kSkyboxBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Skybox, get_material),
     ORVIK_INTERNAL_CALL(OrvikEngine, Skybox, set_material),
 };
 
-const InternalCallTable kSkyboxBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kSkyboxBindings = ORVIK_INTERNAL_CALL_TABLE(kSkyboxBindingsEntries);

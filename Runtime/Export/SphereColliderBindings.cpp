@@ -10,11 +10,11 @@
 ORVIK_PHYSICS_STRUCT_PROPERTY(SphereCollider, center, Vector3f, GetCenter, SetCenter)
 ORVIK_PHYSICS_PROPERTY(SphereCollider, radius, float, GetRadius, SetRadius)
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kSphereColliderBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, SphereCollider, INTERNAL_get_center),
     ORVIK_INTERNAL_CALL(OrvikEngine, SphereCollider, INTERNAL_set_center),
     ORVIK_INTERNAL_CALL(OrvikEngine, SphereCollider, get_radius),
     ORVIK_INTERNAL_CALL(OrvikEngine, SphereCollider, set_radius),
 };
 
-const InternalCallTable kSphereColliderBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kSphereColliderBindings = ORVIK_INTERNAL_CALL_TABLE(kSphereColliderBindingsEntries);

@@ -11,7 +11,7 @@ ORVIK_PHYSICS_PROPERTY(SpringJoint, damper, float, GetDamper, SetDamper)
 ORVIK_PHYSICS_PROPERTY(SpringJoint, minDistance, float, GetMinDistance, SetMinDistance)
 ORVIK_PHYSICS_PROPERTY(SpringJoint, maxDistance, float, GetMaxDistance, SetMaxDistance)
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kSpringJointBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, SpringJoint, get_damper),
     ORVIK_INTERNAL_CALL(OrvikEngine, SpringJoint, get_maxDistance),
     ORVIK_INTERNAL_CALL(OrvikEngine, SpringJoint, get_minDistance),
@@ -22,4 +22,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, SpringJoint, set_spring),
 };
 
-const InternalCallTable kSpringJointBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kSpringJointBindings = ORVIK_INTERNAL_CALL_TABLE(kSpringJointBindingsEntries);

@@ -111,7 +111,7 @@ static mono_bool OrvikEngine_SystemInfo_get_supportsVertexPrograms()
     return GetDeviceCaps().m_HasGLSL;
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kSystemInfoBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, SystemInfo, SupportsRenderTextureFormat),
     ORVIK_INTERNAL_CALL(OrvikEngine, SystemInfo, get_graphicsDeviceID),
     ORVIK_INTERNAL_CALL(OrvikEngine, SystemInfo, get_graphicsDeviceName),
@@ -131,4 +131,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, SystemInfo, get_systemMemorySize),
 };
 
-const InternalCallTable kSystemInfoBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kSystemInfoBindings = ORVIK_INTERNAL_CALL_TABLE(kSystemInfoBindingsEntries);

@@ -26,9 +26,9 @@ static MonoString* OrvikEngine_TextAsset_get_text(ScriptingObject* self)
     return CreateManagedStringFromString(asset->GetTextForScripts());
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kTextAssetBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, TextAsset, get_bytes),
     ORVIK_INTERNAL_CALL(OrvikEngine, TextAsset, get_text),
 };
 
-const InternalCallTable kTextAssetBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kTextAssetBindings = ORVIK_INTERNAL_CALL_TABLE(kTextAssetBindingsEntries);

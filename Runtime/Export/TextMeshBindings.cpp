@@ -13,7 +13,7 @@
 
 namespace
 {
-TextMesh* Self(ScriptingObject* self)
+TextMesh* TextMeshOf(ScriptingObject* self)
 {
     return ScriptingObjectToNative<TextMesh>(self);
 }
@@ -30,19 +30,19 @@ ORVIK_BOUND_PROPERTY(TextMesh, tabSize, float, object->GetTabSize(), object->Set
 
 static ScriptingObject* OrvikEngine_TextMesh_get_font(ScriptingObject* self)
 {
-    TextMesh* text = Self(self);
+    TextMesh* text = TextMeshOf(self);
     return text != nullptr ? ObjectToScriptingObject(text->GetFont()) : nullptr;
 }
 
 static MonoString* OrvikEngine_TextMesh_get_text(ScriptingObject* self)
 {
-    TextMesh* text = Self(self);
+    TextMesh* text = TextMeshOf(self);
     return text != nullptr ? CreateManagedStringFromString(text->GetText()) : nullptr;
 }
 
 static void OrvikEngine_TextMesh_set_font(ScriptingObject* self, ScriptingObject* font)
 {
-    TextMesh* text = Self(self);
+    TextMesh* text = TextMeshOf(self);
     if (text == nullptr)
         return;
     PPtr<Font> reference;
@@ -52,11 +52,11 @@ static void OrvikEngine_TextMesh_set_font(ScriptingObject* self, ScriptingObject
 
 static void OrvikEngine_TextMesh_set_text(ScriptingObject* self, MonoString* value)
 {
-    if (TextMesh* text = Self(self))
+    if (TextMesh* text = TextMeshOf(self))
         text->SetText(ManagedStringToString(value));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kTextMeshBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, TextMesh, get_alignment),
     ORVIK_INTERNAL_CALL(OrvikEngine, TextMesh, get_anchor),
     ORVIK_INTERNAL_CALL(OrvikEngine, TextMesh, get_characterSize),
@@ -79,4 +79,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, TextMesh, set_text),
 };
 
-const InternalCallTable kTextMeshBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kTextMeshBindings = ORVIK_INTERNAL_CALL_TABLE(kTextMeshBindingsEntries);

@@ -28,7 +28,7 @@ namespace
 {
 const char kLogSource[] = "Runtime/Export/Generated/Graphics";
 
-Texture2D* Self(ScriptingObject* self)
+Texture2D* Texture2DOf(ScriptingObject* self)
 {
     return ScriptingObjectToNative<Texture2D>(self);
 }
@@ -60,7 +60,7 @@ bool RaiseUnlessScriptsMayRead(const Texture2D& texture)
 static MonoArray* OrvikEngine_Texture2D_GetPixels(ScriptingObject* self, int x, int y, int blockWidth, int blockHeight,
                                                   int mipLevel)
 {
-    Texture2D* texture = Self(self);
+    Texture2D* texture = Texture2DOf(self);
     if (texture == nullptr || RaiseUnlessScriptsMayRead(*texture))
         return nullptr;
     const int64_t count = static_cast<int64_t>(blockWidth) * blockHeight;
@@ -75,14 +75,14 @@ static MonoArray* OrvikEngine_Texture2D_GetPixels(ScriptingObject* self, int x, 
 
 static void OrvikEngine_Texture2D_INTERNAL_CALL_Compress(ScriptingObject* self, mono_bool highQuality)
 {
-    if (Texture2D* texture = Self(self))
+    if (Texture2D* texture = Texture2DOf(self))
         texture->Compress(highQuality != 0);
 }
 
 // White when the pixel cannot be read.
 static void OrvikEngine_Texture2D_INTERNAL_CALL_GetPixel(ScriptingObject* self, int x, int y, ColorRGBAf* color)
 {
-    Texture2D* texture = Self(self);
+    Texture2D* texture = Texture2DOf(self);
     if (texture == nullptr || RaiseUnlessScriptsMayRead(*texture))
         return;
     *color = texture->GetPixel(0, x, y);
@@ -91,7 +91,7 @@ static void OrvikEngine_Texture2D_INTERNAL_CALL_GetPixel(ScriptingObject* self, 
 static void OrvikEngine_Texture2D_INTERNAL_CALL_GetPixelBilinear(ScriptingObject* self, float u, float v,
                                                                  ColorRGBAf* color)
 {
-    Texture2D* texture = Self(self);
+    Texture2D* texture = Texture2DOf(self);
     if (texture == nullptr || RaiseUnlessScriptsMayRead(*texture))
         return;
     *color = texture->GetPixelBilinear(0, u, v);
@@ -102,7 +102,7 @@ static void OrvikEngine_Texture2D_INTERNAL_CALL_GetPixelBilinear(ScriptingObject
 static void OrvikEngine_Texture2D_INTERNAL_CALL_ReadPixels(ScriptingObject* self, const Rectf* source, int destX,
                                                            int destY, mono_bool recalculateMipMaps)
 {
-    Texture2D* texture = Self(self);
+    Texture2D* texture = Texture2DOf(self);
     if (texture == nullptr || RaiseUnlessReadable(*texture))
         return;
     if (!IsScreenReadAllowed())
@@ -117,13 +117,13 @@ static void OrvikEngine_Texture2D_INTERNAL_CALL_ReadPixels(ScriptingObject* self
 static mono_bool OrvikEngine_Texture2D_INTERNAL_CALL_Resize(ScriptingObject* self, int width, int height, int format,
                                                             mono_bool hasMipMap)
 {
-    Texture2D* texture = Self(self);
+    Texture2D* texture = Texture2DOf(self);
     return texture != nullptr && texture->Resize(width, height, static_cast<TextureFormat>(format), hasMipMap != 0);
 }
 
 static void OrvikEngine_Texture2D_INTERNAL_CALL_SetPixel(ScriptingObject* self, int x, int y, const ColorRGBAf* color)
 {
-    Texture2D* texture = Self(self);
+    Texture2D* texture = Texture2DOf(self);
     if (texture == nullptr || RaiseUnlessReadable(*texture))
         return;
     texture->SetPixel(0, x, y, *color);
@@ -147,7 +147,7 @@ static void OrvikEngine_Texture2D_Internal_Create(ScriptingObject* wrapper, int 
 
 static mono_bool OrvikEngine_Texture2D_Internal_ResizeWH(ScriptingObject* self, int width, int height)
 {
-    Texture2D* texture = Self(self);
+    Texture2D* texture = Texture2DOf(self);
     if (texture == nullptr || RaiseUnlessReadable(*texture))
         return false;
     return texture->Resize(width, height, texture->GetTextureFormat(), texture->HasMipMap());
@@ -155,7 +155,7 @@ static mono_bool OrvikEngine_Texture2D_Internal_ResizeWH(ScriptingObject* self, 
 
 static void OrvikEngine_Texture2D_Apply(ScriptingObject* self, mono_bool updateMipmaps, mono_bool makeNoLongerReadable)
 {
-    Texture2D* texture = Self(self);
+    Texture2D* texture = Texture2DOf(self);
     if (texture == nullptr || RaiseUnlessReadable(*texture))
         return;
     texture->Apply(updateMipmaps != 0, makeNoLongerReadable != 0);
@@ -164,7 +164,7 @@ static void OrvikEngine_Texture2D_Apply(ScriptingObject* self, mono_bool updateM
 // Null when the texture is neither ARGB32 nor RGB24 (the texture logs why).
 static MonoArray* OrvikEngine_Texture2D_EncodeToPNG(ScriptingObject* self)
 {
-    Texture2D* texture = Self(self);
+    Texture2D* texture = Texture2DOf(self);
     if (texture == nullptr || RaiseUnlessScriptsMayRead(*texture))
         return nullptr;
     std::vector<uint8_t> png;
@@ -176,7 +176,7 @@ static MonoArray* OrvikEngine_Texture2D_EncodeToPNG(ScriptingObject* self)
 // False when no decoder takes the bytes: the texture then holds the 8 x 8 RGB24 question mark.
 static mono_bool OrvikEngine_Texture2D_LoadImage(ScriptingObject* self, MonoArray* data)
 {
-    Texture2D* texture = Self(self);
+    Texture2D* texture = Texture2DOf(self);
     if (texture == nullptr)
         return false;
     const size_t length = GetManagedArrayLengthOrZero(data);
@@ -189,7 +189,7 @@ static mono_bool OrvikEngine_Texture2D_LoadImage(ScriptingObject* self, MonoArra
 static MonoArray* OrvikEngine_Texture2D_PackTextures(ScriptingObject* self, MonoArray* textures, int padding,
                                                      int maximumAtlasSize, mono_bool makeNoLongerReadable)
 {
-    Texture2D* atlas = Self(self);
+    Texture2D* atlas = Texture2DOf(self);
     if (atlas == nullptr)
         return nullptr;
     const size_t count = GetManagedArrayLengthOrZero(textures);
@@ -217,7 +217,7 @@ static MonoArray* OrvikEngine_Texture2D_PackTextures(ScriptingObject* self, Mono
 static void OrvikEngine_Texture2D_SetPixels(ScriptingObject* self, int x, int y, int blockWidth, int blockHeight,
                                             MonoArray* colors, int mipLevel)
 {
-    Texture2D* texture = Self(self);
+    Texture2D* texture = Texture2DOf(self);
     if (texture == nullptr || RaiseUnlessReadable(*texture))
         return;
     const size_t count = GetManagedArrayLengthOrZero(colors);
@@ -227,17 +227,17 @@ static void OrvikEngine_Texture2D_SetPixels(ScriptingObject* self, int x, int y,
 
 static int OrvikEngine_Texture2D_get_format(ScriptingObject* self)
 {
-    Texture2D* texture = Self(self);
+    Texture2D* texture = Texture2DOf(self);
     return texture != nullptr ? texture->GetTextureFormat() : 0;
 }
 
 static int OrvikEngine_Texture2D_get_mipmapCount(ScriptingObject* self)
 {
-    Texture2D* texture = Self(self);
+    Texture2D* texture = Texture2DOf(self);
     return texture != nullptr ? texture->CountMipmaps() : 0;
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kTexture2DBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Texture2D, Apply),
     ORVIK_INTERNAL_CALL(OrvikEngine, Texture2D, EncodeToPNG),
     ORVIK_INTERNAL_CALL(OrvikEngine, Texture2D, GetPixels),
@@ -256,4 +256,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Texture2D, get_mipmapCount),
 };
 
-const InternalCallTable kTexture2DBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kTexture2DBindings = ORVIK_INTERNAL_CALL_TABLE(kTexture2DBindingsEntries);

@@ -11,7 +11,7 @@
 
 namespace
 {
-Texture* Self(ScriptingObject* self)
+Texture* TextureOf(ScriptingObject* self)
 {
     return ScriptingObjectToNative<Texture>(self);
 }
@@ -19,31 +19,31 @@ Texture* Self(ScriptingObject* self)
 
 static int OrvikEngine_Texture_GetNativeTextureID(ScriptingObject* self)
 {
-    Texture* texture = Self(self);
+    Texture* texture = TextureOf(self);
     return texture != nullptr ? static_cast<int>(texture->GetTextureID()) : 0;
 }
 
 static int OrvikEngine_Texture_Internal_GetHeight(ScriptingObject* self)
 {
-    Texture* texture = Self(self);
+    Texture* texture = TextureOf(self);
     return texture != nullptr ? texture->GetDataHeight() : 0;
 }
 
 static void OrvikEngine_Texture_Internal_GetTexelSize(ScriptingObject* self, Vector2f* size)
 {
-    if (Texture* texture = Self(self))
+    if (Texture* texture = TextureOf(self))
         *size = Vector2f(texture->GetTexelSizeX(), texture->GetTexelSizeY());
 }
 
 static int OrvikEngine_Texture_Internal_GetWidth(ScriptingObject* self)
 {
-    Texture* texture = Self(self);
+    Texture* texture = TextureOf(self);
     return texture != nullptr ? texture->GetDataWidth() : 0;
 }
 
 static int OrvikEngine_Texture_get_anisoLevel(ScriptingObject* self)
 {
-    Texture* texture = Self(self);
+    Texture* texture = TextureOf(self);
     return texture != nullptr ? texture->GetSettings().m_Aniso : 0;
 }
 
@@ -54,7 +54,7 @@ static int OrvikEngine_Texture_get_anisotropicFiltering()
 
 static int OrvikEngine_Texture_get_filterMode(ScriptingObject* self)
 {
-    Texture* texture = Self(self);
+    Texture* texture = TextureOf(self);
     return texture != nullptr ? texture->GetSettings().m_FilterMode : 0;
 }
 
@@ -65,19 +65,19 @@ static int OrvikEngine_Texture_get_masterTextureLimit()
 
 static float OrvikEngine_Texture_get_mipMapBias(ScriptingObject* self)
 {
-    Texture* texture = Self(self);
+    Texture* texture = TextureOf(self);
     return texture != nullptr ? texture->GetSettings().m_MipBias : 0.0f;
 }
 
 static int OrvikEngine_Texture_get_wrapMode(ScriptingObject* self)
 {
-    Texture* texture = Self(self);
+    Texture* texture = TextureOf(self);
     return texture != nullptr ? texture->GetSettings().m_WrapMode : 0;
 }
 
 static void OrvikEngine_Texture_set_anisoLevel(ScriptingObject* self, int level)
 {
-    if (Texture* texture = Self(self))
+    if (Texture* texture = TextureOf(self))
         texture->SetAnisoLevel(level);
 }
 
@@ -88,7 +88,7 @@ static void OrvikEngine_Texture_set_anisotropicFiltering(int mode)
 
 static void OrvikEngine_Texture_set_filterMode(ScriptingObject* self, int mode)
 {
-    if (Texture* texture = Self(self))
+    if (Texture* texture = TextureOf(self))
         texture->SetFilterMode(mode);
 }
 
@@ -99,17 +99,17 @@ static void OrvikEngine_Texture_set_masterTextureLimit(int limit)
 
 static void OrvikEngine_Texture_set_mipMapBias(ScriptingObject* self, float bias)
 {
-    if (Texture* texture = Self(self))
+    if (Texture* texture = TextureOf(self))
         texture->SetMipMapBias(bias);
 }
 
 static void OrvikEngine_Texture_set_wrapMode(ScriptingObject* self, int mode)
 {
-    if (Texture* texture = Self(self))
+    if (Texture* texture = TextureOf(self))
         texture->SetWrapMode(mode);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kTextureBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Texture, GetNativeTextureID),
     ORVIK_INTERNAL_CALL(OrvikEngine, Texture, Internal_GetHeight),
     ORVIK_INTERNAL_CALL(OrvikEngine, Texture, Internal_GetTexelSize),
@@ -128,4 +128,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Texture, set_wrapMode),
 };
 
-const InternalCallTable kTextureBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kTextureBindings = ORVIK_INTERNAL_CALL_TABLE(kTextureBindingsEntries);

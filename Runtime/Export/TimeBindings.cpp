@@ -111,7 +111,7 @@ static void OrvikEngine_Time_set_timeScale(float timeScale)
         time->SetTimeScale(timeScale);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kTimeBindingsEntries[] = {
     ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, get_captureFramerate),
     ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, get_deltaTime),
     ORVIK_INTERNAL_CALL_RAW(OrvikEngine, Time, get_fixedDeltaTime),
@@ -130,4 +130,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Time, set_timeScale),
 };
 
-const InternalCallTable kTimeBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kTimeBindings = ORVIK_INTERNAL_CALL_TABLE(kTimeBindingsEntries);

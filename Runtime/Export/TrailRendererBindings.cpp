@@ -11,7 +11,7 @@ ORVIK_BOUND_PROPERTY(TrailRenderer, endWidth, float, object->GetEndWidth(), obje
 ORVIK_BOUND_PROPERTY(TrailRenderer, startWidth, float, object->GetStartWidth(), object->SetStartWidth(value))
 ORVIK_BOUND_PROPERTY(TrailRenderer, time, float, object->GetTime(), object->SetTime(value))
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kTrailRendererBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, TrailRenderer, get_autodestruct),
     ORVIK_INTERNAL_CALL(OrvikEngine, TrailRenderer, get_endWidth),
     ORVIK_INTERNAL_CALL(OrvikEngine, TrailRenderer, get_startWidth),
@@ -22,4 +22,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, TrailRenderer, set_time),
 };
 
-const InternalCallTable kTrailRendererBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kTrailRendererBindings = ORVIK_INTERNAL_CALL_TABLE(kTrailRendererBindingsEntries);

@@ -22,7 +22,7 @@ namespace
 // A look direction not longer than this leaves the rotation unchanged.
 const float kLookAtMinimumLength = 1e-5f;
 
-Transform* Self(ScriptingObject* self)
+Transform* TransformOf(ScriptingObject* self)
 {
     return ScriptingObjectToNative<Transform>(self);
 }
@@ -37,19 +37,19 @@ MonoObject* Wrap(Object* object)
 // instead of holding the call in a loop.
 static void OrvikEngine_Transform_DetachChildren(ScriptingObject* self)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = TransformOf(self))
         transform->DetachChildren();
 }
 
 static MonoObject* OrvikEngine_Transform_Find(ScriptingObject* self, MonoString* name)
 {
-    Transform* transform = Self(self);
+    Transform* transform = TransformOf(self);
     return transform != nullptr ? Wrap(transform->FindByPath(ManagedStringToString(name).c_str())) : nullptr;
 }
 
 static MonoObject* OrvikEngine_Transform_GetChild(ScriptingObject* self, int index)
 {
-    Transform* transform = Self(self);
+    Transform* transform = TransformOf(self);
     if (transform == nullptr)
         return nullptr;
     if (index < 0 || index >= transform->GetChildrenCount())
@@ -59,28 +59,28 @@ static MonoObject* OrvikEngine_Transform_GetChild(ScriptingObject* self, int ind
 
 static int OrvikEngine_Transform_GetChildCount(ScriptingObject* self)
 {
-    Transform* transform = Self(self);
+    Transform* transform = TransformOf(self);
     return transform != nullptr ? transform->GetChildrenCount() : 0;
 }
 
 static void OrvikEngine_Transform_INTERNAL_CALL_InverseTransformDirection(ScriptingObject* self,
                                                                           const Vector3f* direction, Vector3f* result)
 {
-    Transform* transform = Self(self);
+    Transform* transform = TransformOf(self);
     *result = transform != nullptr ? transform->InverseTransformDirection(*direction) : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
 static void OrvikEngine_Transform_INTERNAL_CALL_InverseTransformPoint(ScriptingObject* self, const Vector3f* point,
                                                                       Vector3f* result)
 {
-    Transform* transform = Self(self);
+    Transform* transform = TransformOf(self);
     *result = transform != nullptr ? transform->InverseTransformPoint(*point) : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
 static void OrvikEngine_Transform_INTERNAL_CALL_LookAt(ScriptingObject* self, const Vector3f* worldPosition,
                                                        const Vector3f* worldUp)
 {
-    Transform* transform = Self(self);
+    Transform* transform = TransformOf(self);
     if (transform == nullptr)
         return;
     const Vector3f direction = *worldPosition - transform->GetPosition();
@@ -98,35 +98,35 @@ static void OrvikEngine_Transform_INTERNAL_CALL_LookAt(ScriptingObject* self, co
 
 static void OrvikEngine_Transform_INTERNAL_CALL_RotateAround(ScriptingObject* self, const Vector3f* axis, float radians)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = TransformOf(self))
         transform->RotateAround(*axis, radians);
 }
 
 static void OrvikEngine_Transform_INTERNAL_CALL_RotateAroundLocal(ScriptingObject* self, const Vector3f* axis,
                                                                   float radians)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = TransformOf(self))
         transform->RotateAroundLocal(*axis, radians);
 }
 
 // Rotate about the own axes in one call: the local rotation times the Euler rotation (radians).
 static void OrvikEngine_Transform_INTERNAL_CALL_RotateLocalEuler(ScriptingObject* self, const Vector3f* radians)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = TransformOf(self))
         transform->SetLocalRotation(transform->GetLocalRotation() * EulerToQuaternion(*radians));
 }
 
 static void OrvikEngine_Transform_INTERNAL_CALL_TransformDirection(ScriptingObject* self, const Vector3f* direction,
                                                                    Vector3f* result)
 {
-    Transform* transform = Self(self);
+    Transform* transform = TransformOf(self);
     *result = transform != nullptr ? transform->TransformDirection(*direction) : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
 static void OrvikEngine_Transform_INTERNAL_CALL_TransformPoint(ScriptingObject* self, const Vector3f* point,
                                                                Vector3f* result)
 {
-    Transform* transform = Self(self);
+    Transform* transform = TransformOf(self);
     *result = transform != nullptr ? transform->TransformPoint(*point) : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
@@ -163,97 +163,97 @@ static MonoBoolean OrvikEngine_Transform_INTERNAL_TrySetRotation(Transform* tran
 
 static void OrvikEngine_Transform_INTERNAL_get_localEulerAngles(ScriptingObject* self, Vector3f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = TransformOf(self))
         *value = transform->GetLocalEulerAngles();
 }
 
 static void OrvikEngine_Transform_INTERNAL_get_localPosition(ScriptingObject* self, Vector3f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = TransformOf(self))
         *value = transform->GetLocalPosition();
 }
 
 static void OrvikEngine_Transform_INTERNAL_get_localRotation(ScriptingObject* self, Quaternionf* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = TransformOf(self))
         *value = transform->GetLocalRotation();
 }
 
 static void OrvikEngine_Transform_INTERNAL_get_localScale(ScriptingObject* self, Vector3f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = TransformOf(self))
         *value = transform->GetLocalScale();
 }
 
 static void OrvikEngine_Transform_INTERNAL_get_localToWorldMatrix(ScriptingObject* self, Matrix4x4f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = TransformOf(self))
         *value = transform->GetLocalToWorldMatrixByValue();
 }
 
 static void OrvikEngine_Transform_INTERNAL_get_lossyScale(ScriptingObject* self, Vector3f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = TransformOf(self))
         *value = transform->GetLossyScale();
 }
 
 static void OrvikEngine_Transform_INTERNAL_get_position(ScriptingObject* self, Vector3f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = TransformOf(self))
         *value = transform->GetPosition();
 }
 
 static void OrvikEngine_Transform_INTERNAL_get_rotation(ScriptingObject* self, Quaternionf* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = TransformOf(self))
         *value = transform->GetRotation();
 }
 
 static void OrvikEngine_Transform_INTERNAL_get_worldToLocalMatrix(ScriptingObject* self, Matrix4x4f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = TransformOf(self))
         *value = transform->GetWorldToLocalMatrix();
 }
 
 static void OrvikEngine_Transform_INTERNAL_set_localEulerAngles(ScriptingObject* self, const Vector3f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = TransformOf(self))
         transform->SetLocalEulerAngles(*value);
 }
 
 static void OrvikEngine_Transform_INTERNAL_set_localPosition(ScriptingObject* self, const Vector3f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = TransformOf(self))
         transform->SetLocalPosition(*value);
 }
 
 static void OrvikEngine_Transform_INTERNAL_set_localRotation(ScriptingObject* self, const Quaternionf* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = TransformOf(self))
         transform->SetLocalRotation(*value);
 }
 
 static void OrvikEngine_Transform_INTERNAL_set_localScale(ScriptingObject* self, const Vector3f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = TransformOf(self))
         transform->SetLocalScale(*value);
 }
 
 static void OrvikEngine_Transform_INTERNAL_set_position(ScriptingObject* self, const Vector3f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = TransformOf(self))
         transform->SetPosition(*value);
 }
 
 static void OrvikEngine_Transform_INTERNAL_set_rotation(ScriptingObject* self, const Quaternionf* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = TransformOf(self))
         transform->SetRotation(*value);
 }
 
 static mono_bool OrvikEngine_Transform_IsChildOf(ScriptingObject* self, ScriptingObject* parent)
 {
-    Transform* transform = Self(self);
+    Transform* transform = TransformOf(self);
     if (transform == nullptr)
         return false;
     Transform* other = ScriptingObjectToNative<Transform>(parent);
@@ -267,20 +267,20 @@ static int OrvikEngine_Transform_get_childCount(ScriptingObject* self)
 
 static MonoObject* OrvikEngine_Transform_get_parent(ScriptingObject* self)
 {
-    Transform* transform = Self(self);
+    Transform* transform = TransformOf(self);
     return transform != nullptr ? Wrap(transform->GetParent()) : nullptr;
 }
 
 static MonoObject* OrvikEngine_Transform_get_root(ScriptingObject* self)
 {
-    Transform* transform = Self(self);
+    Transform* transform = TransformOf(self);
     return transform != nullptr ? Wrap(&transform->GetRoot()) : nullptr;
 }
 
 // Keeps the world pose. A destroyed parent detaches; a cycle is refused by the transform.
 static void OrvikEngine_Transform_set_parent(ScriptingObject* self, ScriptingObject* value)
 {
-    Transform* transform = Self(self);
+    Transform* transform = TransformOf(self);
     if (transform == nullptr)
         return;
     Transform* parent = nullptr;
@@ -294,7 +294,7 @@ static void OrvikEngine_Transform_set_parent(ScriptingObject* self, ScriptingObj
     transform->SetParent(parent, Transform::kWorldPositionStays);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kTransformBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Transform, DetachChildren),
     ORVIK_INTERNAL_CALL(OrvikEngine, Transform, Find),
     ORVIK_INTERNAL_CALL(OrvikEngine, Transform, GetChild),
@@ -334,4 +334,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Transform, set_parent),
 };
 
-const InternalCallTable kTransformBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kTransformBindings = ORVIK_INTERNAL_CALL_TABLE(kTransformBindingsEntries);

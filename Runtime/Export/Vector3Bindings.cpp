@@ -30,11 +30,11 @@ static void OrvikEngine_Vector3_INTERNAL_CALL_Slerp(const Vector3f* a, const Vec
     *result = Vector3::Slerp(*a, *b, Clamp01(t));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kVector3BindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Vector3, INTERNAL_CALL_Internal_OrthoNormalize2),
     ORVIK_INTERNAL_CALL(OrvikEngine, Vector3, INTERNAL_CALL_Internal_OrthoNormalize3),
     ORVIK_INTERNAL_CALL(OrvikEngine, Vector3, INTERNAL_CALL_RotateTowards),
     ORVIK_INTERNAL_CALL(OrvikEngine, Vector3, INTERNAL_CALL_Slerp),
 };
 
-const InternalCallTable kVector3Bindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kVector3Bindings = ORVIK_INTERNAL_CALL_TABLE(kVector3BindingsEntries);

@@ -313,7 +313,7 @@ static void OrvikEngine_WWW_set_threadPriority(ScriptingObject* self, int priori
     request->SetThreadPriority(priority);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kWWWBindingsEntries[] = {
     ORVIK_INTERNAL_CALL_CTOR(OrvikEngine, WWW),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, DestroyWWW),
     ORVIK_INTERNAL_CALL(OrvikEngine, WWW, GetAudioClip),
@@ -355,4 +355,4 @@ void InstallWWWHooks()
 }
 } // namespace
 
-const InternalCallTable kWWWBindings = ORVIK_INTERNAL_CALL_TABLE_INSTALLING(kEntries, &InstallWWWHooks);
+const InternalCallTable kWWWBindings = ORVIK_INTERNAL_CALL_TABLE_INSTALLING(kWWWBindingsEntries, &InstallWWWHooks);

@@ -54,7 +54,7 @@ static MonoBoolean OrvikEngine_WheelCollider_GetGroundHit(ScriptingObject* self,
 
 namespace
 {
-const InternalCallEntry kEntries[] = {
+const InternalCallEntry kWheelColliderBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, WheelCollider, GetGroundHit),
     ORVIK_INTERNAL_CALL(OrvikEngine, WheelCollider, INTERNAL_get_center),
     ORVIK_INTERNAL_CALL(OrvikEngine, WheelCollider, INTERNAL_get_forwardFriction),
@@ -81,4 +81,4 @@ const InternalCallEntry kEntries[] = {
 };
 } // namespace
 
-const InternalCallTable kWheelColliderBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kWheelColliderBindings = ORVIK_INTERNAL_CALL_TABLE(kWheelColliderBindingsEntries);

@@ -64,7 +64,7 @@ static void OrvikEngine_iPhoneInput_set_multiTouchEnabled(mono_bool enabled)
     SetMultiTouchEnabled(enabled != 0);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kiPhoneInputBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneInput, GetTouch),
     ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneInput, INTERNAL_GetAccelerationEvent),
     ORVIK_INTERNAL_CALL_RAW(OrvikEngine, iPhoneInput, INTERNAL_get_acceleration),
@@ -76,4 +76,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL_RAW(OrvikEngine, iPhoneInput, set_multiTouchEnabled),
 };
 
-const InternalCallTable kiPhoneInputBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kiPhoneInputBindings = ORVIK_INTERNAL_CALL_TABLE(kiPhoneInputBindingsEntries);

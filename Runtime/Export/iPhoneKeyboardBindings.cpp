@@ -245,7 +245,7 @@ static void OrvikEngine_iPhoneKeyboard_set_text(MonoObject* self, MonoString* te
         SetKeyboardText(record->m_Multiline, ManagedStringToString(text));
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kiPhoneKeyboardBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneKeyboard, Destroy),
     ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneKeyboard, INTERNAL_get_area),
     ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneKeyboard, get_active),
@@ -267,4 +267,5 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneKeyboard, set_text),
 };
 
-const InternalCallTable kiPhoneKeyboardBindings = ORVIK_INTERNAL_CALL_TABLE_INSTALLING(kEntries, &InstallKeyboardHooks);
+const InternalCallTable kiPhoneKeyboardBindings =
+    ORVIK_INTERNAL_CALL_TABLE_INSTALLING(kiPhoneKeyboardBindingsEntries, &InstallKeyboardHooks);

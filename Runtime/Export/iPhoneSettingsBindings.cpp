@@ -97,7 +97,7 @@ static void OrvikEngine_iPhoneSettings_set_verticalOrientation(mono_bool vertica
     GetScreenManager().SetScreenOrientation(vertical ? kPortrait : kLandscapeLeft);
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kiPhoneSettingsBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneSettings, StartLocationServiceUpdates),
     ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneSettings, StopLocationServiceUpdates),
     ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneSettings, get_generation),
@@ -117,4 +117,4 @@ static const InternalCallEntry kEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneSettings, set_verticalOrientation),
 };
 
-const InternalCallTable kiPhoneSettingsBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kiPhoneSettingsBindings = ORVIK_INTERNAL_CALL_TABLE(kiPhoneSettingsBindingsEntries);

@@ -46,10 +46,10 @@ static void OrvikEngine_iPhoneUtils_Vibrate()
     Vibrate();
 }
 
-static const InternalCallEntry kEntries[] = {
+static const InternalCallEntry kiPhoneUtilsBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneUtils, INTERNAL_CALL_PlayMovie),
     ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneUtils, INTERNAL_CALL_PlayMovieURL),
     ORVIK_INTERNAL_CALL(OrvikEngine, iPhoneUtils, Vibrate),
 };
 
-const InternalCallTable kiPhoneUtilsBindings = ORVIK_INTERNAL_CALL_TABLE(kEntries);
+const InternalCallTable kiPhoneUtilsBindings = ORVIK_INTERNAL_CALL_TABLE(kiPhoneUtilsBindingsEntries);

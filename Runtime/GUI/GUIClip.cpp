@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -27,11 +28,6 @@ const int kEventUsed = 12;
 GUIClipState& State()
 {
     return GetGUIState().clip;
-}
-
-inline float RoundToInt(float v)
-{
-    return std::floor(v + 0.5f);
 }
 
 Vector2f TransformPoint(const Matrix4x4f& m, Vector2f p)
@@ -335,8 +331,8 @@ void Apply(InputEvent& event, int type)
         return;
     const float w = std::max(entry.rect.width, 0.0f);
     const float h = std::max(entry.rect.height, 0.0f);
-    const float ox = RoundToInt(entry.rect.x - entry.renderOffset.x);
-    const float oy = RoundToInt(entry.rect.y - entry.renderOffset.y);
+    const float ox = RoundToPixel(entry.rect.x - entry.renderOffset.x);
+    const float oy = RoundToPixel(entry.rect.y - entry.renderOffset.y);
     const float sx = static_cast<float>(static_cast<int>(w + 0.5f)) / screenWidth;
     const float sy = static_cast<float>(static_cast<int>(h + 0.5f)) / screenHeight;
     const Vector2f p = TransformPoint(state.matrix, Vector2f(ox, oy));

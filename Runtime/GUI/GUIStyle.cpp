@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -18,16 +19,6 @@
 
 namespace
 {
-inline float Round(float v)
-{
-    return std::floor(v + 0.5f);
-}
-
-inline float Clamp01(float v)
-{
-    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-}
-
 ColorRGBAf Multiply(const ColorRGBAf& a, const ColorRGBAf& b)
 {
     return ColorRGBAf(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
@@ -200,7 +191,7 @@ TextMeshGenerator2* GUIStyle::GetGenerator(const Rectf& rect, const UTF16String&
     {
         const float iw = static_cast<float>(image->GetDataWidth()), ih = static_cast<float>(image->GetDataHeight());
         const float s = Clamp01(std::min(c.width / iw, c.height / ih));
-        wrap -= Round(s * iw);
+        wrap -= RoundToPixel(s * iw);
     }
     const bool own = GetOwnFont() != nullptr;
     return &TextMeshGenerator2::Get(text, current, alignment, wrap, kTabSize, own ? fontSize : 0,
@@ -319,13 +310,13 @@ int GUIStyle::GetCursorStringIndex(const Rectf& rect, const UTF16String& text, T
 
 Rectf GUIStyle::SnapByEdges(const Rectf& r)
 {
-    const float x = Round(r.x), y = Round(r.y);
-    return Rectf(x, y, Round(r.x + r.width) - x, Round(r.y + r.height) - y);
+    const float x = RoundToPixel(r.x), y = RoundToPixel(r.y);
+    return Rectf(x, y, RoundToPixel(r.x + r.width) - x, RoundToPixel(r.y + r.height) - y);
 }
 
 Rectf GUIStyle::RoundFields(const Rectf& r)
 {
-    return Rectf(Round(r.x), Round(r.y), Round(r.width), Round(r.height));
+    return Rectf(RoundToPixel(r.x), RoundToPixel(r.y), RoundToPixel(r.width), RoundToPixel(r.height));
 }
 
 GUIContentLayout GUIStyle::CalculateContentLayout(const Rectf& r, const UTF16String& text, Texture* image) const
@@ -352,8 +343,8 @@ GUIContentLayout GUIStyle::CalculateContentLayout(const Rectf& r, const UTF16Str
         if (iw > 0.0f)
         {
             const float s = Clamp01(std::min((c.width - tw) / iw, c.height / ih));
-            iw = Round(s * iw);
-            ih = Round(s * ih);
+            iw = RoundToPixel(s * iw);
+            ih = RoundToPixel(s * ih);
         }
         w = iw + tw;
         h = std::max(ih, th);
@@ -362,8 +353,8 @@ GUIContentLayout GUIStyle::CalculateContentLayout(const Rectf& r, const UTF16Str
         if (iw > 0.0f)
         {
             const float s = Clamp01(std::min(c.width / iw, (c.height - th) / ih));
-            iw = Round(s * iw);
-            ih = Round(s * ih);
+            iw = RoundToPixel(s * iw);
+            ih = RoundToPixel(s * ih);
         }
         w = std::max(iw, tw);
         h = ih + th;
@@ -372,8 +363,8 @@ GUIContentLayout GUIStyle::CalculateContentLayout(const Rectf& r, const UTF16Str
         if (iw > 0.0f)
         {
             const float s = std::min(1.0f, std::min(c.width / iw, c.height / ih));
-            iw = Round(s * iw);
-            ih = Round(s * ih);
+            iw = RoundToPixel(s * iw);
+            ih = RoundToPixel(s * ih);
         }
         w = iw;
         h = ih;
@@ -390,8 +381,8 @@ GUIContentLayout GUIStyle::CalculateContentLayout(const Rectf& r, const UTF16Str
         fx = static_cast<float>(alignment % 3) / 2.0f;
         fy = static_cast<float>(alignment / 3) / 2.0f;
     }
-    const float ox = Round((c.width - w) * fx + c.x + contentOffset.x);
-    const float oy = Round((c.height - h) * fy + c.y + contentOffset.y);
+    const float ox = RoundToPixel((c.width - w) * fx + c.x + contentOffset.x);
+    const float oy = RoundToPixel((c.height - h) * fy + c.y + contentOffset.y);
     switch (imagePosition)
     {
     case kImageLeft:
@@ -404,9 +395,9 @@ GUIContentLayout GUIStyle::CalculateContentLayout(const Rectf& r, const UTF16Str
     case kImageAbove:
     case kImageOnly:
         if (iw > 0.0f)
-            result.imageRect = Rectf(Round(ox + (w - iw) * 0.5f), oy, iw, ih);
+            result.imageRect = Rectf(RoundToPixel(ox + (w - iw) * 0.5f), oy, iw, ih);
         if (imagePosition == kImageAbove && tw > 0.0f)
-            result.textRect = Rectf(Round(ox + (w - tw) * 0.5f), oy + ih, tw, th);
+            result.textRect = Rectf(RoundToPixel(ox + (w - tw) * 0.5f), oy + ih, tw, th);
         break;
     case kTextOnly:
         if (tw > 0.0f)

@@ -12,9 +12,6 @@
 
 namespace
 {
-constexpr uint16_t kNewline = 10;
-constexpr uint16_t kTab = 9;
-constexpr uint16_t kSpace = 32;
 
 // Fractions of the block's width and height by anchor column and row.
 float AnchorFraction(int part)

@@ -7,6 +7,7 @@
 #include "Runtime/GUI/FindKerningPair.h"
 #include "Runtime/GUI/GUIState.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
@@ -15,14 +16,6 @@
 
 namespace
 {
-const uint16_t kNewline = 10;
-const uint16_t kSpace = 32;
-const uint16_t kTab = 9;
-
-inline float Round(float v)
-{
-    return std::floor(v + 0.5f);
-}
 
 std::vector<TextMeshGenerator2*>& Cache()
 {
@@ -141,7 +134,7 @@ Font* TextMeshGenerator2::GetFont() const
 float TextMeshGenerator2::GetLineHeight() const
 {
     Font* font = GetFont();
-    return font ? Round(font->GetLineSpacing(m_FontSize)) : 0.0f;
+    return font ? RoundToPixel(font->GetLineSpacing(m_FontSize)) : 0.0f;
 }
 
 void TextMeshGenerator2::OffsetTextCharacters(std::vector<Vector3f>& vertices, float dx, float dy, int first, int count)
@@ -165,7 +158,7 @@ void TextMeshGenerator2::AlignLine(std::vector<Vector3f>& vertices, float width,
     if (horizontal == 2)
         offset = -width;
     else if (horizontal == 1)
-        offset = Round(-width * 0.5f);
+        offset = RoundToPixel(-width * 0.5f);
     if (offset != 0.0f && last >= first)
         OffsetTextCharacters(vertices, offset, 0.0f, first, last - first + 1);
 }
@@ -204,7 +197,7 @@ void TextMeshGenerator2::Generate()
     std::vector<uint16_t> indices;
     indices.reserve(6 * static_cast<size_t>(laidOut));
 
-    const float lineHeight = font ? Round(font->GetLineSpacing(m_FontSize)) : 0.0f;
+    const float lineHeight = font ? RoundToPixel(font->GetLineSpacing(m_FontSize)) : 0.0f;
     const bool wrap = m_WrapWidth != 0.0f;
     const std::vector<KerningValue>* kerning = font ? &font->GetKerningValues() : nullptr;
 
@@ -280,9 +273,10 @@ void TextMeshGenerator2::Generate()
             if (font)
             {
                 font->GetCharacterRenderInfo(c, m_FontSize, m_FontStyle, vert, uv, flipped);
-                advance = Round(font->GetCharacterWidth(c, m_FontSize, m_FontStyle));
+                advance = RoundToPixel(font->GetCharacterWidth(c, m_FontSize, m_FontStyle));
             }
-            const float vx = Round(vert.x), vy = Round(vert.y), vw = Round(vert.width), vh = Round(vert.height);
+            const float vx = RoundToPixel(vert.x), vy = RoundToPixel(vert.y), vw = RoundToPixel(vert.width),
+                        vh = RoundToPixel(vert.height);
             if (kerning && !kerning->empty() && i > 0)
                 if (const float* amount = FindKerningPair(*kerning, m_Text[i - 1], c))
                     x += *amount;
@@ -330,12 +324,12 @@ void TextMeshGenerator2::Generate()
         }
     }
 
-    const float widestRounded = Round(widest);
+    const float widestRounded = RoundToPixel(widest);
     const int horizontal = m_Alignment % 3;
     m_Bounds.y = 0.0f;
     m_Bounds.height = y;
     m_Bounds.width = widestRounded;
-    m_Bounds.x = horizontal == 0 ? 0.0f : horizontal == 1 ? -Round(widest * 0.5f) : -widestRounded;
+    m_Bounds.x = horizontal == 0 ? 0.0f : horizontal == 1 ? -RoundToPixel(widest * 0.5f) : -widestRounded;
 
     if (m_Mesh)
     {
@@ -369,7 +363,7 @@ Vector2f TextMeshGenerator2::GetTextOffset(const Rectf& r) const
         y = (r.y + (r.y + r.height) - m_Bounds.height) * 0.5f;
     else if (m_Alignment >= 6 && m_Alignment <= 8)
         y = r.y + r.height - m_Bounds.height;
-    return Vector2f(Round(x), Round(y));
+    return Vector2f(RoundToPixel(x), RoundToPixel(y));
 }
 
 Vector2f TextMeshGenerator2::GetCursorPosition(const Rectf& rect, int index) const

@@ -203,3 +203,15 @@ BuiltinShaderParams::BuiltinShaderParams()
     for (int i = 0; i < kBuiltinTextureParamCount; ++i)
         m_TexEnvs[i] = nullptr;
 }
+
+int BuiltinVectorParamIndex(const char* name)
+{
+    int index = -1;
+    return FindBuiltinVectorParam(name, index) ? index : -1;
+}
+
+int BuiltinMatrixParamIndex(const char* name)
+{
+    int index = -1;
+    return FindBuiltinMatrixParam(name, index) ? index : -1;
+}

@@ -74,6 +74,9 @@ const int kShaderPropIndexMask = 0x3FFFFFFF;
 bool FindBuiltinVectorParam(const char* name, int& index);
 bool FindBuiltinMatrixParam(const char* name, int& index);
 bool FindBuiltinTextureParam(const char* name, int& index);
+// The same lookups answering the index, or -1 for a name that is not built in.
+int BuiltinVectorParamIndex(const char* name);
+int BuiltinMatrixParamIndex(const char* name);
 // Null for an index out of range.
 const char* GetBuiltinVectorParamName(int index);
 const char* GetBuiltinMatrixParamName(int index); // by name index 0..15

@@ -21,6 +21,12 @@ inline float Rad2Deg(float radians)
     return (radians * 0.5f / kPI) * 360.0f;
 }
 
+// Rounds to the nearest whole number, halves upwards (pixel snapping).
+inline float RoundToPixel(float v)
+{
+    return floorf(v + 0.5f);
+}
+
 // 0 below 0, 1 above 1, otherwise t; NaN passes through.
 inline float Clamp01(float t)
 {

@@ -55,11 +55,6 @@ void DelayedStart(Object* target, void*)
     static_cast<MonoBehaviour*>(target)->CallStart();
 }
 
-bool HasDelayedCallManager()
-{
-    return GetGameManagerIfExists(ManagerContext::kDelayedCallManager) != nullptr;
-}
-
 bool IsScriptableObjectType(ScriptType type)
 {
     return type == kScriptTypeScriptableObject || type == kScriptTypeEditorScriptableObject;

@@ -12,11 +12,6 @@
 
 namespace
 {
-bool HasDelayedCallManager()
-{
-    return GetGameManagerIfExists(ManagerContext::kDelayedCallManager) != nullptr;
-}
-
 // Script invokes run in the next fixed-step or after-Update pass that is due.
 const int kInvokeModes = kDelayedCallFixedStep | kDelayedCallAfterUpdate;
 const float kMinimumInvokeRepeatRate = 0.00001f;

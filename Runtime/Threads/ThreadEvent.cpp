@@ -7,12 +7,12 @@
 
 namespace
 {
-const long kNanosecondsPerSecond = 1000000000L;
 // About 31 years: keeps the conversion below defined for absurd durations.
 const double kMaxWaitSeconds = 1e9;
 
 timespec DeadlineAfter(double seconds)
 {
+    constexpr long long kNanosecondsPerSecond = 1000000000LL;
     timespec deadline;
     clock_gettime(CLOCK_MONOTONIC, &deadline);
     seconds = std::min(seconds, kMaxWaitSeconds);

@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdlib>
 
+// What malloc guarantees on this platform: a fresh block's start needs no padding up to here.
+constexpr size_t kHeapAlignment = alignof(std::max_align_t);
+
 class BaseAllocator
 {
 public:

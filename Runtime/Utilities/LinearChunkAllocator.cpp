@@ -9,9 +9,6 @@
 
 namespace
 {
-// What malloc guarantees on this platform: a fresh chunk's start needs no padding up to here.
-const size_t kHeapAlignment = alignof(std::max_align_t);
-
 size_t PaddingFor(const char* position, size_t alignment)
 {
     size_t remainder = reinterpret_cast<uintptr_t>(position) % alignment;

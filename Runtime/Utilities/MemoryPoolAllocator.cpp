@@ -6,7 +6,6 @@ namespace
 const size_t kNodePoolBubbleSize = 32768;
 const size_t kNodePoolBlockSizes[] = {16, 20, 56};
 const size_t kNodePoolCount = sizeof(kNodePoolBlockSizes) / sizeof(kNodePoolBlockSizes[0]);
-const size_t kHeapAlignment = alignof(std::max_align_t);
 } // namespace
 
 MemoryPool* GetNodeMemoryPool(size_t size, size_t alignment)

@@ -17,24 +17,6 @@ namespace
 {
 const std::string kDeviceFolder = std::string(ORVIK_SOURCE_DIR) + "/tests/player/device";
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The lines of `text` that start with `prefix`, joined with newlines.
-std::string LinesStartingWith(const std::string& text, const std::string& prefix)
-{
-    std::istringstream lines(text);
-    std::string line, joined;
-    while (std::getline(lines, line))
-    {
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            joined += line + "\n";
-    }
-    return joined;
-}
 } // namespace
 
 TEST(DeviceProcess, AScriptSeesTheInputFilesTouchesSamplesAndLocationFramebyFrame)
@@ -45,7 +27,7 @@ TEST(DeviceProcess, AScriptSeesTheInputFilesTouchesSamplesAndLocationFramebyFram
     ASSERT_TRUE(run.exitedNormally) << text;
     EXPECT_EQ(0, run.exitStatus) << text;
 
-    EXPECT_EQ(ReadText(std::string(kDeviceFolder) + "/expected.txt"), LinesStartingWith(text, "probe ")) << text;
+    EXPECT_EQ(ReadText(std::string(kDeviceFolder) + "/expected.txt"), JoinedLinesStartingWith(text, "probe ")) << text;
     // Read while stopped in frames 1 and 8; never while running.
     EXPECT_EQ(2u, CountOccurrences(text, "Location service updates are not enabled. Check "
                                          "iPhoneSettings.locationServiceStatus before querying last location.\n"))

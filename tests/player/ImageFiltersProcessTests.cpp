@@ -43,13 +43,8 @@ std::vector<EffectCall> EffectCalls(const std::string& output)
     return calls;
 }
 
-struct Rgb
-{
-    double r, g, b; // 0..255
-};
-
 // Within RGB565 rounding plus 3.
-void ExpectProbe(const Screenshot& shot, double x, double y, double z, const Rgb& expected, const char* what)
+void ExpectProbe(const Screenshot& shot, double x, double y, double z, const ProbeColor& expected, const char* what)
 {
     // The camera at the origin looks down +z, vertical field of view 60 degrees.
     const double halfHeight = z * std::tan(30.0 * M_PI / 180.0);
@@ -89,8 +84,8 @@ TEST(ImageFiltersProcess, ProjectorHalosAndLensFlareDrawOverTheLitFloor)
         const bool read = ReadScreenshot(path, shot);
         std::filesystem::remove(path);
         ASSERT_TRUE(read) << result.output;
-        const Rgb background = {0, 0, 64};
-        const Rgb floor = {0.8 * 255, 0.6 * 255, 0.4 * 255};
+        const ProbeColor background = {0, 0, 64};
+        const ProbeColor floor = {0.8 * 255, 0.6 * 255, 0.4 * 255};
         ExpectProbe(shot, -1.8, -3, 9.5, {floor.r / 2, floor.g / 2, floor.b / 2}, "floor under the blob");
         ExpectProbe(shot, 1.8, -3, 9.5, floor, "floor beyond the projector");
         ExpectProbe(shot, -1.8, -0.8, 9.5, floor, "object on an ignored layer");

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-std::string BigEndian32(uint32_t value)
+std::string BigEndianBytes32(uint32_t value)
 {
     return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
                        static_cast<char>(value)};
@@ -23,7 +23,7 @@ std::string BigEndian32(uint32_t value)
 
 std::string Box(const char* type, const std::string& content)
 {
-    return BigEndian32(static_cast<uint32_t>(8 + content.size())) + type + content;
+    return BigEndianBytes32(static_cast<uint32_t>(8 + content.size())) + type + content;
 }
 
 TEST(KeyboardProcess, KeyboardInputAndAMovieThatPausesThePlayer)
@@ -34,7 +34,8 @@ TEST(KeyboardProcess, KeyboardInputAndAMovieThatPausesThePlayer)
     // The movie lies beside the Data folder, which the player reaches through a link.
     fs::create_directory_symlink(ORVIK_KEYBOARD_DATA_DIR, scratch / "Data");
     std::string header(4, '\0');
-    header += BigEndian32(0) + BigEndian32(0) + BigEndian32(600) + BigEndian32(0) + std::string(80, '\0');
+    header +=
+        BigEndianBytes32(0) + BigEndianBytes32(0) + BigEndianBytes32(600) + BigEndianBytes32(0) + std::string(80, '\0');
     std::ofstream(scratch / "movie.mp4", std::ios::binary) << Box("moov", Box("mvhd", header));
     std::ofstream(scratch / "input.txt") << "3 text e Krol\n"
                                             "4 keyboard done\n";

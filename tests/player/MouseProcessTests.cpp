@@ -13,24 +13,6 @@
 
 namespace
 {
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The lines of `text` that start with `prefix`, joined with newlines.
-std::string LinesStartingWith(const std::string& text, const std::string& prefix)
-{
-    std::istringstream lines(text);
-    std::string line, joined;
-    while (std::getline(lines, line))
-    {
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            joined += line + "\n";
-    }
-    return joined;
-}
 } // namespace
 
 TEST(MouseProcess, TouchesOverACubeSendItsPointerMessagesFrameByFrame)
@@ -40,5 +22,5 @@ TEST(MouseProcess, TouchesOverACubeSendItsPointerMessagesFrameByFrame)
                                      "--input", folder + "/input.txt"});
     ASSERT_TRUE(run.exitedNormally) << run.output;
     EXPECT_EQ(0, run.exitStatus) << run.output;
-    EXPECT_EQ(ReadText(folder + "/expected.txt"), LinesStartingWith(run.output, "mouse ")) << run.output;
+    EXPECT_EQ(ReadText(folder + "/expected.txt"), JoinedLinesStartingWith(run.output, "mouse ")) << run.output;
 }

@@ -26,6 +26,11 @@ RunResult RunPlayer(const std::vector<std::string>& arguments, const std::string
 void ExpectLinesInOrder(const std::string& text, std::initializer_list<const char*> lines);
 // How many times `part` occurs in `text`, without overlaps.
 size_t CountOccurrences(const std::string& text, const std::string& part);
+// The whole file as bytes; empty when it cannot be read.
+std::string ReadText(const std::string& path);
+// The lines of `text` that start with `prefix`, in order; or joined, each ended by a newline.
+std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix);
+std::string JoinedLinesStartingWith(const std::string& text, const std::string& prefix);
 
 // Builds a Data folder at `data` from a copy of the content folder (made at `copy`) whose
 // settings.json has the start orientation `defaultOrientation` instead of 0, with the engine

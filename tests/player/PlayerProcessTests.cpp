@@ -47,7 +47,7 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& path)
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-uint32_t BigEndian32(const uint8_t* bytes)
+uint32_t ReadBigEndian32(const uint8_t* bytes)
 {
     return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3];
 }
@@ -70,8 +70,8 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 size_t EngineVersionAt(const std::vector<uint8_t>& bytes)
 {
     EXPECT_GE(bytes.size(), 12u);
-    const uint32_t metadataSize = bytes.size() >= 12 ? BigEndian32(&bytes[0]) : 0;
-    const uint32_t fileSize = bytes.size() >= 12 ? BigEndian32(&bytes[4]) : 0;
+    const uint32_t metadataSize = bytes.size() >= 12 ? ReadBigEndian32(&bytes[0]) : 0;
+    const uint32_t fileSize = bytes.size() >= 12 ? ReadBigEndian32(&bytes[4]) : 0;
     EXPECT_EQ(bytes.size(), fileSize);
     const size_t at = fileSize - metadataSize + 1;
     EXPECT_TRUE(at + 16 <= bytes.size() && std::memcmp(&bytes[at], "1.0.0f1", 8) == 0);
@@ -150,8 +150,8 @@ TEST(PlayerProcess, AStartUpThatFailsOnMainDataPrintsTheReadersReasonsBeforeTheF
             bytes[version + 12] = 3;
             const std::vector<uint8_t> typeTrees(16, 0xFF);
             bytes.insert(bytes.begin() + version + 16, typeTrees.begin(), typeTrees.end());
-            PutBigEndian32(&bytes[0], BigEndian32(&bytes[0]) + 16);
-            PutBigEndian32(&bytes[4], BigEndian32(&bytes[4]) + 16);
+            PutBigEndian32(&bytes[0], ReadBigEndian32(&bytes[0]) + 16);
+            PutBigEndian32(&bytes[4], ReadBigEndian32(&bytes[4]) + 16);
             break;
         }
         case kEndianness:
@@ -374,7 +374,8 @@ TEST(PlayerProcess, ContentThatWouldHangOrCrashIsRepairedAtLoadAndTenFramesRun)
 }
 
 // The lines a run printed that start with one of the prefixes, in order.
-static std::vector<std::string> LinesStartingWith(const std::string& output, const std::vector<std::string>& prefixes)
+static std::vector<std::string> LinesStartingWithAny(const std::string& output,
+                                                     const std::vector<std::string>& prefixes)
 {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -428,7 +429,7 @@ TEST(PlayerProcess, ScriptBehavioursRunTheirLifeCycleInOrderAndAThrowingUpdateKe
         "Logger.LateUpdate",
         "frame 3",
     };
-    EXPECT_EQ(LinesStartingWith(result.output, {"Logger.", "QuietLogger.", "ThrowingUpdate.", "frame "}), expected)
+    EXPECT_EQ(LinesStartingWithAny(result.output, {"Logger.", "QuietLogger.", "ThrowingUpdate.", "frame "}), expected)
         << result.output;
     // Each throw is logged with the script's file and line.
     const std::string located =
@@ -452,7 +453,7 @@ TEST(PlayerProcess, CoroutinesResumeInTheFramesAndPassesOfWhatTheyYielded)
         "7 after inner",      "7 L",     "8 F",           "8 U",           "8 L",           "8 quit",
     };
     // OnApplicationQuit arrives once, at quit, after the last frame.
-    EXPECT_EQ(LinesStartingWith(result.output, {"1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 "}), expected)
+    EXPECT_EQ(LinesStartingWithAny(result.output, {"1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 "}), expected)
         << result.output;
 }
 
@@ -465,8 +466,8 @@ bool ReadPngHeader(const std::filesystem::path& path, uint32_t& width, uint32_t&
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < 33 || std::memcmp(bytes.data(), kSignature, 8) != 0 || std::memcmp(&bytes[12], "IHDR", 4) != 0)
         return false;
-    width = BigEndian32(&bytes[16]);
-    height = BigEndian32(&bytes[20]);
+    width = ReadBigEndian32(&bytes[16]);
+    height = ReadBigEndian32(&bytes[20]);
     colorType = bytes[25];
     return true;
 }

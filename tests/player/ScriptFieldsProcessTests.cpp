@@ -40,12 +40,6 @@ private:
     std::string m_Path;
 };
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 struct ToolRun
 {
     int m_Status = -1;
@@ -76,18 +70,6 @@ ToolRun Build(const std::string& content, const std::string& data, const std::ve
     for (const std::string& file : extraManaged)
         command += " " + Quote(file);
     return RunCommand(command, scratch.Path("build.out"));
-}
-
-std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-    {
-        if (line.rfind(prefix, 0) == 0)
-            lines.push_back(line);
-    }
-    return lines;
 }
 
 // The Data files the build wrote (serialized files only).

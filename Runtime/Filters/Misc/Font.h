@@ -35,6 +35,11 @@ struct CharacterInfo
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
+// Characters text layout treats specially.
+constexpr uint16_t kNewline = 10;
+constexpr uint16_t kTab = 9;
+constexpr uint16_t kSpace = 32;
+
 // The pair-kerning table: ((left, right), amount), kept in file order (stored sorted by pair).
 typedef std::pair<std::pair<uint16_t, uint16_t>, float> KerningValue;
 struct KerningValueTable

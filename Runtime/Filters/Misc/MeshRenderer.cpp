@@ -22,7 +22,7 @@ constexpr float kScaleCopyTolerance = 1e-5f;
 // The bit of a transform change mask that says the scale changed.
 constexpr int kScaleChangedBit = 8;
 
-void HandleTransformChanged(Object* receiver, int, const MessageData& data)
+void HandleMeshRendererTransformChanged(Object* receiver, int, const MessageData& data)
 {
     static_cast<MeshRenderer*>(receiver)->TransformChanged(data.GetInt());
 }
@@ -80,7 +80,7 @@ bool MeshRenderer::ApplyCustomProperties(int materialIndex)
 
 void MeshRenderer::InitializeClass()
 {
-    GameObject::RegisterMessageHandler(kClassIDMeshRenderer, kOnTransformChanged, &HandleTransformChanged,
+    GameObject::RegisterMessageHandler(kClassIDMeshRenderer, kOnTransformChanged, &HandleMeshRendererTransformChanged,
                                        kMessageParameterInt);
     GameObject::RegisterMessageHandler(kClassIDMeshRenderer, kOnDidModifyMeshBounds, &HandleMeshBounds,
                                        kMessageParameterNone);

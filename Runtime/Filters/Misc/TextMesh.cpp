@@ -19,7 +19,7 @@ ORVIK_IMPLEMENT_CLASS_CALLBACKS(TextMesh, &TextMesh::InitializeClass, &TextMesh:
 
 namespace
 {
-void HandleDidAddComponent(Object* receiver, int, const MessageData&)
+void HandleTextMeshDidAddComponent(Object* receiver, int, const MessageData&)
 {
     static_cast<TextMesh*>(receiver)->AttachMeshToRenderer();
 }
@@ -60,7 +60,7 @@ TextMesh::~TextMesh()
 
 void TextMesh::InitializeClass()
 {
-    GameObject::RegisterMessageHandler(kClassIDTextMesh, kOnDidAddComponent, &HandleDidAddComponent,
+    GameObject::RegisterMessageHandler(kClassIDTextMesh, kOnDidAddComponent, &HandleTextMeshDidAddComponent,
                                        kMessageParameterNone);
 }
 

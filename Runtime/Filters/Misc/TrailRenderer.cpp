@@ -26,7 +26,7 @@ std::vector<Vector3f>& ScratchPoints()
     return s_Points;
 }
 
-void HandleTransformChanged(Object* receiver, int, const MessageData&)
+void HandleTrailRendererTransformChanged(Object* receiver, int, const MessageData&)
 {
     static_cast<TrailRenderer*>(receiver)->TransformChanged();
 }
@@ -74,7 +74,7 @@ TrailRenderer::TrailRenderer(BaseAllocator* allocator, ObjectCreationMode mode) 
 
 void TrailRenderer::InitializeClass()
 {
-    GameObject::RegisterMessageHandler(kClassIDTrailRenderer, kOnTransformChanged, &HandleTransformChanged,
+    GameObject::RegisterMessageHandler(kClassIDTrailRenderer, kOnTransformChanged, &HandleTrailRendererTransformChanged,
                                        kMessageParameterInt);
 }
 

@@ -109,7 +109,7 @@ void SetTextureCombinersGLES(GfxDeviceGLES& device, TextureCombinersHandle* comb
         return;
     cache.m_LastCombiners = combiners;
     cache.m_LastCombinerProperties = properties;
-    const int units = std::min(std::max(GetDeviceCaps().m_MaxTexUnits, 1), kMaxSupportedTextureUnits);
+    const int units = TextureUnitsGLES();
     const int count = combiners ? combiners->m_Count : 0;
     for (int unit = 0; unit < units; ++unit)
     {

@@ -84,11 +84,6 @@ void ForgetVector(float* value)
     value[0] = value[1] = value[2] = value[3] = -1.0f;
 }
 
-int TextureUnits()
-{
-    return std::min(std::max(GetDeviceCaps().m_MaxTexUnits, 1), kMaxSupportedTextureUnits);
-}
-
 // The turn of the screen orientation about z, in degrees.
 float GetScreenRotationAngle()
 {
@@ -107,6 +102,11 @@ float GetScreenRotationAngle()
 
 GfxDeviceGLES* s_DeviceGLES = nullptr;
 } // namespace
+
+int TextureUnitsGLES()
+{
+    return std::min(std::max(GetDeviceCaps().m_MaxTexUnits, 1), kMaxSupportedTextureUnits);
+}
 
 GfxDeviceGLES::GfxDeviceGLES() : GfxDeviceGLESBase(kStateTables), m_DynamicVBO(nullptr)
 {
@@ -154,7 +154,7 @@ void GfxDeviceGLES::InvalidateState()
     c.m_ColorMaterial = -1;
     ForgetVector(c.m_Color);
 
-    const int units = TextureUnits();
+    const int units = TextureUnitsGLES();
     for (int unit = 0; unit < units; ++unit)
     {
         gl.ActiveTexture(GL_TEXTURE0 + unit);
@@ -641,7 +641,7 @@ DynamicVBO& GfxDeviceGLES::GetDynamicVBO()
 void GfxDeviceGLES::PrepareDraw()
 {
     GLESEntryPoints& gl = GetGLES();
-    const int units = TextureUnits();
+    const int units = TextureUnitsGLES();
     bool textureMode = false;
     for (int unit = 0; unit < units; ++unit)
     {
@@ -736,7 +736,7 @@ void GfxDeviceGLES::DrawImmediateBatch()
     gl.NormalPointer(GL_FLOAT, stride, base + 12);
     gl.EnableClientState(GL_COLOR_ARRAY);
     gl.ColorPointer(4, GL_UNSIGNED_BYTE, stride, base + 24);
-    const int units = TextureUnits();
+    const int units = TextureUnitsGLES();
     for (int unit = 0; unit < units; ++unit)
     {
         gl.ClientActiveTexture(GL_TEXTURE0 + unit);

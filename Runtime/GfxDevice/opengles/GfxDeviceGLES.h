@@ -135,6 +135,8 @@ private:
 
 // The global device as the ES 1.1 device (it must be one).
 GfxDeviceGLES& GetGfxDeviceGLES();
+// The texture units the fixed-function pipeline drives: the context's, 1 to 8.
+int TextureUnitsGLES();
 // Fills the capabilities from the current ES 1.1 context.
 void ProbeCapabilitiesGLES();
 // Probes, makes the device and prints "Creating OpenGLES1.x graphics device".

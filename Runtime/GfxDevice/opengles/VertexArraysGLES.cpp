@@ -29,12 +29,6 @@ void SetArray(GLESEntryPoints& gl, GLenum array, bool enable)
         gl.DisableClientState(array);
 }
 
-int TextureUnits()
-{
-    const int units = GetDeviceCaps().m_MaxTexUnits;
-    return units < 1 ? 1 : (units > 8 ? 8 : units);
-}
-
 int StrideOf(const VertexBufferData& description, int channel)
 {
     const int stride = description.m_Strides[channel];
@@ -60,7 +54,7 @@ void ResetClientArraysGLES()
     gl.DisableClientState(GL_VERTEX_ARRAY);
     gl.DisableClientState(GL_COLOR_ARRAY);
     gl.DisableClientState(GL_NORMAL_ARRAY);
-    const int units = TextureUnits();
+    const int units = TextureUnitsGLES();
     for (int unit = 0; unit < units; ++unit)
     {
         gl.ClientActiveTexture(GL_TEXTURE0 + unit);
@@ -78,7 +72,7 @@ int GetCacheableSourceMaskGLES(const ChannelAssigns& channels)
 void BindClientArraysGLES(const ChannelAssigns& channels, const VertexBufferData& description, int missingChannels)
 {
     GLESEntryPoints& gl = GetGLES();
-    const int units = TextureUnits();
+    const int units = TextureUnitsGLES();
     // Which arrays the pass reads, and from which source channel each.
     int sources[13] = {};
     uint32_t wanted = 0;
