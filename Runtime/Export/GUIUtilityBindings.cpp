@@ -64,13 +64,21 @@ static void OrvikEngine_GUIUtility_Internal_ExitGUI()
 
 // The built-in skins by index, kept for the whole run. Only entry 0 is ever filled: with the
 // built-in resource "GameSkin/GameSkin.guiskin", looked up again while it leads to no behaviour.
+// Every GUI pass asks, so a missing skin is reported once and then looked up quietly (a destroyed
+// skin is read again from the resources file).
 // The type argument is not needed: the managed side checks the class.
 static MonoObject* OrvikEngine_GUIUtility_Internal_LoadSkin(int skinIndex, MonoObject*)
 {
     static int s_Skins[3] = {0, 0, 0};
+    static bool s_ReportedMissingSkin = false;
     if (ObjectDynamicCast<MonoBehaviour>(DereferenceInstanceId(s_Skins[0])) == nullptr)
     {
-        Object* skin = GetBuiltinResourceManager().GetResource(kClassIDMonoBehaviour, "GameSkin/GameSkin.guiskin");
+        BuiltinResourceManager& resources = GetBuiltinResourceManager();
+        const char* const name = "GameSkin/GameSkin.guiskin";
+        Object* skin = s_ReportedMissingSkin ? resources.FindResource(kClassIDMonoBehaviour, name)
+                                             : resources.GetResource(kClassIDMonoBehaviour, name);
+        if (!skin)
+            s_ReportedMissingSkin = true;
         s_Skins[0] = skin ? skin->GetInstanceID() : 0;
     }
     if (skinIndex < 0 || skinIndex >= 3)

@@ -198,23 +198,23 @@ TextMeshGenerator2* GUIStyle::GetGenerator(const Rectf& rect, const UTF16String&
                                     own ? fontStyle : 0);
 }
 
+GUIStyle::ContentExtents GUIStyle::MeasureContent(const Rectf& rect, const UTF16String& text, Texture* image) const
+{
+    ContentExtents e;
+    if (text.GetLength() > 0 && imagePosition != kImageOnly)
+        if (TextMeshGenerator2* layout = GetGenerator(rect, text, image))
+            e.text = Vector2f(layout->GetBounds().width, layout->GetBounds().height);
+    if (image && imagePosition != kTextOnly)
+        e.image = Vector2f(static_cast<float>(image->GetDataWidth()), static_cast<float>(image->GetDataHeight()));
+    return e;
+}
+
 Vector2f GUIStyle::CalcSize(const UTF16String& text, Texture* image) const
 {
     if (fixedWidth != 0.0f && fixedHeight != 0.0f)
         return Vector2f(fixedWidth, fixedHeight);
-    float tw = 0.0f, th = 0.0f;
-    if (text.GetLength() > 0 && imagePosition != kImageOnly)
-        if (TextMeshGenerator2* layout = GetGenerator(Rectf(0, 0, 0, 0), text, image))
-        {
-            tw = layout->GetBounds().width;
-            th = layout->GetBounds().height;
-        }
-    float iw = 0.0f, ih = 0.0f;
-    if (image && imagePosition != kTextOnly)
-    {
-        iw = static_cast<float>(image->GetDataWidth());
-        ih = static_cast<float>(image->GetDataHeight());
-    }
+    const ContentExtents e = MeasureContent(Rectf(0, 0, 0, 0), text, image);
+    const float tw = e.text.x, th = e.text.y, iw = e.image.x, ih = e.image.y;
     Vector2f size(0.0f, 0.0f);
     switch (imagePosition)
     {
@@ -323,19 +323,9 @@ GUIContentLayout GUIStyle::CalculateContentLayout(const Rectf& r, const UTF16Str
 {
     GUIContentLayout result;
     const Rectf c = padding.Remove(r);
-    float tw = 0.0f, th = 0.0f;
-    if (imagePosition != kImageOnly && text.GetLength() > 0)
-        if (TextMeshGenerator2* layout = GetGenerator(r, text, image))
-        {
-            tw = layout->GetBounds().width;
-            th = layout->GetBounds().height;
-        }
-    float iw = 0.0f, ih = 0.0f;
-    if (image && imagePosition != kTextOnly)
-    {
-        iw = static_cast<float>(image->GetDataWidth());
-        ih = static_cast<float>(image->GetDataHeight());
-    }
+    const ContentExtents e = MeasureContent(r, text, image);
+    const float tw = e.text.x, th = e.text.y;
+    float iw = e.image.x, ih = e.image.y;
     float w = 0.0f, h = 0.0f;
     switch (imagePosition)
     {

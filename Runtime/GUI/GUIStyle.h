@@ -121,6 +121,14 @@ public:
     static Rectf RoundFields(const Rectf& r);
 
 private:
+    // Natural sizes of the text (laid out for rect) and the image; zero for what the image
+    // position leaves out.
+    struct ContentExtents
+    {
+        Vector2f text{0.0f, 0.0f};
+        Vector2f image{0.0f, 0.0f};
+    };
+    ContentExtents MeasureContent(const Rectf& rect, const UTF16String& text, Texture* image) const;
     bool HasBackground(Slot slot) const;
     void DrawBackground(const Rectf& r, Slot slot) const;
     void DrawContent(const Rectf& r, const UTF16String& text, Texture* image, Slot slot) const;

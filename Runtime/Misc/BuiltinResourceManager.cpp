@@ -188,7 +188,7 @@ void BuiltinResourceManager::SortResources()
     std::sort(m_Resources.begin(), m_Resources.end(), ResourceLess);
 }
 
-Object* BuiltinResourceManager::GetResource(int classID, const std::string& name)
+const BuiltinResourceManager::Resource* BuiltinResourceManager::FindRow(int classID, const std::string& name) const
 {
     // Rows of unregistered classes carry -1; a lookup with -1 must not reach them.
     if (classID == kClassIDNone)
@@ -200,12 +200,34 @@ Object* BuiltinResourceManager::GetResource(int classID, const std::string& name
         std::lower_bound(m_Resources.begin(), m_Resources.end(), key, ResourceLess);
     if (found == m_Resources.end() || ResourceLess(key, *found))
         return nullptr;
+    return &*found;
+}
 
-    Object* object = DereferenceInstanceId(found->m_InstanceID);
-    if (object && object->IsDerivedFrom(classID))
+namespace
+{
+// The row's object when it loads and is of the class.
+Object* LoadRow(const BuiltinResourceManager::Resource& row, int classID)
+{
+    Object* object = DereferenceInstanceId(row.m_InstanceID);
+    return object && object->IsDerivedFrom(classID) ? object : nullptr;
+}
+} // namespace
+
+Object* BuiltinResourceManager::GetResource(int classID, const std::string& name)
+{
+    const Resource* row = FindRow(classID, name);
+    if (!row)
+        return nullptr;
+    if (Object* object = LoadRow(*row, classID))
         return object;
-    ErrorString(std::string("The resource ") + found->m_Name + " could not be loaded from the resource file!");
+    ErrorString(std::string("The resource ") + row->m_Name + " could not be loaded from the resource file!");
     return nullptr;
+}
+
+Object* BuiltinResourceManager::FindResource(int classID, const std::string& name)
+{
+    const Resource* row = FindRow(classID, name);
+    return row ? LoadRow(*row, classID) : nullptr;
 }
 
 BuiltinResourceManager& GetBuiltinResourceManager()

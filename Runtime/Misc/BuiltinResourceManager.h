@@ -38,12 +38,17 @@ public:
     // null with the error "The resource <name> could not be loaded from the resource file!"
     // when the row's object cannot be loaded or is not of that class.
     Object* GetResource(int classID, const std::string& name);
+    // The same without the error, for callers that keep looking and report a failure once.
+    Object* FindResource(int classID, const std::string& name);
 
     void SetResourcePath(const std::string& path) { m_ResourcePath = path; }
     const std::string& GetResourcePath() const { return m_ResourcePath; }
     const std::vector<Resource>& GetResources() const { return m_Resources; }
 
 private:
+    // The row (name, classID), or null.
+    const Resource* FindRow(int classID, const std::string& name) const;
+
     std::string m_ResourcePath;
     std::vector<Resource> m_Resources; // sorted by (name, class ID) once filled
 };

@@ -108,6 +108,11 @@ TEST_F(BuiltinResourceManagerTest, LookupsByClassAndName)
     EXPECT_EQ((std::vector<std::string>{"The resource Test.asset could not be loaded from the resource file!",
                                         "The resource Missing.asset could not be loaded from the resource file!"}),
               log.Take());
+    // The quiet lookup finds the same and reports nothing.
+    EXPECT_EQ(asset, m_Table.FindResource(TransferTestObject::kClassID, "Test.asset"));
+    EXPECT_EQ(nullptr, m_Table.FindResource(kClassIDGameObject, "Test.asset"));
+    EXPECT_EQ(nullptr, m_Table.FindResource(TransferTestObject::kClassID, "Missing.asset"));
+    EXPECT_TRUE(log.Take().empty());
     DestroyObjectImmediate(asset);
 }
 

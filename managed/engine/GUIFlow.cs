@@ -377,11 +377,13 @@ namespace OrvikEngine
             return SecretEntry(secret, maskChar, kNoMaximum, style, options);
         }
 
-        // Measured with the skin's text-field style whatever style draws it.
+        // Measured by the mask, in every event, with the skin's text-field style whatever style draws
+        // it: the layout event would see the secret itself, and a field sized by the secret's glyphs
+        // would show their widths on screen and not fit the mask it draws.
         public static string SecretEntry(string secret, char maskChar, int maxLength, GUIStyle style,
                                          params GUIFlowOption[] options)
         {
-            GUIControlContent shown = GUIControlContent.TempText(GUI.MaskForDisplay(secret, maskChar));
+            GUIControlContent shown = GUIControlContent.TempText(new string(maskChar, secret != null ? secret.Length : 0));
             Rect position = GUIFlowUtility.RequestContentRect(shown, GUI.TextFieldSkinStyle(), options);
             return GUI.SecretEntry(position, secret, maskChar, maxLength, style);
         }

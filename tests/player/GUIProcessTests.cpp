@@ -70,3 +70,13 @@ TEST(GUIProcess, TouchesAndKeysReachOnGUIBetweenLayoutAndPaintPasses)
     EXPECT_EQ(8u, CountOccurrences(run.output, " Paint\n"));
     EXPECT_EQ(1u, CountOccurrences(run.output, "field focused True\n")) << "shift-tab keeps the only stop";
 }
+
+// Every GUI pass asks for the built-in skin; a Data folder without it reports that once per run
+// and the passes still run.
+TEST(GUIProcess, AMissingBuiltInSkinIsReportedOnceAcrossPasses)
+{
+    const RunResult run = RunPlayer({"--headless", "--data", ORVIK_GUINOSKIN_DATA_DIR, "--frames", "5"});
+    ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
+    EXPECT_EQ(5u, CountOccurrences(run.output, " Paint\n")) << run.output;
+    EXPECT_EQ(1u, CountOccurrences(run.output, "GameSkin/GameSkin.guiskin could not be loaded")) << run.output;
+}

@@ -100,8 +100,14 @@ void SplitFullName(const std::string& fullName, std::string& nameSpace, std::str
 }
 } // namespace
 
-bool StartScripts(const std::string& managedFolder, std::string& error)
+bool StartScripts(const std::string& givenFolder, std::string& error)
 {
+    // The engine resolves assembly paths against its base directory and its file reads resolve a
+    // relative path against it once more: a relative folder (a dump given "Data/level0") would be
+    // applied twice, so it is made absolute.
+    std::error_code code;
+    const fs::path absoluteFolder = fs::absolute(givenFolder, code).lexically_normal();
+    const std::string managedFolder = code ? givenFolder : absoluteFolder.string();
     if (s_Manager != nullptr && s_ScriptsFolder == managedFolder)
         return true;
     // The player's thread-suspend mode: a collection from the main thread needs it.

@@ -255,6 +255,82 @@ namespace OrvikEngineTests
             }
         }
 
+        // A column of two rows: 30 x 10 and 50 x 20 beside each other, then 100 x 15, every entry
+        // with margins 4 and no stretch. Along a row the widths add up with the larger facing margin
+        // and the row's spacing between them; across it the tallest entry counts with its margins.
+        // Down the column the row heights add up the same way; across it the widest row counts.
+        // An unstyled column hands the margins its children share out as its own; a styled one
+        // keeps them inside, under its padding where that is larger.
+        [Test]
+        public void NestedGroupsAddUpAlongTheirAxisAndTakeTheLargestAcrossIt()
+        {
+            GUIStyle button = MakeStyle(Four(4), stretchWidth: false);
+            var cases = new[] {
+                new { name = "unstyled", padding = -1, rowSpacing = 0, columnSpacing = 0,
+                      width = 100f, height = 55f, margin = Four(4) },
+                new { name = "unstyled, spaced", padding = -1, rowSpacing = 20, columnSpacing = 6,
+                      width = 30f + 50 + 4 + 20, height = 28f + 4 + 23 + 6, margin = Four(4) },
+                new { name = "box under the margins", padding = 2, rowSpacing = 0, columnSpacing = 0,
+                      width = 100f + 8, height = 55f + 8, margin = Four(0) },
+                new { name = "box over the margins, spaced", padding = 6, rowSpacing = 20, columnSpacing = 6,
+                      width = 104f + 12, height = 61f + 12, margin = Four(0) },
+            };
+            foreach (var c in cases)
+            {
+                GUIFlowGroup rowA = Row(null);
+                rowA.spacing = c.rowSpacing;
+                rowA.Add(new GUIFlowEntry(30, 30, 10, 10, button));
+                rowA.Add(new GUIFlowEntry(50, 50, 20, 20, button));
+                GUIFlowGroup rowB = Row(null);
+                rowB.Add(new GUIFlowEntry(100, 100, 15, 15, button));
+                GUIFlowGroup column = new GUIFlowGroup(c.padding < 0 ? Empty : MakeStyle(padding: Four(c.padding)), null);
+                column.spacing = c.columnSpacing;
+                column.Add(rowA);
+                column.Add(rowB);
+
+                column.MeasureWidth();
+                column.MeasureHeight();
+                Assert.AreEqual(new[] { 30f + 50 + 4 + c.rowSpacing, 28f }, new[] { rowA.minWidth, rowA.minHeight }, c.name);
+                Assert.AreEqual(new[] { 100f, 23f }, new[] { rowB.minWidth, rowB.minHeight }, c.name);
+                Assert.AreEqual(new[] { c.width, c.width, c.height, c.height },
+                                new[] { column.minWidth, column.maxWidth, column.minHeight, column.maxHeight }, c.name);
+                Assert.AreEqual(c.margin, Insets(column.ownMargin), c.name);
+            }
+        }
+
+        [Test]
+        public void NestedGroupsPlaceTheirEntriesInsidePaddingMarginsAndSpacing()
+        {
+            GUIStyle button = MakeStyle(Four(4), stretchWidth: false);
+            GUIFlowGroup rowA = Row(null);
+            rowA.spacing = 20;
+            rowA.Add(new GUIFlowEntry(30, 30, 10, 10, button));
+            rowA.Add(new GUIFlowEntry(50, 50, 20, 20, button));
+            GUIFlowGroup rowB = Row(null);
+            rowB.Add(new GUIFlowEntry(100, 100, 15, 15, button));
+            GUIFlowGroup column = new GUIFlowGroup();
+            column.spacing = 6;
+            column.Add(rowA);
+            column.Add(rowB);
+            GUIFlowGroup box = new GUIFlowGroup(MakeStyle(padding: Four(6)), null);
+            box.Add(column);
+            box.MeasureWidth();
+            box.PlaceHorizontal(0, box.minWidth);
+            box.MeasureHeight();
+            box.PlaceVertical(0, box.minHeight);
+
+            // The padding (6, over the rows' shared margin 4) insets the column; the second row
+            // starts below the first's 28, the spacing 6 and the facing margin 4.
+            AreEqual(new Rect(6, 6, 104, 61), column.rect);
+            AreEqual(new Rect(6, 6, 104, 28), rowA.rect);
+            AreEqual(new Rect(6, 44, 104, 23), rowB.rect);
+            // Along a row: the spacing 20 and the facing margin 4 between the entries; across it the
+            // entries keep their heights at the row's top margin.
+            AreEqual(new Rect(6, 6, 30, 10), rowA.entries[0].rect);
+            AreEqual(new Rect(60, 6, 50, 20), rowA.entries[1].rect);
+            AreEqual(new Rect(6, 44, 100, 15), rowB.entries[0].rect);
+        }
+
         [Test]
         public void ColumnsPlaceChildrenByTheirOwnMargins()
         {

@@ -1,6 +1,7 @@
-// Layout toolbars over the built-in skin: a toolbar's width is its widest button times the count
-// plus the margins at its ends and the larger of each pair of facing margins, with the buttons
-// measured in the style's first, middle and last variants the skin holds.
+// Layout controls measured over the built-in skin and font. A toolbar's width is its widest button
+// times the count plus the margins at its ends and the larger of each pair of facing margins, with
+// the buttons measured in the style's first, middle and last variants the skin holds. A secret
+// field is measured by its mask with the skin's text-field style, whatever style draws it.
 using System;
 using System.Reflection;
 using NUnit.Framework;
@@ -82,6 +83,42 @@ namespace OrvikGUISkinTests
                     entry = GUIFlowUtility.CurrentGroup().entries[0];
                 });
                 Assert.AreEqual(new[] { c.width, c.width }, new[] { entry.minWidth, entry.maxWidth }, c.count + " buttons");
+            }
+        }
+
+        [Test]
+        public void SecretFieldsAreMeasuredByTheirMaskWithTheSkinsTextFieldStyle()
+        {
+            GUIStyle field = GUIUtility.GetDefaultSkin().textFieldStyle;
+            GUIStyle wide = MakeStyle("wide", 20, 20);
+            wide.paddingInsets = new GUIEdgeInsets(40, 40, 20, 20);
+            Func<string, Vector2> size = text => field.ContentSize(new GUIControlContent(text));
+            // The secret's glyphs are wider than the mask's: a size from the secret shows on screen.
+            Assert.Greater(size("WWW").x, size("***").x);
+            var cases = new[] {
+                new { name = "skin style", secret = "WWW", mask = '*', style = (GUIStyle)null, max = -1, shown = "***" },
+                new { name = "wider style given", secret = "WWW", mask = '*', style = wide, max = -1, shown = "***" },
+                new { name = "maximum and style", secret = "WWWW", mask = '.', style = wide, max = 2, shown = "...." },
+                new { name = "empty secret", secret = "", mask = '*', style = (GUIStyle)null, max = -1, shown = "" },
+            };
+            foreach (var c in cases)
+            {
+                GUIFlowEntry entry = null;
+                string returned = null;
+                Measure(delegate {
+                    if (c.style == null)
+                        returned = GUIFlow.SecretEntry(c.secret, c.mask);
+                    else if (c.max < 0)
+                        returned = GUIFlow.SecretEntry(c.secret, c.mask, c.style);
+                    else
+                        returned = GUIFlow.SecretEntry(c.secret, c.mask, c.max, c.style);
+                    entry = GUIFlowUtility.CurrentGroup().entries[0];
+                });
+                Vector2 expected = size(c.shown);
+                Assert.AreEqual(new[] { expected.x, expected.x, expected.y, expected.y },
+                                new[] { entry.minWidth, entry.maxWidth, entry.minHeight, entry.maxHeight }, c.name);
+                Assert.AreSame(field, entry.style, c.name);
+                Assert.AreEqual(c.secret, returned, c.name + ": the layout event leaves the secret as it was");
             }
         }
     }

@@ -235,12 +235,18 @@ TEST(DataBuildScripts, EngineScriptSkinRoundTripsItsStyles)
         gameScripts += object.m_ClassID == kClassIDMonoScript ? 1 : 0;
     EXPECT_EQ(2, gameScripts); // Game.Runner and Game.Shape
 
-    const std::string command = std::string(ORVIK_DATABUILD_TOOL) + " dump '" +
-                                folder.Path("Data/orvik default resources") + "' > '" + folder.Path("dump.json") +
-                                "' 2> '" + folder.Path("dump.txt") + "'";
-    ASSERT_EQ(0, std::system(command.c_str()));
-    const std::vector<uint8_t> dumped = ReadFileBytes(folder.Path("dump.json"));
-    const nlohmann::ordered_json dump = nlohmann::ordered_json::parse(dumped.begin(), dumped.end());
+    // By absolute path, and by a path relative to the working directory: the Data folder's
+    // scripts are found either way.
+    const auto dumpFrom = [&](const std::string& workingFolder, const std::string& file) {
+        const std::string command = "cd '" + workingFolder + "' && " + ORVIK_DATABUILD_TOOL + " dump '" + file +
+                                    "' > '" + folder.Path("dump.json") + "' 2> '" + folder.Path("dump.txt") + "'";
+        EXPECT_EQ(0, std::system(command.c_str())) << file;
+        const std::vector<uint8_t> dumped = ReadFileBytes(folder.Path("dump.json"));
+        return nlohmann::ordered_json::parse(dumped.begin(), dumped.end(), nullptr, false);
+    };
+    const nlohmann::ordered_json dump = dumpFrom("/", folder.Path("Data/orvik default resources"));
+    EXPECT_EQ(dump, dumpFrom(folder.Path("Data"), "../Data/orvik default resources"));
+    EXPECT_EQ(dump, dumpFrom(folder.Path(""), "Data/orvik default resources"));
     nlohmann::ordered_json skin;
     for (const nlohmann::ordered_json& object : dump["objects"])
     {
