@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -250,9 +251,10 @@ TEST_F(AudioClipTest, AStreamedClipFindsItsBytesInTheStreamingImageAndBadSection
     std::vector<uint8_t> wav;
     ASSERT_EQ(audiokit::kOK, audiokit::EncodeSound(audiokit::kSoundTypeWAV, tone.data(), 22050, 1, 44100, &wav));
     const std::string path = testing::TempDir() + "clip-" + std::to_string(getpid()) + ".streamingResourceImage";
-    std::vector<uint8_t> file(100, 0xAB);
-    file.insert(file.end(), wav.begin(), wav.end());
-    file.resize(file.size() + 50, 0xCD);
+    // 100 bytes before the sound, 50 after.
+    std::vector<uint8_t> file(100 + wav.size() + 50, 0xCD);
+    std::fill(file.begin(), file.begin() + 100, 0xAB);
+    std::copy(wav.begin(), wav.end(), file.begin() + 100);
     {
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
