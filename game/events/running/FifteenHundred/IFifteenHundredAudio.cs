@@ -1,0 +1,7 @@
+// The discipline's sounds. Main thread only.
+namespace FifteenHundredEvent
+{
+    public interface IFifteenHundredAudio
+    {
+    }
+}

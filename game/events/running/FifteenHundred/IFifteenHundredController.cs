@@ -1,0 +1,14 @@
+// The discipline's controller as the flow sees it. Main thread only.
+using System;
+
+namespace FifteenHundredEvent
+{
+    public interface IFifteenHundredController
+    {
+        event Action<PlayerStateEnum> PlayerStateChanged;
+        // False while the controller has no athlete.
+        bool IsSetSequenceDone();
+        // The finish time in game seconds.
+        float GetResult();
+    }
+}

@@ -1,0 +1,7 @@
+// The discipline's touch input. Main thread only.
+namespace FifteenHundredEvent
+{
+    public interface IFifteenHundredInput
+    {
+    }
+}

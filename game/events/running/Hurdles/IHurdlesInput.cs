@@ -1,0 +1,7 @@
+// The discipline's touch input. Main thread only.
+namespace HurdlesEvent
+{
+    public interface IHurdlesInput
+    {
+    }
+}
