@@ -24,6 +24,13 @@ namespace RunningEventTests
         public Func<object> FindController, FindHud, FindInput, FindAudio, FindTrajectory, FindAthleteSetup;
         public Func<object> MakeRoles;
         public Func<GameObject, object, SetupHandle> AddSetup;
+        public Func<GameFlowController> MakeFlow;
+        public Func<GameFlowController, bool> OtherPlayerFollows;
+        // On the roles' stand-in: the HUD's readiness, an athlete state, the set sequence, the result.
+        public Action<object> HudReady;
+        public Action<object, int> RaiseState;
+        public Action<object, bool> SetSequenceDone;
+        public Action<object, float> SetResult;
 
         public override string ToString() { return Name; }
 
@@ -37,6 +44,12 @@ namespace RunningEventTests
                 FindTrajectory = () => HundredMetresEvent.HundredMetresLocator.FindTrajectory(),
                 FindAthleteSetup = () => HundredMetresEvent.HundredMetresLocator.FindAthleteSetup(),
                 MakeRoles = () => new HundredMetresRoles(),
+                MakeFlow = () => new HundredMetresEvent.HundredMetresFlow(),
+                OtherPlayerFollows = flow => ((HundredMetresEvent.HundredMetresFlow)flow).OtherPlayerFollows,
+                HudReady = roles => ((HundredMetresRoles)roles).RaiseHudReady(),
+                RaiseState = (roles, state) => ((HundredMetresRoles)roles).RaiseState((HundredMetresEvent.PlayerStateEnum)state),
+                SetSequenceDone = (roles, done) => ((HundredMetresRoles)roles).SetSequenceDone = done,
+                SetResult = (roles, time) => ((HundredMetresRoles)roles).Result = time,
                 AddSetup = (holder, trajectory) => {
                     HundredMetresEvent.HundredMetresAthleteSetup setup =
                         (HundredMetresEvent.HundredMetresAthleteSetup)holder.AddComponent(typeof(HundredMetresEvent.HundredMetresAthleteSetup));
@@ -68,6 +81,12 @@ namespace RunningEventTests
                 FindTrajectory = () => HurdlesEvent.HurdlesLocator.FindTrajectory(),
                 FindAthleteSetup = () => HurdlesEvent.HurdlesLocator.FindAthleteSetup(),
                 MakeRoles = () => new HurdlesRoles(),
+                MakeFlow = () => new HurdlesEvent.HurdlesFlow(),
+                OtherPlayerFollows = flow => ((HurdlesEvent.HurdlesFlow)flow).OtherPlayerFollows,
+                HudReady = roles => ((HurdlesRoles)roles).RaiseHudReady(),
+                RaiseState = (roles, state) => ((HurdlesRoles)roles).RaiseState((HurdlesEvent.PlayerStateEnum)state),
+                SetSequenceDone = (roles, done) => ((HurdlesRoles)roles).SetSequenceDone = done,
+                SetResult = (roles, time) => ((HurdlesRoles)roles).Result = time,
                 AddSetup = (holder, trajectory) => {
                     HurdlesEvent.HurdlesAthleteSetup setup =
                         (HurdlesEvent.HurdlesAthleteSetup)holder.AddComponent(typeof(HurdlesEvent.HurdlesAthleteSetup));
@@ -99,6 +118,12 @@ namespace RunningEventTests
                 FindTrajectory = () => FourHundredEvent.FourHundredLocator.FindTrajectory(),
                 FindAthleteSetup = () => FourHundredEvent.FourHundredLocator.FindAthleteSetup(),
                 MakeRoles = () => new FourHundredRoles(),
+                MakeFlow = () => new FourHundredEvent.FourHundredFlow(),
+                OtherPlayerFollows = flow => ((FourHundredEvent.FourHundredFlow)flow).OtherPlayerFollows,
+                HudReady = roles => ((FourHundredRoles)roles).RaiseHudReady(),
+                RaiseState = (roles, state) => ((FourHundredRoles)roles).RaiseState((FourHundredEvent.PlayerStateEnum)state),
+                SetSequenceDone = (roles, done) => ((FourHundredRoles)roles).SetSequenceDone = done,
+                SetResult = (roles, time) => ((FourHundredRoles)roles).Result = time,
                 AddSetup = (holder, trajectory) => {
                     FourHundredEvent.FourHundredAthleteSetup setup =
                         (FourHundredEvent.FourHundredAthleteSetup)holder.AddComponent(typeof(FourHundredEvent.FourHundredAthleteSetup));
@@ -130,6 +155,12 @@ namespace RunningEventTests
                 FindTrajectory = () => FifteenHundredEvent.FifteenHundredLocator.FindTrajectory(),
                 FindAthleteSetup = () => FifteenHundredEvent.FifteenHundredLocator.FindAthleteSetup(),
                 MakeRoles = () => new FifteenHundredRoles(),
+                MakeFlow = () => new FifteenHundredEvent.FifteenHundredFlow(),
+                OtherPlayerFollows = flow => ((FifteenHundredEvent.FifteenHundredFlow)flow).OtherPlayerFollows,
+                HudReady = roles => ((FifteenHundredRoles)roles).RaiseHudReady(),
+                RaiseState = (roles, state) => ((FifteenHundredRoles)roles).RaiseState((FifteenHundredEvent.PlayerStateEnum)state),
+                SetSequenceDone = (roles, done) => ((FifteenHundredRoles)roles).SetSequenceDone = done,
+                SetResult = (roles, time) => ((FifteenHundredRoles)roles).Result = time,
                 AddSetup = (holder, trajectory) => {
                     FifteenHundredEvent.FifteenHundredAthleteSetup setup =
                         (FifteenHundredEvent.FifteenHundredAthleteSetup)holder.AddComponent(typeof(FifteenHundredEvent.FifteenHundredAthleteSetup));

@@ -7,23 +7,24 @@ namespace RunningEventTests
 {
     public class TaggedScene : ISceneQuery
     {
-        readonly Dictionary<string, object> tagged = new Dictionary<string, object>();
+        readonly Dictionary<string, object[]> tagged = new Dictionary<string, object[]>();
         public readonly List<object> Objects = new List<object>();
         public int Lookups;
 
-        // One object per tag, carrying one component, as the scenes are laid out.
-        public void Tag(string tag, object component)
+        // The components of the one object with the tag, as the scenes are laid out; replaces
+        // what the tag carried.
+        public void Tag(string tag, params object[] components)
         {
-            tagged[tag] = component;
+            tagged[tag] = components;
         }
 
         public object FindComponentWithTag(string tag, Type type)
         {
             ++Lookups;
-            object component;
-            if (!tagged.TryGetValue(tag, out component))
+            object[] components;
+            if (!tagged.TryGetValue(tag, out components))
                 return null;
-            return type.IsInstanceOfType(component) ? component : null;
+            return Array.Find(components, type.IsInstanceOfType);
         }
 
         public object[] FindObjectsOfType(Type type)
