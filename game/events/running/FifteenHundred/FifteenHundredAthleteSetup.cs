@@ -28,6 +28,7 @@ namespace FifteenHundredEvent
             GameObject centre = GameObject.Find(RunningSceneTags.TrackCentre);
             trackCentre = centre != null ? centre.transform : null;
             GameSession.Instance.CurrentEvent = EventEnum.FifteenHundred;
+            // Empty handlers, so that neither event ever meets an empty list.
             PausedChanged += delegate(bool paused) { };
             RemoteStateChanged += delegate(PlayerStateEnum state) { };
             if (GameSession.Instance.GameMode == GameModeEnum.TwoDevices && flow != null)

@@ -25,6 +25,7 @@ namespace HundredMetresEvent
             if (flow != null)
                 flow.GameStateChanged += OnGameStateChanged;
             GameSession.Instance.CurrentEvent = EventEnum.HundredMetres;
+            // Empty handlers, so that neither event ever meets an empty list.
             PausedChanged += delegate(bool paused) { };
             RemoteStateChanged += delegate(PlayerStateEnum state) { };
             if (GameSession.Instance.GameMode == GameModeEnum.TwoDevices && flow != null)

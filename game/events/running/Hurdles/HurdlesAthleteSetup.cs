@@ -30,6 +30,7 @@ namespace HurdlesEvent
             if (flow != null)
                 flow.GameStateChanged += OnGameStateChanged;
             GameSession.Instance.CurrentEvent = EventEnum.Hurdles;
+            // Empty handlers, so that neither event ever meets an empty list.
             PausedChanged += delegate(bool paused) { };
             RemoteStateChanged += delegate(PlayerStateEnum state) { };
             if (GameSession.Instance.GameMode == GameModeEnum.TwoDevices && flow != null)

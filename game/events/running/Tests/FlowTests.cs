@@ -203,6 +203,24 @@ namespace RunningEventTests
         }
 
         [Test]
+        public void AFlowWithoutItsHudOrControllerSaysSoAndWaits()
+        {
+            foreach (Discipline each in Discipline.All)
+            {
+                Scene = new TaggedScene();
+                SceneLocator.Scene = Scene;
+                Log.Clear();
+                GameFlowController lonely = each.MakeFlow();
+                lonely.Start();
+                Assert.AreEqual(2, Log.FindAll(line => line.Contains("the scene has no")).Count, each.Name);
+                lonely.SetGameState(GameState.GetReady);
+                Settle();
+                lonely.RequestAdvance();
+                Assert.AreEqual(GameState.GetReady, lonely.CurrentState, each.Name);
+            }
+        }
+
+        [Test]
         public void TheHurdlesHoldTheirAdvanceForAFifthOfASecond()
         {
             StartScene(Discipline.All[1], GameModeEnum.SinglePlayer);
