@@ -104,6 +104,14 @@ public class UIRoot : UISpriteManager
         Array.Sort(touchables.items);
     }
 
+    // The caller then sets the button's action and, if wanted, its highlighted frame.
+    public GUISpriteButton AddButton(Rect frame, int depth, UVRect uvFrame)
+    {
+        GUISpriteButton button = new GUISpriteButton(frame.X, frame.Y, frame.Width, frame.Height, depth, uvFrame);
+        AddTouchable(button);
+        return button;
+    }
+
     // A control removed while a finger is on it keeps getting that touch's calls.
     public override void RemoveSprite(UISprite sprite)
     {
