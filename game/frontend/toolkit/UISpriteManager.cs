@@ -107,12 +107,16 @@ public class UISpriteManager : MonoBehaviour
         meshIsDirty = true;
     }
 
-    // The sprite's object, UVs and colours stay; only its quad collapses and its slot is freed.
+    // The sprite's object, UVs and colours stay; only its quad collapses and its slot is freed. A
+    // sprite that holds no slot here (never registered, or already removed) changes nothing: its
+    // old slot may belong to another sprite by now.
     public virtual void RemoveSprite(UISprite sprite)
     {
+        if (sprite.manager != this || sprite.index < 0 || sprite.index >= sprites.Length ||
+            sprites[sprite.index] != sprite)
+            return;
         CollapseQuad(sprite);
-        if (sprite.index >= 0 && sprite.index < sprites.Length && sprites[sprite.index] == sprite)
-            sprites[sprite.index] = null;
+        sprites[sprite.index] = null;
         vertsChanged = true;
         meshIsDirty = true;
     }

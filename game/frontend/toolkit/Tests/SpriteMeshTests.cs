@@ -144,6 +144,11 @@ namespace ToolkitTests
                                 new Vector3(305f, -55f, 3f), new Vector3(305f, -50f, 3f), "reused slot");
             ToolkitScene.AreEqual(new Vector2(30f / 1024f, 1f - 5f / 512f), m_Root.uvs[5], "the new sprite's UVs");
             Assert.AreSame(first, m_Root.sprites[0]);
+
+            // Removing the old sprite again leaves the slot's new owner alone.
+            m_Root.RemoveSprite(second);
+            Assert.AreSame(next, m_Root.sprites[1]);
+            ToolkitScene.AreEqual(new Vector3(305f, -55f, 3f), m_Root.vertices[6], "the new owner's quad");
         }
 
         [Test]

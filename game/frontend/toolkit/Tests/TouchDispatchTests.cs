@@ -217,6 +217,19 @@ namespace ToolkitTests
         }
 
         [Test]
+        public void AFrameWithoutTouchesLeavesTheSlotsOfEarlierFrames()
+        {
+            Assume.That(Input.touchCount, Is.EqualTo(0), "the runner's input reports no touches");
+            m_Root.ProcessTouch(1, new Vector2(120f, 768f - 120f), TouchPhase.Began);
+            m_Root.Update();
+            m_Root.Update();
+            Assert.AreEqual(1, m_Root.activeTouchCount);
+            Assert.AreSame(m_A, m_Root.touchedControls[0]);
+            Assert.IsTrue(m_Root.touchSeen[0], "not reset either");
+            CollectionAssert.AreEqual(new[] { "began 120,120" }, m_A.Take());
+        }
+
+        [Test]
         public void AFifthFingerIsIgnored()
         {
             Frame(F(1, 10f, 10f, TouchPhase.Began), F(2, 20f, 10f, TouchPhase.Began), F(3, 30f, 10f, TouchPhase.Began),
