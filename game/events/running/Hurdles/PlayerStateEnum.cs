@@ -1,0 +1,16 @@
+// The athlete's state in the hurdles scene; the values are sent to the other device.
+namespace HurdlesEvent
+{
+    public enum PlayerStateEnum
+    {
+        Idle = 0,
+        Countdown = 1,
+        Ready = 2,
+        Start = 3,
+        Race = 4,
+        RunOut = 5,
+        Halt = 6,
+        Finished = 7,
+        Beaten = 8,
+    }
+}
