@@ -34,6 +34,13 @@ public abstract class RunningScoring : RecordsManager
         base.Start();
     }
 
+    // The flow may outlive this component: it must not call into a destroyed one.
+    public void OnDestroy()
+    {
+        if (GameFlow != null)
+            GameFlow.GameStateChanged -= EvaluateResults;
+    }
+
     public override string TargetText(CurrentPlayerEnum player)
     {
         throw new NotSupportedException(kNoCurrentValue);

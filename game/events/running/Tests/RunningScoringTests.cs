@@ -146,6 +146,12 @@ namespace RunningEventTests
             Assert.AreEqual(1426, table[0].Points);
             Assert.AreEqual("8.75", table[0].Detail);
             Assert.AreEqual("9.50", table[1].Detail);
+
+            scoring.OnDestroy();
+            scoring.EventPointsOne = 0;
+            flow.SetGameState(GameState.Welcome);
+            flow.SetGameState(GameState.EventOver);
+            Assert.AreEqual(0, scoring.EventPointsOne, "a destroyed scoring no longer follows the flow");
         }
 
         [Test]
