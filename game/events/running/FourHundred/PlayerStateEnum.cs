@@ -1,4 +1,5 @@
-// The athlete's state in the 400 m scene; the values are sent to the other device.
+// The athlete's state; the controller gives each value its meaning. Peer messages carry the
+// member names.
 namespace FourHundredEvent
 {
     public enum PlayerStateEnum

@@ -2,7 +2,7 @@
 using System.Collections.Generic;
 using OrvikEngine;
 
-namespace RunningEventTests
+namespace RunningInputScoringTests
 {
     public class ScriptedTouches : ITouchSource
     {

@@ -2,7 +2,7 @@
 using System;
 using Common.InGame;
 
-namespace RunningEventTests
+namespace RunningInputScoringTests
 {
     public class FlowDouble : IGameFlow
     {

@@ -7,9 +7,9 @@ using PlayerStateEnum = HundredMetresEvent.PlayerStateEnum;
 using IHurdlesInput = HurdlesEvent.IHurdlesInput;
 using HurdlesInputManager = HurdlesEvent.HurdlesInputManager;
 using NUnit.Framework;
-using S = RunningEventTests.ScriptedTouches;
+using S = RunningInputScoringTests.ScriptedTouches;
 
-namespace RunningEventTests
+namespace RunningInputScoringTests
 {
     [TestFixture]
     public class StrokeInputTests : RunningFixture

@@ -10,7 +10,7 @@ using HundredMetresEvent;
 using HurdlesEvent;
 using NUnit.Framework;
 
-namespace RunningEventTests
+namespace RunningInputScoringTests
 {
     [TestFixture]
     public class RunningScoringTests : RunningFixture

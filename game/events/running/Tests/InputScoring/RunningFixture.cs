@@ -2,7 +2,7 @@
 using GameCoreTests;
 using NUnit.Framework;
 
-namespace RunningEventTests
+namespace RunningInputScoringTests
 {
     public class RunningFixture : GameCoreFixture
     {

@@ -6,7 +6,7 @@ using HundredMetresEvent;
 using HurdlesEvent;
 using NUnit.Framework;
 
-namespace RunningEventTests
+namespace RunningInputScoringTests
 {
     [TestFixture]
     public class RunningPerformanceModelTests : RunningFixture
