@@ -10,5 +10,7 @@ namespace FourHundredEvent
         bool IsSetSequenceDone();
         // The finish time in game seconds.
         float GetResult();
+        // The local athlete's state.
+        PlayerStateEnum GetPlayerState();
     }
 }

@@ -1,7 +1,12 @@
-// The discipline's touch input. Main thread only.
+// The 400 m touch input as the controller subscribes to it: the start swipe, and each running
+// stroke's downward length (pixels) and duration (seconds).
+using System;
+
 namespace FourHundredEvent
 {
     public interface IFourHundredInput
     {
+        event Action StartSwiped;
+        event Action<float, float> StrokeMeasured;
     }
 }

@@ -10,5 +10,9 @@ namespace HurdlesEvent
         bool IsSetSequenceDone();
         // The finish time in game seconds.
         float GetResult();
+        // The local athlete's state.
+        PlayerStateEnum GetPlayerState();
+        // The player's jump swipe: the athlete clears the next hurdle.
+        void Jump();
     }
 }

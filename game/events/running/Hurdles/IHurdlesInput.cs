@@ -1,7 +1,13 @@
-// The discipline's touch input. Main thread only.
+// The hurdles touch input as the controller subscribes to it: the start swipe, and each running
+// stroke's downward length (pixels) and duration (seconds). Jump swipes go to the controller
+// directly.
+using System;
+
 namespace HurdlesEvent
 {
     public interface IHurdlesInput
     {
+        event Action StartSwiped;
+        event Action<float, float> StrokeMeasured;
     }
 }

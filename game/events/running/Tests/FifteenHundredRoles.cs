@@ -30,6 +30,9 @@ namespace RunningEventTests
         }
 
         public bool IsSetSequenceDone() { return SetSequenceDone; }
+        public PlayerStateEnum GetPlayerState() { return PlayerStateEnum.Idle; }
+        public event Action StartSwiped { add { } remove { } }
+        public event Action<float, float> StrokeMeasured { add { } remove { } }
         public float GetResult() { return Result; }
 
         public Vector3 PositionAt(float progress, PlayerStateEnum state)
