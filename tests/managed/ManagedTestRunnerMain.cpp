@@ -42,6 +42,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "tests/managed/EngineScriptingHost.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
 #include "tests/managed/ManagedTestRunner.h"
 #include "tests/PackedStreamDownload.h"
 #include "tests/TestPaths.h"
@@ -370,6 +371,9 @@ int main(int argc, char** argv)
     {
         if (!LoadEngineScripting(ORVIK_ENGINE_DATA_DIR))
             return 1;
+        // As the player's start: the classes' own set-up (the behaviour update lists among them),
+        // so a test can add a behaviour without a level.
+        InitializeAllClasses();
     }
     else
     {
@@ -406,7 +410,10 @@ int main(int argc, char** argv)
     const int status = allRan && runner.GetFailedCount() == 0 ? 0 : 1;
     s_Downloads.clear();
     if (dataFolder.empty())
+    {
         CleanupScriptingRuntime();
+        CleanupAllClasses();
+    }
     else
     {
         PlayerQuit(true, true); // the engine's whole shut-down, the runtime's last
