@@ -8,8 +8,9 @@ public class AthleteAnimationBase : GameBehaviour
 {
     const float kBlendStep = 0.2f;
 
-    public AnimationState FadeFrom;
-    public AnimationState FadeTo;
+    // The pair of the running or next blend (engine handles, so not serialized fields).
+    public AnimationState FadeFrom { get; set; }
+    public AnimationState FadeTo { get; set; }
 
     // Copies the source's clip of that name onto this object's animation under the same name and
     // returns this object's state of it; null, with a log line, when either side lacks it.
