@@ -5,3 +5,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("GameCoreProcessTests")]
 [assembly: InternalsVisibleTo("RunningEventTests")]
 [assembly: InternalsVisibleTo("RunningInputScoringTests")]
+[assembly: InternalsVisibleTo("GameCoreSceneTests")]

@@ -39,6 +39,11 @@ public static class SceneLocator
         return found.Length > 0 ? found[0] as IGameCenterReporter : null;
     }
 
+    public static IFlythroughManager FindFlythroughManager()
+    {
+        return Scene.FindComponentWithTag(FlythroughTag, typeof(IFlythroughManager)) as IFlythroughManager;
+    }
+
     // Every game behaviour of the scene.
     public static GameBehaviour[] FindGameBehaviours()
     {
