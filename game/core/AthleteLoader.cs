@@ -1,6 +1,8 @@
 // Builds a discipline's athlete: the chosen athlete prefab from the resources, the common default
 // clip, the current discipline's clips copied from its animation source prefabs, the physics parts
-// the discipline does not use removed, and the whole hierarchy on one render layer.
+// the discipline does not use removed, and the whole hierarchy on one render layer. Removed parts
+// and the source instances go at once, so that nothing the caller sees after a spawn still holds
+// them. A missing athlete prefab, source or clip logs a line and is done without.
 // Main thread only; all loading is synchronous.
 using System;
 using OrvikEngine;
@@ -116,7 +118,7 @@ public class AthleteLoader : MonoBehaviour
             if (state != null)
                 animation.clip = state.clip;
         }
-        Object.Destroy(source);
+        Object.DestroyImmediate(source);
     }
 
     public void LoadEventAnimations(GameObject athlete)
@@ -176,7 +178,7 @@ public class AthleteLoader : MonoBehaviour
     static void DestroyAll(GameObject athlete, Type type)
     {
         foreach (Component part in athlete.GetComponentsInChildren(type, true))
-            Object.Destroy(part);
+            Object.DestroyImmediate(part);
     }
 
     static GameObject InstantiateSource(string path)
@@ -197,6 +199,6 @@ public class AthleteLoader : MonoBehaviour
             return;
         foreach (string name in clipNames)
             AddClipByName(athlete, source, name);
-        Object.Destroy(source);
+        Object.DestroyImmediate(source);
     }
 }
