@@ -43,7 +43,7 @@ public class AudioManagerBase : GameBehaviour, IEventAudio
     }
 
     // The engine's start message.
-    public void Start()
+    public virtual void Start()
     {
         ApplyVolumes();
         if (m_FollowsSettings)
@@ -55,7 +55,7 @@ public class AudioManagerBase : GameBehaviour, IEventAudio
     }
 
     // The settings outlive the scene; without this a destroyed component would stay subscribed.
-    public void OnDestroy()
+    public virtual void OnDestroy()
     {
         if (!m_FollowsSettings)
             return;

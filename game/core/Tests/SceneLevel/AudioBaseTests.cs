@@ -129,17 +129,24 @@ namespace GameCoreSceneTests
         }
 
         [Test]
-        public void AttemptMusicAlreadyPlayingIsNotSwitchedAgain()
+        public void WithMusicOffASwitchChangesTheClipAtOnceAndAReachedAttemptMusicStays()
         {
+            GameSettings.Instance.SetMusicEnabled(false);
             m_Audio.Start();
-            m_Audio.AttemptMusic = Tone();
-            m_Audio.MusicSource.clip = m_Audio.AttemptMusic;
+            m_Audio.PresentationMusic = Tone();
+            // Already silent: the routine switches and ends before its first wait.
+            m_Audio.OnGameStateChanged(GameState.Presentation);
+            Assert.AreSame(m_Audio.PresentationMusic, m_Audio.MusicSource.clip);
+            Assert.IsTrue(m_Audio.MusicSource.isPlaying);
+            Assert.AreEqual(0f, m_Audio.MusicSource.volume);
+
+            m_Audio.AttemptMusic = m_Audio.PresentationMusic;
             m_Audio.NextMusic = null;
             m_Audio.OnGameStateChanged(GameState.AttemptStart);
+            Assert.IsNull(m_Audio.NextMusic, "the attempt music plays already");
+            m_Audio.OnGameStateChanged(GameState.GetReady);
             Assert.IsNull(m_Audio.NextMusic);
-            m_Audio.PresentationMusic = Tone();
-            m_Audio.OnGameStateChanged(GameState.Presentation);
-            Assert.AreSame(m_Audio.PresentationMusic, m_Audio.NextMusic);
+            Assert.IsTrue(m_Audio.MusicSource.isPlaying);
         }
     }
 }
