@@ -33,6 +33,11 @@ public static class SceneLocator
         return Scene.FindComponentWithTag(FlowTag, typeof(IEventResults)) as IEventResults;
     }
 
+    public static IEventAudio FindEventAudio()
+    {
+        return Scene.FindComponentWithTag(AudioTag, typeof(IEventAudio)) as IEventAudio;
+    }
+
     public static IGameCenterReporter FindGameCenterReporter()
     {
         object[] found = Scene.FindObjectsOfType(typeof(IGameCenterReporter));
