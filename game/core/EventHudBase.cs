@@ -14,6 +14,7 @@ public class EventHudBase : GameBehaviour, IEventHud
     public const string AtlasSizeLine = "HUD: atlas size ";
     public const string ScreenWidthLine = "HUD: screen width ";
     public const string BarSlideLine = "HUD: bar slides from ";
+    public const string NoRootLine = "HUD: the scene has no UI root; the widgets are not built";
     public const string PauseButtonSlideRoutine = "PauseButtonSlide";
     public const string BarSlideRoutine = "BarSlide";
 
@@ -89,6 +90,11 @@ public class EventHudBase : GameBehaviour, IEventHud
     public virtual void BuildWidgets()
     {
         UIRoot root = UIRoot.instance;
+        if (root == null)
+        {
+            GameLog.Print(NoRootLine);
+            return;
+        }
         Vector2 atlas = root.textureSize;
         GameLog.Print(AtlasSizeLine + atlas.x + " x " + atlas.y);
         // The toolkit's screen is in pixels of the reference screen.

@@ -41,6 +41,8 @@ public class FieldEventHud : EventHudBase
     public override void BuildWidgets()
     {
         base.BuildWidgets();
+        if (!Built)
+            return;
         UIRoot root = UIRoot.instance;
         Vector2 atlas = root.textureSize;
         FailMarkUV = new UVRect(442, 222, 32, 32, atlas);

@@ -165,8 +165,11 @@ public abstract class InGameOverlay : GameBehaviour
             IndicatorTwo.enabled = false;
     }
 
+    // Without a flow (logged at start) there is nothing to draw.
     public void OnGUI()
     {
+        if (Flow == null)
+            return;
         UseSkin();
         GameState state = Flow.CurrentState;
         if (Paused)

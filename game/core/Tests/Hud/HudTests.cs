@@ -268,6 +268,19 @@ namespace GameCoreTests
         }
 
         [Test]
+        public void WithoutAUIRootTheBuildIsLoggedAndNothingIsReady()
+        {
+            HudScene.Destroy(m_Root);
+            m_Root = null;
+            m_Hud.BuildWidgets();
+            Assert.IsFalse(m_Hud.Built);
+            CollectionAssert.IsEmpty(m_Hud.Ready);
+            Assert.Contains(EventHudBase.NoRootLine, Log);
+            m_Flow.SetPaused(true);
+            Assert.IsTrue(m_Hud.Paused, "pausing an unbuilt HUD changes only its flag");
+        }
+
+        [Test]
         public void TheAttemptMarksShowTheCurrentPlayersAttempts()
         {
             m_Hud.BuildWidgets();
