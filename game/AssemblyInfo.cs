@@ -6,3 +6,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("RunningEventTests")]
 [assembly: InternalsVisibleTo("RunningInputScoringTests")]
 [assembly: InternalsVisibleTo("GameCoreSceneTests")]
+[assembly: InternalsVisibleTo("GameCoreHudTests")]

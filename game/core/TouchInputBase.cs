@@ -1,13 +1,13 @@
-// The base of the disciplines' input managers. Outside the attempt it turns every touch that
-// begins into the player's request to move on (tap to continue); while the attempt is in action
-// it hands the frame to the discipline's own gesture handling. The derived class sets Flow in its
-// start. Main thread only.
+// The base of each discipline's touch input manager: a tap asks the flow to move on in the states
+// that wait for the player, and the frames of InAction go to the discipline's own handling. In
+// TwoDevices mode only the device holding the turn may ask. Main thread only.
 using Common.InGame;
 using OrvikEngine;
 
 public class TouchInputBase : GameBehaviour
 {
-    public IGameFlow Flow { get; set; }
+    // Set by the derived input manager when it starts.
+    public IGameFlow Flow;
 
     public override void OnUpdate()
     {
@@ -21,29 +21,39 @@ public class TouchInputBase : GameBehaviour
         case GameState.GetReady:
         case GameState.AttemptOver:
         case GameState.EventOver:
-            PassTaps();
+            if (GameSession.Instance.GameMode != GameModeEnum.TwoDevices || Flow.IsLocalTurn())
+                TapToAdvance();
             break;
         case GameState.InAction:
-            ProcessInput();
+            HandleActionInput();
             break;
         }
     }
 
-    // The discipline's gestures, once a frame while the attempt is in action.
-    public virtual void ProcessInput()
+    // The discipline's input during InAction.
+    public virtual void HandleActionInput()
     {
     }
 
-    // On two devices only the device that holds the turn moves the flow on.
-    void PassTaps()
+    // Every touch that began this frame is one request; the flow decides what each does.
+    public void TapToAdvance()
     {
-        if (GameSession.Instance.GameMode == GameModeEnum.TwoDevices && !Flow.IsLocalTurn())
-            return;
-        TouchSample[] touches = TouchSource.Current.GetTouches();
-        for (int i = 0; i < touches.Length; ++i)
+        TouchPhase[] phases = CurrentTouchPhases();
+        for (int i = 0; i < phases.Length; ++i)
         {
-            if (touches[i].Phase == TouchPhase.Began)
+            if (phases[i] == TouchPhase.Began)
                 Flow.RequestAdvance();
         }
+    }
+
+    // The phases of this frame's touches, in the engine's order (from the touch source, which
+    // tests may replace; tests may also give their own phases).
+    protected internal virtual TouchPhase[] CurrentTouchPhases()
+    {
+        TouchSample[] touches = TouchSource.Current.GetTouches();
+        TouchPhase[] phases = new TouchPhase[touches.Length];
+        for (int i = 0; i < touches.Length; ++i)
+            phases[i] = touches[i].Phase;
+        return phases;
     }
 }

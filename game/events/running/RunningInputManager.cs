@@ -65,7 +65,13 @@ public abstract class RunningInputManager : TouchInputBase
     {
     }
 
-    public override void ProcessInput()
+    public override void HandleActionInput()
+    {
+        ProcessInput();
+    }
+
+    // The running events' gestures, once a frame while the attempt is in action.
+    public void ProcessInput()
     {
         int state = AthleteState();
         if (state == 1 || state == 2)

@@ -1,0 +1,128 @@
+// The in-game overlay in the engine's GUI passes: a press and release over a button acts once,
+// paint passes draw every page with the skin's named styles (textures that did not load left out),
+// and the best-result label draws in its style.
+using System;
+using System.Collections.Generic;
+using System.Reflection;
+using Common.InGame;
+using NUnit.Framework;
+using OrvikEngine;
+
+namespace GameCoreTests
+{
+    [TestFixture]
+    public class OverlayPassTests : GameCoreFixture
+    {
+        class PlainOverlay : InGameOverlay
+        {
+            public readonly List<string> Drawn = new List<string>();
+            public override void DrawPlayerPanel(CurrentPlayerEnum player, float y) { Drawn.Add("panel " + player); }
+            public override void DrawPlayPage() { Drawn.Add("play page"); }
+            public override void RestoreIndicators() { }
+        }
+
+        const BindingFlags kStatic = BindingFlags.Static | BindingFlags.NonPublic | BindingFlags.Public;
+
+        FlowDouble m_Flow;
+        ClickCounter m_Clicks;
+        PlainOverlay m_Overlay;
+
+        static object Call(string name, params object[] arguments)
+        {
+            try
+            {
+                return typeof(GUIUtility).GetMethod(name, kStatic).Invoke(null, arguments);
+            }
+            catch (TargetInvocationException e)
+            {
+                throw e.InnerException;
+            }
+        }
+
+        static GUIStyle Named(string name)
+        {
+            return new GUIStyle { styleName = name };
+        }
+
+        void Pass(EventType kind, float x, float y)
+        {
+            object list = Call("GetInGameWindowsIDList");
+            Call("BeginGUI", new Event { storedKind = kind, pointerPosition = new Vector2(x, y) }, 0, 4747, false, list);
+            try
+            {
+                m_Overlay.OnGUI();
+            }
+            finally
+            {
+                Call("EndGUI", false, false, list);
+            }
+        }
+
+        void Press(Rect button)
+        {
+            Pass(EventType.PointerDown, button.X + button.Width / 2f, button.Y + button.Height / 2f);
+            Pass(EventType.PointerUp, button.X + button.Width / 2f, button.Y + button.Height / 2f);
+        }
+
+        [SetUp]
+        public void MakeOverlay()
+        {
+            m_Flow = new FlowDouble();
+            m_Clicks = new ClickCounter();
+            m_Overlay = new PlainOverlay { Flow = m_Flow, Audio = m_Clicks };
+            m_Flow.GameStateChanged += m_Overlay.OnGameStateChanged;
+            GUISkin skin = (GUISkin)OrvikEngine.Object.Instantiate(GUIUtility.GetDefaultSkin());
+            skin.customStyles = new[] { Named(InGameOverlay.ButtonStyle), Named(InGameOverlay.TitleStyle),
+                                        Named(InGameOverlay.EventsColumnStyle), Named(InGameOverlay.PlayerColumnStyle),
+                                        Named(InGameOverlay.LeavingStyle), Named(InGameOverlay.BestResultStyle) };
+            m_Overlay.Skin = skin;
+            GameSession session = GameSession.Instance;
+            session.GameMode = GameModeEnum.SinglePlayer;
+            session.PlayType = PlayTypeEnum.SingleEvent;
+            session.CurrentEvent = EventEnum.Discus;
+        }
+
+        [TearDown]
+        public void ForgetEvent()
+        {
+            Event.currentEvent = null;
+        }
+
+        [Test]
+        public void APressOverTheResultsButtonsActsOnceOnRelease()
+        {
+            m_Flow.Enter(GameState.EventOver);
+            Pass(EventType.PointerDown, 234f, 660f);
+            Assert.AreEqual(0, m_Flow.Calls.Count, "nothing on the press");
+            Pass(EventType.PointerUp, 234f, 660f);
+            CollectionAssert.AreEqual(new[] { "QuitEvent" }, m_Flow.Calls, "quit on the release");
+            Pass(EventType.PointerUp, 234f, 660f);
+            Assert.AreEqual(1, m_Flow.Count("QuitEvent"), "a second pass of the same release does nothing");
+            Press(m_Overlay.ResultsRightButtonRect);
+            CollectionAssert.AreEqual(new[] { "QuitEvent", "AdvanceGameState" }, m_Flow.Calls);
+            Assert.AreEqual(2, m_Clicks.Count);
+        }
+
+        [Test]
+        public void PaintPassesDrawEveryPage()
+        {
+            GameSession session = GameSession.Instance;
+            session.Programme = new List<EventEnum> { EventEnum.Discus, EventEnum.Javelin, EventEnum.Hurdles,
+                                                      EventEnum.Longjump, EventEnum.Shotput };
+            session.PlayerOnePoints = new List<float> { 700f };
+            SaveGame.UpdateBestDistance(61f, EventEnum.Discus);
+            foreach (GameState state in new[] { GameState.AttemptStart, GameState.EventOver, GameState.Standings,
+                                                GameState.Leaving })
+            {
+                m_Flow.Enter(state);
+                m_Overlay.Drawn.Clear();
+                Pass(EventType.Paint, 0f, 0f);
+                Assert.AreEqual(state == GameState.AttemptStart ? "play page" : state == GameState.EventOver ? "panel PlayerOne" : null,
+                                m_Overlay.Drawn.Count > 0 ? m_Overlay.Drawn[0] : null, state.ToString());
+            }
+            m_Overlay.SetPaused(true);
+            Pass(EventType.Paint, 0f, 0f);
+            Assert.AreEqual(61f, m_Overlay.BestResult);
+        }
+    }
+}
