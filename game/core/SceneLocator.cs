@@ -33,6 +33,11 @@ public static class SceneLocator
         return Scene.FindComponentWithTag(FlowTag, typeof(IEventResults)) as IEventResults;
     }
 
+    public static NetworkInterpolationBase FindNetworkInterpolation()
+    {
+        return Scene.FindComponentWithTag(InterpolationTag, typeof(NetworkInterpolationBase)) as NetworkInterpolationBase;
+    }
+
     public static IGameCenterReporter FindGameCenterReporter()
     {
         object[] found = Scene.FindObjectsOfType(typeof(IGameCenterReporter));
