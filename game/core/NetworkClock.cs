@@ -137,6 +137,7 @@ public class NetworkClock : MonoBehaviour
         Latency = m_Samples.Count > 0 ? sum / m_Samples.Count : 0f;
     }
 
+    // A time as the peers write it: the float's general format in the invariant culture.
     public static string FormatTime(float seconds)
     {
         return seconds.ToString(CultureInfo.InvariantCulture);

@@ -39,7 +39,8 @@ public class NetworkInterpolationBase : MonoBehaviour
     {
         if (!IsFinite(a) || !IsFinite(b) || !IsFinite(timestamp))
         {
-            GameLog.Print(kLogPrefix + "dropped a snapshot that is not finite (" + a + ", " + b + " at " + timestamp + ")");
+            GameLog.Print(kLogPrefix + "dropped a snapshot that is not finite (" + NetworkClock.FormatTime(a) + ", " +
+                          NetworkClock.FormatTime(b) + " at " + NetworkClock.FormatTime(timestamp) + ")");
             return;
         }
         // Snapshots of an earlier athlete state are no longer interpolated against.
@@ -56,8 +57,9 @@ public class NetworkInterpolationBase : MonoBehaviour
         // Only the new pair needs a look: every older pair was looked at when it was new. The
         // buffer is not reordered.
         if (Count > 1 && m_Buffer[0].Timestamp < m_Buffer[1].Timestamp)
-            GameLog.Print(kLogPrefix + "snapshot of " + m_Buffer[0].Timestamp + " s arrived after one of " +
-                          m_Buffer[1].Timestamp + " s; kept out of order");
+            GameLog.Print(kLogPrefix + "snapshot of " + NetworkClock.FormatTime(m_Buffer[0].Timestamp) +
+                          " s arrived after one of " + NetworkClock.FormatTime(m_Buffer[1].Timestamp) +
+                          " s; kept out of order");
     }
 
     // Afterwards CurrentA and CurrentB hold the values to display this frame.
