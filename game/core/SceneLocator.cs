@@ -33,11 +33,6 @@ public static class SceneLocator
         return Scene.FindComponentWithTag(FlowTag, typeof(IEventResults)) as IEventResults;
     }
 
-    public static NetworkInterpolationBase FindNetworkInterpolation()
-    {
-        return Scene.FindComponentWithTag(InterpolationTag, typeof(NetworkInterpolationBase)) as NetworkInterpolationBase;
-    }
-
     public static IGameCenterReporter FindGameCenterReporter()
     {
         object[] found = Scene.FindObjectsOfType(typeof(IGameCenterReporter));
@@ -52,5 +47,10 @@ public static class SceneLocator
         for (int i = 0; i < found.Length; ++i)
             behaviours[i] = (GameBehaviour)found[i];
         return behaviours;
+    }
+
+    public static NetworkInterpolationBase FindNetworkInterpolation()
+    {
+        return Scene.FindComponentWithTag(InterpolationTag, typeof(NetworkInterpolationBase)) as NetworkInterpolationBase;
     }
 }
