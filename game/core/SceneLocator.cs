@@ -58,4 +58,9 @@ public static class SceneLocator
             behaviours[i] = (GameBehaviour)found[i];
         return behaviours;
     }
+
+    public static NetworkInterpolationBase FindNetworkInterpolation()
+    {
+        return Scene.FindComponentWithTag(InterpolationTag, typeof(NetworkInterpolationBase)) as NetworkInterpolationBase;
+    }
 }

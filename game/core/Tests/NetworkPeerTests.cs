@@ -1,0 +1,136 @@
+// The peer link: the line a send makes, each channel's line reaching only that channel's event,
+// and lines that name no channel, reach no one or break a handler.
+using System;
+using System.Collections.Generic;
+using System.Reflection;
+using NUnit.Framework;
+
+namespace GameCoreTests
+{
+    [TestFixture]
+    public class NetworkPeerTests : GameCoreFixture
+    {
+        PeerSessionDouble session;
+        TestPeer peer;
+
+        [SetUp]
+        public void SetUpPeer()
+        {
+            session = new PeerSessionDouble();
+            PeerSession.Current = session;
+            peer = new TestPeer();
+        }
+
+        // Subscribes a recorder to the message event of the channel, by the event's name.
+        static void Listen(NetworkPeer peer, PeerChannel channel, List<string> received)
+        {
+            EventInfo message = typeof(NetworkPeer).GetEvent(channel + "Message");
+            Assert.IsNotNull(message, channel.ToString());
+            message.AddEventHandler(peer, new Action<string>(text => received.Add(channel + ":" + text)));
+        }
+
+        [Test]
+        public void SendsOneLineToThePeersObjectOfTheSameName()
+        {
+            peer.SendReliable(PeerChannel.Discus, PeerMessageClass.Athlete, "AthleteState|3|0.5");
+            peer.SendUnreliable(PeerChannel.Lobby, PeerMessageClass.Flow, "Hello");
+            Assert.AreEqual(2, session.Sent.Count);
+            Assert.AreEqual("Peer", session.Sent[0].ObjectName);
+            Assert.AreEqual(NetworkPeer.PeerReceiveMethod, session.Sent[0].Method);
+            Assert.AreEqual("Discus|Athlete|AthleteState|3|0.5", session.Sent[0].Text);
+            Assert.IsTrue(session.Sent[0].Reliable);
+            Assert.AreEqual("Lobby|Flow|Hello", session.Sent[1].Text);
+            Assert.IsFalse(session.Sent[1].Reliable);
+        }
+
+        [Test]
+        public void EachChannelsLineReachesOnlyItsOwnEvent()
+        {
+            List<string> received = new List<string>();
+            foreach (PeerChannel channel in Enum.GetValues(typeof(PeerChannel)))
+                Listen(peer, channel, received);
+            foreach (PeerChannel channel in Enum.GetValues(typeof(PeerChannel)))
+            {
+                received.Clear();
+                peer.OnPeerMessage(NetworkPeer.BuildMessage(channel, PeerMessageClass.Flow, "Ready"));
+                CollectionAssert.AreEqual(new[] { channel + ":Flow|Ready" }, received);
+            }
+            Assert.AreEqual(11, Enum.GetValues(typeof(PeerChannel)).Length);
+            CollectionAssert.IsEmpty(Log);
+        }
+
+        [TestCase("Lobby|Flow|Text|quoting Lobby|here", "Flow|Text|quoting here")]
+        [TestCase("Lobby|Flow|Text||two||gaps", "Flow|Text||two||gaps")]
+        [TestCase("Lobby||Flow|Ready", "|Flow|Ready")]
+        public void PayloadLosesEveryChannelFieldAndReceiversDropEmptyFields(string line, string payload)
+        {
+            List<string> received = new List<string>();
+            Listen(peer, PeerChannel.Lobby, received);
+            peer.OnPeerMessage(line);
+            CollectionAssert.AreEqual(new[] { "Lobby:" + payload }, received);
+            List<string> fields = NetworkPeer.SplitFields(payload);
+            CollectionAssert.DoesNotContain(fields, "");
+            Assert.AreEqual("Flow", fields[0]);
+        }
+
+        [TestCase("Nowhere|Flow|Ready")]
+        [TestCase("lobby|Flow|Ready")]
+        [TestCase("10|Flow|Ready")]
+        [TestCase(" Lobby|Flow|Ready")]
+        [TestCase("Lobby, Discus|Flow|Ready")]
+        [TestCase("|||")]
+        [TestCase("")]
+        [TestCase((string)null)]
+        [TestCase("Lob\nby|\u0001")]
+        public void LineNamingNoChannelIsDroppedWithALogLine(string line)
+        {
+            List<string> received = new List<string>();
+            Listen(peer, PeerChannel.Lobby, received);
+            peer.OnPeerMessage(line);
+            CollectionAssert.IsEmpty(received);
+            Assert.AreEqual(1, Log.Count);
+            StringAssert.StartsWith("Peer link: dropped a message that names no channel", Log[0]);
+            StringAssert.DoesNotContain("\n", Log[0]);
+
+            peer.OnPeerMessage("Lobby|Flow|Ready");
+            CollectionAssert.AreEqual(new[] { "Lobby:Flow|Ready" }, received, "the link still works");
+        }
+
+        [Test]
+        public void LineForAChannelNobodyListensToIsDroppedSilently()
+        {
+            peer.OnPeerMessage("Hurdles|Athlete|AthleteState|1");
+            CollectionAssert.IsEmpty(Log);
+        }
+
+        [Test]
+        public void FailingHandlerCostsALogLineAndOthersStillReceive()
+        {
+            List<string> received = new List<string>();
+            peer.JavelinMessage += text => { throw new FormatException("not a number"); };
+            Listen(peer, PeerChannel.Javelin, received);
+            peer.OnPeerMessage("Javelin|Athlete|x");
+            CollectionAssert.AreEqual(new[] { "Javelin:Athlete|x" }, received);
+            Assert.AreEqual(1, Log.Count);
+            StringAssert.Contains("dropped a message on Javelin (not a number)", Log[0]);
+        }
+
+        [Test]
+        public void RepublishesSessionNoticesOnceThoughEnabledTwice()
+        {
+            int connected = 0, disconnected = 0;
+            session.RaiseConnected("alone");
+            peer.OnEnable();
+            peer.OnEnable();
+            session.RaiseConnected("peer-1");
+            session.RaiseDisconnected("peer-1");
+            peer.PeerConnected += () => ++connected;
+            peer.PeerDisconnected += () => ++disconnected;
+            session.RaiseConnected("peer-2");
+            session.RaiseDisconnected("peer-2");
+            session.RaiseDisconnected("peer-3");
+            Assert.AreEqual(1, connected);
+            Assert.AreEqual(2, disconnected);
+        }
+    }
+}
