@@ -4,3 +4,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("GameCoreTests")]
 [assembly: InternalsVisibleTo("GameCoreProcessTests")]
 [assembly: InternalsVisibleTo("RunningEventTests")]
+[assembly: InternalsVisibleTo("GameServiceTests")]
