@@ -7,3 +7,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("RunningInputScoringTests")]
 [assembly: InternalsVisibleTo("GameCoreSceneTests")]
 [assembly: InternalsVisibleTo("GameCoreHudTests")]
+[assembly: InternalsVisibleTo("GameServiceTests")]
