@@ -12,7 +12,7 @@ namespace GameCoreTests
     {
         PeerSessionDouble session;
         TestPeer peer;
-        FlowDouble flow;
+        PeerFlowDouble flow;
         TestStateMachine machine;
 
         [SetUp]
@@ -22,7 +22,7 @@ namespace GameCoreTests
             PeerSession.Current = session;
             NetworkClock.ResetForTests();
             peer = new TestPeer();
-            flow = new FlowDouble();
+            flow = new PeerFlowDouble();
             machine = new TestStateMachine();
             machine.Attach(peer, flow);
             // The discipline's channel handler, as each discipline has it.
@@ -54,7 +54,7 @@ namespace GameCoreTests
         {
             // This device's sends reach the other device's peer link as its game service would.
             TestPeer otherPeer = new TestPeer();
-            FlowDouble otherFlow = new FlowDouble();
+            PeerFlowDouble otherFlow = new PeerFlowDouble();
             TestStateMachine other = new TestStateMachine();
             other.Attach(otherPeer, otherFlow);
             otherPeer.LongjumpMessage += payload => other.HandleFlowMessage(NetworkPeer.SplitFields(payload));

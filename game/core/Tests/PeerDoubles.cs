@@ -43,7 +43,7 @@ namespace GameCoreTests
         }
     }
 
-    public class FlowDouble : IGameFlow
+    public class PeerFlowDouble : IGameFlow
     {
         public int Advances;
         public int Returns;
