@@ -27,6 +27,9 @@ namespace
 {
 const char* const kFixtureAttribute = "NUnit.Framework.TestFixtureAttribute";
 const char* const kTestAttribute = "NUnit.Framework.TestAttribute";
+// Parameterised tests are not run here; they are collected so they fail loudly instead of vanishing.
+const char* const kTestCaseAttribute = "NUnit.Framework.TestCaseAttribute";
+const char* const kTestCaseSourceAttribute = "NUnit.Framework.TestCaseSourceAttribute";
 const char* const kSetUpAttribute = "NUnit.Framework.SetUpAttribute";
 const char* const kTearDownAttribute = "NUnit.Framework.TearDownAttribute";
 const char* const kFixtureSetUpAttribute = "NUnit.Framework.TestFixtureSetUpAttribute";
@@ -205,7 +208,10 @@ ManagedTestRunner::FixtureMethods ManagedTestRunner::FindFixtureMethods(MonoClas
             if (attributes == nullptr)
                 continue;
             // A derived class's test hides the base class's test of the same name.
-            if (HasAttribute(attributes, kTestAttribute) && testNames.insert(mono_method_get_name(method)).second)
+            const bool isTest = HasAttribute(attributes, kTestAttribute) ||
+                                HasAttribute(attributes, kTestCaseAttribute) ||
+                                HasAttribute(attributes, kTestCaseSourceAttribute);
+            if (isTest && testNames.insert(mono_method_get_name(method)).second)
                 methods.m_Tests.push_back(method);
             if (HasAttribute(attributes, kSetUpAttribute))
                 setUps.push_back(method);
