@@ -71,10 +71,17 @@ namespace GameCoreTests
             CollectionAssert.IsEmpty(Log);
         }
 
-        [TestCase(false, true, false, TestName = "not locally ready: only PeerReady")]
-        [TestCase(true, false, false, TestName = "ready but the other device holds the turn")]
-        [TestCase(true, true, true, TestName = "ready and holding the turn: advances")]
-        public void ReadyMessage(bool localReady, bool localTurn, bool advances)
+        [Test]
+        public void ReadyMessage()
+        {
+            ForEachCase(new object[][] {
+                new object[] { false, true, false },
+                new object[] { true, false, false },
+                new object[] { true, true, true },
+            }, c => ReadyMessageCase((bool)c[0], (bool)c[1], (bool)c[2]));
+        }
+
+        void ReadyMessageCase(bool localReady, bool localTurn, bool advances)
         {
             flow.LocalReady = localReady;
             flow.LocalTurn = localTurn;
@@ -93,16 +100,23 @@ namespace GameCoreTests
             CollectionAssert.IsEmpty(Log);
         }
 
-        [TestCase("Longjump|Flow|StateChange", "a state change without its state")]
-        [TestCase("Longjump|Flow|StateChange|Sideways", "a state change to no state")]
-        [TestCase("Longjump|Flow|StateChange|3", "a state change to no state")]
-        [TestCase("Longjump|Flow|Text", "a text without its text")]
-        [TestCase("Longjump|Flow|Shout|x", "no flow message")]
-        [TestCase("Longjump|Flow", "no flow message")]
-        [TestCase("Longjump|Chatter|Ready", "no message class")]
-        [TestCase("Longjump|flow|Ready", "no message class")]
-        [TestCase("Longjump|", "no message class")]
-        public void UnreadableFlowMessageIsDroppedWithALogLine(string line, string reason)
+        [Test]
+        public void UnreadableFlowMessageIsDroppedWithALogLine()
+        {
+            ForEachCase(new object[][] {
+                new object[] { "Longjump|Flow|StateChange", "a state change without its state" },
+                new object[] { "Longjump|Flow|StateChange|Sideways", "a state change to no state" },
+                new object[] { "Longjump|Flow|StateChange|3", "a state change to no state" },
+                new object[] { "Longjump|Flow|Text", "a text without its text" },
+                new object[] { "Longjump|Flow|Shout|x", "no flow message" },
+                new object[] { "Longjump|Flow", "no flow message" },
+                new object[] { "Longjump|Chatter|Ready", "no message class" },
+                new object[] { "Longjump|flow|Ready", "no message class" },
+                new object[] { "Longjump|", "no message class" },
+            }, c => UnreadableFlowMessageIsDroppedWithALogLineCase((string)c[0], (string)c[1]));
+        }
+
+        void UnreadableFlowMessageIsDroppedWithALogLineCase(string line, string reason)
         {
             peer.OnPeerMessage(line);
             Assert.AreEqual(0, flow.Advances);
@@ -148,10 +162,17 @@ namespace GameCoreTests
             Assert.IsFalse(GameSession.Instance.ShowMenuMessage);
         }
 
-        [TestCase(GameModeEnum.TwoDevices, true)]
-        [TestCase(GameModeEnum.SharedDevice, false)]
-        [TestCase(GameModeEnum.SinglePlayer, false)]
-        public void StartFindsPeerAndInterpolationOnlyForTwoDevices(GameModeEnum mode, bool found)
+        [Test]
+        public void StartFindsPeerAndInterpolationOnlyForTwoDevices()
+        {
+            ForEachCase(new object[][] {
+                new object[] { GameModeEnum.TwoDevices, true },
+                new object[] { GameModeEnum.SharedDevice, false },
+                new object[] { GameModeEnum.SinglePlayer, false },
+            }, c => StartFindsPeerAndInterpolationOnlyForTwoDevicesCase((GameModeEnum)c[0], (bool)c[1]));
+        }
+
+        void StartFindsPeerAndInterpolationOnlyForTwoDevicesCase(GameModeEnum mode, bool found)
         {
             GameSession.Instance.GameMode = mode;
             StandInRecords records;

@@ -113,15 +113,22 @@ namespace GameCoreTests
             Assert.AreEqual(28f, clock.Offset, 1e-4, "just under one second is used");
         }
 
-        [TestCase("abc|1")]
-        [TestCase("1")]
-        [TestCase("")]
-        [TestCase((string)null)]
-        [TestCase("NaN|3")]
-        [TestCase("1|Infinity")]
-        [TestCase("1,5|3")]
-        [TestCase("|||")]
-        public void UnreadableReplyChangesNothing(string reply)
+        [Test]
+        public void UnreadableReplyChangesNothing()
+        {
+            ForEachCase(new object[][] {
+                new object[] { "abc|1" },
+                new object[] { "1" },
+                new object[] { "" },
+                new object[] { (string)null },
+                new object[] { "NaN|3" },
+                new object[] { "1|Infinity" },
+                new object[] { "1,5|3" },
+                new object[] { "|||" },
+            }, c => UnreadableReplyChangesNothingCase((string)c[0]));
+        }
+
+        void UnreadableReplyChangesNothingCase(string reply)
         {
             clock.Now = 4f;
             clock.OnPeerMessage("3.9|10");

@@ -40,14 +40,21 @@ namespace GameCoreTests
             remote.AddState(4, 0.9f, 40f, 3f);
         }
 
-        [TestCase(0.5, 0.1f, 10f, TestName = "before every snapshot: the oldest")]
-        [TestCase(1.0, 0.1f, 10f, TestName = "at the oldest")]
-        [TestCase(1.5, 0.2f, 15f, TestName = "half way between the older two")]
-        [TestCase(2.0, 0.3f, 20f, TestName = "at the middle one")]
-        [TestCase(2.75, 0.75f, 35f, TestName = "three quarters between the newer two")]
-        [TestCase(3.0, 1.5f, 40f, TestName = "at the newest: one step of extrapolation")]
-        [TestCase(9.0, 1.5f, 40f, TestName = "long past the newest: the same step")]
-        public void ValuesAtAndBetweenSnapshots(double displayTime, float a, float b)
+        [Test]
+        public void ValuesAtAndBetweenSnapshots()
+        {
+            ForEachCase(new object[][] {
+                new object[] { 0.5, 0.1f, 10f },
+                new object[] { 1.0, 0.1f, 10f },
+                new object[] { 1.5, 0.2f, 15f },
+                new object[] { 2.0, 0.3f, 20f },
+                new object[] { 2.75, 0.75f, 35f },
+                new object[] { 3.0, 1.5f, 40f },
+                new object[] { 9.0, 1.5f, 40f },
+            }, c => ValuesAtAndBetweenSnapshotsCase((double)c[0], (float)c[1], (float)c[2]));
+        }
+
+        void ValuesAtAndBetweenSnapshotsCase(double displayTime, float a, float b)
         {
             AddThree();
             ShowAt(displayTime);
@@ -55,9 +62,16 @@ namespace GameCoreTests
             Assert.AreEqual(b, remote.CurrentB, 1e-3);
         }
 
-        [TestCase(0.5, TestName = "one snapshot, display time before it")]
-        [TestCase(2.0, TestName = "one snapshot, display time after it")]
-        public void OneSnapshotIsShownAsItIs(double displayTime)
+        [Test]
+        public void OneSnapshotIsShownAsItIs()
+        {
+            ForEachCase(new object[][] {
+                new object[] { 0.5 },
+                new object[] { 2.0 },
+            }, c => OneSnapshotIsShownAsItIsCase((double)c[0]));
+        }
+
+        void OneSnapshotIsShownAsItIsCase(double displayTime)
         {
             remote.AddState(2, 0.4f, 7f, 1f);
             ShowAt(displayTime);
@@ -133,11 +147,18 @@ namespace GameCoreTests
             CollectionAssert.IsEmpty(Log);
         }
 
-        [TestCase(float.NaN, 1f, 2f)]
-        [TestCase(0.5f, float.PositiveInfinity, 2f)]
-        [TestCase(0.5f, 1f, float.NaN)]
-        [TestCase(0.5f, 1f, float.NegativeInfinity)]
-        public void SnapshotThatIsNotFiniteIsDropped(float a, float b, float timestamp)
+        [Test]
+        public void SnapshotThatIsNotFiniteIsDropped()
+        {
+            ForEachCase(new object[][] {
+                new object[] { float.NaN, 1f, 2f },
+                new object[] { 0.5f, float.PositiveInfinity, 2f },
+                new object[] { 0.5f, 1f, float.NaN },
+                new object[] { 0.5f, 1f, float.NegativeInfinity },
+            }, c => SnapshotThatIsNotFiniteIsDroppedCase((float)c[0], (float)c[1], (float)c[2]));
+        }
+
+        void SnapshotThatIsNotFiniteIsDroppedCase(float a, float b, float timestamp)
         {
             remote.AddState(1, 0.2f, 2f, 1f);
             remote.AddState(1, a, b, timestamp);

@@ -59,10 +59,17 @@ namespace GameCoreTests
             CollectionAssert.IsEmpty(Log);
         }
 
-        [TestCase("Lobby|Flow|Text|quoting Lobby|here", "Flow|Text|quoting here")]
-        [TestCase("Lobby|Flow|Text||two||gaps", "Flow|Text||two||gaps")]
-        [TestCase("Lobby||Flow|Ready", "|Flow|Ready")]
-        public void PayloadLosesEveryChannelFieldAndReceiversDropEmptyFields(string line, string payload)
+        [Test]
+        public void PayloadLosesEveryChannelFieldAndReceiversDropEmptyFields()
+        {
+            ForEachCase(new object[][] {
+                new object[] { "Lobby|Flow|Text|quoting Lobby|here", "Flow|Text|quoting here" },
+                new object[] { "Lobby|Flow|Text||two||gaps", "Flow|Text||two||gaps" },
+                new object[] { "Lobby||Flow|Ready", "|Flow|Ready" },
+            }, c => PayloadLosesEveryChannelFieldAndReceiversDropEmptyFieldsCase((string)c[0], (string)c[1]));
+        }
+
+        void PayloadLosesEveryChannelFieldAndReceiversDropEmptyFieldsCase(string line, string payload)
         {
             List<string> received = new List<string>();
             Listen(peer, PeerChannel.Lobby, received);
@@ -73,16 +80,23 @@ namespace GameCoreTests
             Assert.AreEqual("Flow", fields[0]);
         }
 
-        [TestCase("Nowhere|Flow|Ready")]
-        [TestCase("lobby|Flow|Ready")]
-        [TestCase("10|Flow|Ready")]
-        [TestCase(" Lobby|Flow|Ready")]
-        [TestCase("Lobby, Discus|Flow|Ready")]
-        [TestCase("|||")]
-        [TestCase("")]
-        [TestCase((string)null)]
-        [TestCase("Lob\nby|\u0001")]
-        public void LineNamingNoChannelIsDroppedWithALogLine(string line)
+        [Test]
+        public void LineNamingNoChannelIsDroppedWithALogLine()
+        {
+            ForEachCase(new object[][] {
+                new object[] { "Nowhere|Flow|Ready" },
+                new object[] { "lobby|Flow|Ready" },
+                new object[] { "10|Flow|Ready" },
+                new object[] { " Lobby|Flow|Ready" },
+                new object[] { "Lobby, Discus|Flow|Ready" },
+                new object[] { "|||" },
+                new object[] { "" },
+                new object[] { (string)null },
+                new object[] { "Lob\nby|\u0001" },
+            }, c => LineNamingNoChannelIsDroppedWithALogLineCase((string)c[0]));
+        }
+
+        void LineNamingNoChannelIsDroppedWithALogLineCase(string line)
         {
             List<string> received = new List<string>();
             Listen(peer, PeerChannel.Lobby, received);
