@@ -4,7 +4,6 @@
 // submitted as the run's time. A discipline names its controller, HUD and run-out state.
 // Main thread only.
 using System;
-using System.Collections.Generic;
 using Common.InGame;
 
 public abstract class RunningFlow<TController, TState> : GameFlowController
@@ -16,10 +15,9 @@ public abstract class RunningFlow<TController, TState> : GameFlowController
     // The other player runs next: set on the presentation and after each finish.
     public bool OtherPlayerFollows { get; set; }
 
-    // The discipline's roles and the athlete state in which the run's time is final.
+    // The discipline's roles.
     protected abstract TController FindController();
     protected abstract IEventHud FindHud();
-    protected abstract TState RunOutState { get; }
 
     // After a touch moved the game on.
     protected virtual void OnAdvancedByTouch()
@@ -106,7 +104,7 @@ public abstract class RunningFlow<TController, TState> : GameFlowController
 
     void OnAthleteStateChanged(TState athleteState)
     {
-        if (!EqualityComparer<TState>.Default.Equals(athleteState, RunOutState))
+        if (!RunningStates<TState>.Same(athleteState, RunningStates<TState>.RunOut))
             return;
         float time = controller.GetResult();
         GameSession session = GameSession.Instance;

@@ -42,17 +42,13 @@ public abstract class RunningTrajectory<TPath, TState> : MonoBehaviour
             path.SetFirstNodePosition(point);
     }
 
-    // Only the race (state 4) and the run-out (state 5) have paths in every discipline.
+    // Only the race and the run-out have paths.
     TPath PathFor(TState state)
     {
-        switch (Convert.ToInt32(state))
-        {
-        case 4:
+        if (RunningStates<TState>.Same(state, RunningStates<TState>.Race))
             return racePath;
-        case 5:
+        if (RunningStates<TState>.Same(state, RunningStates<TState>.RunOut))
             return runOutPath;
-        default:
-            throw new ArgumentException("No path for athlete state " + state);
-        }
+        throw new ArgumentException("No path for athlete state " + state);
     }
 }

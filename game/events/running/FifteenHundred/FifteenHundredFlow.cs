@@ -5,6 +5,5 @@ namespace FifteenHundredEvent
     {
         protected override IFifteenHundredController FindController() { return FifteenHundredLocator.FindController(); }
         protected override IEventHud FindHud() { return FifteenHundredLocator.FindHud(); }
-        protected override PlayerStateEnum RunOutState { get { return PlayerStateEnum.RunOut; } }
     }
 }

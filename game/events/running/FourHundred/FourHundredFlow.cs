@@ -5,6 +5,5 @@ namespace FourHundredEvent
     {
         protected override IFourHundredController FindController() { return FourHundredLocator.FindController(); }
         protected override IEventHud FindHud() { return FourHundredLocator.FindHud(); }
-        protected override PlayerStateEnum RunOutState { get { return PlayerStateEnum.RunOut; } }
     }
 }

@@ -5,6 +5,5 @@ namespace HundredMetresEvent
     {
         protected override IHundredMetresController FindController() { return HundredMetresLocator.FindController(); }
         protected override IEventHud FindHud() { return HundredMetresLocator.FindHud(); }
-        protected override PlayerStateEnum RunOutState { get { return PlayerStateEnum.RunOut; } }
     }
 }

@@ -9,7 +9,6 @@ namespace HurdlesEvent
 
         protected override IHurdlesController FindController() { return HurdlesLocator.FindController(); }
         protected override IEventHud FindHud() { return HurdlesLocator.FindHud(); }
-        protected override PlayerStateEnum RunOutState { get { return PlayerStateEnum.RunOut; } }
 
         protected override void OnAdvancedByTouch()
         {
