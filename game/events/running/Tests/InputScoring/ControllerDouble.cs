@@ -1,5 +1,4 @@
-// Running controllers whose athlete state the test sets, one for each discipline the input tests
-// drive; the athlete starts in the race.
+// A running controller whose athlete state the test sets; the athlete starts in the race.
 using System;
 
 namespace RunningInputScoringTests
@@ -24,28 +23,6 @@ namespace RunningInputScoringTests
         public TState GetPlayerState()
         {
             return State;
-        }
-    }
-
-    public class SprintControllerDouble : ControllerDouble<HundredMetresEvent.PlayerStateEnum>,
-        HundredMetresEvent.IHundredMetresController
-    {
-    }
-
-    public class FourHundredControllerDouble : ControllerDouble<FourHundredEvent.PlayerStateEnum>,
-        FourHundredEvent.IFourHundredController
-    {
-    }
-
-    // Counts the jumps asked of it.
-    public class HurdlesControllerDouble : ControllerDouble<HurdlesEvent.PlayerStateEnum>,
-        HurdlesEvent.IHurdlesController
-    {
-        public int Jumps;
-
-        public void Jump()
-        {
-            ++Jumps;
         }
     }
 }
