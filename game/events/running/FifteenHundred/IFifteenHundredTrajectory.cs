@@ -1,15 +1,7 @@
 // The named paths along which the athletes of the scene run. Main thread only.
-using OrvikEngine;
-
 namespace FifteenHundredEvent
 {
-    public interface IFifteenHundredTrajectory
+    public interface IFifteenHundredTrajectory : IRunningTrajectory<PlayerStateEnum>
     {
-        // The point of the state's path at progress 0 to 1 (taken modulo 1).
-        Vector3 PositionAt(float progress, PlayerStateEnum state);
-        void Reset();
-        // Moves the state's path so that it starts at the point: aligned as a whole, or by its
-        // first node alone.
-        void PlacePath(Vector3 point, PlayerStateEnum state, bool align);
     }
 }

@@ -1,116 +1,18 @@
-// The discipline's game flow: the scene starts when the HUD has built itself, the event start
-// and the walk to the start line pass on by themselves, the player's touch moves the
-// presentation, the set position and the end of an attempt on, and the athlete's finish is
-// submitted as the run's time. Main thread only.
-using System;
-using Common.InGame;
-
+// The discipline's game flow over the running events' shared flow; a touch that moves the game
+// on also holds the recently-advanced flag for a moment. Main thread only.
 namespace HurdlesEvent
 {
-    public class HurdlesFlow : GameFlowController
+    public class HurdlesFlow : RunningFlow<IHurdlesController, PlayerStateEnum>
     {
-        internal IHurdlesController controller;
-        internal IEventHud hud;
         // True for 0.2 s after a touch moved the game on.
         public bool RecentlyAdvanced { get; set; }
-        // The other player runs next: set on the presentation and after each finish.
-        public bool OtherPlayerFollows { get; set; }
 
-        public override void Start()
-        {
-            controller = HurdlesLocator.FindController();
-            hud = HurdlesLocator.FindHud();
-            StateMachine = SceneLocator.Scene.FindComponentWithTag(SceneLocator.FlowTag, typeof(IPeerRelay)) as IPeerRelay;
-            GameStateChanged += OnGameStateChanged;
-            // A scene without one of its roles cannot start; say which one is missing.
-            if (hud != null)
-                hud.HudReady += OnHudReady;
-            else
-                GameLog.Print("HurdlesFlow: the scene has no HUD");
-            if (controller != null)
-                controller.PlayerStateChanged += OnAthleteStateChanged;
-            else
-                GameLog.Print("HurdlesFlow: the scene has no controller");
-            base.Start();
-        }
+        protected override IHurdlesController FindController() { return HurdlesLocator.FindController(); }
+        protected override IEventHud FindHud() { return HurdlesLocator.FindHud(); }
 
-        public void OnDestroy()
+        protected override void OnAdvancedByTouch()
         {
-            GameStateChanged -= OnGameStateChanged;
-            if (hud != null)
-                hud.HudReady -= OnHudReady;
-            if (controller != null)
-                controller.PlayerStateChanged -= OnAthleteStateChanged;
-        }
-
-        // The scene really starts here, still in the initial state.
-        internal void OnHudReady()
-        {
-            GameSession session = GameSession.Instance;
-            if (session.ResumePending)
-            {
-                RestoreSavedGame();
-                AttemptCount = EventResults.AttemptTables[CurrentPlayerEnum.PlayerOne].Count;
-                SetGameState(GameState.Presentation);
-            }
-            else if (session.GameMode != GameModeEnum.TwoDevices || session.NetworkTurn == 0)
-            {
-                // Without the turn the peer's relayed state moves this device on.
-                AdvanceGameState();
-            }
-            SetAllPaused(false);
-        }
-
-        void OnGameStateChanged(GameState state)
-        {
-            if (state == GameState.Welcome)
-            {
-                AttemptCount = 0;
-                StartAutoAdvance();
-            }
-            else if (state == GameState.Presentation)
-            {
-                OtherPlayerFollows = true;
-            }
-            else if (state == GameState.AttemptStart)
-            {
-                StartAutoAdvance();
-            }
-        }
-
-        // A touch that began on the screen.
-        public override void RequestAdvance()
-        {
-            if (GameSession.Instance.GameMode == GameModeEnum.TwoDevices && !IsLocalTurn())
-                return;
-            if (Settling)
-                return;
-            GameState state = CurrentState;
-            if (state == GameState.Presentation || state == GameState.AttemptOver ||
-                (state == GameState.GetReady && controller != null && controller.IsSetSequenceDone()))
-            {
-                AdvanceGameState();
-                GameClock.Current.StartRoutine(this, new HurdlesAdvanceHold(this));
-            }
-        }
-
-        void OnAthleteStateChanged(PlayerStateEnum athleteState)
-        {
-            if (athleteState != PlayerStateEnum.RunOut)
-                return;
-            float time = controller.GetResult();
-            GameSession session = GameSession.Instance;
-            if (session.GameMode == GameModeEnum.TwoDevices)
-            {
-                CurrentPlayerEnum player = IsLocalTurn() ? CurrentPlayerEnum.PlayerOne : CurrentPlayerEnum.PlayerTwo;
-                EventResults.SubmitRun(time, player);
-            }
-            else
-            {
-                EventResults.SubmitRun(time, GetCurrentPlayer());
-            }
-            OtherPlayerFollows = session.GameMode == GameModeEnum.SharedDevice &&
-                                 session.CurrentPlayer == CurrentPlayerEnum.PlayerOne;
+            GameClock.Current.StartRoutine(this, new HurdlesAdvanceHold(this));
         }
     }
 }

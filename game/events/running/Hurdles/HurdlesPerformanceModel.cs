@@ -1,7 +1,7 @@
 // The hurdles stroke rating: one instance for the whole run, created on first use. Main thread only.
 namespace HurdlesEvent
 {
-    public class HurdlesPerformanceModel : RunningPerformanceModel
+    public class HurdlesPerformanceModel : StraightPerformanceModel
     {
         static HurdlesPerformanceModel s_Instance;
 
@@ -17,25 +17,6 @@ namespace HurdlesEvent
                     s_Instance = new HurdlesPerformanceModel();
                 return s_Instance;
             }
-        }
-
-        protected override double LogGain { get { return 0.03f; } }
-        protected override double DecayPerSecond { get { return 0.12f; } }
-
-        protected override double ModifierTerm()
-        {
-            return AthleteModifiers.Instance.Factor4;
-        }
-
-        public override float SpeedFactor()
-        {
-            return (float)((double)Rating * AthleteModifiers.Instance.Factor1 * 0.8f);
-        }
-
-        // (1 + ((k1 - 1) + (k2 - 1)) / 2) of the two neutral history weights: 1.
-        protected override double DecayScale()
-        {
-            return 1.0 + ((ConstantOne() - 1.0) + (ConstantOneToo() - 1.0)) / 2.0;
         }
 
         // A knocked hurdle costs the athlete its speed.

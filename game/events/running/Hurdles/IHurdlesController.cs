@@ -1,17 +1,8 @@
 // The discipline's controller as the flow sees it. Main thread only.
-using System;
-
 namespace HurdlesEvent
 {
-    public interface IHurdlesController
+    public interface IHurdlesController : IRunningController<PlayerStateEnum>
     {
-        event Action<PlayerStateEnum> PlayerStateChanged;
-        // False while the controller has no athlete.
-        bool IsSetSequenceDone();
-        // The finish time in game seconds.
-        float GetResult();
-        // The local athlete's state.
-        PlayerStateEnum GetPlayerState();
         // The player's jump swipe: the athlete clears the next hurdle.
         void Jump();
     }

@@ -35,154 +35,94 @@ namespace RunningEventTests
         public override string ToString() { return Name; }
 
         public static readonly Discipline[] All = {
-            new Discipline {
-                Name = "HundredMetres", Event = EventEnum.HundredMetres,
-                FindController = () => HundredMetresEvent.HundredMetresLocator.FindController(),
-                FindHud = () => HundredMetresEvent.HundredMetresLocator.FindHud(),
-                FindInput = () => HundredMetresEvent.HundredMetresLocator.FindInput(),
-                FindAudio = () => HundredMetresEvent.HundredMetresLocator.FindAudio(),
-                FindTrajectory = () => HundredMetresEvent.HundredMetresLocator.FindTrajectory(),
-                FindAthleteSetup = () => HundredMetresEvent.HundredMetresLocator.FindAthleteSetup(),
-                MakeRoles = () => new HundredMetresRoles(),
-                MakeFlow = () => new HundredMetresEvent.HundredMetresFlow(),
-                OtherPlayerFollows = flow => ((HundredMetresEvent.HundredMetresFlow)flow).OtherPlayerFollows,
-                HudReady = roles => ((HundredMetresRoles)roles).RaiseHudReady(),
-                RaiseState = (roles, state) => ((HundredMetresRoles)roles).RaiseState((HundredMetresEvent.PlayerStateEnum)state),
-                SetSequenceDone = (roles, done) => ((HundredMetresRoles)roles).SetSequenceDone = done,
-                SetResult = (roles, time) => ((HundredMetresRoles)roles).Result = time,
-                AddSetup = (holder, trajectory) => {
-                    HundredMetresEvent.HundredMetresAthleteSetup setup =
-                        (HundredMetresEvent.HundredMetresAthleteSetup)holder.AddComponent(typeof(HundredMetresEvent.HundredMetresAthleteSetup));
-                    int raised = 0;
-                    return new SetupHandle {
-                        Component = setup,
-                        Start = () => {
-                            setup.Start();
-                            setup.RemoteStateChanged += state => ++raised;
-                        },
-                        LaneOffset = () => setup.laneOffset,
-                        Place = (state, progress) => {
-                            setup.trajectory = (HundredMetresEvent.IHundredMetresTrajectory)trajectory;
-                            setup.remoteState = (HundredMetresEvent.PlayerStateEnum)state;
-                            setup.remoteProgress = progress;
-                            setup.PlaceRemoteAthlete();
-                        },
-                        SetRemoteState = state => setup.SetRemoteState((HundredMetresEvent.PlayerStateEnum)state),
-                        RaisedStates = () => raised,
-                    };
-                },
-            },
-            new Discipline {
-                Name = "Hurdles", Event = EventEnum.Hurdles,
-                FindController = () => HurdlesEvent.HurdlesLocator.FindController(),
-                FindHud = () => HurdlesEvent.HurdlesLocator.FindHud(),
-                FindInput = () => HurdlesEvent.HurdlesLocator.FindInput(),
-                FindAudio = () => HurdlesEvent.HurdlesLocator.FindAudio(),
-                FindTrajectory = () => HurdlesEvent.HurdlesLocator.FindTrajectory(),
-                FindAthleteSetup = () => HurdlesEvent.HurdlesLocator.FindAthleteSetup(),
-                MakeRoles = () => new HurdlesRoles(),
-                MakeFlow = () => new HurdlesEvent.HurdlesFlow(),
-                OtherPlayerFollows = flow => ((HurdlesEvent.HurdlesFlow)flow).OtherPlayerFollows,
-                HudReady = roles => ((HurdlesRoles)roles).RaiseHudReady(),
-                RaiseState = (roles, state) => ((HurdlesRoles)roles).RaiseState((HurdlesEvent.PlayerStateEnum)state),
-                SetSequenceDone = (roles, done) => ((HurdlesRoles)roles).SetSequenceDone = done,
-                SetResult = (roles, time) => ((HurdlesRoles)roles).Result = time,
-                AddSetup = (holder, trajectory) => {
-                    HurdlesEvent.HurdlesAthleteSetup setup =
-                        (HurdlesEvent.HurdlesAthleteSetup)holder.AddComponent(typeof(HurdlesEvent.HurdlesAthleteSetup));
-                    int raised = 0;
-                    return new SetupHandle {
-                        Component = setup,
-                        Start = () => {
-                            setup.Start();
-                            setup.RemoteStateChanged += state => ++raised;
-                        },
-                        LaneOffset = () => setup.laneOffset,
-                        Place = (state, progress) => {
-                            setup.trajectory = (HurdlesEvent.IHurdlesTrajectory)trajectory;
-                            setup.remoteState = (HurdlesEvent.PlayerStateEnum)state;
-                            setup.remoteProgress = progress;
-                            setup.PlaceRemoteAthlete();
-                        },
-                        SetRemoteState = state => setup.SetRemoteState((HurdlesEvent.PlayerStateEnum)state),
-                        RaisedStates = () => raised,
-                    };
-                },
-            },
-            new Discipline {
-                Name = "FourHundred", Event = EventEnum.FourHundred,
-                FindController = () => FourHundredEvent.FourHundredLocator.FindController(),
-                FindHud = () => FourHundredEvent.FourHundredLocator.FindHud(),
-                FindInput = () => FourHundredEvent.FourHundredLocator.FindInput(),
-                FindAudio = () => FourHundredEvent.FourHundredLocator.FindAudio(),
-                FindTrajectory = () => FourHundredEvent.FourHundredLocator.FindTrajectory(),
-                FindAthleteSetup = () => FourHundredEvent.FourHundredLocator.FindAthleteSetup(),
-                MakeRoles = () => new FourHundredRoles(),
-                MakeFlow = () => new FourHundredEvent.FourHundredFlow(),
-                OtherPlayerFollows = flow => ((FourHundredEvent.FourHundredFlow)flow).OtherPlayerFollows,
-                HudReady = roles => ((FourHundredRoles)roles).RaiseHudReady(),
-                RaiseState = (roles, state) => ((FourHundredRoles)roles).RaiseState((FourHundredEvent.PlayerStateEnum)state),
-                SetSequenceDone = (roles, done) => ((FourHundredRoles)roles).SetSequenceDone = done,
-                SetResult = (roles, time) => ((FourHundredRoles)roles).Result = time,
-                AddSetup = (holder, trajectory) => {
-                    FourHundredEvent.FourHundredAthleteSetup setup =
-                        (FourHundredEvent.FourHundredAthleteSetup)holder.AddComponent(typeof(FourHundredEvent.FourHundredAthleteSetup));
-                    int raised = 0;
-                    return new SetupHandle {
-                        Component = setup,
-                        Start = () => {
-                            setup.Start();
-                            setup.RemoteStateChanged += state => ++raised;
-                        },
-                        LaneOffset = () => setup.laneOffset,
-                        Place = (state, progress) => {
-                            setup.trajectory = (FourHundredEvent.IFourHundredTrajectory)trajectory;
-                            setup.remoteState = (FourHundredEvent.PlayerStateEnum)state;
-                            setup.remoteProgress = progress;
-                            setup.PlaceRemoteAthlete();
-                        },
-                        SetRemoteState = state => setup.SetRemoteState((FourHundredEvent.PlayerStateEnum)state),
-                        RaisedStates = () => raised,
-                    };
-                },
-            },
-            new Discipline {
-                Name = "FifteenHundred", Event = EventEnum.FifteenHundred,
-                FindController = () => FifteenHundredEvent.FifteenHundredLocator.FindController(),
-                FindHud = () => FifteenHundredEvent.FifteenHundredLocator.FindHud(),
-                FindInput = () => FifteenHundredEvent.FifteenHundredLocator.FindInput(),
-                FindAudio = () => FifteenHundredEvent.FifteenHundredLocator.FindAudio(),
-                FindTrajectory = () => FifteenHundredEvent.FifteenHundredLocator.FindTrajectory(),
-                FindAthleteSetup = () => FifteenHundredEvent.FifteenHundredLocator.FindAthleteSetup(),
-                MakeRoles = () => new FifteenHundredRoles(),
-                MakeFlow = () => new FifteenHundredEvent.FifteenHundredFlow(),
-                OtherPlayerFollows = flow => ((FifteenHundredEvent.FifteenHundredFlow)flow).OtherPlayerFollows,
-                HudReady = roles => ((FifteenHundredRoles)roles).RaiseHudReady(),
-                RaiseState = (roles, state) => ((FifteenHundredRoles)roles).RaiseState((FifteenHundredEvent.PlayerStateEnum)state),
-                SetSequenceDone = (roles, done) => ((FifteenHundredRoles)roles).SetSequenceDone = done,
-                SetResult = (roles, time) => ((FifteenHundredRoles)roles).Result = time,
-                AddSetup = (holder, trajectory) => {
-                    FifteenHundredEvent.FifteenHundredAthleteSetup setup =
-                        (FifteenHundredEvent.FifteenHundredAthleteSetup)holder.AddComponent(typeof(FifteenHundredEvent.FifteenHundredAthleteSetup));
-                    int raised = 0;
-                    return new SetupHandle {
-                        Component = setup,
-                        Start = () => {
-                            setup.Start();
-                            setup.RemoteStateChanged += state => ++raised;
-                        },
-                        LaneOffset = () => setup.laneOffset,
-                        Place = (state, progress) => {
-                            setup.trajectory = (FifteenHundredEvent.IFifteenHundredTrajectory)trajectory;
-                            setup.remoteState = (FifteenHundredEvent.PlayerStateEnum)state;
-                            setup.remoteProgress = progress;
-                            setup.PlaceRemoteAthlete();
-                        },
-                        SetRemoteState = state => setup.SetRemoteState((FifteenHundredEvent.PlayerStateEnum)state),
-                        RaisedStates = () => raised,
-                    };
-                },
-            },
+            For<HundredMetresEvent.PlayerStateEnum, HundredMetresEvent.IHundredMetresController,
+                HundredMetresEvent.IHundredMetresTrajectory, HundredMetresRoles, HundredMetresEvent.HundredMetresFlow,
+                HundredMetresEvent.HundredMetresAthleteSetup>(
+                new Discipline {
+                    Name = "HundredMetres", Event = EventEnum.HundredMetres,
+                    FindController = () => HundredMetresEvent.HundredMetresLocator.FindController(),
+                    FindHud = () => HundredMetresEvent.HundredMetresLocator.FindHud(),
+                    FindInput = () => HundredMetresEvent.HundredMetresLocator.FindInput(),
+                    FindAudio = () => HundredMetresEvent.HundredMetresLocator.FindAudio(),
+                    FindTrajectory = () => HundredMetresEvent.HundredMetresLocator.FindTrajectory(),
+                    FindAthleteSetup = () => HundredMetresEvent.HundredMetresLocator.FindAthleteSetup(),
+                }),
+            For<HurdlesEvent.PlayerStateEnum, HurdlesEvent.IHurdlesController,
+                HurdlesEvent.IHurdlesTrajectory, HurdlesRoles, HurdlesEvent.HurdlesFlow,
+                HurdlesEvent.HurdlesAthleteSetup>(
+                new Discipline {
+                    Name = "Hurdles", Event = EventEnum.Hurdles,
+                    FindController = () => HurdlesEvent.HurdlesLocator.FindController(),
+                    FindHud = () => HurdlesEvent.HurdlesLocator.FindHud(),
+                    FindInput = () => HurdlesEvent.HurdlesLocator.FindInput(),
+                    FindAudio = () => HurdlesEvent.HurdlesLocator.FindAudio(),
+                    FindTrajectory = () => HurdlesEvent.HurdlesLocator.FindTrajectory(),
+                    FindAthleteSetup = () => HurdlesEvent.HurdlesLocator.FindAthleteSetup(),
+                }),
+            For<FourHundredEvent.PlayerStateEnum, FourHundredEvent.IFourHundredController,
+                FourHundredEvent.IFourHundredTrajectory, FourHundredRoles, FourHundredEvent.FourHundredFlow,
+                FourHundredEvent.FourHundredAthleteSetup>(
+                new Discipline {
+                    Name = "FourHundred", Event = EventEnum.FourHundred,
+                    FindController = () => FourHundredEvent.FourHundredLocator.FindController(),
+                    FindHud = () => FourHundredEvent.FourHundredLocator.FindHud(),
+                    FindInput = () => FourHundredEvent.FourHundredLocator.FindInput(),
+                    FindAudio = () => FourHundredEvent.FourHundredLocator.FindAudio(),
+                    FindTrajectory = () => FourHundredEvent.FourHundredLocator.FindTrajectory(),
+                    FindAthleteSetup = () => FourHundredEvent.FourHundredLocator.FindAthleteSetup(),
+                }),
+            For<FifteenHundredEvent.PlayerStateEnum, FifteenHundredEvent.IFifteenHundredController,
+                FifteenHundredEvent.IFifteenHundredTrajectory, FifteenHundredRoles,
+                FifteenHundredEvent.FifteenHundredFlow, FifteenHundredEvent.FifteenHundredAthleteSetup>(
+                new Discipline {
+                    Name = "FifteenHundred", Event = EventEnum.FifteenHundred,
+                    FindController = () => FifteenHundredEvent.FifteenHundredLocator.FindController(),
+                    FindHud = () => FifteenHundredEvent.FifteenHundredLocator.FindHud(),
+                    FindInput = () => FifteenHundredEvent.FifteenHundredLocator.FindInput(),
+                    FindAudio = () => FifteenHundredEvent.FifteenHundredLocator.FindAudio(),
+                    FindTrajectory = () => FifteenHundredEvent.FifteenHundredLocator.FindTrajectory(),
+                    FindAthleteSetup = () => FifteenHundredEvent.FifteenHundredLocator.FindAthleteSetup(),
+                }),
         };
+
+        // Fills in what every discipline does alike over its own types; the discipline brings its
+        // name, event and locator.
+        static Discipline For<TState, TController, TTrajectory, TRoles, TFlow, TSetup>(Discipline discipline)
+            where TState : struct
+            where TController : class, IRunningController<TState>
+            where TTrajectory : class, IRunningTrajectory<TState>
+            where TRoles : RunningRoles<TState>, new()
+            where TFlow : RunningFlow<TController, TState>, new()
+            where TSetup : RunningAthleteSetup<TTrajectory, TState>
+        {
+            discipline.MakeRoles = () => new TRoles();
+            discipline.MakeFlow = () => new TFlow();
+            discipline.OtherPlayerFollows = flow => ((TFlow)flow).OtherPlayerFollows;
+            discipline.HudReady = roles => ((RunningRoles<TState>)roles).RaiseHudReady();
+            discipline.RaiseState = (roles, state) => ((RunningRoles<TState>)roles).RaiseState((TState)(object)state);
+            discipline.SetSequenceDone = (roles, done) => ((RunningRoles<TState>)roles).SetSequenceDone = done;
+            discipline.SetResult = (roles, time) => ((RunningRoles<TState>)roles).Result = time;
+            discipline.AddSetup = (holder, trajectory) => {
+                TSetup setup = (TSetup)holder.AddComponent(typeof(TSetup));
+                int raised = 0;
+                return new SetupHandle {
+                    Component = setup,
+                    Start = () => {
+                        setup.Start();
+                        setup.RemoteStateChanged += state => ++raised;
+                    },
+                    LaneOffset = () => setup.laneOffset,
+                    Place = (state, progress) => {
+                        setup.trajectory = (TTrajectory)trajectory;
+                        setup.remoteState = (TState)(object)state;
+                        setup.remoteProgress = progress;
+                        setup.PlaceRemoteAthlete();
+                    },
+                    SetRemoteState = state => setup.SetRemoteState((TState)(object)state),
+                    RaisedStates = () => raised,
+                };
+            };
+            return discipline;
+        }
     }
 }

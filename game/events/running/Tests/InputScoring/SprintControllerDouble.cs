@@ -1,29 +1,8 @@
 // A 100 m controller whose athlete state the test sets.
-using System;
-using HundredMetresEvent;
-
 namespace RunningInputScoringTests
 {
-    public class SprintControllerDouble : IHundredMetresController
+    public class SprintControllerDouble : ControllerDouble<HundredMetresEvent.PlayerStateEnum>,
+        HundredMetresEvent.IHundredMetresController
     {
-        public PlayerStateEnum State = PlayerStateEnum.Race;
-
-        // The input never listens to state changes.
-        public event Action<PlayerStateEnum> PlayerStateChanged { add { } remove { } }
-
-        public bool IsSetSequenceDone()
-        {
-            return false;
-        }
-
-        public float GetResult()
-        {
-            return 0.0f;
-        }
-
-        public PlayerStateEnum GetPlayerState()
-        {
-            return State;
-        }
     }
 }
