@@ -7,6 +7,7 @@ using System.Collections.Generic;
 using Common.InGame;
 using NUnit.Framework;
 using OrvikEngine;
+using ToolkitTests;
 
 namespace GameCoreTests
 {
@@ -35,7 +36,7 @@ namespace GameCoreTests
         [SetUp]
         public void MakeHud()
         {
-            m_Root = HudScene.MakeRoot();
+            m_Root = UIRootScene.MakeRoot(16);
             m_Flow = new FlowDouble();
             m_Clicks = new ClickCounter();
             m_Results = new ResultsDouble();
@@ -50,7 +51,7 @@ namespace GameCoreTests
         [TearDown]
         public void DestroyRoot()
         {
-            HudScene.Destroy(m_Root);
+            UIRootScene.Destroy(m_Root);
             m_Root = null;
         }
 
@@ -270,7 +271,7 @@ namespace GameCoreTests
         [Test]
         public void WithoutAUIRootTheBuildIsLoggedAndNothingIsReady()
         {
-            HudScene.Destroy(m_Root);
+            UIRootScene.Destroy(m_Root);
             m_Root = null;
             m_Hud.BuildWidgets();
             Assert.IsFalse(m_Hud.Built);

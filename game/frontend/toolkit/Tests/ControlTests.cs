@@ -16,14 +16,14 @@ namespace ToolkitTests
         [SetUp]
         public void MakeRoot()
         {
-            m_Root = ToolkitScene.MakeRoot(12);
+            m_Root = UIRootScene.MakeRoot(12);
             m_Root.screenSize = new Vector2(1024f, 768f);
         }
 
         [TearDown]
         public void DestroyRoot()
         {
-            ToolkitScene.Destroy(m_Root);
+            UIRootScene.Destroy(m_Root);
             m_Root = null;
         }
 

@@ -15,7 +15,7 @@ namespace ToolkitTests
         [TearDown]
         public void DestroyRoot()
         {
-            ToolkitScene.Destroy(m_Root);
+            UIRootScene.Destroy(m_Root);
             m_Root = null;
         }
 
@@ -32,7 +32,7 @@ namespace ToolkitTests
         [Test]
         public void WakingReadsTheAtlasSizeAndBuildsTrianglesByWinding()
         {
-            m_Root = ToolkitScene.MakeRoot(3);
+            m_Root = UIRootScene.MakeRoot(3);
             ToolkitScene.AreEqual(new Vector2(1024f, 512f), m_Root.textureSize, "atlas size");
             Assert.AreEqual(3, m_Root.sprites.Length);
             Assert.AreEqual(12, m_Root.vertices.Length);
@@ -40,16 +40,16 @@ namespace ToolkitTests
             Assert.AreEqual(12, m_Root.colors.Length);
             CollectionAssert.AreEqual(new[] { 0, 1, 3, 3, 1, 2, 4, 5, 7, 7, 5, 6, 8, 9, 11, 11, 9, 10 }, m_Root.triangles);
             Assert.IsTrue(m_Root.vertexCountChanged && m_Root.meshIsDirty, "the first upload is a full one");
-            ToolkitScene.Destroy(m_Root);
+            UIRootScene.Destroy(m_Root);
 
-            m_Root = ToolkitScene.MakeRoot(2, 1);
+            m_Root = UIRootScene.MakeRoot(2, 1);
             CollectionAssert.AreEqual(new[] { 0, 3, 1, 3, 2, 1, 4, 7, 5, 7, 6, 5 }, m_Root.triangles);
         }
 
         [Test]
         public void ARegisteredSpriteWritesItsQuadUVsAndWhiteColours()
         {
-            m_Root = ToolkitScene.MakeRoot(4);
+            m_Root = UIRootScene.MakeRoot(4);
             m_Root.AddSprite(new Rect(0f, 0f, 8f, 8f), Atlas(0, 0, 8, 8), 0);
             UISprite sprite = m_Root.AddSprite(new Rect(30.5f, 40.25f, 64f, 32f), Atlas(128, 64, 64, 32), 2);
             Assert.AreEqual(1, sprite.index);
@@ -82,7 +82,7 @@ namespace ToolkitTests
         [Test]
         public void HidingCollapsesTheQuadAndShowingRestoresIt()
         {
-            m_Root = ToolkitScene.MakeRoot(2);
+            m_Root = UIRootScene.MakeRoot(2);
             UISprite sprite = m_Root.AddSprite(new Rect(10f, 20f, 30f, 40f), Atlas(0, 0, 30, 40), 1);
             Vector3[] expected = { new Vector3(10f, -20f, 1f), new Vector3(10f, -60f, 1f), new Vector3(40f, -60f, 1f),
                                    new Vector3(40f, -20f, 1f) };
@@ -109,7 +109,7 @@ namespace ToolkitTests
         [Test]
         public void MovingAHiddenSpriteDrawsItUntilItIsShownAndHiddenAgain()
         {
-            m_Root = ToolkitScene.MakeRoot(1);
+            m_Root = UIRootScene.MakeRoot(1);
             UISprite sprite = m_Root.AddSprite(new Rect(0f, 0f, 10f, 10f), Atlas(0, 0, 10, 10), 0);
             sprite.SetHidden(true);
             sprite.SetSize(20f, 10f);
@@ -125,7 +125,7 @@ namespace ToolkitTests
         [Test]
         public void RemovalFreesTheSlotForTheNextRegistrationAndLeavesTheOthers()
         {
-            m_Root = ToolkitScene.MakeRoot(3);
+            m_Root = UIRootScene.MakeRoot(3);
             UISprite first = m_Root.AddSprite(new Rect(0f, 0f, 10f, 10f), Atlas(0, 0, 10, 10), 0);
             UISprite second = m_Root.AddSprite(new Rect(100f, 0f, 10f, 10f), Atlas(10, 0, 10, 10), 0);
             UISprite third = m_Root.AddSprite(new Rect(200f, 0f, 10f, 10f), Atlas(20, 0, 10, 10), 0);
@@ -154,7 +154,7 @@ namespace ToolkitTests
         [Test]
         public void AFullManagerRefusesARegistrationAndChangesNothing()
         {
-            m_Root = ToolkitScene.MakeRoot(1);
+            m_Root = UIRootScene.MakeRoot(1);
             m_Root.AddSprite(new Rect(5f, 5f, 10f, 10f), Atlas(0, 0, 10, 10), 0);
             ClearFlags();
             Vector3[] before = (Vector3[])m_Root.vertices.Clone();
@@ -169,7 +169,7 @@ namespace ToolkitTests
         [Test]
         public void AnEqualFrameUploadsNothingButTheSameColourDoes()
         {
-            m_Root = ToolkitScene.MakeRoot(1);
+            m_Root = UIRootScene.MakeRoot(1);
             UISprite sprite = m_Root.AddSprite(new Rect(0f, 0f, 10f, 10f), Atlas(0, 0, 10, 10), 0);
             ClearFlags();
             sprite.uvFrame = Atlas(0, 0, 10, 10);
@@ -182,7 +182,7 @@ namespace ToolkitTests
         [Test]
         public void ACentredSpriteTurnsAboutItsCentreAndAnotherAboutItsTopLeft()
         {
-            m_Root = ToolkitScene.MakeRoot(2);
+            m_Root = UIRootScene.MakeRoot(2);
             UISprite corner = m_Root.AddSprite(new Rect(100f, 100f, 20f, 10f), Atlas(0, 0, 20, 10), 0);
             UISprite centred = new UISprite(300f, 100f, 20f, 10f, 0, Atlas(0, 0, 20, 10));
             centred.originInCenter = true;
@@ -204,7 +204,7 @@ namespace ToolkitTests
         [Test]
         public void TheUpdateUploadsTheArraysOncePerChange()
         {
-            m_Root = ToolkitScene.MakeRoot(2, 0, 0, true);
+            m_Root = UIRootScene.MakeRoot(2, 0, 0, true);
             UISprite sprite = m_Root.AddSprite(new Rect(10f, 20f, 30f, 40f), Atlas(0, 0, 30, 40), 1);
             m_Root.Update();
             Assert.IsFalse(m_Root.meshIsDirty || m_Root.vertexCountChanged || m_Root.vertsChanged || m_Root.uvsChanged ||
