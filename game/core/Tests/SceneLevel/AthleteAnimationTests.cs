@@ -6,7 +6,6 @@ using System.Collections.Generic;
 using NUnit.Framework;
 using OrvikEngine;
 using GameCoreTests;
-using Object = OrvikEngine.Object;
 
 namespace GameCoreSceneTests
 {

@@ -28,6 +28,12 @@ namespace ToolkitTests
             return root;
         }
 
+        // A frame of the root's atlas, in its pixels.
+        public static UVRect Atlas(this UIRoot root, int x, int y, int width, int height)
+        {
+            return new UVRect(x, y, width, height, root.textureSize);
+        }
+
         // The sprites' objects are the root's children and go with it.
         public static void Destroy(UIRoot root)
         {
