@@ -472,31 +472,18 @@ public static class JsonHelper
         return true;
     }
 
+    // The types written as numbers; a boxed enum or decimal is not among them.
+    static readonly Type[] s_NumberTypes =
+    {
+        typeof(double), typeof(float), typeof(int), typeof(long), typeof(short), typeof(sbyte), typeof(uint),
+        typeof(ulong), typeof(ushort), typeof(byte),
+    };
+
     static bool WriteNumber(object value, StringBuilder builder)
     {
-        double number;
-        if (value is double)
-            number = (double)value;
-        else if (value is float)
-            number = (float)value;
-        else if (value is int)
-            number = (int)value;
-        else if (value is long)
-            number = (long)value;
-        else if (value is short)
-            number = (short)value;
-        else if (value is sbyte)
-            number = (sbyte)value;
-        else if (value is uint)
-            number = (uint)value;
-        else if (value is ulong)
-            number = (ulong)value;
-        else if (value is ushort)
-            number = (ushort)value;
-        else if (value is byte)
-            number = (byte)value;
-        else
+        if (value == null || Array.IndexOf(s_NumberTypes, value.GetType()) == -1)
             return false;
+        double number = Convert.ToDouble(value, CultureInfo.InvariantCulture);
         // JSON has no infinities or NaN; writing them would make text no reader takes.
         if (double.IsNaN(number) || double.IsInfinity(number))
             return false;
