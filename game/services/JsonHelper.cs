@@ -144,78 +144,85 @@ public static class JsonHelper
 
         Hashtable ParseObject(int depth)
         {
-            if (!EnterLevel(depth))
-                return null;
             Hashtable table = new Hashtable();
-            NextToken();
-            while (true)
+            bool parsed = ParseEntries(depth, kTokenObjectClose, () =>
             {
-                switch (LookAhead())
-                {
-                case kTokenNone:
-                    FailHere();
-                    return null;
-                case kTokenComma:
-                    NextToken();
-                    continue;
-                case kTokenObjectClose:
-                    NextToken();
-                    return table;
-                }
                 string name = ParseString();
                 if (name == null || m_Aborted)
-                    return null;
+                    return false;
                 SkipWhitespace();
                 int colonAt = m_Index;
                 if (NextToken() != kTokenColon)
                 {
                     NoteFailure(colonAt);
-                    return null;
+                    return false;
                 }
-                bool success = true;
-                object value = ParseValue(ref success, depth);
-                if (m_Aborted)
-                    return null;
-                if (!success)
-                {
-                    SkipFailedToken();
-                    return null;
-                }
+                object value;
+                if (!ParseEntryValue(depth, out value))
+                    return false;
                 table[name] = value;
-            }
+                return true;
+            });
+            return parsed ? table : null;
         }
 
         ArrayList ParseArray(int depth)
         {
-            if (!EnterLevel(depth))
-                return null;
             ArrayList array = new ArrayList();
+            bool parsed = ParseEntries(depth, kTokenArrayClose, () =>
+            {
+                object value;
+                if (!ParseEntryValue(depth, out value))
+                    return false;
+                array.Add(value);
+                return true;
+            });
+            return parsed ? array : null;
+        }
+
+        // Reads a container from its opening token to its closing one, commas skipped; readEntry
+        // reads one entry and returns false when the container fails.
+        bool ParseEntries(int depth, int closeToken, Func<bool> readEntry)
+        {
+            if (!EnterLevel(depth))
+                return false;
             NextToken();
             while (true)
             {
-                switch (LookAhead())
+                int token = LookAhead();
+                if (token == kTokenNone)
                 {
-                case kTokenNone:
                     FailHere();
-                    return null;
-                case kTokenComma:
+                    return false;
+                }
+                if (token == kTokenComma)
+                {
                     NextToken();
                     continue;
-                case kTokenArrayClose:
-                    NextToken();
-                    return array;
                 }
-                bool success = true;
-                object value = ParseValue(ref success, depth);
-                if (m_Aborted)
-                    return null;
-                if (!success)
+                if (token == closeToken)
                 {
-                    SkipFailedToken();
-                    return null;
+                    NextToken();
+                    return true;
                 }
-                array.Add(value);
+                if (!readEntry())
+                    return false;
             }
+        }
+
+        // A value inside a container; false when the container fails.
+        bool ParseEntryValue(int depth, out object value)
+        {
+            bool success = true;
+            value = ParseValue(ref success, depth);
+            if (m_Aborted)
+                return false;
+            if (!success)
+            {
+                SkipFailedToken();
+                return false;
+            }
+            return true;
         }
 
         bool EnterLevel(int depth)
@@ -465,31 +472,18 @@ public static class JsonHelper
         return true;
     }
 
+    // The types written as numbers; a boxed enum or decimal is not among them.
+    static readonly Type[] s_NumberTypes =
+    {
+        typeof(double), typeof(float), typeof(int), typeof(long), typeof(short), typeof(sbyte), typeof(uint),
+        typeof(ulong), typeof(ushort), typeof(byte),
+    };
+
     static bool WriteNumber(object value, StringBuilder builder)
     {
-        double number;
-        if (value is double)
-            number = (double)value;
-        else if (value is float)
-            number = (float)value;
-        else if (value is int)
-            number = (int)value;
-        else if (value is long)
-            number = (long)value;
-        else if (value is short)
-            number = (short)value;
-        else if (value is sbyte)
-            number = (sbyte)value;
-        else if (value is uint)
-            number = (uint)value;
-        else if (value is ulong)
-            number = (ulong)value;
-        else if (value is ushort)
-            number = (ushort)value;
-        else if (value is byte)
-            number = (byte)value;
-        else
+        if (value == null || Array.IndexOf(s_NumberTypes, value.GetType()) == -1)
             return false;
+        double number = Convert.ToDouble(value, CultureInfo.InvariantCulture);
         // JSON has no infinities or NaN; writing them would make text no reader takes.
         if (double.IsNaN(number) || double.IsInfinity(number))
             return false;

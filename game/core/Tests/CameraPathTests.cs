@@ -12,23 +12,17 @@ namespace GameCoreTests
     [TestFixture]
     public class CameraPathTests
     {
-        readonly List<GameObject> made = new List<GameObject>();
+        readonly MadeObjects made = new MadeObjects();
 
         [TearDown]
         public void DestroyMade()
         {
-            foreach (GameObject gameObject in made)
-            {
-                if (gameObject)
-                    Object.DestroyImmediate(gameObject);
-            }
-            made.Clear();
+            made.DestroyAll();
         }
 
         GameObject Make(string name, Transform parent, Vector3 position)
         {
-            GameObject gameObject = new GameObject(name);
-            made.Add(gameObject);
+            GameObject gameObject = made.Make(name);
             if (parent != null)
                 gameObject.transform.parent = parent;
             gameObject.transform.position = position;

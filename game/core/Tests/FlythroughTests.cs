@@ -16,22 +16,15 @@ namespace GameCoreTests
         FlythroughDouble getReady;
         TableFlythroughs manager;
         List<Transform> told;
-        readonly List<GameObject> made = new List<GameObject>();
-
-        GameObject Make(string name)
-        {
-            GameObject gameObject = new GameObject(name);
-            made.Add(gameObject);
-            return gameObject;
-        }
+        readonly MadeObjects made = new MadeObjects();
 
         [SetUp]
         public void StartManager()
         {
             flow = new BareFlow();
             Scene.Add(flow, SceneLocator.FlowTag);
-            presentation = new FlythroughDouble(Make("PresentationCamera"));
-            getReady = new FlythroughDouble(Make("GetReadyCamera"));
+            presentation = new FlythroughDouble(made.Make("PresentationCamera"));
+            getReady = new FlythroughDouble(made.Make("GetReadyCamera"));
             manager = new TableFlythroughs(new Dictionary<GameState, IFlythroughController> {
                 { GameState.Presentation, presentation }, { GameState.GetReady, getReady } });
             Scene.Add(manager, SceneLocator.FlythroughTag);
@@ -43,12 +36,7 @@ namespace GameCoreTests
         [TearDown]
         public void DestroyMade()
         {
-            foreach (GameObject gameObject in made)
-            {
-                if (gameObject)
-                    Object.DestroyImmediate(gameObject);
-            }
-            made.Clear();
+            made.DestroyAll();
         }
 
         [Test]

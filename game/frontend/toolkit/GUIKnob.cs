@@ -4,12 +4,10 @@
 using System;
 using OrvikEngine;
 
-public class GUIKnob : UITouchableSprite
+public class GUIKnob : UIHighlightableSprite
 {
     public Action<GUIKnob, float> action;
     public bool continuous;
-    public UVRect normalUVframe;
-    public UVRect highlightedUVframe;
 
     float m_Value;
 
@@ -18,30 +16,6 @@ public class GUIKnob : UITouchableSprite
     {
         originInCenter = true;
         this.action = action;
-        normalUVframe = uvFrame;
-    }
-
-    public override UVRect uvFrame
-    {
-        get { return m_UVFrame; }
-        set
-        {
-            m_UVFrame = value;
-            normalUVframe = value;
-            manager.UpdateUV(this);
-        }
-    }
-
-    public override bool highlighted
-    {
-        get { return m_Highlighted; }
-        set
-        {
-            if (value == m_Highlighted)
-                return;
-            m_Highlighted = value;
-            base.uvFrame = value ? highlightedUVframe : normalUVframe;
-        }
     }
 
     // Turns the knob; does not call the action.
@@ -58,17 +32,6 @@ public class GUIKnob : UITouchableSprite
         }
     }
 
-    public override void OnTouchBegan(Vector2 position)
-    {
-        highlighted = true;
-        RotateToTouch(position);
-    }
-
-    public override void OnTouchMoved(Vector2 position)
-    {
-        RotateToTouch(position);
-    }
-
     // The action gets the value inside or not.
     public override void OnTouchEnded(Vector2 position, bool inside)
     {
@@ -83,7 +46,7 @@ public class GUIKnob : UITouchableSprite
         return new Rect(p.x - width / 2f, -p.y - height / 2f, width, height);
     }
 
-    void RotateToTouch(Vector2 position)
+    protected override void OnTouchDragged(Vector2 position)
     {
         Vector2 local = InverseTransformPoint(position);
         // The touch relative to the centre, y upwards.

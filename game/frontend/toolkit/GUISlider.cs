@@ -63,17 +63,6 @@ public class GUISlider : UITouchableSprite
         }
     }
 
-    public override void OnTouchBegan(Vector2 position)
-    {
-        highlighted = true;
-        SetValueFromTouch(position);
-    }
-
-    public override void OnTouchMoved(Vector2 position)
-    {
-        SetValueFromTouch(position);
-    }
-
     public override void OnTouchEnded(Vector2 position, bool inside)
     {
         if (highlightHold == null)
@@ -92,7 +81,7 @@ public class GUISlider : UITouchableSprite
         thumb.UpdateTransform();
     }
 
-    void SetValueFromTouch(Vector2 position)
+    protected override void OnTouchDragged(Vector2 position)
     {
         Vector2 local = InverseTransformPoint(position);
         // Vertical: 0 at the top.

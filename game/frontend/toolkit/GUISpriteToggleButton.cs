@@ -3,11 +3,9 @@
 using System;
 using OrvikEngine;
 
-public class GUISpriteToggleButton : UITouchableSprite
+public class GUISpriteToggleButton : UIHighlightableSprite
 {
     public Action<GUISpriteToggleButton, bool> action;
-    public UVRect normalUVframe;
-    public UVRect highlightedUVframe;
     public UVRect selectedUVframe;
 
     bool m_Selected;
@@ -17,7 +15,6 @@ public class GUISpriteToggleButton : UITouchableSprite
         : base(x, y, width, height, depth, uvFrame)
     {
         this.selectedUVframe = selectedUVframe;
-        normalUVframe = uvFrame;
         if (highlightedUVframe == UVRect.zero)
             highlightedUVframe = uvFrame;
     }
@@ -29,32 +26,6 @@ public class GUISpriteToggleButton : UITouchableSprite
         this.highlightedUVframe = highlightedUVframe;
     }
 
-    public override UVRect uvFrame
-    {
-        get { return m_UVFrame; }
-        set
-        {
-            m_UVFrame = value;
-            normalUVframe = value;
-            manager.UpdateUV(this);
-        }
-    }
-
-    public override bool highlighted
-    {
-        get { return m_Highlighted; }
-        set
-        {
-            if (value == m_Highlighted)
-                return;
-            m_Highlighted = value;
-            if (value)
-                base.uvFrame = highlightedUVframe;
-            else
-                base.uvFrame = m_Selected ? selectedUVframe : normalUVframe;
-        }
-    }
-
     // Shows its frame at once, also while highlighted.
     public bool selected
     {
@@ -64,8 +35,13 @@ public class GUISpriteToggleButton : UITouchableSprite
             if (value == m_Selected)
                 return;
             m_Selected = value;
-            base.uvFrame = value ? selectedUVframe : normalUVframe;
+            ShowUVframe(value ? selectedUVframe : normalUVframe);
         }
+    }
+
+    protected override UVRect RestingUVframe()
+    {
+        return m_Selected ? selectedUVframe : normalUVframe;
     }
 
     public override void UpdateTransform()

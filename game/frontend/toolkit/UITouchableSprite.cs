@@ -70,9 +70,16 @@ public class UITouchableSprite : UISprite, IComparable
     public virtual void OnTouchBegan(Vector2 position)
     {
         highlighted = true;
+        OnTouchDragged(position);
     }
 
     public virtual void OnTouchMoved(Vector2 position)
+    {
+        OnTouchDragged(position);
+    }
+
+    // Where the finger is, as it lands and as it moves; dials and sliders follow it.
+    protected virtual void OnTouchDragged(Vector2 position)
     {
     }
 

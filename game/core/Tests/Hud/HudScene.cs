@@ -1,39 +1,9 @@
-// A UI root as a discipline scene has one (woken in the engine, a 1024 x 512 atlas), a HUD whose
-// slides the test steps frame by frame, and a click counter for the event audio.
+// A HUD whose slides the test steps frame by frame, and a click counter for the event audio.
 using System.Collections;
 using System.Collections.Generic;
-using NUnit.Framework;
-using OrvikEngine;
 
 namespace GameCoreTests
 {
-    public static class HudScene
-    {
-        public static UIRoot MakeRoot()
-        {
-            GameObject holder = new GameObject("UIRoot");
-            holder.active = false;
-            UIRoot root = (UIRoot)holder.AddComponent(typeof(UIRoot));
-            root.initialCapacity = 16;
-            root.material = new Material("Shader \"Atlas\" { Properties { _MainTex (\"Atlas\", 2D) = \"white\" {} } " +
-                                         "SubShader { Pass { SetTexture [_MainTex] { combine texture * primary } } } }");
-            root.material.SetTexture("_MainTex", new Texture2D(1024, 512));
-            holder.active = true;
-            Assert.AreSame(root, UIRoot.instance, "the root woke");
-            return root;
-        }
-
-        public static void Destroy(UIRoot root)
-        {
-            if (root == null)
-                return;
-            Texture atlas = root.material.GetTexture("_MainTex");
-            Object.DestroyImmediate(root.uiCameraObject);
-            Object.DestroyImmediate(root.gameObject);
-            Object.DestroyImmediate(atlas);
-        }
-    }
-
     public class ClickCounter : IClickSound
     {
         public int Count;

@@ -7,6 +7,7 @@ using System.Collections.Generic;
 using Common.InGame;
 using NUnit.Framework;
 using OrvikEngine;
+using ToolkitTests;
 
 namespace GameCoreTests
 {
@@ -35,7 +36,7 @@ namespace GameCoreTests
         [SetUp]
         public void MakeHud()
         {
-            m_Root = HudScene.MakeRoot();
+            m_Root = UIRootScene.MakeRoot(16);
             m_Flow = new FlowDouble();
             m_Clicks = new ClickCounter();
             m_Results = new ResultsDouble();
@@ -50,13 +51,8 @@ namespace GameCoreTests
         [TearDown]
         public void DestroyRoot()
         {
-            HudScene.Destroy(m_Root);
+            UIRootScene.Destroy(m_Root);
             m_Root = null;
-        }
-
-        UVRect Atlas(int x, int y, int width, int height)
-        {
-            return new UVRect(x, y, width, height, m_Root.textureSize);
         }
 
         static float Y(UISprite sprite)
@@ -107,18 +103,18 @@ namespace GameCoreTests
             Assert.Contains(EventHudBase.ScreenWidthLine + "1024", Log);
 
             At(new Vector3(0f, 62f, 10f), m_Hud.Bar, "bar above the top edge");
-            Assert.AreEqual(Atlas(0, 446, 1024, 62), m_Hud.Bar.uvFrame);
+            Assert.AreEqual(m_Root.Atlas(0, 446, 1024, 62), m_Hud.Bar.uvFrame);
             At(new Vector3(0f, 42f, 2f), m_Hud.PauseButton, "pause button above the top edge");
             Assert.IsFalse(m_Hud.PauseButton.hidden, "the pause button slides in rather than showing");
-            Assert.AreEqual(Atlas(333, 114, 54, 42), m_Hud.PauseButton.highlightedUVframe);
+            Assert.AreEqual(m_Root.Atlas(333, 114, 54, 42), m_Hud.PauseButton.highlightedUVframe);
             At(new Vector3(456f, -626f, 2f), m_Hud.ResumeButton, "resume button");
             At(new Vector3(250f, -58f, 2f), m_Hud.BestMarker, "best marker");
             Assert.IsTrue(m_Hud.BestMarker.hidden);
             PauseScreenShown(false, "the pause screen starts hidden");
             // A toggle shows its first texture while its setting is on.
-            Assert.AreEqual(Atlas(547, 567, 130, 130), m_Hud.EffectsToggle.uvFrame, "effects on");
-            Assert.AreEqual(Atlas(37, 567, 130, 130), m_Hud.MusicToggle.uvFrame, "music off");
-            Assert.AreEqual(Atlas(331, 299, 130, 130), m_Hud.InstructionsToggle.uvFrame, "instructions on");
+            Assert.AreEqual(m_Root.Atlas(547, 567, 130, 130), m_Hud.EffectsToggle.uvFrame, "effects on");
+            Assert.AreEqual(m_Root.Atlas(37, 567, 130, 130), m_Hud.MusicToggle.uvFrame, "music off");
+            Assert.AreEqual(m_Root.Atlas(331, 299, 130, 130), m_Hud.InstructionsToggle.uvFrame, "instructions on");
             Assert.AreEqual(3, m_Hud.AttemptMarks.Count);
             for (int k = 0; k < 3; ++k)
             {
@@ -250,7 +246,7 @@ namespace GameCoreTests
             GameSettings settings = GameSettings.Instance;
             Tap(95f, 80f);
             Assert.IsFalse(settings.EffectsEnabled, "effects toggled off");
-            Assert.AreEqual(Atlas(377, 567, 130, 130), m_Hud.EffectsToggle.uvFrame);
+            Assert.AreEqual(m_Root.Atlas(377, 567, 130, 130), m_Hud.EffectsToggle.uvFrame);
             Tap(237f, 80f);
             Assert.IsFalse(settings.MusicEnabled, "music toggled off");
             Tap(379f, 80f);
@@ -270,7 +266,7 @@ namespace GameCoreTests
         [Test]
         public void WithoutAUIRootTheBuildIsLoggedAndNothingIsReady()
         {
-            HudScene.Destroy(m_Root);
+            UIRootScene.Destroy(m_Root);
             m_Root = null;
             m_Hud.BuildWidgets();
             Assert.IsFalse(m_Hud.Built);
@@ -301,8 +297,8 @@ namespace GameCoreTests
                 for (int k = 0; k < 3; ++k)
                     Assert.AreEqual(c.marks[k], m_Hud.AttemptMarks[k].uvFrame, c.player + " mark " + k);
             }
-            Assert.AreEqual(Atlas(442, 222, 32, 32), m_Hud.FailMarkUV);
-            Assert.AreEqual(Atlas(331, 223, 32, 32), m_Hud.ValidMarkUV);
+            Assert.AreEqual(m_Root.Atlas(442, 222, 32, 32), m_Hud.FailMarkUV);
+            Assert.AreEqual(m_Root.Atlas(331, 223, 32, 32), m_Hud.ValidMarkUV);
             m_Results.AttemptTables = null;
             m_Hud.UpdateAttemptMarks();
             Assert.AreEqual(m_Hud.EmptyMarkUV, m_Hud.AttemptMarks[0].uvFrame, "no tables yet");

@@ -5,27 +5,21 @@ using System.Collections;
 using System.Collections.Generic;
 using NUnit.Framework;
 using OrvikEngine;
-using Object = OrvikEngine.Object;
+using GameCoreTests;
 
 namespace GameCoreSceneTests
 {
     [TestFixture]
     public class AthleteAnimationTests
     {
-        readonly List<Object> made = new List<Object>();
+        readonly MadeObjects made = new MadeObjects();
         List<string> log;
         AthleteAnimationBase athlete;
         GameObject source;
 
-        T Keep<T>(T made) where T : Object
-        {
-            this.made.Add(made);
-            return made;
-        }
-
         AnimationClip MakeClip(float length)
         {
-            AnimationClip clip = Keep(new AnimationClip());
+            AnimationClip clip = made.Keep(new AnimationClip());
             clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.FromLine(0, 0, length, 1));
             return clip;
         }
@@ -35,10 +29,10 @@ namespace GameCoreSceneTests
         {
             log = new List<string>();
             GameLog.Sink = log.Add;
-            GameObject body = Keep(new GameObject("Athlete"));
+            GameObject body = made.Keep(new GameObject("Athlete"));
             body.AddComponent(typeof(Animation));
             athlete = (AthleteAnimationBase)body.AddComponent(typeof(AthleteAnimationBase));
-            source = Keep(new GameObject("Clips"));
+            source = made.Keep(new GameObject("Clips"));
             Animation clips = (Animation)source.AddComponent(typeof(Animation));
             clips.AddClip(MakeClip(1.0f), "Idle");
             clips.AddClip(MakeClip(2.0f), "Run");
@@ -48,12 +42,7 @@ namespace GameCoreSceneTests
         public void DestroyMade()
         {
             GameLog.Sink = null;
-            foreach (Object made in this.made)
-            {
-                if (made)
-                    Object.DestroyImmediate(made);
-            }
-            this.made.Clear();
+            made.DestroyAll();
         }
 
         [Test]
@@ -73,7 +62,7 @@ namespace GameCoreSceneTests
         public void AMissingClipOrAnimationGivesNullWithALogLine()
         {
             Assert.IsNull(athlete.AddClipFrom(source, "Jump"));
-            Assert.IsNull(athlete.AddClipFrom(Keep(new GameObject("Bare")), "Run"));
+            Assert.IsNull(athlete.AddClipFrom(made.Keep(new GameObject("Bare")), "Run"));
             Assert.IsNull(athlete.AddClipFrom(null, "Run"));
             Assert.AreEqual(0, athlete.animation.GetClipCount());
             Assert.AreEqual(3, log.Count);

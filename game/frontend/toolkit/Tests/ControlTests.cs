@@ -16,20 +16,15 @@ namespace ToolkitTests
         [SetUp]
         public void MakeRoot()
         {
-            m_Root = ToolkitScene.MakeRoot(12);
+            m_Root = UIRootScene.MakeRoot(12);
             m_Root.screenSize = new Vector2(1024f, 768f);
         }
 
         [TearDown]
         public void DestroyRoot()
         {
-            ToolkitScene.Destroy(m_Root);
+            UIRootScene.Destroy(m_Root);
             m_Root = null;
-        }
-
-        UVRect Atlas(int x, int y, int width, int height)
-        {
-            return new UVRect(x, y, width, height, m_Root.textureSize);
         }
 
         // A whole touch at toolkit positions: down at the first, moved through the rest, lifted at the
@@ -72,7 +67,7 @@ namespace ToolkitTests
         [Test]
         public void AButtonFiresOnlyOnReleaseInsideAndShowsItsHighlightedFrameWhilePressed()
         {
-            GUISpriteButton button = m_Root.AddButton(new Rect(100f, 100f, 80f, 40f), 1, Atlas(0, 0, 80, 40));
+            GUISpriteButton button = m_Root.AddButton(new Rect(100f, 100f, 80f, 40f), 1, m_Root.Atlas(0, 0, 80, 40));
             int fired = 0;
             button.action = b => { Assert.AreSame(button, b); ++fired; };
             Vector2 normal = UVsTopLeft(button);
@@ -85,7 +80,7 @@ namespace ToolkitTests
             Assert.AreEqual(1, fired);
             Settle();
 
-            button.highlightedUVframe = Atlas(0, 64, 80, 40);
+            button.highlightedUVframe = m_Root.Atlas(0, 64, 80, 40);
             Touch(2, P(120f, 120f), TouchPhase.Began);
             ToolkitScene.AreEqual(new Vector2(0f, 1f - 64f / 512f), UVsTopLeft(button), "highlighted frame");
             Touch(2, P(500f, 500f), TouchPhase.Moved);
@@ -101,7 +96,7 @@ namespace ToolkitTests
         [Test]
         public void AMovedButtonIsTouchedWhereItIsNow()
         {
-            GUISpriteButton button = m_Root.AddButton(new Rect(100f, 100f, 50f, 50f), 1, Atlas(0, 0, 50, 50));
+            GUISpriteButton button = m_Root.AddButton(new Rect(100f, 100f, 50f, 50f), 1, m_Root.Atlas(0, 0, 50, 50));
             Assert.AreSame(button, m_Root.TouchableAt(P(120f, 120f)));
             button.transform.position = new Vector3(400f, -300f, 1f);
             button.UpdateTransform();
@@ -117,7 +112,7 @@ namespace ToolkitTests
         [Test]
         public void AToggleFlipsOnReleaseInsideAndShowsItsSelectedFrame()
         {
-            UVRect normal = Atlas(0, 0, 32, 32), selectedFrame = Atlas(32, 0, 32, 32), lit = Atlas(64, 0, 32, 32);
+            UVRect normal = m_Root.Atlas(0, 0, 32, 32), selectedFrame = m_Root.Atlas(32, 0, 32, 32), lit = m_Root.Atlas(64, 0, 32, 32);
             GUISpriteToggleButton toggle = new GUISpriteToggleButton(200f, 200f, 32f, 32f, 1, normal, selectedFrame, lit);
             m_Root.AddTouchable(toggle);
             List<bool> states = new List<bool>();
@@ -151,7 +146,7 @@ namespace ToolkitTests
         public void AKnobTurnsClockwiseFromTheTopTowardsTheTouch()
         {
             List<float> values = new List<float>();
-            GUIKnob knob = new GUIKnob(300f, 300f, 100f, 100f, 1, Atlas(0, 0, 100, 100), (k, v) => values.Add(v));
+            GUIKnob knob = new GUIKnob(300f, 300f, 100f, 100f, 1, m_Root.Atlas(0, 0, 100, 100), (k, v) => values.Add(v));
             m_Root.AddTouchable(knob);
             ToolkitScene.AreEqual(new Rect(250f, 250f, 100f, 100f), knob.touchFrame, "centred on its position");
 
@@ -182,7 +177,7 @@ namespace ToolkitTests
         public void AKnobCallsItsActionWhileDraggingWhenContinuousAndAtEveryEnd()
         {
             List<float> values = new List<float>();
-            GUIKnob knob = new GUIKnob(300f, 300f, 100f, 100f, 1, Atlas(0, 0, 100, 100), (k, v) => values.Add(v));
+            GUIKnob knob = new GUIKnob(300f, 300f, 100f, 100f, 1, m_Root.Atlas(0, 0, 100, 100), (k, v) => values.Add(v));
             knob.continuous = true;
             m_Root.AddTouchable(knob);
             Touch(1, P(340f, 300f), TouchPhase.Began);
@@ -204,9 +199,9 @@ namespace ToolkitTests
         [Test]
         public void ASliderPutsItsThumbAlongTheTrackAndStopsItAtTheFarEnd()
         {
-            UISprite thumb = m_Root.AddSprite(new Rect(100f, 50f, 20f, 20f), Atlas(0, 0, 20, 20), 0);
+            UISprite thumb = m_Root.AddSprite(new Rect(100f, 50f, 20f, 20f), m_Root.Atlas(0, 0, 20, 20), 0);
             List<float> values = new List<float>();
-            GUISlider slider = new GUISlider(100f, 50f, 200f, 20f, 1, Atlas(0, 32, 200, 20), thumb, (s, v) => values.Add(v));
+            GUISlider slider = new GUISlider(100f, 50f, 200f, 20f, 1, m_Root.Atlas(0, 32, 200, 20), thumb, (s, v) => values.Add(v));
             m_Root.AddTouchable(slider);
             Assert.AreSame(slider.transform, thumb.transform.parent);
 
@@ -235,8 +230,8 @@ namespace ToolkitTests
         [Test]
         public void AVerticalSliderCountsFromItsTop()
         {
-            UISprite thumb = m_Root.AddSprite(new Rect(50f, 100f, 20f, 20f), Atlas(0, 0, 20, 20), 0);
-            GUISlider slider = new GUISlider(50f, 100f, 20f, 200f, 1, Atlas(0, 32, 20, 200), thumb,
+            UISprite thumb = m_Root.AddSprite(new Rect(50f, 100f, 20f, 20f), m_Root.Atlas(0, 0, 20, 20), 0);
+            GUISlider slider = new GUISlider(50f, 100f, 20f, 200f, 1, m_Root.Atlas(0, 32, 20, 200), thumb,
                                              GUISlider.Layout.Vertical, (s, v) => { });
             m_Root.AddTouchable(slider);
             Assert.AreEqual(-280f, slider.minEdge);
@@ -251,8 +246,8 @@ namespace ToolkitTests
         [Test]
         public void AProgressBarCutsItsBarToTheValue()
         {
-            UISprite bar = m_Root.AddSprite(new Rect(20f, 30f, 200f, 10f), Atlas(0, 0, 200, 10), 0);
-            UIProgressBar progress = new UIProgressBar(20f, 30f, 200f, 10f, 1, Atlas(0, 16, 200, 10), bar);
+            UISprite bar = m_Root.AddSprite(new Rect(20f, 30f, 200f, 10f), m_Root.Atlas(0, 0, 200, 10), 0);
+            UIProgressBar progress = new UIProgressBar(20f, 30f, 200f, 10f, 1, m_Root.Atlas(0, 16, 200, 10), bar);
             m_Root.RegisterSprite(progress);
             Vector3[] v = m_Root.vertices;
             int barRight = bar.vertexIndices.vertex.topRight;
@@ -285,8 +280,8 @@ namespace ToolkitTests
         [Test]
         public void AProgressBarCanCutItsImageWithItsWidth()
         {
-            UISprite bar = m_Root.AddSprite(new Rect(0f, 0f, 256f, 8f), Atlas(256, 0, 256, 8), 0);
-            UIProgressBar progress = new UIProgressBar(0f, 0f, 256f, 8f, 1, Atlas(0, 16, 256, 8), bar);
+            UISprite bar = m_Root.AddSprite(new Rect(0f, 0f, 256f, 8f), m_Root.Atlas(256, 0, 256, 8), 0);
+            UIProgressBar progress = new UIProgressBar(0f, 0f, 256f, 8f, 1, m_Root.Atlas(0, 16, 256, 8), bar);
             progress.resizeTextureOnChange = true;
             m_Root.RegisterSprite(progress);
             progress.SetValue(0.5f);

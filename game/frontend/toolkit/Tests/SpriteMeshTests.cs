@@ -15,13 +15,8 @@ namespace ToolkitTests
         [TearDown]
         public void DestroyRoot()
         {
-            ToolkitScene.Destroy(m_Root);
+            UIRootScene.Destroy(m_Root);
             m_Root = null;
-        }
-
-        UVRect Atlas(int x, int y, int width, int height)
-        {
-            return new UVRect(x, y, width, height, m_Root.textureSize);
         }
 
         void ClearFlags()
@@ -32,7 +27,7 @@ namespace ToolkitTests
         [Test]
         public void WakingReadsTheAtlasSizeAndBuildsTrianglesByWinding()
         {
-            m_Root = ToolkitScene.MakeRoot(3);
+            m_Root = UIRootScene.MakeRoot(3);
             ToolkitScene.AreEqual(new Vector2(1024f, 512f), m_Root.textureSize, "atlas size");
             Assert.AreEqual(3, m_Root.sprites.Length);
             Assert.AreEqual(12, m_Root.vertices.Length);
@@ -40,18 +35,18 @@ namespace ToolkitTests
             Assert.AreEqual(12, m_Root.colors.Length);
             CollectionAssert.AreEqual(new[] { 0, 1, 3, 3, 1, 2, 4, 5, 7, 7, 5, 6, 8, 9, 11, 11, 9, 10 }, m_Root.triangles);
             Assert.IsTrue(m_Root.vertexCountChanged && m_Root.meshIsDirty, "the first upload is a full one");
-            ToolkitScene.Destroy(m_Root);
+            UIRootScene.Destroy(m_Root);
 
-            m_Root = ToolkitScene.MakeRoot(2, 1);
+            m_Root = UIRootScene.MakeRoot(2, 1);
             CollectionAssert.AreEqual(new[] { 0, 3, 1, 3, 2, 1, 4, 7, 5, 7, 6, 5 }, m_Root.triangles);
         }
 
         [Test]
         public void ARegisteredSpriteWritesItsQuadUVsAndWhiteColours()
         {
-            m_Root = ToolkitScene.MakeRoot(4);
-            m_Root.AddSprite(new Rect(0f, 0f, 8f, 8f), Atlas(0, 0, 8, 8), 0);
-            UISprite sprite = m_Root.AddSprite(new Rect(30.5f, 40.25f, 64f, 32f), Atlas(128, 64, 64, 32), 2);
+            m_Root = UIRootScene.MakeRoot(4);
+            m_Root.AddSprite(new Rect(0f, 0f, 8f, 8f), m_Root.Atlas(0, 0, 8, 8), 0);
+            UISprite sprite = m_Root.AddSprite(new Rect(30.5f, 40.25f, 64f, 32f), m_Root.Atlas(128, 64, 64, 32), 2);
             Assert.AreEqual(1, sprite.index);
             Assert.AreSame(m_Root, sprite.manager);
             Assert.AreSame(m_Root.vertices, sprite.vertices);
@@ -74,7 +69,7 @@ namespace ToolkitTests
             sprite.color = new Color(1f, 0f, 0f, 0.5f);
             for (int i = 4; i < 8; ++i)
                 Assert.IsTrue(m_Root.colors[i] == new Color(1f, 0f, 0f, 0.5f), "recoloured corner " + i);
-            sprite.uvFrame = Atlas(0, 448, 1024, 64);
+            sprite.uvFrame = m_Root.Atlas(0, 448, 1024, 64);
             ToolkitScene.AreEqual(new Vector2(0f, 0.125f), m_Root.uvs[4], "new frame's top-left");
             ToolkitScene.AreEqual(new Vector2(1f, 0f), m_Root.uvs[6], "new frame's bottom-right");
         }
@@ -82,8 +77,8 @@ namespace ToolkitTests
         [Test]
         public void HidingCollapsesTheQuadAndShowingRestoresIt()
         {
-            m_Root = ToolkitScene.MakeRoot(2);
-            UISprite sprite = m_Root.AddSprite(new Rect(10f, 20f, 30f, 40f), Atlas(0, 0, 30, 40), 1);
+            m_Root = UIRootScene.MakeRoot(2);
+            UISprite sprite = m_Root.AddSprite(new Rect(10f, 20f, 30f, 40f), m_Root.Atlas(0, 0, 30, 40), 1);
             Vector3[] expected = { new Vector3(10f, -20f, 1f), new Vector3(10f, -60f, 1f), new Vector3(40f, -60f, 1f),
                                    new Vector3(40f, -20f, 1f) };
 
@@ -109,8 +104,8 @@ namespace ToolkitTests
         [Test]
         public void MovingAHiddenSpriteDrawsItUntilItIsShownAndHiddenAgain()
         {
-            m_Root = ToolkitScene.MakeRoot(1);
-            UISprite sprite = m_Root.AddSprite(new Rect(0f, 0f, 10f, 10f), Atlas(0, 0, 10, 10), 0);
+            m_Root = UIRootScene.MakeRoot(1);
+            UISprite sprite = m_Root.AddSprite(new Rect(0f, 0f, 10f, 10f), m_Root.Atlas(0, 0, 10, 10), 0);
             sprite.SetHidden(true);
             sprite.SetSize(20f, 10f);
             Assert.IsTrue(sprite.hidden);
@@ -125,10 +120,10 @@ namespace ToolkitTests
         [Test]
         public void RemovalFreesTheSlotForTheNextRegistrationAndLeavesTheOthers()
         {
-            m_Root = ToolkitScene.MakeRoot(3);
-            UISprite first = m_Root.AddSprite(new Rect(0f, 0f, 10f, 10f), Atlas(0, 0, 10, 10), 0);
-            UISprite second = m_Root.AddSprite(new Rect(100f, 0f, 10f, 10f), Atlas(10, 0, 10, 10), 0);
-            UISprite third = m_Root.AddSprite(new Rect(200f, 0f, 10f, 10f), Atlas(20, 0, 10, 10), 0);
+            m_Root = UIRootScene.MakeRoot(3);
+            UISprite first = m_Root.AddSprite(new Rect(0f, 0f, 10f, 10f), m_Root.Atlas(0, 0, 10, 10), 0);
+            UISprite second = m_Root.AddSprite(new Rect(100f, 0f, 10f, 10f), m_Root.Atlas(10, 0, 10, 10), 0);
+            UISprite third = m_Root.AddSprite(new Rect(200f, 0f, 10f, 10f), m_Root.Atlas(20, 0, 10, 10), 0);
 
             m_Root.RemoveSprite(second);
             Assert.IsNull(m_Root.sprites[1]);
@@ -137,7 +132,7 @@ namespace ToolkitTests
             ToolkitScene.AreEqual(new Vector3(200f, 0f, 0f), m_Root.vertices[8], "third stays");
             Assert.AreEqual(2, third.index);
 
-            UISprite next = m_Root.AddSprite(new Rect(300f, 50f, 5f, 5f), Atlas(30, 0, 5, 5), 3);
+            UISprite next = m_Root.AddSprite(new Rect(300f, 50f, 5f, 5f), m_Root.Atlas(30, 0, 5, 5), 3);
             Assert.AreEqual(1, next.index, "the lowest free slot");
             Assert.AreSame(next, m_Root.sprites[1]);
             ToolkitScene.QuadIs(m_Root.vertices, 1, new Vector3(300f, -50f, 3f), new Vector3(300f, -55f, 3f),
@@ -154,11 +149,11 @@ namespace ToolkitTests
         [Test]
         public void AFullManagerRefusesARegistrationAndChangesNothing()
         {
-            m_Root = ToolkitScene.MakeRoot(1);
-            m_Root.AddSprite(new Rect(5f, 5f, 10f, 10f), Atlas(0, 0, 10, 10), 0);
+            m_Root = UIRootScene.MakeRoot(1);
+            m_Root.AddSprite(new Rect(5f, 5f, 10f, 10f), m_Root.Atlas(0, 0, 10, 10), 0);
             ClearFlags();
             Vector3[] before = (Vector3[])m_Root.vertices.Clone();
-            UISprite extra = new UISprite(50f, 50f, 10f, 10f, 0, Atlas(0, 0, 10, 10));
+            UISprite extra = new UISprite(50f, 50f, 10f, 10f, 0, m_Root.Atlas(0, 0, 10, 10));
             Assert.Throws<IndexOutOfRangeException>(() => m_Root.RegisterSprite(extra));
             Assert.IsNull(extra.manager);
             Assert.IsNull(extra.vertices);
@@ -169,10 +164,10 @@ namespace ToolkitTests
         [Test]
         public void AnEqualFrameUploadsNothingButTheSameColourDoes()
         {
-            m_Root = ToolkitScene.MakeRoot(1);
-            UISprite sprite = m_Root.AddSprite(new Rect(0f, 0f, 10f, 10f), Atlas(0, 0, 10, 10), 0);
+            m_Root = UIRootScene.MakeRoot(1);
+            UISprite sprite = m_Root.AddSprite(new Rect(0f, 0f, 10f, 10f), m_Root.Atlas(0, 0, 10, 10), 0);
             ClearFlags();
-            sprite.uvFrame = Atlas(0, 0, 10, 10);
+            sprite.uvFrame = m_Root.Atlas(0, 0, 10, 10);
             Assert.IsFalse(m_Root.uvsChanged || m_Root.meshIsDirty, "equal frame");
             sprite.color = Color.White;
             Assert.IsTrue(m_Root.colorsChanged && m_Root.meshIsDirty, "same colour");
@@ -182,9 +177,9 @@ namespace ToolkitTests
         [Test]
         public void ACentredSpriteTurnsAboutItsCentreAndAnotherAboutItsTopLeft()
         {
-            m_Root = ToolkitScene.MakeRoot(2);
-            UISprite corner = m_Root.AddSprite(new Rect(100f, 100f, 20f, 10f), Atlas(0, 0, 20, 10), 0);
-            UISprite centred = new UISprite(300f, 100f, 20f, 10f, 0, Atlas(0, 0, 20, 10));
+            m_Root = UIRootScene.MakeRoot(2);
+            UISprite corner = m_Root.AddSprite(new Rect(100f, 100f, 20f, 10f), m_Root.Atlas(0, 0, 20, 10), 0);
+            UISprite centred = new UISprite(300f, 100f, 20f, 10f, 0, m_Root.Atlas(0, 0, 20, 10));
             centred.originInCenter = true;
             m_Root.RegisterSprite(centred);
             ToolkitScene.QuadIs(m_Root.vertices, 1, new Vector3(290f, -95f, 0f), new Vector3(290f, -105f, 0f),
@@ -204,8 +199,8 @@ namespace ToolkitTests
         [Test]
         public void TheUpdateUploadsTheArraysOncePerChange()
         {
-            m_Root = ToolkitScene.MakeRoot(2, 0, 0, true);
-            UISprite sprite = m_Root.AddSprite(new Rect(10f, 20f, 30f, 40f), Atlas(0, 0, 30, 40), 1);
+            m_Root = UIRootScene.MakeRoot(2, 0, 0, true);
+            UISprite sprite = m_Root.AddSprite(new Rect(10f, 20f, 30f, 40f), m_Root.Atlas(0, 0, 30, 40), 1);
             m_Root.Update();
             Assert.IsFalse(m_Root.meshIsDirty || m_Root.vertexCountChanged || m_Root.vertsChanged || m_Root.uvsChanged ||
                            m_Root.colorsChanged);

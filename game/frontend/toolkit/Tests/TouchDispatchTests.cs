@@ -42,7 +42,7 @@ namespace ToolkitTests
         [SetUp]
         public void MakeRootWithTwoControls()
         {
-            m_Root = ToolkitScene.MakeRoot(8);
+            m_Root = UIRootScene.MakeRoot(8);
             m_Root.screenSize = new Vector2(1024f, 768f);
             m_A = new RecordingTouchable(100f, 100f, 50f, 50f, 2);
             m_B = new RecordingTouchable(150f, 100f, 50f, 50f, 2);
@@ -53,7 +53,7 @@ namespace ToolkitTests
         [TearDown]
         public void DestroyRoot()
         {
-            ToolkitScene.Destroy(m_Root);
+            UIRootScene.Destroy(m_Root);
             m_Root = null;
         }
 

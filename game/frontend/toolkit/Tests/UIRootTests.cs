@@ -13,14 +13,14 @@ namespace ToolkitTests
         [TearDown]
         public void DestroyRoot()
         {
-            ToolkitScene.Destroy(m_Root);
+            UIRootScene.Destroy(m_Root);
             m_Root = null;
         }
 
         [Test]
         public void WakingMakesAnOrthographicCameraOverTheReferenceScreen()
         {
-            m_Root = ToolkitScene.MakeRoot(2);
+            m_Root = UIRootScene.MakeRoot(2);
             Camera camera = m_Root.uiCamera;
             Assert.IsNotNull(camera);
             Assert.AreSame(m_Root.uiCameraObject, camera.gameObject);
@@ -49,13 +49,13 @@ namespace ToolkitTests
         [Test]
         public void TheUILayerIsTheLowestBitOfTheMaskAndSpritesGoOnIt()
         {
-            m_Root = ToolkitScene.MakeRoot(2);
+            m_Root = UIRootScene.MakeRoot(2);
             Assert.AreEqual(0, m_Root.layer, "no bit set");
             Assert.AreEqual(0, m_Root.uiCamera.cullingMask, "draws nothing");
-            ToolkitScene.Destroy(m_Root);
+            UIRootScene.Destroy(m_Root);
 
             int mask = (1 << 9) | (1 << 5);
-            m_Root = ToolkitScene.MakeRoot(2, 0, mask);
+            m_Root = UIRootScene.MakeRoot(2, 0, mask);
             Assert.AreEqual(5, m_Root.layer);
             Assert.AreEqual(mask, m_Root.uiCamera.cullingMask);
             UISprite sprite = m_Root.AddSprite(new Rect(0f, 0f, 4f, 4f), UVRect.zero, 0);
@@ -66,8 +66,8 @@ namespace ToolkitTests
         [Test]
         public void TheInstanceGoesWithTheRoot()
         {
-            m_Root = ToolkitScene.MakeRoot(1);
-            ToolkitScene.Destroy(m_Root);
+            m_Root = UIRootScene.MakeRoot(1);
+            UIRootScene.Destroy(m_Root);
             m_Root = null;
             Assert.IsNull(UIRoot.instance);
         }
@@ -75,7 +75,7 @@ namespace ToolkitTests
         [Test]
         public void TouchRectanglesGrowByTheOffsetsOfTheHighlightState()
         {
-            m_Root = ToolkitScene.MakeRoot(2);
+            m_Root = UIRootScene.MakeRoot(2);
             UITouchableSprite control = new UITouchableSprite(5f, 5f, 50f, 50f, 0, UVRect.zero);
             m_Root.AddTouchable(control);
             control.normalTouchOffsets = new GUIEdgeOffsets(10, 10, 10, 10);
@@ -103,7 +103,7 @@ namespace ToolkitTests
         [Test]
         public void ControlsCompareByDepthAndBeforeAnythingElse()
         {
-            m_Root = ToolkitScene.MakeRoot(3);
+            m_Root = UIRootScene.MakeRoot(3);
             UITouchableSprite near = new UITouchableSprite(0f, 0f, 1f, 1f, 1, UVRect.zero);
             UITouchableSprite far = new UITouchableSprite(0f, 0f, 1f, 1f, 4, UVRect.zero);
             Assert.AreEqual(-1, near.CompareTo(far));
@@ -115,7 +115,7 @@ namespace ToolkitTests
         [Test]
         public void TheControlListGrowsAndShrinksByOneKeepingItsOrder()
         {
-            m_Root = ToolkitScene.MakeRoot(1);
+            m_Root = UIRootScene.MakeRoot(1);
             UITouchableSprite[] c = new UITouchableSprite[4];
             UITouchableList list = new UITouchableList();
             for (int i = 0; i < c.Length; ++i)
