@@ -53,6 +53,10 @@ namespace FrontendTests
                 m_Calls.Add("load " + name);
                 Object.DestroyImmediate(m_Object);
             };
+            iPhoneKeyboard.autorotateToPortrait = true;
+            iPhoneKeyboard.autorotateToPortraitUpsideDown = true;
+            iPhoneKeyboard.autorotateToLandscapeLeft = true;
+            iPhoneKeyboard.autorotateToLandscapeRight = true;
             loader.Start();
             Assert.IsFalse(iPhoneKeyboard.autorotateToPortrait);
             Assert.IsFalse(iPhoneKeyboard.autorotateToPortraitUpsideDown);
