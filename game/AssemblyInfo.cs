@@ -8,3 +8,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("GameCoreSceneTests")]
 [assembly: InternalsVisibleTo("GameCoreHudTests")]
 [assembly: InternalsVisibleTo("GameServiceTests")]
+[assembly: InternalsVisibleTo("ToolkitTests")]
