@@ -9,3 +9,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("GameCoreHudTests")]
 [assembly: InternalsVisibleTo("GameServiceTests")]
 [assembly: InternalsVisibleTo("FrontendTests")]
+[assembly: InternalsVisibleTo("ToolkitTests")]

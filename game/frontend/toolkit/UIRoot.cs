@@ -237,4 +237,61 @@ public class UIRoot : UISpriteManager
         }
         touchedControls[activeTouchCount] = null;
     }
+
+    public UISpriteAnimation To(UISprite sprite, float duration, UIAnimationProperty property, float target,
+                                Easing easing, EaseMode easeMode)
+    {
+        return StartSpriteAnimation(true, sprite, duration, property, target, easing, easeMode);
+    }
+
+    public UISpriteAnimation To(UISprite sprite, float duration, UIAnimationProperty property, Vector3 target,
+                                Easing easing, EaseMode easeMode)
+    {
+        return StartSpriteAnimation(true, sprite, duration, property, target, easing, easeMode);
+    }
+
+    public UISpriteAnimation From(UISprite sprite, float duration, UIAnimationProperty property, float value,
+                                  Easing easing, EaseMode easeMode)
+    {
+        return StartSpriteAnimation(false, sprite, duration, property, value, easing, easeMode);
+    }
+
+    public UISpriteAnimation From(UISprite sprite, float duration, UIAnimationProperty property, Vector3 value,
+                                  Easing easing, EaseMode easeMode)
+    {
+        return StartSpriteAnimation(false, sprite, duration, property, value, easing, easeMode);
+    }
+
+    // The float form reads only the alpha; on another property it animates between zeros.
+    public UISpriteAnimation StartSpriteAnimation(bool animateTo, UISprite sprite, float duration,
+                                                  UIAnimationProperty property, float value, Easing easing,
+                                                  EaseMode easeMode)
+    {
+        float current = property == UIAnimationProperty.Alpha ? sprite.color.a : 0f;
+        UISpriteAnimation animation = animateTo
+            ? new UISpriteAnimation(sprite, duration, property, current, value, easing, easeMode)
+            : new UISpriteAnimation(sprite, duration, property, value, current, easing, easeMode);
+        StartCoroutine(animation.Animate());
+        return animation;
+    }
+
+    // The vector form reads the transform; on the alpha it animates between zeros.
+    public UISpriteAnimation StartSpriteAnimation(bool animateTo, UISprite sprite, float duration,
+                                                  UIAnimationProperty property, Vector3 value, Easing easing,
+                                                  EaseMode easeMode)
+    {
+        Vector3 current;
+        switch (property)
+        {
+            case UIAnimationProperty.Position: current = sprite.transform.position; break;
+            case UIAnimationProperty.Scale: current = sprite.transform.localScale; break;
+            case UIAnimationProperty.Rotation: current = sprite.transform.eulerAngles; break;
+            default: current = new Vector3(0f, 0f, 0f); break;
+        }
+        UISpriteAnimation animation = animateTo
+            ? new UISpriteAnimation(sprite, duration, property, current, value, easing, easeMode)
+            : new UISpriteAnimation(sprite, duration, property, value, current, easing, easeMode);
+        StartCoroutine(animation.Animate());
+        return animation;
+    }
 }
