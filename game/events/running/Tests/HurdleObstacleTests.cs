@@ -7,16 +7,6 @@ using HurdlesEvent;
 
 namespace RunningEventTests
 {
-    public class HurdleHitRecorder : HurdlesRoles, IHurdleHitReceiver
-    {
-        public readonly List<float> Hits = new List<float>();
-
-        public void HitHurdle(float speed)
-        {
-            Hits.Add(speed);
-        }
-    }
-
     [TestFixture]
     public class HurdleObstacleTests : RunningFixture
     {
