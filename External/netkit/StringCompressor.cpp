@@ -10,7 +10,7 @@ namespace RakNet
 namespace
 {
 // Relative weights of the characters of typical game texts; every other byte weighs 1.
-uint32_t SymbolWeight(int c)
+uint32_t HuffmanSymbolWeight(int c)
 {
     static const char kLower[] = "etaoinshrdlcumwfgypbvkjxqz";
     if (c == ' ')
@@ -45,7 +45,7 @@ StringCompressor::StringCompressor()
     for (int c = 0; c < 256; ++c)
     {
         m_Nodes[nodeCount] = Node{{-1, -1}, c};
-        queue.push(Entry(SymbolWeight(c), nodeCount++));
+        queue.push(Entry(HuffmanSymbolWeight(c), nodeCount++));
     }
     while (queue.size() > 1)
     {
@@ -76,8 +76,8 @@ StringCompressor::StringCompressor()
             continue;
         }
         for (int bit = 0; bit < 2; ++bit)
-            stack.push_back({node.child[bit], (p.bits << 1) | static_cast<uint32_t>(bit),
-                             static_cast<uint8_t>(p.length + 1)});
+            stack.push_back(
+                {node.child[bit], (p.bits << 1) | static_cast<uint32_t>(bit), static_cast<uint8_t>(p.length + 1)});
     }
 }
 

@@ -14,20 +14,20 @@ namespace
 {
 // The reference position after skipping count bytes, kept in range so a hostile length word
 // cannot wrap it round into the reference again.
-int32_t Advance(int32_t position, int64_t count)
+int32_t AdvanceReferencePosition(int32_t position, int64_t count)
 {
     const int64_t next = static_cast<int64_t>(position) + count;
     return next > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                       : static_cast<int32_t>(next);
+                                                      : static_cast<int32_t>(next);
 }
 
-struct PackedViewID
+struct RecordedViewID
 {
     int32_t prefix;
     uint32_t id;
     uint32_t type;
 };
-static_assert(sizeof(PackedViewID) == 12, "a view ID takes 12 bytes of a record");
+static_assert(sizeof(RecordedViewID) == 12, "a view ID takes 12 bytes of a record");
 } // namespace
 
 BitstreamPacker::BitstreamPacker(RakNet::BitStream& stream, std::vector<uint8_t>* newRecord,
@@ -41,9 +41,10 @@ template <class T> T BitstreamPacker::ReadReference()
 {
     T value;
     std::memset(&value, 0, sizeof(T));
-    if (m_ReferencePosition >= 0 && static_cast<int64_t>(m_ReferencePosition) + sizeof(T) <= static_cast<int64_t>(m_ReferenceSize))
+    if (m_ReferencePosition >= 0 &&
+        static_cast<int64_t>(m_ReferencePosition) + static_cast<int64_t>(sizeof(T)) <= m_ReferenceSize)
         std::memcpy(&value, m_ReferenceData + m_ReferencePosition, sizeof(T));
-    m_ReferencePosition = Advance(m_ReferencePosition, sizeof(T));
+    m_ReferencePosition = AdvanceReferencePosition(m_ReferencePosition, sizeof(T));
     return value;
 }
 
@@ -54,7 +55,8 @@ std::string BitstreamPacker::ReadReferenceText()
     int32_t length = 0;
     std::memcpy(&length, m_ReferenceData + m_ReferencePosition, 4);
     const int64_t start = static_cast<int64_t>(m_ReferencePosition) + 4;
-    m_ReferencePosition = Advance(m_ReferencePosition, 4 + static_cast<int64_t>(length < 0 ? 0 : length));
+    m_ReferencePosition =
+        AdvanceReferencePosition(m_ReferencePosition, 4 + static_cast<int64_t>(length < 0 ? 0 : length));
     if (length < 0 || start + length > m_ReferenceSize)
         return std::string();
     return std::string(reinterpret_cast<const char*>(m_ReferenceData + start), static_cast<size_t>(length));
@@ -225,7 +227,7 @@ void BitstreamPacker::Serialize(NetworkViewID& value)
         }
         return;
     }
-    const PackedViewID packed = ReadReference<PackedViewID>();
+    const RecordedViewID packed = ReadReference<RecordedViewID>();
     NetworkViewID reference;
     reference.m_LevelPrefix = packed.prefix;
     reference.m_ID = packed.id;
@@ -253,7 +255,7 @@ void BitstreamPacker::Serialize(NetworkViewID& value)
         m_Stream.Write0();
     if (m_IsReading)
         value = *result;
-    const PackedViewID out = {result->m_LevelPrefix, result->m_ID, result->m_Type};
+    const RecordedViewID out = {result->m_LevelPrefix, result->m_ID, result->m_Type};
     AppendRecord(out);
 }
 

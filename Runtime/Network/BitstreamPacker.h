@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
-namespace RakNet { class BitStream; }
+namespace RakNet
+{
+class BitStream;
+}
 struct NetworkViewID;
 struct Vector3f;
 struct Quaternionf;

@@ -154,26 +154,90 @@ TEST(BitstreamPacker, PlainWireLayoutsAreBitExact)
         std::vector<uint8_t> bytes;
     };
     const Case cases[] = {
-        {"16-bit big-endian", [](BitstreamPacker& p) { int16_t v = 0x1234; p.Serialize(v); }, 16, {0x12, 0x34}},
-        {"32-bit big-endian", [](BitstreamPacker& p) { int32_t v = 0x01020304; p.Serialize(v); }, 32, {1, 2, 3, 4}},
-        {"float bit pattern", [](BitstreamPacker& p) { float v = 1.0f; p.Serialize(v, 0.1f); }, 32, {0x3F, 0x80, 0, 0}},
+        {"16-bit big-endian",
+         [](BitstreamPacker& p)
+         {
+             int16_t v = 0x1234;
+             p.Serialize(v);
+         },
+         16,
+         {0x12, 0x34}},
+        {"32-bit big-endian",
+         [](BitstreamPacker& p)
+         {
+             int32_t v = 0x01020304;
+             p.Serialize(v);
+         },
+         32,
+         {1, 2, 3, 4}},
+        {"float bit pattern",
+         [](BitstreamPacker& p)
+         {
+             float v = 1.0f;
+             p.Serialize(v, 0.1f);
+         },
+         32,
+         {0x3F, 0x80, 0, 0}},
         {"bool then 8 bits unaligned",
-         [](BitstreamPacker& p) { bool b = true; char c = 0x41; p.Serialize(b); p.Serialize(c); }, 9, {0xA0, 0x80}},
+         [](BitstreamPacker& p)
+         {
+             bool b = true;
+             char c = 0x41;
+             p.Serialize(b);
+             p.Serialize(c);
+         },
+         9,
+         {0xA0, 0x80}},
         // 0, 1, then ID 5 as 14 bits: low byte whole, then the low 6 bits of the high byte.
-        {"short allocated ID", [](BitstreamPacker& p) { NetworkViewID v = PackerViewID(5, 0); p.Serialize(v); }, 16,
+        {"short allocated ID",
+         [](BitstreamPacker& p)
+         {
+             NetworkViewID v = PackerViewID(5, 0);
+             p.Serialize(v);
+         },
+         16,
          {0x41, 0x40}},
         // 0, 0, prefix 15 in 4 bits, ID 1023 as 8 + 2 bits.
-        {"short scene ID", [](BitstreamPacker& p) { NetworkViewID v = PackerViewID(1023, 1, 15); p.Serialize(v); }, 16,
+        {"short scene ID",
+         [](BitstreamPacker& p)
+         {
+             NetworkViewID v = PackerViewID(1023, 1, 15);
+             p.Serialize(v);
+         },
+         16,
          {0x3F, 0xFF}},
         // 1, 0, 1, then ID 16384 (0x4000) as 8 + 8 + 8 + 5 bits: 0x00, 0x40, 0x00, 0 0000.
-        {"long allocated ID", [](BitstreamPacker& p) { NetworkViewID v = PackerViewID(16384, 0); p.Serialize(v); }, 32,
+        {"long allocated ID",
+         [](BitstreamPacker& p)
+         {
+             NetworkViewID v = PackerViewID(16384, 0);
+             p.Serialize(v);
+         },
+         32,
          {0xA0, 0x08, 0x00, 0x00}},
         {"scene ID 1024 takes the long form",
-         [](BitstreamPacker& p) { NetworkViewID v = PackerViewID(1024, 1); p.Serialize(v); }, 32,
+         [](BitstreamPacker& p)
+         {
+             NetworkViewID v = PackerViewID(1024, 1);
+             p.Serialize(v);
+         },
+         32,
          {0x80, 0x00, 0x00, 0x04}},
         {"ID that fits no form writes nothing",
-         [](BitstreamPacker& p) { NetworkViewID v = PackerViewID(1u << 29, 0); p.Serialize(v); }, 0, {}},
-        {"four bytes as they are", [](BitstreamPacker& p) { char b[4] = {'a', 'b', 'c', 'd'}; p.Serialize(b, 4); }, 32,
+         [](BitstreamPacker& p)
+         {
+             NetworkViewID v = PackerViewID(1u << 29, 0);
+             p.Serialize(v);
+         },
+         0,
+         {}},
+        {"four bytes as they are",
+         [](BitstreamPacker& p)
+         {
+             char b[4] = {'a', 'b', 'c', 'd'};
+             p.Serialize(b, 4);
+         },
+         32,
          {'a', 'b', 'c', 'd'}},
     };
     for (const Case& c : cases)
@@ -224,8 +288,9 @@ TEST(BitstreamPacker, RecordHoldsEachValueInNativeLayout)
     packer.Serialize(f, 0.1f);
     packer.Serialize(id);
     packer.Serialize(text);
-    const std::vector<uint8_t> expected = {1, 'q', 0x02, 0x01, 0x06, 0x05, 0x04, 0x03, 0x00, 0x00, 0x00, 0x40,
-                                           3, 0, 0, 0, 9, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 'a', 'b'};
+    const std::vector<uint8_t> expected = {1,    'q',  0x02, 0x01, 0x06, 0x05, 0x04, 0x03, 0x00, 0x00,
+                                           0x00, 0x40, 3,    0,    0,    0,    9,    0,    0,    0,
+                                           1,    0,    0,    0,    2,    0,    0,    0,    'a',  'b'};
     EXPECT_EQ(record, expected);
     EXPECT_EQ(packer.GetNewRecordSize(), static_cast<int32_t>(expected.size()));
 }
@@ -239,7 +304,8 @@ struct PackerDeltaLink
     {
         RakNet::BitStream stream;
         std::vector<uint8_t> record;
-        BitstreamPacker packer(stream, &record, senderReference.data(), static_cast<int32_t>(senderReference.size()), false);
+        BitstreamPacker packer(stream, &record, senderReference.data(), static_cast<int32_t>(senderReference.size()),
+                               false);
         pack(packer);
         changed = packer.HasChanged();
         senderReference.swap(record);
@@ -248,7 +314,8 @@ struct PackerDeltaLink
     template <class PackFn> void Receive(RakNet::BitStream& stream, PackFn pack)
     {
         std::vector<uint8_t> record;
-        BitstreamPacker packer(stream, &record, receiverReference.data(), static_cast<int32_t>(receiverReference.size()), true);
+        BitstreamPacker packer(stream, &record, receiverReference.data(),
+                               static_cast<int32_t>(receiverReference.size()), true);
         pack(packer);
         EXPECT_TRUE(packer.IsOk());
         EXPECT_EQ(stream.GetNumberOfUnreadBits(), 0u);
@@ -353,7 +420,8 @@ TEST(BitstreamPacker, ShortOrHostileReferenceReadsAsZerosAndEmptyTexts)
         const char* name;
         std::vector<uint8_t> reference;
     };
-    auto lengthWord = [](int32_t n) {
+    auto lengthWord = [](int32_t n)
+    {
         std::vector<uint8_t> bytes(4);
         std::memcpy(bytes.data(), &n, 4);
         return bytes;

@@ -7,14 +7,14 @@
 namespace
 {
 // Right-aligned from the value's little-endian bytes, as the kit's WriteBits takes them.
-void WriteField(RakNet::BitStream& stream, uint32_t value, uint32_t bits)
+void WriteViewIDField(RakNet::BitStream& stream, uint32_t value, uint32_t bits)
 {
     const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
                                     static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
     stream.WriteBits(bytes, bits, true);
 }
 
-uint32_t ReadField(RakNet::BitStream& stream, uint32_t bits)
+uint32_t ReadViewIDField(RakNet::BitStream& stream, uint32_t bits)
 {
     unsigned char bytes[4] = {0, 0, 0, 0};
     stream.ReadBits(bytes, bits, true); // the caller checked the unread count
@@ -30,30 +30,30 @@ void NetworkViewID::Write(RakNet::BitStream& stream) const
         {
             stream.Write0();
             stream.Write0();
-            WriteField(stream, static_cast<uint32_t>(m_LevelPrefix), 4);
-            WriteField(stream, m_ID, 10);
+            WriteViewIDField(stream, static_cast<uint32_t>(m_LevelPrefix), 4);
+            WriteViewIDField(stream, m_ID, 10);
         }
         else if (m_ID < 16384 && m_LevelPrefix >= 0 && m_LevelPrefix < 32768)
         {
             stream.Write1();
             stream.Write0();
             stream.Write0();
-            WriteField(stream, static_cast<uint32_t>(m_LevelPrefix), 15);
-            WriteField(stream, m_ID, 14);
+            WriteViewIDField(stream, static_cast<uint32_t>(m_LevelPrefix), 15);
+            WriteViewIDField(stream, m_ID, 14);
         }
     }
     else if (m_ID < 16384)
     {
         stream.Write0();
         stream.Write1();
-        WriteField(stream, m_ID, 14);
+        WriteViewIDField(stream, m_ID, 14);
     }
     else if (m_ID < (1u << 29))
     {
         stream.Write1();
         stream.Write0();
         stream.Write1();
-        WriteField(stream, m_ID, 29);
+        WriteViewIDField(stream, m_ID, 29);
     }
 }
 
@@ -82,13 +82,13 @@ bool NetworkViewID::Read(RakNet::BitStream& stream)
     }
     if (allocated)
     {
-        m_ID = ReadField(stream, longForm ? 29 : 14);
+        m_ID = ReadViewIDField(stream, longForm ? 29 : 14);
     }
     else
     {
         m_Type = 1;
-        m_LevelPrefix = static_cast<int32_t>(ReadField(stream, longForm ? 15 : 4));
-        m_ID = ReadField(stream, longForm ? 14 : 10);
+        m_LevelPrefix = static_cast<int32_t>(ReadViewIDField(stream, longForm ? 15 : 4));
+        m_ID = ReadViewIDField(stream, longForm ? 14 : 10);
     }
     return true;
 }

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <string>
 
-namespace RakNet { class BitStream; }
+namespace RakNet
+{
+class BitStream;
+}
 
 struct NetworkViewID
 {
