@@ -25,7 +25,7 @@ public class EventHudBase : GameBehaviour, IEventHud
     public const float BarShownY = 0f;
 
     public IGameFlow Flow;
-    public IClickSound Audio;
+    public IEventAudio Audio;
     public UISprite Bar;
     public GUISpriteButton PauseButton;
     public GUISpriteButton ResumeButton;
@@ -68,7 +68,7 @@ public class EventHudBase : GameBehaviour, IEventHud
     public virtual void Start()
     {
         Flow = SceneLocator.FindGameFlow();
-        Audio = SceneLocator.Scene.FindComponentWithTag(SceneLocator.AudioTag, typeof(IClickSound)) as IClickSound;
+        Audio = SceneLocator.FindEventAudio();
         PausedChanged += SetVisible;
         if (Flow != null)
             Flow.GameStateChanged += OnGameStateChanged;
@@ -265,7 +265,7 @@ public class EventHudBase : GameBehaviour, IEventHud
     protected void PlayClick()
     {
         if (Audio != null)
-            Audio.PlayClickSound();
+            Audio.PlayEffect();
     }
 
     public IEnumerator PauseButtonSlide()

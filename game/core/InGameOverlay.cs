@@ -37,7 +37,7 @@ public abstract class InGameOverlay : GameBehaviour
 
     public const int LastCompetitionIndex = 4;
 
-    public IClickSound Audio;
+    public IEventAudio Audio;
     public IGameFlow Flow;
     public GUISkin Skin;
     public Texture LeavingBackground;
@@ -83,7 +83,7 @@ public abstract class InGameOverlay : GameBehaviour
     // Derived overlays set Flow and then call this at the end of their own start.
     public virtual void Start()
     {
-        Audio = SceneLocator.Scene.FindComponentWithTag(SceneLocator.AudioTag, typeof(IClickSound)) as IClickSound;
+        Audio = SceneLocator.FindEventAudio();
         LeavingBackground = Resources.Load(LeavingBackgroundPath) as Texture;
         LeavingPicture = Resources.Load(LeavingPicturePath) as Texture;
         StandingsBackground = Resources.Load(StandingsBackgroundPath) as Texture;
@@ -305,7 +305,7 @@ public abstract class InGameOverlay : GameBehaviour
     protected void PlayClick()
     {
         if (Audio != null)
-            Audio.PlayClickSound();
+            Audio.PlayEffect();
     }
 
     // The GUI calls of the pass; tests record them instead.

@@ -52,10 +52,11 @@ namespace GameCoreTests
             }
         }
 
-        class ClickCounter : IClickSound
+        class ClickCounter : IEventAudio
         {
             public int Count;
-            public void PlayClickSound() { ++Count; }
+            public void PlayEffect() { ++Count; }
+            public void OnGameStateChanged(Common.InGame.GameState state) { }
         }
 
         FlowDouble m_Flow;

@@ -4,10 +4,11 @@ using System.Collections.Generic;
 
 namespace GameCoreTests
 {
-    public class ClickCounter : IClickSound
+    public class ClickCounter : IEventAudio
     {
         public int Count;
-        public void PlayClickSound() { ++Count; }
+        public void PlayEffect() { ++Count; }
+        public void OnGameStateChanged(Common.InGame.GameState state) { }
     }
 
     // Runs its slides as the engine runs coroutines by name: the first step at the start, one
