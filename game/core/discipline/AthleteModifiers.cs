@@ -2,16 +2,12 @@
 // to 1. One instance for the whole run. Main thread only.
 public class AthleteModifiers
 {
-    static AthleteModifiers s_Instance;
+    static readonly ProcessWide<AthleteModifiers> s_Instance =
+        new ProcessWide<AthleteModifiers>(() => new AthleteModifiers());
 
     public static AthleteModifiers Instance
     {
-        get
-        {
-            if (s_Instance == null)
-                s_Instance = new AthleteModifiers();
-            return s_Instance;
-        }
+        get { return s_Instance.Current; }
     }
 
     public float Factor1 { get; set; }
@@ -37,6 +33,6 @@ public class AthleteModifiers
 
     internal static void ResetForTests()
     {
-        s_Instance = null;
+        s_Instance.Current = null;
     }
 }

@@ -14,7 +14,7 @@ public class GameSession
         "FifteenHundred", "ShotPut", "FourHundred", "Hurdles", "PoleVault",
     };
 
-    static GameSession s_Instance;
+    static readonly ProcessWide<GameSession> s_Instance = new ProcessWide<GameSession>(() => new GameSession());
 
     PlayerProfile m_PlayerOneProfile;
 
@@ -30,12 +30,7 @@ public class GameSession
 
     public static GameSession Instance
     {
-        get
-        {
-            if (s_Instance == null)
-                s_Instance = new GameSession();
-            return s_Instance;
-        }
+        get { return s_Instance.Current; }
     }
 
     // Each player's points per competition event, in programme order.
@@ -164,13 +159,13 @@ public class GameSession
     // A fresh session, as at the start of a run (tests).
     internal static void ResetForTests()
     {
-        s_Instance = null;
+        s_Instance.Current = null;
     }
 
     // Makes the session the current one: tests run two devices in one process.
     internal static void UseForTests(GameSession session)
     {
-        s_Instance = session;
+        s_Instance.Current = session;
     }
 
     static Exception UnknownEvent(EventEnum gameEvent)

@@ -10,7 +10,7 @@ public class GameSettings
     public const string MusicVolumeKey = "Settings.MusicVolume";
     public const string ShowInstructionsKey = "Settings.ShowInstructions";
 
-    static GameSettings s_Instance;
+    static readonly ProcessWide<GameSettings> s_Instance = new ProcessWide<GameSettings>(() => new GameSettings());
 
     float m_EffectsVolume = 1.0f;
     bool m_EffectsEnabled = true;
@@ -25,12 +25,7 @@ public class GameSettings
 
     public static GameSettings Instance
     {
-        get
-        {
-            if (s_Instance == null)
-                s_Instance = new GameSettings();
-            return s_Instance;
-        }
+        get { return s_Instance.Current; }
     }
 
     public static void Load()
@@ -121,6 +116,6 @@ public class GameSettings
     // Fresh settings, not yet loaded (tests).
     internal static void ResetForTests()
     {
-        s_Instance = null;
+        s_Instance.Current = null;
     }
 }

@@ -2,16 +2,11 @@
 // tests put an in-memory store in its place. Main thread only.
 public static class Preferences
 {
-    static IPreferences s_Store;
+    static readonly ProcessWide<IPreferences> s_Store = new ProcessWide<IPreferences>(() => new PlayerPrefsStore());
 
     public static IPreferences Store
     {
-        get
-        {
-            if (s_Store == null)
-                s_Store = new PlayerPrefsStore();
-            return s_Store;
-        }
-        internal set { s_Store = value; }
+        get { return s_Store.Current; }
+        internal set { s_Store.Current = value; }
     }
 }

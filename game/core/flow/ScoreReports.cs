@@ -1,16 +1,12 @@
 // The process-wide reporter that every score report goes to. Main thread only.
 public static class ScoreReports
 {
-    static IGameCenterReporter s_Current;
+    static readonly ProcessWide<IGameCenterReporter> s_Current =
+        new ProcessWide<IGameCenterReporter>(() => new LoggingScoreReporter());
 
     public static IGameCenterReporter Current
     {
-        get
-        {
-            if (s_Current == null)
-                s_Current = new LoggingScoreReporter();
-            return s_Current;
-        }
-        internal set { s_Current = value; }
+        get { return s_Current.Current; }
+        internal set { s_Current.Current = value; }
     }
 }

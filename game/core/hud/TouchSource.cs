@@ -1,16 +1,11 @@
 // The one touch source: the engine's, unless a test put its own in place. Main thread only.
 public static class TouchSource
 {
-    static ITouchSource s_Current;
+    static readonly ProcessWide<ITouchSource> s_Current = new ProcessWide<ITouchSource>(() => new EngineTouchSource());
 
     public static ITouchSource Current
     {
-        get
-        {
-            if (s_Current == null)
-                s_Current = new EngineTouchSource();
-            return s_Current;
-        }
-        internal set { s_Current = value; }
+        get { return s_Current.Current; }
+        internal set { s_Current.Current = value; }
     }
 }

@@ -2,16 +2,11 @@
 // only logs. Tests put their own in place. Main thread only.
 public static class PeerSession
 {
-    static IPeerSession s_Current;
+    static readonly ProcessWide<IPeerSession> s_Current = new ProcessWide<IPeerSession>(() => new LoggingPeerSession());
 
     public static IPeerSession Current
     {
-        get
-        {
-            if (s_Current == null)
-                s_Current = new LoggingPeerSession();
-            return s_Current;
-        }
-        internal set { s_Current = value; }
+        get { return s_Current.Current; }
+        internal set { s_Current.Current = value; }
     }
 }

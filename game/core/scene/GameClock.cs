@@ -1,16 +1,11 @@
 // The one game clock: the engine's, unless a test put its own in place. Main thread only.
 public static class GameClock
 {
-    static IGameClock s_Current;
+    static readonly ProcessWide<IGameClock> s_Current = new ProcessWide<IGameClock>(() => new EngineClock());
 
     public static IGameClock Current
     {
-        get
-        {
-            if (s_Current == null)
-                s_Current = new EngineClock();
-            return s_Current;
-        }
-        internal set { s_Current = value; }
+        get { return s_Current.Current; }
+        internal set { s_Current.Current = value; }
     }
 }

@@ -10,17 +10,12 @@ public static class SceneLocator
     public const string AudioTag = "EventAudio";
     public const string InterpolationTag = "Interpolation";
 
-    static ISceneQuery s_Scene;
+    static readonly ProcessWide<ISceneQuery> s_Scene = new ProcessWide<ISceneQuery>(() => new EngineSceneQuery());
 
     internal static ISceneQuery Scene
     {
-        get
-        {
-            if (s_Scene == null)
-                s_Scene = new EngineSceneQuery();
-            return s_Scene;
-        }
-        set { s_Scene = value; }
+        get { return s_Scene.Current; }
+        set { s_Scene.Current = value; }
     }
 
     public static IGameFlow FindGameFlow()
