@@ -20,17 +20,17 @@ public static class SceneLocator
 
     public static IGameFlow FindGameFlow()
     {
-        return Scene.FindComponentWithTag(FlowTag, typeof(IGameFlow)) as IGameFlow;
+        return Roles.Find<IGameFlow>(FlowTag);
     }
 
     public static IEventResults FindEventResults()
     {
-        return Scene.FindComponentWithTag(FlowTag, typeof(IEventResults)) as IEventResults;
+        return Roles.Find<IEventResults>(FlowTag);
     }
 
     public static IEventAudio FindEventAudio()
     {
-        return Scene.FindComponentWithTag(AudioTag, typeof(IEventAudio)) as IEventAudio;
+        return Roles.Find<IEventAudio>(AudioTag);
     }
 
     public static IGameCenterReporter FindGameCenterReporter()
@@ -41,7 +41,7 @@ public static class SceneLocator
 
     public static IFlythroughManager FindFlythroughManager()
     {
-        return Scene.FindComponentWithTag(FlythroughTag, typeof(IFlythroughManager)) as IFlythroughManager;
+        return Roles.Find<IFlythroughManager>(FlythroughTag);
     }
 
     // Every game behaviour of the scene.
@@ -56,6 +56,6 @@ public static class SceneLocator
 
     public static NetworkInterpolationBase FindNetworkInterpolation()
     {
-        return Scene.FindComponentWithTag(InterpolationTag, typeof(NetworkInterpolationBase)) as NetworkInterpolationBase;
+        return Roles.Find<NetworkInterpolationBase>(InterpolationTag);
     }
 }

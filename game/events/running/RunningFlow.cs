@@ -28,7 +28,7 @@ public abstract class RunningFlow<TController, TState> : GameFlowController
     {
         controller = FindController();
         hud = FindHud();
-        StateMachine = SceneLocator.Scene.FindComponentWithTag(SceneLocator.FlowTag, typeof(IPeerRelay)) as IPeerRelay;
+        StateMachine = Roles.Find<IPeerRelay>(SceneLocator.FlowTag);
         GameStateChanged += OnGameStateChanged;
         // A scene without one of its roles cannot start; say which one is missing.
         if (hud != null)
