@@ -1,8 +1,9 @@
 // The base of every discipline's flow controller: the scene's game state and its transition
 // table, the attempt count, the turn rules of the three game modes, pausing, quitting, saving a
-// game for later and resuming it. A discipline derives from it, sets StateMachine, reacts to
-// its own state changes (starting AutoAdvanceRoutine on Welcome and AttemptStart) and decides
-// when the player's request may move the flow on.
+// game for later and resuming it. From its start on it reacts to its own state changes: Welcome
+// begins the attempts again, and Welcome and AttemptStart move on by themselves. A discipline
+// derives from it (through DisciplineFlow), sets StateMachine, adds its own reactions in
+// OnStateEntered and decides when the player's request may move the flow on.
 //
 // The flow saves the settings and the game in progress when the application quits
 // (OnApplicationQuit): on the desktop a focus loss or pause must not end the event.
@@ -40,8 +41,29 @@ public abstract class GameFlowController : GameBehaviour, IGameFlow
     // Derived flows call it at the end of their own start.
     public virtual void Start()
     {
+        GameStateChanged += OnOwnStateChanged;
         GameSettings.Load();
         EventResults = SceneLocator.FindEventResults();
+    }
+
+    // A discipline's own reactions to the states the flow enters, after the base's.
+    protected virtual void OnStateEntered(GameState state)
+    {
+    }
+
+    // The advance waits for a later step, after every other handler of the state has run.
+    void OnOwnStateChanged(GameState state)
+    {
+        if (state == GameState.Welcome)
+        {
+            AttemptCount = 0;
+            StartAutoAdvance();
+        }
+        else if (state == GameState.AttemptStart)
+        {
+            StartAutoAdvance();
+        }
+        OnStateEntered(state);
     }
 
     public void SetGameState(GameState state)
