@@ -7,12 +7,12 @@ namespace FifteenHundredEvent
     {
         public static IFifteenHundredController FindController()
         {
-            return Roles.Find<IFifteenHundredController>(RunningSceneTags.Controller);
+            return Roles.Find<IFifteenHundredController>(DisciplineSceneTags.Controller);
         }
 
         public static IEventHud FindHud()
         {
-            return Roles.Find<IEventHud>(RunningSceneTags.Hud);
+            return Roles.Find<IEventHud>(DisciplineSceneTags.Hud);
         }
 
         public static IFifteenHundredInput FindInput()
@@ -27,12 +27,12 @@ namespace FifteenHundredEvent
 
         public static IFifteenHundredTrajectory FindTrajectory()
         {
-            return Roles.Find<IFifteenHundredTrajectory>(RunningSceneTags.Trajectory);
+            return Roles.Find<IFifteenHundredTrajectory>(DisciplineSceneTags.Trajectory);
         }
 
         public static FifteenHundredAthleteSetup FindAthleteSetup()
         {
-            return Roles.Find<FifteenHundredAthleteSetup>(RunningSceneTags.AthleteSetup);
+            return Roles.Find<FifteenHundredAthleteSetup>(DisciplineSceneTags.AthleteSetup);
         }
     }
 }

@@ -7,12 +7,12 @@ namespace FourHundredEvent
     {
         public static IFourHundredController FindController()
         {
-            return Roles.Find<IFourHundredController>(RunningSceneTags.Controller);
+            return Roles.Find<IFourHundredController>(DisciplineSceneTags.Controller);
         }
 
         public static IEventHud FindHud()
         {
-            return Roles.Find<IEventHud>(RunningSceneTags.Hud);
+            return Roles.Find<IEventHud>(DisciplineSceneTags.Hud);
         }
 
         public static IFourHundredInput FindInput()
@@ -27,12 +27,12 @@ namespace FourHundredEvent
 
         public static IFourHundredTrajectory FindTrajectory()
         {
-            return Roles.Find<IFourHundredTrajectory>(RunningSceneTags.Trajectory);
+            return Roles.Find<IFourHundredTrajectory>(DisciplineSceneTags.Trajectory);
         }
 
         public static FourHundredAthleteSetup FindAthleteSetup()
         {
-            return Roles.Find<FourHundredAthleteSetup>(RunningSceneTags.AthleteSetup);
+            return Roles.Find<FourHundredAthleteSetup>(DisciplineSceneTags.AthleteSetup);
         }
     }
 }

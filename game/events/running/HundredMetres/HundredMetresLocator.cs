@@ -7,12 +7,12 @@ namespace HundredMetresEvent
     {
         public static IHundredMetresController FindController()
         {
-            return Roles.Find<IHundredMetresController>(RunningSceneTags.Controller);
+            return Roles.Find<IHundredMetresController>(DisciplineSceneTags.Controller);
         }
 
         public static IEventHud FindHud()
         {
-            return Roles.Find<IEventHud>(RunningSceneTags.Hud);
+            return Roles.Find<IEventHud>(DisciplineSceneTags.Hud);
         }
 
         public static IHundredMetresInput FindInput()
@@ -27,12 +27,12 @@ namespace HundredMetresEvent
 
         public static IHundredMetresTrajectory FindTrajectory()
         {
-            return Roles.Find<IHundredMetresTrajectory>(RunningSceneTags.Trajectory);
+            return Roles.Find<IHundredMetresTrajectory>(DisciplineSceneTags.Trajectory);
         }
 
         public static HundredMetresAthleteSetup FindAthleteSetup()
         {
-            return Roles.Find<HundredMetresAthleteSetup>(RunningSceneTags.AthleteSetup);
+            return Roles.Find<HundredMetresAthleteSetup>(DisciplineSceneTags.AthleteSetup);
         }
     }
 }

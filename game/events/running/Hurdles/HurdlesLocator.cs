@@ -7,12 +7,12 @@ namespace HurdlesEvent
     {
         public static IHurdlesController FindController()
         {
-            return Roles.Find<IHurdlesController>(RunningSceneTags.Controller);
+            return Roles.Find<IHurdlesController>(DisciplineSceneTags.Controller);
         }
 
         public static IEventHud FindHud()
         {
-            return Roles.Find<IEventHud>(RunningSceneTags.Hud);
+            return Roles.Find<IEventHud>(DisciplineSceneTags.Hud);
         }
 
         public static IHurdlesInput FindInput()
@@ -27,12 +27,12 @@ namespace HurdlesEvent
 
         public static IHurdlesTrajectory FindTrajectory()
         {
-            return Roles.Find<IHurdlesTrajectory>(RunningSceneTags.Trajectory);
+            return Roles.Find<IHurdlesTrajectory>(DisciplineSceneTags.Trajectory);
         }
 
         public static HurdlesAthleteSetup FindAthleteSetup()
         {
-            return Roles.Find<HurdlesAthleteSetup>(RunningSceneTags.AthleteSetup);
+            return Roles.Find<HurdlesAthleteSetup>(DisciplineSceneTags.AthleteSetup);
         }
     }
 }
