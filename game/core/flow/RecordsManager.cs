@@ -2,8 +2,8 @@
 // during the event, submits each valid result to the game service and the stored records, and
 // at the end of the event or competition computes the points, fills the high-score tables and
 // reports the achievements that depend on points. A discipline supplies its points formula,
-// result tiers and key texts; its start sets GameFlow (subscribing EvaluateResults to the
-// flow's state changes) and PerformanceModel, then calls this Start.
+// result tiers and key texts; its start (DisciplineScoring's) sets GameFlow (subscribing
+// EvaluateResults to the flow's state changes) and PerformanceModel, then calls this Start.
 //
 // Results go to this device's account only: in TwoDevices mode each device also submits the
 // other player's results (to store them), which must not reach this device's leaderboards.
