@@ -260,7 +260,10 @@ MonoArray* FindAllObjectsOfType(MonoObject* reflectionType, int mode)
         MonoObject* wrapper = AsMonoObject(ObjectToScriptingObject(object));
         if (wrapper == nullptr)
             continue;
-        if (classID == kClassIDMonoBehaviour && !IsAssignableTo(klass, wrapper))
+        // Script classes narrow the behaviours; engine classes whose managed class sits elsewhere in
+        // the managed tree than the native one (shaders below text assets, cube maps below 2D
+        // textures) do not belong in the asked class's array.
+        if (!IsAssignableTo(klass, wrapper))
             continue;
         kept.Add(wrapper);
     }

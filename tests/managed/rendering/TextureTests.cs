@@ -200,6 +200,24 @@ namespace OrvikRenderingTests
             Assert.AreNotEqual(new Color(0f, 0f, 1f, 1f), cube.GetPixels(CubemapFace.PositiveY)[0]);
         }
 
+        [Test]
+        public void QueriesForTexture2DLeaveCubemapsOut()
+        {
+            // A cube map is a 2D texture natively but not to scripts: the typed array must not hold it.
+            Cubemap cube = new Cubemap(4, TextureFormat.ARGB32, false);
+            Texture2D flat = new Texture2D(4, 4);
+            foreach (int mode in new[] { 0, 1, 2 })
+            {
+                OrvikEngine.Object[] found = mode == 0 ? OrvikEngine.Object.FindObjectsOfTypeIncludingAssets(typeof(Texture2D))
+                                           : mode == 1 ? OrvikEngine.Object.FindObjectsOfType(typeof(Texture2D))
+                                                       : Resources.FindObjectsOfTypeAll(typeof(Texture2D));
+                Assert.Contains(flat, found, "mode " + mode);
+                foreach (OrvikEngine.Object each in found)
+                    Assert.IsInstanceOf(typeof(Texture2D), each, "mode " + mode);
+            }
+            Assert.Contains(cube, OrvikEngine.Object.FindObjectsOfType(typeof(Texture)));
+        }
+
         static int CountLines(string log, string text)
         {
             int count = 0;
