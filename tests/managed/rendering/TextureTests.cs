@@ -53,6 +53,20 @@ namespace OrvikRenderingTests
             Assert.AreEqual(4, texture.anisoLevel);
             Assert.AreEqual(-0.5f, texture.mipMapBias);
 
+            // Out-of-range modes are clamped to the nearest valid one.
+            var filterCases = new[] { new[] { 7, 2 }, new[] { -3, 0 }, new[] { 1, 1 } };
+            foreach (int[] c in filterCases)
+            {
+                texture.filterMode = (FilterMode)c[0];
+                Assert.AreEqual((FilterMode)c[1], texture.filterMode, "filter " + c[0]);
+            }
+            var wrapCases = new[] { new[] { 5, 1 }, new[] { -3, 0 }, new[] { int.MinValue, 0 }, new[] { 1, 1 } };
+            foreach (int[] c in wrapCases)
+            {
+                texture.wrapMode = (TextureWrapMode)c[0];
+                Assert.AreEqual((TextureWrapMode)c[1], texture.wrapMode, "wrap " + c[0]);
+            }
+
             AnisotropicFiltering oldMode = Texture.anisotropicFiltering;
             Texture.anisotropicFiltering = AnisotropicFiltering.ForceEnable;
             Assert.AreEqual(AnisotropicFiltering.ForceEnable, Texture.anisotropicFiltering);
