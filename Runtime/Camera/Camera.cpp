@@ -148,7 +148,11 @@ void Camera::AfterLoad(int mode)
     WindowSizeChanged();
     if (m_ClearFlags < 1 || m_ClearFlags > 4)
     {
-        // The skybox component and material arrive with the render settings' skybox.
+        if (ShowsSkyboxForOldClearFlags())
+        {
+            m_ClearFlags = kClearSkybox;
+            return;
+        }
         switch (m_ClearFlags)
         {
         case 256:
@@ -166,6 +170,22 @@ void Camera::AfterLoad(int mode)
             break;
         }
     }
+}
+
+// Stored flags from older files followed the skybox: a perspective camera whose game object has an
+// enabled skybox, under render settings that hold a skybox material, clears to it.
+bool Camera::ShowsSkyboxForOldClearFlags() const
+{
+    if (m_Orthographic)
+        return false;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr)
+        return false;
+    Skybox* skybox = static_cast<Skybox*>(gameObject->FindComponentDerivedFrom(kClassIDSkybox));
+    if (skybox == nullptr || !skybox->GetEnabled())
+        return false;
+    RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr && settings->GetSkyboxMaterial() != nullptr;
 }
 
 void Camera::AddToManager()
@@ -347,10 +367,8 @@ void Camera::CopyFrom(const Camera& other)
     m_Orthographic = other.m_Orthographic;
     m_OrthographicSize = other.m_OrthographicSize;
     m_CullingMask = other.m_CullingMask;
-    m_RenderingPath = other.m_RenderingPath;
     m_Aspect = other.m_Aspect;
     m_AutomaticAspect = other.m_AutomaticAspect;
-    std::copy(other.m_LayerCullDistances, other.m_LayerCullDistances + 32, m_LayerCullDistances);
     m_DepthTextureMode = other.m_DepthTextureMode;
     m_ReplacementShader = other.m_ReplacementShader;
     m_ReplacementTag = other.m_ReplacementTag;

@@ -58,6 +58,7 @@ void Texture::ApplySettings()
 
 void Texture::SetFilterMode(int mode)
 {
+    mode = std::clamp(mode, 0, 2);
     if (m_TextureSettings.m_FilterMode == mode)
         return;
     m_TextureSettings.m_FilterMode = mode;
@@ -74,6 +75,7 @@ void Texture::SetAnisoLevel(int level)
 
 void Texture::SetWrapMode(int mode)
 {
+    mode = std::clamp(mode, 0, 1);
     if (m_TextureSettings.m_WrapMode == mode)
         return;
     m_TextureSettings.m_WrapMode = mode;
