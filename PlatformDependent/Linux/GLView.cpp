@@ -309,7 +309,13 @@ bool CreatePresentResources()
     gl.DeleteShader(fragment);
     GLint linked = 0;
     gl.GetProgramiv(s_View.presentProgram, GL_LINK_STATUS, &linked);
-    return linked != 0;
+    if (!linked)
+        return false;
+    // The sampler reads unit 0 for good: set once, not looked up at every present.
+    gl.UseProgram(s_View.presentProgram);
+    gl.Uniform1i(gl.GetUniformLocation(s_View.presentProgram, "u_surface"), 0);
+    gl.UseProgram(0);
+    return true;
 }
 
 // Draws the surface into the window, turned so that the screen of the orientation is upright.
@@ -361,7 +367,6 @@ void DrawSurfaceIntoWindow(WindowSurface& surface)
     if (s_View.api == 2)
     {
         gl.UseProgram(s_View.presentProgram);
-        gl.Uniform1i(gl.GetUniformLocation(s_View.presentProgram, "u_surface"), 0);
         gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, vertices);
         gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, vertices + 2);
         gl.EnableVertexAttribArray(0);
