@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -105,19 +106,19 @@ TEST(PlayerCommandLine, TheViewSwapsAtOnceWhenUnpacedAndKeepsTheSurfacePortrait)
         {{"--headless", "--gl", "es1"}, true, false, 1, 320, 480},
         {{}, false, false, 1, 320, 480},
     };
-    for (const auto& c : cases)
+    for (size_t i = 0; i < std::size(cases); ++i)
     {
+        const auto& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "case " << i);
         PlayerOptions options;
         std::string error;
         ASSERT_TRUE(Parse(c.arguments, options, error)) << error;
         const GLViewOptions view = GetGLViewOptions(options, c.hasDisplay);
-        const std::string what = (c.arguments.empty() ? std::string("(none)") : std::string(c.arguments[0])) +
-                                 " " + std::to_string(c.arguments.size());
-        EXPECT_EQ(c.window, view.m_Window) << what;
-        EXPECT_EQ(c.swapInterval, view.m_SwapInterval) << what;
-        EXPECT_EQ(c.width, view.m_SurfaceWidth) << what;
-        EXPECT_EQ(c.height, view.m_SurfaceHeight) << what;
-        EXPECT_EQ(options.m_GLApi, view.m_Api) << what;
+        EXPECT_EQ(c.window, view.m_Window);
+        EXPECT_EQ(c.swapInterval, view.m_SwapInterval);
+        EXPECT_EQ(c.width, view.m_SurfaceWidth);
+        EXPECT_EQ(c.height, view.m_SurfaceHeight);
+        EXPECT_EQ(options.m_GLApi, view.m_Api);
     }
 }
 

@@ -97,10 +97,11 @@ int main(int argc, char** argv)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, pixels);
     free(pixels);
 
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, "attribute vec2 a_position; attribute vec2 a_uv; varying vec2 v_uv;\n"
-                                                    "void main() { v_uv = a_uv; gl_Position = vec4(a_position, 0.0, 1.0); }\n");
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER,
-                                    "precision mediump float; varying vec2 v_uv; uniform sampler2D u_surface;\n"
+    const GLuint vertex =
+        Compile(GL_VERTEX_SHADER, "attribute vec2 a_position; attribute vec2 a_uv; varying vec2 v_uv;\n"
+                                  "void main() { v_uv = a_uv; gl_Position = vec4(a_position, 0.0, 1.0); }\n");
+    const GLuint fragment =
+        Compile(GL_FRAGMENT_SHADER, "precision mediump float; varying vec2 v_uv; uniform sampler2D u_surface;\n"
                                     "void main() { gl_FragColor = texture2D(u_surface, v_uv); }\n");
     if (!vertex || !fragment)
         return 1;
