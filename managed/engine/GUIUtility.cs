@@ -52,10 +52,6 @@ namespace OrvikEngine
                     GUIFlowUtility.RunLayout();
                 if (windows)
                     GUI.EndWindows(GetInGameWindowsIDList() as IDList);
-                // A behaviour that destroyed itself in its OnGUI leaves no list to rewind; the pass
-                // still closes its clip.
-                if (list != null && list.m_Ref == IntPtr.Zero)
-                    list = null;
                 SelectIdList(list, s_RunningScriptId, false, false, true);
                 GUIClip.End((int)(current != null ? current.kind : EventType.Ignored));
             }
