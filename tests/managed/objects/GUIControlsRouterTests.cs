@@ -80,7 +80,8 @@ namespace OrvikObjectTests
         }
 
         // A host that destroys itself or its game object from its OnGUI, in any pass of an event,
-        // is never called again; the router goes on with the other host, whose button still clicks.
+        // is never called again; the router goes on with the other host behind it, whose button
+        // still clicks.
         [Test]
         public void AHostDestroyingItselfInOnGUIIsNotCalledAgain()
         {
@@ -103,6 +104,8 @@ namespace OrvikObjectTests
                                 ++m_Clicks;
                             return;
                         }
+                        // In front of the other host, so every pass reaches it first.
+                        GUI.set_depth(-1);
                         if (destroyed)
                             ++callsAfter;
                         else if (Event.currentEvent.kind == pass)
