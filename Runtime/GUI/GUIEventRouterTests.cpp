@@ -336,14 +336,14 @@ TEST_F(GUIEventRouterTest, BehaviourDestroyedDuringAnyPassIsNotCalledAgain)
     {
         int destroyer;
         int victim;
-        int type; // the pass in which it happens
+        int type;            // the pass in which it happens
         const char* repaint; // the repaint order afterwards (same frame)
     };
     // Depths 0, 1, 2: events reach 1 W 2 3, repaints draw 3 2 W 1.
     const Case cases[] = {
-        {1, 1, InputEvent::kLayout, "3 2 W"},   {1, 3, InputEvent::kLayout, "2 W 1"},
-        {3, 1, InputEvent::kLayout, "3 2 W"},   {2, 2, InputEvent::kKeyDown, "3 W 1"},
-        {3, 1, InputEvent::kKeyDown, "3 2 W"},  {1, 3, InputEvent::kKeyDown, "2 W 1"},
+        {1, 1, InputEvent::kLayout, "3 2 W"},    {1, 3, InputEvent::kLayout, "2 W 1"},
+        {3, 1, InputEvent::kLayout, "3 2 W"},    {2, 2, InputEvent::kKeyDown, "3 W 1"},
+        {3, 1, InputEvent::kKeyDown, "3 2 W"},   {1, 3, InputEvent::kKeyDown, "2 W 1"},
         {3, 3, InputEvent::kRepaint, "3 2 W 1"}, {3, 2, InputEvent::kRepaint, "3 1 W"},
         {2, 1, InputEvent::kRepaint, "3 2 W"},
     };

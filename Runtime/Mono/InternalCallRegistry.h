@@ -70,7 +70,7 @@ struct InternalCallGuard<Result (*)(Arguments...), function>
 #define ORVIK_INTERNAL_CALL(ns, klass, method)                                                                         \
     InternalCallEntry                                                                                                  \
     {                                                                                                                  \
-#ns "." #klass "::" #method, ORVIK_GUARDED_INTERNAL_CALL(ns##_##klass##_##method)                               \
+#ns "." #klass "::" #method, ORVIK_GUARDED_INTERNAL_CALL(ns##_##klass##_##method)                              \
     }
 
 // The entry of a managed constructor ("Namespace.Class::.ctor", a name no token can spell) and
@@ -78,7 +78,7 @@ struct InternalCallGuard<Result (*)(Arguments...), function>
 #define ORVIK_INTERNAL_CALL_CTOR(ns, klass)                                                                            \
     InternalCallEntry                                                                                                  \
     {                                                                                                                  \
-#ns "." #klass "::.ctor", ORVIK_GUARDED_INTERNAL_CALL(ns##_##klass##_ctor)                                      \
+#ns "." #klass "::.ctor", ORVIK_GUARDED_INTERNAL_CALL(ns##_##klass##_ctor)                                     \
     }
 
 // The same entry registered raw: for hot calls that only read engine state or compute. They
