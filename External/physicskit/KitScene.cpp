@@ -355,6 +355,8 @@ void KitScene::ReleaseActor(KitActor* actor)
     KitSceneInternals& internals = KitSceneInternals::Of(this);
     for (KitShape* shape : actor->m_Shapes)
         ForgetShape(shape);
+    // A shape change this frame queued the actor for the next flush.
+    internals.dirty.erase(actor);
     // Touching pairs of this actor end at the next step, with the actor gone.
     for (auto it = internals.touching.begin(); it != internals.touching.end(); ++it)
     {

@@ -469,6 +469,12 @@ AABB Mesh::CalculateSubMeshBounds(const SubMesh& subMesh) const
 
 void Mesh::SetSubMeshCount(int count)
 {
+    if (count > kMaxSubMeshCount)
+    {
+        ORVIK_MESH_ERROR_OBJECT("Mesh.subMeshCount is too large. A mesh may not have more than 65000 sub-meshes.",
+                                GetInstanceID());
+        return;
+    }
     count = std::max(count, 0);
     const size_t n = static_cast<size_t>(count);
     if (n == 0)

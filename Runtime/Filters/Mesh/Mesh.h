@@ -88,6 +88,7 @@ public:
 
 public:
     static constexpr int kMaxVertexCount = 65000;
+    static constexpr int kMaxSubMeshCount = 65000;
     enum
     {
         kCookConvexOnLoad = 2,
@@ -130,6 +131,7 @@ public:
     bool SetSubMeshIndices(const void* indices, int count, int subMesh, int flags);
     bool SetTriangles(const uint32_t* indices, int count, int subMesh, bool isStrip);
     bool SetTriangles16(const uint16_t* indices, int count, int subMesh, bool isStrip);
+    // Above kMaxSubMeshCount: an error, nothing changed.
     void SetSubMeshCount(int count);
     int GetSubMeshCount() const { return static_cast<int>(m_SubMeshes.size()); }
     int GetIndexSize() const { return m_Use16BitIndices ? 2 : 4; }

@@ -122,6 +122,13 @@ void LineRenderer::SetVertexCount(int count)
         ErrorStringObject("LineRenderer.SetVertexCount count must not be negative", GetInstanceID());
         return;
     }
+    if (count > kMaxPositionCount)
+    {
+        ErrorStringObject("LineRenderer.SetVertexCount count is too large. A line may not have more than 32500 "
+                          "positions.",
+                          GetInstanceID());
+        return;
+    }
     m_BoundsDirty = true;
     SetDirty(true);
     m_Positions.resize(static_cast<size_t>(count), Vector3f(0, 0, 0));

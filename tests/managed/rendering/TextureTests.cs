@@ -92,6 +92,23 @@ namespace OrvikRenderingTests
             Assert.IsNull(texture.GetPixels(0, 0, 65536, 65536), "a block too large for an int");
         }
 
+        // Sizes from scripts are checked before anything is allocated for them: a block larger than
+        // the texture gets no array, a size past the texture limit resizes nothing.
+        [Test]
+        public void HugeSizesFromScriptsAllocateNothing()
+        {
+            Texture2D texture = new Texture2D(16, 4);
+            EngineLog.Take();
+            Assert.IsNull(texture.GetPixels(0, 0, 40000, 40000));
+            StringAssert.Contains("Texture rectangle is out of bounds", EngineLog.Take());
+            Assert.IsNull(texture.GetPixels(0, 0, 17, 1));
+            Assert.AreEqual(4, texture.GetPixels(0, 0, 2, 2).Length);
+            Assert.IsFalse(texture.Resize(int.MaxValue, 1));
+            Assert.IsFalse(texture.Resize(10001, 10001));
+            Assert.AreEqual(16, texture.width);
+            Assert.AreEqual(4, texture.height);
+        }
+
         [Test]
         public void ATextureNoLongerReadableRefusesEveryPixelCall()
         {
