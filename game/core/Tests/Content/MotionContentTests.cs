@@ -178,6 +178,58 @@ namespace GameContentTests
         }
 
         [Test]
+        public void TheCarriedJavelinPointsForwardAndRises()
+        {
+            // The javelin sits in the right hand as the javelin event holds it; its length runs along +y.
+            Quaternion held = Quaternion.Euler(70.4050293f, 84.4247818f, 274.0f);
+            Transform hand = m_Pose.Find(ContentNames.RightHandPath);
+            foreach (string clip in new[] { "JT_Carry", "JT_Ready", "JT_RunUp" })
+            {
+                float length = m_Pose.Use(ContentNames.JavelinSource, clip);
+                for (int step = 0; step < 6; ++step)
+                {
+                    m_Pose.Sample(clip, length * step / 6.0f);
+                    Vector3 along = (hand.rotation * held) * new Vector3(0.0f, 1.0f, 0.0f);
+                    float rise = (float)(Math.Asin(along.y) * 180.0 / Math.PI);
+                    float turn = (float)(Math.Atan2(along.x, along.z) * 180.0 / Math.PI);
+                    Assert.Less(Math.Abs(turn), 25.0f, clip + " at step " + step);
+                    Assert.That(rise, Is.InRange(5.0f, 25.0f), clip + " at step " + step);
+                }
+            }
+        }
+
+        [Test]
+        public void TheHeldDiscusLiesInThePalm()
+        {
+            // The discus event holds it at this point of the right hand; the nearest skin of the
+            // hand lies within 4 cm.
+            Transform hand = m_Pose.Find(ContentNames.RightHandPath);
+            Vector3 discus = hand.TransformPoint(new Vector3(-0.0661f, 0.0275f, 0.0179f));
+            SkinnedMeshRenderer skin =
+                (SkinnedMeshRenderer)m_Pose.Find(ContentNames.BodyObject).GetComponent(typeof(SkinnedMeshRenderer));
+            int handIndex = Array.IndexOf(ContentNames.BonePaths, ContentNames.RightHandPath);
+            Vector3[] vertices = skin.sharedMesh.vertices;
+            BoneWeight[] weights = skin.sharedMesh.boneWeights;
+            float nearest = float.MaxValue;
+            for (int v = 0; v < vertices.Length; ++v)
+            {
+                if (weights[v].boneIndex0 == handIndex)
+                    nearest = Math.Min(nearest, Vector3.Distance(skin.transform.TransformPoint(vertices[v]), discus));
+            }
+            Assert.Less(nearest, 0.04f);
+        }
+
+        [Test]
+        public void ThePoleVaultBarFlightStartsAtItsPoint()
+        {
+            const string clip = "PV_BarFlight";
+            m_Pose.Use(ContentNames.PoleVaultSource, clip);
+            m_Pose.Sample(clip, 0.0f);
+            Vector3 mark = m_Pose.Find(ContentNames.BodyMarkPath).position - m_Pose.Athlete.transform.position;
+            Assert.Less(Vector3.Distance(new Vector3(-0.3f, 6.0f, -5.3f), mark), 0.05f, mark.ToString());
+        }
+
+        [Test]
         public void TheLoaderGivesEachDisciplineItsRow()
         {
             GameObject holder = new GameObject("Loader");
