@@ -17,7 +17,11 @@ namespace
 {
 const float kMotionPi = 3.14159265358979f;
 const float kRad2Deg = 180.0f / kMotionPi;
-const int kKeysPerSecond = 15;
+// Keys of pose timelines per second, and of a gait per cycle: the curves' smooth slopes carry
+// the motion between them.
+const int kKeysPerSecond = 10;
+const int kKeysPerCycle = 16;
+const float kCycleLength = 0.66f;
 
 // A pose in a few numbers; the rest of the body follows from them. Angles in degrees: pitch
 // positive leans forward (top towards +z), twist turns left about y, arm "forward" swings the arm
@@ -385,7 +389,9 @@ bool GenerateMotion(const json& arguments, json& fields, std::string& error)
     else if (motion != "Idle" && motion != "Run")
         return Fail(error, "unknown motion \"" + motion + "\" (Idle, Run or Pose)");
 
-    const int count = std::max(2, static_cast<int>(std::ceil(length * kKeysPerSecond)) + 1);
+    const float cycles = std::max(1.0f, std::round(length / kCycleLength));
+    const int count = motion == "Run" ? static_cast<int>(cycles) * kKeysPerCycle + 1
+                                      : std::max(2, static_cast<int>(std::ceil(length * kKeysPerSecond)) + 1);
     std::vector<float> times;
     std::vector<Keys> samples;
     for (int i = 0; i < count; ++i)
@@ -395,8 +401,7 @@ bool GenerateMotion(const json& arguments, json& fields, std::string& error)
         PoseSpec pose;
         if (motion == "Run")
         {
-            // Whole cycles of 0.66 s: a loop closes.
-            const float cycles = std::max(1.0f, std::round(length / 0.66f));
+            // Whole cycles: a loop closes.
             pose = RunPose(u * cycles, stride, carry);
         }
         else if (motion == "Idle")
@@ -434,6 +439,9 @@ bool GenerateMotion(const json& arguments, json& fields, std::string& error)
     json rotations = json::array();
     for (int bone = 0; bone < kBoneCount; ++bone)
     {
+        // No motion bends the toes: they keep their rest pose, uncurved.
+        if (bone == kLeftToes || bone == kRightToes)
+            continue;
         json keys = json::array();
         for (size_t i = 0; i < samples.size(); ++i)
         {
