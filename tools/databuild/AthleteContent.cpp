@@ -618,13 +618,15 @@ bool ExpandAthlete(const std::string& name, const json& arguments, json& objects
     for (const std::string& path : bonePaths)
         bones.push_back(ExpandedObjects::TransformOf(path));
     out.AddObject(name + ":Mesh", "Mesh", meshFields);
+    // Clips move the hips metres from the rest pose (run-ups, the bar flight): the bounds follow
+    // the skin even while it is out of view, so the body is not culled by stale bounds.
     out.AddComponent(bodyPath, "SkinnedMeshRenderer",
                      {{"m_Enabled", true},
                       {"m_CastShadows", true},
                       {"m_ReceiveShadows", true},
                       {"m_Materials", materials},
                       {"m_Quality", 2},
-                      {"m_UpdateWhenOffscreen", false},
+                      {"m_UpdateWhenOffscreen", true},
                       {"m_Mesh", name + ":Mesh"},
                       {"m_Bones", bones}});
     return out.Finish(error);
