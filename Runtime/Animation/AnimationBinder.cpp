@@ -9,7 +9,7 @@
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 
 #include <cctype>
 #include <cmath>

@@ -16,7 +16,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "External/shaderlang/ShaderKeywords.h"
 

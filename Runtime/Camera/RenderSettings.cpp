@@ -14,7 +14,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "External/shaderlang/Library/IntShader.h"
 #include "External/shaderlang/Library/ShaderState.h"
 

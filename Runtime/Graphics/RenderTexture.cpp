@@ -41,6 +41,7 @@ RenderTexture::RenderTexture(BaseAllocator* allocator, ObjectCreationMode mode)
       m_DepthSurfaceBytes(0), m_DepthTextureInUse(false), m_ListNode(this)
 {
     m_TextureSettings.m_WrapMode = kTexWrapClamp;
+    SetGfxReloadHook(kGfxReloadHookRenderTextures, &RenderTexture::ReleaseAllSurfaces);
 }
 
 RenderTexture::~RenderTexture()

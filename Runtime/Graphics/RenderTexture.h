@@ -10,7 +10,7 @@
 
 #include "Runtime/BaseClasses/IntrusiveList.h"
 #include "Runtime/Graphics/Texture.h"
-#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 
 #include <cstdint>
 

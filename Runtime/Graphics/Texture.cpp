@@ -31,6 +31,7 @@ template <class Function> void ForEachTexture(Function function)
 Texture::Texture(BaseAllocator* allocator, ObjectCreationMode mode)
     : Super(allocator, mode), m_TextureID(NewTextureID())
 {
+    SetGfxReloadHook(kGfxReloadHookTextures, &Texture::ReloadAll);
 }
 
 Texture::~Texture()

@@ -114,8 +114,3 @@ uint32_t CreateManagedIDList(void* nativeList, MonoClass* idListClass);
 // Slot 5. GetMonoManager's callers run only while the slot is filled.
 MonoManager& GetMonoManager();
 MonoManager* GetMonoManagerPtr();
-
-// The per-class-ID vtables of the managed classes that wrap engine objects, published by the
-// live manager's class table (null and 0 without one). Main thread, or the loading thread under
-// the object-table lock.
-MonoVTable* GetScriptingVTableForClassID(int classID);

@@ -58,7 +58,7 @@ Shader::Shader(BaseAllocator* allocator, ObjectCreationMode mode)
       m_NeedsReparse(false), m_ParseUnderWay(false), m_EverParsed(false)
 {
     InitShaderGlobals();
-    SetReloadShadersFunction(&Shader::ReloadAllShaders);
+    SetGfxReloadHook(kGfxReloadHookShaders, &Shader::ReloadAllShaders);
     EnsureDefaultParsed();
     m_Parsed = s_DefaultParsed;
     s_Shaders.push_back(this);

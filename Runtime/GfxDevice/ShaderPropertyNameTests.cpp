@@ -1,4 +1,4 @@
-#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TransferUtility.h"

@@ -1,5 +1,5 @@
 // ShaderPropertyName: the process-wide name table and the built-in ID encoding.
-#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 
 #include "Runtime/Serialize/TransferFunctions.h"
 
