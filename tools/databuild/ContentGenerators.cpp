@@ -5,6 +5,8 @@
 #include "tools/databuild/ClipContent.h"
 #include "tools/databuild/FontContent.h"
 #include "tools/databuild/MeshGenerators.h"
+#include "tools/databuild/PictureContent.h"
+#include "tools/databuild/SynthContent.h"
 #include "tools/databuild/TextureContent.h"
 
 #include <cmath>
@@ -133,6 +135,9 @@ const NamedGenerator kGenerators[] = {
     {"BorderedTile", &GenerateBorderedTileTexture},
     {"SoftSpot", &GenerateSoftSpotTexture},
     {"Tone", &GenerateTone},
+    {"Synth", &GenerateSynth},
+    {"Picture", &GeneratePictureTexture},
+    {"Atlas", &GenerateAtlasTexture},
     {"Box", &GenerateBoxMesh},
     {"Sphere", &GenerateSphereMesh},
     {"Capsule", &GenerateCapsuleMesh},
