@@ -418,7 +418,7 @@ bool RenderSynth(const json& arguments, std::vector<float>& samples, std::string
 {
     const char* const kUsage = "expected the arguments {\"seconds\": s, \"seed\": n, \"loop\": bool, \"layers\": [...]}";
     if (!arguments.is_object() || !arguments.value("seconds", json()).is_number() ||
-        !arguments.value("seed", json(0)).is_number_unsigned() || !arguments.value("loop", json(false)).is_boolean() ||
+        !arguments.value("seed", json(0)).is_number_integer() || arguments.value("seed", json(0)).get<int64_t>() < 0 || !arguments.value("loop", json(false)).is_boolean() ||
         !arguments.value("layers", json()).is_array())
     {
         error = kUsage;
@@ -438,7 +438,7 @@ bool RenderSynth(const json& arguments, std::vector<float>& samples, std::string
         error = "a sound lasts 0.01 to 60 s and has 1 to 64 layers";
         return false;
     }
-    const uint64_t seed = arguments.value("seed", uint64_t(0));
+    const uint64_t seed = uint64_t(arguments.value("seed", json(0)).get<int64_t>());
     const size_t frames = size_t(std::llround(seconds * synth_detail::kRate));
     // A loop renders a search window and a cross-fade beyond its end.
     const size_t search = loop ? size_t(0.05 * synth_detail::kRate) : 0;
