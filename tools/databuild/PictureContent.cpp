@@ -23,6 +23,8 @@ const char* const kBoldFile = "/usr/share/fonts/truetype/liberation2/LiberationS
 constexpr int kMaxSide = 4096;
 constexpr int kSamples = 4; // per axis
 constexpr size_t kMaxSteps = 4096;
+constexpr size_t kMaxText = 4096;
+constexpr size_t kMaxCells = 4096;
 
 struct Color
 {
@@ -237,8 +239,9 @@ void DrawPolygon(Canvas& canvas, const std::vector<std::pair<float, float>>& poi
 {
     if (points.size() < 3)
         return;
-    canvas.Shape(PolygonBounds(points), [&](float x, float y) { return InPolygon(points, x, y); },
-                 [&](float, float) { return color; });
+    canvas.Shape(
+        PolygonBounds(points), [&](float x, float y) { return InPolygon(points, x, y); },
+        [&](float, float) { return color; });
 }
 
 void DrawLine(Canvas& canvas, float x0, float y0, float x1, float y1, float width, const Color& color)
@@ -301,8 +304,8 @@ bool DrawIcon(Canvas& canvas, const std::string& name, const Box& box, const Col
         DrawPolygon(canvas, {P(0.15f, 0.25f), P(0.85f, 0.25f), P(0.5f, 0.85f)}, color);
     else if (name == "speaker")
     {
-        DrawPolygon(canvas, {P(0.1f, 0.38f), P(0.3f, 0.38f), P(0.55f, 0.15f), P(0.55f, 0.85f), P(0.3f, 0.62f),
-                             P(0.1f, 0.62f)},
+        DrawPolygon(canvas,
+                    {P(0.1f, 0.38f), P(0.3f, 0.38f), P(0.55f, 0.15f), P(0.55f, 0.85f), P(0.3f, 0.62f), P(0.1f, 0.62f)},
                     color);
         const float cx = ox + 0.55f * s, cy = oy + 0.5f * s;
         for (float r : {0.18f, 0.32f})
@@ -321,9 +324,12 @@ bool DrawIcon(Canvas& canvas, const std::string& name, const Box& box, const Col
     }
     else if (name == "note")
     {
-        canvas.Shape({ox + 0.15f * s, oy + 0.62f * s, 0.32f * s, 0.24f * s},
-                     [&](float x, float y) { return InEllipse({ox + 0.15f * s, oy + 0.62f * s, 0.32f * s, 0.24f * s}, x, y); },
-                     [&](float, float) { return color; });
+        canvas.Shape(
+            {ox + 0.15f * s, oy + 0.62f * s, 0.32f * s, 0.24f * s},
+            [&](float x, float y) {
+                return InEllipse({ox + 0.15f * s, oy + 0.62f * s, 0.32f * s, 0.24f * s}, x, y);
+            },
+            [&](float, float) { return color; });
         DrawPolygon(canvas, {P(0.4f, 0.15f), P(0.47f, 0.15f), P(0.47f, 0.74f), P(0.4f, 0.74f)}, color);
         DrawPolygon(canvas, {P(0.4f, 0.15f), P(0.8f, 0.28f), P(0.8f, 0.4f), P(0.47f, 0.29f)}, color);
     }
@@ -331,11 +337,13 @@ bool DrawIcon(Canvas& canvas, const std::string& name, const Box& box, const Col
     {
         // A fingertip: a filled disc inside a ring.
         const Box dot{ox + 0.35f * s, oy + 0.35f * s, 0.3f * s, 0.3f * s};
-        canvas.Shape(dot, [&](float x, float y) { return InEllipse(dot, x, y); }, [&](float, float) { return color; });
+        canvas.Shape(
+            dot, [&](float x, float y) { return InEllipse(dot, x, y); }, [&](float, float) { return color; });
         const Box ring{ox + 0.2f * s, oy + 0.2f * s, 0.6f * s, 0.6f * s};
         const Box hole{ring.x + stroke * 0.5f, ring.y + stroke * 0.5f, ring.w - stroke, ring.h - stroke};
-        canvas.Shape(ring, [&](float x, float y) { return InEllipse(ring, x, y) && !InEllipse(hole, x, y); },
-                     [&](float, float) { return color; });
+        canvas.Shape(
+            ring, [&](float x, float y) { return InEllipse(ring, x, y) && !InEllipse(hole, x, y); },
+            [&](float, float) { return color; });
     }
     else
         return false;
@@ -427,6 +435,11 @@ bool DrawText(Canvas& canvas, TextFaces& faces, const json& step, std::string& e
     }
     const std::string align = step.value("align", std::string("center"));
     int size = step.value("size", 24);
+    if (step["text"].get<std::string>().size() > kMaxText)
+    {
+        error = "a text has at most " + std::to_string(kMaxText) + " bytes";
+        return false;
+    }
     if (size < 4 || size > 512 || (align != "left" && align != "center" && align != "right"))
     {
         error = "a text's size is 4 to 512 pixels and its alignment left, center or right";
@@ -517,7 +530,8 @@ bool ReadPaint(const json& step, const Box& box, std::function<Color(float, floa
         paint = [from](float, float) { return from; };
         return true;
     }
-    const std::string direction = step.value("direction", json("x")).is_string() ? step.value("direction", std::string("x")) : "";
+    const std::string direction =
+        step.value("direction", json("x")).is_string() ? step.value("direction", std::string("x")) : "";
     if (!ReadColor(step["to"], to) || (direction != "x" && direction != "y"))
     {
         error = "a gradient is \"color\" to \"to\" along \"direction\" x or y";
@@ -568,13 +582,14 @@ bool DrawSteps(Canvas& canvas, TextFaces& faces, const json& steps, std::string&
             if (!ReadBox(step, ellipse ? "ellipse" : "rect", box) || !radius.is_number() || !border.is_number() ||
                 radius.get<double>() < 0 || border.get<double>() < 0 ||
                 (border.get<double>() > 0 && !ReadColor(step.value("edge", json()), edge)))
-                problem = "a shape is {\"rect\" | \"ellipse\": [x, y, w, h], \"color\", \"radius\", \"border\", \"edge\"}";
+                problem =
+                    "a shape is {\"rect\" | \"ellipse\": [x, y, w, h], \"color\", \"radius\", \"border\", \"edge\"}";
             else if (ReadPaint(step, box, paint, problem))
             {
                 const float r = radius.get<float>(), b = border.get<float>();
-                auto inside = [&](const Box& at, float rounding)
-                {
-                    return [=](float x, float y) { return ellipse ? InEllipse(at, x, y) : InRoundedRect(at, rounding, x, y); };
+                auto inside = [&](const Box& at, float rounding) {
+                    return [=](float x, float y)
+                    { return ellipse ? InEllipse(at, x, y) : InRoundedRect(at, rounding, x, y); };
                 };
                 Box inner = box;
                 if (b > 0)
@@ -582,8 +597,9 @@ bool DrawSteps(Canvas& canvas, TextFaces& faces, const json& steps, std::string&
                     // The frame is a ring, so a see-through inside stays see-through.
                     inner = {box.x + b, box.y + b, std::max(0.0f, box.w - 2 * b), std::max(0.0f, box.h - 2 * b)};
                     const auto outerTest = inside(box, r), innerTest = inside(inner, std::max(0.0f, r - b));
-                    canvas.Shape(box, [&](float x, float y) { return outerTest(x, y) && !innerTest(x, y); },
-                                 [&](float, float) { return edge; });
+                    canvas.Shape(
+                        box, [&](float x, float y) { return outerTest(x, y) && !innerTest(x, y); },
+                        [&](float, float) { return edge; });
                 }
                 canvas.Shape(inner, inside(inner, std::max(0.0f, r - b)), paint);
             }
@@ -593,7 +609,8 @@ bool DrawSteps(Canvas& canvas, TextFaces& faces, const json& steps, std::string&
             Color color;
             std::vector<std::pair<float, float>> points;
             const json& list = step["polygon"];
-            bool good = list.is_array() && list.size() >= 3 && list.size() <= 256 && ReadColor(step.value("color", json()), color);
+            bool good = list.is_array() && list.size() >= 3 && list.size() <= 256 &&
+                        ReadColor(step.value("color", json()), color);
             for (size_t p = 0; good && p < list.size(); ++p)
             {
                 float v[2];
@@ -611,8 +628,9 @@ bool DrawSteps(Canvas& canvas, TextFaces& faces, const json& steps, std::string&
             float v[4];
             Color color;
             const json& width = step.value("width", json(4));
-            if (!ReadNumbers(step[arrow ? "arrow" : "line"], 4, v) || !width.is_number() || !(width.get<double>() > 0) ||
-                width.get<double>() > 1024 || !ReadColor(step.value("color", json()), color))
+            if (!ReadNumbers(step[arrow ? "arrow" : "line"], 4, v) || !width.is_number() ||
+                !(width.get<double>() > 0) || width.get<double>() > 1024 ||
+                !ReadColor(step.value("color", json()), color))
                 problem = "a line is {\"line\" | \"arrow\": [x0, y0, x1, y1], \"width\", \"color\"}";
             else if (arrow)
                 DrawArrow(canvas, v[0], v[1], v[2], v[3], width.get<float>(), color);
@@ -623,7 +641,8 @@ bool DrawSteps(Canvas& canvas, TextFaces& faces, const json& steps, std::string&
         {
             Box box;
             Color color;
-            if (!step["icon"].is_string() || !ReadBox(step, "box", box) || !ReadColor(step.value("color", json()), color))
+            if (!step["icon"].is_string() || !ReadBox(step, "box", box) ||
+                !ReadColor(step.value("color", json()), color))
                 problem = "an icon is {\"icon\": name, \"box\": [x, y, w, h], \"color\"}";
             else if (!DrawIcon(canvas, step["icon"].get<std::string>(), box, color))
                 problem = "no icon \"" + step["icon"].get<std::string>() +
@@ -685,7 +704,6 @@ bool TextureFromDrawn(const DrawnPicture& drawn, bool allowOpaqueFormat, json& f
 }
 } // namespace picture_detail
 
-
 bool DrawPicture(const json& arguments, DrawnPicture& picture, std::string& error)
 {
     int width = 0, height = 0;
@@ -717,23 +735,31 @@ bool DrawAtlas(const json& arguments, DrawnPicture& picture, std::string& error)
     picture_detail::Canvas canvas(width, height);
     picture_detail::TextFaces faces;
     const json& cells = arguments["cells"];
+    if (cells.size() > picture_detail::kMaxCells)
+    {
+        error = "an atlas has at most " + std::to_string(picture_detail::kMaxCells) + " cells";
+        return false;
+    }
     for (size_t i = 0; i < cells.size(); ++i)
     {
         const json& cell = cells[i];
         const std::string where = "cells[" + std::to_string(i) + "]";
         picture_detail::Box box;
         std::function<picture_detail::Color(float, float)> paint;
-        if (!cell.is_object() || !picture_detail::OnlyKeys(cell, {"name", "rect", "color", "to", "direction", "draw"}) ||
+        if (!cell.is_object() ||
+            !picture_detail::OnlyKeys(cell, {"name", "rect", "color", "to", "direction", "draw"}) ||
             !cell.value("name", json()).is_string() || !picture_detail::ReadBox(cell, "rect", box))
         {
-            error = where + ": a cell is {\"name\", \"rect\": [x, y, w, h], \"color\", \"to\", \"direction\", \"draw\"}";
+            error =
+                where + ": a cell is {\"name\", \"rect\": [x, y, w, h], \"color\", \"to\", \"direction\", \"draw\"}";
             return false;
         }
         const int x = int(box.x), y = int(box.y), w = int(box.w), h = int(box.h);
         if (float(x) != box.x || float(y) != box.y || float(w) != box.w || float(h) != box.h || x < 0 || y < 0 ||
             w < 1 || h < 1 || x + w > width || y + h > height)
         {
-            error = where + " \"" + cell["name"].get<std::string>() + "\": the rectangle must be whole texels inside the atlas";
+            error = where + " \"" + cell["name"].get<std::string>() +
+                    "\": the rectangle must be whole texels inside the atlas";
             return false;
         }
         const picture_detail::Box local{0, 0, box.w, box.h};

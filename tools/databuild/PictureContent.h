@@ -42,5 +42,4 @@ bool DrawAtlas(const nlohmann::ordered_json& arguments, DrawnPicture& picture, s
 
 bool GeneratePictureTexture(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields,
                             std::string& error);
-bool GenerateAtlasTexture(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields,
-                          std::string& error);
+bool GenerateAtlasTexture(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields, std::string& error);

@@ -238,14 +238,17 @@ bool RenderLayer(const json& layer, uint64_t seed, std::vector<double>& mix, std
     if (layer.contains("tone"))
     {
         const json& to = layer.value("to", layer["tone"]);
-        const std::string wave = layer.value("wave", json("sine")).is_string() ? layer.value("wave", std::string("sine")) : "";
+        const std::string wave =
+            layer.value("wave", json("sine")).is_string() ? layer.value("wave", std::string("sine")) : "";
         const double seconds = layer.value("seconds", json(double(count) / kRate)).is_number()
                                    ? layer.value("seconds", double(count) / kRate)
                                    : -1.0;
         if (!layer["tone"].is_number() || !to.is_number() || !IsWave(wave) || !(layer["tone"].get<double>() > 0) ||
-            !(to.get<double>() > 0) || !(seconds > 0))
+            !(to.get<double>() > 0) || layer["tone"].get<double>() > kRate / 2 || to.get<double>() > kRate / 2 ||
+            !(seconds > 0))
         {
-            error = "a tone layer is {\"tone\": Hz, \"to\": Hz, \"wave\": sine|triangle|square|saw, \"seconds\"}";
+            error = "a tone layer is {\"tone\": Hz, \"to\": Hz (up to 11025), \"wave\": sine|triangle|square|saw, "
+                    "\"seconds\"}";
             return false;
         }
         const double f0 = layer["tone"].get<double>(), f1 = to.get<double>();
@@ -262,8 +265,10 @@ bool RenderLayer(const json& layer, uint64_t seed, std::vector<double>& mix, std
     if (layer.contains("voice"))
     {
         const std::string who = layer["voice"].is_string() ? layer["voice"].get<std::string>() : "";
-        const Vowel* from = FindVowel(layer.value("vowel", json("a")).is_string() ? layer.value("vowel", std::string("a")) : "");
-        const Vowel* to = layer.contains("to") && layer["to"].is_string() ? FindVowel(layer["to"].get<std::string>()) : from;
+        const Vowel* from =
+            FindVowel(layer.value("vowel", json("a")).is_string() ? layer.value("vowel", std::string("a")) : "");
+        const Vowel* to =
+            layer.contains("to") && layer["to"].is_string() ? FindVowel(layer["to"].get<std::string>()) : from;
         const double breath = layer.value("breath", json(0.05)).is_number() ? layer.value("breath", 0.05) : -1.0;
         double p0 = 1, p1 = 1;
         if ((who != "A" && who != "B") || from == nullptr || to == nullptr || !(breath >= 0 && breath <= 1) ||
@@ -299,11 +304,12 @@ bool RenderLayer(const json& layer, uint64_t seed, std::vector<double>& mix, std
     if (layer.contains("crowd"))
     {
         const json& voices = layer["crowd"];
-        const Vowel* vowel = FindVowel(layer.value("vowel", json("a")).is_string() ? layer.value("vowel", std::string("a")) : "");
+        const Vowel* vowel =
+            FindVowel(layer.value("vowel", json("a")).is_string() ? layer.value("vowel", std::string("a")) : "");
         const double swell = layer.value("swell", json(0.3)).is_number() ? layer.value("swell", 0.3) : -1.0;
         double p0 = 1, p1 = 1;
-        if (!voices.is_number_integer() || voices.get<int64_t>() < 0 || voices.get<int64_t>() > 64 || vowel == nullptr ||
-            !(swell >= 0 && swell < 20) || !ReadPitch(layer, p0, p1))
+        if (!voices.is_number_integer() || voices.get<int64_t>() < 0 || voices.get<int64_t>() > 64 ||
+            vowel == nullptr || !(swell >= 0 && swell < 20) || !ReadPitch(layer, p0, p1))
         {
             error = "a crowd layer is {\"crowd\": voices (0..64), \"vowel\", \"pitch\": [from, to], \"swell\": Hz}";
             return false;
@@ -375,7 +381,8 @@ bool RenderLayer(const json& layer, uint64_t seed, std::vector<double>& mix, std
     if (layer.contains("notes"))
     {
         const json& notes = layer["notes"];
-        const std::string wave = layer.value("wave", json("triangle")).is_string() ? layer.value("wave", std::string("triangle")) : "";
+        const std::string wave =
+            layer.value("wave", json("triangle")).is_string() ? layer.value("wave", std::string("triangle")) : "";
         const double decay = layer.value("decay", json(0.6)).is_number() ? layer.value("decay", 0.6) : -1.0;
         bool good = notes.is_array() && notes.size() <= 4096 && IsWave(wave) && decay > 0;
         for (size_t n = 0; good && n < notes.size(); ++n)
@@ -383,7 +390,8 @@ bool RenderLayer(const json& layer, uint64_t seed, std::vector<double>& mix, std
             const json& note = notes[n];
             good = note.is_array() && note.size() == 3 && note[0].is_number() && note[1].is_number() &&
                    note[2].is_number() && note[0].get<double>() >= 0 && note[1].get<double>() > 0 &&
-                   note[2].get<double>() >= 0 && note[2].get<double>() <= 127;
+                   note[2].get<double>() >= 0 && note[2].get<double>() <= 127 && note[0].get<double>() <= kMaxSeconds &&
+                   note[1].get<double>() <= kMaxSeconds;
             if (!good)
                 break;
             const double hz = 440.0 * std::pow(2.0, (note[2].get<double>() - 69.0) / 12.0);
@@ -413,13 +421,13 @@ bool RenderLayer(const json& layer, uint64_t seed, std::vector<double>& mix, std
 }
 } // namespace synth_detail
 
-
 bool RenderSynth(const json& arguments, std::vector<float>& samples, std::string& error)
 {
-    const char* const kUsage = "expected the arguments {\"seconds\": s, \"seed\": n, \"loop\": bool, \"layers\": [...]}";
+    const char* const kUsage =
+        "expected the arguments {\"seconds\": s, \"seed\": n, \"loop\": bool, \"layers\": [...]}";
     if (!arguments.is_object() || !arguments.value("seconds", json()).is_number() ||
-        !arguments.value("seed", json(0)).is_number_integer() || arguments.value("seed", json(0)).get<int64_t>() < 0 || !arguments.value("loop", json(false)).is_boolean() ||
-        !arguments.value("layers", json()).is_array())
+        !arguments.value("seed", json(0)).is_number_integer() || arguments.value("seed", json(0)).get<int64_t>() < 0 ||
+        !arguments.value("loop", json(false)).is_boolean() || !arguments.value("layers", json()).is_array())
     {
         error = kUsage;
         return false;
@@ -433,7 +441,8 @@ bool RenderSynth(const json& arguments, std::vector<float>& samples, std::string
     const double seconds = arguments["seconds"].get<double>();
     const json& layers = arguments["layers"];
     const bool loop = arguments.value("loop", false);
-    if (!(seconds >= 0.01 && seconds <= synth_detail::kMaxSeconds) || layers.empty() || layers.size() > synth_detail::kMaxLayers)
+    if (!(seconds >= 0.01 && seconds <= synth_detail::kMaxSeconds) || layers.empty() ||
+        layers.size() > synth_detail::kMaxLayers)
     {
         error = "a sound lasts 0.01 to 60 s and has 1 to 64 layers";
         return false;
@@ -452,7 +461,8 @@ bool RenderSynth(const json& arguments, std::vector<float>& samples, std::string
             return false;
         }
         std::string problem;
-        if (!synth_detail::RenderLayer(layers[i], seed * 0x100000001B3ull + i * 0x9E3779B97F4A7C15ull + 1, mix, problem))
+        if (!synth_detail::RenderLayer(layers[i], seed * 0x100000001B3ull + i * 0x9E3779B97F4A7C15ull + 1, mix,
+                                       problem))
         {
             error = "layers[" + std::to_string(i) + "]: " + problem;
             return false;
@@ -485,7 +495,8 @@ bool RenderSynth(const json& arguments, std::vector<float>& samples, std::string
     else
     {
         std::copy(mix.begin(), mix.begin() + ptrdiff_t(frames), out.begin());
-        const size_t in = std::min(frames / 4, size_t(0.003 * synth_detail::kRate)), tail = std::min(frames / 4, size_t(0.02 * synth_detail::kRate));
+        const size_t in = std::min(frames / 4, size_t(0.003 * synth_detail::kRate)),
+                     tail = std::min(frames / 4, size_t(0.02 * synth_detail::kRate));
         for (size_t i = 0; i < in; ++i)
             out[i] *= double(i) / double(in);
         for (size_t i = 0; i < tail; ++i)
@@ -511,7 +522,8 @@ bool GenerateSynth(const json& arguments, json& fields, std::string& error)
     if (!RenderSynth(arguments, samples, error))
         return false;
     std::vector<uint8_t> image;
-    const int result = audiokit::EncodeSound(audiokit::kSoundTypeWAV, samples.data(), samples.size(), 1, kSynthRate, &image);
+    const int result =
+        audiokit::EncodeSound(audiokit::kSoundTypeWAV, samples.data(), samples.size(), 1, kSynthRate, &image);
     if (result != audiokit::kOK)
     {
         error = std::string("the audio kit could not encode the sound: ") + audiokit::GetErrorString(result);

@@ -235,15 +235,24 @@ TEST(Content2D, PicturesHaveTheirSizesClampedWithoutMipMaps)
         int width, height;
         bool opaque;
     } kPictures[] = {
-        {"Loading", 1024, 768, true},           {"Home", 1024, 768, true},
-        {"Page", 1024, 768, true},              {"LeavingBackground", 1024, 768, false},
-        {"LeavingPicture", 599, 432, false},    {"StandingsBackground", 939, 516, false},
-        {"PageTexture", 1024, 768, false},      {"Header", 211, 74, false},
-        {"AttemptIcon", 32, 32, false},         {"RecordIcon", 32, 32, false},
-        {"ValidIcon", 14, 14, false},           {"FailedIcon", 14, 14, false},
-        {"AchievementBanner", 510, 202, false}, {"RunningTap", 258, 137, false},
-        {"RunningSpeed", 526, 107, false},      {"RunningMeter", 107, 517, false},
-        {"RunningStart", 442, 68, false},       {"RunningDip", 292, 107, false},
+        {"Loading", 1024, 768, true},
+        {"Home", 1024, 768, true},
+        {"Page", 1024, 768, true},
+        {"LeavingBackground", 1024, 768, false},
+        {"LeavingPicture", 599, 432, false},
+        {"StandingsBackground", 939, 516, false},
+        {"PageTexture", 1024, 768, false},
+        {"Header", 211, 74, false},
+        {"AttemptIcon", 32, 32, false},
+        {"RecordIcon", 32, 32, false},
+        {"ValidIcon", 14, 14, false},
+        {"FailedIcon", 14, 14, false},
+        {"AchievementBanner", 510, 202, false},
+        {"RunningTap", 258, 137, false},
+        {"RunningSpeed", 526, 107, false},
+        {"RunningMeter", 107, 517, false},
+        {"RunningStart", 442, 68, false},
+        {"RunningDip", 292, 107, false},
         {"JavelinCaption", 328, 68, false},
     };
     for (const auto& expected : kPictures)
@@ -274,7 +283,8 @@ TEST(PictureGenerator, CaptionsStayInsideTheirBoxes)
     ASSERT_GE(cases.size(), 10u);
     cases.push_back(json::parse(R"({"width": 64, "height": 32, "draw": [{"text": "A long caption that must shrink",
         "box": [4, 4, 56, 24], "size": 40, "bold": true, "color": [255, 255, 255, 255]}]})"));
-    cases.push_back(json::parse(R"({"width": 100, "height": 100, "draw": [{"text": "Two\nlines", "box": [10, 60, 80, 30],
+    cases.push_back(
+        json::parse(R"({"width": 100, "height": 100, "draw": [{"text": "Two\nlines", "box": [10, 60, 80, 30],
         "size": 30, "align": "right", "color": [255, 0, 0, 255]}]})"));
     for (const json& arguments : cases)
     {
@@ -374,12 +384,14 @@ TEST(Content2D, SkinsHoldTheStylesTheCodeAsksForWithFonts)
         std::vector<std::string> styles;
     } kSkins[] = {
         // The in-game overlay's names and the achievement banner's.
-        {"EventSkin", {"OverlayButton", "StandingsTitle", "StandingsEvents", "StandingsPlayer", "LeavingLabel",
-                       "BestResult", "BannerMessage"}},
-        {"MenuSkin", {"MenuTitle", "MenuHeader", "MenuHeading", "MenuBack", "MenuListButton", "MenuGroup",
-                      "MenuGroupButton", "MenuToggle", "MenuNumber", "MenuConfirm", "MenuPicture", "MenuLeftArrow",
-                      "MenuRightArrow", "MenuMessage", "MenuCredits", "MenuRecords", "MenuLabel", "MenuSliderFrame",
-                      "MenuSlider", "MenuSliderThumb", "BannerMessage"}},
+        {"EventSkin",
+         {"OverlayButton", "StandingsTitle", "StandingsEvents", "StandingsPlayer", "LeavingLabel", "BestResult",
+          "BannerMessage"}},
+        {"MenuSkin",
+         {"MenuTitle",       "MenuHeader",      "MenuHeading",  "MenuBack",    "MenuListButton", "MenuGroup",
+          "MenuGroupButton", "MenuToggle",      "MenuNumber",   "MenuConfirm", "MenuPicture",    "MenuLeftArrow",
+          "MenuRightArrow",  "MenuMessage",     "MenuCredits",  "MenuRecords", "MenuLabel",      "MenuSliderFrame",
+          "MenuSlider",      "MenuSliderThumb", "BannerMessage"}},
     };
     for (const auto& expected : kSkins)
     {
@@ -495,6 +507,7 @@ TEST(SynthGenerator, SameArgumentsSameBytesSeedsDifferAndBadLayersNamed)
         {R"({"seconds": 1, "layers": [{"tone": 440, "envelope": [[1, 1], [0.5, 0]]}]})",
          "layers[0]: \"envelope\" is [[time, level], ...] with rising times"},
         {R"({"seconds": 1, "layers": [{"notes": [[0, 1, 200]]}]})", "layers[0]: a note layer is"},
+        {R"({"seconds": 1, "layers": [{"tone": 30000}]})", "layers[0]: a tone layer is"},
         {R"({"seconds": 1, "layers": [{"tone": 440, "gain": 0}]})", "the sound is silent"},
         {R"({"seconds": 1, "tempo": 3, "layers": [{"tone": 440}]})", "expected the arguments"},
     };
