@@ -309,11 +309,11 @@ TEST(PictureGenerator, SameArgumentsSameBytesAndBadStepsNamed)
 {
     const json atlases = Content2DFile("assets/Atlases.json");
     const json atlas = (*Content2DObject(atlases, "MenuAtlas"))["arguments"];
-    json first, second;
+    DrawnPicture first, second;
     std::string error;
-    ASSERT_TRUE(GenerateAtlasTexture(atlas, first, error)) << error;
-    ASSERT_TRUE(GenerateAtlasTexture(atlas, second, error)) << error;
-    EXPECT_EQ(first, second);
+    ASSERT_TRUE(DrawAtlas(atlas, first, error)) << error;
+    ASSERT_TRUE(DrawAtlas(atlas, second, error)) << error;
+    EXPECT_EQ(first.m_Texels, second.m_Texels);
 
     const struct
     {
@@ -334,10 +334,10 @@ TEST(PictureGenerator, SameArgumentsSameBytesAndBadStepsNamed)
     for (const auto& bad : kBad)
     {
         const json arguments = json::parse(bad.arguments);
-        json fields;
+        DrawnPicture picture;
         std::string problem;
-        const bool built = arguments.contains("cells") ? GenerateAtlasTexture(arguments, fields, problem)
-                                                       : GeneratePictureTexture(arguments, fields, problem);
+        const bool built = arguments.contains("cells") ? DrawAtlas(arguments, picture, problem)
+                                                       : DrawPicture(arguments, picture, problem);
         EXPECT_FALSE(built) << bad.arguments;
         EXPECT_EQ(0u, problem.find(bad.error)) << problem;
     }
