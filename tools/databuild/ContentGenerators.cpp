@@ -6,6 +6,8 @@
 #include "tools/databuild/FontContent.h"
 #include "tools/databuild/MeshGenerators.h"
 #include "tools/databuild/MotionContent.h"
+#include "tools/databuild/PictureContent.h"
+#include "tools/databuild/SynthContent.h"
 #include "tools/databuild/TextureContent.h"
 
 #include <cmath>
@@ -135,6 +137,9 @@ const NamedGenerator kGenerators[] = {
     {"BorderedTile", &GenerateBorderedTileTexture},
     {"SoftSpot", &GenerateSoftSpotTexture},
     {"Tone", &GenerateTone},
+    {"Synth", &GenerateSynth},
+    {"Picture", &GeneratePictureTexture},
+    {"Atlas", &GenerateAtlasTexture},
     {"Box", &GenerateBoxMesh},
     {"Sphere", &GenerateSphereMesh},
     {"Capsule", &GenerateCapsuleMesh},
