@@ -103,7 +103,7 @@ public:
     // Re-registers (unless read from a file alone), marks matrices stale, recomputes the aspect
     // and normalises stored clear flags (256 depth only, 16384 and 16640 solid colour, 0 nothing,
     // others skybox).
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     // Parameters.
     void SetFieldOfView(float degrees);

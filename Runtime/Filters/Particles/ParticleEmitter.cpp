@@ -112,7 +112,7 @@ void ParticleEmitter::Reset()
     m_OneShot = false;
 }
 
-void ParticleEmitter::AfterLoad(int mode)
+void ParticleEmitter::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     if (IsActive())
@@ -122,7 +122,7 @@ void ParticleEmitter::AfterLoad(int mode)
     UpdateManagerState(IsActive());
 }
 
-void ParticleEmitter::Deactivate(int mode)
+void ParticleEmitter::Deactivate(DeactivateMode mode)
 {
     Super::Deactivate(mode);
     m_Info.hadEverEmitted = false;
