@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -29,6 +30,9 @@
 #include <vector>
 
 namespace
+{
+// The test files are compiled together, and the other scans have helpers of these names.
+namespace protocolscan
 {
 // No number converts into a protocol, and no protocol into another.
 static_assert(!std::is_convertible<int, AfterLoadMode>::value, "after-load modes are named");
@@ -171,57 +175,92 @@ bool IsNumber(const std::string& argument)
 // What the scan refuses in one file (a path from the repository root), "line: why" each.
 std::vector<std::string> ProtocolFindings(const std::string& path, const std::string& source)
 {
+    // Each rule reads the lines that hold one of its needles (a cheap test before the expression).
     struct Rule
     {
-        const char* pattern;
+        std::vector<const char*> needles;
+        std::regex pattern;
         const char* why;
         bool testCodeToo;
     };
     static const Rule kRules[] = {
-        {"\\b(AfterLoad|AwakeFromLoad|AwakeFromLoadUnsorted|Deactivate|SendTransformChanged|TransformChanged)\\s*\\("
-         "\\s*"
-         "(0[xX][0-9A-Fa-f]+|[0-9]+)\\s*\\)",
-         "a protocol passed as a number: name its constant", true},
-        {"\\b(GetDelayedCallManager\\(\\)|m_Calls|m_DelayedCalls)\\s*(\\.|->)\\s*Update\\s*\\(\\s*[0-9]",
-         "a delayed-call pass given as a number: name its mode", true},
-        {"static_cast\\s*<\\s*DeactivateMode\\s*>\\s*\\(\\s*[0-9]", "a deactivate mode cast from a number", true},
-        {"\\bFromBits\\s*\\(\\s*(0[xX][0-9A-Fa-f]+|[0-9]+)",
-         "a protocol's bits numbered outside the header that names them", false},
-        {"kOnTransformChanged\\s*,\\s*MessageData::FromInt\\s*\\(\\s*[0-9]", "a transform change sent as a number",
+        {{"AfterLoad", "Deactivate", "TransformChanged"},
+         std::regex("\\b(AfterLoad|AwakeFromLoad|AwakeFromLoadUnsorted|Deactivate|SendTransformChanged|"
+                    "TransformChanged)\\s*\\(\\s*(0[xX][0-9A-Fa-f]+|[0-9]+)\\s*\\)"),
+         "a protocol passed as a number: name its constant",
+         true},
+        {{"Update"},
+         std::regex("\\b(GetDelayedCallManager\\(\\)|m_Calls|m_DelayedCalls)\\s*(\\.|->)\\s*Update\\s*\\(\\s*[0-9]"),
+         "a delayed-call pass given as a number: name its mode",
+         true},
+        {{"DeactivateMode"},
+         std::regex("static_cast\\s*<\\s*DeactivateMode\\s*>\\s*\\(\\s*[0-9]"),
+         "a deactivate mode cast from a number",
+         true},
+        {{"FromBits"},
+         std::regex("\\bFromBits\\s*\\(\\s*(0[xX][0-9A-Fa-f]+|[0-9]+)"),
+         "a protocol's bits numbered outside the header that names them",
          false},
-        {"\\bGetInt\\s*\\(\\s*\\)\\s*&\\s*[0-9]", "a message's mask read by number: take its protocol type", false},
-        {"\\bk\\w*(MetaFlag|DelayedCall|AfterLoad|Deactivate|Changed)\\w*\\s*=\\s*(0[xX][0-9A-Fa-f]+|[0-9]+)\\s*[;,]",
-         "a protocol constant declared again", false},
+        {{"kOnTransformChanged"},
+         std::regex("kOnTransformChanged\\s*,\\s*MessageData::FromInt\\s*\\(\\s*[0-9]"),
+         "a transform change sent as a number",
+         false},
+        {{"GetInt"},
+         std::regex("\\bGetInt\\s*\\(\\s*\\)\\s*&\\s*[0-9]"),
+         "a message's mask read by number: take its protocol type",
+         false},
+        {{"MetaFlag", "DelayedCall", "AfterLoad", "Deactivate", "Changed"},
+         std::regex("\\bk\\w*(MetaFlag|DelayedCall|AfterLoad|Deactivate|Changed)\\w*\\s*=\\s*(0[xX][0-9A-Fa-f]+|[0-9]+)"
+                    "\\s*[;,]"),
+         "a protocol constant declared again",
+         false},
     };
+    // Constants of other protocols whose names look alike.
+    static const std::regex kOtherProtocols("\\b(kWantsTransformChanged|kSystemCallbackDeviceListChanged)\\b");
+
     const bool testCode = IsTestCode(path);
     bool protocolHeader = false;
     for (const char* header : kProtocolHeaders)
         protocolHeader = protocolHeader || path == header;
     const std::string text = StripComments(source);
     std::vector<std::string> findings;
-    for (const Rule& rule : kRules)
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number)
     {
-        if ((testCode && !rule.testCodeToo) || (protocolHeader && !rule.testCodeToo))
-            continue;
-        const std::regex pattern(rule.pattern);
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
-            findings.push_back(std::to_string(LineOf(text, static_cast<size_t>(it->position()))) + ": " + rule.why +
-                               " (" + it->str() + ")");
+        for (const Rule& rule : kRules)
+        {
+            if (!rule.testCodeToo && (testCode || protocolHeader))
+                continue;
+            bool hasNeedle = false;
+            for (const char* needle : rule.needles)
+                hasNeedle = hasNeedle || line.find(needle) != std::string::npos;
+            if (!hasNeedle)
+                continue;
+            std::smatch match;
+            if (std::regex_search(line, match, rule.pattern) && !std::regex_search(line, kOtherProtocols))
+                findings.push_back(std::to_string(number) + ": " + rule.why + " (" + match.str() + ")");
+        }
     }
     // A log line that carries a fixed position (a line given as a number) takes it from the
     // table of log sites, where the positions are kept.
-    if (!testCode && path != kLogSitesHeader)
+    if (testCode || path == kLogSitesHeader)
+        return findings;
+    static const std::regex kLogCall("^(LogMessage|LogMessageString|LogFormatted)\\s*\\(");
+    for (size_t at = text.find("Log"); at != std::string::npos; at = text.find("Log", at + 1))
     {
-        static const std::regex kLogCall("\\b(LogMessage|LogMessageString|LogFormatted)\\s*\\(");
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), kLogCall); it != std::sregex_iterator(); ++it)
-        {
-            const size_t open = static_cast<size_t>(it->position() + it->length() - 1);
-            const std::vector<std::string> arguments = CallArguments(text, open);
-            const size_t lineArgument = (*it)[1].str() == "LogFormatted" ? 5 : 3;
-            if (arguments.size() > lineArgument && IsNumber(arguments[lineArgument]))
-                findings.push_back(std::to_string(LineOf(text, open)) +
-                                   ": a fixed log position outside LogSites.h: name it there and log with LogAtSite");
-        }
+        if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_'))
+            continue;
+        std::smatch match;
+        const std::string head = text.substr(at, 40);
+        if (!std::regex_search(head, match, kLogCall))
+            continue;
+        const size_t open = at + static_cast<size_t>(match.length()) - 1;
+        const std::vector<std::string> arguments = CallArguments(text, open);
+        const size_t lineArgument = match[1].str() == "LogFormatted" ? 5 : 3;
+        if (arguments.size() > lineArgument && IsNumber(arguments[lineArgument]))
+            findings.push_back(std::to_string(LineOf(text, open)) +
+                               ": a fixed log position outside LogSites.h: name it there and log with LogAtSite");
     }
     return findings;
 }
@@ -249,6 +288,7 @@ std::vector<std::string> FindingsInCheckout(const std::filesystem::path& root)
     }
     return all;
 }
+} // namespace protocolscan
 } // namespace
 
 TEST(ProtocolTypes, FlagSetsCombineAndTestLikeTheirBits)
@@ -306,11 +346,11 @@ TEST(ProtocolTypes, TheScanRefusesNumbersWhereAProtocolIsExpected)
         {"Runtime/Misc/Thing.cpp", "LogAtSite(kLogSiteDeviceLost, \"Lost\", kLogModeLog);", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.refused, !ProtocolFindings(c.file, c.source).empty()) << c.file << ": " << c.source;
+        EXPECT_EQ(c.refused, !protocolscan::ProtocolFindings(c.file, c.source).empty()) << c.file << ": " << c.source;
 }
 
 TEST(ProtocolTypes, NoSourceTypesAProtocolsNumberAgain)
 {
-    for (const std::string& finding : FindingsInCheckout(ORVIK_SOURCE_DIR))
+    for (const std::string& finding : protocolscan::FindingsInCheckout(ORVIK_SOURCE_DIR))
         ADD_FAILURE() << finding;
 }

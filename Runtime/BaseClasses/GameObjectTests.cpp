@@ -35,7 +35,7 @@ public:
         Super::AfterLoad(mode);
         Log("AfterLoad " + std::to_string(mode.GetBits()));
         if (m_OnAfterLoad)
-            m_OnAfterLoad(static_cast<int>(mode.GetBits()));
+            m_OnAfterLoad(mode);
     }
     void Deactivate(DeactivateMode mode) override
     {
@@ -52,7 +52,7 @@ public:
     std::string m_Label;
     Lines* m_Log = nullptr;
     int m_Mask = 0;
-    std::function<void(int)> m_OnAfterLoad;
+    std::function<void(AfterLoadMode)> m_OnAfterLoad;
     std::function<void(int)> m_OnDeactivate;
     std::function<void()> m_OnMessage;
 
@@ -282,7 +282,7 @@ TEST_F(GameObjectTest, ActivationTellsComponentsInOrderAndReachesOnesAddedOnTheW
     RecordingComponent* a = Attach(*gameObject, "a");
     RecordingComponent* b = Attach(*gameObject, "b");
     RecordingComponent* added = MakeComponent("n");
-    a->m_OnAfterLoad = [&](int mode)
+    a->m_OnAfterLoad = [&](AfterLoadMode mode)
     {
         if (mode == kAfterLoadJoiningActive && !added->GetGameObjectPtr())
             gameObject->AttachComponent(*added);

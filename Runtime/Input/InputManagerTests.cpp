@@ -400,7 +400,7 @@ TEST_F(InputManagerTest, TypeTreeOfTheAxesNamesTheButtonsAsStrings)
         {"float", "dead", 0},
         {"float", "sensitivity", 0x800},
         {"bool", "snap", 0},
-        {"bool", "invert", kMetaFlagAlignAfter},
+        {"bool", "invert", kMetaFlagAlignAfter.GetBits()},
         {"int", "type", 0x800},
         {"int", "axis", 0},
         {"int", "joyNum", 0},

@@ -45,7 +45,7 @@ public:
     static constexpr int kClassID = ClassID;
     StandIn(BaseAllocator* allocator, ObjectCreationMode mode) : Component(allocator, mode) {}
     int GetInstanceClassID() const override { return ClassID; }
-    void Deactivate(DeactivateMode mode) override { Record("Deactivate " + std::to_string(mode)); }
+    void Deactivate(DeactivateMode mode) override { Record("Deactivate " + std::to_string(static_cast<int>(mode))); }
     void WillDestroyComponent() override
     {
         Record("WillDestroy");

@@ -205,7 +205,7 @@ TEST(RemapFunctorVectorMapTest, MetaFlagRulesInOrder)
     for (const Case& c : cases)
     {
         RemapFunctorVectorMap remap(pairs, c.options);
-        EXPECT_EQ(c.expected, remap.GenerateInstanceID(c.id, c.flags)) << c.id << " " << c.flags << " " << c.options;
+        EXPECT_EQ(c.expected, remap.GenerateInstanceID(c.id, TransferMetaFlags::FromBits(c.flags))) << c.id << " " << c.flags << " " << c.options;
     }
 }
 

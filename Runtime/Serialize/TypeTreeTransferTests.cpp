@@ -85,7 +85,7 @@ TEST(TypeTreeTransferTest, ChildrenInheritMetaFlagsAndNoIndexFieldsAreOmittedOnR
     {
         std::vector<int32_t> values;
         int32_t hidden = 0;
-        t.Transfer(values, "m_Values", 0x40);
+        t.Transfer(values, "m_Values", kMetaFlagOwnedReference);
         t.Transfer(hidden, "m_Hidden", kMetaFlagNoIndex);
     };
     TypeTree plain = BuildTree(visit);
