@@ -35,7 +35,6 @@ ORVIK_IMPLEMENT_CLASS(Camera);
 
 namespace
 {
-const uint32_t kMetaFlagCameraField = 2048;
 Camera::CustomRenderFunction s_DefaultDrawFunction = nullptr;
 void (*s_DirtyRendererUpdater)() = nullptr;
 
@@ -93,12 +92,12 @@ template <class TransferFunction> void Camera::Transfer(TransferFunction& transf
 {
     Super::Transfer(transfer);
     transfer.SetVersion(2);
-    transfer.Transfer(m_ClearFlags, "m_ClearFlags", kMetaFlagCameraField);
-    transfer.Transfer(m_BackGroundColor, "m_BackGroundColor", kMetaFlagCameraField);
+    transfer.Transfer(m_ClearFlags, "m_ClearFlags", kMetaFlagSetting);
+    transfer.Transfer(m_BackGroundColor, "m_BackGroundColor", kMetaFlagSetting);
     transfer.Transfer(m_NormalizedViewPortRect, "m_NormalizedViewPortRect");
     transfer.Transfer(m_NearClip, "near clip plane");
     transfer.Transfer(m_FarClip, "far clip plane");
-    transfer.Transfer(m_FieldOfView, "field of view", kMetaFlagCameraField);
+    transfer.Transfer(m_FieldOfView, "field of view", kMetaFlagSetting);
     transfer.Transfer(m_Orthographic, "orthographic");
     transfer.Align();
     transfer.Transfer(m_OrthographicSize, "orthographic size");
@@ -136,10 +135,10 @@ void Camera::CheckConsistency()
         m_FarClip = m_NearClip + 0.01f;
 }
 
-void Camera::AfterLoad(int mode)
+void Camera::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
-    if ((mode & kAfterLoadFromFile) == 0 && IsAddedToManager())
+    if (!(mode & kAfterLoadFromFile) && IsAddedToManager())
     {
         RemoveFromManager();
         AddToManager();

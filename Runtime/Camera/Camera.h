@@ -104,7 +104,7 @@ public:
     // and normalises stored clear flags outside 1..4: skybox when the camera shows one (see
     // ShowsSkyboxForOldClearFlags), else 256 depth only, 16384 and 16640 solid colour, 0 nothing,
     // others skybox.
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     // Parameters.
     void SetFieldOfView(float degrees);

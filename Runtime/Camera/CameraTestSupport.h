@@ -130,7 +130,7 @@ public:
     // Destroys a component made here, a camera or a render layer (its game object stays).
     void DestroyComponent(Component* component)
     {
-        component->Deactivate(2);
+        component->Deactivate(DeactivateMode::kComponentDestroyed);
         if (GameObject* gameObject = component->GetGameObjectPtr())
             gameObject->RemoveComponentAtIndex(gameObject->GetComponentIndex(component));
         for (size_t i = 0; i < m_Objects.size(); ++i)

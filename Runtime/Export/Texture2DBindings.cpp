@@ -18,6 +18,7 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
@@ -26,7 +27,6 @@
 
 namespace
 {
-const char kLogSource[] = "Runtime/Export/Generated/Graphics";
 
 Texture2D* Texture2DOf(ScriptingObject* self)
 {
@@ -211,8 +211,8 @@ static MonoArray* OrvikEngine_Texture2D_PackTextures(ScriptingObject* self, Mono
             ScriptingObjectToNativeOrNull<Texture2D>(GetManagedArrayData<ScriptingObject*>(textures)[i]);
         if (texture != nullptr && !texture->IsReadable())
         {
-            LogMessageString("Texture atlas needs textures to have Readable flag set!", 0, kLogSource, 0, kLogModeError,
-                             texture->GetInstanceID());
+            LogAtSite(kLogSiteGraphicsBinding, "Texture atlas needs textures to have Readable flag set!", kLogModeError,
+                      texture->GetInstanceID());
             texture = nullptr;
         }
         entries[i] = texture;

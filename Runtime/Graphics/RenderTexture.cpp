@@ -65,7 +65,7 @@ template <class TransferFunction> void RenderTexture::Transfer(TransferFunction&
 }
 ORVIK_IMPLEMENT_TRANSFER(RenderTexture);
 
-void RenderTexture::AfterLoad(int mode)
+void RenderTexture::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     if (m_Width < 2)

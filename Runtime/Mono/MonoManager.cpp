@@ -262,7 +262,7 @@ MonoManager::~MonoManager()
     }
 }
 
-void MonoManager::AfterLoad(int mode)
+void MonoManager::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     // Tools and native tests read the manager without a runtime: there is nothing to load into.

@@ -48,7 +48,7 @@ public:
     MonoManager(BaseAllocator* allocator, ObjectCreationMode mode);
 
     // Loads the assemblies (GetAvailableAssemblies, then ReloadAssemblies). The mode is ignored.
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     // Index 0 always, 1 never, 2 and up when "Managed/<name>" is a regular file.
     DynamicBitSet GetAvailableAssemblies() const;

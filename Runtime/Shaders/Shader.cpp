@@ -106,7 +106,7 @@ void Shader::SetParsed(ShaderLang::IntShader* parsed)
     m_ShadowCollector = nullptr;
 }
 
-void Shader::AfterLoad(int mode)
+void Shader::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     Parse(GetScriptText().data(), GetScriptText().size());

@@ -106,7 +106,7 @@ public:
 
     Mesh(BaseAllocator* allocator, ObjectCreationMode mode);
 
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     void AfterLoadOnLoaderThread() override;
     // Loaded data is checked: one error naming the mesh, and its geometry emptied, for sub-meshes
     // outside the index buffer, indices or collision indices past the vertex count, channels of
@@ -192,10 +192,10 @@ protected:
 
 private:
     template <class TransferFunction>
-    void TransferPlainChannels(TransferFunction& transfer, std::vector<uint8_t>& indexBuffer, int indexFlags,
-                               std::vector<Vector3f>& vertices, std::vector<BoneInfluence>& skin,
-                               std::vector<Vector2f>& uv, std::vector<Vector2f>& uv1, std::vector<Vector4f>& tangents,
-                               std::vector<Vector3f>& normals);
+    void TransferPlainChannels(TransferFunction& transfer, std::vector<uint8_t>& indexBuffer,
+                               TransferMetaFlags indexFlags, std::vector<Vector3f>& vertices,
+                               std::vector<BoneInfluence>& skin, std::vector<Vector2f>& uv, std::vector<Vector2f>& uv1,
+                               std::vector<Vector4f>& tangents, std::vector<Vector3f>& normals);
     // The kept kit mesh of the kind, made once with no transform.
     PhysicsKitMesh* GetSharedPhysicsMesh(bool convex, PhysicsKitMesh*& kept);
     void SendToNotifyList(const MessageIdentifier& message);

@@ -95,11 +95,11 @@ void LineRenderer::Reset()
     SetVisible(true);
 }
 
-void LineRenderer::AfterLoad(int mode)
+void LineRenderer::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     SetVisible(m_Positions.size() > 1);
-    if ((mode & kAfterLoadFromFile) == 0)
+    if (!(mode & kAfterLoadFromFile))
         m_BoundsDirty = true;
 }
 

@@ -58,7 +58,7 @@ class LineRenderer : public Renderer
 public:
     LineRenderer(BaseAllocator* allocator, ObjectCreationMode mode);
 
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     void Reset() override;
     void GetWorldAABB(AABB& bounds) override;
     void UpdateSceneRegistration() override;

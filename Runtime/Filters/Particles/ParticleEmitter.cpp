@@ -114,7 +114,7 @@ void ParticleEmitter::Reset()
     m_OneShot = false;
 }
 
-void ParticleEmitter::AfterLoad(int mode)
+void ParticleEmitter::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     if (IsActive())
@@ -124,7 +124,7 @@ void ParticleEmitter::AfterLoad(int mode)
     UpdateManagerState(IsActive());
 }
 
-void ParticleEmitter::Deactivate(int mode)
+void ParticleEmitter::Deactivate(DeactivateMode mode)
 {
     Super::Deactivate(mode);
     m_Info.hadEverEmitted = false;

@@ -94,7 +94,7 @@ void ParticleRenderer::Reset()
     m_UVAnimation = UVAnimation();
 }
 
-void ParticleRenderer::AfterLoad(int mode)
+void ParticleRenderer::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     UpdateUVFrames();
