@@ -5,6 +5,7 @@
 #include "tools/databuild/ClipContent.h"
 #include "tools/databuild/FontContent.h"
 #include "tools/databuild/MeshGenerators.h"
+#include "tools/databuild/MotionContent.h"
 #include "tools/databuild/TextureContent.h"
 
 #include <cmath>
@@ -127,6 +128,7 @@ struct NamedGenerator
 
 const NamedGenerator kGenerators[] = {
     {"Clip", &GenerateClip},
+    {"Motion", &GenerateMotion},
     {"TestSequence", &GenerateTestSequence},
     {"solid", &GenerateSolidTexture},
     {"checker", &GenerateCheckerTexture},
