@@ -19,9 +19,9 @@ function(orvik_data_with_builtin_resources)
                      ${copies}
                      COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/content/resources
                              ${arg_STAGING}/resources
-                     COMMAND ${CMAKE_COMMAND} -E env ${arg_ENVIRONMENT} $<TARGET_FILE:orvik-databuild> build
+                     COMMAND ${CMAKE_COMMAND} -E env ${arg_ENVIRONMENT} ${ORVIK_DATABUILD} build
                              ${arg_STAGING} ${arg_OUTPUT} ${engine_assembly} ${engine_assembly}.mdb
-                     DEPENDS orvik-databuild ${content_files} ${engine_assembly} OrvikEngine
+                     DEPENDS ${ORVIK_DATABUILD_DEPENDS} ${content_files} ${engine_assembly} OrvikEngine
                      COMMENT "${arg_COMMENT}" VERBATIM)
   set(all "")
   if(arg_ALL)
