@@ -802,9 +802,14 @@ bool ExpandHurdle(const std::string& name, const json& arguments, json& objects,
     }
     if (!piece.Draw(name, shapes, error))
         return false;
+    // A light body of two boxes: the rail that legs knock and the base that carries the weight
+    // (the boxes weigh by volume, so the base holds most of it and the hurdle stands).
     piece.Rigidbody(name, 2.0f, 0.0f, 0.05f);
-    piece.BoxCollider(name, Vector3f(-footLength * 0.5f, kHurdleHeight * 0.5f, 0),
-                      Vector3f(footLength, kHurdleHeight, 2.0f * halfWidth), false);
+    const std::string rail = name + "/Rail", base = name + "/Base";
+    out.AddGameObject(rail, name, Vector3f(0, kHurdleHeight - 0.035f, 0), kIdentity);
+    piece.BoxCollider(rail, Vector3f(0, 0, 0), Vector3f(0.03f, 0.07f, 2.0f * halfWidth), false);
+    out.AddGameObject(base, name, Vector3f(-footLength * 0.5f, 0.015f, 0), kIdentity);
+    piece.BoxCollider(base, Vector3f(0, 0, 0), Vector3f(footLength, 0.03f, 2.0f * halfWidth), false);
     out.AddComponent(name, "MonoBehaviour", {{"m_Enabled", 1}}, "HurdlesEvent.HurdleObstacle");
     return Finish(piece, error);
 }
@@ -845,7 +850,7 @@ bool ExpandEquipment(const std::string& name, const json& arguments, json& objec
         shapes.Cylinder(kGripCord, Vector3f(0, -0.08f, 0), 0.015f, 0.16f, 8);
         if (!piece.Draw(name, shapes, error))
             return false;
-        piece.Rigidbody(name, 0.8f, 0.08f, 0.5f);
+        piece.Rigidbody(name, 0.8f, 0.085f, 0.5f);
         out.AddComponent(name, "CapsuleCollider",
                          {{"m_IsTrigger", false}, {"m_Radius", 0.02f}, {"m_Height", 2.6f}, {"m_Direction", 1},
                           {"m_Center", Vec(Vector3f(0, 0.2f, 0))}});
