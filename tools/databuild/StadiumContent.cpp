@@ -35,14 +35,14 @@ struct Colour
 };
 enum ColourIndex
 {
-    kTrackRed, kInfield, kStand, kWhite, kMatBlue, kSand, kMetal, kDark, kBarRed, kBlack, kConcrete, kGround,
+    kTrackRed, kInfield, kStand, kWhite, kMatBlue, kSand, kMetal, kDark, kBlack, kConcrete,
     kPoleBlue, kGripCord, kCrowd, kColourCount
 };
 const Colour kColours[kColourCount] = {
     {"TrackRed", 0.72f, 0.27f, 0.18f}, {"Infield", 0.28f, 0.58f, 0.24f}, {"Stand", 0.55f, 0.56f, 0.6f},
     {"White", 0.97f, 0.97f, 0.97f},    {"MatBlue", 0.12f, 0.3f, 0.75f},  {"Sand", 0.86f, 0.76f, 0.52f},
-    {"Metal", 0.72f, 0.74f, 0.78f},    {"Dark", 0.2f, 0.2f, 0.22f},      {"BarRed", 0.85f, 0.1f, 0.1f},
-    {"Black", 0.06f, 0.06f, 0.06f},    {"Concrete", 0.62f, 0.62f, 0.6f}, {"Ground", 0.34f, 0.46f, 0.3f},
+    {"Metal", 0.72f, 0.74f, 0.78f},    {"Dark", 0.2f, 0.2f, 0.22f},
+    {"Black", 0.06f, 0.06f, 0.06f},    {"Concrete", 0.62f, 0.62f, 0.6f},
     {"PoleBlue", 0.15f, 0.45f, 0.9f},  {"GripCord", 0.35f, 0.22f, 0.12f}, {"Crowd", 1.0f, 1.0f, 1.0f},
 };
 
@@ -462,8 +462,10 @@ void AddBar(Piece& piece, const std::string& parent, const Vector3f& place, floa
     for (int k = 0; k < stripes; ++k)
     {
         const float x0 = -length * 0.5f + length * float(k) / float(stripes);
-        bar.Box(k % 2 == 0 ? kWhite : kBarRed, Vector3f(x0 + length / float(stripes) * 0.5f, 0, 0),
-                Vector3f(length / float(stripes), kBarThickness, kBarThickness));
+        // Drawn a little thicker than it collides, and striped black on white, so that it reads
+        // against the track, the grass, the stands and the sky.
+        bar.Box(k % 2 == 0 ? kWhite : kBlack, Vector3f(x0 + length / float(stripes) * 0.5f, 0, 0),
+                Vector3f(length / float(stripes), kBarThickness * 1.5f, kBarThickness * 1.5f));
     }
     if (!piece.Draw(crossbar, bar, error))
         return;
@@ -567,6 +569,16 @@ bool ExpandStadium(const std::string& name, const json& arguments, json& objects
         for (size_t i = 0; i + 1 < points.size(); ++i)
             lines.Strip(kWhite, points[i], points[i + 1], 0.05f, kMarkLift);
     }
+    // The apron between the outer lane and the foot of the stands.
+    {
+        std::vector<Vector3f> edge, outward;
+        TrackLoop(float(kLanes) * kLaneWidth, 64, edge, outward);
+        for (size_t i = 0; i + 1 < edge.size(); ++i)
+        {
+            const Vector3f a = edge[i], b = edge[i + 1];
+            lines.Quad(kInfield, a, b, b + outward[i + 1] * 2.2f, a + outward[i] * 2.2f, Vector3f(0, 1, 0));
+        }
+    }
     const float inner = -kInnerRadius, outer = -kInnerRadius - float(kLanes) * kLaneWidth;
     lines.Strip(kWhite, Vector3f(-kStraight * 0.5f, 0, inner), Vector3f(-kStraight * 0.5f, 0, outer), 0.1f, kMarkLift);
     lines.Strip(kWhite, Vector3f(kStraight * 0.5f, 0, inner), Vector3f(kStraight * 0.5f, 0, outer), 0.1f, kMarkLift);
@@ -610,14 +622,11 @@ bool ExpandStadium(const std::string& name, const json& arguments, json& objects
     if (!piece.Draw(crowdPath, crowd, error))
         return false;
 
-    // The ground beyond the stands, and the one collider under everything: its top is y 0.
+    // The one collider under everything: its top is y 0. (Nothing draws it: the track's infield
+    // and stands cover what any camera inside the stadium sees, and a surface just below them
+    // would fight them in a 16-bit depth buffer.)
     const std::string ground = name + "/Ground";
     out.AddGameObject(ground, name, Vector3f(0, 0, 0), kIdentity);
-    FlatShapes field;
-    field.Quad(kGround, Vector3f(-300, -0.05f, -200), Vector3f(300, -0.05f, -200), Vector3f(300, -0.05f, 200),
-               Vector3f(-300, -0.05f, 200), Vector3f(0, 1, 0));
-    if (!piece.Draw(ground, field, error))
-        return false;
     piece.BoxCollider(ground, Vector3f(0, -0.5f, 0), Vector3f(600, 1, 400), false);
     return Finish(piece, error);
 }
