@@ -449,7 +449,7 @@ void Sector(FlatShapes& shapes, const Vector3f& centre, float half, float from, 
 // loose rigid body resting on the pegs), the pegs, and the fall trigger that fills the space below
 // the pegs down to the ground and the mat (it moves with the holder).
 void AddBar(Piece& piece, const std::string& parent, const Vector3f& place, float length, float postX,
-            std::string& error)
+            float highest, std::string& error)
 {
     ExpandedObjects& out = piece.Out();
     const std::string holder = parent + "/Bar";
@@ -487,11 +487,14 @@ void AddBar(Piece& piece, const std::string& parent, const Vector3f& place, floa
         piece.BoxCollider(peg, Vector3f(0, 0, 0), size, false);
     }
 
-    // Its top stays below the resting bar; it reaches 6 m down and 6 m around, over the ground,
-    // the mat and the mounts.
+    // Its top stays 5 cm below the resting bar; it reaches below the ground from the highest
+    // setting and 4 m past the posts, 6 m in front and 8 m behind: over the ground, the mat and
+    // the mounts.
     const std::string trigger = holder + "/FallTrigger";
     out.AddGameObject(trigger, holder, Vector3f(0, 0, 0), kIdentity);
-    piece.BoxCollider(trigger, Vector3f(0, -0.05f - 3.0f, 1.0f), Vector3f(2.0f * postX + 8.0f, 6.0f, 14.0f), true);
+    const float depth = highest + 1.0f;
+    piece.BoxCollider(trigger, Vector3f(0, -0.05f - depth * 0.5f, 1.0f), Vector3f(2.0f * postX + 8.0f, depth, 14.0f),
+                      true);
 }
 
 void Uprights(FlatShapes& shapes, float postX, float height, float z)
@@ -635,7 +638,8 @@ bool ExpandHighJump(const std::string& name, const json& arguments, json& object
 {
     PieceArguments read(arguments, error);
     const Root root = ReadRoot(read);
-    const float height = read.Number("height", 2.0f, 0.8f, 2.6f);
+    const float highest = 2.6f;
+    const float height = read.Number("height", 2.0f, 0.8f, highest);
     if (!read.Finish())
         return false;
     Piece piece(name, objects);
@@ -660,7 +664,7 @@ bool ExpandHighJump(const std::string& name, const json& arguments, json& object
         return false;
     piece.BoxCollider(mat, Vector3f(0, 0, 0), matSize, false);
 
-    AddBar(piece, name, Vector3f(0, height, 0), kHighJumpBarLength, postX, error);
+    AddBar(piece, name, Vector3f(0, height, 0), kHighJumpBarLength, postX, highest, error);
     return Finish(piece, error);
 }
 
@@ -668,7 +672,8 @@ bool ExpandPoleVault(const std::string& name, const json& arguments, json& objec
 {
     PieceArguments read(arguments, error);
     const Root root = ReadRoot(read);
-    const float height = read.Number("height", 4.5f, 2.0f, 6.5f);
+    const float highest = 6.5f;
+    const float height = read.Number("height", 4.5f, 2.0f, highest);
     if (!read.Finish())
         return false;
     Piece piece(name, objects);
@@ -696,7 +701,7 @@ bool ExpandPoleVault(const std::string& name, const json& arguments, json& objec
         return false;
     piece.BoxCollider(mat, Vector3f(0, 0, 0), matSize, false);
 
-    AddBar(piece, name, Vector3f(0, height, barZ), kPoleVaultBarLength, postX, error);
+    AddBar(piece, name, Vector3f(0, height, barZ), kPoleVaultBarLength, postX, highest, error);
     return Finish(piece, error);
 }
 
