@@ -349,16 +349,20 @@ void AddHead(BodyBuilder& body, const Vector3f (&bones)[kBoneCount])
     // The list runs bottom to top with w = -z: reverse the axis order for the winding check,
     // which uses the normals anyway.
     body.AddTube(kSkin, head, 10, true, true, 0.4f);
+    // The hair: a cap over the top and the back, tilted so that it ends above the brow in front
+    // and at the nape behind (the cap's rings turned about x round the head's centre).
+    const float tilt = -32.0f * 3.14159265f / 180.0f;
+    auto turn = [&](const Vector3f& v)
+    { return Vector3f(v.x, v.y * std::cos(tilt) - v.z * std::sin(tilt), v.y * std::sin(tilt) + v.z * std::cos(tilt)); };
     for (int i = 0; i < 5; ++i)
     {
-        const float theta = 3.14159265f * (0.40f + 0.14f * static_cast<float>(i));
+        const float theta = 3.14159265f * (0.36f + 0.15f * static_cast<float>(i));
         Ring ring;
-        // The hair covers the back and the top, lower at the back than at the brow.
-        ring.m_Centre = centre + Vector3f(0, -std::cos(theta) * 0.125f, -0.012f);
+        ring.m_Centre = centre + turn(Vector3f(0, -std::cos(theta) * 0.122f, 0)) + Vector3f(0, 0.004f, -0.006f);
         ring.m_U = Vector3f(1, 0, 0);
-        ring.m_W = Vector3f(0, 0, -1);
-        ring.m_RadiusU = std::sin(theta) * 0.094f;
-        ring.m_RadiusW = std::sin(theta) * 0.11f;
+        ring.m_W = turn(Vector3f(0, 0, -1));
+        ring.m_RadiusU = std::sin(theta) * 0.095f;
+        ring.m_RadiusW = std::sin(theta) * 0.112f;
         ring.m_Bone0 = ring.m_Bone1 = kHead;
         ring.m_Weight1 = 0.0f;
         hair.push_back(ring);
@@ -383,7 +387,7 @@ void AddSide(BodyBuilder& body, const Vector3f (&bones)[kBoneCount], bool left, 
 
     // Shoulder cap, arm, forearm, hand (fingers down, thin across the palm).
     AddLimb(body, kSkin, bones[shoulder] + Vector3f(-0.02f * side, 0.0f, 0), bones[upperArm] + Vector3f(0, -0.06f, 0),
-            0.05f * build, 0.055f * build, shoulder, kChest, upperArm, 3, 8, true, false);
+            0.045f * build, 0.05f * build, shoulder, kChest, upperArm, 3, 8, true, false);
     AddLimb(body, kSkin, bones[upperArm], bones[lowerArm], 0.052f * build, 0.042f * build, upperArm, shoulder,
             lowerArm, 4, 8, false, false);
     AddLimb(body, kSkin, bones[lowerArm], bones[hand], 0.042f * build, 0.032f, lowerArm, upperArm, hand, 4, 8, true,

@@ -17,7 +17,11 @@ namespace
 {
 const float kMotionPi = 3.14159265358979f;
 const float kRad2Deg = 180.0f / kMotionPi;
-const int kKeysPerSecond = 15;
+// Keys of pose timelines per second, and of a gait per cycle: the curves' smooth slopes carry
+// the motion between them.
+const int kKeysPerSecond = 10;
+const int kKeysPerCycle = 16;
+const float kCycleLength = 0.66f;
 
 // A pose in a few numbers; the rest of the body follows from them. Angles in degrees: pitch
 // positive leans forward (top towards +z), twist turns left about y, arm "forward" swings the arm
@@ -29,7 +33,15 @@ struct PoseSpec
     float m_ArmForward[2] = {0, 0}, m_ArmOut[2] = {6, 6}, m_Elbow[2] = {8, 8};
     // The ankle's height and its distance ahead of the hips, and the foot's pitch (toes down).
     float m_AnkleY[2] = {kAnkleHeight, kAnkleHeight}, m_AnkleZ[2] = {0, 0}, m_FootPitch[2] = {0, 0};
+    float m_HipsX = 0.0f;
+    // How far (0 to 1) the right hand turns so that a held javelin points along m_Aim.
+    float m_AimWeight = 0.0f;
+    float m_Aim[3] = {0, 0, 1};
 };
+
+// The javelin's rotation in the right hand, as the javelin event holds it: its length runs along
+// its +y.
+const Vector3f kHeldJavelinEuler(70.4050293f, 84.4247818f, 274.0f);
 
 struct NamedPose
 {
@@ -72,9 +84,37 @@ PoseSpec Twist(PoseSpec pose, float twist)
     pose.m_Twist = twist;
     return pose;
 }
+// The javelin carried over the shoulder, pointing forward and rising 15 degrees.
+PoseSpec Carry(PoseSpec pose)
+{
+    pose.m_ArmForward[1] = 10.0f;
+    pose.m_ArmOut[1] = 80.0f;
+    pose.m_Elbow[1] = 120.0f;
+    pose.m_AimWeight = 1.0f;
+    pose.m_Aim[0] = 0.0f;
+    pose.m_Aim[1] = std::sin(15.0f / kRad2Deg);
+    pose.m_Aim[2] = std::cos(15.0f / kRad2Deg);
+    return pose;
+}
 PoseSpec Shift(PoseSpec pose, float z)
 {
     pose.m_HipsZ = z;
+    return pose;
+}
+
+PoseSpec BarFlight()
+{
+    PoseSpec pose = Arms(Make(0, -175, 0, 0, -20), -170, 10, 0, -170, 10, 0);
+    const float pitch = pose.m_HipsPitch / kRad2Deg;
+    // The body mark hangs kHipHeight below the hips in their frame.
+    pose.m_HipsX = -0.3f;
+    pose.m_HipsY = 6.0f + kHipHeight * std::cos(pitch);
+    pose.m_HipsZ = -5.3f + kHipHeight * std::sin(pitch);
+    for (int side = 0; side < 2; ++side)
+    {
+        pose.m_AnkleY[side] = pose.m_HipsY + 0.75f;
+        pose.m_AnkleZ[side] = 0.25f;
+    }
     return pose;
 }
 
@@ -138,7 +178,7 @@ const std::vector<NamedPose>& Poses()
                                     40),
                                20, 60, 40, -140, 30, 0),
                           40)},
-        {"javelinCarry", Arms(Make(kHipHeight - 0.005f, 0, 0, 0, 0), 0, 20, 40, 10, 80, 120)},
+        {"javelinCarry", Carry(Arms(Make(kHipHeight - 0.005f, 0, 0, 0, 0), 0, 20, 40, 10, 80, 120))},
         {"javelinBack", Twist(Arms(Feet(Make(0.92f, -15, -10, 0, -5), kAnkleHeight, 0.3f, 0, kAnkleHeight, -0.3f, 0),
                                    -70, 20, 30, 40, 60, 10),
                               -60)},
@@ -151,6 +191,9 @@ const std::vector<NamedPose>& Poses()
                            10, 0)},
         {"poleSwing", Arms(Feet(Make(1.9f, -110, -20, -10, -20), 2.6f, 0.3f, 0, 2.6f, 0.3f, 0), -170, 10, 0, -170, 10,
                            0)},
+        // The bar flight starts with the body mark at (-0.3, 6.0, -5.3) from the root: the hips
+        // upside down above it.
+        {"barFlight", BarFlight()},
         {"poleInvert", Arms(Feet(Make(3.6f, -175, 0, 0, -10), 4.4f, 0.0f, 0, 4.4f, 0.0f, 0), -170, 10, 0, -170, 10, 0)},
     };
     return poses;
@@ -203,13 +246,32 @@ void SolveLeg(float hipY, float hipZ, float ankleY, float ankleZ, float& thighFo
     knee = kMotionPi - inner;
 }
 
+Quaternionf LocalRotation(const Keys& keys, int bone)
+{
+    return EulerToQuaternion(keys.m_Euler[bone] / kRad2Deg);
+}
+
+// Turns the right hand (by the pose's aim weight) so that the held javelin points along the aim.
+void AimRightHand(const PoseSpec& pose, Keys& keys)
+{
+    Quaternionf forearm(0, 0, 0, 1);
+    for (int bone : {kHips, kSpine, kChest, kRightShoulder, kRightUpperArm, kRightLowerArm})
+        forearm = forearm * LocalRotation(keys, bone);
+    const Quaternionf hand = forearm * LocalRotation(keys, kRightHand);
+    const Vector3f along = RotateVectorByQuat(hand * EulerToQuaternion(kHeldJavelinEuler / kRad2Deg), Vector3f(0, 1, 0));
+    const Vector3f aim = NormalizeSafe(Vector3f(pose.m_Aim[0], pose.m_Aim[1], pose.m_Aim[2]));
+    const Quaternionf aimed = Quaternion::FromToRotation(along, aim) * hand;
+    const Quaternionf local = Slerp(LocalRotation(keys, kRightHand), Inverse(forearm) * aimed, pose.m_AimWeight);
+    keys.m_Euler[kRightHand] = QuaternionToEuler(Normalize(local)) * kRad2Deg;
+}
+
 Keys Solve(const PoseSpec& pose, float advance)
 {
     Keys keys;
     for (int bone = 0; bone < kBoneCount; ++bone)
         keys.m_Euler[bone] = GetBone(bone).m_RestEuler;
     const float hipsZ = pose.m_HipsZ + advance;
-    keys.m_Hips = Vector3f(0, pose.m_HipsY, hipsZ);
+    keys.m_Hips = Vector3f(pose.m_HipsX, pose.m_HipsY, hipsZ);
     const float h = pose.m_HipsPitch / kRad2Deg;
     keys.m_Euler[kHips] = Vector3f(pose.m_HipsPitch, 0, 0);
     keys.m_Euler[kSpine] = Vector3f(pose.m_Spine, pose.m_Twist * 0.4f, 0);
@@ -237,11 +299,13 @@ Keys Solve(const PoseSpec& pose, float advance)
         // The foot's pitch in the world, whatever the leg above does.
         keys.m_Euler[foot] = Vector3f(pose.m_FootPitch[side] + thigh * kRad2Deg - knee * kRad2Deg, 0, 0);
     }
+    if (pose.m_AimWeight > 0.0f)
+        AimRightHand(pose, keys);
     return keys;
 }
 
 // The running gait at phase p (0 to 1, a stride pair), the hips `forward` metres on.
-PoseSpec RunPose(float p, float stride)
+PoseSpec RunPose(float p, float stride, bool carry)
 {
     PoseSpec pose = Make(0.89f + 0.03f * std::cos(4 * kMotionPi * p), 8, 4, 2, -4);
     const float stance = 0.38f;
@@ -272,7 +336,7 @@ PoseSpec RunPose(float p, float stride)
         pose.m_ArmOut[side] = 8.0f;
     }
     pose.m_Twist = 8.0f * std::cos(2 * kMotionPi * p);
-    return pose;
+    return carry ? Carry(pose) : pose;
 }
 
 bool Fail(std::string& error, const std::string& message)
@@ -288,7 +352,7 @@ bool GenerateMotion(const json& arguments, json& fields, std::string& error)
         return Fail(error, "expected the arguments as an object");
     for (json::const_iterator it = arguments.begin(); it != arguments.end(); ++it)
     {
-        static const char* const kKnown[] = {"motion", "length", "loop", "advance", "poses", "stride", "name"};
+        static const char* const kKnown[] = {"motion", "length", "loop", "advance", "poses", "stride", "name", "carry"};
         if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return it.key() == k; }) ==
             std::end(kKnown))
             return Fail(error, "unknown argument \"" + it.key() + "\"");
@@ -298,6 +362,8 @@ bool GenerateMotion(const json& arguments, json& fields, std::string& error)
     const bool loop = arguments.value("loop", false);
     const float advance = arguments.value("advance", 0.0f);
     const float stride = arguments.value("stride", 1.0f);
+    // "carry": "javelin" keeps the javelin over the shoulder while running.
+    const bool carry = arguments.value("carry", std::string()) == "javelin";
     if (!(length > 0.0f && length <= 60.0f))
         return Fail(error, "\"length\" must lie above 0 and at most 60 s");
 
@@ -323,7 +389,9 @@ bool GenerateMotion(const json& arguments, json& fields, std::string& error)
     else if (motion != "Idle" && motion != "Run")
         return Fail(error, "unknown motion \"" + motion + "\" (Idle, Run or Pose)");
 
-    const int count = std::max(2, static_cast<int>(std::ceil(length * kKeysPerSecond)) + 1);
+    const float cycles = std::max(1.0f, std::round(length / kCycleLength));
+    const int count = motion == "Run" ? static_cast<int>(cycles) * kKeysPerCycle + 1
+                                      : std::max(2, static_cast<int>(std::ceil(length * kKeysPerSecond)) + 1);
     std::vector<float> times;
     std::vector<Keys> samples;
     for (int i = 0; i < count; ++i)
@@ -333,9 +401,8 @@ bool GenerateMotion(const json& arguments, json& fields, std::string& error)
         PoseSpec pose;
         if (motion == "Run")
         {
-            // Whole cycles of 0.66 s: a loop closes.
-            const float cycles = std::max(1.0f, std::round(length / 0.66f));
-            pose = RunPose(u * cycles, stride);
+            // Whole cycles: a loop closes.
+            pose = RunPose(u * cycles, stride, carry);
         }
         else if (motion == "Idle")
         {
@@ -372,6 +439,9 @@ bool GenerateMotion(const json& arguments, json& fields, std::string& error)
     json rotations = json::array();
     for (int bone = 0; bone < kBoneCount; ++bone)
     {
+        // No motion bends the toes: they keep their rest pose, uncurved.
+        if (bone == kLeftToes || bone == kRightToes)
+            continue;
         json keys = json::array();
         for (size_t i = 0; i < samples.size(); ++i)
         {

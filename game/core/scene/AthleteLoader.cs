@@ -10,65 +10,29 @@ using Object = OrvikEngine.Object;
 
 public class AthleteLoader : MonoBehaviour
 {
-    static readonly string[] s_AthletePrefabs =
-    {
-        "Athletes/Athlete0", "Athletes/Athlete1", "Athletes/Athlete2", "Athletes/Athlete3", "Athletes/Athlete4",
-    };
+    static readonly string[] s_AthletePrefabs = ContentNames.AthletePrefabs;
 
     // Animation source prefabs, one per kind of discipline.
-    public const string HighJumpSource = "AthleteAnimations/HighJumpSource";
-    public const string DiscusSource = "AthleteAnimations/DiscusSource";
-    public const string LongJumpSource = "AthleteAnimations/LongJumpSource";
-    public const string RunnerSource = "AthleteAnimations/RunnerSource";
-    public const string HurdlesSource = "AthleteAnimations/HurdlesSource";
-    public const string JavelinSource = "AthleteAnimations/JavelinSource";
-    public const string ShotPutSource = "AthleteAnimations/ShotPutSource";
-    public const string PoleVaultSource = "AthleteAnimations/PoleVaultSource";
+    public const string HighJumpSource = ContentNames.HighJumpSource;
+    public const string DiscusSource = ContentNames.DiscusSource;
+    public const string LongJumpSource = ContentNames.LongJumpSource;
+    public const string RunnerSource = ContentNames.RunnerSource;
+    public const string HurdlesSource = ContentNames.HurdlesSource;
+    public const string JavelinSource = ContentNames.JavelinSource;
+    public const string ShotPutSource = ContentNames.ShotPutSource;
+    public const string PoleVaultSource = ContentNames.PoleVaultSource;
 
     // Taken from the high-jump source for every athlete.
-    public const string DefaultClip = "Idle";
+    public const string DefaultClip = ContentNames.IdleClip;
 
-    // Some names recur across sources on purpose: the same motion plays under the same name.
-    const string StandClip = "Stand";
-    const string CelebrateClip = "Celebrate";
-    const string DisappointedClip = "Disappointed";
-
-    static readonly string[] s_HighJumpClips =
-    {
-        "HJ_Approach", "HJ_Curve", "HJ_TakeOff", "HJ_Flight", "HJ_Landing", "HJ_Knock", "HJ_GetUp", "HJ_Celebrate",
-        "HJ_Disappointed", "HJ_Walk", "HJ_Ready",
-    };
-    static readonly string[] s_DiscusClips =
-    {
-        StandClip, CelebrateClip, "DT_Ready", "DT_Swing", "DT_Spin", "DT_Release", "DT_Recover", "DT_Foul",
-        "DT_Walk",
-    };
-    static readonly string[] s_LongJumpClips =
-    {
-        StandClip, "LJ_Ready", DisappointedClip, "LJ_Run", "LJ_TakeOff", "LJ_Flight", "LJ_Landing", "LJ_GetUp",
-        "LJ_Foul",
-    };
-    static readonly string[] s_RunnerClips =
-    {
-        StandClip, CelebrateClip, DisappointedClip, "RN_OnYourMarks", "RN_Set", "RN_Start", "RN_Run", "RN_Sprint",
-        "RN_Finish",
-    };
-    static readonly string[] s_HurdlesClips = { "HU_Approach", "HU_LeadLeg", "HU_Clear", "HU_Land", "HU_Knock" };
-    static readonly string[] s_JavelinClips =
-    {
-        "JT_Stand", "JT_Ready", "JT_Run", "JT_CrossOver", "JT_Throw", "JT_Release", "JT_Recover", "JT_Foul",
-        "JT_Celebrate", "JT_Disappointed",
-    };
-    static readonly string[] s_ShotPutClips =
-    {
-        "SP_Stand", "SP_Ready", "SP_Crouch", "SP_Glide", "SP_Put", "SP_Release", "SP_Recover", "SP_Foul",
-        "SP_Celebrate", "SP_Disappointed",
-    };
-    static readonly string[] s_PoleVaultClips =
-    {
-        "PV_Stand", "PV_Ready", "PV_Run", "PV_Plant", "PV_Swing", "PV_Extend", "PV_Clear", "PV_Fall", "PV_Knock",
-        "PV_Celebrate", "PV_Disappointed",
-    };
+    static readonly string[] s_HighJumpClips = ContentNames.HighJumpClips;
+    static readonly string[] s_DiscusClips = ContentNames.DiscusClips;
+    static readonly string[] s_LongJumpClips = ContentNames.LongJumpClips;
+    static readonly string[] s_RunnerClips = ContentNames.RunnerClips;
+    static readonly string[] s_HurdlesClips = ContentNames.HurdlesClips;
+    static readonly string[] s_JavelinClips = ContentNames.JavelinClips;
+    static readonly string[] s_ShotPutClips = ContentNames.ShotPutClips;
+    static readonly string[] s_PoleVaultClips = ContentNames.PoleVaultClips;
 
     public static string PrefabPathForAthlete(int index)
     {

@@ -5,5 +5,6 @@ public static class RunningSceneTags
     public const string RacePath = "RacePath";
     public const string RunOutPath = "RunOutPath";
     public const string TrackCentre = "TrackCentre";
-    public const string ContactBone = "Bip01 R Foot";
+    // The athlete's marker the camera follows.
+    public const string ContactBone = ContentNames.CameraTarget;
 }
