@@ -1,5 +1,5 @@
-// Test content: keeps the collisions and trigger entries its object's colliders report, for the
-// content tests to read after stepping the physics.
+// Test content: keeps the collisions and trigger entries its object's colliders report, and
+// counts the relayed steps that reach it, for the content tests to read after stepping the physics.
 using System.Collections.Generic;
 using OrvikEngine;
 
@@ -9,6 +9,7 @@ namespace ContentTestScripts
     {
         public List<Collision> entered = new List<Collision>();
         public List<string> triggers = new List<string>();
+        public int steps;
 
         void OnCollisionEnter(Collision collision)
         {
@@ -18,6 +19,11 @@ namespace ContentTestScripts
         void OnTriggerEnter(Collider other)
         {
             triggers.Add(other.name);
+        }
+
+        void OnStep()
+        {
+            ++steps;
         }
     }
 }
