@@ -29,7 +29,7 @@ json ExpandPiece(const char* kind, const std::string& name, const json& argument
     return objects;
 }
 
-const json& NamedObject(const json& objects, const std::string& name)
+const json& FindPieceObject(const json& objects, const std::string& name)
 {
     static const json kNone;
     for (const json& object : objects)
@@ -91,13 +91,13 @@ TEST(StadiumContentTest, AFallTriggerFillsTheSpaceBelowThePegsAtEveryHeight)
         std::string error;
         const json objects = ExpandPiece(c.kind, "Bars", {{"height", c.height}}, error);
         ASSERT_TRUE(error.empty()) << error;
-        const float holder = PieceField(NamedObject(objects, "Bars/Bar:Transform"), "m_LocalPosition", "y");
+        const float holder = PieceField(FindPieceObject(objects, "Bars/Bar:Transform"), "m_LocalPosition", "y");
         EXPECT_FLOAT_EQ(c.height, holder);
-        const json& trigger = NamedObject(objects, "Bars/Bar/FallTrigger:BoxCollider");
+        const json& trigger = FindPieceObject(objects, "Bars/Bar/FallTrigger:BoxCollider");
         EXPECT_TRUE(trigger["fields"]["m_IsTrigger"].get<bool>());
         const float top = holder + PieceField(trigger, "m_Center", "y") + 0.5f * PieceField(trigger, "m_Size", "y");
         const float bottom = holder + PieceField(trigger, "m_Center", "y") - 0.5f * PieceField(trigger, "m_Size", "y");
-        const float barBottom = holder + PieceField(NamedObject(objects, "Bars/Bar/Crossbar:Transform"), "m_LocalPosition", "y") -
+        const float barBottom = holder + PieceField(FindPieceObject(objects, "Bars/Bar/Crossbar:Transform"), "m_LocalPosition", "y") -
                                 0.5f * stadium::kBarThickness;
         EXPECT_LT(top, barBottom) << c.kind << " at " << c.height << ": the resting bar touches its trigger";
         EXPECT_GT(top, c.matTop + stadium::kBarThickness) << c.kind << " at " << c.height << ": a bar on the mat lies above it";
