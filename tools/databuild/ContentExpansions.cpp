@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "tools/databuild/AthleteContent.h"
 #include "tools/databuild/MotionContent.h"
+#include "tools/databuild/StadiumContent.h"
 
 #include <cstring>
 
@@ -21,6 +22,14 @@ struct ExpansionEntry
 const ExpansionEntry kExpansions[] = {
     {"Athlete", ExpandAthlete},
     {"AnimationSource", ExpandAnimationSource},
+    {"Stadium", stadium::ExpandStadium},
+    {"HighJump", stadium::ExpandHighJump},
+    {"LongJump", stadium::ExpandLongJump},
+    {"PoleVault", stadium::ExpandPoleVault},
+    {"ThrowingCircle", stadium::ExpandThrowingCircle},
+    {"JavelinRunway", stadium::ExpandJavelinRunway},
+    {"Hurdle", stadium::ExpandHurdle},
+    {"Equipment", stadium::ExpandEquipment},
 };
 
 json VectorJson(const Vector3f& v)

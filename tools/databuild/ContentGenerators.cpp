@@ -5,6 +5,7 @@
 #include "tools/databuild/ClipContent.h"
 #include "tools/databuild/FontContent.h"
 #include "tools/databuild/MeshGenerators.h"
+#include "tools/databuild/StadiumContent.h"
 #include "tools/databuild/MotionContent.h"
 #include "tools/databuild/PictureContent.h"
 #include "tools/databuild/SynthContent.h"
@@ -136,6 +137,7 @@ const NamedGenerator kGenerators[] = {
     {"checker", &GenerateCheckerTexture},
     {"BorderedTile", &GenerateBorderedTileTexture},
     {"SoftSpot", &GenerateSoftSpotTexture},
+    {"CrowdSheet", &stadium::GenerateCrowdSheet},
     {"Tone", &GenerateTone},
     {"Synth", &GenerateSynth},
     {"Picture", &GeneratePictureTexture},

@@ -107,7 +107,7 @@ void Renderer::TellCullingAnimationVisibilityLost()
 Renderer::~Renderer()
 {
     m_DirtyNode.RemoveFromList();
-    RemoveFromScene();
+    LeaveSceneSilently();
     if (m_CullingAnimation != nullptr && s_AnimationRendererGone != nullptr)
         s_AnimationRendererGone(*m_CullingAnimation, *this);
 }
