@@ -1,10 +1,13 @@
 // AudioClip: load modes, dropped and kept bytes, the stream-instance pool, download streams and
 // the kit's file callbacks over a download.
+#include "PlatformDependent/Linux/CurlWWW.h"
 #include "Runtime/Audio/AudioTestSupport.h"
 #include "Runtime/Misc/WWW.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "tests/Deadline.h"
+#include "tests/HttpTestServer.h"
 #include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +210,50 @@ TEST_F(AudioClipTest, AFinishedDownloadBecomesPlayableOnTheFirstQuery)
     DestroyEngineObject(clip);
     m_Clips.pop_back();
     EXPECT_EQ(0, download.m_References);
+}
+
+// A download that never announced its length reports progress 0 to its end: finished is
+// complete whatever the headers said. Read from a file, in the chunked coding, and as an
+// HTTP/1.0 reply ended by closing, each clip becomes playable once its download is done.
+TEST_F(AudioClipTest, ADownloadWithoutALengthIsCompleteWhenItEnds)
+{
+    std::vector<float> tone(4410, 0.5f);
+    std::vector<uint8_t> image;
+    ASSERT_EQ(audiokit::kOK, audiokit::EncodeSound(audiokit::kSoundTypeWAV, tone.data(), 4410, 1, 44100, &image));
+    const std::string bytes(image.begin(), image.end());
+    HttpTestServer server;
+    server.SetFile("beep.wav", bytes);
+    const std::string path = "/tmp/orvik-clip-test-" + std::to_string(getpid()) + ".wav";
+    std::ofstream(path, std::ios::binary) << bytes;
+
+    for (const std::string& url : {"file://" + path, server.Url("/chunked/beep.wav"), server.Url("/http10/beep.wav"),
+                                   server.Url("/file/beep.wav")})
+    {
+        WWW* download = CreateWWW(url, nullptr, -1, WWW::HeaderMap());
+        download->Retain();
+        AudioClip* clip = NewClip();
+        ASSERT_TRUE(clip->InitStream(download)) << url;
+        ASSERT_TRUE(WaitUntil(
+            [&]
+            {
+                PumpWebRequests();
+                return download->IsDone();
+            }))
+            << url;
+        EXPECT_EQ(nullptr, download->GetError()) << url;
+        EXPECT_TRUE(clip->IsReadyToPlay()) << url;
+        EXPECT_EQ(4410u, clip->GetSamples()) << url;
+        DestroyEngineObject(clip);
+        m_Clips.pop_back();
+        download->Release();
+    }
+    EXPECT_TRUE(WaitUntil(
+        []
+        {
+            PumpWebRequests();
+            return GetRunningWebRequestCount() == 0;
+        }));
+    std::remove(path.c_str());
 }
 
 TEST_F(AudioClipTest, FileCallbacksReadSeekAndReportShortReads)
