@@ -155,6 +155,8 @@ TEST_F(AudioClipTest, UndecodableDataCreatesNoSound)
     clip->SetAudioData(junk, sizeof(junk));
     EXPECT_FALSE(clip->LoadSound());
     EXPECT_EQ(audiokit::kErrFormat, m_Scope.Manager().GetLastError());
+    DestroyEngineObject(clip);
+    m_Clips.pop_back();
 }
 
 TEST_F(AudioClipTest, DownloadsStreamByTheirExtension)
@@ -254,6 +256,34 @@ TEST_F(AudioClipTest, ADownloadWithoutALengthIsCompleteWhenItEnds)
             return GetRunningWebRequestCount() == 0;
         }));
     std::remove(path.c_str());
+}
+
+// A downloaded sound wider than the kit takes (64 channels under a WAV name) makes no sound: the
+// clip stays unready, with nothing decoded.
+TEST_F(AudioClipTest, ADownloadedSoundTooWideForTheKitIsNeverReady)
+{
+    const uint32_t channels = 64, frames = 100, dataBytes = channels * frames * 2;
+    std::vector<uint8_t> wav;
+    auto put = [&](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            wav.push_back(uint8_t(value >> (8 * i)));
+    };
+    wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
+    put(36 + dataBytes, 4);
+    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put(16, 4), put(1, 2), put(channels, 2), put(44100, 4), put(44100 * channels * 2, 4), put(channels * 2, 2),
+        put(16, 2);
+    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+    put(dataBytes, 4);
+    wav.resize(wav.size() + dataBytes, 0);
+    ClipTestDownload download("http://a.b/loud.wav", wav, wav.size(), 1.0f);
+    AudioClip* clip = NewClip();
+    ASSERT_TRUE(clip->InitStream(&download));
+    EXPECT_FALSE(clip->IsReadyToPlay());
+    EXPECT_EQ(0u, clip->GetSamples());
+    EXPECT_EQ(audiokit::kErrFormat, m_Scope.Manager().GetLastError());
+    DestroyEngineObject(clip);
+    m_Clips.pop_back();
 }
 
 TEST_F(AudioClipTest, FileCallbacksReadSeekAndReportShortReads)
