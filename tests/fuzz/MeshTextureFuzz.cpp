@@ -5,7 +5,8 @@
 // fields directly. Whatever the input, a texture's levels read back within its buffer (pixels,
 // scaled and padded extraction, which decode the compressed formats), a mesh keeps a consistent
 // shape, and writing the object, reading that into a fresh one and writing again gives the same
-// bytes; memory stays bounded (libFuzzer's -rss_limit_mb).
+// bytes (a compressed mesh, packed again on each write, keeps its shape); memory stays bounded
+// (libFuzzer's -rss_limit_mb).
 //
 // Single-threaded, like its callers (libFuzzer and the corpus replay); no graphics device.
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
@@ -39,6 +40,8 @@ void InitializeOnce()
     SetLogCallback(IgnoreLog, true);
 }
 
+// A compressed mesh is packed again from its live data on every write, so its packed values may
+// move by a step between writes (quantized twice); its shape may not.
 void CheckWriteReadWrite(Object& object)
 {
     std::vector<uint8_t> first;
@@ -47,9 +50,17 @@ void CheckWriteReadWrite(Object& object)
     ReadObjectFromBuffer(*copy, first);
     std::vector<uint8_t> second;
     WriteObjectToBuffer(*copy, second);
-    DestroyEngineObject(copy);
-    if (first != second)
+    const Mesh* mesh = object.GetInstanceClassID() == kClassIDMesh ? static_cast<const Mesh*>(&object) : nullptr;
+    if (mesh && mesh->m_MeshCompression != 0)
+    {
+        const Mesh& reread = static_cast<const Mesh&>(*copy);
+        if (first.size() != second.size() || reread.GetVertexCount() != mesh->GetVertexCount() ||
+            reread.m_IndexBuffer != mesh->m_IndexBuffer || reread.m_Skin.size() != mesh->m_Skin.size())
+            std::abort();
+    }
+    else if (first != second)
         std::abort();
+    DestroyEngineObject(copy);
 }
 
 void ReadTexture(Texture2D& texture)
