@@ -1,6 +1,7 @@
 // Scripts of the object tests' level: a marker that records the messages it receives, a mover, a
 // scriptable object, a behaviour with a bad signature, the classes the add-component tests add by
-// type and by name, and receivers of the joint-break and controller-hit messages.
+// type and by name, receivers of the joint-break and controller-hit messages, and fields for clips to
+// animate.
 using System.Collections.Generic;
 using OrvikEngine;
 
@@ -119,5 +120,13 @@ namespace Game
             if (destroyTouched)
                 DestroyImmediate(hit.gameObject);
         }
+    }
+
+    // Fields a clip animates: a float and a bool bind, an int never does.
+    public class AnimatedFields : MonoBehaviour
+    {
+        public int count = 4;
+        public float speed;
+        public bool lit;
     }
 }
