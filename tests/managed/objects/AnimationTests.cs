@@ -108,14 +108,15 @@ namespace OrvikObjectTests
             Assert.AreEqual(0.25f, walker.transform.localPosition.x, 1e-5f);
         }
 
-        // A float field follows its curve; a bool field is true beyond ±0.001, and an int field is
-        // left alone.
+        // A float field and a vector's member follow their curves; a bool field is true beyond
+        // ±0.001, and an int field is left alone.
         AnimationClip MakeFieldsClip()
         {
             AnimationClip clip = Keep(new AnimationClip());
             clip.SetCurve("", typeof(AnimatedFields), "speed", AnimationCurve.FromLine(0, 0, 1, 2));
             clip.SetCurve("", typeof(AnimatedFields), "lit", AnimationCurve.FromLine(0, -0.002f, 1, 0.0005f));
             clip.SetCurve("", typeof(AnimatedFields), "count", AnimationCurve.FromLine(0, 9, 1, 9));
+            clip.SetCurve("", typeof(AnimatedFields), "offset.y", AnimationCurve.FromLine(0, 1, 1, 3));
             return clip;
         }
 
@@ -136,6 +137,7 @@ namespace OrvikObjectTests
             Assert.AreEqual(0.5f, fields.speed, 1e-5f);
             Assert.IsTrue(fields.lit);
             Assert.AreEqual(4, fields.count);
+            Assert.AreEqual(new Vector3(0, 1.5f, 0), fields.offset);
             Assert.AreEqual("", EngineLog.Take());
         }
 

@@ -122,11 +122,12 @@ namespace Game
         }
     }
 
-    // Fields a clip animates: a float and a bool bind, an int never does.
+    // Fields a clip animates: a float, a bool and a member of a vector bind, an int never does.
     public class AnimatedFields : MonoBehaviour
     {
         public int count = 4;
         public float speed;
         public bool lit;
+        public Vector3 offset;
     }
 }
