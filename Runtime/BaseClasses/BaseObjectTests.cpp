@@ -56,9 +56,13 @@ protected:
 
 TEST_F(ObjectTableTest, RuntimeAndFileIdsCountFromTheirStartsAndJumpPastTheRaisedBounds)
 {
+    // Run-time IDs count down from -12 and -10002, past the IDs of objects still alive (the
+    // process keeps some, made after an earlier reset).
     ResetInstanceIdCountersForTests();
-    EXPECT_EQ(-12, Make()->GetInstanceID());
-    EXPECT_EQ(-14, Make()->GetInstanceID());
+    const int first = NextRuntimeInstanceIdAfter(-10);
+    EXPECT_EQ(first, Make()->GetInstanceID());
+    const int second = NextRuntimeInstanceIdAfter(first);
+    EXPECT_EQ(second, Make()->GetInstanceID());
     const int firstFileID = AllocateFileInstanceId();
     EXPECT_EQ(2, firstFileID);
     EXPECT_EQ(4, AllocateFileInstanceId());
@@ -67,10 +71,12 @@ TEST_F(ObjectTableTest, RuntimeAndFileIdsCountFromTheirStartsAndJumpPastTheRaise
     EXPECT_EQ(fileObject, LookupObjectByInstanceIdNoLock(2));
 
     RaiseInstanceIdBounds();
-    EXPECT_EQ(-10002, Make()->GetInstanceID());
+    const int raised = NextRuntimeInstanceIdAfter(-10000);
+    EXPECT_EQ(raised, Make()->GetInstanceID());
     EXPECT_EQ(10002, AllocateFileInstanceId());
     RaiseInstanceIdBounds(); // already past both bounds: no change
-    EXPECT_EQ(-10004, Make()->GetInstanceID());
+    const int afterRaised = NextRuntimeInstanceIdAfter(raised);
+    EXPECT_EQ(afterRaised, Make()->GetInstanceID());
     EXPECT_EQ(10004, AllocateFileInstanceId());
 }
 
@@ -91,7 +97,9 @@ TEST_F(ObjectTableTest, LookupsOfIdsWithoutAnObjectYieldNull)
     Object* gone = Make();
     const int goneID = gone->GetInstanceID();
     Destroy(gone);
-    for (int id : {0, -1, -2, goneID, live->GetInstanceID() - 1000, 123456, -123456})
+    // An ID never given: below the live one, past whatever objects the process keeps there.
+    const int neverGiven = NextRuntimeInstanceIdAfter(live->GetInstanceID() - 998);
+    for (int id : {0, -1, -2, goneID, neverGiven, 123456, -123456})
     {
         EXPECT_EQ(nullptr, LookupObjectByInstanceIdNoLock(id)) << id;
         EXPECT_EQ(nullptr, LookupObjectByInstanceId(id)) << id;
@@ -160,13 +168,14 @@ TEST_F(ObjectTableTest, FindObjectsOfClassCountsTheClassAndItsSubclasses)
 TEST_F(ObjectTableTest, RemoveInstanceIdsInUseZeroesTheIdsInTheTable)
 {
     Object* live = Make();
-    int ids[] = {live->GetInstanceID(), 0, 987654, live->GetInstanceID() - 1000};
+    const int unused = NextRuntimeInstanceIdAfter(live->GetInstanceID() - 998);
+    int ids[] = {live->GetInstanceID(), 0, 987654, unused};
     LockInstanceIdMap();
     RemoveInstanceIdsInUse(ids, 4);
     UnlockInstanceIdMap();
     EXPECT_EQ(0, ids[0]);
     EXPECT_EQ(987654, ids[2]);
-    EXPECT_EQ(live->GetInstanceID() - 1000, ids[3]);
+    EXPECT_EQ(unused, ids[3]);
 }
 
 TEST_F(ObjectTableTest, DestroyingTellsThePersistentManagerWhichFileEntryToKeep)

@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Utilities/BaseAllocator.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -115,6 +116,10 @@ void InitializeClassRegistry()
         }
     }
     ClassRegistryDetail::s_MatrixSide = side;
+
+    // Classes register their message handlers by message number, from their initialize callbacks
+    // (or a test's set-up): every process numbers the messages here, with the classes, first.
+    GetMessageHandler().InitializeMessageIdentifiers();
 }
 
 void InitializeAllClasses()

@@ -59,7 +59,8 @@ void RegisterClassCallbacks(int classID, ClassCallback registerClass, ClassCallb
 // Adds a ClassInfo; an ID already registered is ignored. The base must be registered first
 // (a missing base leaves m_Base null).
 void RegisterClassInfo(int classID, int baseClassID, const char* name, int size, ClassFactory factory, bool isAbstract);
-// Runs every register callback in ID order and builds the derived-from matrix.
+// Runs every register callback in ID order, builds the derived-from matrix and numbers the
+// messages (again: the numbers never change), so handlers registered afterwards find them numbered.
 void InitializeClassRegistry();
 void InitializeAllClasses(); // every initialize callback, in ID order
 void CleanupAllClasses();    // every cleanup callback, in ID order; then drops the callback table

@@ -32,16 +32,6 @@ class ClassRegistryTest : public testing::Test
 protected:
     void SetUp() override { RegisterEngineClassesForTests(); }
 };
-
-// The run-time ID that the next object will get, when the previous one was `taken`: IDs of
-// objects still alive (process-wide ones, or those earlier tests of the process keep) are skipped.
-int NextAfter(int taken)
-{
-    int next = taken - 2;
-    while (LookupObjectByInstanceIdNoLock(next) != nullptr)
-        next -= 2;
-    return next;
-}
 } // namespace
 
 TEST_F(ClassRegistryTest, EveryListedClassIsRegisteredWithItsNameBaseKindAndFactory)
@@ -77,7 +67,7 @@ TEST_F(ClassRegistryTest, EveryListedClassIsRegisteredWithItsNameBaseKindAndFact
 
         // Only Concrete classes are made, and a refusal uses no instance ID.
         const int taken = ReserveRuntimeInstanceId();
-        const int next = NextAfter(taken);
+        const int next = NextRuntimeInstanceIdAfter(taken);
         Object* object = CreateObjectFromClassId(row.m_ClassID, 0, nullptr, kCreateObjectDefault);
         if (row.m_Kind == kListedConcrete)
         {
@@ -159,7 +149,7 @@ TEST_F(ClassRegistryTest, FactoryRefusesUnknownAbstractAndUnbuiltClassesAndBadMo
         EXPECT_EQ(nullptr, CreateObjectFromClassId(classID, 0, nullptr, kCreateObjectDefault)) << classID;
     EXPECT_EQ(nullptr,
               CreateObjectFromClassId(kClassIDEditorExtension, 0, nullptr, static_cast<ObjectCreationMode>(3)));
-    EXPECT_EQ(NextAfter(taken), ReserveRuntimeInstanceId());
+    EXPECT_EQ(NextRuntimeInstanceIdAfter(taken), ReserveRuntimeInstanceId());
 }
 
 namespace
@@ -195,7 +185,7 @@ TEST_F(ClassRegistryTest, TestFactoryHookStandsInForAnUnbuiltClass)
     SetClassFactoryForTests(kClassIDNetworkView, ClassFactoryEntry{&ProduceNull, 0});
     const int taken = ReserveRuntimeInstanceId();
     EXPECT_EQ(nullptr, CreateObjectFromClassId(kClassIDNetworkView, 0, nullptr, kCreateObjectDefault));
-    EXPECT_EQ(NextAfter(taken), ReserveRuntimeInstanceId());
+    EXPECT_EQ(NextRuntimeInstanceIdAfter(taken), ReserveRuntimeInstanceId());
 
     SetClassFactoryForTests(kClassIDNetworkView, previous);
     EXPECT_EQ(nullptr, CreateObjectFromClassId(kClassIDNetworkView, 0, nullptr, kCreateObjectDefault));

@@ -24,6 +24,17 @@ inline void RegisterEngineClassesForTests()
     GetManagerContext().InitializeClassIds();
 }
 
+// The run-time ID that the next object will get, when the previous one was `taken`: IDs of
+// objects still alive (process-wide ones, or those earlier tests of the process keep) are skipped,
+// so a test never counts on IDs being contiguous. Main thread.
+inline int NextRuntimeInstanceIdAfter(int taken)
+{
+    int next = taken - 2;
+    while (LookupObjectByInstanceIdNoLock(next) != nullptr)
+        next -= 2;
+    return next;
+}
+
 // Registers a test-only class T once per process: T::kClassID must be an ID the class list leaves
 // unused (and below the matrix side); its registered base is T::Super unless given. Rebuilds the
 // derived-from matrix.

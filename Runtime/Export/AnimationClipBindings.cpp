@@ -3,6 +3,7 @@
 #include "Runtime/Export/AnimationClipBindings.h"
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/Export/ScriptingObjectToNative.h"
 #include "Runtime/Mono/AnimationEventInvocation.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -68,7 +69,11 @@ static void OrvikEngine_AnimationClip_SetCurve(ScriptingObject* self, MonoString
     if (type == nullptr)
         return RaiseNullException();
     MonoClass* klass = ReflectionTypeToClass(type);
-    const int classID = GetNativeClassIDForScriptingClass(klass);
+    // Only components are animated: an asset type (a material, a clip) passes -1, which the clip
+    // refuses with its error.
+    int classID = GetNativeClassIDForScriptingClass(klass);
+    if (!IsClassDerivedFrom(classID, kClassIDComponent))
+        classID = -1;
     int script = 0;
     if (classID == kClassIDMonoBehaviour)
     {

@@ -351,11 +351,14 @@ TEST_F(GameObjectUtilityTest, PrimitivesGetTheirComponentsInOrderAndUnknownTypes
     m_GameObjectIDs.push_back(cylinder->GetInstanceID());
     EXPECT_EQ((Lines{"Transform", "MeshFilter", "CapsuleCollider", "MeshRenderer"}), ComponentNames(*cylinder));
 
-    const int first = ReserveRuntimeInstanceId();
-    const int second = ReserveRuntimeInstanceId();
+    // Nothing is made, not even for a moment: no object is left and no instance ID is used up.
+    // (IDs are not contiguous: the counter skips IDs that live objects hold.)
+    const int objects = Object::FindObjectsOfClass(kClassIDObject, nullptr);
+    const int taken = ReserveRuntimeInstanceId();
     EXPECT_EQ(nullptr, CreatePrimitive(5));
     EXPECT_EQ(nullptr, CreatePrimitive(-1));
-    EXPECT_EQ(second + (second - first), ReserveRuntimeInstanceId()); // nothing made in between
+    EXPECT_EQ(objects, Object::FindObjectsOfClass(kClassIDObject, nullptr));
+    EXPECT_EQ(NextRuntimeInstanceIdAfter(taken), ReserveRuntimeInstanceId());
     EXPECT_EQ(Lines{}, log.Take());
 }
 

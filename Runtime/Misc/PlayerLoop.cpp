@@ -71,11 +71,11 @@ const char* const kPhaseNames[] = {
     "DelayedCallsAfterLateUpdate",
     "AudioUpdate",
     "ParticleSystems",
-    "NativeMessages",
     "SmoothedDeltaTime",
-    "UpdateManager",
     "DirtyRenderers",
     "SkinnedMeshes",
+    "NativeMessages",
+    "UpdateManager",
     "RenderOffscreenCameras",
     "RenderCameras",
     "GUIRepaint",
@@ -183,15 +183,26 @@ void ReleaseStaleCullNodes(TimeManager& time)
     time.IncrementFrameIndex();
 }
 
-// Renderers changed since the last frame join the scene; then cameras into render textures, then
-// onto the screen; the one-frame renderers end with the frame.
+// The physics frame time is smoothed in frames that render; renderers changed since the last frame
+// join the scene in every frame, and skinned meshes are skinned in frames that render.
+void UpdateRenderers(bool renders)
+{
+    if (renders)
+        CallManagerHook<&GameManager::UpdateSmoothedDeltaTime>(kPhysicsManagerSlot, kPhaseSmoothedDeltaTime);
+    StageTimer timer(s_FrameProfile.rendererUpdates);
+    Trace(kPhaseDirtyRenderers);
+    Renderer::UpdateAllDirtyRenderers();
+    if (renders)
+    {
+        Trace(kPhaseSkinnedMeshes);
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes();
+    }
+}
+
+// Cameras into render textures, then onto the screen; the one-frame renderers end with the frame.
 void Render()
 {
     StageTimer timer(s_FrameProfile.rendering);
-    Trace(kPhaseDirtyRenderers);
-    Renderer::UpdateAllDirtyRenderers();
-    Trace(kPhaseSkinnedMeshes);
-    SkinnedMeshRenderer::UpdateAllSkinnedMeshes();
     if (RenderManager* manager = GetRenderManagerPtr())
     {
         Trace(kPhaseRenderOffscreenCameras);
@@ -299,18 +310,17 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     Trace(kPhaseParticleSystems);
     ParticleEmitter::UpdateAllParticleSystems();
 
+    // Before the graphics device exists (which counts as valid) the cameras have nothing to draw
+    // into, but the end-of-frame calls of a rendering frame run.
+    const bool deviceValid = !IsGfxDevice() || GetGfxDevice().IsDeviceUsable();
+    UpdateRenderers(performRendering && deviceValid);
+
     Trace(kPhaseNativeMessages);
     GetNativeMessageQueue().SendMessage(&SendNativeMessageToScripts);
-
-    if (!noDisplay && performRendering)
-        CallManagerHook<&GameManager::UpdateSmoothedDeltaTime>(kPhysicsManagerSlot, kPhaseSmoothedDeltaTime);
 
     Trace(kPhaseUpdateManager);
     GetUpdateManager().Update();
 
-    // Rendering: before the graphics device exists (which counts as valid) the cameras have nothing
-    // to draw into, but the end-of-frame calls of a rendering frame run.
-    const bool deviceValid = !IsGfxDevice() || GetGfxDevice().IsDeviceUsable();
     if (!noDisplay && performRendering && deviceValid)
     {
         if (IsGfxDevice())

@@ -38,11 +38,11 @@ enum PlayerLoopPhase
     kPhaseDelayedCallsAfterLateUpdate, // mask 2
     kPhaseAudioUpdate,                 // with an audio manager
     kPhaseParticleSystems,             // every emitter of an active game object
+    kPhaseSmoothedDeltaTime,           // in frames that render, with a usable device
+    kPhaseDirtyRenderers,              // renderers join or refresh their scene records
+    kPhaseSkinnedMeshes,               // in frames that render, with a usable device
     kPhaseNativeMessages,              // messages queued by native code for scripts
-    kPhaseSmoothedDeltaTime,           // in frames that render
     kPhaseUpdateManager,
-    kPhaseDirtyRenderers,         // in frames that render: renderers join or refresh their scene records
-    kPhaseSkinnedMeshes,          // in frames that render, with a usable device
     kPhaseRenderOffscreenCameras, // with a render manager and a usable device, in frames that render
     kPhaseRenderCameras,
     kPhaseGUIRepaint, // the scripts' GUI repaint pass

@@ -70,7 +70,7 @@ protected:
 };
 } // namespace
 
-TEST_F(PlayerLoopTest, PhasesRunInOrderAndThePhysicsPhasesOnlyWithAPhysicsManager)
+TEST_F(PlayerLoopTest, PhasesRunInOrderThePhysicsPhasesOnlyWithAPhysicsManagerAndTheRenderingOnesInFramesThatRender)
 {
     const std::vector<PlayerLoopPhase> withoutPhysics = {
         kPhaseTimeUpdate,
@@ -88,6 +88,7 @@ TEST_F(PlayerLoopTest, PhasesRunInOrderAndThePhysicsPhasesOnlyWithAPhysicsManage
         kPhaseLateBehaviours,
         kPhaseDelayedCallsAfterLateUpdate,
         kPhaseParticleSystems,
+        kPhaseDirtyRenderers, // every frame; the other renderer phases only in frames that render
         kPhaseNativeMessages,
         kPhaseUpdateManager,
         kPhaseScreenUpdate,
@@ -100,7 +101,7 @@ TEST_F(PlayerLoopTest, PhasesRunInOrderAndThePhysicsPhasesOnlyWithAPhysicsManage
 
     Fill(ManagerContext::kPhysicsManager, kClassIDPhysicsManager);
     GetTimeManager().ResetTime();
-    const std::vector<PlayerLoopPhase> withPhysics = {
+    const std::vector<PlayerLoopPhase> withPhysicsRendered = {
         kPhaseTimeUpdate,
         kPhaseWebStreams,
         kPhasePreloading,
@@ -120,13 +121,17 @@ TEST_F(PlayerLoopTest, PhasesRunInOrderAndThePhysicsPhasesOnlyWithAPhysicsManage
         kPhaseLateBehaviours,
         kPhaseDelayedCallsAfterLateUpdate,
         kPhaseParticleSystems,
+        kPhaseSmoothedDeltaTime,
+        kPhaseDirtyRenderers,
+        kPhaseSkinnedMeshes,
         kPhaseNativeMessages,
         kPhaseUpdateManager,
+        kPhaseDelayedCallsEndOfFrame, // no device yet: nothing to draw into
         kPhaseScreenUpdate,
         kPhaseInputNextFrame,
         kPhaseReleaseTemporaryMemory,
     };
-    EXPECT_EQ(withPhysics, Frame(0.0));
+    EXPECT_EQ(withPhysicsRendered, Frame(0.0, false, true));
     EXPECT_EQ(2, GetGlobalFrameCount());
 }
 

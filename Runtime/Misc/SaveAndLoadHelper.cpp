@@ -144,8 +144,7 @@ GameManager* ChooseManagerToKeep(const std::vector<GameManager*>& candidates, Ga
 bool InitializeEngine()
 {
     RegisterAllClasses();
-    InitializeClassRegistry();
-    GameObject::InitializeMessageIdentifiers();
+    InitializeClassRegistry(); // numbers the messages too
     GetManagerContext().InitializeClassIds();
     RegisterDefaultTagsAndLayers();
     InstallPlayerLoopGameClock();

@@ -364,7 +364,10 @@ void ScriptFieldTransfer<TF>::TransferByte(uint8_t* address, const char* name, T
     if constexpr (TF::IsRemapPPtr())
         return;
     uint8_t value = *address;
-    m_Transfer.Transfer(value, name, flags);
+    if constexpr (TF::IsTypeTree())
+        m_Transfer.TransferCopy(value, address, name, flags); // a curve binds to the field itself
+    else
+        m_Transfer.Transfer(value, name, flags);
     // Files are outside input: a bool is stored as 0 or 1, whatever nonzero byte was read.
     if constexpr (TF::IsReading())
         *address = isBool ? static_cast<uint8_t>(value != 0) : value;
@@ -377,10 +380,14 @@ void ScriptFieldTransfer<TF>::TransferValue(uint8_t* address, const char* name, 
 {
     if constexpr (TF::IsRemapPPtr())
         return;
-    // Copied through a local: managed fields are only 4-byte aligned.
+    // Copied through a local: managed fields are only 4-byte aligned. The type tree still records
+    // the field inside the instance, where a curve binds.
     T value;
     std::memcpy(&value, address, sizeof(T));
-    m_Transfer.Transfer(value, name, flags);
+    if constexpr (TF::IsTypeTree())
+        m_Transfer.TransferCopy(value, address, name, flags);
+    else
+        m_Transfer.Transfer(value, name, flags);
     if constexpr (TF::IsReading())
         std::memcpy(address, &value, sizeof(T));
 }

@@ -41,6 +41,32 @@ void TypeTreeTransfer::BeginTransfer(const char* name, const char* typeName, voi
     m_Active = node;
 }
 
+namespace
+{
+void Rebase(TypeTree& node, intptr_t copy, intptr_t size, intptr_t storage, intptr_t object, intptr_t objectSize)
+{
+    const intptr_t data = reinterpret_cast<intptr_t>(node.m_DirectPtr);
+    if (node.m_DirectPtr != nullptr && data >= copy && data - copy < size)
+    {
+        const intptr_t moved = storage + (data - copy);
+        node.m_DirectPtr = reinterpret_cast<void*>(moved);
+        node.m_ByteOffset = object != 0 && moved >= object && moved - object < objectSize
+                                ? static_cast<int>(moved - object)
+                                : -1;
+    }
+    for (TypeTree& child : node.m_Children)
+        Rebase(child, copy, size, storage, object, objectSize);
+}
+} // namespace
+
+void TypeTreeTransfer::RebaseLastChild(const void* copy, size_t size, void* storage)
+{
+    if (m_Active == nullptr || m_Active->m_Children.empty())
+        return;
+    Rebase(m_Active->m_Children.back(), reinterpret_cast<intptr_t>(copy), static_cast<intptr_t>(size),
+           reinterpret_cast<intptr_t>(storage), reinterpret_cast<intptr_t>(m_ObjectPtr), m_ObjectSize);
+}
+
 void TypeTreeTransfer::EndTransfer()
 {
     TypeTree* child = m_Active;

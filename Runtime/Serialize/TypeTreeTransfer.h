@@ -31,6 +31,14 @@ public:
         SerializeTraits<T>::Transfer(data, *this);
         EndTransfer();
     }
+    // A field visited through a copy of its storage (a managed field, which may sit less aligned
+    // than T needs): the nodes record where the field and its members really are, so a data pointer
+    // of the tree points into `storage`, never at the copy.
+    template <class T> void TransferCopy(T& copy, void* storage, const char* name, uint32_t metaFlags = 0)
+    {
+        Transfer(copy, name, metaFlags);
+        RebaseLastChild(&copy, sizeof(T), storage);
+    }
     template <class T> void TransferBasicData(T&) { m_Active->m_ByteSize = static_cast<int>(sizeof(T)); }
     // "m_FileID" and "m_PathID", SInt32 each, meta flags 1.
     template <class T> void TransferPPtr(T&) { AddPPtrChildren(); }
@@ -76,6 +84,9 @@ public:
 
 private:
     void AddPPtrChildren();
+    // The data pointers of the active node's last child and its subtree that lie in
+    // [copy, copy + size) move by (storage - copy); offsets are recomputed from them.
+    void RebaseLastChild(const void* copy, size_t size, void* storage);
 
     TypeTree& m_Root;
     TypeTree* m_Active; // null until the root is opened

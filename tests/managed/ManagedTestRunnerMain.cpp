@@ -43,6 +43,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "tests/managed/EngineScriptingHost.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "tests/managed/ManagedTestRunner.h"
 #include "tests/PackedStreamDownload.h"
 #include "tests/TestPaths.h"
@@ -372,8 +373,10 @@ int main(int argc, char** argv)
         if (!LoadEngineScripting(ORVIK_ENGINE_DATA_DIR))
             return 1;
         // As the player's start: the classes' own set-up (the behaviour update lists among them),
-        // so a test can add a behaviour without a level.
+        // so a test can add a behaviour without a level, and their message handlers in the table,
+        // so components get their messages.
         InitializeAllClasses();
+        GameObject::InitializeMessageHandlers();
     }
     else
     {

@@ -1,7 +1,9 @@
 // The animation classes as scripts use them: clips built with SetCurve, the component's states
-// by name and index, normalized time and speed, events made by scripts.
+// by name and index, normalized time and speed, events made by scripts, and script fields animated
+// by clips.
 using System;
 using System.Collections.Generic;
+using Game;
 using NUnit.Framework;
 using OrvikEngine;
 using Object = OrvikEngine.Object;
@@ -104,6 +106,72 @@ namespace OrvikObjectTests
             GameObject walker = Make("Walker");
             walker.SampleAnimation(MakeClip(1), 0.25f);
             Assert.AreEqual(0.25f, walker.transform.localPosition.x, 1e-5f);
+        }
+
+        // A float field and a vector's member follow their curves; a bool field is true beyond
+        // ±0.001, and an int field is left alone.
+        AnimationClip MakeFieldsClip()
+        {
+            AnimationClip clip = Keep(new AnimationClip());
+            clip.SetCurve("", typeof(AnimatedFields), "speed", AnimationCurve.FromLine(0, 0, 1, 2));
+            clip.SetCurve("", typeof(AnimatedFields), "lit", AnimationCurve.FromLine(0, -0.002f, 1, 0.0005f));
+            clip.SetCurve("", typeof(AnimatedFields), "count", AnimationCurve.FromLine(0, 9, 1, 9));
+            clip.SetCurve("", typeof(AnimatedFields), "offset.y", AnimationCurve.FromLine(0, 1, 1, 3));
+            return clip;
+        }
+
+        [Test]
+        public void SampleAnimationWritesFloatAndBoolScriptFields()
+        {
+            GameObject target = Make("Fields");
+            AnimatedFields fields = target.AddComponent<AnimatedFields>();
+            AnimationClip clip = MakeFieldsClip();
+            target.SampleAnimation(clip, 0);
+            Assert.AreEqual(0f, fields.speed);
+            Assert.IsTrue(fields.lit); // -0.002
+            Assert.AreEqual(4, fields.count);
+            target.SampleAnimation(clip, 1);
+            Assert.AreEqual(2f, fields.speed, 1e-5f);
+            Assert.IsFalse(fields.lit); // 0.0005
+            target.SampleAnimation(clip, 0.25f);
+            Assert.AreEqual(0.5f, fields.speed, 1e-5f);
+            Assert.IsTrue(fields.lit);
+            Assert.AreEqual(4, fields.count);
+            Assert.AreEqual(new Vector3(0, 1.5f, 0), fields.offset);
+            Assert.AreEqual("", EngineLog.Take());
+        }
+
+        [Test]
+        public void AnAnimationBlendsIntoScriptFields()
+        {
+            Animation animation = MakeAnimation("Fields");
+            AnimatedFields fields = animation.gameObject.AddComponent<AnimatedFields>();
+            animation.AddClip(MakeFieldsClip(), "Fields");
+            AnimationState state = animation["Fields"];
+            state.weight = 1;
+            state.enabled = true;
+            state.time = 0.25f;
+            animation.Sample();
+            Assert.AreEqual(0.5f, fields.speed, 1e-5f);
+            Assert.IsTrue(fields.lit); // -0.001375
+            state.time = 0.9f;
+            animation.Sample();
+            Assert.AreEqual(1.8f, fields.speed, 1e-5f);
+            Assert.IsFalse(fields.lit); // 0.00025
+            Assert.AreEqual(4, fields.count);
+        }
+
+        [Test]
+        public void ACurveOnATypeThatIsNoComponentIsRefused()
+        {
+            foreach (Type type in new Type[] { typeof(Material), typeof(AnimationClip), typeof(string) })
+            {
+                AnimationClip clip = Keep(new AnimationClip());
+                clip.SetCurve("", type, "_Color.r", AnimationCurve.FromLine(0, 0, 3, 1));
+                Assert.AreEqual(1f, clip.length, type.Name); // no curve was stored
+                StringAssert.Contains("Can't assign curve because the type does not inherit from Component.",
+                                      EngineLog.Take(), type.Name);
+            }
         }
     }
 }

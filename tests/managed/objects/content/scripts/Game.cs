@@ -1,6 +1,7 @@
 // Scripts of the object tests' level: a marker that records the messages it receives, a mover, a
 // scriptable object, a behaviour with a bad signature, the classes the add-component tests add by
-// type and by name, and receivers of the joint-break, controller-hit and collision messages.
+// type and by name, receivers of the joint-break, controller-hit and collision messages, and fields
+// for clips to animate.
 using System.Collections.Generic;
 using OrvikEngine;
 
@@ -130,5 +131,14 @@ namespace Game
         {
             entered.Add(collision);
         }
+    }
+
+    // Fields a clip animates: a float, a bool and a member of a vector bind, an int never does.
+    public class AnimatedFields : MonoBehaviour
+    {
+        public int count = 4;
+        public float speed;
+        public bool lit;
+        public Vector3 offset;
     }
 }
