@@ -34,7 +34,8 @@ public:
     // A field visited through a copy of its storage (a managed field, which may sit less aligned
     // than T needs): the nodes record where the field and its members really are, so a data pointer
     // of the tree points into `storage`, never at the copy.
-    template <class T> void TransferCopy(T& copy, void* storage, const char* name, uint32_t metaFlags = 0)
+    template <class T>
+    void TransferCopy(T& copy, void* storage, const char* name, TransferMetaFlags metaFlags = kNoTransferFlags)
     {
         Transfer(copy, name, metaFlags);
         RebaseLastChild(&copy, sizeof(T), storage);
