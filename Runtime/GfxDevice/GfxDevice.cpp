@@ -74,6 +74,8 @@ void GfxDevice::UpdateTextureScaleOffsetEntries(int texturePropertyID, const flo
             std::memcpy(m_TextureScaleOffsets[i].m_Value, scaleOffset, sizeof(float) * 4);
 }
 
+PendingDrawsFlusher g_PendingDrawsFlusher = nullptr;
+
 GfxDevice& GetGfxDevice()
 {
     return *s_GfxDevice;
