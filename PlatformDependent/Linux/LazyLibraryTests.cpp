@@ -54,7 +54,8 @@ TEST_F(LazyLibraryTest, AMissingLibraryIsReportedOnceAndItsCallersFail)
         std::function<bool()> fails; // true when the caller took its failure path
     } cases[] = {
         {"window", GetLazySDL(), "no window",
-         [] {
+         []
+         {
              GLViewOptions options;
              options.m_Window = true;
              SetGLViewOptions(options);
@@ -64,24 +65,26 @@ TEST_F(LazyLibraryTest, AMissingLibraryIsReportedOnceAndItsCallersFail)
          }},
         {"sound device", GetLazySDL(), "no window", [] { return audiokit::GetSDLDeviceCount() == 0; }},
         {"web request", GetLazyCurl(), "web requests fail",
-         [] {
+         []
+         {
              WWW* request = CreateWWWAndWait("http://127.0.0.1:9/", 1.0);
              const bool failed = request->GetError() != nullptr && request->GetError()[0] != '\0';
              request->Release();
              return failed;
          }},
         {"WAV", GetLazySndfile(), "cannot be read or written",
-         [&] {
+         [&]
+         {
              audiokit::DecodedInfo info;
              std::vector<float> samples;
              return audiokit::DecodeSound(wav.data(), wav.size(), &info, &samples) == audiokit::kErrFormat;
          }},
         {"tracker module", GetLazyXmp(), "tracker modules cannot be read",
-         [&] {
+         [&]
+         {
              audiokit::DecodedInfo info;
              std::vector<float> samples;
-             return audiokit::DecodeSound(notASound.data(), notASound.size(), &info, &samples) ==
-                    audiokit::kErrFormat;
+             return audiokit::DecodeSound(notASound.data(), notASound.size(), &info, &samples) == audiokit::kErrFormat;
          }},
     };
     for (Case& c : cases)
