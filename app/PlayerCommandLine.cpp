@@ -5,6 +5,7 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/StringUtility.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -226,6 +227,20 @@ bool ParsePlayerCommandLine(int argc, const char* const* argv, PlayerOptions& op
             options.m_FrameCount = kDefaultBenchmarkFrames;
     }
     return true;
+}
+
+GLViewOptions GetGLViewOptions(const PlayerOptions& options, bool hasDisplay)
+{
+    GLViewOptions view;
+    view.m_Window = options.m_Window || (!options.m_Headless && hasDisplay);
+    view.m_Api = options.m_GLApi;
+    // The surface stays portrait, as the phone's screen does; a landscape screen orientation turns
+    // it, so 480x320 and 320x480 make the same surface.
+    view.m_SurfaceWidth = std::min(options.m_SurfaceWidth, options.m_SurfaceHeight);
+    view.m_SurfaceHeight = std::max(options.m_SurfaceWidth, options.m_SurfaceHeight);
+    // The render timer paces; a swap that also waited would hold back an unpaced run.
+    view.m_SwapInterval = options.m_Unpaced ? 0 : 1;
+    return view;
 }
 
 std::string GetPlayerUsage(const char* programName)

@@ -4,6 +4,8 @@
 // Threads: main thread, before the engine starts.
 #pragma once
 
+#include "PlatformDependent/Linux/GLView.h"
+
 #include <string>
 
 struct PlayerOptions
@@ -36,6 +38,11 @@ const int kDefaultBenchmarkFrames = 1000;
 // Reads argv[1..argc-1] into options. False with a one-line reason in `error` for an unknown
 // option, a missing or malformed value, or a stray argument.
 bool ParsePlayerCommandLine(int argc, const char* const* argv, PlayerOptions& options, std::string& error);
+
+// The graphics view the options ask for: a window when asked, or when a display is there and
+// headless was not asked; the surface portrait whichever way the size was written; an unpaced
+// window swaps without waiting for the vertical blank, a paced one waits for it.
+GLViewOptions GetGLViewOptions(const PlayerOptions& options, bool hasDisplay);
 
 // The --help text.
 std::string GetPlayerUsage(const char* programName);

@@ -12,7 +12,6 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Utilities/ElapsedTime.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -68,14 +67,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    GLViewOptions view;
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    view.m_Window = options.m_Window || (!options.m_Headless && hasDisplay);
-    view.m_Api = options.m_GLApi;
-    // The surface stays portrait, as the phone's screen does; a landscape screen orientation turns
-    // it, so 480x320 and 320x480 make the same surface.
-    view.m_SurfaceWidth = std::min(options.m_SurfaceWidth, options.m_SurfaceHeight);
-    view.m_SurfaceHeight = std::max(options.m_SurfaceWidth, options.m_SurfaceHeight);
+    const GLViewOptions view = GetGLViewOptions(options, hasDisplay);
     SetGLViewOptions(view);
 
     // Sound: the device only in a window; headless runs and recordings mix on the kit's clock,

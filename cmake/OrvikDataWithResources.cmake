@@ -2,10 +2,12 @@
 # the font) beside it. The data build reads only below its content folder, so the content folders
 # (later ones over earlier ones) and content/resources are first staged side by side.
 #   orvik_data_with_builtin_resources(TARGET target OUTPUT data-folder STAGING staging-folder
-#                                     CONTENT folder... COMMENT text [ENVIRONMENT VAR=value...] [ALL])
-# Reads the engine assembly from the OrvikEngine target; TARGET builds OUTPUT/mainData.
+#                                     CONTENT folder... COMMENT text [ENVIRONMENT VAR=value...]
+#                                     [ARGUMENTS tool-argument...] [DEPENDS file...] [ALL])
+# Reads the engine assembly from the OrvikEngine target; TARGET builds OUTPUT/mainData. ARGUMENTS go
+# to the tool before the assemblies (the game's "--script" files), DEPENDS are files they read.
 function(orvik_data_with_builtin_resources)
-  cmake_parse_arguments(arg "ALL" "TARGET;OUTPUT;STAGING;COMMENT" "CONTENT;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(arg "ALL" "TARGET;OUTPUT;STAGING;COMMENT" "CONTENT;ENVIRONMENT;ARGUMENTS;DEPENDS" ${ARGN})
   get_target_property(engine_assembly OrvikEngine ORVIK_MANAGED_ASSEMBLY)
   set(globs ${CMAKE_SOURCE_DIR}/content/resources/*)
   set(copies "")
@@ -19,9 +21,9 @@ function(orvik_data_with_builtin_resources)
                      ${copies}
                      COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/content/resources
                              ${arg_STAGING}/resources
-                     COMMAND ${CMAKE_COMMAND} -E env ${arg_ENVIRONMENT} $<TARGET_FILE:orvik-databuild> build
-                             ${arg_STAGING} ${arg_OUTPUT} ${engine_assembly} ${engine_assembly}.mdb
-                     DEPENDS orvik-databuild ${content_files} ${engine_assembly} OrvikEngine
+                     COMMAND ${CMAKE_COMMAND} -E env ${arg_ENVIRONMENT} ${ORVIK_DATABUILD} build
+                             ${arg_STAGING} ${arg_OUTPUT} ${arg_ARGUMENTS} ${engine_assembly} ${engine_assembly}.mdb
+                     DEPENDS ${ORVIK_DATABUILD_DEPENDS} ${content_files} ${arg_DEPENDS} ${engine_assembly} OrvikEngine
                      COMMENT "${arg_COMMENT}" VERBATIM)
   set(all "")
   if(arg_ALL)

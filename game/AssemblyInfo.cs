@@ -10,3 +10,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("GameServiceTests")]
 [assembly: InternalsVisibleTo("FrontendTests")]
 [assembly: InternalsVisibleTo("ToolkitTests")]
+[assembly: InternalsVisibleTo("GameContentTests")]

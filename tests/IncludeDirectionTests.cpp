@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -127,14 +128,66 @@ std::string CheckInclude(const std::string& file, const std::string& included)
     return std::string();
 }
 
+// Arrows inside one layer that run the wrong way. The device's shared code serves both back ends
+// and sits below the material layer, so it names neither; of Graphics/ it reads only the pixel
+// formats and the pixel conversions it uploads and reads back. A back end is made by the
+// platform layer and seen by the rest of the engine only through the device interface. The
+// scripting host's lowest wrappers are handed the class-ID table by the script manager above
+// them. Empty when the file may include the header; otherwise why not.
+const char* const kBackEnds[] = {"Runtime/GfxDevice/opengles20/", "Runtime/GfxDevice/opengles/"};
+const char* const kDeviceReadsOfGraphics[] = {"Runtime/Graphics/TextureFormat.h", "Runtime/Graphics/Image.h",
+                                              "Runtime/Graphics/PixelConversion.h",
+                                              "Runtime/Graphics/ETC1Decompression.h"};
+const char* const kAboveTheDevice[] = {"Runtime/Shaders/", "Runtime/Camera/", "Runtime/Graphics/"};
+const char* const kLowestScriptingWrappers[] = {
+    "Runtime/Mono/ScriptingObjectWrapper", "Runtime/Mono/ScriptingWrapperLayout", "Runtime/Mono/ScriptingObject",
+    "Runtime/Mono/ScriptingMarshalling",   "Runtime/Mono/ScriptingMethodLookup",  "Runtime/Mono/MonoScriptingGCHandles",
+    "Runtime/Mono/CommonScriptingClasses", "Runtime/Mono/ScriptingImages"};
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string CheckOneWayInsideALayer(const std::string& file, const std::string& included)
+{
+    if (included.find('/') == std::string::npos)
+        return std::string(); // beside the including file
+    for (const char* backEnd : kBackEnds)
+    {
+        if (StartsWith(included, backEnd) && !StartsWith(file, backEnd) && StartsWith(file, "Runtime/"))
+            return std::string("a back end is seen only through the device interface");
+    }
+    const bool sharedDeviceCode =
+        StartsWith(file, "Runtime/GfxDevice/") && file.find('/', std::strlen("Runtime/GfxDevice/")) == std::string::npos;
+    if (sharedDeviceCode)
+    {
+        for (const char* read : kDeviceReadsOfGraphics)
+            if (included == read)
+                return std::string();
+        for (const char* above : kAboveTheDevice)
+            if (StartsWith(included, above))
+                return std::string("the device's shared code sits below ") + above;
+    }
+    const size_t dot = file.rfind('.');
+    const std::string stem = file.substr(0, dot);
+    for (const char* wrapper : kLowestScriptingWrappers)
+    {
+        if (stem == wrapper && included == "Runtime/Mono/MonoManager.h")
+            return std::string("the lowest wrappers are handed the class-ID table; they do not fetch it");
+    }
+    return std::string();
+}
+
 bool IsTestCode(const std::string& name)
 {
     static const std::regex kTestFile(".*(Tests|Benchmarks)\\.cpp|.*(TestSupport|BenchSupport)\\.h");
     return std::regex_match(name, kTestFile);
 }
 
-// "file -> include" of every include the table refuses, with why.
-std::map<std::string, std::string> RefusedIncludes(const std::filesystem::path& root)
+// "file -> include" of every include the check refuses, with why.
+std::map<std::string, std::string> RefusedIncludes(const std::filesystem::path& root,
+                                                   std::string (*check)(const std::string&, const std::string&))
 {
     static const std::regex kInclude("^\\s*#\\s*include\\s*\"([^\"]+)\".*");
     std::map<std::string, std::string> refused;
@@ -154,7 +207,7 @@ std::map<std::string, std::string> RefusedIncludes(const std::filesystem::path& 
             {
                 if (!std::regex_match(line, match, kInclude))
                     continue;
-                const std::string why = CheckInclude(file, match[1].str());
+                const std::string why = check(file, match[1].str());
                 if (!why.empty())
                     refused[file + " -> " + match[1].str()] = why;
             }
@@ -194,7 +247,42 @@ TEST(IncludeDirection, TheTableRefusesUpwardIncludesAndFoldersWithoutARow)
 
 TEST(IncludeDirection, EveryIncludeOfTheEngineToolsAndShellFollowsTheLayerTable)
 {
-    const std::map<std::string, std::string> refused = RefusedIncludes(ORVIK_SOURCE_DIR);
+    const std::map<std::string, std::string> refused = RefusedIncludes(ORVIK_SOURCE_DIR, &CheckInclude);
+    for (const auto& include : refused)
+        ADD_FAILURE() << include.first << ": " << include.second;
+}
+
+TEST(IncludeDirection, TheOneWayCheckRefusesBackArrowsInsideGraphicsAndTheScriptingHost)
+{
+    const struct
+    {
+        const char* file;
+        const char* included;
+        bool allowed;
+    } cases[] = {
+        {"Runtime/GfxDevice/GpuPrograms.cpp", "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h", false},
+        {"Runtime/GfxDevice/GfxDevice.cpp", "Runtime/GfxDevice/opengles/GfxDeviceGLES.h", false},
+        {"Runtime/Shaders/Shader.cpp", "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h", false},
+        {"Runtime/GfxDevice/opengles20/GLES2VBO.cpp", "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h", true},
+        {"PlatformDependent/Linux/GLView.cpp", "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h", true},
+        {"Runtime/GfxDevice/GfxDevice.cpp", "Runtime/Graphics/Texture.h", false},
+        {"Runtime/GfxDevice/GfxDevice.cpp", "Runtime/Graphics/RenderTexture.h", false},
+        {"Runtime/GfxDevice/GpuProgramParameters.cpp", "Runtime/Shaders/ShaderPropertyName.h", false},
+        {"Runtime/GfxDevice/GfxDevice.h", "Runtime/Camera/Camera.h", false},
+        {"Runtime/GfxDevice/TextureUploadGLES.cpp", "Runtime/Graphics/TextureFormat.h", true},
+        {"Runtime/GfxDevice/GpuProgramParameters.cpp", "Runtime/GfxDevice/ShaderPropertyName.h", true},
+        {"Runtime/Shaders/PropertySheet.cpp", "Runtime/Graphics/Texture.h", true},
+        {"Runtime/Mono/ScriptingObjectWrapper.cpp", "Runtime/Mono/MonoManager.h", false},
+        {"Runtime/Mono/ScriptingMarshalling.h", "Runtime/Mono/MonoManager.h", false},
+        {"Runtime/Mono/MonoScript.cpp", "Runtime/Mono/MonoManager.h", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.allowed, CheckOneWayInsideALayer(c.file, c.included).empty()) << c.file << " -> " << c.included;
+}
+
+TEST(IncludeDirection, GraphicsAndTheScriptingHostKeepTheirInnerArrowsOneWay)
+{
+    const std::map<std::string, std::string> refused = RefusedIncludes(ORVIK_SOURCE_DIR, &CheckOneWayInsideALayer);
     for (const auto& include : refused)
         ADD_FAILURE() << include.first << ": " << include.second;
 }

@@ -12,7 +12,8 @@ inline void AppendTypeTreeText(const TypeTree& node, int depth, std::ostringstre
 {
     char line[512];
     std::snprintf(line, sizeof(line), "%*s%s %s %d %d %d 0x%x\n", depth * 2, "", node.m_Type.c_str(),
-                  node.m_Name.c_str(), node.m_ByteSize, node.m_IsArray ? 1 : 0, node.m_Version, node.m_MetaFlag);
+                  node.m_Name.c_str(), node.m_ByteSize, node.m_IsArray ? 1 : 0, node.m_Version,
+                  node.m_MetaFlag.GetBits());
     out << line;
     for (const TypeTree& child : node.m_Children)
         AppendTypeTreeText(child, depth + 1, out);

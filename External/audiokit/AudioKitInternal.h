@@ -14,6 +14,9 @@
 
 namespace audiokit
 {
+// Holds a System's DSP lock (recursive: a call may make others, and lockDSP groups calls).
+typedef std::lock_guard<std::recursive_mutex> DSPGuard;
+
 // Everything is mixed in stereo; wider outputs get the pair in their first two channels.
 constexpr int kMixChannels = 2;
 constexpr int kHistoryFrames = 16384;

@@ -135,7 +135,7 @@ void System::Impl::Mix(float* out, unsigned frames)
     {
         const unsigned n = std::min(block, frames);
         {
-            std::lock_guard<std::recursive_mutex> lock(dspLock);
+            DSPGuard lock(dspLock);
             MixBlock(out, n);
         }
         if (out)

@@ -1,5 +1,5 @@
 // The audio kit on its pull output: start clocks, panning, groups, wave data and spectrum,
-// stale handles, decoding and encoding round trips.
+// stale handles, calls from two threads, decoding and encoding round trips.
 #include "External/audiokit/AudioKit.h"
 #include "External/audiokit/AudioKitTestSupport.h"
 
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace
@@ -275,6 +276,55 @@ TEST_F(AudioKitTest, EndedStoppedAndReleasedChannelsAnswerInvalidHandle)
     m_System->playSound(kChannelFree, other, true, &next);
     EXPECT_NE(next, ended);
     EXPECT_EQ(kErrInvalidHandle, m_System->channelGetPaused(ended, &paused));
+}
+
+// One thread mixes and sets while another reads: every getter takes the DSP lock, so each read
+// sees one whole value that a setter wrote (the ThreadSanitizer build also checks the ordering).
+TEST_F(AudioKitTest, GettersOnAnotherThreadSeeWhatTheMixingThreadSet)
+{
+    const std::vector<float> ones = KitConstant(1.0f, 50000);
+    Sound* sound = MakeRaw(ones, 1, 44100);
+    ChannelGroup* group = nullptr;
+    DSP* unit = nullptr;
+    Reverb* reverb = nullptr;
+    ASSERT_EQ(kOK, m_System->createChannelGroup("threads", &group));
+    ASSERT_EQ(kOK, m_System->createDSPByType(kDSPTypeLowPass, &unit));
+    ASSERT_EQ(kOK, m_System->createReverb(&reverb));
+    group->addDSP(unit, nullptr);
+    Channel channel = 0;
+    ASSERT_EQ(kOK, m_System->playSound(kChannelFree, sound, false, &channel));
+    m_System->channelSetChannelGroup(channel, group);
+
+    const int rounds = 300;
+    std::thread mixer([&] {
+        std::vector<float> out;
+        for (int i = 0; i < rounds; ++i)
+        {
+            const bool odd = (i & 1) != 0;
+            group->setVolume(odd ? 0.25f : 0.75f);
+            unit->setBypass(odd);
+            reverb->setActive(odd);
+            sound->setMode(odd ? kModeLoopNormal : kModeLoopOff);
+            m_System->channelSetVolume(channel, odd ? 0.25f : 0.75f);
+            PullOutputMix(m_System, 64, &out);
+        }
+    });
+    int unexpected = 0;
+    for (int i = 0; i < rounds; ++i)
+    {
+        float groupVolume = 0, channelVolume = 0;
+        bool bypass = false, active = false;
+        uint32_t mode = 0;
+        unexpected += group->getVolume(&groupVolume) != kOK || unit->getBypass(&bypass) != kOK ||
+                      reverb->getActive(&active) != kOK || sound->getMode(&mode) != kOK ||
+                      m_System->channelGetVolume(channel, &channelVolume) != kOK;
+        unexpected += groupVolume != 1.0f && groupVolume != 0.25f && groupVolume != 0.75f;
+        unexpected += channelVolume != 1.0f && channelVolume != 0.25f && channelVolume != 0.75f;
+        unexpected += (mode & (kModeLoopOff | kModeLoopNormal)) != kModeLoopOff &&
+                      (mode & (kModeLoopOff | kModeLoopNormal)) != kModeLoopNormal;
+    }
+    mixer.join();
+    EXPECT_EQ(0, unexpected);
 }
 
 TEST_F(AudioKitTest, LinearResamplingAndLoopingFollowTheChannelFrequency)

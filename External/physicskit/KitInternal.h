@@ -61,13 +61,24 @@ struct KitTouchState
     bool touching;
 };
 
+// The scene's world. Before the solver resolves a step's contacts it keeps each moving actor's
+// velocity: the reports give the velocities the bodies met with, not what the solver left.
+class KitWorld : public btDiscreteDynamicsWorld
+{
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
+};
+
 struct KitSceneInternals
 {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    KitWorld world;
     btOverlapFilterCallback* filter = nullptr;
 
     std::unordered_set<std::pair<const void*, const void*>, KitPairHash> ignoredPairs;
@@ -126,6 +137,7 @@ struct KitSceneInternals
         return static_cast<KitActor*>(object->getUserPointer());
     }
     static btRigidBody* BodyOf(const KitActor* actor) { return static_cast<btRigidBody*>(actor->m_Body); }
+    static KitVec3& VelocityBeforeSolve(KitActor* actor) { return actor->m_VelocityBeforeSolve; }
     static btCollisionShape* CollisionShapeOf(const KitShape* shape)
     {
         return static_cast<btCollisionShape*>(shape->m_CollisionShape);

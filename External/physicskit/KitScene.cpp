@@ -40,6 +40,21 @@ float Combine(int mode, float a, float b)
     }
 }
 
+KitContactPair ContactPair(KitActor* const (&actors)[2], const KitContactPoint* points, size_t pointCount)
+{
+    KitContactPair pair;
+    for (int side = 0; side < 2; ++side)
+    {
+        KitActor* actor = actors[side];
+        pair.actors[side] = actor;
+        pair.velocities[side] =
+            actor && actor->IsDynamic() ? KitSceneInternals::VelocityBeforeSolve(actor) : KitVec3{0, 0, 0};
+    }
+    pair.points = points;
+    pair.pointCount = pointCount;
+    return pair;
+}
+
 bool MaterialOf(const btCollisionObject* object, KitMaterialDesc& material)
 {
     const KitActor* actor = KitSceneInternals::ActorOf(object);
@@ -340,6 +355,8 @@ void KitScene::ReleaseActor(KitActor* actor)
     KitSceneInternals& internals = KitSceneInternals::Of(this);
     for (KitShape* shape : actor->m_Shapes)
         ForgetShape(shape);
+    // A shape change this frame queued the actor for the next flush.
+    internals.dirty.erase(actor);
     // Touching pairs of this actor end at the next step, with the actor gone.
     for (auto it = internals.touching.begin(); it != internals.touching.end(); ++it)
     {
@@ -607,6 +624,17 @@ void KitScene::Simulate(float dt)
     DeliverContacts();
 }
 
+void KitWorld::solveConstraints(btContactSolverInfo& solverInfo)
+{
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (KitActor* actor = KitSceneInternals::ActorOf(body))
+            KitSceneInternals::VelocityBeforeSolve(actor) = FromBt(body->getLinearVelocity());
+    }
+    btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+}
+
 void KitScene::DeliverContacts()
 {
     KitSceneInternals& internals = KitSceneInternals::Of(this);
@@ -620,12 +648,7 @@ void KitScene::DeliverContacts()
         uint32_t flags = GetActorGroupPairFlags(ended.groups[0], ended.groups[1]);
         if (!(flags & kKitContactEndTouch))
             continue;
-        KitContactPair pair;
-        pair.actors[0] = ended.actors[0];
-        pair.actors[1] = ended.actors[1];
-        pair.points = &ended.point;
-        pair.pointCount = 1;
-        m_ContactReport->OnContactNotify(pair, kKitContactEndTouch);
+        m_ContactReport->OnContactNotify(ContactPair(ended.actors, &ended.point, 1), kKitContactEndTouch);
     }
     internals.endedContacts.clear();
 
@@ -685,12 +708,7 @@ void KitScene::DeliverContacts()
             if (m_ContactReport && state.actors[0] && state.actors[1] &&
                 (GetActorGroupPairFlags(g0, g1) & kKitContactEndTouch))
             {
-                KitContactPair pair;
-                pair.actors[0] = state.actors[0];
-                pair.actors[1] = state.actors[1];
-                pair.points = nullptr;
-                pair.pointCount = 0;
-                m_ContactReport->OnContactNotify(pair, kKitContactEndTouch);
+                m_ContactReport->OnContactNotify(ContactPair(state.actors, nullptr, 0), kKitContactEndTouch);
             }
             it = internals.touching.erase(it);
         }
@@ -764,12 +782,7 @@ void KitScene::DeliverContacts()
         };
         if (!std::is_sorted(points.begin(), points.end(), byPairThenPatch))
             std::stable_sort(points.begin(), points.end(), byPairThenPatch);
-        KitContactPair pair;
-        pair.actors[0] = entry.actors[0];
-        pair.actors[1] = entry.actors[1];
-        pair.points = points.data();
-        pair.pointCount = points.size();
-        m_ContactReport->OnContactNotify(pair, events);
+        m_ContactReport->OnContactNotify(ContactPair(entry.actors, points.data(), points.size()), events);
     }
 }
 

@@ -256,6 +256,9 @@ struct KitContactPoint
 struct KitContactPair
 {
     KitActor* actors[2]; // null for a released actor
+    // Each actor's linear velocity when the step found the contact, before its solver resolved
+    // it; zero for a static or released actor.
+    KitVec3 velocities[2];
     const KitContactPoint* points;
     size_t pointCount;
 };
@@ -488,6 +491,7 @@ private:
     KitVec3 m_PendingSmoothImpulse = {0, 0, 0}; // spread over the step
     KitVec3 m_PendingSmoothAngularImpulse = {0, 0, 0};
     bool m_HasPendingForces = false;
+    KitVec3 m_VelocityBeforeSolve = {0, 0, 0}; // linear, of the last step; for its contact reports
     size_t m_SceneIndex;
 };
 

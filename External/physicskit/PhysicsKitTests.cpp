@@ -221,6 +221,28 @@ TEST_F(PhysicsKitTest, AShapeReleasedWhileTouchingEndsWithItsDeletedFlag)
     EXPECT_TRUE(deletedSeen);
 }
 
+// A trigger switch queues the actor for the next flush; releasing it in the same frame must drop
+// it from that queue, whether a step or a query flushes next.
+TEST_F(PhysicsKitTest, AnActorReleasedAfterATriggerSwitchIsNotFlushedLater)
+{
+    for (const bool stepNext : {true, false})
+    {
+        SCOPED_TRACE(stepNext ? "step" : "query");
+        KitActor* ground = Ground();
+        KitActor* box = m_Scene->CreateActor(Actor({0, 2, 0}, true, Box(0.5f)));
+        ASSERT_NE(nullptr, box);
+        KitShape* shape = box->GetShape(0);
+        shape->SetFlags(shape->GetFlags() | kKitShapeTrigger);
+        m_Scene->ReleaseActor(box);
+        KitRaycastHit hit;
+        if (stepNext)
+            Steps(1);
+        EXPECT_NE(nullptr, m_Scene->RaycastClosest({0, 5, 0}, {0, -1, 0}, 0xFFFFFFFFu, 10.0f, hit));
+        EXPECT_NEAR(0.0f, hit.worldImpact.y, 1e-3f) << "the ground is hit, not the released box";
+        m_Scene->ReleaseActor(ground);
+    }
+}
+
 TEST_F(PhysicsKitTest, ForceModesActAtOnceOrOverTheStep)
 {
     m_Scene->SetGravity({0, 0, 0});

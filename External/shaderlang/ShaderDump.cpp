@@ -6,7 +6,7 @@
 #include "External/shaderlang/ShaderLexer.h"
 #include "External/shaderlang/ShaderParseTree.h"
 #include "External/shaderlang/ShaderParser.h"
-#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <algorithm>

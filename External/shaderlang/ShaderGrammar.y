@@ -26,7 +26,7 @@ struct ShaderVector4
 #include "External/shaderlang/ShaderLexer.h"
 #include "External/shaderlang/ShaderParser.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
-#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/Shaders/TextureStage.h"
 #include "Runtime/Utilities/StringUtility.h"
 

@@ -3,7 +3,7 @@
 
 #include "External/shaderlang/ShaderErrors.h"
 #include "External/shaderlang/ShaderKeywords.h"
-#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/Utilities/StringUtility.h"
 
 namespace

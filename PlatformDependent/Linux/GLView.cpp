@@ -25,8 +25,15 @@ namespace
 {
 const char* const kWindowTitle = "Orvik";
 const int kMaxWindowScale = 3;
-// Presentation copies the surface into a power-of-two texture, which ES 1.1 needs.
-const int kPresentTextureSize = 512;
+// The smallest power of two of at least `size`: presentation copies the surface into a
+// power-of-two texture, which ES 1.1 needs.
+int PresentTextureSide(int size)
+{
+    int side = 1;
+    while (side < size)
+        side *= 2;
+    return side;
+}
 
 struct GLViewState
 {
@@ -49,6 +56,8 @@ struct GLViewState
     int windowWidth = 0;
     int windowHeight = 0;
     GLuint presentTexture = 0;
+    int presentTextureWidth = 0;
+    int presentTextureHeight = 0;
     GLuint presentProgram = 0;
     bool keepWindowPixels = false;
     std::vector<unsigned char> windowPixels;
@@ -115,6 +124,10 @@ bool CreateWindowContext(int api)
     s_View.windowDisplay = eglGetCurrentDisplay();
     s_View.windowEGLSurface = eglGetCurrentSurface(EGL_DRAW);
     s_View.windowEGLContext = eglGetCurrentContext();
+    // Set in both cases: SDL reports 0 before a set, while EGL's own default is 1.
+    if (SDL_GL_SetSwapInterval(s_View.options.m_SwapInterval) != 0)
+        std::fprintf(stderr, "Window: cannot set the swap interval to %d: %s\n", s_View.options.m_SwapInterval,
+                     SDL_GetError());
     return true;
 }
 
@@ -256,13 +269,24 @@ GLuint CompileShader(GLenum type, const char* source)
 bool CreatePresentResources()
 {
     GLESEntryPoints& gl = GetGLES();
+    // Sized for the surface: a copy larger than the texture is refused (GL_INVALID_VALUE).
+    s_View.presentTextureWidth = PresentTextureSide(s_View.surface.width);
+    s_View.presentTextureHeight = PresentTextureSide(s_View.surface.height);
+    GLint maxSize = 0;
+    gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (s_View.presentTextureWidth > maxSize || s_View.presentTextureHeight > maxSize)
+    {
+        std::fprintf(stderr, "Window: a %d x %d surface needs a texture larger than the driver's %d pixels\n",
+                     s_View.surface.width, s_View.surface.height, maxSize);
+        return false;
+    }
     gl.GenTextures(1, &s_View.presentTexture);
     gl.BindTexture(GL_TEXTURE_2D, s_View.presentTexture);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kPresentTextureSize, kPresentTextureSize, 0, GL_RGB,
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGB, s_View.presentTextureWidth, s_View.presentTextureHeight, 0, GL_RGB,
                   GL_UNSIGNED_SHORT_5_6_5, nullptr);
     gl.BindTexture(GL_TEXTURE_2D, 0);
     if (s_View.api != 2)
@@ -285,7 +309,13 @@ bool CreatePresentResources()
     gl.DeleteShader(fragment);
     GLint linked = 0;
     gl.GetProgramiv(s_View.presentProgram, GL_LINK_STATUS, &linked);
-    return linked != 0;
+    if (!linked)
+        return false;
+    // The sampler reads unit 0 for good: set once, not looked up at every present.
+    gl.UseProgram(s_View.presentProgram);
+    gl.Uniform1i(gl.GetUniformLocation(s_View.presentProgram, "u_surface"), 0);
+    gl.UseProgram(0);
+    return true;
 }
 
 // Draws the surface into the window, turned so that the screen of the orientation is upright.
@@ -306,8 +336,8 @@ void DrawSurfaceIntoWindow(WindowSurface& surface)
 
     // Window corners bottom left, bottom right, top left, top right, and the surface point
     // (in surface fractions) each shows; the same turns as the touch mapping's.
-    const float u = static_cast<float>(surface.width) / kPresentTextureSize;
-    const float v = static_cast<float>(surface.height) / kPresentTextureSize;
+    const float u = static_cast<float>(surface.width) / static_cast<float>(s_View.presentTextureWidth);
+    const float v = static_cast<float>(surface.height) / static_cast<float>(s_View.presentTextureHeight);
     const float corners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     float vertices[4 * 4];
     for (int i = 0; i < 4; ++i)
@@ -337,7 +367,6 @@ void DrawSurfaceIntoWindow(WindowSurface& surface)
     if (s_View.api == 2)
     {
         gl.UseProgram(s_View.presentProgram);
-        gl.Uniform1i(gl.GetUniformLocation(s_View.presentProgram, "u_surface"), 0);
         gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, vertices);
         gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, vertices + 2);
         gl.EnableVertexAttribArray(0);
@@ -649,6 +678,12 @@ bool WindowPixelToViewPoint(int windowX, int windowY, float& viewX, float& viewY
     viewX = px;
     viewY = h - py;
     return true;
+}
+
+int GetWindowSwapInterval()
+{
+    // SDL's record of the interval EGL last accepted for the window's surface.
+    return s_View.window ? SDL_GL_GetSwapInterval() : -1;
 }
 
 void SetKeepPresentedWindowPixels(bool keep)

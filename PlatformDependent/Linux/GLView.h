@@ -18,6 +18,8 @@ struct GLViewOptions
     int m_Api = 0;         // 2 or 1 asks for that API only; 0 tries 2, then 1
     int m_SurfaceWidth = kSurfaceWidth; // the surface in pixels, portrait (width <= height)
     int m_SurfaceHeight = kSurfaceHeight;
+    // Window only: the vertical blanks a swap waits for; 0 swaps at once (unpaced runs).
+    int m_SwapInterval = 1;
 };
 
 // The options the next CreateGfxDevice uses.
@@ -54,6 +56,8 @@ bool HasWindow();
 int GetWindowScale();
 void GetWindowPixelSize(int& width, int& height);
 bool WindowPixelToViewPoint(int windowX, int windowY, float& viewX, float& viewY);
+// The swap interval the window's surface was given (as EGL accepted it); -1 without a window.
+int GetWindowSwapInterval();
 // Keeps a copy of the window's pixels (RGBA8, bottom row first) at every present, for tests.
 void SetKeepPresentedWindowPixels(bool keep);
 const std::vector<unsigned char>& GetPresentedWindowPixels();

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -88,12 +89,16 @@ ScreenManagerIPhone& Screen()
 class GLViewTest : public testing::TestWithParam<int>
 {
 protected:
-    void StartDevice(bool window)
+    void StartDevice(bool window, int orientation = kPortrait, int width = kSurfaceWidth, int height = kSurfaceHeight,
+                     int swapInterval = 1)
     {
-        Screen().SetScreenOrientation(kPortrait);
+        Screen().SetScreenOrientation(orientation);
         GLViewOptions options;
         options.m_Window = window;
         options.m_Api = GetParam();
+        options.m_SurfaceWidth = width;
+        options.m_SurfaceHeight = height;
+        options.m_SwapInterval = swapInterval;
         SetGLViewOptions(options);
         ASSERT_TRUE(CreateGfxDevice());
         EXPECT_EQ(GetParam(), GetGLContextAPI());
@@ -357,6 +362,87 @@ TEST_P(GLViewTest, WindowShowsTheSurfaceTurnedAndClicksLandOnTheSurfacePixelsUnd
         }
     }
     SetKeepPresentedWindowPixels(false);
+}
+
+// The window at every surface size the game meets, turned as the game holds it: presenting
+// raises no GL error, the screenshot has the size of the turned surface, and the clear colour
+// reaches the corners of the screenshot and of the window. (Each size opens a window of its own.)
+TEST_P(GLViewTest, WindowOfEverySurfaceSizePresentsWithoutErrorAndCapturesTheTurnedSurface)
+{
+    if (!HasDisplay())
+        GTEST_SKIP() << "no display (run under xvfb-run)";
+    const struct
+    {
+        int width, height; // the screen as the game is laid out, upright
+    } cases[] = {{480, 320}, {1024, 768}, {768, 1024}};
+    const Colour clear = CellColour(2, 3);
+    for (const auto& c : cases)
+    {
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        SCOPED_TRACE(size);
+        const bool landscape = c.width > c.height;
+        StartDevice(true, landscape ? kLandscapeLeft : kPortrait, std::min(c.width, c.height),
+                    std::max(c.width, c.height));
+        SetKeepPresentedWindowPixels(true);
+        GLESEntryPoints& gl = GetGLES();
+        const std::string path = File((size + ".png").c_str());
+        testing::internal::CaptureStdout();
+        // A few frames, as a run has them; the last one is captured before it is presented.
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            gl.ClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, 1);
+            gl.Clear(GL_COLOR_BUFFER_BIT);
+            if (frame == 2)
+            {
+                RequestScreenshot(path);
+                CaptureScreenshotAtEndOfFrame();
+            }
+            PresentFrame();
+        }
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(std::string::npos, output.find("OpenGLES error")) << output;
+
+        Png png;
+        ASSERT_TRUE(ReadPng(path, png));
+        EXPECT_EQ(c.width, png.width);
+        EXPECT_EQ(c.height, png.height);
+        int width = 0, height = 0;
+        GetWindowPixelSize(width, height);
+        const int scale = GetWindowScale();
+        EXPECT_EQ(c.width * scale, width);
+        EXPECT_EQ(c.height * scale, height);
+        const std::vector<unsigned char>& window = GetPresentedWindowPixels();
+        ASSERT_EQ(static_cast<size_t>(width) * height * 4, window.size());
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            const bool right = corner & 1, top = corner & 2;
+            const unsigned char* shot = png.At(right ? png.width - 1 : 0, top ? 0 : png.height - 1);
+            const unsigned char* shown =
+                &window[(static_cast<size_t>(top ? height - 1 : 0) * width + (right ? width - 1 : 0)) * 4];
+            for (int channel = 0; channel < 3; ++channel)
+            {
+                const unsigned char expected = channel == 0 ? clear.r : channel == 1 ? clear.g : clear.b;
+                EXPECT_EQ(expected, shot[channel]) << "screenshot corner " << corner;
+                EXPECT_EQ(expected, shown[channel]) << "window corner " << corner;
+            }
+        }
+        SetKeepPresentedWindowPixels(false);
+        DestroyGfxDevice();
+    }
+}
+
+// Unpaced runs swap at once; paced ones wait for the vertical blank.
+TEST_P(GLViewTest, WindowSurfaceGetsTheSwapIntervalAsked)
+{
+    if (!HasDisplay())
+        GTEST_SKIP() << "no display (run under xvfb-run)";
+    for (int interval : {0, 1})
+    {
+        StartDevice(true, kPortrait, kSurfaceWidth, kSurfaceHeight, interval);
+        EXPECT_EQ(interval, GetWindowSwapInterval());
+        DestroyGfxDevice();
+        EXPECT_EQ(-1, GetWindowSwapInterval());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, GLViewTest, testing::Values(2, 1),

@@ -172,8 +172,8 @@ void BlendCurve(const BoundCurve& bound, int k, AnimationState* const* states, c
 
 Animation::Animation(BaseAllocator* allocator, ObjectCreationMode mode)
     : Super(allocator, mode), m_WrapMode(0), m_PlayAutomatically(true), m_AnimatePhysics(false),
-      m_AnimateOnlyIfVisible(false), m_Visible(false), m_TransformChangeMask(0), m_ActiveStates(),
-      m_ActiveStateCount(0), m_DirtyBits(0), m_ManagerNode(this), m_UpdateDepth(0), m_NotificationsRegistered(false)
+      m_AnimateOnlyIfVisible(false), m_Visible(false), m_TransformChangeMask(), m_ActiveStates(), m_ActiveStateCount(0),
+      m_DirtyBits(0), m_ManagerNode(this), m_UpdateDepth(0), m_NotificationsRegistered(false)
 {
 }
 
@@ -786,20 +786,20 @@ void Animation::RemoveContainedRenderer(Renderer* renderer)
 
 // ---- lifecycle
 
-void Animation::AfterLoad(int mode)
+void Animation::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     if (!m_States.empty())
         SetupCulling();
-    if (m_PlayAutomatically && (mode & (kAfterLoadFromFile | kAfterLoadMadeByCode | kAfterLoadJoiningActive)) != 0 &&
+    if (m_PlayAutomatically && (mode & (kAfterLoadFromFile | kAfterLoadMadeByCode | kAfterLoadJoiningActive)) &&
         IsActive())
         PlayDefaultAnimation(kStopAll);
 }
 
-void Animation::Deactivate(int mode)
+void Animation::Deactivate(DeactivateMode mode)
 {
     Super::Deactivate(mode);
-    if (mode == kDeactivateTemporarily)
+    if (mode == DeactivateMode::kTemporarily)
         return;
     Stop();
     ClearBindings();
@@ -842,7 +842,7 @@ void Animation::RebuildBindings()
     m_BoundCurves.clear();
     m_MaterialSlots.clear();
     m_AnimatedTransforms.clear();
-    m_TransformChangeMask = 0;
+    m_TransformChangeMask = TransformChangeMask();
 
     GameObject* gameObject = GetGameObjectPtr();
     Transform* root =
@@ -1205,7 +1205,8 @@ void Animation::SyncLayerTimes(int layer)
 
 void Animation::SendTransformChanged()
 {
-    const int mask = m_TransformChangeMask | (m_AnimatePhysics ? int(Transform::kAnimatedChanged) : 0);
+    const TransformChangeMask mask =
+        m_TransformChangeMask | (m_AnimatePhysics ? Transform::kAnimatedChanged : TransformChangeMask());
     for (Transform* transform : m_AnimatedTransforms)
         transform->SendTransformChanged(mask);
 }

@@ -60,9 +60,9 @@ public:
 
     // Behaviour's step; culling set up when states exist; the default clip plays (all layers)
     // for modes with bit 1, 4 or 8 when m_PlayAutomatically and active.
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     // Mode 1 keeps everything; otherwise stops all states and clears the bindings.
-    void Deactivate(int mode) override;
+    void Deactivate(DeactivateMode mode) override;
     void Reset() override;
 
     // States.
@@ -134,7 +134,7 @@ public:
     void ClearBindings();
     const std::vector<BoundCurve>& GetBoundCurves() const { return m_BoundCurves; }
     const std::vector<Transform*>& GetAnimatedTransforms() const { return m_AnimatedTransforms; }
-    int GetTransformChangeMask() const { return m_TransformChangeMask; }
+    TransformChangeMask GetTransformChangeMask() const { return m_TransformChangeMask; }
 
     // The manager list node.
     ListNode<Animation>& GetManagerNode() { return m_ManagerNode; }
@@ -174,7 +174,7 @@ private:
 
     bool m_Visible;
     std::vector<Transform*> m_AnimatedTransforms;
-    int m_TransformChangeMask;
+    TransformChangeMask m_TransformChangeMask;
     std::vector<Renderer*> m_CullingRenderers;
     std::vector<BoundCurve> m_BoundCurves;
     std::vector<MaterialSlot> m_MaterialSlots;

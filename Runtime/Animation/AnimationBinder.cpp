@@ -9,7 +9,7 @@
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 
 #include <cctype>
 #include <cmath>
@@ -289,11 +289,12 @@ bool AnimationBinder::BindCurve(const CurveID& id, Transform& root, Binding& out
 }
 
 void AnimationBinder::BindCurves(Transform& root, CurveIDSet& set, std::vector<BoundCurve>& bound,
-                                 std::vector<MaterialSlot>& slots, std::vector<Transform*>& transforms, int& changeMask)
+                                 std::vector<MaterialSlot>& slots, std::vector<Transform*>& transforms,
+                                 TransformChangeMask& changeMask)
 {
     bound.assign(set.size(), BoundCurve());
     transforms.clear();
-    changeMask = 0;
+    changeMask = TransformChangeMask();
     ClearAnimatedMarks(root);
 
     // In index order, so material slots and targets come out the same every time.

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Graphics/TransformChange.h"
 
 #include <cstdint>
 #include <map>
@@ -122,7 +123,7 @@ public:
     // Binds every entry of the set below `root`; entries that fail are erased and the others
     // renumbered densely in order. Sets the animated marks and collects the animated transforms.
     void BindCurves(Transform& root, CurveIDSet& set, std::vector<BoundCurve>& bound, std::vector<MaterialSlot>& slots,
-                    std::vector<Transform*>& transforms, int& changeMask);
+                    std::vector<Transform*>& transforms, TransformChangeMask& changeMask);
     bool BindCurve(const CurveID& id, Transform& root, Binding& out);
     bool BindAttribute(int classID, Object& component, const std::string& attribute, Binding& out);
     // The material attribute grammar: "[index].property.component"; false when it does not parse.

@@ -162,7 +162,7 @@ AnimationClip::~AnimationClip()
     m_RotationCurves.clear();
 }
 
-void AnimationClip::AfterLoad(int mode)
+void AnimationClip::AfterLoad(AfterLoadMode mode)
 {
     NotifyChanged();
 }

@@ -102,7 +102,7 @@ public:
     AnimationClip(BaseAllocator* allocator, ObjectCreationMode mode);
 
     // Marks the range stale and tells the users.
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     int GetMemoryFootprint() const override { return static_cast<int>(sizeof(AnimationClip)); }
 
     // The range stale, then the hook with this clip and its users.

@@ -157,7 +157,7 @@ template <class T> struct SerializeTraits<KeyframeArray<T>>
         else if constexpr (TransferFunction::IsRemapPPtr())
             return; // keys hold no references
         else
-            transfer.TransferSTLStyleArray(data, 0);
+            transfer.TransferSTLStyleArray(data, kNoTransferFlags);
     }
     static void ReadKeys(KeyframeArray<T>& data, BinaryReadTransfer& reader)
     {

@@ -15,6 +15,7 @@
 
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Utilities/TransferMetaFlags.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -74,9 +75,6 @@ template <> struct CurveValueTraits<Quaternionf>
     static Quaternionf Zero() { return Quaternionf(0.0f, 0.0f, 0.0f, 0.0f); }
 };
 
-// Meta flag of the vector and quaternion values of a key in the type tree.
-const uint32_t kMetaFlagKeyVectorValue = 0x2000;
-
 // One key. Its layout is that of the file record (and, for floats, of the managed
 // OrvikEngine.Keyframe), so key arrays are copied as raw bytes.
 template <class T> struct Keyframe
@@ -96,7 +94,8 @@ template <class T> struct Keyframe
     static const char* GetTypeString() { return "Keyframe"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
-        const uint32_t valueFlags = std::is_same<T, float>::value ? 0 : kMetaFlagKeyVectorValue;
+        // The vector and quaternion values of a key show as one value.
+        const TransferMetaFlags valueFlags = std::is_same<T, float>::value ? kNoTransferFlags : kMetaFlagInlineValue;
         transfer.Transfer(time, "time");
         transfer.Transfer(value, "value", valueFlags);
         transfer.Transfer(inSlope, "inSlope", valueFlags);

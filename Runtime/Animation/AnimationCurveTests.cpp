@@ -319,7 +319,7 @@ TEST(AnimationCurveSerialize, KeyTypeTreeHasRecordSizesAndVectorFlags)
     TypeTree tree;
     AnimationCurve<Quaternionf> curve;
     TypeTreeTransfer transfer(tree, 0, nullptr, 0);
-    transfer.BeginTransfer("Base", AnimationCurve<Quaternionf>::GetTypeString(), &curve, 0);
+    transfer.BeginTransfer("Base", AnimationCurve<Quaternionf>::GetTypeString(), &curve, kNoTransferFlags);
     curve.Transfer(transfer);
     transfer.EndTransfer();
     const TypeTree* key = FindTypeTreeChildByPath(tree, "m_Curve.Array.data");
@@ -328,7 +328,7 @@ TEST(AnimationCurveSerialize, KeyTypeTreeHasRecordSizesAndVectorFlags)
     const TypeTree* value = FindTypeTreeChildByPath(tree, "m_Curve.Array.data.value");
     ASSERT_NE(nullptr, value);
     EXPECT_EQ(std::string("Quaternionf"), value->m_Type);
-    EXPECT_EQ(0x2000u, value->m_MetaFlag & 0x2000u);
+    EXPECT_EQ(0x2000u, value->m_MetaFlag.GetBits() & 0x2000u);
     EXPECT_EQ(2, tree.m_Version);
 }
 

@@ -9,6 +9,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,7 +20,7 @@ ORVIK_IMPLEMENT_CLASS(AudioClip);
 
 namespace
 {
-const uint32_t kFlags = kMetaFlagReadOnly;
+const TransferMetaFlags kFlags = kMetaFlagReadOnly;
 
 // What an opened download looks like to the kit.
 struct AudioClipFileHandle
@@ -64,7 +65,7 @@ AudioClip::~AudioClip()
         m_DownloadStream->Release();
 }
 
-void AudioClip::AfterLoad(int mode)
+void AudioClip::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     if (mode & kAfterLoadOnLoadingThread)
@@ -330,8 +331,8 @@ bool AudioClip::InitStream(WWW* download)
     m_Type = GetSoundTypeFromExtension(extension);
     if (m_Type == 0)
     {
-        LogMessageString("Streaming of '" + extension + "' on this platform is not supported", 0,
-                         "Runtime/Audio/AudioClip", 0, kLogModeError);
+        LogAtSite(kLogSiteStreamingUnsupported, "Streaming of '" + extension + "' on this platform is not supported",
+                  kLogModeError);
         m_DownloadStream = nullptr;
         return false;
     }

@@ -36,7 +36,7 @@ public:
     AudioClip(BaseAllocator* allocator, ObjectCreationMode mode);
 
     // Mode 2 (loaded on the loading thread, which made the sound already) does nothing.
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     void AfterLoadOnLoaderThread() override;
 
     // (Re)creates the kit sound; false when none could be made.

@@ -16,7 +16,7 @@ AudioFilter::~AudioFilter()
     ReleaseDSP();
 }
 
-void AudioFilter::AfterLoad(int mode)
+void AudioFilter::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     Update();

@@ -24,7 +24,7 @@ public:
     AudioFilter(BaseAllocator* allocator, ObjectCreationMode mode);
 
     // The Behaviour step (which may add the filter), then a push.
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     // The unit, made when missing; null when the kit refused it.
     audiokit::DSP* GetOrCreateDSP();

@@ -190,7 +190,7 @@ TEST_F(AudioFilterTest, ClassesAndSerializedForms)
             {
                 EXPECT_EQ(c.fields[i - 2].first, child.m_Name);
                 EXPECT_EQ(c.fields[i - 2].second, child.m_Type);
-                EXPECT_EQ(0u, child.m_MetaFlag & uint32_t(kMetaFlagAlignAfter)) << child.m_Name;
+                EXPECT_EQ(0u, child.m_MetaFlag.GetBits() & kMetaFlagAlignAfter.GetBits()) << child.m_Name;
             }
             ++i;
         }

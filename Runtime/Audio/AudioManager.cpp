@@ -14,6 +14,7 @@
 #include "Runtime/Serialize/SerializedInt.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 
 #include <cstring>
 #include <vector>
@@ -81,7 +82,7 @@ bool AudioManager::ReportStartupError(int result, const char* prefix, bool warni
     if (!RecordError(result))
         return false;
     const std::string message = std::string(prefix) + GetLastErrorString();
-    LogMessageString(message, 0, "Runtime/Audio/AudioManager", 0, warning ? kLogModeWarning : kLogModeError);
+    LogAtSite(kLogSiteAudioKitCall, message, warning ? kLogModeWarning : kLogModeError);
     return true;
 }
 
@@ -97,7 +98,7 @@ std::string AudioManager::GetLastErrorString() const
     return m_LastErrorString;
 }
 
-void AudioManager::AfterLoad(int mode)
+void AudioManager::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     if (!m_System)
@@ -542,7 +543,7 @@ int AudioDeviceListChangedCallback(audiokit::System* system, int type, void*, vo
     {
         const std::string message =
             std::string("Audio failed to initialize default device...(") + audiokit::GetErrorString(result) + ")";
-        LogMessageString(message, 0, "Runtime/Audio/AudioManager.Callbacks", 0, kLogModeError);
+        LogAtSite(kLogSiteAudioDeviceInit, message, kLogModeError);
     }
     return result;
 }

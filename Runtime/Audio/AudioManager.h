@@ -59,7 +59,7 @@ public:
 
     // Starts the sound system the first time, reloads it when the speaker mode changed, then
     // applies volume and 3D settings.
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     bool InitSoundSystem();
     void CloseSoundSystem();

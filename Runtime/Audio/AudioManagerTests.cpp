@@ -104,7 +104,7 @@ TEST(AudioManagerStartTest, TheSettingsAreSixUnalignedFourByteFields)
     {
         EXPECT_EQ(expected[i][0], child.m_Name);
         EXPECT_EQ(expected[i][1], child.m_Type);
-        EXPECT_EQ(i == 0 ? uint32_t(kMetaFlagSetting) : 0u, child.m_MetaFlag);
+        EXPECT_EQ(i == 0 ? kMetaFlagSetting.GetBits() : 0u, child.m_MetaFlag.GetBits());
         ++i;
     }
 }

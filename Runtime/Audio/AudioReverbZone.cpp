@@ -8,6 +8,7 @@
 #include "Runtime/Serialize/SerializedInt.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 
 #include <algorithm>
 
@@ -59,7 +60,7 @@ AudioReverbZone::~AudioReverbZone()
     m_ReverbZoneNode.RemoveFromList();
 }
 
-void AudioReverbZone::AfterLoad(int mode)
+void AudioReverbZone::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     LoadPresetValues();
@@ -168,7 +169,7 @@ void AudioReverbZone::Init()
         const int result = system->createReverb(&made);
         if (result != audiokit::kOK || !made)
         {
-            LogMessageString(audiokit::GetErrorString(result), 0, "Runtime/Audio/AudioReverbZone", 97, kLogModeError);
+            LogAtSite(kLogSiteReverbCreate, audiokit::GetErrorString(result), kLogModeError);
             return;
         }
         m_KitReverb = made;

@@ -45,7 +45,7 @@ public:
     AudioReverbZone(BaseAllocator* allocator, ObjectCreationMode mode);
 
     // The Behaviour step, then the preset's values and an application.
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     void CheckConsistency() override { ClampProperties(); }
     // Per frame: only the position and distances.
     void Update() override;

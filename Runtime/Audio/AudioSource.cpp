@@ -15,6 +15,7 @@
 #include "Runtime/Serialize/SerializedInt.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +45,7 @@ float Clamp(float value, float low, float high)
 void LogKitFailure(int result)
 {
     if (result != audiokit::kOK)
-        LogMessageString(audiokit::GetErrorString(result), 0, "Runtime/Audio/AudioSource", 0, kLogModeError);
+        LogAtSite(kLogSiteAudioSourceKitCall, audiokit::GetErrorString(result), kLogModeError);
 }
 
 audiokit::Vector ToKit(const Vector3f& v)
@@ -175,7 +176,7 @@ void AudioSource::CheckConsistency()
     }
 }
 
-void AudioSource::AfterLoad(int mode)
+void AudioSource::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     ApplyParameters();
@@ -669,9 +670,9 @@ void AudioSource::RemoveFromManager()
     Stop();
 }
 
-void AudioSource::Deactivate(int mode)
+void AudioSource::Deactivate(DeactivateMode mode)
 {
-    if (mode == 1)
+    if (mode == DeactivateMode::kTemporarily)
         return; // the level's destruction follows and stops the source
     Super::Deactivate(mode);
     Stop();

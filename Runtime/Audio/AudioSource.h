@@ -64,10 +64,10 @@ public:
 
     AudioSource(BaseAllocator* allocator, ObjectCreationMode mode);
 
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     void CheckConsistency() override;
     void Reset() override;
-    void Deactivate(int mode) override;
+    void Deactivate(DeactivateMode mode) override;
     void Update() override;
     void FixedUpdate() override;
 

@@ -216,7 +216,7 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsWithTheDelayedCalls)
     source->SetEnabled(false);
     source->SetClip(clip);
     source->SetEnabled(true);
-    GetDelayedCallManager().Update(2);
+    GetDelayedCallManager().Update(kDelayedCallAfterUpdate);
     EXPECT_TRUE(source->IsPlaying());
 }
 

@@ -85,7 +85,7 @@ void Object::SetScratchMarks(int marks)
 
 void Object::TransferTypeTree(TypeTreeTransfer& transfer)
 {
-    transfer.BeginTransfer("Base", GetClassName().c_str(), this, 0);
+    transfer.BeginTransfer("Base", GetClassName().c_str(), this, kNoTransferFlags);
     transfer.EndTransfer();
 }
 

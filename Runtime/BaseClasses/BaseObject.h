@@ -13,6 +13,7 @@
 // buckets.
 #pragma once
 
+#include "Runtime/BaseClasses/AfterLoadMode.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/Utilities/BaseAllocator.h"
@@ -73,18 +74,6 @@ private:
     extern const ClassCallbackEntry kClassCallbacks##Name;                                                             \
     const ClassCallbackEntry kClassCallbacks##Name = {initialize, cleanup}
 
-// Bits of the mode Object::AfterLoad receives; none of them (kAfterLoadDefault) for an object
-// made or attached in place.
-enum AfterLoadMode
-{
-    kAfterLoadDefault = 0,
-    kAfterLoadFromFile = 1,        // read from its file
-    kAfterLoadOnLoadingThread = 2, // read on the loading thread, which did part of the work
-    kAfterLoadIntegrated = kAfterLoadFromFile | kAfterLoadOnLoadingThread,
-    kAfterLoadMadeByCode = 4,    // made by code or cloned
-    kAfterLoadJoiningActive = 8, // a component joining an active game object
-};
-
 class Object
 {
 public:
@@ -124,7 +113,7 @@ public:
 
     // Overridable operations, in this order. The base versions do nothing unless noted.
     // Modes of AfterLoad: a set of AfterLoadMode bits each class interprets.
-    virtual void AfterLoad(int mode) {}
+    virtual void AfterLoad(AfterLoadMode mode) {}
     virtual void AfterLoadOnLoaderThread() {}
     virtual void CheckConsistency() {}
     virtual void Reset() {} // serialized fields to their defaults

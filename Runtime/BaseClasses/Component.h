@@ -41,7 +41,7 @@ public:
     virtual void WillDestroyComponent() {}
     // The component stops taking part: its game object is deactivated or being destroyed, or the
     // component is about to be destroyed on its own (a DeactivateMode).
-    virtual void Deactivate(int mode) {}
+    virtual void Deactivate(DeactivateMode mode) {}
     // The instance ID of the script a script behaviour runs; 0 for every other component.
     virtual int GetScriptInstanceID() const { return 0; }
 

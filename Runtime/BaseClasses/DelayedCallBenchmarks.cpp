@@ -51,7 +51,8 @@ void BM_ScheduleAndRunDueCalls(benchmark::State& state)
     {
         const uint64_t before = AllocationCounter::GetCount();
         for (int i = 0; i < count; ++i)
-            ScheduleDelayedCall(&CountRun, fixture.m_Target, 0.0f, &runs, 0.0f, nullptr, 3);
+            ScheduleDelayedCall(&CountRun, fixture.m_Target, 0.0f, &runs, 0.0f, nullptr,
+                                kDelayedCallFixedStep | kDelayedCallAfterUpdate);
         fixture.m_Calls->Update(kDelayedCallAfterUpdate);
         allocations += AllocationCounter::GetCount() - before;
     }
@@ -67,7 +68,8 @@ void BM_PassOverWaitingCalls(benchmark::State& state)
     QueueFixture fixture;
     int runs = 0;
     for (int64_t i = 0; i < state.range(0); ++i)
-        ScheduleDelayedCall(&CountRun, fixture.m_Target, 1000.0f, &runs, 0.0f, nullptr, 3);
+        ScheduleDelayedCall(&CountRun, fixture.m_Target, 1000.0f, &runs, 0.0f, nullptr,
+                            kDelayedCallFixedStep | kDelayedCallAfterUpdate);
     for (auto _ : state)
         fixture.m_Calls->Update(kDelayedCallAfterUpdate);
     benchmark::DoNotOptimize(runs);

@@ -42,19 +42,19 @@ DelayedCallManager::~DelayedCallManager()
 }
 
 void ScheduleDelayedCall(DelayedCallFunction* callback, PPtr<Object> target, float delay, void* userData,
-                         float repeatRate, DelayedCallCleanup* cleanup, int mode)
+                         float repeatRate, DelayedCallCleanup* cleanup, DelayedCallMode mode)
 {
     DelayedCallManager::Schedule(callback, target, nullptr, delay, userData, repeatRate, cleanup, mode);
 }
 
 void ScheduleDelayedCallForLiveTarget(DelayedCallFunction* callback, Object& target, float delay, void* userData,
-                                      float repeatRate, DelayedCallCleanup* cleanup, int mode)
+                                      float repeatRate, DelayedCallCleanup* cleanup, DelayedCallMode mode)
 {
     DelayedCallManager::Schedule(callback, PPtr<Object>(&target), &target, delay, userData, repeatRate, cleanup, mode);
 }
 
 void DelayedCallManager::Schedule(DelayedCallFunction* callback, PPtr<Object> target, Object* liveTarget, float delay,
-                                  void* userData, float repeatRate, DelayedCallCleanup* cleanup, int mode)
+                                  void* userData, float repeatRate, DelayedCallCleanup* cleanup, DelayedCallMode mode)
 {
     // Components can wake before a world has managers (tools, bare objects): nothing would ever run the call.
     DelayedCallManager* managerPtr =
@@ -168,7 +168,7 @@ void DelayedCallManager::CancelCallsWithCallbacks(PPtr<Object> target, DelayedCa
         });
 }
 
-void DelayedCallManager::Update(int mask)
+void DelayedCallManager::Update(DelayedCallMode mask)
 {
     const GameClockReading clock = ReadGameClock();
     const float now = static_cast<float>(clock.m_Time);
@@ -184,7 +184,7 @@ void DelayedCallManager::Update(int mask)
         iterator it = walk.m_Next++;
         DelayedCall& call = it->second;
         // Calls scheduled during this pass wait for a later one.
-        if ((call.m_Mode & mask) == 0 || call.m_PassStamp == pass || call.m_Frame > frame)
+        if (!(call.m_Mode & mask) || call.m_PassStamp == pass || call.m_Frame > frame)
             continue;
 
         Object* target = call.m_LiveTarget ? call.m_LiveTarget : static_cast<Object*>(call.m_Object);

@@ -8,22 +8,28 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Utilities/FlagSet.h"
 #include "Runtime/Utilities/MemoryPool.h"
 
 #include <cstddef>
 #include <functional>
 #include <map>
 
-// Mode bits of a call: the passes that may run it, and the next-frame bit.
-enum DelayedCallMode
-{
-    kDelayedCallFixedStep = 1,   // after each fixed step
-    kDelayedCallAfterUpdate = 2, // after the script Update, and again after LateUpdate
-    kDelayedCallFrameStart = 4,  // early in each frame, before the fixed steps
-    kDelayedCallNextFrame = 8,   // never in the frame that scheduled (or last ran) the call
-    kDelayedCallAfterLevelLoad = 16,
-    kDelayedCallEndOfFrame = 32, // after the frame was rendered
-};
+// Mode bits of a call: the passes that may run it, and the next-frame bit. A pass's mask is a set of
+// the same bits.
+typedef FlagSet<struct DelayedCallModeTag> DelayedCallMode;
+// After each fixed step.
+constexpr DelayedCallMode kDelayedCallFixedStep = DelayedCallMode::FromBits(1);
+// After the script Update, and again after LateUpdate.
+constexpr DelayedCallMode kDelayedCallAfterUpdate = DelayedCallMode::FromBits(2);
+// Early in each frame, before the fixed steps.
+constexpr DelayedCallMode kDelayedCallFrameStart = DelayedCallMode::FromBits(4);
+// Never in the frame that scheduled (or last ran) the call.
+constexpr DelayedCallMode kDelayedCallNextFrame = DelayedCallMode::FromBits(8);
+// After a level was loaded.
+constexpr DelayedCallMode kDelayedCallAfterLevelLoad = DelayedCallMode::FromBits(16);
+// After the frame was rendered.
+constexpr DelayedCallMode kDelayedCallEndOfFrame = DelayedCallMode::FromBits(32);
 
 // The game clock the queue is ordered by: the active game time in seconds (the fixed clock
 // during a fixed step) and the frame count. The player loop provides it, so that this layer
@@ -103,7 +109,7 @@ public:
     // One pass: runs, in due-time order, every due call whose mode shares a bit with the mask,
     // that was not scheduled during this pass and whose frame has come. Calls whose target is
     // gone are dropped on the way.
-    void Update(int mask);
+    void Update(DelayedCallMode mask);
 
 protected:
     // Runs the cleanup of every queued call that has both cleanup and user data.
@@ -111,12 +117,12 @@ protected:
 
 private:
     friend void ScheduleDelayedCall(DelayedCallFunction* callback, PPtr<Object> target, float delay, void* userData,
-                                    float repeatRate, DelayedCallCleanup* cleanup, int mode);
+                                    float repeatRate, DelayedCallCleanup* cleanup, DelayedCallMode mode);
     friend void ScheduleDelayedCallForLiveTarget(DelayedCallFunction* callback, Object& target, float delay,
                                                  void* userData, float repeatRate, DelayedCallCleanup* cleanup,
-                                                 int mode);
+                                                 DelayedCallMode mode);
     static void Schedule(DelayedCallFunction* callback, PPtr<Object> target, Object* liveTarget, float delay,
-                         void* userData, float repeatRate, DelayedCallCleanup* cleanup, int mode);
+                         void* userData, float repeatRate, DelayedCallCleanup* cleanup, DelayedCallMode mode);
 
     struct DelayedCall
     {
@@ -129,7 +135,7 @@ private:
         DelayedCallCleanup* m_Cleanup;
         PPtr<Object> m_Object;
         Object* m_LiveTarget; // set when the target cancels the call before it dies: no lookup
-        int m_Mode;
+        DelayedCallMode m_Mode;
         int m_PassStamp; // pass counter when scheduled
     };
     // Equal due times keep their scheduling order (inserts go after equal keys).
@@ -165,9 +171,9 @@ bool HasDelayedCallManager();
 // at once). A non-zero repeat rate re-queues it that much later after every run. `cleanup`
 // frees the user data when the call is dropped or after its last run. Mode: DelayedCallMode bits.
 void ScheduleDelayedCall(DelayedCallFunction* callback, PPtr<Object> target, float delay, void* userData,
-                         float repeatRate, DelayedCallCleanup* cleanup, int mode);
+                         float repeatRate, DelayedCallCleanup* cleanup, DelayedCallMode mode);
 // The same for a target that cancels this call itself before it is destroyed (a script behaviour
 // and its coroutine continuations): passes use the target as it is instead of looking it up by
 // instance ID, which in long passes costs more than the call.
 void ScheduleDelayedCallForLiveTarget(DelayedCallFunction* callback, Object& target, float delay, void* userData,
-                                      float repeatRate, DelayedCallCleanup* cleanup, int mode);
+                                      float repeatRate, DelayedCallCleanup* cleanup, DelayedCallMode mode);

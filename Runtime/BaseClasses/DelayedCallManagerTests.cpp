@@ -86,10 +86,12 @@ protected:
         m_Calls->Update(kDelayedCallAfterUpdate);
         m_Calls->Update(kDelayedCallEndOfFrame);
     }
+    // `mode`: the bits of a DelayedCallMode, so that the cases read as the bit layout.
     void Schedule(Probe& probe, float delay, int mode, float repeatRate = 0.0f, Object* target = nullptr)
     {
         probe.m_Journal = &m_Journal;
-        ScheduleDelayedCall(&RunProbe, target ? target : m_Target, delay, &probe, repeatRate, &CleanupProbe, mode);
+        ScheduleDelayedCall(&RunProbe, target ? target : m_Target, delay, &probe, repeatRate, &CleanupProbe,
+                            DelayedCallMode::FromBits(mode));
     }
 
     static GameClockReading ReadClock() { return s_Clock; }
@@ -137,9 +139,9 @@ TEST_F(DelayedCallTest, ACallForALiveTargetRunsInOrderAndIsFoundAndCancelledByIt
     Probe looked{"looked up"}, live{"live"}, cancelled{"cancelled"};
     Schedule(looked, 0.0f, 2);
     live.m_Journal = cancelled.m_Journal = &m_Journal;
-    ScheduleDelayedCallForLiveTarget(&RunProbe, *m_Target, 0.0f, &live, 0.0f, &CleanupProbe, 2);
+    ScheduleDelayedCallForLiveTarget(&RunProbe, *m_Target, 0.0f, &live, 0.0f, &CleanupProbe, kDelayedCallAfterUpdate);
     Object* other = MakeObject();
-    ScheduleDelayedCallForLiveTarget(&RunProbe, *other, 0.0f, &cancelled, 0.0f, &CleanupProbe, 2);
+    ScheduleDelayedCallForLiveTarget(&RunProbe, *other, 0.0f, &cancelled, 0.0f, &CleanupProbe, kDelayedCallAfterUpdate);
     EXPECT_TRUE(m_Calls->HasCall(other, &RunProbe, &IsProbe, &cancelled));
     // What a target does before it goes.
     m_Calls->CancelCalls(other, &RunProbe);
@@ -155,8 +157,8 @@ TEST_F(DelayedCallTest, ACallForALiveTargetRunsInOrderAndIsFoundAndCancelledByIt
 
 TEST_F(DelayedCallTest, EachModeRunsInTheFirstPassItsMaskMatches)
 {
-    const int kPasses[] = {kDelayedCallFrameStart, kDelayedCallFixedStep, kDelayedCallAfterUpdate,
-                           kDelayedCallEndOfFrame, kDelayedCallAfterLevelLoad};
+    const DelayedCallMode kPasses[] = {kDelayedCallFrameStart, kDelayedCallFixedStep, kDelayedCallAfterUpdate,
+                                       kDelayedCallEndOfFrame, kDelayedCallAfterLevelLoad};
     const struct
     {
         int m_Mode;
@@ -286,10 +288,12 @@ TEST_F(DelayedCallTest, CleanupsMayCancelFurtherCalls)
             ++probe->m_Cleanups;
             probe->m_Action();
         },
-        3);
+        kDelayedCallFixedStep | kDelayedCallAfterUpdate);
     a.m_Action = [&] { m_Calls->CancelCalls(m_Target, &OtherCallback); };
-    ScheduleDelayedCall(&OtherCallback, m_Target, 1.0f, &b, 0.0f, &CleanupProbe, 3);
-    ScheduleDelayedCall(&OtherCallback, m_Target, 1.0f, &c, 0.0f, &CleanupProbe, 3);
+    ScheduleDelayedCall(&OtherCallback, m_Target, 1.0f, &b, 0.0f, &CleanupProbe,
+                        kDelayedCallFixedStep | kDelayedCallAfterUpdate);
+    ScheduleDelayedCall(&OtherCallback, m_Target, 1.0f, &c, 0.0f, &CleanupProbe,
+                        kDelayedCallFixedStep | kDelayedCallAfterUpdate);
 
     m_Calls->CancelCallsWithCallbacks(m_Target, &RunProbe, nullptr);
     EXPECT_EQ(1, a.m_Cleanups);
@@ -326,7 +330,8 @@ TEST_F(DelayedCallTest, DestroyingTheManagerCleansUpQueuedCalls)
 {
     Probe queued, noUserData;
     Schedule(queued, 5.0f, 3);
-    ScheduleDelayedCall(&RunProbe, m_Target, 5.0f, nullptr, 0.0f, &CleanupProbe, 3); // no user data: no cleanup
+    ScheduleDelayedCall(&RunProbe, m_Target, 5.0f, nullptr, 0.0f, &CleanupProbe,
+                        kDelayedCallFixedStep | kDelayedCallAfterUpdate); // no user data: no cleanup
     DestroyEngineObject(m_Calls);
     m_Calls = nullptr;
     EXPECT_EQ(1, queued.m_Cleanups);

@@ -197,7 +197,7 @@ void GameObject::Activate()
     UpdateActiveListMembership();
 }
 
-void GameObject::Deactivate(int mode)
+void GameObject::Deactivate(DeactivateMode mode)
 {
     if (!m_IsActive)
         return;
@@ -233,7 +233,7 @@ void GameObject::SetTag(uint16_t tag)
 void GameObject::WillDestroyGameObject()
 {
     m_IsDestroying = true;
-    Deactivate(kDeactivateGameObjectDestroyed);
+    Deactivate(DeactivateMode::kGameObjectDestroyed);
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
         if (Component* component = m_Component[i].second.Resolve())
@@ -277,7 +277,7 @@ void GameObject::UpdateActiveListMembership()
     (m_Tag != 0 ? lists.m_Tagged : lists.m_Untagged).PushBack(m_ActiveGONode);
 }
 
-void GameObject::AfterLoad(int mode)
+void GameObject::AfterLoad(AfterLoadMode mode)
 {
     UpdateSupportedMessages();
     UpdateActiveListMembership();

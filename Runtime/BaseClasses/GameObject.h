@@ -26,12 +26,12 @@ class MessageIdentifier;
 typedef IntrusiveList<GameObject> GameObjectList;
 
 // Why components stop taking part: the mode GameObject::Deactivate and Component::Deactivate pass on.
-enum DeactivateMode
+enum class DeactivateMode
 {
-    kDeactivateByScript = 0,             // a script deactivated the game object
-    kDeactivateTemporarily = 1,          // the player, for a while (a level load); coroutines go on
-    kDeactivateComponentDestroyed = 2,   // the component is about to be destroyed on its own
-    kDeactivateGameObjectDestroyed = 3,  // its game object is being destroyed
+    kByScript,            // a script deactivated the game object
+    kTemporarily,         // the player, for a while (a level load); coroutines go on
+    kComponentDestroyed,  // the component is about to be destroyed on its own
+    kGameObjectDestroyed, // its game object is being destroyed
 };
 
 class GameObject : public EditorExtension
@@ -83,7 +83,7 @@ public:
     void Activate();
     // Clears the active flag before any component is told (Component::Deactivate with the same
     // DeactivateMode), then leaves the active list. Nothing when inactive.
-    void Deactivate(int mode);
+    void Deactivate(DeactivateMode mode);
     bool IsActive() const { return m_IsActive; }
     // The flag alone, nobody told: a clone is made active before it wakes through AfterLoad.
     void SetActiveFlagInternal(bool active) { m_IsActive = active; }
@@ -137,7 +137,7 @@ public:
     static void InitializeMessageHandlers();
 
     // Object operations.
-    void AfterLoad(int mode) override; // supported messages, then active-list membership
+    void AfterLoad(AfterLoadMode mode) override; // supported messages, then active-list membership
     // After a load: drops entries whose component cannot be loaded, belongs to another game
     // object or is listed twice (logging each); a listed component that names no game object
     // is claimed by this one. Then updates the supported messages.

@@ -30,19 +30,20 @@ public:
     RecordingComponent(BaseAllocator* allocator, ObjectCreationMode mode) : Component(allocator, mode) {}
     int GetInstanceClassID() const override { return kClassID; }
 
-    void AfterLoad(int mode) override
+    void AfterLoad(AfterLoadMode mode) override
     {
         Super::AfterLoad(mode);
-        Log("AfterLoad " + std::to_string(mode));
+        Log("AfterLoad " + std::to_string(mode.GetBits()));
         if (m_OnAfterLoad)
             m_OnAfterLoad(mode);
     }
-    void Deactivate(int mode) override
+    void Deactivate(DeactivateMode mode) override
     {
         GameObject* gameObject = GetGameObjectPtr();
-        Log("Deactivate " + std::to_string(mode) + (gameObject && gameObject->IsActive() ? " active" : " inactive"));
+        Log("Deactivate " + std::to_string(static_cast<int>(mode)) +
+            (gameObject && gameObject->IsActive() ? " active" : " inactive"));
         if (m_OnDeactivate)
-            m_OnDeactivate(mode);
+            m_OnDeactivate(static_cast<int>(mode));
     }
     void WillDestroyComponent() override { Log("WillDestroy"); }
     void SupportedMessagesDidChange(int mask) override { Log("Mask " + std::to_string(mask)); }
@@ -51,7 +52,7 @@ public:
     std::string m_Label;
     Lines* m_Log = nullptr;
     int m_Mask = 0;
-    std::function<void(int)> m_OnAfterLoad;
+    std::function<void(AfterLoadMode)> m_OnAfterLoad;
     std::function<void(int)> m_OnDeactivate;
     std::function<void()> m_OnMessage;
 
@@ -281,7 +282,7 @@ TEST_F(GameObjectTest, ActivationTellsComponentsInOrderAndReachesOnesAddedOnTheW
     RecordingComponent* a = Attach(*gameObject, "a");
     RecordingComponent* b = Attach(*gameObject, "b");
     RecordingComponent* added = MakeComponent("n");
-    a->m_OnAfterLoad = [&](int mode)
+    a->m_OnAfterLoad = [&](AfterLoadMode mode)
     {
         if (mode == kAfterLoadJoiningActive && !added->GetGameObjectPtr())
             gameObject->AttachComponent(*added);
@@ -316,14 +317,14 @@ TEST_F(GameObjectTest, DeactivationClearsTheFlagBeforeTellingComponents)
     };
     TakeLog();
 
-    gameObject->Deactivate(kDeactivateTemporarily);
+    gameObject->Deactivate(DeactivateMode::kTemporarily);
     EXPECT_EQ((Lines{"a:Deactivate 1 inactive", "n:AfterLoad 0", "b:Deactivate 1 inactive", "n:Deactivate 1 inactive"}),
               TakeLog());
     EXPECT_FALSE(gameObject->IsActive());
     EXPECT_FALSE(a->IsActive());
     EXPECT_TRUE(ListContents(GetActiveGameObjectLists().m_Untagged).empty());
 
-    gameObject->Deactivate(kDeactivateByScript); // already inactive: nothing
+    gameObject->Deactivate(DeactivateMode::kByScript); // already inactive: nothing
     EXPECT_TRUE(TakeLog().empty());
 }
 
@@ -364,7 +365,7 @@ TEST_F(GameObjectTest, ActiveListMembershipFollowsTheTagAndTheActiveFlag)
         {"untagged to tagged: end of the tagged list", [&] { a->SetTag(5); }, {b, a}, {}},
         {"the same tag again: to the end all the same", [&] { b->SetTag(5); }, {a, b}, {}},
         {"activation joins the end", [&] { c->Activate(); }, {a, b, c}, {}},
-        {"deactivation leaves", [&] { b->Deactivate(kDeactivateByScript); }, {a, c}, {}},
+        {"deactivation leaves", [&] { b->Deactivate(DeactivateMode::kByScript); }, {a, c}, {}},
         {"back to untagged", [&] { a->SetTag(0); }, {c}, {a}},
         {"a tag change while inactive joins nothing", [&] { b->SetTag(7); }, {c}, {a}},
         {"reactivation joins the list of the new tag", [&] { b->Activate(); }, {c, b}, {a}},
@@ -610,7 +611,7 @@ TEST_F(GameObjectTest, SendingToAllActiveGameObjectsGoesByInstanceIdAndSkipsOnes
     ListeningComponent* f2Listener = listeners[files[1]];
     listeners[r2]->m_OnMessage = [&]
     {
-        r1->Deactivate(kDeactivateByScript);
+        r1->Deactivate(DeactivateMode::kByScript);
         Attach<ListeningComponent>(*MakeGameObject("made", true), "made"); // not visited
     };
     listeners[files[0]]->m_OnMessage = [&]

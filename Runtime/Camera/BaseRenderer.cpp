@@ -14,8 +14,7 @@ BaseRenderer::BaseRenderer(int rendererType)
 BaseRenderer::~BaseRenderer()
 {
     // A renderer destroyed without leaving the scene would leave a dangling node in its lists.
-    if (m_SceneNode.m_ListNode.IsInList())
-        RemoveFromScene();
+    LeaveSceneSilently();
 }
 
 void BaseRenderer::SetLightmapIndex(int index)
@@ -37,8 +36,19 @@ void BaseRenderer::SetLightmapTilingOffset(const float tilingOffset[4])
 
 void BaseRenderer::RemoveFromScene()
 {
+    if (LeaveScene())
+        BecameInvisible();
+}
+
+void BaseRenderer::LeaveSceneSilently()
+{
+    LeaveScene();
+}
+
+bool BaseRenderer::LeaveScene()
+{
     if (!m_SceneNode.m_ListNode.IsInList())
-        return;
+        return false;
     const bool wasVisible = m_SceneNode.m_Slot != nullptr;
     if (Scene* scene = GetScenePtr())
         scene->RemoveRenderer(m_SceneNode);
@@ -51,6 +61,5 @@ void BaseRenderer::RemoveFromScene()
         }
         m_SceneNode.m_ListNode.RemoveFromList();
     }
-    if (wasVisible)
-        BecameInvisible();
+    return wasVisible;
 }

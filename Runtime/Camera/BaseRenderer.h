@@ -76,6 +76,13 @@ public:
 
     // Leaves the scene (nothing when not in it); a renderer that was seen gets BecameInvisible.
     void RemoveFromScene();
+    // The same without BecameInvisible: for a renderer being destroyed, which must send no
+    // messages (a derived part is already gone, and in a bulk deletion its game object may be).
+    void LeaveSceneSilently();
+
+private:
+    // Leaves the scene; true when the renderer was seen.
+    bool LeaveScene();
 
 protected:
     SceneNode m_SceneNode;

@@ -35,7 +35,6 @@ ORVIK_IMPLEMENT_CLASS(Camera);
 
 namespace
 {
-const uint32_t kMetaFlagCameraField = 2048;
 Camera::CustomRenderFunction s_DefaultDrawFunction = nullptr;
 void (*s_DirtyRendererUpdater)() = nullptr;
 
@@ -93,12 +92,12 @@ template <class TransferFunction> void Camera::Transfer(TransferFunction& transf
 {
     Super::Transfer(transfer);
     transfer.SetVersion(2);
-    transfer.Transfer(m_ClearFlags, "m_ClearFlags", kMetaFlagCameraField);
-    transfer.Transfer(m_BackGroundColor, "m_BackGroundColor", kMetaFlagCameraField);
+    transfer.Transfer(m_ClearFlags, "m_ClearFlags", kMetaFlagSetting);
+    transfer.Transfer(m_BackGroundColor, "m_BackGroundColor", kMetaFlagSetting);
     transfer.Transfer(m_NormalizedViewPortRect, "m_NormalizedViewPortRect");
     transfer.Transfer(m_NearClip, "near clip plane");
     transfer.Transfer(m_FarClip, "far clip plane");
-    transfer.Transfer(m_FieldOfView, "field of view", kMetaFlagCameraField);
+    transfer.Transfer(m_FieldOfView, "field of view", kMetaFlagSetting);
     transfer.Transfer(m_Orthographic, "orthographic");
     transfer.Align();
     transfer.Transfer(m_OrthographicSize, "orthographic size");
@@ -136,10 +135,10 @@ void Camera::CheckConsistency()
         m_FarClip = m_NearClip + 0.01f;
 }
 
-void Camera::AfterLoad(int mode)
+void Camera::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
-    if ((mode & kAfterLoadFromFile) == 0 && IsAddedToManager())
+    if (!(mode & kAfterLoadFromFile) && IsAddedToManager())
     {
         RemoveFromManager();
         AddToManager();
@@ -148,7 +147,11 @@ void Camera::AfterLoad(int mode)
     WindowSizeChanged();
     if (m_ClearFlags < 1 || m_ClearFlags > 4)
     {
-        // The skybox component and material arrive with the render settings' skybox.
+        if (ShowsSkyboxForOldClearFlags())
+        {
+            m_ClearFlags = kClearSkybox;
+            return;
+        }
         switch (m_ClearFlags)
         {
         case 256:
@@ -166,6 +169,22 @@ void Camera::AfterLoad(int mode)
             break;
         }
     }
+}
+
+// Stored flags from older files followed the skybox: a perspective camera whose game object has an
+// enabled skybox, under render settings that hold a skybox material, clears to it.
+bool Camera::ShowsSkyboxForOldClearFlags() const
+{
+    if (m_Orthographic)
+        return false;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr)
+        return false;
+    Skybox* skybox = static_cast<Skybox*>(gameObject->FindComponentDerivedFrom(kClassIDSkybox));
+    if (skybox == nullptr || !skybox->GetEnabled())
+        return false;
+    RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr && settings->GetSkyboxMaterial() != nullptr;
 }
 
 void Camera::AddToManager()
@@ -347,10 +366,8 @@ void Camera::CopyFrom(const Camera& other)
     m_Orthographic = other.m_Orthographic;
     m_OrthographicSize = other.m_OrthographicSize;
     m_CullingMask = other.m_CullingMask;
-    m_RenderingPath = other.m_RenderingPath;
     m_Aspect = other.m_Aspect;
     m_AutomaticAspect = other.m_AutomaticAspect;
-    std::copy(other.m_LayerCullDistances, other.m_LayerCullDistances + 32, m_LayerCullDistances);
     m_DepthTextureMode = other.m_DepthTextureMode;
     m_ReplacementShader = other.m_ReplacementShader;
     m_ReplacementTag = other.m_ReplacementTag;

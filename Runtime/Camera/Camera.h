@@ -101,9 +101,10 @@ public:
     // Rendering path into -1..2; perspective near at least 0.01; far at least near + 0.01.
     void CheckConsistency() override;
     // Re-registers (unless read from a file alone), marks matrices stale, recomputes the aspect
-    // and normalises stored clear flags (256 depth only, 16384 and 16640 solid colour, 0 nothing,
-    // others skybox).
-    void AfterLoad(int mode) override;
+    // and normalises stored clear flags outside 1..4: skybox when the camera shows one (see
+    // ShowsSkyboxForOldClearFlags), else 256 depth only, 16384 and 16640 solid colour, 0 nothing,
+    // others skybox.
+    void AfterLoad(AfterLoadMode mode) override;
 
     // Parameters.
     void SetFieldOfView(float degrees);
@@ -127,7 +128,8 @@ public:
     void SetReplacementShader(Shader* shader, const std::string& tag);
     Shader* GetReplacementShader() const;
     const std::string& GetReplacementTag() const { return m_ReplacementTag; }
-    // Takes the other camera's transform pose, layer and every camera setting.
+    // Takes the other camera's transform pose, layer and camera settings, except the rendering
+    // path and the layer cull distances, which stay this camera's own.
     void CopyFrom(const Camera& other);
     // Makes this the render manager's current camera with its target, viewport and matrices set.
     void SetupCurrent();
@@ -246,6 +248,9 @@ protected:
 
 private:
     void MarkMatricesStale();
+    // A perspective camera with an enabled skybox on its game object, under render settings that
+    // hold a skybox material.
+    bool ShowsSkyboxForOldClearFlags() const;
     // The target texture's size, else the window's.
     void GetTargetSize(float& width, float& height) const;
     Transform* GetTransformPtr() const;

@@ -10,6 +10,7 @@
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Graphics/Transform.h"
@@ -111,10 +112,25 @@ public:
             gameObject->Activate();
         return camera;
     }
+    // Fresh render settings in their slot, destroyed with the scope.
+    RenderSettings* MakeRenderSettings()
+    {
+        RenderSettings* settings = Make<RenderSettings>(ManagerContext::kRenderSettings);
+        settings->Reset();
+        return settings;
+    }
+    // A component of classID attached to gameObject, destroyed with the scope.
+    template <class T> T* AddComponent(GameObject& gameObject, int classID)
+    {
+        T* component = static_cast<T*>(CreateObjectFromClassId(classID, 0, nullptr, kCreateObjectDefault));
+        m_Objects.push_back(component);
+        gameObject.AttachComponent(*component);
+        return component;
+    }
     // Destroys a component made here, a camera or a render layer (its game object stays).
     void DestroyComponent(Component* component)
     {
-        component->Deactivate(2);
+        component->Deactivate(DeactivateMode::kComponentDestroyed);
         if (GameObject* gameObject = component->GetGameObjectPtr())
             gameObject->RemoveComponentAtIndex(gameObject->GetComponentIndex(component));
         for (size_t i = 0; i < m_Objects.size(); ++i)

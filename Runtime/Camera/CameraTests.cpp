@@ -3,6 +3,7 @@
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Misc/ScreenManager.h"
+#include "Runtime/Shaders/Material.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,70 @@ TEST_F(CameraTest, LoadedClearFlagsAreNormalised)
         camera->AfterLoad(kAfterLoadFromFile);
         EXPECT_EQ(c[1], camera->GetClearFlags()) << "stored " << c[0];
     }
+}
+
+// Other stored values clear to the skybox when the camera would show one: an enabled skybox
+// component on its game object, a skybox material in the render settings and a perspective view.
+TEST_F(CameraTest, LoadedClearFlagsBecomeSkyboxWhenTheCameraShowsOne)
+{
+    struct Case
+    {
+        const char* what;
+        bool skyboxComponent;
+        bool skyboxEnabled;
+        bool settingsMaterial;
+        bool orthographic;
+        int stored;
+        int expected;
+    };
+    const Case cases[] = {
+        {"all hold", true, true, true, false, 256, 1},
+        {"all hold, solid colour code", true, true, true, false, 16640, 1},
+        {"all hold, zero", true, true, true, false, 0, 1},
+        {"all hold, valid value stays", true, true, true, false, 2, 2},
+        {"no skybox component", false, false, true, false, 256, 3},
+        {"skybox disabled", true, false, true, false, 256, 3},
+        {"no settings material", true, true, false, false, 256, 3},
+        {"orthographic", true, true, true, true, 256, 3},
+    };
+    Material* material =
+        static_cast<Material*>(CreateObjectFromClassId(kClassIDMaterial, 0, nullptr, kCreateObjectDefault));
+    m_Scope.m_Objects.push_back(material);
+    RenderSettings* settings = m_Scope.MakeRenderSettings();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Camera* camera = m_Scope.MakeCamera("Main");
+        if (c.skyboxComponent)
+            m_Scope.AddComponent<Skybox>(*camera->GetGameObjectPtr(), kClassIDSkybox)->SetEnabled(c.skyboxEnabled);
+        settings->SetSkyboxMaterial(c.settingsMaterial ? material : nullptr);
+        camera->SetOrthographic(c.orthographic);
+        camera->SetClearFlags(c.stored);
+        camera->AfterLoad(kAfterLoadFromFile);
+        EXPECT_EQ(c.expected, camera->GetClearFlags());
+    }
+}
+
+TEST_F(CameraTest, CopyFromLeavesTheRenderingPathAndLayerCullDistances)
+{
+    Camera* source = m_Scope.MakeCamera("Source");
+    Camera* target = m_Scope.MakeCamera("Target");
+    float sourceDistances[32] = {};
+    sourceDistances[3] = 50.0f;
+    source->SetLayerCullDistances(sourceDistances);
+    source->SetRenderingPath(kRenderPathVertex);
+    source->SetFieldOfView(35.0f);
+    source->SetClearFlags(kClearSolidColor);
+    float targetDistances[32] = {};
+    targetDistances[3] = 7.0f;
+    target->SetLayerCullDistances(targetDistances);
+    target->SetRenderingPath(kRenderPathForward);
+
+    target->CopyFrom(*source);
+    EXPECT_EQ(35.0f, target->GetFieldOfView());
+    EXPECT_EQ(kClearSolidColor, target->GetClearFlags());
+    EXPECT_EQ(kRenderPathForward, target->GetStoredRenderingPath());
+    EXPECT_EQ(7.0f, target->GetLayerCullDistances()[3]);
 }
 
 TEST_F(CameraTest, ResetKeepsMaskAndTargetAndSetsTheDefaults)

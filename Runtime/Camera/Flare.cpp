@@ -14,7 +14,6 @@ ORVIK_IMPLEMENT_CLASS(Flare);
 
 namespace
 {
-const uint32_t kMetaFlagFlareField = 2048;
 const unsigned kFlareChannels = 1u | 4u | 8u; // position, colour, uv0
 static_assert(sizeof(FlareVertex) == 24, "flare vertices are 24 bytes");
 
@@ -32,10 +31,10 @@ FlareElement::FlareElement()
 
 template <class TransferFunction> void FlareElement::Transfer(TransferFunction& transfer)
 {
-    transfer.Transfer(m_ImageIndex, "m_ImageIndex", kMetaFlagFlareField);
-    transfer.Transfer(m_Position, "m_Position", kMetaFlagFlareField);
-    transfer.Transfer(m_Size, "m_Size", kMetaFlagFlareField);
-    transfer.Transfer(m_Color, "m_Color", kMetaFlagFlareField);
+    transfer.Transfer(m_ImageIndex, "m_ImageIndex", kMetaFlagSetting);
+    transfer.Transfer(m_Position, "m_Position", kMetaFlagSetting);
+    transfer.Transfer(m_Size, "m_Size", kMetaFlagSetting);
+    transfer.Transfer(m_Color, "m_Color", kMetaFlagSetting);
     transfer.Transfer(m_UseLightColor, "m_UseLightColor");
     transfer.Transfer(m_Rotate, "m_Rotate");
     transfer.Transfer(m_Zoom, "m_Zoom");
@@ -51,9 +50,9 @@ Flare::Flare(BaseAllocator* allocator, ObjectCreationMode mode)
 template <class TransferFunction> void Flare::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_FlareTexture, "m_FlareTexture", kMetaFlagFlareField);
-    transfer.Transfer(m_TextureLayout, "m_TextureLayout", kMetaFlagFlareField);
-    transfer.Transfer(m_Elements, "m_Elements", kMetaFlagFlareField);
+    transfer.Transfer(m_FlareTexture, "m_FlareTexture", kMetaFlagSetting);
+    transfer.Transfer(m_TextureLayout, "m_TextureLayout", kMetaFlagSetting);
+    transfer.Transfer(m_Elements, "m_Elements", kMetaFlagSetting);
     transfer.Transfer(m_UseFog, "m_UseFog");
 }
 ORVIK_IMPLEMENT_TRANSFER(Flare);
@@ -66,7 +65,7 @@ void Flare::Reset()
     m_TextureLayout = 0;
 }
 
-void Flare::AfterLoad(int mode)
+void Flare::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     m_HalfTexelX = m_HalfTexelY = -1.0f;

@@ -55,7 +55,7 @@ public:
     // One default element, fog on, layout 0; the texture stays.
     void Reset() override;
     // The half-texel insets are computed again at the next draw.
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     Texture* GetTexture() const;
     void SetTexture(Texture* texture);

@@ -12,7 +12,6 @@ ORVIK_IMPLEMENT_CLASS(Halo);
 
 namespace
 {
-const uint32_t kMetaFlagHaloField = 2048;
 
 void HandleHaloTransformChanged(Object* receiver, int, const MessageData&)
 {
@@ -30,8 +29,8 @@ Halo::~Halo() {}
 template <class TransferFunction> void Halo::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Color, "m_Color", kMetaFlagHaloField);
-    transfer.Transfer(m_Size, "m_Size", kMetaFlagHaloField);
+    transfer.Transfer(m_Color, "m_Color", kMetaFlagSetting);
+    transfer.Transfer(m_Size, "m_Size", kMetaFlagSetting);
 }
 ORVIK_IMPLEMENT_TRANSFER(Halo);
 
@@ -48,10 +47,10 @@ void Halo::Reset()
     m_Size = 5.0f;
 }
 
-void Halo::AfterLoad(int mode)
+void Halo::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
-    if ((mode & kAfterLoadFromFile) == 0)
+    if (!(mode & kAfterLoadFromFile))
         UpdateHalo();
 }
 

@@ -18,7 +18,7 @@ class Halo : public Behaviour
 public:
     Halo(BaseAllocator* allocator, ObjectCreationMode mode);
     void Reset() override;
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     static void InitializeClass();
     static void CleanupClass() {}

@@ -66,7 +66,7 @@ HaloManager* GetHaloManagerPtr()
     return static_cast<HaloManager*>(GetManagerPtrFromContext(ManagerContext::kHaloManager));
 }
 
-void HaloManager::AfterLoad(int mode)
+void HaloManager::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     if (RenderManager* manager = GetRenderManagerPtr())

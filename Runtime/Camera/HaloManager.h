@@ -35,7 +35,7 @@ public:
     HaloManager(BaseAllocator* allocator, ObjectCreationMode mode);
 
     // Joins the render manager at queue 3000.
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     // 1 for the first record, else the last record's handle + 1.
     int AddHalo();

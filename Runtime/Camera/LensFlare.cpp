@@ -13,7 +13,6 @@ ORVIK_IMPLEMENT_CLASS(LensFlare);
 
 namespace
 {
-const uint32_t kMetaFlagLensFlareField = 2048;
 
 void HandleLensFlareTransformChanged(Object* receiver, int, const MessageData&)
 {
@@ -32,8 +31,8 @@ LensFlare::~LensFlare() {}
 template <class TransferFunction> void LensFlare::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Flare, "m_Flare", kMetaFlagLensFlareField);
-    transfer.Transfer(m_Color, "m_Color", kMetaFlagLensFlareField);
+    transfer.Transfer(m_Flare, "m_Flare", kMetaFlagSetting);
+    transfer.Transfer(m_Color, "m_Color", kMetaFlagSetting);
     transfer.Transfer(m_Brightness, "m_Brightness");
     transfer.Transfer(m_IgnoreLayers, "m_IgnoreLayers");
     transfer.Transfer(m_Directional, "m_Directional");
@@ -55,10 +54,10 @@ void LensFlare::Reset()
     m_Directional = false;
 }
 
-void LensFlare::AfterLoad(int mode)
+void LensFlare::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
-    if ((mode & kAfterLoadFromFile) == 0)
+    if (!(mode & kAfterLoadFromFile))
         UpdateFlare();
 }
 

@@ -26,7 +26,7 @@ class LensFlare : public Behaviour
 public:
     LensFlare(BaseAllocator* allocator, ObjectCreationMode mode);
     void Reset() override;
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     static void InitializeClass();
     static void CleanupClass() {}

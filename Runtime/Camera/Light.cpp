@@ -16,7 +16,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "External/shaderlang/ShaderKeywords.h"
 
@@ -28,7 +28,6 @@ ORVIK_IMPLEMENT_CLASS(Light);
 
 namespace
 {
-const uint32_t kMetaFlagLightField = 2048;
 const float kDegToRad = 0.0174532925f;
 
 uint8_t ToByte(float value)
@@ -55,7 +54,7 @@ void ShadowSettings::Reset()
 
 template <class TransferFunction> void ShadowSettings::Transfer(TransferFunction& transfer)
 {
-    transfer.Transfer(m_Type, "m_Type", kMetaFlagLightField);
+    transfer.Transfer(m_Type, "m_Type", kMetaFlagSetting);
     transfer.Transfer(m_Resolution, "m_Resolution");
     transfer.Transfer(m_Strength, "m_Strength");
     transfer.Transfer(m_Projection, "m_Projection");
@@ -81,15 +80,15 @@ template <class TransferFunction> void Light::Transfer(TransferFunction& transfe
 {
     Super::Transfer(transfer);
     transfer.SetVersion(3);
-    transfer.Transfer(m_Type, "m_Type", kMetaFlagLightField);
-    transfer.Transfer(m_Color, "m_Color", kMetaFlagLightField);
+    transfer.Transfer(m_Type, "m_Type", kMetaFlagSetting);
+    transfer.Transfer(m_Color, "m_Color", kMetaFlagSetting);
     transfer.Transfer(m_Intensity, "m_Intensity");
-    transfer.Transfer(m_Range, "m_Range", kMetaFlagLightField);
-    transfer.Transfer(m_SpotAngle, "m_SpotAngle", kMetaFlagLightField);
+    transfer.Transfer(m_Range, "m_Range", kMetaFlagSetting);
+    transfer.Transfer(m_SpotAngle, "m_SpotAngle", kMetaFlagSetting);
     transfer.Transfer(m_CookieSize, "m_CookieSize");
     transfer.Transfer(m_Shadows, "m_Shadows");
     transfer.Transfer(m_Cookie, "m_Cookie");
-    transfer.Transfer(m_DrawHalo, "m_DrawHalo", kMetaFlagLightField);
+    transfer.Transfer(m_DrawHalo, "m_DrawHalo", kMetaFlagSetting);
     transfer.Transfer(m_ActuallyLightmapped, "m_ActuallyLightmapped");
     transfer.Align();
     transfer.Transfer(m_Flare, "m_Flare");
@@ -148,10 +147,10 @@ void Light::CheckConsistency()
     m_Shadows.m_SoftnessFade = std::min(std::max(m_Shadows.m_SoftnessFade, 0.1f), 5.0f);
 }
 
-void Light::AfterLoad(int mode)
+void Light::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
-    if ((mode & kAfterLoadFromFile) == 0 && GetEnabled() && IsActive())
+    if (!(mode & kAfterLoadFromFile) && GetEnabled() && IsActive())
     {
         RefreshWorldToLightMatrix();
         if (m_ManagerIndex >= 0)

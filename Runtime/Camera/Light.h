@@ -88,7 +88,7 @@ public:
     // Drops a cookie of the wrong kind (a spot cookie that is not square with an error) and clamps
     // the numbers into their ranges.
     void CheckConsistency() override;
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     static void InitializeClass();
     static void CleanupClass() {}

@@ -21,7 +21,6 @@ ORVIK_IMPLEMENT_CLASS(Projector);
 
 namespace
 {
-const uint32_t kMetaFlagProjectorField = 2048;
 
 int BuiltinMatrix(const char* name)
 {
@@ -129,14 +128,14 @@ template <class TransferFunction> void Projector::Transfer(TransferFunction& tra
 {
     Super::Transfer(transfer);
     transfer.SetVersion(2);
-    transfer.Transfer(m_NearClipPlane, "m_NearClipPlane", kMetaFlagProjectorField);
-    transfer.Transfer(m_FarClipPlane, "m_FarClipPlane", kMetaFlagProjectorField);
-    transfer.Transfer(m_FieldOfView, "m_FieldOfView", kMetaFlagProjectorField);
+    transfer.Transfer(m_NearClipPlane, "m_NearClipPlane", kMetaFlagSetting);
+    transfer.Transfer(m_FarClipPlane, "m_FarClipPlane", kMetaFlagSetting);
+    transfer.Transfer(m_FieldOfView, "m_FieldOfView", kMetaFlagSetting);
     transfer.Transfer(m_AspectRatio, "m_AspectRatio");
     transfer.Transfer(m_Orthographic, "m_Orthographic");
     transfer.Align();
     transfer.Transfer(m_OrthographicSize, "m_OrthographicSize");
-    transfer.Transfer(m_Material, "m_Material", kMetaFlagProjectorField);
+    transfer.Transfer(m_Material, "m_Material", kMetaFlagSetting);
     transfer.Transfer(m_IgnoreLayers, "m_IgnoreLayers");
 }
 ORVIK_IMPLEMENT_TRANSFER(Projector);

@@ -14,7 +14,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "External/shaderlang/Library/IntShader.h"
 #include "External/shaderlang/Library/ShaderState.h"
 
@@ -27,7 +27,6 @@ ORVIK_IMPLEMENT_CLASS(Skybox);
 
 namespace
 {
-const uint32_t kMetaFlagSettingsField = 2048;
 } // namespace
 
 RenderSettings::RenderSettings(BaseAllocator* allocator, ObjectCreationMode mode)
@@ -40,15 +39,15 @@ RenderSettings::RenderSettings(BaseAllocator* allocator, ObjectCreationMode mode
 template <class TransferFunction> void RenderSettings::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Fog, "m_Fog", kMetaFlagSettingsField);
+    transfer.Transfer(m_Fog, "m_Fog", kMetaFlagSetting);
     transfer.Align();
-    transfer.Transfer(m_FogColor, "m_FogColor", kMetaFlagSettingsField);
-    transfer.Transfer(m_FogMode, "m_FogMode", kMetaFlagSettingsField);
-    transfer.Transfer(m_FogDensity, "m_FogDensity", kMetaFlagSettingsField);
-    transfer.Transfer(m_LinearFogStart, "m_LinearFogStart", kMetaFlagSettingsField);
-    transfer.Transfer(m_LinearFogEnd, "m_LinearFogEnd", kMetaFlagSettingsField);
-    transfer.Transfer(m_AmbientLight, "m_AmbientLight", kMetaFlagSettingsField);
-    transfer.Transfer(m_SkyboxMaterial, "m_SkyboxMaterial", kMetaFlagSettingsField);
+    transfer.Transfer(m_FogColor, "m_FogColor", kMetaFlagSetting);
+    transfer.Transfer(m_FogMode, "m_FogMode", kMetaFlagSetting);
+    transfer.Transfer(m_FogDensity, "m_FogDensity", kMetaFlagSetting);
+    transfer.Transfer(m_LinearFogStart, "m_LinearFogStart", kMetaFlagSetting);
+    transfer.Transfer(m_LinearFogEnd, "m_LinearFogEnd", kMetaFlagSetting);
+    transfer.Transfer(m_AmbientLight, "m_AmbientLight", kMetaFlagSetting);
+    transfer.Transfer(m_SkyboxMaterial, "m_SkyboxMaterial", kMetaFlagSetting);
     transfer.Transfer(m_HaloStrength, "m_HaloStrength");
     transfer.Transfer(m_FlareStrength, "m_FlareStrength");
     transfer.Transfer(m_HaloTexture, "m_HaloTexture");
@@ -80,10 +79,10 @@ void RenderSettings::CheckConsistency()
     m_HaloStrength = std::min(std::max(m_HaloStrength, 0.0f), 1.0f);
 }
 
-void RenderSettings::AfterLoad(int mode)
+void RenderSettings::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
-    if ((mode & kAfterLoadFromFile) == 0)
+    if (!(mode & kAfterLoadFromFile))
         UpdateAllLightHalosAndFlares();
     if (!IsGfxDevice())
         return;
@@ -247,7 +246,7 @@ Skybox::Skybox(BaseAllocator* allocator, ObjectCreationMode mode) : Super(alloca
 template <class TransferFunction> void Skybox::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_CustomSkybox, "m_CustomSkybox", kMetaFlagSettingsField);
+    transfer.Transfer(m_CustomSkybox, "m_CustomSkybox", kMetaFlagSetting);
 }
 ORVIK_IMPLEMENT_TRANSFER(Skybox);
 

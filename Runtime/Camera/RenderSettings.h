@@ -43,7 +43,7 @@ public:
     void CheckConsistency() override;
     // Binds the attenuation ramp as _LightTextureB0, applies fog, binds the halo texture and
     // switches the fixed-function lights off.
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     void SetUseFog(bool fog);
     void SetFogMode(int mode);

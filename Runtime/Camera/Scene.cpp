@@ -61,7 +61,7 @@ Scene::RendererFromObject Scene::GetRendererFromObject()
     return s_RendererFromObject;
 }
 
-void Scene::AfterLoad(int mode)
+void Scene::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     ClearPVS();

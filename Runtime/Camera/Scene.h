@@ -44,7 +44,7 @@ public:
     Scene(BaseAllocator* allocator, ObjectCreationMode mode);
 
     // Clears the PVS and decodes the stored stream; binding waits for the next cull.
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     void AddRenderer(BaseRenderer& renderer);
     void RemoveRenderer(SceneNode& node);

@@ -49,7 +49,7 @@ void BoxCollider::ResetForAddedComponent()
     }
 }
 
-void BoxCollider::AfterLoad(int mode)
+void BoxCollider::AfterLoad(AfterLoadMode mode)
 {
     if (m_Shape)
     {
@@ -87,10 +87,10 @@ bool BoxCollider::CalculateShapePose(Transform& colliderTransform, Transform& ac
     return CalculateShapePoseWithCenter(colliderTransform, actorTransform, m_Center, pose);
 }
 
-void BoxCollider::TransformChanged(int changeMask)
+void BoxCollider::TransformChanged(TransformChangeMask changeMask)
 {
     Super::TransformChanged(changeMask);
-    UpdatePoseAfterTransformChange(changeMask, static_cast<int>(kColliderOwnOffsetChanged | 8));
+    UpdatePoseAfterTransformChange(changeMask, kColliderOwnOffsetChanged | Transform::kScaleChanged);
 }
 
 void BoxCollider::UpdateStaticActorPose()
@@ -113,7 +113,7 @@ void BoxCollider::SetCenter(const Vector3f& center)
     if (m_Center != center)
         m_Center = center;
     if (m_Shape)
-        TransformChanged(static_cast<int>(kColliderOwnOffsetChanged | 3));
+        TransformChanged(kColliderOwnOffsetChanged | Transform::kPositionAndRotationChanged);
 }
 
 KitCCDSkeleton* BoxCollider::CreateCCDSkeleton(float scale)

@@ -70,7 +70,7 @@ void CapsuleCollider::ResetForAddedComponent()
     }
 }
 
-void CapsuleCollider::AfterLoad(int mode)
+void CapsuleCollider::AfterLoad(AfterLoadMode mode)
 {
     if (m_Shape)
     {
@@ -141,10 +141,10 @@ bool CapsuleCollider::CalculateShapePose(Transform&, Transform& actorTransform, 
     return RelativePose(actorTransform, position, rotation, pose, "Runtime/Dynamics/CapsuleCollider");
 }
 
-void CapsuleCollider::TransformChanged(int changeMask)
+void CapsuleCollider::TransformChanged(TransformChangeMask changeMask)
 {
     Super::TransformChanged(changeMask);
-    UpdatePoseAfterTransformChange(changeMask, static_cast<int>(kColliderOwnOffsetChanged | 8));
+    UpdatePoseAfterTransformChange(changeMask, kColliderOwnOffsetChanged | Transform::kScaleChanged);
 }
 
 void CapsuleCollider::UpdateStaticActorPose()
@@ -182,7 +182,7 @@ void CapsuleCollider::SetHeight(float height)
 void CapsuleCollider::SetDirection(int direction)
 {
     m_Direction = direction;
-    TransformChanged(static_cast<int>(kColliderOwnOffsetChanged));
+    TransformChanged(kColliderOwnOffsetChanged);
 }
 
 void CapsuleCollider::SetCenter(const Vector3f& center)
@@ -190,7 +190,7 @@ void CapsuleCollider::SetCenter(const Vector3f& center)
     if (m_Center != center)
         m_Center = center;
     if (m_Shape)
-        TransformChanged(static_cast<int>(kColliderOwnOffsetChanged | 3));
+        TransformChanged(kColliderOwnOffsetChanged | Transform::kPositionAndRotationChanged);
 }
 
 KitCCDSkeleton* CapsuleCollider::CreateCCDSkeleton(float scale)

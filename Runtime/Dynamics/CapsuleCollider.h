@@ -23,13 +23,13 @@ public:
 
     void Reset() override;
     void ResetForAddedComponent() override;
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     void GetBounds(AABB& out) const override;
     void Create(Rigidbody* ignoreRigidbody) override;
     void ScaleChanged() override;
     bool CalculateShapePose(Transform& colliderTransform, Transform& actorTransform, Matrix4x4f& pose) override;
-    void TransformChanged(int changeMask) override;
+    void TransformChanged(TransformChangeMask changeMask) override;
     void UpdateStaticActorPose() override;
     KitCCDSkeleton* CreateCCDSkeleton(float scale) override;
 

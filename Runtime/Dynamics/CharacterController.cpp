@@ -127,7 +127,7 @@ void CharacterController::UpdateControllers()
     handler.SetMessageDeliveryEnabled(kClassIDCharacterController, kOnTransformChanged.m_MessageID, true);
 }
 
-void CharacterController::AfterLoad(int mode)
+void CharacterController::AfterLoad(AfterLoadMode mode)
 {
     if (IsActive())
         Create(nullptr);
@@ -247,14 +247,14 @@ void CharacterController::ScaleChanged()
     ResizeKitController();
 }
 
-void CharacterController::TransformChanged(int changeMask)
+void CharacterController::TransformChanged(TransformChangeMask changeMask)
 {
     Super::TransformChanged(changeMask);
     if (!m_Controller)
         return;
-    if (changeMask & 8)
+    if (changeMask & Transform::kScaleChanged)
         ResizeKitController();
-    if (changeMask & 1)
+    if (changeMask & Transform::kPositionChanged)
     {
         const Vector3f center = GetWorldCenter();
         m_Controller->SetPosition({center.x, center.y, center.z});

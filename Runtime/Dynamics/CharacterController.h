@@ -54,13 +54,13 @@ public:
     // Writes every controller's filtered position back to its Transform (notifying).
     static void UpdateControllers();
 
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     void Reset() override;
     void ResetForAddedComponent() override;
     void Create(Rigidbody* ignoreRigidbody) override;
     void ScaleChanged() override;
     void Cleanup() override;
-    void TransformChanged(int changeMask) override;
+    void TransformChanged(TransformChangeMask changeMask) override;
 
     // Collision flags (1 sides, 2 above, 4 below); 0 without a kit controller.
     uint32_t Move(const Vector3f& displacement);

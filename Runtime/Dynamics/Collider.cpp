@@ -33,7 +33,7 @@ void HandleForceRecreate(Object* receiver, int, const MessageData&)
 
 void HandleTransformChanged(Object* receiver, int, const MessageData& data)
 {
-    static_cast<Collider*>(receiver)->TransformChanged(data.GetInt());
+    static_cast<Collider*>(receiver)->TransformChanged(TransformChangeMask::FromBits(data.GetInt()));
 }
 
 Transform* TransformOf(const Component& component)
@@ -103,7 +103,7 @@ void Collider::InitializeClass()
 
 // Life cycle.
 
-void Collider::AfterLoad(int mode)
+void Collider::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     if (IsActive())
@@ -121,7 +121,7 @@ void Collider::AfterLoad(int mode)
         Cleanup();
 }
 
-void Collider::Deactivate(int mode)
+void Collider::Deactivate(DeactivateMode mode)
 {
     Super::Deactivate(mode);
     Cleanup();
@@ -360,13 +360,13 @@ bool Collider::PushRelativePose(Rigidbody& body)
     return true;
 }
 
-void Collider::TransformChanged(int changeMask)
+void Collider::TransformChanged(TransformChangeMask changeMask)
 {
-    if (m_Shape && (changeMask & kColliderParentChanged))
+    if (m_Shape && (changeMask & Transform::kParentChanged))
         Recreate();
 }
 
-void Collider::UpdatePoseAfterTransformChange(int changeMask, int massMask)
+void Collider::UpdatePoseAfterTransformChange(TransformChangeMask changeMask, TransformChangeMask massMask)
 {
     if (!m_Shape)
         return;
@@ -378,7 +378,7 @@ void Collider::UpdatePoseAfterTransformChange(int changeMask, int massMask)
     }
     else
         UpdateStaticActorPose();
-    if (changeMask & 8)
+    if (changeMask & Transform::kScaleChanged)
         ScaleChanged();
 }
 

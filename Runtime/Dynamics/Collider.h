@@ -14,6 +14,7 @@
 
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Graphics/TransformChange.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
@@ -28,12 +29,9 @@ struct KitShapeDesc;
 struct Ray;
 struct RaycastHit;
 
-// Transform change bits colliders use besides position (1), rotation (2) and scale (8).
-enum ColliderChange
-{
-    kColliderParentChanged = 0x20,
-    kColliderOwnOffsetChanged = 0x80000000, // a centre or direction changed
-};
+// The colliders' own change bit beside the transform's (Transform::kPositionChanged ...): a centre
+// or direction changed. No transform sends it.
+constexpr TransformChangeMask kColliderOwnOffsetChanged = TransformChangeMask::FromBits(0x80000000);
 
 class Collider : public Component
 {
@@ -49,9 +47,9 @@ public:
     static void InitializeClass();
     static void CleanupClass() {}
 
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     void SupportedMessagesDidChange(int mask) override;
-    void Deactivate(int mode) override;
+    void Deactivate(DeactivateMode mode) override;
 
     // Overridable operations, in this order.
     // World bounds: the shape's; a point box at the transform without one.
@@ -65,7 +63,7 @@ public:
     virtual void Recreate();
     // The shape's pose in the unscaled frame of actorTransform; false (logged) when not finite.
     virtual bool CalculateShapePose(Transform& colliderTransform, Transform& actorTransform, Matrix4x4f& pose);
-    virtual void TransformChanged(int changeMask);
+    virtual void TransformChanged(TransformChangeMask changeMask);
     virtual void UpdateStaticActorPose();
     // The continuous-detection skeleton at this scale; none by default.
     virtual KitCCDSkeleton* CreateCCDSkeleton(float scale) { return nullptr; }
@@ -104,7 +102,7 @@ protected:
     // The pose update every shape class does after a transform change: static pose, or the
     // relative pose (and the body's mass when massMask matches or the body is elsewhere), then
     // the scale.
-    void UpdatePoseAfterTransformChange(int changeMask, int massMask);
+    void UpdatePoseAfterTransformChange(TransformChangeMask changeMask, TransformChangeMask massMask);
     // The pose of a world position and rotation in the unscaled frame of actorTransform; logs
     // under source and answers false when not finite.
     static bool RelativePose(Transform& actorTransform, const Vector3f& position, const Quaternionf& rotation,

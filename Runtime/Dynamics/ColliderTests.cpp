@@ -126,7 +126,7 @@ TEST_F(ColliderTest, ShapesWithoutABodyAreStaticAtTheirCentre)
 TEST_F(ColliderTest, SphereAndCapsuleBoundsNeedNoShape)
 {
     GameObject& gameObject = Make("Shapes", {"SphereCollider", "CapsuleCollider", "BoxCollider"}, Vector3f(0, 5, 0));
-    gameObject.Deactivate(kDeactivateByScript);
+    gameObject.Deactivate(DeactivateMode::kByScript);
     AABB bounds;
     ColliderOf<SphereCollider>(gameObject).GetBounds(bounds);
     EXPECT_EQ(Vector3f(0.5f, 0.5f, 0.5f), bounds.m_Extent);

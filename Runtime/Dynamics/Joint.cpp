@@ -47,7 +47,7 @@ Joint::~Joint()
     ReleaseKitJoint();
 }
 
-void Joint::AfterLoad(int mode)
+void Joint::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     if (IsActive())
@@ -76,7 +76,7 @@ void Joint::Reset()
     m_Axis = Vector3f(1, 0, 0);
 }
 
-void Joint::Deactivate(int mode)
+void Joint::Deactivate(DeactivateMode mode)
 {
     Super::Deactivate(mode);
     ReleaseKitJoint();

@@ -34,10 +34,10 @@ class Joint : public Component
 public:
     Joint(BaseAllocator* allocator, ObjectCreationMode mode);
 
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     void CheckConsistency() override;
     void Reset() override;
-    void Deactivate(int mode) override;
+    void Deactivate(DeactivateMode mode) override;
 
     // Overridable operations, in this order.
     virtual void SetAxis(const Vector3f& axis) = 0;

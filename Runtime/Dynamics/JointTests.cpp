@@ -78,7 +78,7 @@ TEST_F(JointTest, AnInactiveConnectedBodyGivesAWorldJointFramedInItsTransform)
 {
     HingeJoint& hinge = JointOn<HingeJoint>("Hinge", Vector3f(0, 5, 0));
     GameObject& other = Make("Other", {"Rigidbody"}, Vector3f(3, 5, 0));
-    other.Deactivate(kDeactivateByScript);
+    other.Deactivate(DeactivateMode::kByScript);
     hinge.SetAnchor(Vector3f(0.5f, 0, 0));
     hinge.ReleaseKitJoint();
     hinge.SetConnectedBody(&BodyOf(other));

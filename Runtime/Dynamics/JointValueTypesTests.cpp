@@ -143,8 +143,8 @@ TEST(JointValueTypesTest, RecordsRoundTripUnderTheirTypeNames)
     JointMotor motor{90, 10, 1};
     const TypeTree motorTree = JointValueTree(motor);
     ASSERT_EQ(3u, motorTree.m_Children.size());
-    EXPECT_EQ(uint32_t(kMetaFlagToggle), motorTree.m_Children.back().m_MetaFlag & kMetaFlagToggle);
-    EXPECT_EQ(0u, std::next(motorTree.m_Children.begin())->m_MetaFlag & kMetaFlagSetting);
+    EXPECT_EQ(kMetaFlagToggle.GetBits(), motorTree.m_Children.back().m_MetaFlag.GetBits() & kMetaFlagToggle.GetBits());
+    EXPECT_EQ(0u, std::next(motorTree.m_Children.begin())->m_MetaFlag.GetBits() & kMetaFlagSetting.GetBits());
     std::vector<uint8_t> motorBytes = WriteJointValue(motor);
     EXPECT_EQ(1, ReadJointValue<JointMotor>(motorBytes).freeSpin);
 

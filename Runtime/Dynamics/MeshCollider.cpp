@@ -68,7 +68,7 @@ void MeshCollider::Reset()
     m_Convex = false;
 }
 
-void MeshCollider::AfterLoad(int mode)
+void MeshCollider::AfterLoad(AfterLoadMode mode)
 {
     if (m_Shape)
     {
@@ -182,10 +182,10 @@ void MeshCollider::ScaleChanged()
     Create(nullptr);
 }
 
-void MeshCollider::TransformChanged(int changeMask)
+void MeshCollider::TransformChanged(TransformChangeMask changeMask)
 {
     Super::TransformChanged(changeMask);
-    UpdatePoseAfterTransformChange(changeMask, 8);
+    UpdatePoseAfterTransformChange(changeMask, Transform::kScaleChanged);
 }
 
 void MeshCollider::SetSharedMesh(PPtr<Mesh> mesh)

@@ -30,7 +30,7 @@ public:
 
     // Takes the MeshFilter's mesh when none is set.
     void Reset() override;
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     void Create(Rigidbody* ignoreRigidbody) override;
     // A full rebuild: cooks again for the new scale.
@@ -39,7 +39,7 @@ public:
     void Cleanup() override;
     // Keeps the kit mesh: no cooking.
     void Recreate() override;
-    void TransformChanged(int changeMask) override;
+    void TransformChanged(TransformChangeMask changeMask) override;
 
     PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
     void SetSharedMesh(PPtr<Mesh> mesh);

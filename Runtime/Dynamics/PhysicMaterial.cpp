@@ -54,7 +54,7 @@ void PhysicMaterial::Reset()
     staticFriction2 = 0.0f;
 }
 
-void PhysicMaterial::AfterLoad(int mode)
+void PhysicMaterial::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     KitScene* scene = GetDynamicsScene();

@@ -29,7 +29,7 @@ public:
 
     void Reset() override;
     // Makes or updates the kit material.
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     float GetDynamicFriction() const { return dynamicFriction; }
     void SetDynamicFriction(float value);

@@ -15,6 +15,7 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 
 #include <cmath>
 #include <cstdio>
@@ -130,7 +131,7 @@ void PhysicsManager::InitializeClass()
     if (!s_Sdk)
     {
         // The engine goes on without physics.
-        LogMessage("Couldn't load physics", 0, "Runtime/Dynamics/PhysicsManager", 0, 0x8011);
+        LogAtSite(kLogSitePhysicsLoadFailed, "Couldn't load physics", 0x8011);
         return;
     }
     // Cooking needs no start of its own in this kit: it cannot fail here.
@@ -180,9 +181,8 @@ PhysicsManager::~PhysicsManager()
 template <class TransferFunction> void PhysicsManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    const int kSettingFlags = 0x800;
-    transfer.Transfer(m_Gravity, "m_Gravity", kSettingFlags);
-    transfer.Transfer(m_DefaultMaterial, "m_DefaultMaterial", kSettingFlags);
+    transfer.Transfer(m_Gravity, "m_Gravity", kMetaFlagSetting);
+    transfer.Transfer(m_DefaultMaterial, "m_DefaultMaterial", kMetaFlagSetting);
     // The kit keeps these five: written from the kit, handed to it as soon as read.
     float bounceThreshold = GetBounceThreshold();
     transfer.Transfer(bounceThreshold, "m_BounceThreshold");
@@ -229,7 +229,7 @@ void PhysicsManager::Reset()
     s_Sdk->SetParameter(kKitSkinWidth, kDefaultSkinWidth);
 }
 
-void PhysicsManager::AfterLoad(int mode)
+void PhysicsManager::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     if (!s_Sdk)

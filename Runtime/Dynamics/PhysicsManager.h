@@ -113,7 +113,7 @@ public:
     static void InitializeClass();
     static void CleanupClass();
 
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     void Reset() override;
 
     // Settings. The setters of kit-held values do nothing without an SDK.

@@ -29,11 +29,6 @@ Vector3f ToVector(const KitVec3& v)
     return Vector3f(v.x, v.y, v.z);
 }
 
-Vector3f VelocityOf(const KitActor* actor)
-{
-    return actor && actor->IsDynamic() ? ToVector(actor->GetLinearVelocity()) : Vector3f(0, 0, 0);
-}
-
 // Immediate destruction stays refused for the whole dispatch, also when a message handler returns
 // early through it.
 class ImmediateDestructionGuard
@@ -64,7 +59,8 @@ void ContactMessage::OnContactNotify(const KitContactPair& pair, uint32_t events
     record.bodyB = InstanceIdOf(GetActorBody(pair.actors[1]));
     record.colliderA = pair.actors[0] && pair.actors[0]->GetShapeCount() ? InstanceIdOf(GetShapeCollider(pair.actors[0]->GetShape(0))) : 0;
     record.colliderB = pair.actors[1] && pair.actors[1]->GetShapeCount() ? InstanceIdOf(GetShapeCollider(pair.actors[1]->GetShape(0))) : 0;
-    record.relativeVelocity = VelocityOf(pair.actors[0]) - VelocityOf(pair.actors[1]);
+    // As the bodies met: after the step the solver has already taken the approach speed away.
+    record.relativeVelocity = ToVector(pair.velocities[0]) - ToVector(pair.velocities[1]);
     record.contacts.reserve(pair.pointCount);
     for (size_t i = 0; i < pair.pointCount; ++i)
     {

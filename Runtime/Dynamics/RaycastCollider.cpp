@@ -57,7 +57,7 @@ void RaycastCollider::ResetForAddedComponent()
     }
 }
 
-void RaycastCollider::AfterLoad(int mode)
+void RaycastCollider::AfterLoad(AfterLoadMode mode)
 {
     if (m_Shape)
     {
@@ -109,7 +109,7 @@ bool RaycastCollider::CalculateShapePose(Transform&, Transform& actorTransform, 
     return RelativePose(actorTransform, position, rotation, pose, "Runtime/Dynamics/RaycastCollider");
 }
 
-void RaycastCollider::TransformChanged(int changeMask)
+void RaycastCollider::TransformChanged(TransformChangeMask changeMask)
 {
     if (!m_Shape)
         return;
@@ -117,7 +117,7 @@ void RaycastCollider::TransformChanged(int changeMask)
         PushRelativePose(*body);
     else
         UpdateStaticActorPose();
-    if (changeMask & 8)
+    if (changeMask & Transform::kScaleChanged)
         ScaleChanged();
 }
 
@@ -142,5 +142,5 @@ void RaycastCollider::SetCenter(const Vector3f& center)
     if (m_Center != center)
         m_Center = center;
     if (m_Shape)
-        TransformChanged(3);
+        TransformChanged(Transform::kPositionAndRotationChanged);
 }

@@ -21,13 +21,13 @@ public:
 
     void Reset() override;
     void ResetForAddedComponent() override;
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     void Create(Rigidbody* ignoreRigidbody) override;
     void ScaleChanged() override;
     bool CalculateShapePose(Transform& colliderTransform, Transform& actorTransform, Matrix4x4f& pose) override;
     // No rebuild on a parent change, no mass update.
-    void TransformChanged(int changeMask) override;
+    void TransformChanged(TransformChangeMask changeMask) override;
     void UpdateStaticActorPose() override;
 
     float GetLength() const { return m_Length; }

@@ -25,7 +25,7 @@ namespace
 {
 void HandleTransformChanged(Object* receiver, int, const MessageData& data)
 {
-    static_cast<Rigidbody*>(receiver)->TransformChanged(data.GetInt());
+    static_cast<Rigidbody*>(receiver)->TransformChanged(TransformChangeMask::FromBits(data.GetInt()));
 }
 
 // Shared by every body between calls.
@@ -75,7 +75,7 @@ void Rigidbody::InitializeClass()
 
 // Life cycle.
 
-void Rigidbody::AfterLoad(int mode)
+void Rigidbody::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     const bool active = IsActive();
@@ -130,10 +130,10 @@ void Rigidbody::Reset()
     m_Interpolate = 0;
 }
 
-void Rigidbody::Deactivate(int mode)
+void Rigidbody::Deactivate(DeactivateMode mode)
 {
     Super::Deactivate(mode);
-    if (mode != kDeactivateGameObjectDestroyed)
+    if (mode != DeactivateMode::kGameObjectDestroyed)
         Create(false);
     m_Entry.depthNode.RemoveFromList();
 }
@@ -304,7 +304,7 @@ void Rigidbody::RegisterForPoseWriteBack()
     manager->AddBodyToDepthList(m_Entry.transform->GetDepth(), m_Entry);
 }
 
-void Rigidbody::TransformChanged(int changeMask)
+void Rigidbody::TransformChanged(TransformChangeMask changeMask)
 {
     KitActor* actor = GetActor();
     if (!actor || !m_Entry.transform)
@@ -313,9 +313,10 @@ void Rigidbody::TransformChanged(int changeMask)
     PhysicsManager* manager = GetPhysicsManagerIfExists();
     if (manager && !manager->GetColliderTransformMessages() && !kinematic && !actor->IsSleeping())
         return;
-    const bool whole = ((changeMask & 3) == 3) || (changeMask & 8);
-    const bool rotation = !whole && (changeMask & 2);
-    const bool position = !whole && !rotation && (changeMask & 1);
+    const bool whole =
+        changeMask.HasAll(Transform::kPositionAndRotationChanged) || changeMask.HasAny(Transform::kScaleChanged);
+    const bool rotation = !whole && changeMask.HasAny(Transform::kRotationChanged);
+    const bool position = !whole && !rotation && changeMask.HasAny(Transform::kPositionChanged);
     if (!whole && !rotation && !position)
         return;
     Transform& transform = *m_Entry.transform;
@@ -327,7 +328,7 @@ void Rigidbody::TransformChanged(int changeMask)
     if (kinematic)
     {
         // An animation that animates physics moves the body only through its target.
-        if (!(changeMask & 16))
+        if (!(changeMask & Transform::kAnimatedChanged))
             actor->SetGlobalPose(pose);
         actor->MoveGlobalPose(pose);
         m_Entry.kinematicFollowsTransform = true;

@@ -13,6 +13,7 @@
 
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Graphics/TransformChange.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 
@@ -45,10 +46,10 @@ public:
     static void InitializeClass();
     static void CleanupClass() {}
 
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     void Reset() override;
     void SupportedMessagesDidChange(int mask) override;
-    void Deactivate(int mode) override;
+    void Deactivate(DeactivateMode mode) override;
 
     // Actor management (colliders and joints call these).
     // Makes sure the actor exists, in the main scene when active, else in the inactive scene; a
@@ -62,7 +63,7 @@ public:
     void UpdateInterpolationNode();
     void RegisterForPoseWriteBack();
     // The "OnTransformChanged" handler.
-    void TransformChanged(int changeMask);
+    void TransformChanged(TransformChangeMask changeMask);
 
     KitActor* GetActor() const { return m_Entry.actor; }
     bool IsActorInMainScene() const { return m_ActorInMainScene; }

@@ -184,7 +184,7 @@ TEST_F(RigidbodyTest, AChildColliderSitsOnTheBodyUntilTheBodyIsDeactivated)
     EXPECT_NEAR(1.0f, pose.position.x, 1e-5f);
     EXPECT_NEAR(2.0f, pose.position.y, 1e-5f);
 
-    parent.Deactivate(kDeactivateByScript);
+    parent.Deactivate(DeactivateMode::kByScript);
     ASSERT_TRUE(sphere.GetShape()) << "the child stays active";
     EXPECT_EQ(nullptr, sphere.GetRigidbody());
     EXPECT_FALSE(sphere.GetShape()->GetActor()->IsDynamic());
@@ -196,7 +196,7 @@ TEST_F(RigidbodyTest, ADeactivatedBodyKeepsItsVelocityAndComesBackToItsColliders
     Rigidbody& body = BodyOf(gameObject);
     body.SetUseGravity(false);
     body.SetVelocity(Vector3f(1, 2, 3));
-    gameObject.Deactivate(kDeactivateByScript);
+    gameObject.Deactivate(DeactivateMode::kByScript);
     EXPECT_FALSE(body.IsActorInMainScene());
     EXPECT_FALSE(body.IsInWriteBackList());
     EXPECT_EQ(nullptr, ColliderOf<BoxCollider>(gameObject).GetShape());
@@ -215,7 +215,7 @@ TEST_F(RigidbodyTest, InterpolationRecordFollowsTheSettingAndTheScene)
     EXPECT_FALSE(body.HasInterpolationRecord());
     body.SetInterpolation(1);
     EXPECT_TRUE(body.HasInterpolationRecord());
-    gameObject.Deactivate(kDeactivateByScript);
+    gameObject.Deactivate(DeactivateMode::kByScript);
     EXPECT_FALSE(body.HasInterpolationRecord());
     gameObject.Activate();
     EXPECT_TRUE(body.HasInterpolationRecord());

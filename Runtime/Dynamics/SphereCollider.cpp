@@ -50,7 +50,7 @@ void SphereCollider::ResetForAddedComponent()
     }
 }
 
-void SphereCollider::AfterLoad(int mode)
+void SphereCollider::AfterLoad(AfterLoadMode mode)
 {
     if (m_Shape)
     {
@@ -101,10 +101,10 @@ bool SphereCollider::CalculateShapePose(Transform& colliderTransform, Transform&
     return CalculateShapePoseWithCenter(colliderTransform, actorTransform, m_Center, pose);
 }
 
-void SphereCollider::TransformChanged(int changeMask)
+void SphereCollider::TransformChanged(TransformChangeMask changeMask)
 {
     Super::TransformChanged(changeMask);
-    UpdatePoseAfterTransformChange(changeMask, static_cast<int>(kColliderOwnOffsetChanged | 8));
+    UpdatePoseAfterTransformChange(changeMask, kColliderOwnOffsetChanged | Transform::kScaleChanged);
 }
 
 void SphereCollider::UpdateStaticActorPose()
@@ -127,7 +127,7 @@ void SphereCollider::SetCenter(const Vector3f& center)
     if (m_Center != center)
         m_Center = center;
     if (m_Shape)
-        TransformChanged(static_cast<int>(kColliderOwnOffsetChanged | 3));
+        TransformChanged(kColliderOwnOffsetChanged | Transform::kPositionAndRotationChanged);
 }
 
 KitCCDSkeleton* SphereCollider::CreateCCDSkeleton(float scale)

@@ -90,7 +90,7 @@ void WheelCollider::ResetForAddedComponent()
     SetSidewaysFriction(AddedComponentCurve());
 }
 
-void WheelCollider::AfterLoad(int mode)
+void WheelCollider::AfterLoad(AfterLoadMode mode)
 {
     if (m_Shape)
     {
@@ -179,7 +179,7 @@ void WheelCollider::UpdateStaticActorPose()
     UpdateStaticActorPoseWithCenter(m_Center);
 }
 
-void WheelCollider::TransformChanged(int changeMask)
+void WheelCollider::TransformChanged(TransformChangeMask changeMask)
 {
     if (!m_Shape)
         return;
@@ -187,7 +187,7 @@ void WheelCollider::TransformChanged(int changeMask)
         PushRelativePose(*body);
     else
         UpdateStaticActorPose();
-    if (changeMask & 8)
+    if (changeMask & Transform::kScaleChanged)
         ScaleChanged();
     Wake();
 }
@@ -196,7 +196,7 @@ void WheelCollider::SetCenter(const Vector3f& center)
 {
     m_Center = center;
     if (m_Shape)
-        TransformChanged(3);
+        TransformChanged(Transform::kPositionAndRotationChanged);
 }
 
 void WheelCollider::SetRadius(float radius)

@@ -51,13 +51,13 @@ public:
 
     WheelCollider(BaseAllocator* allocator, ObjectCreationMode mode);
 
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     void Reset() override;
     void ResetForAddedComponent() override;
     void Create(Rigidbody* ignoreRigidbody) override;
     void ScaleChanged() override;
     bool CalculateShapePose(Transform& colliderTransform, Transform& actorTransform, Matrix4x4f& pose) override;
-    void TransformChanged(int changeMask) override;
+    void TransformChanged(TransformChangeMask changeMask) override;
     void UpdateStaticActorPose() override;
 
     const Vector3f& GetCenter() const { return m_Center; }

@@ -10,6 +10,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
@@ -75,8 +76,7 @@ static void OrvikEngine_AnimationClip_SetCurve(ScriptingObject* self, MonoString
         MonoScript* found = manager != nullptr ? manager->FindScriptByClass(klass) : nullptr;
         if (found == nullptr)
         {
-            LogMessage("The script class couldn't be found", 0, "Runtime/Export/Generated/Animations", 143,
-                       kLogModeError);
+            LogAtSite(kLogSiteScriptClassNotFound, "The script class couldn't be found", kLogModeError);
             return;
         }
         script = found->GetInstanceID();

@@ -10,6 +10,7 @@
 #include "Runtime/Export/ScriptingObjectToNative.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 
 #include <mono/metadata/object.h>
 
@@ -21,7 +22,7 @@ void LogRetired(const char* property)
 {
     const std::string message =
         std::string(property) + " is not supported anymore. Use min-, maxDistance and rolloffMode instead.";
-    LogMessageString(message, 0, "Runtime/Export/Generated/BaseClass", 0, kLogModeError);
+    LogAtSite(kLogSiteAudioSourceRetired, message, kLogModeError);
 }
 } // namespace
 

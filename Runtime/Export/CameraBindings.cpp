@@ -18,6 +18,7 @@
 #include "Runtime/Mono/ScriptingMarshalling.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
@@ -26,7 +27,6 @@
 
 namespace
 {
-const char kLogSource[] = "Runtime/Export/Generated/Graphics";
 const int kLayerCount = 32;
 
 Camera* CameraOf(ScriptingObject* self)
@@ -41,7 +41,7 @@ MonoObject* Wrap(Object* object)
 
 void LogError(const char* message)
 {
-    LogMessageString(message, 0, kLogSource, 0, kLogModeError);
+    LogAtSite(kLogSiteGraphicsBinding, message, kLogModeError);
 }
 
 void AppendCameras(const RenderManager::CameraContainer& cameras, MonoArray* array, size_t& index)

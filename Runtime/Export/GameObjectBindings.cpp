@@ -94,7 +94,7 @@ void ScriptGameObjectSetActive(GameObject& gameObject, mono_bool value)
     if (value)
         gameObject.Activate();
     else
-        gameObject.Deactivate(kDeactivateByScript);
+        gameObject.Deactivate(DeactivateMode::kByScript);
 }
 
 mono_bool ScriptGameObjectSendMessage(GameObject& gameObject, MonoString* methodName, MonoObject* value)

@@ -4,6 +4,7 @@
 #include "Runtime/Shaders/ChannelAssigns.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 
 namespace
 {
@@ -52,5 +53,5 @@ void SetScreenReadAllowed(bool allowed)
 
 void LogGraphicsBindingError(const std::string& message)
 {
-    LogMessageString(message, 0, "Runtime/Export/Generated/Graphics", 0, kLogModeError);
+    LogAtSite(kLogSiteGraphicsBinding, message, kLogModeError);
 }

@@ -4,7 +4,7 @@
 // Threads: main thread (the name table has no lock).
 #pragma once
 
-#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 
 typedef struct _MonoString MonoString;
 

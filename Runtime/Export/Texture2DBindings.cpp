@@ -18,6 +18,7 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
@@ -26,7 +27,6 @@
 
 namespace
 {
-const char kLogSource[] = "Runtime/Export/Generated/Graphics";
 
 Texture2D* Texture2DOf(ScriptingObject* self)
 {
@@ -56,7 +56,10 @@ bool RaiseUnlessScriptsMayRead(const Texture2D& texture)
 }
 } // namespace
 
-// The block at (x, y) of a mip level; null when its colour count does not fit 32 bits.
+// The block at (x, y) of a mip level; null when its colour count does not fit 32 bits, and null
+// (after the texture's out-of-bounds error) for a block wider or taller than the whole texture:
+// no level holds it, and an array for it would cost what the script asked for, not what the
+// texture has.
 static MonoArray* OrvikEngine_Texture2D_GetPixels(ScriptingObject* self, int x, int y, int blockWidth, int blockHeight,
                                                   int mipLevel)
 {
@@ -66,8 +69,16 @@ static MonoArray* OrvikEngine_Texture2D_GetPixels(ScriptingObject* self, int x, 
     const int64_t count = static_cast<int64_t>(blockWidth) * blockHeight;
     if (count != static_cast<int32_t>(count) || count < 0)
         return nullptr;
+    if (count > 0 && (blockWidth > texture->GetDataWidth() || blockHeight > texture->GetDataHeight()))
+    {
+        // Refused by its bounds check before anything is written.
+        texture->GetPixels(x, y, blockWidth, blockHeight, mipLevel, nullptr, 0);
+        return nullptr;
+    }
     MonoArray* colors =
         mono_array_new(mono_domain_get(), GetCommonScriptingClasses().m_Color, static_cast<size_t>(count));
+    if (colors == nullptr)
+        return RaiseOutOfMemoryException(), nullptr;
     if (count > 0)
         texture->GetPixels(x, y, blockWidth, blockHeight, mipLevel, GetManagedArrayData<ColorRGBAf>(colors), 0);
     return colors;
@@ -200,8 +211,8 @@ static MonoArray* OrvikEngine_Texture2D_PackTextures(ScriptingObject* self, Mono
             ScriptingObjectToNativeOrNull<Texture2D>(GetManagedArrayData<ScriptingObject*>(textures)[i]);
         if (texture != nullptr && !texture->IsReadable())
         {
-            LogMessageString("Texture atlas needs textures to have Readable flag set!", 0, kLogSource, 0, kLogModeError,
-                             texture->GetInstanceID());
+            LogAtSite(kLogSiteGraphicsBinding, "Texture atlas needs textures to have Readable flag set!", kLogModeError,
+                      texture->GetInstanceID());
             texture = nullptr;
         }
         entries[i] = texture;

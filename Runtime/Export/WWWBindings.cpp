@@ -23,6 +23,7 @@
 #include "Runtime/Threads/MainThreadReleases.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <mono/metadata/appdomain.h>
@@ -195,8 +196,7 @@ static void OrvikEngine_WWW_LoadOrvikWeb(ScriptingObject* self)
 // Ogg Vorbis does not stream on this platform: refused before the request is even looked at.
 static MonoObject* OrvikEngine_WWW_get_oggVorbis(ScriptingObject*)
 {
-    LogMessageString("Streaming of 'ogg' on this platform is not supported", 0, "Runtime/Audio/AudioClip", 0,
-                     kLogModeError);
+    LogAtSite(kLogSiteStreamingUnsupported, "Streaming of 'ogg' on this platform is not supported", kLogModeError);
     return nullptr;
 }
 

@@ -14,10 +14,13 @@ namespace
 const uint16_t kTabCharacter = 9;
 const uint16_t kBackTabCharacter = 25;
 
-// Entries are rebuilt for every event: fixed blocks of the shared node pool, not the heap.
+// Entries are rebuilt for every event: fixed blocks of the shared 20-byte node pool, not the heap.
+const size_t kEntryBlockSize = 20;
+static_assert(sizeof(GUIBehaviourEntry) <= kEntryBlockSize, "entries must fit the shared pool's blocks");
+
 MemoryPool& EntryPool()
 {
-    static MemoryPool* s_Pool = GetNodeMemoryPool(sizeof(GUIBehaviourEntry), alignof(GUIBehaviourEntry));
+    static MemoryPool* s_Pool = GetNodeMemoryPool(kEntryBlockSize, alignof(GUIBehaviourEntry));
     return *s_Pool;
 }
 
@@ -68,7 +71,7 @@ void GUIEventRouter::SetMouseUsed(bool used)
 
 bool GUIEventRouter::CurrentScriptHasKeyboardFocus() const
 {
-    return m_CurrentBehaviour && m_CurrentBehaviour->GetGUIInstanceID() == m_KeyboardInstanceID;
+    return m_CurrentInstanceID != 0 && m_CurrentInstanceID == m_KeyboardInstanceID;
 }
 
 void GUIEventRouter::ProcessInputEvent(const InputEvent& event)
@@ -126,8 +129,12 @@ bool GUIEventRouter::BeginBehaviourGUI(const InputEvent& event)
 
 bool GUIEventRouter::CallBehaviourGUI(GUIBehaviourEntry& entry, const InputEvent& event, bool windows)
 {
-    m_CurrentBehaviour = entry.behaviour;
-    return entry.behaviour->CallGUIHandler(event, 1, windows);
+    // Destroyed by an earlier call of this event: skipped, as if it had not used the event.
+    GUIBehaviour* behaviour = Resolve(entry.instanceID);
+    if (!behaviour)
+        return false;
+    m_CurrentInstanceID = entry.instanceID;
+    return behaviour->CallGUIHandler(event, 1, windows);
 }
 
 void GUIEventRouter::DoGUIEvent(InputEvent& event, bool processEvent)
@@ -168,7 +175,7 @@ void GUIEventRouter::DoGUIEvent(InputEvent& event, bool processEvent)
         }
         m_KeyboardControl = false;
         m_Depth = 1;
-        m_CurrentBehaviour = behaviour;
+        m_CurrentInstanceID = behaviour->GetGUIInstanceID();
         behaviour->CallGUIHandler(event, 0, false);
     }
     if (layoutIDs.empty())
@@ -188,43 +195,65 @@ void GUIEventRouter::DoGUIEvent(InputEvent& event, bool processEvent)
         m_Depth = 1;
         m_KeyboardControl = false;
         ++called;
-        m_CurrentBehaviour = behaviour;
+        m_CurrentInstanceID = instanceID;
         behaviour->CallGUIHandler(event, 1, called == layoutCount);
+        // The behaviour may have destroyed itself in its own layout call: no entry then.
+        if (!Resolve(instanceID))
+            continue;
         void* block = EntryPool().Allocate();
         if (!block)
             continue;
-        m_Entries.push_back(new (block) GUIBehaviourEntry{m_Depth, behaviour, m_KeyboardControl});
+        m_Entries.push_back(new (block) GUIBehaviourEntry{m_Depth, instanceID, m_KeyboardControl});
     }
+    // A later layout call may have destroyed a behaviour listed before it.
+    size_t kept = 0;
+    for (GUIBehaviourEntry* entry : m_Entries)
+    {
+        if (Resolve(entry->instanceID))
+            m_Entries[kept++] = entry;
+        else
+        {
+            entry->~GUIBehaviourEntry();
+            EntryPool().Deallocate(entry);
+        }
+    }
+    m_Entries.resize(kept);
     std::stable_sort(m_Entries.begin(), m_Entries.end(),
                      [](const GUIBehaviourEntry* a, const GUIBehaviourEntry* b) { return a->depth < b->depth; });
 
     // Keyboard focus falls back to the frontmost behaviour when its holder is gone.
-    GUIBehaviour* holder = Resolve(m_KeyboardInstanceID);
-    const bool holderListed = holder && std::any_of(m_Entries.begin(), m_Entries.end(),
-                                                    [holder](const GUIBehaviourEntry* e) { return e->behaviour == holder; });
+    const int holder = m_KeyboardInstanceID;
+    const bool holderListed = Resolve(holder) && std::any_of(m_Entries.begin(), m_Entries.end(),
+                                                             [holder](const GUIBehaviourEntry* e) { return e->instanceID == holder; });
     if (!holderListed)
-        m_KeyboardInstanceID = m_Entries.empty() ? 0 : m_Entries.front()->behaviour->GetGUIInstanceID();
+        m_KeyboardInstanceID = m_Entries.empty() ? 0 : m_Entries.front()->instanceID;
     event.m_Type = type;
 
     bool used = false;
     const size_t n = m_Entries.size();
+    // An OnGUI may destroy any behaviour, so each entry is resolved again at its turn and a dead one
+    // is skipped; the end of the windows' pass it was to carry goes to the next live behaviour.
     if (processEvent)
     {
         bool windowsDone = false;
+        bool windowsOwed = false;
         for (size_t k = 1; k <= n; ++k)
         {
             GUIBehaviourEntry& entry = *m_Entries[k - 1];
-            bool windowsNow = false;
             if (!windowsDone && (k == n || entry.depth > 0))
             {
                 windowsDone = true;
-                windowsNow = true;
+                windowsOwed = true;
                 if (BeginBehaviourGUI(event))
                 {
                     used = true;
                     break;
                 }
             }
+            if (!Resolve(entry.instanceID))
+                continue;
+            const bool windowsNow = windowsOwed;
+            windowsOwed = false;
             if (CallBehaviourGUI(entry, event, windowsNow))
             {
                 used = true;
@@ -247,16 +276,20 @@ void GUIEventRouter::DoGUIEvent(InputEvent& event, bool processEvent)
         m_MouseUsed = false;
         BeginBehaviourGUI(event);
         bool windowsGiven = false;
+        bool windowsOwed = false;
         for (size_t k = 1; k <= n; ++k)
         {
             const size_t position = n - k; // back to front
             GUIBehaviourEntry& entry = *m_Entries[position];
-            bool windows = false;
             if (!windowsGiven && (k == n || m_Entries[position - 1]->depth <= 0))
             {
-                windows = true;
+                windowsOwed = true;
                 windowsGiven = true;
             }
+            if (!Resolve(entry.instanceID))
+                continue;
+            const bool windows = windowsOwed;
+            windowsOwed = false;
             CallBehaviourGUI(entry, event, windows);
         }
         m_InRepaint = false;

@@ -52,10 +52,12 @@ public:
     virtual void SetKeyboardControl(int controlID) = 0; // GUIUtility.Internal_SetKeyboardControl
 };
 
+// A behaviour is held by instance ID between the passes of one event: any OnGUI may destroy it
+// (or another one), so each pass resolves it again and skips it once it is gone.
 struct GUIBehaviourEntry
 {
     int depth;
-    GUIBehaviour* behaviour; // not owned
+    int instanceID;
     bool keyboardControl;
 };
 
@@ -117,7 +119,7 @@ private:
     float m_CursorFlashTime = 0.0f;
     InputEvent m_LastEvent;
     int m_KeyboardInstanceID = 0;
-    GUIBehaviour* m_CurrentBehaviour = nullptr;
+    int m_CurrentInstanceID = 0; // the behaviour whose handler runs now or ran last; 0: none
     GUIManagedDispatcher* m_Dispatcher = nullptr;
 };
 

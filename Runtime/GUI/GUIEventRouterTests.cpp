@@ -58,9 +58,12 @@ public:
         m_Dispatcher.calls.push_back(Call{std::to_string(m_ID), event.m_Type, windows, useLayout});
         if (event.m_Type == InputEvent::kLayout)
             GetGUIEventRouter()->SetDepth(m_Depth);
-        if (onCall)
-            onCall(event);
-        return useOn == event.m_Type;
+        // The call may destroy this behaviour: nothing of it is touched afterwards.
+        const bool used = useOn == event.m_Type;
+        const std::function<void(const InputEvent&)> call = onCall;
+        if (call)
+            call(event);
+        return used;
     }
 
     int useOn = -1;
@@ -325,8 +328,55 @@ TEST_F(GUIEventRouterTest, QueueingRules)
     EXPECT_TRUE(repainted);
 }
 
-TEST(GUIBehaviourEntryTest, EntriesAreTwentyFourBytes)
+// A behaviour destroyed by any OnGUI of an event (its own included) is never called again: the
+// later passes of that event skip it and the others go on; the windows still end in the repaint.
+TEST_F(GUIEventRouterTest, BehaviourDestroyedDuringAnyPassIsNotCalledAgain)
 {
-    EXPECT_EQ(24u, sizeof(GUIBehaviourEntry)) << "so the shared pool's 20-byte blocks cannot hold them";
+    struct Case
+    {
+        int destroyer;
+        int victim;
+        int type;            // the pass in which it happens
+        const char* repaint; // the repaint order afterwards (same frame)
+    };
+    // Depths 0, 1, 2: events reach 1 W 2 3, repaints draw 3 2 W 1.
+    const Case cases[] = {
+        {1, 1, InputEvent::kLayout, "3 2 W"},    {1, 3, InputEvent::kLayout, "2 W 1"},
+        {3, 1, InputEvent::kLayout, "3 2 W"},    {2, 2, InputEvent::kKeyDown, "3 W 1"},
+        {3, 1, InputEvent::kKeyDown, "3 2 W"},   {1, 3, InputEvent::kKeyDown, "2 W 1"},
+        {3, 3, InputEvent::kRepaint, "3 2 W 1"}, {3, 2, InputEvent::kRepaint, "3 1 W"},
+        {2, 1, InputEvent::kRepaint, "3 2 W"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.destroyer << " destroys " << c.victim << " in type " << c.type);
+        behaviours.clear();
+        dispatcher.calls.clear();
+        for (int id = 1; id <= 3; ++id)
+            Add(id, id - 1);
+        RecordingBehaviour& destroyer = *behaviours[c.destroyer - 1];
+        size_t destroyedAt = SIZE_MAX;
+        destroyer.onCall = [this, c, &destroyedAt](const InputEvent& event)
+        {
+            if (event.m_Type != c.type || destroyedAt != SIZE_MAX)
+                return;
+            destroyedAt = dispatcher.calls.size();
+            behaviours[c.victim - 1].reset();
+        };
+        Post(Event(InputEvent::kKeyDown, 'a'));
+        router->Repaint();
+        EXPECT_EQ(c.repaint, RepaintOrder());
+        Post(Event(InputEvent::kKeyDown, 'b'));
+        router->Repaint();
+        ASSERT_NE(SIZE_MAX, destroyedAt);
+        for (size_t i = destroyedAt; i < dispatcher.calls.size(); ++i)
+            EXPECT_NE(std::to_string(c.victim), dispatcher.calls[i].what) << "call " << i;
+        EXPECT_NE(c.victim, router->GetKeyboardInstanceID());
+    }
+}
+
+TEST(GUIBehaviourEntryTest, EntriesFitTheSharedTwentyByteBlocks)
+{
+    EXPECT_LE(sizeof(GUIBehaviourEntry), 20u) << "they hold the behaviour's instance ID, not a pointer";
 }
 } // namespace

@@ -39,13 +39,13 @@ void Behaviour::UpdateEnabledState(bool active)
         RemoveFromManager();
 }
 
-void Behaviour::AfterLoad(int mode)
+void Behaviour::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     UpdateEnabledState(IsActive());
 }
 
-void Behaviour::Deactivate(int mode)
+void Behaviour::Deactivate(DeactivateMode mode)
 {
     UpdateEnabledState(false);
 }

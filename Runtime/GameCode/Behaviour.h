@@ -48,9 +48,9 @@ public:
     bool IsAddedToManager() const { return m_IsAdded; }
 
     // The Component step, then UpdateEnabledState with Component::IsActive.
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     // Any mode: UpdateEnabledState(false). m_Enabled is kept.
-    void Deactivate(int mode) override;
+    void Deactivate(DeactivateMode mode) override;
 
     // Class initialisation and clean-up: make and delete the four behaviour managers.
     static void InitializeClass();

@@ -158,7 +158,7 @@ const PassCase kPassCases[] = {
      [](Scenario& s, const std::string& called)
      {
          if (s.m_Pass == 0 && called == "A")
-             s["B"].GetGameObjectPtr()->Deactivate(kDeactivateByScript);
+             s["B"].GetGameObjectPtr()->Deactivate(DeactivateMode::kByScript);
          if (s.m_Pass == 0 && called == "C")
              s["B"].GetGameObjectPtr()->Activate();
      },

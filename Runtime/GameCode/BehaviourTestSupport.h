@@ -109,7 +109,7 @@ public:
     // Destruction of one component as the engine does it: deactivated, detached, deleted.
     void DestroyComponent(Component& component)
     {
-        component.Deactivate(kDeactivateComponentDestroyed);
+        component.Deactivate(DeactivateMode::kComponentDestroyed);
         DetachAndDelete(component);
     }
     // The same without the deactivation step: the component leaves its lists only by dying.

@@ -53,7 +53,7 @@ void Activate(GameObject& gameObject, TestBehaviour&)
 }
 void Deactivate(GameObject& gameObject, TestBehaviour&)
 {
-    gameObject.Deactivate(kDeactivateByScript);
+    gameObject.Deactivate(DeactivateMode::kByScript);
 }
 } // namespace
 

@@ -2,9 +2,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/QueuedFrames.h"
 
-#include "Runtime/Graphics/RenderTexture.h"
-#include "Runtime/Graphics/Texture.h"
-
+#include <atomic>
 #include <cstring>
 
 namespace
@@ -111,11 +109,11 @@ int GetScreenOrientationForDevice()
 void ReloadGfxResources(int flags)
 {
     if (flags & kGfxReloadTextures)
-        Texture::ReloadAll();
+        RunGfxReloadHook(kGfxReloadHookTextures);
     if (flags & kGfxReloadShaders)
-        ReloadShadersForDevice();
+        RunGfxReloadHook(kGfxReloadHookShaders);
     if (flags & kGfxReleaseRenderTextures)
-        RenderTexture::ReleaseAllSurfaces();
+        RunGfxReloadHook(kGfxReloadHookRenderTextures);
 }
 
 int DepthBitsToDepthFormat(int bits)
@@ -140,18 +138,18 @@ Matrix4x4f GetGPUProjectionMatrix(const Matrix4x4f& matrix, bool invertY)
 
 namespace
 {
-ReloadShadersFunction s_ReloadShaders = nullptr;
+std::atomic<GfxReloadFunction> s_ReloadHooks[kGfxReloadHookCount];
 }
 
-void SetReloadShadersFunction(ReloadShadersFunction function)
+void SetGfxReloadHook(GfxReloadHook hook, GfxReloadFunction function)
 {
-    s_ReloadShaders = function;
+    s_ReloadHooks[hook].store(function, std::memory_order_release);
 }
 
-void ReloadShadersForDevice()
+void RunGfxReloadHook(GfxReloadHook hook)
 {
-    if (s_ReloadShaders)
-        s_ReloadShaders();
+    if (GfxReloadFunction function = s_ReloadHooks[hook].load(std::memory_order_acquire))
+        function();
 }
 
 namespace GfxQueuedFrames

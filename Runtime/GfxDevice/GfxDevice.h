@@ -146,6 +146,9 @@ public:
     virtual bool IsGpuProgramActive() const = 0;
     // Called by a program's destructor.
     virtual void ReleaseGpuProgram(GpuProgram* program) = 0;
+    // A new program (reference count 1) from an "!!GLES" text without its prefix; null on devices
+    // that run no GLSL.
+    virtual GpuProgram* CreateGLSLProgram(const std::string& source) { return nullptr; }
 
     virtual void DisableLights(int firstLight) = 0;
     virtual void SetLight(int index, const VertexLightParams& light) = 0;
@@ -312,17 +315,27 @@ typedef int (*ScreenOrientationSource)();
 void SetScreenOrientationSource(ScreenOrientationSource source); // null uninstalls
 int GetScreenOrientationForDevice();
 
-// Rebuilds every shader after the device reloaded its resources (installed by the shader assets,
-// which sit above the device).
-typedef void (*ReloadShadersFunction)();
-void SetReloadShadersFunction(ReloadShadersFunction function);
-void ReloadShadersForDevice();
+// What the layers above the device bring back after the context lost its objects. The device
+// sits below textures and shaders, so each kind installs its own reload when its first object is
+// made. Installing again is harmless and may happen on any thread (the loading thread makes
+// textures too).
+enum GfxReloadHook
+{
+    kGfxReloadHookTextures,       // every texture is uploaded again
+    kGfxReloadHookShaders,        // every shader is built again
+    kGfxReloadHookRenderTextures, // every render texture lets its surfaces go (made again on use)
+    kGfxReloadHookCount
+};
+typedef void (*GfxReloadFunction)();
+void SetGfxReloadHook(GfxReloadHook hook, GfxReloadFunction function);
+// Runs the installed function; nothing while none is installed (no object of that kind yet).
+void RunGfxReloadHook(GfxReloadHook hook);
 // What ReloadGfxResources brings back after the context lost its objects.
 enum GfxReloadFlags
 {
-    kGfxReleaseRenderTextures = 1, // every render texture lets its surfaces go (made again on use)
-    kGfxReloadShaders = 2,         // every shader is built again (ReloadShadersForDevice)
-    kGfxReloadTextures = 4,        // every texture is uploaded again
+    kGfxReleaseRenderTextures = 1, // kGfxReloadHookRenderTextures
+    kGfxReloadShaders = 2,         // kGfxReloadHookShaders
+    kGfxReloadTextures = 4,        // kGfxReloadHookTextures
 };
 // Textures, then shaders, then render textures, each when its flag is set.
 void ReloadGfxResources(int flags);

@@ -3,7 +3,6 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
-#include "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <cstring>
@@ -79,9 +78,10 @@ GpuProgram* MakeProgram(const std::string& text, std::vector<GpuProgramError>* e
     switch (ClassifyProgramText(text))
     {
     case kProgramTextGLES:
+        // The device that runs GLSL builds the program: this file serves every device.
         if (CurrentRenderer() != kRendererOpenGLES20)
             return nullptr;
-        return new GlslGpuProgramGLES20(text.substr(6));
+        return GetGfxDevice().CreateGLSLProgram(text.substr(6));
     case kProgramTextATIfs:
         ConsolePrintf("@TODO: found ATIfs1.0 shader; those are not supported anymore\n");
         return nullptr;

@@ -40,7 +40,7 @@ void LightmapSettings::Reset()
     m_Pairs.clear();
 }
 
-void LightmapSettings::AfterLoad(int mode)
+void LightmapSettings::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     Rebuild();

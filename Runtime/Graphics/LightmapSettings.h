@@ -44,7 +44,7 @@ public:
     LightmapSettings(BaseAllocator* allocator, ObjectCreationMode mode);
 
     void Reset() override;
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     void SetLightmaps(const std::vector<LightmapData>& lightmaps);
     const std::vector<LightmapData>& GetLightmaps() const { return m_Lightmaps; }

@@ -41,6 +41,7 @@ RenderTexture::RenderTexture(BaseAllocator* allocator, ObjectCreationMode mode)
       m_DepthSurfaceBytes(0), m_DepthTextureInUse(false), m_ListNode(this)
 {
     m_TextureSettings.m_WrapMode = kTexWrapClamp;
+    SetGfxReloadHook(kGfxReloadHookRenderTextures, &RenderTexture::ReleaseAllSurfaces);
 }
 
 RenderTexture::~RenderTexture()
@@ -64,7 +65,7 @@ template <class TransferFunction> void RenderTexture::Transfer(TransferFunction&
 }
 ORVIK_IMPLEMENT_TRANSFER(RenderTexture);
 
-void RenderTexture::AfterLoad(int mode)
+void RenderTexture::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     if (m_Width < 2)

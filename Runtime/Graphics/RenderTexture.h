@@ -10,7 +10,7 @@
 
 #include "Runtime/BaseClasses/IntrusiveList.h"
 #include "Runtime/Graphics/Texture.h"
-#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 
 #include <cstdint>
 
@@ -34,7 +34,7 @@ public:
 
     // Normalises the size (below 2 becomes 1; to the nearer power of two, ties up, with the
     // power-of-two flag; cube maps square), then joins the class-wide list.
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     int GetMemoryFootprint() const override { return static_cast<int>(sizeof(RenderTexture)); }
 
     int GetDimension() const override { return m_IsCubemap ? kTexDimCube : kTexDim2D; }

@@ -31,6 +31,7 @@ template <class Function> void ForEachTexture(Function function)
 Texture::Texture(BaseAllocator* allocator, ObjectCreationMode mode)
     : Super(allocator, mode), m_TextureID(NewTextureID())
 {
+    SetGfxReloadHook(kGfxReloadHookTextures, &Texture::ReloadAll);
 }
 
 Texture::~Texture()
@@ -58,6 +59,7 @@ void Texture::ApplySettings()
 
 void Texture::SetFilterMode(int mode)
 {
+    mode = std::clamp(mode, 0, 2);
     if (m_TextureSettings.m_FilterMode == mode)
         return;
     m_TextureSettings.m_FilterMode = mode;
@@ -74,6 +76,7 @@ void Texture::SetAnisoLevel(int level)
 
 void Texture::SetWrapMode(int mode)
 {
+    mode = std::clamp(mode, 0, 1);
     if (m_TextureSettings.m_WrapMode == mode)
         return;
     m_TextureSettings.m_WrapMode = mode;

@@ -56,7 +56,8 @@ public:
     const TextureSettings& GetSettings() const { return m_TextureSettings; }
     TextureSettings& GetSettings() { return m_TextureSettings; }
 
-    // Each stores and applies only a changed value; the bias always applies.
+    // Each stores and applies only a changed value; the bias always applies. Filter modes are
+    // clamped to 0..2 and wrap modes to 0..1, as loading does.
     void SetFilterMode(int mode);
     void SetAnisoLevel(int level);
     void SetWrapMode(int mode);

@@ -489,12 +489,12 @@ void Texture2D::ApplySettings()
         m_TextureSettings.Apply(m_UnscaledTextureID, GetDimension(), m_MipMap);
 }
 
-void Texture2D::AfterLoad(int mode)
+void Texture2D::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     if ((mode == kAfterLoadDefault || mode == kAfterLoadMadeByCode) && m_ImageData == nullptr)
         return;
-    if ((mode & kAfterLoadOnLoadingThread) != 0 && m_Uploaded)
+    if ((mode & kAfterLoadOnLoadingThread) && m_Uploaded)
         return;
     UploadToDevice(false);
 }

@@ -31,7 +31,7 @@ public:
     Texture2D(BaseAllocator* allocator, ObjectCreationMode mode);
 
     void Reset() override;
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     // Loading thread: queues the texture for UploadPendingTextures, then waits (1 ms at most) for
     // the main thread to take the queue.
     void AfterLoadOnLoaderThread() override;

@@ -785,7 +785,7 @@ bool Transform::TryRotateLocalEulerSilently(const Vector3f& radians)
         [&](const Transform*) { m_LocalRotation = NormalizeSafe(MultiplyByEuler(m_LocalRotation, radians)); });
 }
 
-void Transform::SendTransformChanged(int mask)
+void Transform::SendTransformChanged(TransformChangeMask mask)
 {
     m_HasCachedLocalToWorld = 0;
     if (GameObject* gameObject = GetGameObjectPtr())
@@ -794,7 +794,8 @@ void Transform::SendTransformChanged(int mask)
             gameObject->UpdateSupportedMessages();
         // -1 (not known) asks for everything.
         if (gameObject->GetSupportedMessages() & kWantsTransformChanged)
-            gameObject->SendMessageToComponents(kOnTransformChanged, MessageData::FromInt(mask));
+            gameObject->SendMessageToComponents(kOnTransformChanged,
+                                                MessageData::FromInt(static_cast<int>(mask.GetBits())));
     }
     for (size_t i = 0; i < m_Children.size(); ++i)
     {
@@ -832,7 +833,7 @@ void Transform::RecalculateTransformType()
 
 // Object and component operations.
 
-void Transform::AfterLoad(int mode)
+void Transform::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     ClearCachedMatrices();

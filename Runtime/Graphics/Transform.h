@@ -10,6 +10,7 @@
 
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Graphics/TransformChange.h"
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
@@ -56,16 +57,13 @@ class Transform : public Component
 
 public:
     // Bits of the "OnTransformChanged" integer parameter.
-    enum
-    {
-        kPositionChanged = 1, // also added for every descendant of a changed transform
-        kRotationChanged = 2,
-        kScaleChanged = 8,
-        kAnimatedChanged = 16,
-        kParentChanged = 32,
-        kPositionAndRotationChanged = kPositionChanged | kRotationChanged,
-        kPoseChanged = kPositionChanged | kRotationChanged | kScaleChanged,
-    };
+    static constexpr TransformChangeMask kPositionChanged = TransformChangeMask::FromBits(1); // also every descendant's
+    static constexpr TransformChangeMask kRotationChanged = TransformChangeMask::FromBits(2);
+    static constexpr TransformChangeMask kScaleChanged = TransformChangeMask::FromBits(8);
+    static constexpr TransformChangeMask kAnimatedChanged = TransformChangeMask::FromBits(16);
+    static constexpr TransformChangeMask kParentChanged = TransformChangeMask::FromBits(32);
+    static constexpr TransformChangeMask kPositionAndRotationChanged = kPositionChanged | kRotationChanged;
+    static constexpr TransformChangeMask kPoseChanged = kPositionChanged | kRotationChanged | kScaleChanged;
 
     // SetParent flags.
     enum
@@ -168,7 +166,7 @@ public:
     // Change notification.
     // Clears the caches and sends "OnTransformChanged" with `mask` to this game object's
     // components (when its message mask asks for it), then with mask | 1 down the tree.
-    void SendTransformChanged(int mask);
+    void SendTransformChanged(TransformChangeMask mask);
     // The hot scripting calls in one step. The world pose can be read (resp. changed) silently
     // when that touches only objects in memory and runs no message handler: every link followed
     // is resolved and, for a change, no game object here or below takes "OnTransformChanged"
@@ -201,7 +199,7 @@ public:
     void SetAnimatedMark(uint8_t mark) { m_AnimatedMark = mark; }
 
     // Object and component operations.
-    void AfterLoad(int mode) override; // caches cleared; unless read from a file, sends 11
+    void AfterLoad(AfterLoadMode mode) override; // caches cleared; unless read from a file, sends 11
     // Non-finite pose floats become 0, the rotation is normalised, a transform whose parent
     // chain comes back to it is detached from its parent (logged), the parent is made to list
     // this transform, and child entries that cannot be loaded, name another parent or repeat an

@@ -572,7 +572,7 @@ TEST_F(TransformTest, SilentFormsDeclineWhereAChangeMustBeToldOrALinkLookedUp)
         {"mask not known (inactive game object)",
          [&] {
              Transform* t = Make("Inactive");
-             t->GetGameObjectPtr()->Deactivate(kDeactivateByScript);
+             t->GetGameObjectPtr()->Deactivate(DeactivateMode::kByScript);
              t->GetGameObjectPtr()->UpdateSupportedMessages();
              EXPECT_EQ(-1, t->GetGameObjectPtr()->GetSupportedMessages());
              return t;
@@ -662,10 +662,10 @@ TEST_F(TransformTest, PathLookupMatchesWholeNamesAndTriesOnlyTheFirstOfDuplicate
     }
 
     // "RootArm" gone: the path is not read as Root followed by Arm.
-    rootArm->GetGameObjectPtr()->Deactivate(kDeactivateByScript);
+    rootArm->GetGameObjectPtr()->Deactivate(DeactivateMode::kByScript);
     EXPECT_EQ(nullptr, FindActiveTransformByPath("RootArm"));
     // Inactive objects are not found.
-    firstArm->GetGameObjectPtr()->Deactivate(kDeactivateByScript);
+    firstArm->GetGameObjectPtr()->Deactivate(DeactivateMode::kByScript);
     EXPECT_EQ(nullptr, FindActiveTransformByPath("Root/Arm"));
 }
 
@@ -766,7 +766,7 @@ TEST_F(TransformTest, TypeTreeHasThePoseTheLinksAndTheirFlags)
         ASSERT_NE(nullptr, node) << c.path;
         EXPECT_EQ(c.type, node->m_Type) << c.path;
         EXPECT_EQ(c.byteSize, node->m_ByteSize) << c.path;
-        EXPECT_EQ(c.metaFlags, node->m_MetaFlag) << c.path;
+        EXPECT_EQ(c.metaFlags, node->m_MetaFlag.GetBits()) << c.path;
     }
     // The pose lies in the object's memory; the child list's elements do not.
     const TypeTree* positionX = FindTypeTreeChildByPath(tree, "m_LocalPosition.x");
@@ -828,9 +828,9 @@ namespace
 class ShiftingFunctor : public GenerateIDFunctor
 {
 public:
-    int GenerateInstanceID(int instanceID, uint32_t metaFlags) override
+    int GenerateInstanceID(int instanceID, TransferMetaFlags metaFlags) override
     {
-        m_Seen.push_back(std::make_pair(instanceID, metaFlags));
+        m_Seen.push_back(std::make_pair(instanceID, metaFlags.GetBits()));
         return instanceID == 0 ? 0 : instanceID - 1000;
     }
     std::vector<std::pair<int, uint32_t>> m_Seen;

@@ -28,7 +28,7 @@ template <class TransferFunction> void TransferFlag(TransferFunction& transfer, 
 // A key code stored as its name ("" for a code without one).
 template <class TransferFunction>
 void TransferKey(TransferFunction& transfer, const std::string& axisName, int& keyCode, const char* name,
-                 uint32_t metaFlags = 0)
+                 TransferMetaFlags metaFlags = kNoTransferFlags)
 {
     std::string keyName;
     if constexpr (TransferFunction::IsWriting())

@@ -372,7 +372,7 @@ TEST_F(InputManagerTest, TypeTreeOfTheAxesNamesTheButtonsAsStrings)
     const TypeTree* axes = FindTypeTreeChildByPath(tree, "m_Axes");
     ASSERT_NE(nullptr, axes);
     EXPECT_EQ("vector", axes->m_Type);
-    EXPECT_EQ(0x800u | kMetaFlagChildAligns, axes->m_MetaFlag);
+    EXPECT_EQ(0x800u | kMetaFlagChildAligns.GetBits(), axes->m_MetaFlag.GetBits());
     const TypeTree* element = FindTypeTreeChildByPath(tree, "m_Axes.Array.data");
     ASSERT_NE(nullptr, element);
     EXPECT_EQ("InputAxis", element->m_Type);
@@ -400,7 +400,7 @@ TEST_F(InputManagerTest, TypeTreeOfTheAxesNamesTheButtonsAsStrings)
         {"float", "dead", 0},
         {"float", "sensitivity", 0x800},
         {"bool", "snap", 0},
-        {"bool", "invert", kMetaFlagAlignAfter},
+        {"bool", "invert", kMetaFlagAlignAfter.GetBits()},
         {"int", "type", 0x800},
         {"int", "axis", 0},
         {"int", "joyNum", 0},
@@ -411,7 +411,8 @@ TEST_F(InputManagerTest, TypeTreeOfTheAxesNamesTheButtonsAsStrings)
     {
         EXPECT_EQ(kFields[i].m_Type, field.m_Type) << i;
         EXPECT_EQ(kFields[i].m_Name, field.m_Name) << i;
-        EXPECT_EQ(kFields[i].m_MetaFlags, field.m_MetaFlag & ~kMetaFlagChildAligns) << i; // strings align themselves
+        EXPECT_EQ(kFields[i].m_MetaFlags, (field.m_MetaFlag & ~kMetaFlagChildAligns).GetBits())
+            << i; // strings align themselves
         ++i;
     }
 }
@@ -539,7 +540,7 @@ namespace
 class CountingFunctor : public GenerateIDFunctor
 {
 public:
-    int GenerateInstanceID(int instanceID, uint32_t) override
+    int GenerateInstanceID(int instanceID, TransferMetaFlags) override
     {
         ++m_Calls;
         return instanceID + 2;

@@ -66,7 +66,7 @@ template <class TransferFunction> void TimeManager::Transfer(TransferFunction& t
 }
 ORVIK_IMPLEMENT_TRANSFER(TimeManager);
 
-void TimeManager::AfterLoad(int mode)
+void TimeManager::AfterLoad(AfterLoadMode mode)
 {
     m_FixedTime.m_SmoothDeltaTime = m_FixedTime.m_DeltaTime;
     m_FixedTime.m_InvDeltaTime = 1.0f / m_FixedTime.m_DeltaTime;

@@ -35,7 +35,7 @@ class TimeManager : public GlobalGameManager
 public:
     TimeManager(BaseAllocator* allocator, ObjectCreationMode mode);
 
-    void AfterLoad(int mode) override; // refreshes the fixed delta copy and its inverse
+    void AfterLoad(AfterLoadMode mode) override; // refreshes the fixed delta copy and its inverse
     // Fixed delta into [0.0001, 10], maximum step into [fixed delta, 10]; a time scale the
     // setter would refuse (NaN included) logs its error and becomes 1.
     void CheckConsistency() override;

@@ -287,7 +287,7 @@ TEST_F(TimeManagerTest, TheThreeSettingsRoundTripAndAfterLoadRefreshesTheFixedCl
     for (const TypeTree& child : tree.m_Children)
     {
         fields.push_back(child.m_Type + " " + child.m_Name);
-        EXPECT_EQ(0x800u, child.m_MetaFlag) << child.m_Name;
+        EXPECT_EQ(0x800u, child.m_MetaFlag.GetBits()) << child.m_Name;
     }
     EXPECT_EQ((std::vector<std::string>{"float Fixed Timestep", "float Maximum Allowed Timestep", "float m_TimeScale"}),
               fields);

@@ -3,6 +3,8 @@
 // any thread.
 #pragma once
 
+#include "Runtime/Utilities/TransferMetaFlags.h"
+
 #include <stdint.h>
 #include <type_traits>
 
@@ -37,12 +39,12 @@ struct ColorRGBA32
 
     // Serialized as a "ColorRGBA" node holding the four bytes as one 32-bit value "rgba"
     // (r in the lowest byte). The node is version 2, which tells it from the float colour's, and
-    // carries kMetaFlagInlineValue (0x2000; Math sits below the serializer's headers).
+    // carries kMetaFlagInlineValue.
     static const char* GetTypeString() { return "ColorRGBA"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.SetVersion(2);
-        transfer.AddMetaFlag(0x2000);
+        transfer.AddMetaFlag(kMetaFlagInlineValue);
         uint32_t rgba = static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b) << 16 |
                         static_cast<uint32_t>(a) << 24;
         transfer.Transfer(rgba, "rgba");

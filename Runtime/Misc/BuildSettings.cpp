@@ -112,7 +112,7 @@ void BuildSettings::Reset()
     m_VersionNumber = VersionStringToNumber(m_Version);
 }
 
-void BuildSettings::AfterLoad(int mode)
+void BuildSettings::AfterLoad(AfterLoadMode mode)
 {
     RebuildLevelFileNames();
     m_VersionNumber = VersionStringToNumber(m_Version);

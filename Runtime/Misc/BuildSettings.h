@@ -36,7 +36,7 @@ public:
 
     void Reset() override;
     // Rebuilds the level file names and the version number from the loaded fields.
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     // Data file of the level at index: "mainData" for 0, "level<index - 1>" after it; "" out of
     // range. Valid once the settings are loaded.

@@ -401,7 +401,7 @@ void DestroyObjectImmediate(Object* object, bool forceDestroy)
         const int instanceID = component->GetInstanceID();
         if (gameObject->IsActive())
         {
-            component->Deactivate(kDeactivateComponentDestroyed);
+            component->Deactivate(DeactivateMode::kComponentDestroyed);
             if (!IsStillAlive(component, instanceID))
                 return;
         }
@@ -517,8 +517,8 @@ static void DestroyDelayedCallback(Object* target, void*)
 
 void DestroyObjectDelayed(Object* object, float delay)
 {
-    // Mode 3: the passes after fixed steps and after Update.
-    ScheduleDelayedCall(&DestroyDelayedCallback, PPtr<Object>(object), delay, nullptr, 0.0f, nullptr, 3);
+    ScheduleDelayedCall(&DestroyDelayedCallback, PPtr<Object>(object), delay, nullptr, 0.0f, nullptr,
+                        kDelayedCallFixedStep | kDelayedCallAfterUpdate);
 }
 
 namespace

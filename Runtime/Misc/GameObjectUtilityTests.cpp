@@ -45,7 +45,7 @@ public:
     static constexpr int kClassID = ClassID;
     StandIn(BaseAllocator* allocator, ObjectCreationMode mode) : Component(allocator, mode) {}
     int GetInstanceClassID() const override { return ClassID; }
-    void Deactivate(int mode) override { Record("Deactivate " + std::to_string(mode)); }
+    void Deactivate(DeactivateMode mode) override { Record("Deactivate " + std::to_string(static_cast<int>(mode))); }
     void WillDestroyComponent() override
     {
         Record("WillDestroy");
@@ -366,7 +366,7 @@ TEST_F(GameObjectUtilityTest, BoundsComeFromTheRendererElseTheMeshFilterAndMoveW
     mesh->SetVertices(corners, 3);
     GameObject& gameObject = Make("Shape", {"MeshFilter"});
     static_cast<MeshFilter*>(gameObject.FindComponentDerivedFrom(kClassIDMeshFilter))->SetMesh(mesh);
-    gameObject.Deactivate(0);
+    gameObject.Deactivate(DeactivateMode::kByScript);
     ASSERT_FALSE(gameObject.IsActive());
 
     AABB box;

@@ -62,7 +62,7 @@ public:
         m_MarkStack.push_back(&object);
     }
 
-    int GenerateInstanceID(int instanceID, uint32_t) override
+    int GenerateInstanceID(int instanceID, TransferMetaFlags) override
     {
         Object* object = LookupObjectByInstanceIdNoLock(instanceID);
         if (object && !Has(*object, kReached))

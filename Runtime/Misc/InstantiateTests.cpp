@@ -28,7 +28,7 @@ public:
     static constexpr int kClassID = 195;
     CloneTestComponent(BaseAllocator* allocator, ObjectCreationMode mode) : Component(allocator, mode) {}
     int GetInstanceClassID() const override { return kClassID; }
-    void AfterLoad(int mode) override { m_AfterLoadModes.push_back(mode); }
+    void AfterLoad(AfterLoadMode mode) override { m_AfterLoadModes.push_back(static_cast<int>(mode.GetBits())); }
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
@@ -109,7 +109,7 @@ TEST_F(InstantiateTest, InactiveGameObjectClonesActiveWithReferencesRemappedByFi
     component->m_Other = &outside;    // outside: unchanged
     component->m_Script = transform;  // never remapped, even inside
     component->m_Cleared = transform; // cleared on clone
-    source.Deactivate(kDeactivateByScript);
+    source.Deactivate(DeactivateMode::kByScript);
 
     LogCapture log;
     GameObject* clone = ObjectDynamicCast<GameObject>(CloneObject(source));
@@ -205,7 +205,7 @@ TEST(RemapFunctorVectorMapTest, MetaFlagRulesInOrder)
     for (const Case& c : cases)
     {
         RemapFunctorVectorMap remap(pairs, c.options);
-        EXPECT_EQ(c.expected, remap.GenerateInstanceID(c.id, c.flags)) << c.id << " " << c.flags << " " << c.options;
+        EXPECT_EQ(c.expected, remap.GenerateInstanceID(c.id, TransferMetaFlags::FromBits(c.flags))) << c.id << " " << c.flags << " " << c.options;
     }
 }
 
@@ -279,8 +279,8 @@ TEST_F(InstantiateTest, AChildClonesWithItsDescendantsOnlyAsAnActiveRootWithoutP
     GameObject& grandchild = Make("Grandchild", &child);
     Of<CloneTestComponent>(grandchild)->m_Target = &child; // inside
     Of<CloneTestComponent>(grandchild)->m_Other = &parent; // outside
-    grandchild.Deactivate(kDeactivateByScript);
-    child.Deactivate(kDeactivateByScript);
+    grandchild.Deactivate(DeactivateMode::kByScript);
+    child.Deactivate(DeactivateMode::kByScript);
 
     std::vector<Object*> collected;
     CollectHierarchyObjects(*Of<Transform>(child), collected);

@@ -180,7 +180,7 @@ TEST_P(LoadConsistencyTest, ATransformWhoseParentsLoopBackIsDetachedOnce)
             for (int c = 0; c < transform->GetChildrenCount(); ++c)
                 EXPECT_EQ(transform, transform->GetChild(c)->GetParent());
             // The hierarchy walks end.
-            transform->GetRoot().SendTransformChanged(1);
+            transform->GetRoot().SendTransformChanged(Transform::kPositionChanged);
             Matrix4x4f matrix;
             transform->GetLocalToWorldMatrix(matrix);
         }

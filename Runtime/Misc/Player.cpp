@@ -221,7 +221,7 @@ void PlayerLoadLevelFromThread(PlayerLevelState& state, int levelIndex, const st
         if (gameObject && gameObject->IsActive())
         {
             deactivated.push_back(id);
-            gameObject->Deactivate(kDeactivateTemporarily);
+            gameObject->Deactivate(DeactivateMode::kTemporarily);
         }
     }
 

@@ -37,12 +37,6 @@ namespace
 {
 const int kPhysicsManagerSlot = ManagerContext::kPhysicsManager;
 
-// Delayed-call pass masks.
-const int kDelayedCallsAfterFixedSteps = 1;
-const int kDelayedCallsAfterUpdate = 2;
-const int kDelayedCallsBeforeFixedSteps = 4;
-const int kDelayedCallsEndOfFrame = 32;
-
 bool s_InPlayerLoop = false;
 bool s_FirstLoop = true;
 int s_GlobalFrameCount = 0;
@@ -113,7 +107,7 @@ private:
     uint64_t m_Start;
 };
 
-void RunDelayedCalls(PlayerLoopPhase phase, int mask)
+void RunDelayedCalls(PlayerLoopPhase phase, DelayedCallMode mask)
 {
     Trace(phase);
     StageTimer timer(s_FrameProfile.delayedCalls);
@@ -172,7 +166,7 @@ void FixedSteps()
             StageTimer timer(s_FrameProfile.physicsFixedStep);
             CallManagerHook<&GameManager::PhysicsPreStep>(kPhysicsManagerSlot, kPhasePhysicsFixedStep);
         }
-        RunDelayedCalls(kPhaseDelayedCallsFixed, kDelayedCallsAfterFixedSteps);
+        RunDelayedCalls(kPhaseDelayedCallsFixed, kDelayedCallFixedStep);
         ++steps;
     }
     s_FrameProfile.fixedStepCount = steps;
@@ -208,7 +202,7 @@ void Render()
     Trace(kPhaseGUIRepaint);
     if (GUIEventRouter* router = GetGUIEventRouter())
         router->Repaint();
-    RunDelayedCalls(kPhaseDelayedCallsEndOfFrame, kDelayedCallsEndOfFrame);
+    RunDelayedCalls(kPhaseDelayedCallsEndOfFrame, kDelayedCallEndOfFrame);
     if (Scene* scene = GetScenePtr())
     {
         Trace(kPhaseSceneEndOfFrame);
@@ -274,7 +268,7 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     InputManager& input = GetInputManager();
     input.ProcessInput();
 
-    RunDelayedCalls(kPhaseDelayedCallsBeforeFixed, kDelayedCallsBeforeFixedSteps);
+    RunDelayedCalls(kPhaseDelayedCallsBeforeFixed, kDelayedCallFrameStart);
 
     if (std::fabs(time.GetTimeScale()) < 1e-6f)
         CallManagerHook<&GameManager::SimulatePhysicsStep>(kPhysicsManagerSlot, kPhaseFrozenPhysicsStep);
@@ -288,7 +282,7 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
         router->ProcessQueuedEvents();
 
     RunBehaviours(kPhaseBehaviours, GetBehaviourManager(), s_FrameProfile.behaviours);
-    RunDelayedCalls(kPhaseDelayedCallsAfterUpdate, kDelayedCallsAfterUpdate);
+    RunDelayedCalls(kPhaseDelayedCallsAfterUpdate, kDelayedCallAfterUpdate);
     UpdateAnimations(kPhaseAnimation);
 
     CallManagerHook<&GameManager::UpdateCharacterControllers>(kPhysicsManagerSlot, kPhaseCharacterControllers);
@@ -296,7 +290,7 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     CallManagerHook<&GameManager::NetworkUpdate>(ManagerContext::kMasterServerInterface, kPhaseNetworkUpdate);
 
     RunBehaviours(kPhaseLateBehaviours, GetLateBehaviourManager(), s_FrameProfile.behaviours);
-    RunDelayedCalls(kPhaseDelayedCallsAfterLateUpdate, kDelayedCallsAfterUpdate);
+    RunDelayedCalls(kPhaseDelayedCallsAfterLateUpdate, kDelayedCallAfterUpdate);
     if (AudioManager* audio = GetAudioManagerPtr())
     {
         Trace(kPhaseAudioUpdate);
@@ -322,11 +316,11 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
         if (IsGfxDevice())
             Render();
         else
-            RunDelayedCalls(kPhaseDelayedCallsEndOfFrame, kDelayedCallsEndOfFrame);
+            RunDelayedCalls(kPhaseDelayedCallsEndOfFrame, kDelayedCallEndOfFrame);
     }
     else if (!deviceValid)
-        LogMessage("Skipped rendering frame because GfxDevice is in invalid state (device lost)", 0,
-                   "Runtime/Misc/Player", 1571, kLogModeLog);
+        LogAtSite(kLogSiteDeviceLost, "Skipped rendering frame because GfxDevice is in invalid state (device lost)",
+                  kLogModeLog);
 
     CaptureScreenshotAtEndOfFrame();
 

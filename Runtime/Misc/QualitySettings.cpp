@@ -9,18 +9,17 @@
 
 ORVIK_IMPLEMENT_CLASS(QualitySettings);
 
-// Every field with meta flag 2048. A read starts at the mobile default level; AfterLoad then
+// Every field with kMetaFlagSetting. A read starts at the mobile default level; AfterLoad then
 // applies the stored preference.
 template <class TransferFunction> void QualitySettings::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    const int kMetaFlags = 2048;
-    transfer.Transfer(m_DefaultStandaloneQuality, "m_DefaultStandaloneQuality", kMetaFlags);
-    transfer.Transfer(m_DefaultWebPlayerQuality, "m_DefaultWebPlayerQuality", kMetaFlags);
-    transfer.Transfer(m_DefaultMobileQuality, "m_DefaultMobileQuality", kMetaFlags);
-    transfer.Transfer(m_EditorQuality, "m_EditorQuality", kMetaFlags);
+    transfer.Transfer(m_DefaultStandaloneQuality, "m_DefaultStandaloneQuality", kMetaFlagSetting);
+    transfer.Transfer(m_DefaultWebPlayerQuality, "m_DefaultWebPlayerQuality", kMetaFlagSetting);
+    transfer.Transfer(m_DefaultMobileQuality, "m_DefaultMobileQuality", kMetaFlagSetting);
+    transfer.Transfer(m_EditorQuality, "m_EditorQuality", kMetaFlagSetting);
     for (int level = 0; level < kLevelCount; ++level)
-        transfer.Transfer(m_QualitySettings[level], GetLevelName(level), kMetaFlags);
+        transfer.Transfer(m_QualitySettings[level], GetLevelName(level), kMetaFlagSetting);
     if (TransferFunction::IsReading())
         m_EditorQuality = m_DefaultMobileQuality;
 }
@@ -101,7 +100,7 @@ void QualitySettings::CheckConsistency()
     m_EditorQuality = Clamp(m_EditorQuality, 0, kLevelCount - 1);
 }
 
-void QualitySettings::AfterLoad(int mode)
+void QualitySettings::AfterLoad(AfterLoadMode mode)
 {
     m_EditorQuality = Clamp(PlayerPrefs::GetInt(kQualityPreferenceKey, m_EditorQuality), 0, kLevelCount - 1);
     ApplySettings(-1, false);

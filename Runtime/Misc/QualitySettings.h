@@ -74,7 +74,7 @@ public:
 
     // Current level: the preference "OrvikGraphicsQuality" when stored, else the loaded one;
     // clamped to the levels. Then applies it.
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     // Brings every level's values into their allowed ranges, and the current level into 0..5.
     void CheckConsistency() override;
     void Reset() override; // the six default levels, current level 3

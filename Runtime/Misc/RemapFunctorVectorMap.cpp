@@ -12,7 +12,7 @@ int RemapFunctorVectorMap::FindClone(const InstanceIDPairs& pairs, int sourceID)
     return found != pairs.end() && found->first == sourceID ? found->second : 0;
 }
 
-int RemapFunctorVectorMap::GenerateInstanceID(int instanceID, uint32_t metaFlags)
+int RemapFunctorVectorMap::GenerateInstanceID(int instanceID, TransferMetaFlags metaFlags)
 {
     if ((metaFlags & kMetaFlagClearedOnClone) && (m_Options & kClearFlaggedReferences))
         return 0;

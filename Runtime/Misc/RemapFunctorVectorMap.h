@@ -31,7 +31,7 @@ public:
     // In order: flagged-and-asked 0; never-remapped unchanged; a source ID its clone's ID; a
     // cleared-outside field 0; with kClearNonPersistentOutside an ID of no file 0; otherwise
     // unchanged.
-    int GenerateInstanceID(int instanceID, uint32_t metaFlags) override;
+    int GenerateInstanceID(int instanceID, TransferMetaFlags metaFlags) override;
 
     // The clone of a source ID, 0 when the ID is not a source.
     static int FindClone(const InstanceIDPairs& pairs, int sourceID);

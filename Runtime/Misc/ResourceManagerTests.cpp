@@ -89,7 +89,7 @@ TEST_F(ResourceManagerTest, RemappingVisitsEveryReference)
     class AddTen : public GenerateIDFunctor
     {
     public:
-        int GenerateInstanceID(int instanceID, uint32_t) override { return instanceID + 10; }
+        int GenerateInstanceID(int instanceID, TransferMetaFlags) override { return instanceID + 10; }
     } functor;
     m_Written->AddResource("x", PPtr<Object>::FromInstanceID(2));
     m_Written->AddResource("x", PPtr<Object>::FromInstanceID(4));

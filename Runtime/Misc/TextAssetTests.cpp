@@ -26,7 +26,7 @@ std::vector<std::string> FieldLayout(const TypeTree& tree)
     std::vector<std::string> fields;
     for (const TypeTree& child : tree.m_Children)
         // Without the alignment bits.
-        fields.push_back(child.m_Type + " " + child.m_Name + " " + std::to_string(child.m_MetaFlag & 0x3FFF));
+        fields.push_back(child.m_Type + " " + child.m_Name + " " + std::to_string(child.m_MetaFlag.GetBits() & 0x3FFF));
     return fields;
 }
 } // namespace

@@ -16,7 +16,7 @@ HandleReferences<WWW>& ScriptingReferences()
 }
 
 // After Update, from the next frame on, re-queued every frame.
-const int kPollMode = kDelayedCallAfterUpdate | kDelayedCallNextFrame;
+const DelayedCallMode kPollMode = kDelayedCallAfterUpdate | kDelayedCallNextFrame;
 const float kPollRepeatRate = -1.0f;
 
 struct RequestPoll

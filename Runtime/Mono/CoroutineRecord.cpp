@@ -20,9 +20,9 @@
 namespace
 {
 // Continuation modes: after Update from the next frame on, the next fixed step, after rendering.
-const int kWaitNextFrameMode = kDelayedCallAfterUpdate | kDelayedCallNextFrame;
-const int kWaitFixedStepMode = kDelayedCallFixedStep;
-const int kWaitEndOfFrameMode = kDelayedCallEndOfFrame;
+const DelayedCallMode kWaitNextFrameMode = kDelayedCallAfterUpdate | kDelayedCallNextFrame;
+const DelayedCallMode kWaitFixedStepMode = kDelayedCallFixedStep;
+const DelayedCallMode kWaitEndOfFrameMode = kDelayedCallEndOfFrame;
 const uint32_t kFieldAttributeStatic = 0x10;
 
 std::vector<CoroutineYieldHandler>& YieldHandlers()
@@ -52,7 +52,7 @@ int BehaviourInstanceID(const CoroutineRecord* record)
 // The behaviour cancels its queued continuations before it goes (StopAllCoroutines; a queued
 // continuation holds a reference, so its record is in the behaviour's list), so the queue may
 // use it without looking it up: most of a resume's cost in long passes.
-void QueueContinuation(CoroutineRecord* record, float delay, int mode)
+void QueueContinuation(CoroutineRecord* record, float delay, DelayedCallMode mode)
 {
     ++record->m_RefCount;
     ScheduleDelayedCallForLiveTarget(&CoroutineContinueCallback, *record->m_Behaviour, delay, record, 0.0f,

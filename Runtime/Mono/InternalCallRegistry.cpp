@@ -1,7 +1,19 @@
 // The registration of the engine's internal-call tables. Main thread.
 #include "Runtime/Mono/InternalCallRegistry.h"
 
+#include "Runtime/Mono/ScriptingExceptions.h"
+
 #include <mono/metadata/loader.h>
+
+#include <new>
+
+void RaiseEscapedInternalCallException(const std::exception* escaped, bool outOfMemory)
+{
+    if (outOfMemory)
+        RaiseOutOfMemoryException();
+    else
+        RaiseOrvikException("Internal error in the engine: %s", escaped != nullptr ? escaped->what() : "unknown");
+}
 
 void RegisterInternalCallTable(const InternalCallTable& table)
 {

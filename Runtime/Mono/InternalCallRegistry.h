@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
+#include <new>
 
 struct InternalCallEntry
 {
@@ -25,12 +27,50 @@ struct InternalCallTable
     void (*install)() = nullptr;
 };
 
+// A C++ exception must never leave an internal call: the managed frames above it cannot be
+// unwound by it, and the process would abort. Bindings bound what scripts may ask for; this is the
+// last line behind them. The escaped exception becomes a pending managed one (bad_alloc:
+// System.OutOfMemoryException; anything else: OrvikEngine.OrvikException), and the call returns
+// a zero value, which the runtime discards when it throws.
+void RaiseEscapedInternalCallException(const std::exception* escaped, bool outOfMemory);
+
+template <typename Function, Function function> struct InternalCallGuard;
+
+template <typename Result, typename... Arguments, Result (*function)(Arguments...)>
+struct InternalCallGuard<Result (*)(Arguments...), function>
+{
+    static Result Call(Arguments... arguments) noexcept
+    {
+        try
+        {
+            return function(arguments...);
+        }
+        catch (const std::bad_alloc& escaped)
+        {
+            RaiseEscapedInternalCallException(&escaped, true);
+        }
+        catch (const std::exception& escaped)
+        {
+            RaiseEscapedInternalCallException(&escaped, false);
+        }
+        catch (...)
+        {
+            RaiseEscapedInternalCallException(nullptr, false);
+        }
+        return Result();
+    }
+};
+
+#define ORVIK_GUARDED_INTERNAL_CALL(function)                                                                          \
+    reinterpret_cast<const void*>(&InternalCallGuard<decltype(&function), &function>::Call)
+
 // One entry from (namespace, class, method): the registered name and the native function
-// Namespace_Class_Method are made from the same tokens, so they cannot drift apart.
+// Namespace_Class_Method are made from the same tokens, so they cannot drift apart. The runtime
+// gets the function behind the guard above.
 #define ORVIK_INTERNAL_CALL(ns, klass, method)                                                                         \
     InternalCallEntry                                                                                                  \
     {                                                                                                                  \
-#ns "." #klass "::" #method, reinterpret_cast < const void*>(&ns##_##klass##_##method)                         \
+#ns "." #klass "::" #method, ORVIK_GUARDED_INTERNAL_CALL(ns##_##klass##_##method)                              \
     }
 
 // The entry of a managed constructor ("Namespace.Class::.ctor", a name no token can spell) and
@@ -38,10 +78,11 @@ struct InternalCallTable
 #define ORVIK_INTERNAL_CALL_CTOR(ns, klass)                                                                            \
     InternalCallEntry                                                                                                  \
     {                                                                                                                  \
-#ns "." #klass "::.ctor", reinterpret_cast < const void*>(&ns##_##klass##_ctor)                                \
+#ns "." #klass "::.ctor", ORVIK_GUARDED_INTERNAL_CALL(ns##_##klass##_ctor)                                     \
     }
 
-// The same entry registered raw: for hot calls that only read engine state or compute.
+// The same entry registered raw: for hot calls that only read engine state or compute. They
+// allocate nothing, so they need no guard (and a raw call could not raise from one).
 #define ORVIK_INTERNAL_CALL_RAW(ns, klass, method)                                                                     \
     InternalCallEntry                                                                                                  \
     {                                                                                                                  \

@@ -43,7 +43,7 @@ namespace
 // before every pending Start, and both before the calls due now.
 const float kAwakeDelay = -1000.0f;
 const float kStartDelay = -10.0f;
-const int kLifeCycleCallModes = kDelayedCallFixedStep | kDelayedCallAfterUpdate | kDelayedCallFrameStart;
+const DelayedCallMode kLifeCycleCallModes = kDelayedCallFixedStep | kDelayedCallAfterUpdate | kDelayedCallFrameStart;
 
 void DelayedAwake(Object* target, void*)
 {
@@ -536,12 +536,12 @@ void MonoBehaviour::CallStart()
         CallMethodByName("Start");
 }
 
-void MonoBehaviour::AfterLoad(int mode)
+void MonoBehaviour::AfterLoad(AfterLoadMode mode)
 {
     // Built once here for a loaded, cloned or made behaviour; an unusable script keeps its one
     // warning. Attaching (kAfterLoadDefault, kAfterLoadJoiningActive) builds nothing: an added
     // behaviour gets its script, and so its instance, after it joined the game object.
-    if (!m_InstanceTried && (mode & (kAfterLoadFromFile | kAfterLoadMadeByCode)) != 0)
+    if (!m_InstanceTried && (mode & (kAfterLoadFromFile | kAfterLoadMadeByCode)))
         RebuildMonoInstance(nullptr);
     if (GameObject* gameObject = GetGameObjectPtr())
         gameObject->UpdateSupportedMessages();
@@ -552,7 +552,7 @@ void MonoBehaviour::AfterLoad(int mode)
     const bool gameObjectActive = gameObject != nullptr && gameObject->IsActive();
     if (IsInstanceAlive() && !m_DidAwake && gameObjectActive)
     {
-        if ((mode & (kAfterLoadMadeByCode | kAfterLoadJoiningActive)) != 0 || !HasDelayedCallManager())
+        if ((mode & (kAfterLoadMadeByCode | kAfterLoadJoiningActive)) || !HasDelayedCallManager())
             CallAwake();
         else
             ScheduleDelayedCall(&DelayedAwake, PPtr<Object>(this), kAwakeDelay, nullptr, 0.0f, nullptr,
@@ -565,7 +565,7 @@ void MonoBehaviour::AfterLoad(int mode)
         CallMethod(kScriptAwake);
     }
 
-    if ((mode & kAfterLoadFromFile) == 0 && IsInstanceAlive() && GetMethod(kScriptOnValidate) != nullptr &&
+    if (!(mode & kAfterLoadFromFile) && IsInstanceAlive() && GetMethod(kScriptOnValidate) != nullptr &&
         !(m_ScriptType == kScriptTypeMonoBehaviour && GetGameObjectPtr() == nullptr))
         CallMethod(kScriptOnValidate);
 }
@@ -679,9 +679,9 @@ void MonoBehaviour::WillDestroyComponent()
         CallMethod(kScriptOnDestroy);
 }
 
-void MonoBehaviour::Deactivate(int mode)
+void MonoBehaviour::Deactivate(DeactivateMode mode)
 {
-    if (mode != kDeactivateTemporarily)
+    if (mode != DeactivateMode::kTemporarily)
         StopAllCoroutines();
     Super::Deactivate(mode);
 }

@@ -55,11 +55,11 @@ public:
     const char* GetName() const override;
     void SetName(const char* name) override;
 
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     void ResetForAddedComponent() override {}
     int GetSupportedMessagesMask() const override;
     void WillDestroyComponent() override;
-    void Deactivate(int mode) override;
+    void Deactivate(DeactivateMode mode) override;
     void Update() override;
     void FixedUpdate() override;
     void LateUpdate() override;

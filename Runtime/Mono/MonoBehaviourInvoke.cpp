@@ -13,7 +13,7 @@
 namespace
 {
 // Script invokes run in the next fixed-step or after-Update pass that is due.
-const int kInvokeModes = kDelayedCallFixedStep | kDelayedCallAfterUpdate;
+const DelayedCallMode kInvokeModes = kDelayedCallFixedStep | kDelayedCallAfterUpdate;
 const float kMinimumInvokeRepeatRate = 0.00001f;
 
 struct InvokeRequest

@@ -37,8 +37,8 @@
 
 namespace
 {
-const uint32_t kScriptFieldFlags = kMetaFlagSetting;
-const uint32_t kByteFieldFlags = kMetaFlagSetting | kMetaFlagToggle; // bool and byte fields, bool arrays
+const TransferMetaFlags kScriptFieldFlags = kMetaFlagSetting;
+const TransferMetaFlags kByteFieldFlags = kMetaFlagSetting | kMetaFlagToggle; // bool and byte fields, bool arrays
 const int kMaxNestingDepth = 7;         // an object deeper than this stops at its first nested field
 
 
@@ -333,8 +333,8 @@ private:
     }
     MonoObject* Owner() const { return m_Context.m_Instance; }
 
-    void TransferByte(uint8_t* address, const char* name, uint32_t flags, bool isBool);
-    template <class T> void TransferValue(uint8_t* address, const char* name, uint32_t flags);
+    void TransferByte(uint8_t* address, const char* name, TransferMetaFlags flags, bool isBool);
+    template <class T> void TransferValue(uint8_t* address, const char* name, TransferMetaFlags flags);
     void TransferString(MonoClassField* field, const char* name);
     // Vector3 … LayerMask by class; false when the class is none of them.
     bool TransferEngineValueType(MonoClass* klass, uint8_t* address, const char* name);
@@ -343,7 +343,7 @@ private:
     void TransferNestedObject(MonoClassField* field, MonoClass* klass, const char* name);
     bool TransferArray(MonoClassField* field, MonoType* type, int typeCode, const char* name);
 
-    template <class T> void TransferValueArray(const ArrayAccess& access, const char* name, uint32_t flags);
+    template <class T> void TransferValueArray(const ArrayAccess& access, const char* name, TransferMetaFlags flags);
     void TransferByteArray(const ArrayAccess& access, const char* name, bool isBool);
     void TransferStringArray(const ArrayAccess& access, const char* name);
     void TransferReferenceArray(const ArrayAccess& access, const char* name);
@@ -359,7 +359,7 @@ private:
 };
 
 template <class TF>
-void ScriptFieldTransfer<TF>::TransferByte(uint8_t* address, const char* name, uint32_t flags, bool isBool)
+void ScriptFieldTransfer<TF>::TransferByte(uint8_t* address, const char* name, TransferMetaFlags flags, bool isBool)
 {
     if constexpr (TF::IsRemapPPtr())
         return;
@@ -373,7 +373,7 @@ void ScriptFieldTransfer<TF>::TransferByte(uint8_t* address, const char* name, u
 
 template <class TF>
 template <class T>
-void ScriptFieldTransfer<TF>::TransferValue(uint8_t* address, const char* name, uint32_t flags)
+void ScriptFieldTransfer<TF>::TransferValue(uint8_t* address, const char* name, TransferMetaFlags flags)
 {
     if constexpr (TF::IsRemapPPtr())
         return;
@@ -496,7 +496,7 @@ void ScriptFieldTransfer<TF>::TransferNestedObject(MonoClassField* field, MonoCl
 
 template <class TF>
 template <class T>
-void ScriptFieldTransfer<TF>::TransferValueArray(const ArrayAccess& access, const char* name, uint32_t flags)
+void ScriptFieldTransfer<TF>::TransferValueArray(const ArrayAccess& access, const char* name, TransferMetaFlags flags)
 {
     if constexpr (TF::IsRemapPPtr())
         return;
@@ -547,7 +547,7 @@ void ScriptFieldTransfer<TF>::TransferByteArray(const ArrayAccess& access, const
 {
     if constexpr (TF::IsRemapPPtr())
         return;
-    const uint32_t flags = isBool ? kByteFieldFlags : kScriptFieldFlags;
+    const TransferMetaFlags flags = isBool ? kByteFieldFlags : kScriptFieldFlags;
     if constexpr (TF::IsReading())
     {
         int32_t count = 0;

@@ -360,7 +360,7 @@ TEST_F(CoroutineTest, StartingStoppingAndWaiting)
     Hook("DropHeld", {});
 
     // All stop on deactivation, and an inactive game object starts none.
-    gameObject.Deactivate(kDeactivateByScript);
+    gameObject.Deactivate(DeactivateMode::kByScript);
     EXPECT_EQ(host.GetCoroutineCount(), 0u);
     FullFrame();
     EXPECT_EQ(TakeCallLog(), "");
@@ -513,7 +513,7 @@ TEST_F(MonoBehaviourTest, RenderImageBehavioursJoinTheirCameraByComponentIndex)
     second.SetEnabled(false);
     ASSERT_EQ(1u, filters.size());
     EXPECT_EQ(&first, filters[0].m_Object);
-    gameObject.Deactivate(kDeactivateByScript);
+    gameObject.Deactivate(DeactivateMode::kByScript);
     EXPECT_TRUE(filters.empty());
 }
 

@@ -136,6 +136,36 @@ std::string ClassNameOf(MonoClass* klass)
     return klass != nullptr ? mono_class_get_name(klass) : "";
 }
 
+// Scripts of engine classes that levels do not carry (the built-in skin's) live among the built-in
+// resources, named after their class; the level's own scripts come first.
+MonoScript* FindBuiltinScript(const std::string& className)
+{
+    MonoScript* script =
+        static_cast<MonoScript*>(GetBuiltinResourceManager().FindResource(kClassIDMonoScript, className));
+    return script != nullptr && script->GetScriptClassName() == className ? script : nullptr;
+}
+
+MonoScript* FindScriptByClassNameOrBuiltin(const std::string& className)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    if (manager == nullptr)
+        return nullptr;
+    if (MonoScript* script = manager->FindScriptByClassName(className))
+        return script;
+    return FindBuiltinScript(className);
+}
+
+MonoScript* FindScriptByClassOrBuiltin(MonoClass* klass)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    if (manager == nullptr)
+        return nullptr;
+    if (MonoScript* script = manager->FindScriptByClass(klass))
+        return script;
+    MonoScript* builtin = FindBuiltinScript(mono_class_get_name(klass));
+    return builtin != nullptr && builtin->GetClass() == klass ? builtin : nullptr;
+}
+
 // `script` when it can make scriptable objects named `name`; null, with an error, when it is
 // missing, of another kind or not compiled. Editor scriptable objects pass only when asked for.
 MonoScript* CheckScriptableObjectScript(MonoScript* script, const std::string& name, bool allowEditor)
@@ -172,9 +202,7 @@ MonoScript* FindScriptForScriptableObjectClass(MonoClass* klass)
         ErrorString("Instance couldn't be created because type was null.");
         return nullptr;
     }
-    MonoManager* manager = GetMonoManagerPtr();
-    MonoScript* script = manager != nullptr ? manager->FindScriptByClass(klass) : nullptr;
-    return CheckScriptableObjectScript(script, ClassNameOf(klass), true);
+    return CheckScriptableObjectScript(FindScriptByClassOrBuiltin(klass), ClassNameOf(klass), true);
 }
 
 // A behaviour without a game object running the script: its instance is made (or `adopt` taken)
@@ -260,7 +288,10 @@ MonoArray* FindAllObjectsOfType(MonoObject* reflectionType, int mode)
         MonoObject* wrapper = AsMonoObject(ObjectToScriptingObject(object));
         if (wrapper == nullptr)
             continue;
-        if (classID == kClassIDMonoBehaviour && !IsAssignableTo(klass, wrapper))
+        // Script classes narrow the behaviours; engine classes whose managed class sits elsewhere in
+        // the managed tree than the native one (shaders below text assets, cube maps below 2D
+        // textures) do not belong in the asked class's array.
+        if (!IsAssignableTo(klass, wrapper))
             continue;
         kept.Add(wrapper);
     }
@@ -314,9 +345,7 @@ ScriptingObject* GameObjectGetComponentByName(GameObject& gameObject, const std:
 MonoObject* ScriptableObjectCreateInstance(MonoString* className)
 {
     const std::string name = ManagedStringToString(className);
-    MonoManager* manager = GetMonoManagerPtr();
-    MonoScript* script = manager != nullptr ? manager->FindScriptByClassName(name) : nullptr;
-    script = CheckScriptableObjectScript(script, name, false);
+    MonoScript* script = CheckScriptableObjectScript(FindScriptByClassNameOrBuiltin(name), name, false);
     return script != nullptr ? CreateScriptableObject(*script, nullptr) : nullptr;
 }
 

@@ -235,7 +235,7 @@ TEST_F(MessageTest, SendGoesToEveryScriptOfAnActiveGameObjectInComponentOrder)
     EXPECT_TRUE(SendMessageManaged(gameObject, mono_string_new(mono_domain_get(), "Ping"), nullptr));
     EXPECT_EQ(TakeCallLog(), "ping g;other g;ping g;");
 
-    gameObject.Deactivate(kDeactivateByScript);
+    gameObject.Deactivate(DeactivateMode::kByScript);
     EXPECT_FALSE(SendMessageToScripts(gameObject, "Ping", nullptr));
     EXPECT_FALSE(BroadcastMessageToScripts(gameObject, "Ping", nullptr));
     EXPECT_EQ(TakeCallLog(), "");
@@ -256,7 +256,7 @@ TEST_F(MessageTest, ReceiversThatDestroyOrDeactivateEndTheirPartOfTheWalk)
     EXPECT_EQ(TakeCallLog(), "hook g;hook g;");
 
     // Deactivating ends the walk.
-    DeliveredReaction() = [&](const std::string&) { gameObject.Deactivate(kDeactivateByScript); };
+    DeliveredReaction() = [&](const std::string&) { gameObject.Deactivate(DeactivateMode::kByScript); };
     EXPECT_TRUE(SendMessageToScripts(gameObject, "Hook", nullptr));
     EXPECT_EQ(TakeCallLog(), "hook g;");
     gameObject.Activate();

@@ -55,8 +55,6 @@ const int kReservedAssemblyIndex = 1;
 const int kLogModeAssemblyLoadFailed = 0x44;
 
 // The class table published for the wrappers (the live manager's).
-MonoVTable* const* s_PublishedVTables = nullptr;
-size_t s_PublishedVTableCount = 0;
 const MonoManager* s_PublishingManager = nullptr;
 
 // The rows of the common class table, in field order.
@@ -252,13 +250,12 @@ MonoManager::~MonoManager()
 {
     if (s_PublishingManager == this)
     {
-        s_PublishedVTables = nullptr;
-        s_PublishedVTableCount = 0;
+        PublishScriptingVTables(nullptr, 0);
         s_PublishingManager = nullptr;
     }
 }
 
-void MonoManager::AfterLoad(int mode)
+void MonoManager::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     // Tools and native tests read the manager without a runtime: there is nothing to load into.
@@ -387,8 +384,7 @@ void MonoManager::RebuildClassIDToScriptingClass(MonoImage* engineImage)
         highest = classID > highest ? classID : highest;
     m_ClassIDToClass.assign(static_cast<size_t>(highest) + 1, nullptr);
     m_ClassIDToVTable.assign(static_cast<size_t>(highest) + 1, nullptr);
-    s_PublishedVTables = m_ClassIDToVTable.data();
-    s_PublishedVTableCount = m_ClassIDToVTable.size();
+    PublishScriptingVTables(m_ClassIDToVTable.data(), m_ClassIDToVTable.size());
     s_PublishingManager = this;
     SetupScriptingWrapperLayout(nullptr);
     if (engineImage == nullptr)
@@ -647,11 +643,4 @@ MonoManager& GetMonoManager()
 MonoManager* GetMonoManagerPtr()
 {
     return static_cast<MonoManager*>(GetGameManagerIfExists(ManagerContext::kMonoManager));
-}
-
-MonoVTable* GetScriptingVTableForClassID(int classID)
-{
-    if (classID < 0 || static_cast<size_t>(classID) >= s_PublishedVTableCount)
-        return nullptr;
-    return s_PublishedVTables[classID];
 }

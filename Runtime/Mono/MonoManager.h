@@ -48,7 +48,7 @@ public:
     MonoManager(BaseAllocator* allocator, ObjectCreationMode mode);
 
     // Loads the assemblies (GetAvailableAssemblies, then ReloadAssemblies). The mode is ignored.
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     // Index 0 always, 1 never, 2 and up when "Managed/<name>" is a regular file.
     DynamicBitSet GetAvailableAssemblies() const;
@@ -114,8 +114,3 @@ uint32_t CreateManagedIDList(void* nativeList, MonoClass* idListClass);
 // Slot 5. GetMonoManager's callers run only while the slot is filled.
 MonoManager& GetMonoManager();
 MonoManager* GetMonoManagerPtr();
-
-// The per-class-ID vtables of the managed classes that wrap engine objects, published by the
-// live manager's class table (null and 0 without one). Main thread, or the loading thread under
-// the object-table lock.
-MonoVTable* GetScriptingVTableForClassID(int classID);

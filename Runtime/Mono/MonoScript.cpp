@@ -130,11 +130,11 @@ template <class TransferFunction> void MonoScript::Transfer(TransferFunction& tr
 }
 ORVIK_IMPLEMENT_TRANSFER(MonoScript);
 
-void MonoScript::AfterLoad(int mode)
+void MonoScript::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     // The loading thread resolved it already.
-    if ((mode & kAfterLoadOnLoadingThread) == 0)
+    if (!(mode & kAfterLoadOnLoadingThread))
         ResolveClass();
 }
 

@@ -83,7 +83,7 @@ public:
     MonoScript(BaseAllocator* allocator, ObjectCreationMode mode);
 
     // Resolves the class unless the object was prepared on the loading thread (mode flag 2).
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     void AfterLoadOnLoaderThread() override;
     std::string GetScriptClassName() const override { return m_ClassName; }
 

@@ -197,6 +197,11 @@ void RaiseOutOfRangeException(const char* format, ...)
     RaisePending(mono_get_corlib(), "System", "IndexOutOfRangeException", message);
 }
 
+void RaiseOutOfMemoryException()
+{
+    RaisePending(mono_get_corlib(), "System", "OutOfMemoryException", "Out of memory");
+}
+
 void RaiseSecurityException(const char* format, ...)
 {
     va_list arguments;

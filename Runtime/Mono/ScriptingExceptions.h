@@ -26,6 +26,8 @@ void RaiseNullException();
 void RaiseNullExceptionFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // System.IndexOutOfRangeException.
 void RaiseOutOfRangeException(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// System.OutOfMemoryException ("Out of memory").
+void RaiseOutOfMemoryException();
 // System.Security.SecurityException.
 void RaiseSecurityException(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // OrvikEngine.OrvikException, from the engine image.

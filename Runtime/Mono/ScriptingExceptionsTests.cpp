@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 namespace
@@ -57,9 +59,29 @@ void OrvikHostTests_Bindings_RaiseWithLiveObjects(MonoString* message)
     RaiseOrvikException("%s", text.c_str());
 }
 
+// A C++ exception leaving a binding, with a probe and a lock alive: the guard around every
+// internal call turns it into a managed exception after both ended.
+int OrvikHostTests_Bindings_Throw(int kind)
+{
+    DestructorProbe probe;
+    std::lock_guard<std::mutex> lock(s_BindingMutex);
+    switch (kind)
+    {
+    case 0:
+        throw std::bad_alloc();
+    case 1:
+        throw std::length_error("vector::_M_default_append");
+    case 2:
+        throw 7;
+    default:
+        return kind;
+    }
+}
+
 const InternalCallEntry kRaiseCalls[] = {
     ORVIK_INTERNAL_CALL(OrvikHostTests, Bindings, Raise),
     ORVIK_INTERNAL_CALL(OrvikHostTests, Bindings, RaiseWithLiveObjects),
+    ORVIK_INTERNAL_CALL(OrvikHostTests, Bindings, Throw),
 };
 
 class ScriptingExceptionsTest : public testing::Test
@@ -103,6 +125,31 @@ TEST_F(ScriptingExceptionsTest, EachRaiserThrowsItsExceptionIntoTheManagedCaller
     };
     for (const Case& c : cases)
         EXPECT_EQ(CallRaise(c.kind, c.message), c.expected) << c.kind;
+}
+
+TEST_F(ScriptingExceptionsTest, ACppExceptionLeavingABindingBecomesAManagedOne)
+{
+    struct Case
+    {
+        int kind;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, "System.OutOfMemoryException|Out of memory|8007000e"},
+        {1, "OrvikEngine.OrvikException|Internal error in the engine: vector::_M_default_append|80004003"},
+        {2, "OrvikEngine.OrvikException|Internal error in the engine: unknown|80004003"},
+        {3, "3"},
+    };
+    for (const Case& c : cases)
+    {
+        s_ProbeDestroyed = false;
+        int kind = c.kind;
+        void* arguments[] = {&kind};
+        EXPECT_EQ(CallHostTestString("Bindings", "CallThrow", arguments, 1), c.expected) << c.kind;
+        EXPECT_TRUE(s_ProbeDestroyed) << c.kind;
+        ASSERT_TRUE(s_BindingMutex.try_lock()) << c.kind;
+        s_BindingMutex.unlock();
+    }
 }
 
 TEST_F(ScriptingExceptionsTest, LongMessagesAreCutTo5119Characters)

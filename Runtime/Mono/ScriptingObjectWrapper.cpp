@@ -5,7 +5,6 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObject.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -14,6 +13,25 @@
 #include <mono/metadata/object.h>
 
 #include <string>
+
+namespace
+{
+MonoVTable* const* s_PublishedVTables = nullptr;
+size_t s_PublishedVTableCount = 0;
+} // namespace
+
+void PublishScriptingVTables(MonoVTable* const* vtables, size_t count)
+{
+    s_PublishedVTables = vtables;
+    s_PublishedVTableCount = vtables == nullptr ? 0 : count;
+}
+
+MonoVTable* GetScriptingVTableForClassID(int classID)
+{
+    if (classID < 0 || static_cast<size_t>(classID) >= s_PublishedVTableCount)
+        return nullptr;
+    return s_PublishedVTables[classID];
+}
 
 ScriptingObject* ObjectToScriptingObject(Object* object)
 {

@@ -8,12 +8,22 @@
 // thread may call while it holds the object-table lock (InstanceIDToScriptingObject does so).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class Object;
 class ScriptingObject;
 typedef struct _MonoClass MonoClass;
 typedef struct _MonoObject MonoObject;
+typedef struct MonoVTable MonoVTable;
+
+// The class-ID table of wrapper classes: vtables[classID] makes the wrappers of that class ID
+// (null: none). The script manager builds it above this layer and publishes it here whenever it
+// rebuilds it; null and 0 withdraw it. Main thread.
+void PublishScriptingVTables(MonoVTable* const* vtables, size_t count);
+// The published vtable of a class ID; null without one or without a table. Main thread, or the
+// loading thread under the object-table lock.
+MonoVTable* GetScriptingVTableForClassID(int classID);
 
 // The object's wrapper, made and connected on first request. Null for null, for a script
 // behaviour (its instance is made by the behaviour itself) and for a class without a managed

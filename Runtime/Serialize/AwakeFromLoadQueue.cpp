@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-void CheckConsistencyAndAfterLoad(Object& object, int mode)
+void CheckConsistencyAndAfterLoad(Object& object, AfterLoadMode mode)
 {
     object.CheckConsistency();
     object.AfterLoad(mode);
@@ -53,12 +53,12 @@ void AwakeFromLoadQueue::CheckConsistency()
     }
 }
 
-void AwakeFromLoadQueue::AwakeFromLoad(int mode)
+void AwakeFromLoadQueue::AwakeFromLoad(AfterLoadMode mode)
 {
     Run(mode, true);
 }
 
-void AwakeFromLoadQueue::AwakeFromLoadUnsorted(int mode)
+void AwakeFromLoadQueue::AwakeFromLoadUnsorted(AfterLoadMode mode)
 {
     Run(mode, false);
 }
@@ -68,7 +68,7 @@ void AwakeFromLoadQueue::Sort(std::vector<Item>& list)
     std::sort(list.begin(), list.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
 }
 
-void AwakeFromLoadQueue::Run(int mode, bool sorted)
+void AwakeFromLoadQueue::Run(AfterLoadMode mode, bool sorted)
 {
     for (std::vector<Item>& list : m_Lists)
     {

@@ -7,6 +7,8 @@
 // Threads: main thread (AfterLoad runs engine code).
 #pragma once
 
+#include "Runtime/BaseClasses/AfterLoadMode.h"
+
 #include <vector>
 
 class Object;
@@ -14,7 +16,7 @@ class Object;
 // Every object that comes out of a file has its references and values repaired before it wakes:
 // after-load steps walk hierarchies and component lists that a bad file could have made cyclic
 // or shared.
-void CheckConsistencyAndAfterLoad(Object& object, int mode);
+void CheckConsistencyAndAfterLoad(Object& object, AfterLoadMode mode);
 
 class AwakeFromLoadQueue
 {
@@ -42,9 +44,9 @@ public:
     // it before AwakeFromLoad; clones, copied from consistent objects, do not.
     void CheckConsistency();
     // Each list in order, sorted by instance ID; items that no longer resolve are skipped.
-    void AwakeFromLoad(int mode);
+    void AwakeFromLoad(AfterLoadMode mode);
     // The same in the order items were added.
-    void AwakeFromLoadUnsorted(int mode);
+    void AwakeFromLoadUnsorted(AfterLoadMode mode);
 
     // The list a class ID goes to.
     static int SelectList(int classID);
@@ -52,7 +54,7 @@ public:
 
 private:
     static void Sort(std::vector<Item>& list);
-    void Run(int mode, bool sorted);
+    void Run(AfterLoadMode mode, bool sorted);
 
     std::vector<Item> m_Lists[kListCount];
 };

@@ -18,7 +18,7 @@ class PosingObject : public EditorExtension
 public:
     PosingObject(BaseAllocator* allocator, ObjectCreationMode mode) : EditorExtension(allocator, mode) {}
     int GetInstanceClassID() const override { return m_PoseClassID; }
-    void AfterLoad(int mode) override { s_Calls.push_back(m_Label + ":" + std::to_string(mode)); }
+    void AfterLoad(AfterLoadMode mode) override { s_Calls.push_back(m_Label + ":" + std::to_string(mode.GetBits())); }
 
     int m_PoseClassID = kClassIDEditorExtension;
     std::string m_Label;

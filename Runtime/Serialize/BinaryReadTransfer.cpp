@@ -60,7 +60,7 @@ int32_t BinaryReadTransfer::ReadCount(int elementSize)
     return count;
 }
 
-void BinaryReadTransfer::TransferTypelessData(int32_t size, void* data, const char* name, uint32_t metaFlags)
+void BinaryReadTransfer::TransferTypelessData(int32_t size, void* data, const char* name, TransferMetaFlags metaFlags)
 {
     if (size <= 0)
         return;

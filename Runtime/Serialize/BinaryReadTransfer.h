@@ -54,7 +54,7 @@ public:
     // Makes image `index` active for the next array read; -1 clears it.
     void SetActiveResourceImage(int index);
 
-    template <class T> void Transfer(T& data, const char* name, uint32_t metaFlags = 0)
+    template <class T> void Transfer(T& data, const char* name, TransferMetaFlags metaFlags = kNoTransferFlags)
     {
         SerializeTraits<T>::Transfer(data, *this);
     }
@@ -73,7 +73,7 @@ public:
     }
     template <class T> void TransferPPtr(T& reference) { reference.SetInstanceID(ReadPPtr()); }
 
-    template <class T> void TransferSTLStyleArray(T& container, uint32_t metaFlags)
+    template <class T> void TransferSTLStyleArray(T& container, TransferMetaFlags metaFlags)
     {
         typedef typename T::value_type Element;
         if (m_ActiveResourceImage != nullptr)
@@ -107,12 +107,14 @@ public:
     }
 
     // The count of typeless bytes; 0 (logged) when it does not fit the object's range.
-    void TransferTypelessDataHeader(int32_t& size, const char* name = "", uint32_t metaFlags = 0)
+    void TransferTypelessDataHeader(int32_t& size, const char* name = "",
+                                    TransferMetaFlags metaFlags = kNoTransferFlags)
     {
         size = ReadCount(1);
     }
     // Copies `size` bytes into `data`, or skips them when data is null; then aligns.
-    void TransferTypelessData(int32_t size, void* data, const char* name = "", uint32_t metaFlags = 0);
+    void TransferTypelessData(int32_t size, void* data, const char* name = "",
+                              TransferMetaFlags metaFlags = kNoTransferFlags);
 
     // For arrays of fixed-size records read as one block: the element count, checked for
     // elementSize bytes each (0, logged, when it cannot fit).
@@ -126,7 +128,7 @@ public:
     void Skip(int size) { m_Cache.Skip(size); }
     void Align() { m_Cache.Align(); }
     void SetVersion(int) {}
-    void AddMetaFlag(uint32_t) {}
+    void AddMetaFlag(TransferMetaFlags) {}
 
     // The active image's bytes [offset, offset + size): null, logged, without an active image
     // or when the range is outside the image.

@@ -22,7 +22,8 @@ void BinaryWriteTransfer::WritePPtr(int instanceID)
     m_Cache.Write(ids, sizeof(ids));
 }
 
-void BinaryWriteTransfer::TransferTypelessData(int32_t size, const void* data, const char* name, uint32_t metaFlags)
+void BinaryWriteTransfer::TransferTypelessData(int32_t size, const void* data, const char* name,
+                                               TransferMetaFlags metaFlags)
 {
     if (size <= 0)
         return;

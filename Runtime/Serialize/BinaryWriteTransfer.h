@@ -37,14 +37,14 @@ public:
     bool CompleteWriting() { return m_Cache.CompleteWriting(); }
     int GetPosition() const { return m_Cache.GetPosition(); }
 
-    template <class T> void Transfer(T& data, const char* name, uint32_t metaFlags = 0)
+    template <class T> void Transfer(T& data, const char* name, TransferMetaFlags metaFlags = kNoTransferFlags)
     {
         SerializeTraits<T>::Transfer(data, *this);
     }
     template <class T> void TransferBasicData(T& data) { m_Cache.Write(&data, sizeof(T)); }
     template <class T> void TransferPPtr(T& reference) { WritePPtr(reference.GetInstanceID()); }
 
-    template <class T> void TransferSTLStyleArray(T& container, uint32_t metaFlags)
+    template <class T> void TransferSTLStyleArray(T& container, TransferMetaFlags metaFlags)
     {
         typedef typename T::value_type Element;
         int32_t count = static_cast<int32_t>(container.size());
@@ -71,17 +71,19 @@ public:
         }
     }
 
-    void TransferTypelessDataHeader(int32_t& size, const char* name = "", uint32_t metaFlags = 0)
+    void TransferTypelessDataHeader(int32_t& size, const char* name = "",
+                                    TransferMetaFlags metaFlags = kNoTransferFlags)
     {
         m_Cache.Write(&size, sizeof(size));
     }
     // The bytes, then padding.
-    void TransferTypelessData(int32_t size, const void* data, const char* name = "", uint32_t metaFlags = 0);
+    void TransferTypelessData(int32_t size, const void* data, const char* name = "",
+                              TransferMetaFlags metaFlags = kNoTransferFlags);
 
     void WriteDirect(const void* source, int size) { m_Cache.Write(source, size); }
     void Align() { m_Cache.Align(); }
     void SetVersion(int) {}
-    void AddMetaFlag(uint32_t) {}
+    void AddMetaFlag(TransferMetaFlags) {}
 
 private:
     void WritePPtr(int instanceID);

@@ -4,6 +4,8 @@
 // Threads: those of the remap that uses it.
 #pragma once
 
+#include "Runtime/Utilities/TransferMetaFlags.h"
+
 #include <cstdint>
 
 class GenerateIDFunctor
@@ -12,5 +14,5 @@ public:
     virtual ~GenerateIDFunctor() {}
     // The instance ID the reference should hold from now on (stored only when the visitor
     // writes back).
-    virtual int GenerateInstanceID(int instanceID, uint32_t metaFlags) = 0;
+    virtual int GenerateInstanceID(int instanceID, TransferMetaFlags metaFlags) = 0;
 };

@@ -4,20 +4,22 @@
 #include <cstring>
 
 PPtrRemapTransfer::PPtrRemapTransfer(uint32_t flags, bool writeBack)
-    : m_MetaFlagStack(nullptr), m_StackSize(1), m_StackCapacity(4), m_CurrentMetaFlags(0), m_Functor(nullptr),
+    : m_MetaFlagStack(nullptr), m_StackSize(1), m_StackCapacity(4), m_CurrentMetaFlags(), m_Functor(nullptr),
       m_Flags(flags), m_WriteBack(writeBack)
 {
     // Temporary memory: released with the frame, never freed one by one.
-    m_MetaFlagStack = static_cast<uint32_t*>(m_Allocator.Allocate(m_StackCapacity * sizeof(uint32_t)));
-    m_MetaFlagStack[0] = 0;
+    m_MetaFlagStack =
+        static_cast<TransferMetaFlags*>(m_Allocator.Allocate(m_StackCapacity * sizeof(TransferMetaFlags)));
+    m_MetaFlagStack[0] = kNoTransferFlags;
 }
 
-void PPtrRemapTransfer::PushMetaFlag(uint32_t flags)
+void PPtrRemapTransfer::PushMetaFlag(TransferMetaFlags flags)
 {
     if (m_StackSize == m_StackCapacity)
     {
-        uint32_t* grown = static_cast<uint32_t*>(m_Allocator.Allocate(2 * m_StackCapacity * sizeof(uint32_t)));
-        std::memcpy(grown, m_MetaFlagStack, m_StackSize * sizeof(uint32_t));
+        TransferMetaFlags* grown =
+            static_cast<TransferMetaFlags*>(m_Allocator.Allocate(2 * m_StackCapacity * sizeof(TransferMetaFlags)));
+        std::memcpy(grown, m_MetaFlagStack, m_StackSize * sizeof(TransferMetaFlags));
         m_MetaFlagStack = grown;
         m_StackCapacity *= 2;
     }

@@ -32,14 +32,14 @@ public:
     void SetGenerateIDFunctor(GenerateIDFunctor* functor) { m_Functor = functor; }
     GenerateIDFunctor* GetGenerateIDFunctor() const { return m_Functor; }
 
-    template <class T> void Transfer(T& data, const char* name, uint32_t metaFlags = 0)
+    template <class T> void Transfer(T& data, const char* name, TransferMetaFlags metaFlags = kNoTransferFlags)
     {
         if constexpr (SerializeTraits<T>::kMightContainPPtr)
         {
-            if (metaFlags != 0)
+            if (metaFlags)
                 PushMetaFlag(metaFlags);
             SerializeTraits<T>::Transfer(data, *this);
-            if (metaFlags != 0)
+            if (metaFlags)
                 PopMetaFlag();
         }
     }
@@ -53,15 +53,15 @@ public:
             reference.SetInstanceID(remapped);
     }
 
-    template <class T> void TransferSTLStyleArray(T& container, uint32_t metaFlags)
+    template <class T> void TransferSTLStyleArray(T& container, TransferMetaFlags metaFlags)
     {
         if constexpr (SerializeTraits<typename T::value_type>::kMightContainPPtr)
         {
-            if (metaFlags != 0)
+            if (metaFlags)
                 PushMetaFlag(metaFlags);
             for (typename T::value_type& element : container)
                 Transfer(element, "data");
-            if (metaFlags != 0)
+            if (metaFlags)
                 PopMetaFlag();
         }
     }
@@ -72,23 +72,23 @@ public:
             Transfer(entry.second, "second");
     }
 
-    void TransferTypelessDataHeader(int32_t&, const char* = "", uint32_t = 0) {}
-    void TransferTypelessData(int32_t, const void*, const char* = "", uint32_t = 0) {}
+    void TransferTypelessDataHeader(int32_t&, const char* = "", TransferMetaFlags = kNoTransferFlags) {}
+    void TransferTypelessData(int32_t, const void*, const char* = "", TransferMetaFlags = kNoTransferFlags) {}
     void Align() {}
     void SetVersion(int) {}
-    void AddMetaFlag(uint32_t) {}
+    void AddMetaFlag(TransferMetaFlags) {}
 
     // Pushes flags | the current flags and makes them current; Pop restores the previous.
-    void PushMetaFlag(uint32_t flags);
+    void PushMetaFlag(TransferMetaFlags flags);
     void PopMetaFlag();
-    uint32_t GetCurrentMetaFlags() const { return m_CurrentMetaFlags; }
+    TransferMetaFlags GetCurrentMetaFlags() const { return m_CurrentMetaFlags; }
 
 private:
     TemporaryAllocator m_Allocator;
-    uint32_t* m_MetaFlagStack;
+    TransferMetaFlags* m_MetaFlagStack;
     int m_StackSize;
     int m_StackCapacity;
-    uint32_t m_CurrentMetaFlags;
+    TransferMetaFlags m_CurrentMetaFlags;
     GenerateIDFunctor* m_Functor;
     uint32_t m_Flags;
     bool m_WriteBack;

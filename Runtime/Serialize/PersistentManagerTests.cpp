@@ -40,7 +40,7 @@ public:
     static constexpr int kClassID = 197;
     PersistentTestObject(BaseAllocator* allocator, ObjectCreationMode mode) : EditorExtension(allocator, mode) {}
     int GetInstanceClassID() const override { return kClassID; }
-    void AfterLoad(int mode) override { m_AfterLoadModes.push_back(mode); }
+    void AfterLoad(AfterLoadMode mode) override { m_AfterLoadModes.push_back(static_cast<int>(mode.GetBits())); }
     void AfterLoadOnLoaderThread() override
     {
         ++m_LoaderThreadHooks;

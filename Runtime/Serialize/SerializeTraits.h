@@ -8,6 +8,8 @@
 // use (thread-safe static initialisation).
 #pragma once
 
+#include "Runtime/Utilities/TransferMetaFlags.h"
+
 #include <cstdint>
 #include <map>
 #include <set>
@@ -20,7 +22,7 @@ template <class T> class PPtr;
 template <class T> class LazyPPtr;
 
 // Meta flag of the "Array" node inside a string.
-const uint32_t kStringArrayMetaFlags = 1;
+constexpr TransferMetaFlags kStringArrayMetaFlags = kMetaFlagHidden;
 
 // A structure: `static const char* GetTypeString()` and
 // `template <class TransferFunction> void Transfer(TransferFunction&)`.
@@ -121,7 +123,7 @@ template <class T, class Allocator> struct SerializeTraits<std::vector<T, Alloca
     static constexpr bool kMightContainPPtr = SerializeTraits<T>::kMightContainPPtr;
     template <class TransferFunction> static void Transfer(std::vector<T, Allocator>& data, TransferFunction& transfer)
     {
-        transfer.TransferSTLStyleArray(data, 0);
+        transfer.TransferSTLStyleArray(data, kNoTransferFlags);
         if (SerializeTraits<T>::kIsBasicType && sizeof(T) == 1)
             transfer.Align();
     }
@@ -169,7 +171,7 @@ template <class T, class Compare, class Allocator> struct SerializeTraits<std::s
     static void Transfer(std::set<T, Compare, Allocator>& data, TransferFunction& transfer)
     {
         std::vector<T> elements(data.begin(), data.end());
-        transfer.TransferSTLStyleArray(elements, 0);
+        transfer.TransferSTLStyleArray(elements, kNoTransferFlags);
         data.clear();
         data.insert(elements.begin(), elements.end());
     }

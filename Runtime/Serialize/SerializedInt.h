@@ -26,7 +26,8 @@ static_assert(sizeof(SerializedInt) == 4, "SerializedInt is read and written as 
 
 // A plain int member transferred as an "int" field.
 template <class TransferFunction>
-void TransferAsInt(TransferFunction& transfer, int& value, const char* name, uint32_t metaFlags = 0)
+void TransferAsInt(TransferFunction& transfer, int& value, const char* name,
+                   TransferMetaFlags metaFlags = kNoTransferFlags)
 {
     if constexpr (TransferFunction::IsTypeTree())
     {
@@ -40,7 +41,8 @@ void TransferAsInt(TransferFunction& transfer, int& value, const char* name, uin
 
 // A uint32_t member transferred as an "unsigned int" field.
 template <class TransferFunction>
-void TransferAsUnsignedInt(TransferFunction& transfer, uint32_t& value, const char* name, uint32_t metaFlags = 0)
+void TransferAsUnsignedInt(TransferFunction& transfer, uint32_t& value, const char* name,
+                           TransferMetaFlags metaFlags = kNoTransferFlags)
 {
     if constexpr (TransferFunction::IsTypeTree())
     {

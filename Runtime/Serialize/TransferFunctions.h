@@ -13,7 +13,7 @@
 // The root node "Base", typed by the object's class name, around the class's Transfer.
 template <class Class> void TransferObjectTypeTree(Class& object, TypeTreeTransfer& transfer)
 {
-    transfer.BeginTransfer("Base", object.GetClassName().c_str(), &object, 0);
+    transfer.BeginTransfer("Base", object.GetClassName().c_str(), &object, kNoTransferFlags);
     object.Transfer(transfer);
     transfer.EndTransfer();
 }

@@ -63,7 +63,7 @@ public:
     void TransferPPtrRemap(PPtrRemapTransfer& transfer) override { Transfer(transfer); }
 
     TransferTestObject(BaseAllocator* allocator, ObjectCreationMode mode) : NamedObject(allocator, mode) {}
-    void AfterLoad(int mode) override { m_AfterLoadMode = mode; }
+    void AfterLoad(AfterLoadMode mode) override { m_AfterLoadMode = static_cast<int>(mode.GetBits()); }
 
     // Every field set to something other than its default.
     void Fill(int seed)

@@ -179,9 +179,9 @@ const TypeTree* FindTypeTreeChildByPath(const TypeTree& tree, const std::string&
     }
 }
 
-int IDCollectorFunctor::GenerateInstanceID(int instanceID, uint32_t metaFlags)
+int IDCollectorFunctor::GenerateInstanceID(int instanceID, TransferMetaFlags metaFlags)
 {
-    if ((metaFlags & kMetaFlagOwnedReference) == 0)
+    if (!(metaFlags & kMetaFlagOwnedReference))
         return instanceID;
     if (static_cast<Object*>(PPtr<Object>::FromInstanceID(instanceID)) == nullptr)
         return instanceID;

@@ -72,7 +72,7 @@ class IDCollectorFunctor : public GenerateIDFunctor
 {
 public:
     explicit IDCollectorFunctor(std::set<int>& ids) : m_IDs(ids), m_Collecting(false) {}
-    int GenerateInstanceID(int instanceID, uint32_t metaFlags) override;
+    int GenerateInstanceID(int instanceID, TransferMetaFlags metaFlags) override;
 
 private:
     std::set<int>& m_IDs;

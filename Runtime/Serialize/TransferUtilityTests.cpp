@@ -33,9 +33,9 @@ Object* Make(int classID)
 class RecordingFunctor : public GenerateIDFunctor
 {
 public:
-    int GenerateInstanceID(int instanceID, uint32_t metaFlags) override
+    int GenerateInstanceID(int instanceID, TransferMetaFlags metaFlags) override
     {
-        m_Seen.push_back(std::make_pair(instanceID, metaFlags));
+        m_Seen.push_back(std::make_pair(instanceID, metaFlags.GetBits()));
         return instanceID == 0 ? 0 : instanceID + m_Offset;
     }
     std::vector<std::pair<int, uint32_t>> m_Seen;
@@ -169,7 +169,7 @@ TEST_F(TransferRoundTripTest, AnActiveFlagReadsBackFromItsByte)
     ReadObjectFromBuffer(*copy, bytes, 0);
     EXPECT_TRUE(copy->IsActive());
     copy->AfterLoad(kAfterLoadMadeByCode); // joins the active lists, as a loaded object does
-    copy->Deactivate(kDeactivateByScript);
+    copy->Deactivate(DeactivateMode::kByScript);
 }
 
 TEST_F(TransferRoundTripTest, TheTagManagerWritesTheTablesAndRegistersWhatItReads)

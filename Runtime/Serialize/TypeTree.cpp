@@ -2,8 +2,8 @@
 #include "Runtime/Serialize/TypeTree.h"
 
 TypeTree::TypeTree()
-    : m_Father(nullptr), m_ByteSize(-1), m_Index(-1), m_IsArray(false), m_Version(1), m_MetaFlag(0),
-      m_ByteOffset(-1), m_DirectPtr(nullptr)
+    : m_Father(nullptr), m_ByteSize(-1), m_Index(-1), m_IsArray(false), m_Version(1), m_MetaFlag(), m_ByteOffset(-1),
+      m_DirectPtr(nullptr)
 {
 }
 

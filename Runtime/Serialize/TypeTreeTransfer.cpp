@@ -7,7 +7,7 @@ TypeTreeTransfer::TypeTreeTransfer(TypeTree& root, int options, void* objectPtr,
 {
 }
 
-void TypeTreeTransfer::BeginTransfer(const char* name, const char* typeName, void* data, uint32_t metaFlags)
+void TypeTreeTransfer::BeginTransfer(const char* name, const char* typeName, void* data, TransferMetaFlags metaFlags)
 {
     TypeTree* node;
     if (m_Active == nullptr)
@@ -19,7 +19,7 @@ void TypeTreeTransfer::BeginTransfer(const char* name, const char* typeName, voi
     else
     {
         node = &m_Active->AddChild();
-        node->m_MetaFlag = (metaFlags | m_Active->m_MetaFlag) & ~uint32_t(kMetaFlagChildAligns);
+        node->m_MetaFlag = (metaFlags | m_Active->m_MetaFlag) & ~kMetaFlagChildAligns;
     }
     node->m_Type = typeName;
     node->m_Name = name;
@@ -56,7 +56,8 @@ void TypeTreeTransfer::EndTransfer()
     m_Active = parent;
 }
 
-void TypeTreeTransfer::BeginArrayTransfer(const char* name, const char* typeName, int32_t& size, uint32_t metaFlags)
+void TypeTreeTransfer::BeginArrayTransfer(const char* name, const char* typeName, int32_t& size,
+                                          TransferMetaFlags metaFlags)
 {
     BeginTransfer(name, typeName, nullptr, metaFlags);
     m_Active->m_IsArray = true;
@@ -77,7 +78,7 @@ void TypeTreeTransfer::Align()
     m_Active->m_MetaFlag |= kMetaFlagChildAligns;
 }
 
-void TypeTreeTransfer::TransferTypelessData(int32_t size, void* data, const char* name, uint32_t metaFlags)
+void TypeTreeTransfer::TransferTypelessData(int32_t size, void* data, const char* name, TransferMetaFlags metaFlags)
 {
     int32_t count = 0;
     BeginArrayTransfer(name, "TypelessData", count, metaFlags);

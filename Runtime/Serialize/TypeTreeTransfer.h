@@ -25,7 +25,7 @@ public:
     static constexpr bool IsRemapPPtr() { return false; }
     uint32_t GetFlags() const { return 0; }
 
-    template <class T> void Transfer(T& data, const char* name, uint32_t metaFlags = 0)
+    template <class T> void Transfer(T& data, const char* name, TransferMetaFlags metaFlags = kNoTransferFlags)
     {
         BeginTransfer(name, SerializeTraits<T>::GetTypeString(), &data, metaFlags);
         SerializeTraits<T>::Transfer(data, *this);
@@ -35,7 +35,7 @@ public:
     // "m_FileID" and "m_PathID", SInt32 each, meta flags 1.
     template <class T> void TransferPPtr(T&) { AddPPtrChildren(); }
 
-    template <class T> void TransferSTLStyleArray(T& container, uint32_t metaFlags)
+    template <class T> void TransferSTLStyleArray(T& container, TransferMetaFlags metaFlags)
     {
         int32_t size = 0;
         BeginArrayTransfer("Array", "Array", size, metaFlags);
@@ -46,7 +46,7 @@ public:
     template <class T> void TransferSTLStyleMap(T& map)
     {
         int32_t size = 0;
-        BeginArrayTransfer("Array", "Array", size, 0);
+        BeginArrayTransfer("Array", "Array", size, kNoTransferFlags);
         std::pair<typename T::key_type, typename T::mapped_type> element;
         Transfer(element, "data");
         EndArrayTransfer();
@@ -54,22 +54,23 @@ public:
 
     // The typeless field is one array node of type "TypelessData" ("size", "data" UInt8), then
     // Align. The header adds nothing here.
-    void TransferTypelessDataHeader(int32_t& size, const char* name, uint32_t metaFlags = 0) {}
-    void TransferTypelessData(int32_t size, void* data, const char* name, uint32_t metaFlags = 0);
+    void TransferTypelessDataHeader(int32_t& size, const char* name, TransferMetaFlags metaFlags = kNoTransferFlags) {}
+    void TransferTypelessData(int32_t size, void* data, const char* name,
+                              TransferMetaFlags metaFlags = kNoTransferFlags);
 
     // Opens a node under the active one (or fills the root) and makes it active.
-    void BeginTransfer(const char* name, const char* typeName, void* data, uint32_t metaFlags);
+    void BeginTransfer(const char* name, const char* typeName, void* data, TransferMetaFlags metaFlags);
     // Closes the active node: the parent adds its byte size (-1 absorbs) and takes on
     // kMetaFlagChildAligns.
     void EndTransfer();
     // Opens an array node with its "size" child.
-    void BeginArrayTransfer(const char* name, const char* typeName, int32_t& size, uint32_t metaFlags);
+    void BeginArrayTransfer(const char* name, const char* typeName, int32_t& size, TransferMetaFlags metaFlags);
     // Marks the array variable-sized, then closes it.
     void EndArrayTransfer();
     // Both act on the node being visited: inside a class's or a struct's own Transfer, its node.
     void SetVersion(int version) { m_Active->m_Version = version; }
     // ORs `metaFlags` into that node; fields visited after the call inherit them.
-    void AddMetaFlag(uint32_t metaFlags) { m_Active->m_MetaFlag |= metaFlags; }
+    void AddMetaFlag(TransferMetaFlags metaFlags) { m_Active->m_MetaFlag |= metaFlags; }
     // The active node's last child gets kMetaFlagAlignAfter, the active node kMetaFlagChildAligns.
     void Align();
 

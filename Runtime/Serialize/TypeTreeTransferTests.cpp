@@ -32,7 +32,7 @@ template <class Visit> TypeTree BuildTree(Visit visit, int options = 0)
 {
     TypeTree tree;
     TypeTreeTransfer transfer(tree, options, nullptr, 0);
-    transfer.BeginTransfer("Base", "Test", nullptr, 0);
+    transfer.BeginTransfer("Base", "Test", nullptr, kNoTransferFlags);
     visit(transfer);
     transfer.EndTransfer();
     return tree;
@@ -51,7 +51,7 @@ TEST(TypeTreeTransferTest, ABoolFollowedByAlignMarksTheFieldAndItsParent)
         });
     EXPECT_EQ(kMetaFlagAlignAfter, Child(tree, "m_Flag").m_MetaFlag);
     EXPECT_EQ(1, Child(tree, "m_Flag").m_ByteSize);
-    EXPECT_EQ(0u, Child(tree, "m_Value").m_MetaFlag);
+    EXPECT_EQ(0u, Child(tree, "m_Value").m_MetaFlag.GetBits());
     EXPECT_EQ(kMetaFlagChildAligns, tree.m_MetaFlag);
     EXPECT_EQ(5, tree.m_ByteSize); // the sum of the fixed children
     EXPECT_EQ((std::vector<std::string>{"m_Flag:bool", "m_Value:SInt32"}), ChildNames(tree));
@@ -75,7 +75,7 @@ TEST(TypeTreeTransferTest, AStringOrVectorMakesEveryEnclosingNodeVariableSized)
     EXPECT_EQ(kMetaFlagChildAligns, tree.m_MetaFlag & kMetaFlagChildAligns);
     const TypeTree& array = Child(tree, "m_Text.Array");
     EXPECT_TRUE(array.m_IsArray);
-    EXPECT_EQ(1u | kMetaFlagAlignAfter, array.m_MetaFlag);
+    EXPECT_EQ(1u | kMetaFlagAlignAfter.GetBits(), array.m_MetaFlag.GetBits());
     EXPECT_EQ((std::vector<std::string>{"size:SInt32", "data:char"}), ChildNames(array));
 }
 
@@ -85,11 +85,11 @@ TEST(TypeTreeTransferTest, ChildrenInheritMetaFlagsAndNoIndexFieldsAreOmittedOnR
     {
         std::vector<int32_t> values;
         int32_t hidden = 0;
-        t.Transfer(values, "m_Values", 0x40);
+        t.Transfer(values, "m_Values", kMetaFlagOwnedReference);
         t.Transfer(hidden, "m_Hidden", kMetaFlagNoIndex);
     };
     TypeTree plain = BuildTree(visit);
-    EXPECT_EQ(0x40u, Child(plain, "m_Values.Array.data").m_MetaFlag);
+    EXPECT_EQ(0x40u, Child(plain, "m_Values.Array.data").m_MetaFlag.GetBits());
     EXPECT_EQ(5, Child(plain, "m_Hidden").m_Index); // Base, m_Values, Array, size, data, m_Hidden
     TypeTree omitted = BuildTree(visit, kTypeTreeOmitNoIndex);
     EXPECT_EQ(-1, Child(omitted, "m_Hidden").m_Index);
@@ -104,7 +104,7 @@ TEST(TypeTreeTransferTest, EveryFieldKindHasItsNodeShape)
     EXPECT_EQ("Base", tree.m_Name);
     EXPECT_EQ("TransferTestObject", tree.m_Type);
     EXPECT_EQ(0, tree.m_ByteOffset);
-    EXPECT_EQ(1u, Child(tree, "m_Name").m_MetaFlag & 1u);
+    EXPECT_EQ(1u, Child(tree, "m_Name").m_MetaFlag.GetBits() & 1u);
     EXPECT_EQ("string", Child(tree, "m_Name").m_Type);
     EXPECT_EQ(static_cast<int>(reinterpret_cast<uint8_t*>(&object->m_Text) - reinterpret_cast<uint8_t*>(object)),
               Child(tree, "m_Text").m_ByteOffset);
@@ -141,12 +141,12 @@ TEST(TypeTreeTransferTest, EveryFieldKindHasItsNodeShape)
         EXPECT_EQ(shape.m_Children, ChildNames(node)) << shape.m_Path;
     }
     EXPECT_EQ(64, Child(tree, "m_Matrix").m_ByteSize);
-    EXPECT_EQ(1u, Child(tree, "m_Target.m_PathID").m_MetaFlag);
+    EXPECT_EQ(1u, Child(tree, "m_Target.m_PathID").m_MetaFlag.GetBits());
     EXPECT_TRUE(Child(tree, "m_Blob").m_IsArray);
     EXPECT_EQ(-1, Child(tree, "m_Blob").m_ByteSize);
     EXPECT_EQ(kMetaFlagAlignAfter, Child(tree, "m_Blob").m_MetaFlag & kMetaFlagAlignAfter);
     EXPECT_EQ(kMetaFlagAlignAfter, Child(tree, "m_Bytes.Array").m_MetaFlag & kMetaFlagAlignAfter);
-    EXPECT_EQ(0u, Child(tree, "m_Ints.Array").m_MetaFlag & kMetaFlagAlignAfter);
+    EXPECT_EQ(0u, Child(tree, "m_Ints.Array").m_MetaFlag.GetBits() & kMetaFlagAlignAfter.GetBits());
     DestroyEngineObject(object);
 }
 
@@ -194,16 +194,17 @@ TEST(TypeTreeTransferTest, EngineClassesHaveTheirSerializedLayout)
         EXPECT_EQ(layout.m_Fields, ChildNames(tree)) << tree.m_Type;
         if (layout.m_ClassID == kClassIDGameObject)
         {
-            EXPECT_EQ(0x10061u, Child(tree, "m_Component").m_MetaFlag);
+            EXPECT_EQ(0x10061u, Child(tree, "m_Component").m_MetaFlag.GetBits());
             EXPECT_EQ("PPtr<Component>", Child(tree, "m_Component.Array.data.second").m_Type);
             EXPECT_EQ("SInt32", Child(tree, "m_Component.Array.data.first").m_Type);
-            EXPECT_EQ(1u, Child(tree, "m_IsActive").m_MetaFlag);
-            EXPECT_EQ(0u, Child(tree, "m_IsActive").m_MetaFlag & kMetaFlagAlignAfter); // no padding after it
+            EXPECT_EQ(1u, Child(tree, "m_IsActive").m_MetaFlag.GetBits());
+            EXPECT_EQ(0u, Child(tree, "m_IsActive").m_MetaFlag.GetBits() &
+                              kMetaFlagAlignAfter.GetBits()); // no padding after it
         }
         if (layout.m_ClassID == TestBehaviour::kClassID)
         {
-            EXPECT_EQ(0x10061u, Child(tree, "m_GameObject").m_MetaFlag);
-            EXPECT_EQ(0x101u | kMetaFlagAlignAfter, Child(tree, "m_Enabled").m_MetaFlag);
+            EXPECT_EQ(0x10061u, Child(tree, "m_GameObject").m_MetaFlag.GetBits());
+            EXPECT_EQ(0x101u | kMetaFlagAlignAfter.GetBits(), Child(tree, "m_Enabled").m_MetaFlag.GetBits());
             EXPECT_EQ(kMetaFlagChildAligns, tree.m_MetaFlag);
             EXPECT_EQ(9, tree.m_ByteSize);
         }
@@ -219,10 +220,10 @@ TEST(TypeTreeTransferTest, TheTagManagerListsTagsAndThirtyTwoLayerNames)
     TypeTree tree;
     GenerateTypeTree(*manager, tree, 0);
     ASSERT_EQ(33u, tree.m_Children.size());
-    EXPECT_EQ(0x800u | kMetaFlagChildAligns, Child(tree, "tags").m_MetaFlag); // its strings align
+    EXPECT_EQ(0x800u | kMetaFlagChildAligns.GetBits(), Child(tree, "tags").m_MetaFlag.GetBits()); // its strings align
     EXPECT_EQ("vector", Child(tree, "tags").m_Type);
-    EXPECT_EQ(0x810u | kMetaFlagChildAligns, Child(tree, "Builtin Layer 7").m_MetaFlag);
-    EXPECT_EQ(0x800u | kMetaFlagChildAligns, Child(tree, "User Layer 8").m_MetaFlag);
+    EXPECT_EQ(0x810u | kMetaFlagChildAligns.GetBits(), Child(tree, "Builtin Layer 7").m_MetaFlag.GetBits());
+    EXPECT_EQ(0x800u | kMetaFlagChildAligns.GetBits(), Child(tree, "User Layer 8").m_MetaFlag.GetBits());
     EXPECT_EQ("string", Child(tree, "User Layer 31").m_Type);
     DestroyEngineObject(manager);
 }

@@ -52,7 +52,7 @@ void Material::DropPropertySheet()
     m_ShaderLink.RemoveFromList();
 }
 
-void Material::AfterLoad(int mode)
+void Material::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     DropPropertySheet();

@@ -35,7 +35,7 @@ public:
 
     Material(BaseAllocator* allocator, ObjectCreationMode mode);
 
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     void Reset() override;
 
     PPtr<Shader> GetShaderPPtr() const { return m_Shader; }

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Runtime/Math/Matrix4x4.h"
-#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 
 #include <cstdint>
 #include <mutex>

@@ -14,7 +14,7 @@
 
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Shaders/PropertyValues.h"
-#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 
 #include <map>
 

@@ -58,7 +58,7 @@ Shader::Shader(BaseAllocator* allocator, ObjectCreationMode mode)
       m_NeedsReparse(false), m_ParseUnderWay(false), m_EverParsed(false)
 {
     InitShaderGlobals();
-    SetReloadShadersFunction(&Shader::ReloadAllShaders);
+    SetGfxReloadHook(kGfxReloadHookShaders, &Shader::ReloadAllShaders);
     EnsureDefaultParsed();
     m_Parsed = s_DefaultParsed;
     s_Shaders.push_back(this);
@@ -106,7 +106,7 @@ void Shader::SetParsed(ShaderLang::IntShader* parsed)
     m_ShadowCollector = nullptr;
 }
 
-void Shader::AfterLoad(int mode)
+void Shader::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     Parse(GetScriptText().data(), GetScriptText().size());

@@ -34,7 +34,7 @@ public:
 
     Shader(BaseAllocator* allocator, ObjectCreationMode mode);
 
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     // The name the text declares.
     const char* GetName() const override { return m_ParsedName.c_str(); }
     // Stores the text and parses it; the result tells whether it is usable.

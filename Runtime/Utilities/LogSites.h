@@ -46,6 +46,26 @@ const LogSite kLogSiteSetPixelsSize = {"Runtime/Graphics/Image", 1016};
 const LogSite kLogSiteSetPixelsArraySize = {"Runtime/Graphics/Image", 1023};
 const LogSite kLogSiteSetPixelsBounds = {"Runtime/Graphics/Image", 1029};
 const LogSite kLogSiteSetPixelsFormat = {"Runtime/Graphics/Image", 1105};
+// Skinning.
+const LogSite kLogSiteSkinQuality = {"Runtime/Filters/Deformation/SkinnedMeshFilter", 0};
+const LogSite kLogSiteSkinBoneIndices = {"Runtime/Filters/Deformation/SkinnedMeshFilter", 0};
+const LogSite kLogSiteSkinBindPoses = {"Runtime/Filters/Deformation/SkinnedMeshFilter", 227};
+// Sound.
+const LogSite kLogSiteStreamingUnsupported = {"Runtime/Audio/AudioClip", 0};
+const LogSite kLogSiteAudioKitCall = {"Runtime/Audio/AudioManager", 0};
+const LogSite kLogSiteAudioDeviceInit = {"Runtime/Audio/AudioManager.Callbacks", 0};
+const LogSite kLogSiteReverbCreate = {"Runtime/Audio/AudioReverbZone", 97};
+const LogSite kLogSiteAudioSourceKitCall = {"Runtime/Audio/AudioSource", 0};
+const LogSite kLogSiteAudioSourceRetired = {"Runtime/Export/Generated/BaseClass", 0};
+// Graphics and animation from scripts.
+const LogSite kLogSiteGraphicsBinding = {"Runtime/Export/Generated/Graphics", 0};
+const LogSite kLogSiteScriptClassNotFound = {"Runtime/Export/Generated/Animations", 143};
+// The frame and physics start-up.
+const LogSite kLogSiteDeviceLost = {"Runtime/Misc/Player", 1571};
+const LogSite kLogSitePhysicsLoadFailed = {"Runtime/Dynamics/PhysicsManager", 0};
+// Shader parsing.
+const LogSite kLogSiteInvalidLightMode = {"External/shaderlang/Library/pass", 364};
+const LogSite kLogSiteUndefinedQueue = {"External/shaderlang/Library/intshader", 183};
 
 inline void LogAtSite(const LogSite& site, const std::string& message, int mode, int instanceID = 0)
 {

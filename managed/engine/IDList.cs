@@ -26,7 +26,9 @@ namespace OrvikEngine
 
         internal void BeginPass(bool clearFocusList)
         {
-            ResetIdx(m_Ref);
+            // A behaviour that destroyed itself in its OnGUI still ends its pass: nothing to rewind.
+            if (m_Ref != IntPtr.Zero)
+                ResetIdx(m_Ref);
             if (clearFocusList)
                 focusList.Clear();
         }

@@ -41,6 +41,13 @@ namespace OrvikEngine
             set;
         }
 
+        // Another name for orthographic.
+        public bool orthographicAlias
+        {
+            get { return orthographic; }
+            set { orthographic = value; }
+        }
+
         public extern bool orthographic
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
@@ -55,6 +62,13 @@ namespace OrvikEngine
             get;
             [MethodImpl(MethodImplOptions.InternalCall)]
             set;
+        }
+
+        // Another name for orthographicSize.
+        public float orthographicSizeAlias
+        {
+            get { return orthographicSize; }
+            set { orthographicSize = value; }
         }
 
         // The material the projection draws with.

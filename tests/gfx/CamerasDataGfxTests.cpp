@@ -41,7 +41,7 @@ protected:
         m_Manager->GetLoadedInstanceIDsAtPath("mainData", loaded);
         m_Manager->GetLoadedInstanceIDsAtPath("sharedassets0.assets", loaded);
         for (GameObject* gameObject : m_GameObjects)
-            gameObject->Deactivate(2);
+            gameObject->Deactivate(DeactivateMode::kComponentDestroyed);
         m_GameObjects.clear();
         for (int instanceID : loaded)
             if (Object* object = LookupObjectByInstanceId(instanceID))

@@ -5,7 +5,7 @@
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
-#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "tests/ConsoleCapture.h"
 #include "tests/gfx/FixedFunctionTestKeys.h"
 #include "tests/gfx/GLCallRecorder.h"

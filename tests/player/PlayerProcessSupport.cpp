@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -156,8 +157,24 @@ bool BuildContentWithStartOrientation(const std::string& content, const std::str
     settings.replace(at, key.size(), "\"defaultScreenOrientation\": " + std::to_string(defaultOrientation));
     std::ofstream(settingsPath) << settings;
     std::filesystem::remove_all(data);
-    const std::string build = std::string(ORVIK_DATABUILD) + " build '" + copy + "' '" + data + "' '" +
-                              ORVIK_ENGINE_ASSEMBLY + "' '" + ORVIK_ENGINE_ASSEMBLY + ".mdb' >/dev/null";
+    // The game's content names behaviours of the game's scripts: pass them as the build does (the
+    // C# files under game/, test folders excepted).
+    std::vector<std::string> scripts;
+    std::error_code code;
+    const std::filesystem::path game = std::filesystem::path(ORVIK_SOURCE_DIR) / "game";
+    for (std::filesystem::recursive_directory_iterator it(game, code), end; !code && it != end; it.increment(code))
+    {
+        const std::string path = it->path().generic_string();
+        if (it->is_regular_file(code) && it->path().extension() == ".cs" && path.find("/Tests/") == std::string::npos)
+            scripts.push_back(path);
+    }
+    std::sort(scripts.begin(), scripts.end());
+    std::string scriptArguments;
+    for (const std::string& script : scripts)
+        scriptArguments += " --script '" + script + "'";
+    const std::string build = std::string(ORVIK_DATABUILD) + " build '" + copy + "' '" + data + "'" +
+                              scriptArguments + " '" + ORVIK_ENGINE_ASSEMBLY + "' '" + ORVIK_ENGINE_ASSEMBLY +
+                              ".mdb' >/dev/null";
     const int status = std::system(build.c_str());
     EXPECT_EQ(0, status) << build;
     return status == 0;

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,41 @@ TEST(PlayerCommandLine, BenchmarkRunsUnpacedForAThousandFramesUnlessCounted)
     PlayerOptions counted;
     ASSERT_TRUE(Parse({"--frames", "7", "--benchmark"}, counted, error));
     EXPECT_EQ(7, counted.m_FrameCount);
+}
+
+// The view the player asks for: unpaced runs (and benchmarks, which are unpaced) swap without
+// waiting for the vertical blank; the surface is portrait whichever way its size was written.
+TEST(PlayerCommandLine, TheViewSwapsAtOnceWhenUnpacedAndKeepsTheSurfacePortrait)
+{
+    const struct
+    {
+        std::vector<const char*> arguments;
+        bool hasDisplay;
+        bool window;
+        int swapInterval;
+        int width, height;
+    } cases[] = {
+        {{"--window"}, false, true, 1, 320, 480},
+        {{"--window", "--unpaced"}, false, true, 0, 320, 480},
+        {{"--benchmark", "--surface", "1024x768"}, true, true, 0, 768, 1024},
+        {{"--surface", "768x1024"}, true, true, 1, 768, 1024},
+        {{"--headless", "--gl", "es1"}, true, false, 1, 320, 480},
+        {{}, false, false, 1, 320, 480},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const auto& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        PlayerOptions options;
+        std::string error;
+        ASSERT_TRUE(Parse(c.arguments, options, error)) << error;
+        const GLViewOptions view = GetGLViewOptions(options, c.hasDisplay);
+        EXPECT_EQ(c.window, view.m_Window);
+        EXPECT_EQ(c.swapInterval, view.m_SwapInterval);
+        EXPECT_EQ(c.width, view.m_SurfaceWidth);
+        EXPECT_EQ(c.height, view.m_SurfaceHeight);
+        EXPECT_EQ(options.m_GLApi, view.m_Api);
+    }
 }
 
 TEST(PlayerCommandLine, FixedFrameTimeMustBeAWholeFractionOfASecond)

@@ -2,6 +2,7 @@
 #include "tools/databuild/ContentFile.h"
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
+#include "tools/databuild/ContentExpansions.h"
 #include "tools/databuild/ContentGenerators.h"
 
 #include <algorithm>
@@ -181,16 +182,63 @@ bool ContentFile::Load(const std::string& path, const std::string& displayPath, 
     const json& objects = document["objects"];
     for (size_t i = 0; i < objects.size(); ++i)
     {
-        if (!LoadObject(objects[i], i, error))
+        const std::string entry = "objects[" + std::to_string(i) + "]";
+        if (objects[i].is_object() && objects[i].contains("expand"))
+        {
+            if (!ExpandEntry(objects[i], entry, error))
+                return false;
+        }
+        else if (!LoadObject(objects[i], entry, error))
             return false;
     }
     return true;
 }
 
-bool ContentFile::LoadObject(const json& value, size_t index, std::string& error)
+bool ContentFile::ExpandEntry(const json& value, const std::string& entry, std::string& error)
+{
+    std::string where = m_DisplayPath + ": " + entry;
+    const std::string problem = ShapeProblem(value, {"expand", "name", "arguments"});
+    if (!problem.empty())
+    {
+        error = where + ": " + problem;
+        return false;
+    }
+    if (!value.value("name", json()).is_string() || value["name"].get_ref<const std::string&>().empty())
+    {
+        error = where + ": an expansion needs a non-empty \"name\"";
+        return false;
+    }
+    const std::string name = value["name"].get<std::string>();
+    where += " \"" + name + "\"";
+    const json& kind = value["expand"];
+    const ContentExpansion expansion = kind.is_string() ? FindContentExpansion(kind.get<std::string>()) : nullptr;
+    if (expansion == nullptr)
+    {
+        error = where + ": unknown expansion " + kind.dump();
+        return false;
+    }
+    json expanded = json::array();
+    std::string message;
+    if (!expansion(name, value.value("arguments", json::object()), expanded, message))
+    {
+        error = where + ": expansion " + kind.dump() + ": " + message;
+        return false;
+    }
+    // The objects load as if the file listed them here, under the entry's label.
+    const std::string label = entry + " (expand " + kind.dump() + " \"" + name + "\")";
+    for (const json& object : expanded)
+    {
+        if (!LoadObject(object, label, error))
+            return false;
+    }
+    return true;
+}
+
+bool ContentFile::LoadObject(const json& value, const std::string& entry, std::string& error)
 {
     Object object;
-    object.m_Label = m_DisplayPath + ": objects[" + std::to_string(index) + "]";
+    object.m_Entry = entry;
+    object.m_Label = m_DisplayPath + ": " + entry;
     const std::string problem = ShapeProblem(
         value, {"class", "name", "fields", "generator", "arguments", "table", "undecoded", "script", "file", "files",
                 "format", "pathID"});
@@ -231,8 +279,8 @@ bool ContentFile::LoadObject(const json& value, size_t index, std::string& error
     }
     if (!object.m_Name.empty() && FindObject(object.m_Name) >= 0)
     {
-        error = object.m_Label + ": the name \"" + object.m_Name + "\" is already used by objects[" +
-                std::to_string(FindObject(object.m_Name)) + "]";
+        error = object.m_Label + ": the name \"" + object.m_Name + "\" is already used by " +
+                m_Objects[FindObject(object.m_Name)].m_Entry;
         return false;
     }
 

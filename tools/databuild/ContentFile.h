@@ -6,6 +6,8 @@
 // (optional, positive) pins the object's path ID in its Data file. Keys that dump
 // adds for the reader ("file" at the top, "table" on each object) are accepted and ignored;
 // an object with dump's "undecoded" bytes is refused.
+// An entry {"expand": "Kind", "name": "N", "arguments": {...}} stands for the objects the named
+// expansion yields (ContentExpansions.h), loaded as if the file listed them in its place.
 //
 // Threads: the data-build tool's one thread.
 #pragma once
@@ -35,6 +37,7 @@ public:
         int m_ClassID;
         std::string m_Name;              // empty when unnamed
         nlohmann::ordered_json m_Fields; // generated fields overlaid with the given ones
+        std::string m_Entry;             // "objects[i]", with the expansion that made it
         std::string m_Label;             // "<file>: objects[i] "name" (Class)", the start of its messages
         std::string m_Script;            // a MonoBehaviour's script class ("Ns.Class"); empty otherwise
         std::string m_File;              // a TextAsset's or texture's source file, relative to the content folder
@@ -55,7 +58,9 @@ public:
     int FindObject(const std::string& name) const;
 
 private:
-    bool LoadObject(const nlohmann::ordered_json& value, size_t index, std::string& error);
+    // `entry` names the file's entry the object comes from.
+    bool LoadObject(const nlohmann::ordered_json& value, const std::string& entry, std::string& error);
+    bool ExpandEntry(const nlohmann::ordered_json& value, const std::string& entry, std::string& error);
 
     std::string m_DisplayPath;
     std::vector<Object> m_Objects;

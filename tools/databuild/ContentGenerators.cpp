@@ -5,6 +5,10 @@
 #include "tools/databuild/ClipContent.h"
 #include "tools/databuild/FontContent.h"
 #include "tools/databuild/MeshGenerators.h"
+#include "tools/databuild/StadiumContent.h"
+#include "tools/databuild/MotionContent.h"
+#include "tools/databuild/PictureContent.h"
+#include "tools/databuild/SynthContent.h"
 #include "tools/databuild/TextureContent.h"
 
 #include <cmath>
@@ -127,12 +131,17 @@ struct NamedGenerator
 
 const NamedGenerator kGenerators[] = {
     {"Clip", &GenerateClip},
+    {"Motion", &GenerateMotion},
     {"TestSequence", &GenerateTestSequence},
     {"solid", &GenerateSolidTexture},
     {"checker", &GenerateCheckerTexture},
     {"BorderedTile", &GenerateBorderedTileTexture},
     {"SoftSpot", &GenerateSoftSpotTexture},
+    {"CrowdSheet", &stadium::GenerateCrowdSheet},
     {"Tone", &GenerateTone},
+    {"Synth", &GenerateSynth},
+    {"Picture", &GeneratePictureTexture},
+    {"Atlas", &GenerateAtlasTexture},
     {"Box", &GenerateBoxMesh},
     {"Sphere", &GenerateSphereMesh},
     {"Capsule", &GenerateCapsuleMesh},

@@ -478,18 +478,23 @@ bool GenerateMesh(Arguments& arguments, const std::function<bool(Mesh&, std::str
     }
     if (!build(*mesh, error))
         return false;
-    mesh->m_MeshCompression = static_cast<uint8_t>(compression);
+    return EncodeMeshFields(*mesh, compression, fields, error);
+}
+} // namespace
+
+bool EncodeMeshFields(Mesh& mesh, int compression, json& fields, std::string& error)
+{
+    mesh.m_MeshCompression = static_cast<uint8_t>(compression);
     std::vector<uint8_t> bytes;
-    WriteObjectToBuffer(*mesh, bytes);
+    WriteObjectToBuffer(mesh, bytes);
     TypeTree tree;
-    GenerateTypeTree(*mesh, tree, 0);
+    GenerateTypeTree(mesh, tree, 0);
     NoReferences references;
     if (!DecodeObjectFields(tree, bytes.data(), bytes.size(), references, fields, error))
         return false;
     fields.erase("m_Name");
     return true;
 }
-} // namespace
 
 bool GenerateBoxMesh(const json& arguments, json& fields, std::string& error)
 {

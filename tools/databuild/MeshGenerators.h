@@ -48,6 +48,9 @@ struct TrackShape
 // False with `error` (the mesh untouched) when the shape needs more vertices than a mesh takes.
 bool BuildTrackMesh(Mesh& mesh, const TrackShape& shape, std::string& error);
 
+// The mesh's serialized fields (without m_Name), stored packed with `compression` 1 to 3.
+bool EncodeMeshFields(Mesh& mesh, int compression, nlohmann::ordered_json& fields, std::string& error);
+
 // The generators' table rows.
 bool GenerateBoxMesh(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields, std::string& error);
 bool GenerateSphereMesh(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields, std::string& error);

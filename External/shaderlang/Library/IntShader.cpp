@@ -11,6 +11,7 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <algorithm>
@@ -216,8 +217,7 @@ void IntShader::PostLoadSetup()
         if (ParseQueueTag(value, queue))
             m_RenderQueue = queue;
         else
-            LogMessageString("Undefined Queue: '" + value + "'", 0, "External/shaderlang/Library/intshader", 183,
-                             kLogModeError);
+            LogAtSite(kLogSiteUndefinedQueue, "Undefined Queue: '" + value + "'", kLogModeError);
     }
     const int projectorValue = TagIDIfKnown(first.m_Tags, "IGNOREPROJECTOR");
     m_IgnoreProjector = projectorValue != -1 && projectorValue == GetShaderTagID("true");

@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <cmath>
@@ -85,7 +86,7 @@ int Pass::ComputeLightMode()
             if (upper == kLightModeNames[i])
                 found = i;
         if (found == -1)
-            LogMessageString("Invalid lightMode: " + text, 0, "External/shaderlang/Library/pass", 364, kLogModeError);
+            LogAtSite(kLogSiteInvalidLightMode, "Invalid lightMode: " + text, kLogModeError);
         mode = found == -1 ? kLightModeAlways : found;
     }
     m_LightModeWord = static_cast<uint32_t>(mode) << 16;

@@ -143,7 +143,7 @@ void GUITexture::Reset()
     m_LeftBorder = m_RightBorder = m_TopBorder = m_BottomBorder = 0;
 }
 
-void GUITexture::AfterLoad(int mode)
+void GUITexture::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     RebuildPropertySheet();

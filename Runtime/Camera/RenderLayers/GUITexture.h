@@ -54,7 +54,7 @@ public:
     static void CleanupClass();
 
     void Reset() override;
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     void RenderGUIElement() override;
     Rectf GetScreenRect(const Camera* camera) override;
 

@@ -13,6 +13,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogSites.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,7 +25,6 @@ ORVIK_IMPLEMENT_CLASS_CALLBACKS(SkinnedMeshRenderer, &SkinnedMeshRenderer::Initi
 
 namespace
 {
-const char* const kSkinSource = "Runtime/Filters/Deformation/SkinnedMeshFilter";
 const AABB kZeroBox(Vector3f::zero, Vector3f::zero);
 
 IntrusiveList<SkinnedMeshRenderer>& SkinList()
@@ -109,14 +109,14 @@ void SkinnedMeshRenderer::Reset()
     m_UpdateWhenOffscreen = false;
 }
 
-void SkinnedMeshRenderer::AfterLoad(int mode)
+void SkinnedMeshRenderer::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     UpdateCachedMesh();
     UpdateSkinList(IsActive());
 }
 
-void SkinnedMeshRenderer::Deactivate(int mode)
+void SkinnedMeshRenderer::Deactivate(DeactivateMode mode)
 {
     Super::Deactivate(mode);
     UpdateSkinList(false);
@@ -152,8 +152,9 @@ int SkinnedMeshRenderer::GetBonesPerVertex()
     {
         // Any other value would skin nothing and leave unusable bounds.
         if (!m_WarnedQuality)
-            LogMessage("Skinned mesh quality must be 0, 1, 2 or 4; the quality level's blend weights are used.", 0,
-                       kSkinSource, 0, kLogModeWarning, GetInstanceID());
+            LogAtSite(kLogSiteSkinQuality,
+                      "Skinned mesh quality must be 0, 1, 2 or 4; the quality level's blend weights are used.",
+                      kLogModeWarning, GetInstanceID());
         m_WarnedQuality = true;
         quality = 0;
     }
@@ -247,8 +248,8 @@ bool SkinnedMeshRenderer::CheckBoneIndices(int boneCount)
             if (influence.boneIndex[k] < 0 || influence.boneIndex[k] >= boneCount)
                 m_BoneIndicesValid = false;
     if (!m_BoneIndicesValid)
-        LogMessage("Skinned mesh has bone indices outside its bones; it is not skinned.", 0, kSkinSource, 0,
-                   kLogModeError, GetInstanceID());
+        LogAtSite(kLogSiteSkinBoneIndices, "Skinned mesh has bone indices outside its bones; it is not skinned.",
+                  kLogModeError, GetInstanceID());
     return m_BoneIndicesValid;
 }
 
@@ -303,8 +304,8 @@ bool SkinnedMeshRenderer::PrepareSkin(int requestedChannels, SkinMeshInfo& info)
     info.bindPoses = mesh->m_BindPose.empty() ? nullptr : mesh->m_BindPose.data();
     if (static_cast<int>(mesh->m_BindPose.size()) != boneCount)
     {
-        LogMessage("Number of bind poses doesn't match number of bones in skinned mesh.", 0, kSkinSource, 227,
-                   kLogModeError, GetInstanceID());
+        LogAtSite(kLogSiteSkinBindPoses, "Number of bind poses doesn't match number of bones in skinned mesh.",
+                  kLogModeError, GetInstanceID());
         m_Bounds = kZeroBox;
         return false;
     }

@@ -34,9 +34,9 @@ public:
     static void InitializeClass();
     static void CleanupClass() {}
 
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     void Reset() override;
-    void Deactivate(int mode) override;
+    void Deactivate(DeactivateMode mode) override;
     void UpdateSceneRegistration() override;
 
     // Script access.

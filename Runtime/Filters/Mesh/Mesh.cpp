@@ -76,9 +76,10 @@ template <class TransferFunction> void BoneInfluence::Transfer(TransferFunction&
 
 // The plain channel arrays, the bind poses among them, in file order.
 template <class TransferFunction>
-void Mesh::TransferPlainChannels(TransferFunction& transfer, std::vector<uint8_t>& indexBuffer, int indexFlags,
-                                 std::vector<Vector3f>& vertices, std::vector<BoneInfluence>& skin,
-                                 std::vector<Vector2f>& uv, std::vector<Vector2f>& uv1, std::vector<Vector4f>& tangents,
+void Mesh::TransferPlainChannels(TransferFunction& transfer, std::vector<uint8_t>& indexBuffer,
+                                 TransferMetaFlags indexFlags, std::vector<Vector3f>& vertices,
+                                 std::vector<BoneInfluence>& skin, std::vector<Vector2f>& uv,
+                                 std::vector<Vector2f>& uv1, std::vector<Vector4f>& tangents,
                                  std::vector<Vector3f>& normals)
 {
     transfer.Transfer(indexBuffer, "m_IndexBuffer", indexFlags);
@@ -102,7 +103,8 @@ template <class TransferFunction> void Mesh::Transfer(TransferFunction& transfer
     transfer.Transfer(m_MeshCompression, "m_MeshCompression");
     transfer.Align();
     if (m_MeshCompression == 0)
-        TransferPlainChannels(transfer, m_IndexBuffer, 1, m_Vertices, m_Skin, m_UV, m_UV1, m_Tangents, m_Normals);
+        TransferPlainChannels(transfer, m_IndexBuffer, kMetaFlagHidden, m_Vertices, m_Skin, m_UV, m_UV1, m_Tangents,
+                              m_Normals);
     else
     {
         // Empty arrays in the file; the channels travel packed.
@@ -111,7 +113,7 @@ template <class TransferFunction> void Mesh::Transfer(TransferFunction& transfer
         std::vector<BoneInfluence> skin;
         std::vector<Vector2f> uv, uv1;
         std::vector<Vector4f> tangents;
-        TransferPlainChannels(transfer, indexBuffer, 0, vertices, skin, uv, uv1, tangents, normals);
+        TransferPlainChannels(transfer, indexBuffer, kNoTransferFlags, vertices, skin, uv, uv1, tangents, normals);
     }
     transfer.Align();
 
@@ -469,6 +471,12 @@ AABB Mesh::CalculateSubMeshBounds(const SubMesh& subMesh) const
 
 void Mesh::SetSubMeshCount(int count)
 {
+    if (count > kMaxSubMeshCount)
+    {
+        ORVIK_MESH_ERROR_OBJECT("Mesh.subMeshCount is too large. A mesh may not have more than 65000 sub-meshes.",
+                                GetInstanceID());
+        return;
+    }
     count = std::max(count, 0);
     const size_t n = static_cast<size_t>(count);
     if (n == 0)

@@ -88,6 +88,7 @@ public:
 
 public:
     static constexpr int kMaxVertexCount = 65000;
+    static constexpr int kMaxSubMeshCount = 65000;
     enum
     {
         kCookConvexOnLoad = 2,
@@ -105,7 +106,7 @@ public:
 
     Mesh(BaseAllocator* allocator, ObjectCreationMode mode);
 
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     void AfterLoadOnLoaderThread() override;
     // Loaded data is checked: one error naming the mesh, and its geometry emptied, for sub-meshes
     // outside the index buffer, indices or collision indices past the vertex count, channels of
@@ -130,6 +131,7 @@ public:
     bool SetSubMeshIndices(const void* indices, int count, int subMesh, int flags);
     bool SetTriangles(const uint32_t* indices, int count, int subMesh, bool isStrip);
     bool SetTriangles16(const uint16_t* indices, int count, int subMesh, bool isStrip);
+    // Above kMaxSubMeshCount: an error, nothing changed.
     void SetSubMeshCount(int count);
     int GetSubMeshCount() const { return static_cast<int>(m_SubMeshes.size()); }
     int GetIndexSize() const { return m_Use16BitIndices ? 2 : 4; }
@@ -190,10 +192,10 @@ protected:
 
 private:
     template <class TransferFunction>
-    void TransferPlainChannels(TransferFunction& transfer, std::vector<uint8_t>& indexBuffer, int indexFlags,
-                               std::vector<Vector3f>& vertices, std::vector<BoneInfluence>& skin,
-                               std::vector<Vector2f>& uv, std::vector<Vector2f>& uv1, std::vector<Vector4f>& tangents,
-                               std::vector<Vector3f>& normals);
+    void TransferPlainChannels(TransferFunction& transfer, std::vector<uint8_t>& indexBuffer,
+                               TransferMetaFlags indexFlags, std::vector<Vector3f>& vertices,
+                               std::vector<BoneInfluence>& skin, std::vector<Vector2f>& uv, std::vector<Vector2f>& uv1,
+                               std::vector<Vector4f>& tangents, std::vector<Vector3f>& normals);
     // The kept kit mesh of the kind, made once with no transform.
     PhysicsKitMesh* GetSharedPhysicsMesh(bool convex, PhysicsKitMesh*& kept);
     void SendToNotifyList(const MessageIdentifier& message);

@@ -252,12 +252,12 @@ void Mesh::AfterLoadOnLoaderThread()
     }
 }
 
-void Mesh::AfterLoad(int mode)
+void Mesh::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     m_TwoBoneSkinCache.clear();
     m_OneBoneSkinCache.clear();
-    if (HasSharedPhysicsData() && (mode & kAfterLoadFromFile) == 0)
+    if (HasSharedPhysicsData() && !(mode & kAfterLoadFromFile))
         m_CollisionDataStale = true;
     if (mode & kAfterLoadOnLoadingThread)
     {

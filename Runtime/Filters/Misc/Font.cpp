@@ -25,7 +25,7 @@ template <> struct SerializeTraits<KerningValueTable>
     static constexpr bool kMightContainPPtr = false;
     template <class TransferFunction> static void Transfer(KerningValueTable& data, TransferFunction& transfer)
     {
-        transfer.TransferSTLStyleArray(data.m_Values, 0);
+        transfer.TransferSTLStyleArray(data.m_Values, kNoTransferFlags);
     }
 };
 
@@ -98,7 +98,7 @@ template <class TransferFunction> void Font::Transfer(TransferFunction& transfer
             for (const std::pair<int, float>& pair : m_PerCharacterKerning)
                 pairs.push_back({pair.first, pair.second});
         }
-        transfer.Transfer(pairs, "m_PerCharacterKerning", 0x40000);
+        transfer.Transfer(pairs, "m_PerCharacterKerning", kMetaFlagPairTable);
         if (TransferFunction::IsReading())
         {
             m_PerCharacterKerning.clear();
@@ -156,7 +156,7 @@ void Font::Reset()
     m_FontCountY = 16;
 }
 
-void Font::AfterLoad(int mode)
+void Font::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     m_CharacterKerning.clear();
@@ -173,7 +173,7 @@ void Font::AfterLoad(int mode)
     // The cell arithmetic divides by the counts: such a grid shows no characters.
     if (m_GridFont && !HasValidGrid())
         ErrorStringObject("Font grid needs at least one column and one row; it shows no characters", GetInstanceID());
-    if ((mode & kAfterLoadFromFile) == 0)
+    if (!(mode & kAfterLoadFromFile))
         RefreshAllTextMeshes();
     if (IsDynamic())
     {

@@ -83,7 +83,7 @@ public:
     Font(BaseAllocator* allocator, ObjectCreationMode mode);
 
     void Reset() override;
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     bool IsDynamic() const { return m_ConvertCase == kDynamicFont; }
     // The table index of a character code: case conversion, then the start offset.

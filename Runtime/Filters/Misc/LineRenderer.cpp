@@ -95,11 +95,11 @@ void LineRenderer::Reset()
     SetVisible(true);
 }
 
-void LineRenderer::AfterLoad(int mode)
+void LineRenderer::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     SetVisible(m_Positions.size() > 1);
-    if ((mode & kAfterLoadFromFile) == 0)
+    if (!(mode & kAfterLoadFromFile))
         m_BoundsDirty = true;
 }
 
@@ -120,6 +120,13 @@ void LineRenderer::SetVertexCount(int count)
     if (count < 0)
     {
         ErrorStringObject("LineRenderer.SetVertexCount count must not be negative", GetInstanceID());
+        return;
+    }
+    if (count > kMaxPositionCount)
+    {
+        ErrorStringObject("LineRenderer.SetVertexCount count is too large. A line may not have more than 32500 "
+                          "positions.",
+                          GetInstanceID());
         return;
     }
     m_BoundsDirty = true;

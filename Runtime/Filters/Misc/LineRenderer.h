@@ -58,7 +58,7 @@ class LineRenderer : public Renderer
 public:
     LineRenderer(BaseAllocator* allocator, ObjectCreationMode mode);
 
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     void Reset() override;
     void GetWorldAABB(AABB& bounds) override;
     void UpdateSceneRegistration() override;
@@ -67,7 +67,10 @@ public:
 
     // Out of range: "LineRenderer.SetPosition index out of bounds!", nothing stored.
     void SetPosition(int index, const Vector3f& position);
-    // New positions are (0, 0, 0); a negative count is refused with an error.
+    // The strip draws two vertices per position, within a mesh's 65000.
+    static constexpr int kMaxPositionCount = 32500;
+    // New positions are (0, 0, 0); a negative count or one above kMaxPositionCount is refused
+    // with an error, the positions unchanged.
     void SetVertexCount(int count);
     void SetUseWorldSpace(bool value);
     bool GetUseWorldSpace() const { return m_UseWorldSpace; }

@@ -34,7 +34,7 @@ void MeshFilter::InitializeClass()
                                        kMessageParameterNone);
 }
 
-void MeshFilter::AfterLoad(int mode)
+void MeshFilter::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     AssignMeshToRenderer();

@@ -24,7 +24,7 @@ public:
     static void InitializeClass();
     static void CleanupClass() {}
 
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
     // Stores the reference and hands it to the game object's renderer.

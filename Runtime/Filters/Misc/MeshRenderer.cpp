@@ -19,12 +19,10 @@ namespace
 {
 // A scale change below this in every matrix element keeps the scaled copy.
 constexpr float kScaleCopyTolerance = 1e-5f;
-// The bit of a transform change mask that says the scale changed.
-constexpr int kScaleChangedBit = 8;
 
 void HandleMeshRendererTransformChanged(Object* receiver, int, const MessageData& data)
 {
-    static_cast<MeshRenderer*>(receiver)->TransformChanged(data.GetInt());
+    static_cast<MeshRenderer*>(receiver)->TransformChanged(TransformChangeMask::FromBits(data.GetInt()));
 }
 void HandleMeshBounds(Object* receiver, int, const MessageData&)
 {
@@ -90,7 +88,7 @@ void MeshRenderer::InitializeClass()
                                        kMessageParameterNone);
 }
 
-void MeshRenderer::AfterLoad(int mode)
+void MeshRenderer::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     UpdateCachedMesh();
@@ -116,10 +114,10 @@ void MeshRenderer::UpdateCachedMesh()
     BoundsChanged();
 }
 
-void MeshRenderer::TransformChanged(int mask)
+void MeshRenderer::TransformChanged(TransformChangeMask mask)
 {
     Renderer::TransformChanged();
-    if (mask & kScaleChangedBit)
+    if (mask & Transform::kScaleChanged)
         m_ScaleDirty = true;
 }
 

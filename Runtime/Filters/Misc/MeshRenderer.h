@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Runtime/Filters/Misc/Renderer.h"
+#include "Runtime/Graphics/TransformChange.h"
 #include "Runtime/Math/Matrix4x4.h"
 
 class Mesh;
@@ -22,7 +23,7 @@ public:
     static void InitializeClass();
     static void CleanupClass() {}
 
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     // Stores the reference and resolves it (the filter calls this whenever its mesh changes).
     void SetSharedMesh(PPtr<Mesh> mesh);
@@ -33,7 +34,7 @@ public:
     // The scaled copy, null when there is none (for tests and tools).
     Mesh* GetScaledCopy() const { return m_ScaledCopy; }
 
-    void TransformChanged(int mask);
+    void TransformChanged(TransformChangeMask mask);
     void MeshModified();
     void MeshDeleted() { m_CachedMesh = nullptr; }
     // Joining a static batch: the combined mesh is already in its root's space, so a scaled copy

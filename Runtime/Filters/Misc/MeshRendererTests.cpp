@@ -316,7 +316,7 @@ TEST_F(MeshRendererTest, RendererFieldsRoundTripThroughTheFileForm)
         const TypeTree& node = *children[first + i];
         EXPECT_EQ(fields[i].name, node.m_Name);
         EXPECT_EQ(fields[i].type, node.m_Type) << fields[i].name;
-        EXPECT_EQ(fields[i].metaFlags, node.m_MetaFlag & 0xFF) << fields[i].name;
+        EXPECT_EQ(fields[i].metaFlags, node.m_MetaFlag.GetBits() & 0xFF) << fields[i].name;
     }
     EXPECT_EQ("PPtr<Material>", children[first + 5]->m_Children.front().m_Children.back().m_Type);
 

@@ -52,8 +52,8 @@ BaseRenderer* RendererFromObject(Object* object)
 }
 
 // The one-byte fields are bools in the file and bytes in memory.
-template <class TransferFunction> void TransferByteAsBool(TransferFunction& transfer, uint8_t& value, const char* name,
-                                                          int metaFlags)
+template <class TransferFunction>
+void TransferByteAsBool(TransferFunction& transfer, uint8_t& value, const char* name, TransferMetaFlags metaFlags)
 {
     bool flag = value != 0;
     transfer.Transfer(flag, name, metaFlags);
@@ -107,7 +107,7 @@ void Renderer::TellCullingAnimationVisibilityLost()
 Renderer::~Renderer()
 {
     m_DirtyNode.RemoveFromList();
-    RemoveFromScene();
+    LeaveSceneSilently();
     if (m_CullingAnimation != nullptr && s_AnimationRendererGone != nullptr)
         s_AnimationRendererGone(*m_CullingAnimation, *this);
 }
@@ -122,10 +122,10 @@ void Renderer::InitializeClass()
     Camera::SetDirtyRendererUpdater(&Renderer::UpdateAllDirtyRenderers);
 }
 
-void Renderer::AfterLoad(int mode)
+void Renderer::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
-    if ((mode & kAfterLoadFromFile) == 0)
+    if (!(mode & kAfterLoadFromFile))
         SetVisible(m_Renderable);
     SetDirty(IsActive());
 }
@@ -153,7 +153,7 @@ void Renderer::SupportedMessagesDidChange(int mask)
         m_SceneNode.m_Slot->m_WantsWillRenderObject = (mask & kSupportsWillRenderObject) != 0 ? 1 : 0;
 }
 
-void Renderer::Deactivate(int mode)
+void Renderer::Deactivate(DeactivateMode mode)
 {
     Super::Deactivate(mode);
     RemoveFromScene();

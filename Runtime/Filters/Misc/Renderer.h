@@ -37,11 +37,11 @@ public:
     static void InitializeClass();
     static void CleanupClass() {}
 
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     void CheckConsistency() override;
     void ResetForAddedComponent() override;
     void SupportedMessagesDidChange(int mask) override;
-    void Deactivate(int mode) override;
+    void Deactivate(DeactivateMode mode) override;
 
     // Scene membership.
     bool ShouldBeInScene() const;

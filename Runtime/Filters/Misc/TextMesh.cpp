@@ -75,7 +75,7 @@ void TextMesh::Reset()
     m_TabSize = 4.0f;
 }
 
-void TextMesh::AfterLoad(int mode)
+void TextMesh::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     if (IsActive())

@@ -38,7 +38,7 @@ public:
     static void CleanupClass() {}
 
     void Reset() override;
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
 
     // Each setter stores and rebuilds only when the value differs (floats exactly, the 16-bit
     // settings after narrowing the argument).

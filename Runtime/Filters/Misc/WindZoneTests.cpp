@@ -9,7 +9,7 @@
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
-#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 
 #include <gtest/gtest.h>
 

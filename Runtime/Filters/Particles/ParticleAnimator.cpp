@@ -118,7 +118,7 @@ void ParticleAnimator::AnimateParticles(ParticleArray& particles, ParticleSystem
         }
         if (m_DoesAnimateColor)
         {
-            float t = p.energy * 4.0f / p.startEnergy;
+            float t = ScaledLifeLeft(p, 4.0f);
             t = std::min(t, 4.0f - 0.00001f);
             t = std::max(t, 0.0f); // a start energy of 0 or less would index outside the keys
             const int k = static_cast<int>(t);

@@ -14,6 +14,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 
@@ -42,9 +43,10 @@ Vector3f EmitterWorldPosition(const Component& component)
     return transform != nullptr ? transform->GetPosition() : Vector3f::zero;
 }
 
+// NaN becomes 0, like a negative energy.
 float ClampEnergy(float energy)
 {
-    return std::min(std::max(energy, 0.0f), kMaxEnergy);
+    return energy > 0.0f ? std::min(energy, kMaxEnergy) : 0.0f;
 }
 } // namespace
 
@@ -112,7 +114,7 @@ void ParticleEmitter::Reset()
     m_OneShot = false;
 }
 
-void ParticleEmitter::AfterLoad(int mode)
+void ParticleEmitter::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     if (IsActive())
@@ -122,7 +124,7 @@ void ParticleEmitter::AfterLoad(int mode)
     UpdateManagerState(IsActive());
 }
 
-void ParticleEmitter::Deactivate(int mode)
+void ParticleEmitter::Deactivate(DeactivateMode mode)
 {
     Super::Deactivate(mode);
     m_Info.hadEverEmitted = false;
@@ -322,6 +324,12 @@ void ParticleEmitter::Emit3(const Vector3f& position, const Vector3f& velocity, 
 {
     if (m_Particles.size() >= static_cast<size_t>(kMaxParticleCount))
         return;
+    // Infinite energy is a particle that lives for ever; NaN has no life to count down.
+    if (std::isnan(energy))
+    {
+        ErrorStringObject("ParticleEmitter.Emit: the energy is not a number; no particle is emitted", GetInstanceID());
+        return;
+    }
     Particle p;
     p.position = position;
     p.velocity = velocity;
@@ -364,7 +372,8 @@ void ParticleEmitter::SetParticles(const ManagedParticle* in, int count)
         p.rotation = Deg2Rad(record.rotation);
         p.angularVelocity = Deg2Rad(record.angularVelocity);
         p.energy = record.energy;
-        p.startEnergy = std::max(record.startEnergy, record.energy);
+        // Raised to at least the energy; a NaN start energy becomes the energy.
+        p.startEnergy = record.startEnergy >= record.energy ? record.startEnergy : record.energy;
         p.color = ParticleColorToBytes(record.color);
         m_Info.bounds.Encapsulate(p.position);
         if (record.energy > 0.0f)

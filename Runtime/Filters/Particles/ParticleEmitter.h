@@ -42,9 +42,9 @@ public:
 public:
     ParticleEmitter(BaseAllocator* allocator, ObjectCreationMode mode);
 
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     void Reset() override;
-    void Deactivate(int mode) override;
+    void Deactivate(DeactivateMode mode) override;
 
     // Every emitter in the list, first to last, with the time manager's delta time.
     static void UpdateAllParticleSystems();

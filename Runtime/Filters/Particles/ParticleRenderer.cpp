@@ -94,7 +94,7 @@ void ParticleRenderer::Reset()
     m_UVAnimation = UVAnimation();
 }
 
-void ParticleRenderer::AfterLoad(int mode)
+void ParticleRenderer::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     UpdateUVFrames();
@@ -311,7 +311,9 @@ void ParticleRenderer::Render(int, const ChannelAssigns& channels)
         float u0 = 0.0f, v0 = 0.0f, width = 1.0f, height = 1.0f;
         if (frameCount > 0)
         {
-            const unsigned f = static_cast<unsigned>(p.energy * frameStep / p.startEnergy);
+            // Limited to the frames there are, so the conversion is defined for any energy.
+            const float left = std::min(std::max(ScaledLifeLeft(p, frameStep), 0.0f), static_cast<float>(totalFrames));
+            const unsigned f = static_cast<unsigned>(left);
             const unsigned index = static_cast<unsigned>(totalFrames - static_cast<int>(f) - 1) % frameCount;
             const Rectf& frame = m_UVFrames[index];
             u0 = frame.x;

@@ -50,7 +50,7 @@ public:
 public:
     ParticleRenderer(BaseAllocator* allocator, ObjectCreationMode mode);
 
-    void AfterLoad(int mode) override;
+    void AfterLoad(AfterLoadMode mode) override;
     void CheckConsistency() override;
     void Reset() override;
 

@@ -7,7 +7,9 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector3.h"
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 struct Particle
@@ -58,6 +60,17 @@ inline void KillParticle(ParticleArray& particles, size_t i)
 {
     particles[i] = particles.back();
     particles.pop_back();
+}
+
+// energy × scale / startEnergy: the share of its life a particle has left (scale at birth, 0 at
+// death), which picks its colour key and its texture frame. Never NaN: a particle of infinite
+// energy lives for ever and stays at its birth value; a ratio that is not a number reads as 0.
+inline float ScaledLifeLeft(const Particle& p, float scale)
+{
+    if (p.energy == std::numeric_limits<float>::infinity())
+        return scale;
+    const float left = p.energy * scale / p.startEnergy;
+    return std::isnan(left) ? 0.0f : left;
 }
 
 // Each channel clamped to 0..1, then the byte of c × 255 + 0.5, truncated.

@@ -185,7 +185,7 @@ TEST_F(ParticleTest, ListMembershipFollowsTheGameObject)
     GameObject& go = Make({"EllipsoidParticleEmitter"});
     auto& emitter = Get<EllipsoidParticleEmitter>(go);
     EXPECT_TRUE(emitter.IsInList());
-    go.Deactivate(kDeactivateByScript);
+    go.Deactivate(DeactivateMode::kByScript);
     EXPECT_FALSE(emitter.IsInList());
     go.Activate();
     emitter.ClearParticles();

@@ -11,7 +11,6 @@
 #include "Runtime/GfxDevice/opengles/RenderTextureGLES.h"
 #include "Runtime/GfxDevice/opengles/VertexArraysGLES.h"
 #include "Runtime/GfxDevice/GLESExtensions.h"
-#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -778,8 +777,8 @@ void GfxDeviceGLES::ReloadResources()
     // A new context: the old framebuffer name is gone with it.
     ForgetRenderTextureFramebuffer();
     InvalidateState();
-    Texture::ReloadAll();
-    ReloadShadersForDevice();
+    RunGfxReloadHook(kGfxReloadHookTextures);
+    RunGfxReloadHook(kGfxReloadHookShaders);
 }
 
 TextureCombinersHandle* GfxDeviceGLES::CreateTextureCombiners(int count, const ShaderLang::TextureStage* stages,

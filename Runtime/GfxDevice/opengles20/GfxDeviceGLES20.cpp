@@ -14,7 +14,6 @@
 #include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
-#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Shaders/TextureStage.h"
@@ -461,6 +460,11 @@ void GfxDeviceGLES20::SetGpuPrograms(GpuProgram* program, const ShaderLang::Prop
     }
 }
 
+GpuProgram* GfxDeviceGLES20::CreateGLSLProgram(const std::string& source)
+{
+    return new GlslGpuProgramGLES20(source);
+}
+
 void GfxDeviceGLES20::ReleaseGpuProgram(GpuProgram* program)
 {
     // A program going away must not stay current.
@@ -816,8 +820,8 @@ void GfxDeviceGLES20::ReloadResources()
     // A new context: the old framebuffer name is gone with it.
     ForgetRenderTextureFramebuffer();
     InvalidateState();
-    Texture::ReloadAll();
-    ReloadShadersForDevice();
+    RunGfxReloadHook(kGfxReloadHookTextures);
+    RunGfxReloadHook(kGfxReloadHookShaders);
 }
 
 bool GfxDeviceGLES20::UnitUsesPositionTexGen(int unit) const

@@ -56,6 +56,7 @@ public:
     void SetGpuPrograms(GpuProgram* program, const ShaderLang::PropertySheet* properties) override;
     bool IsGpuProgramActive() const override { return m_Program != nullptr; }
     void ReleaseGpuProgram(GpuProgram* program) override;
+    GpuProgram* CreateGLSLProgram(const std::string& source) override;
 
     void DisableLights(int firstLight) override;
     void SetLight(int index, const VertexLightParams& light) override;

@@ -29,7 +29,7 @@ namespace GameCoreTests
 
         public readonly RecordingReporter Scores = new RecordingReporter();
         public readonly List<string> Loads = new List<string>();
-        public StandInFlow Flow;
+        public PlainFlow Flow;
         public StandInRecords Records;
         public RecordingReporter Achievements;
         public int ScenesBuilt;
@@ -124,16 +124,15 @@ namespace GameCoreTests
             GameClock.Current = m_Clock;
             SceneDouble scene = new SceneDouble();
             SceneLocator.Scene = scene;
-            Flow = new StandInFlow(new RelayDouble(), null);
+            Flow = new PlainFlow(new RelayDouble());
             Records = new StandInRecords(Flow);
-            Flow.SetResults(Records);
             Achievements = new RecordingReporter();
             scene.Add(Flow, SceneLocator.FlowTag);
             scene.Add(Records, SceneLocator.FlowTag);
             scene.Add(Achievements);
             Flow.Start();
             Records.Start();
-            Flow.OnHudReady();
+            Flow.SceneRoles.RaiseHudReady();
         }
 
         void SubmitScriptedResult()

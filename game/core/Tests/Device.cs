@@ -9,7 +9,7 @@ namespace GameCoreTests
         public readonly GameSession Session = new GameSession();
         public readonly TestClock Clock = new TestClock();
         public readonly RelayDouble Relay = new RelayDouble();
-        public readonly StandInFlow Flow;
+        public readonly PlainFlow Flow;
 
         public Device(bool holdsTurn)
         {
@@ -18,7 +18,7 @@ namespace GameCoreTests
             Session.NetworkTurn = holdsTurn ? 0 : 1;
             Relay.Activate = Activate;
             Activate();
-            Flow = new StandInFlow(Relay, null);
+            Flow = PlainFlow.Started(Relay);
             Relay.Flow = Flow;
         }
 

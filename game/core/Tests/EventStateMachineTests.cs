@@ -176,7 +176,7 @@ namespace GameCoreTests
         {
             GameSession.Instance.GameMode = mode;
             StandInRecords records;
-            StandInFlow sceneFlow = MakeScene(null, out records);
+            PlainFlow sceneFlow = MakeScene(null, out records);
             NetworkInterpolationBase remote = new NetworkInterpolationBase();
             Scene.Add(remote, SceneLocator.InterpolationTag);
             Scene.Add(peer);

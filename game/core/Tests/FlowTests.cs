@@ -10,13 +10,13 @@ namespace GameCoreTests
     public class FlowTests : GameCoreFixture
     {
         RelayDouble m_Relay;
-        StandInFlow m_Flow;
+        PlainFlow m_Flow;
 
         [SetUp]
         public void MakeFlow()
         {
             m_Relay = new RelayDouble();
-            m_Flow = new StandInFlow(m_Relay, null);
+            m_Flow = PlainFlow.Started(m_Relay);
             m_Relay.Flow = m_Flow;
         }
 

@@ -100,16 +100,16 @@ namespace GameCoreTests
             PeerSession.Current = null;
         }
 
-        // A flow and results in the scene, as a discipline scene has them.
-        protected StandInFlow MakeScene(RelayDouble relay, out StandInRecords records)
+        // A flow and results in the scene, as a discipline scene has them, the flow started.
+        protected PlainFlow MakeScene(RelayDouble relay, out StandInRecords records)
         {
-            StandInFlow flow = new StandInFlow(relay, null);
+            PlainFlow flow = new PlainFlow(relay);
             records = new StandInRecords(flow);
-            flow.SetResults(records);
             if (relay != null)
                 relay.Flow = flow;
             Scene.Add(flow, SceneLocator.FlowTag);
             Scene.Add(records, SceneLocator.FlowTag);
+            flow.Start();
             return flow;
         }
     }

@@ -9,7 +9,7 @@ namespace GameCoreTests
     [TestFixture]
     public class RecordsTests : GameCoreFixture
     {
-        StandInFlow m_Flow;
+        PlainFlow m_Flow;
         StandInRecords m_Records;
         RecordingReporter m_Achievements;
 

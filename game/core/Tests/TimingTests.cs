@@ -10,7 +10,7 @@ namespace GameCoreTests
         [Test]
         public void SettlingLastsHalfASecondOfGameTime()
         {
-            StandInFlow flow = new StandInFlow(new RelayDouble(), null);
+            PlainFlow flow = PlainFlow.Started(new RelayDouble());
             flow.SetGameState(GameState.Presentation);
             Assert.IsTrue(flow.Settling);
             Clock.Frames(14, FrameSeconds);
@@ -22,7 +22,7 @@ namespace GameCoreTests
         [Test]
         public void TheFirstSettleRoutineToEndClearsTheFlag()
         {
-            StandInFlow flow = new StandInFlow(new RelayDouble(), null);
+            PlainFlow flow = PlainFlow.Started(new RelayDouble());
             flow.SetGameState(GameState.Presentation);
             Clock.Frames(9, FrameSeconds);
             flow.SetGameState(GameState.AttemptOver);
@@ -34,7 +34,7 @@ namespace GameCoreTests
         [Test]
         public void WelcomeMovesOnAfterOneFixedStep()
         {
-            StandInFlow flow = new StandInFlow(new RelayDouble(), null);
+            PlainFlow flow = PlainFlow.Started(new RelayDouble());
             flow.AdvanceGameState();
             Assert.AreEqual(GameState.Welcome, flow.CurrentState);
             // A frame shorter than the fixed step runs none: the flow waits for the step.
@@ -48,7 +48,7 @@ namespace GameCoreTests
         [Test]
         public void AttemptStartMovesOnAtTheNextFrame()
         {
-            StandInFlow flow = new StandInFlow(new RelayDouble(), null);
+            PlainFlow flow = PlainFlow.Started(new RelayDouble());
             flow.SetGameState(GameState.Presentation);
             flow.AdvanceGameState();
             Assert.AreEqual(GameState.AttemptStart, flow.CurrentState);
@@ -62,7 +62,7 @@ namespace GameCoreTests
         {
             GameSession.Instance.GameMode = GameModeEnum.TwoDevices;
             RelayDouble relay = new RelayDouble();
-            StandInFlow flow = new StandInFlow(relay, null);
+            PlainFlow flow = PlainFlow.Started(relay);
             relay.Flow = flow;
             flow.SetLocalTurn(false);
             flow.AdvanceGameState();
@@ -75,7 +75,7 @@ namespace GameCoreTests
         [Test]
         public void RequestsWaitForSettlingAndTheTurn()
         {
-            StandInFlow flow = new StandInFlow(new RelayDouble(), null);
+            PlainFlow flow = PlainFlow.Started(new RelayDouble());
             flow.SetGameState(GameState.Presentation);
             flow.RequestAdvance();
             Assert.AreEqual(GameState.Presentation, flow.CurrentState, "while settling");
@@ -104,7 +104,7 @@ namespace GameCoreTests
         [Test]
         public void TheFlowPausesEveryGameBehaviourOfTheScene()
         {
-            StandInFlow flow = new StandInFlow(new RelayDouble(), null);
+            PlainFlow flow = PlainFlow.Started(new RelayDouble());
             CountingBehaviour first = new CountingBehaviour();
             CountingBehaviour second = new CountingBehaviour();
             Scene.Add(flow);

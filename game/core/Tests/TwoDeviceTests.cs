@@ -14,9 +14,9 @@ namespace GameCoreTests
             Device second = new Device(false);
             Device.Connect(first, second);
             first.Activate();
-            first.Flow.OnHudReady();
+            first.Flow.SceneRoles.RaiseHudReady();
             second.Activate();
-            second.Flow.OnHudReady();
+            second.Flow.SceneRoles.RaiseHudReady();
             Assert.AreEqual(GameState.Initial, second.Flow.CurrentState, "the device without the turn waits");
 
             for (int frame = 0; frame < 2000; ++frame)

@@ -1,10 +1,7 @@
 // A running discipline's controller as the flow sees it, over the discipline's athlete states.
 // Main thread only.
-using System;
-
-public interface IRunningController<TState> where TState : struct
+public interface IRunningController<TState> : IDisciplineController<TState> where TState : struct
 {
-    event Action<TState> PlayerStateChanged;
     // False while the controller has no athlete.
     bool IsSetSequenceDone();
     // The finish time in game seconds.

@@ -1,10 +1,8 @@
 // The named paths along which the athletes of a running scene run. Main thread only.
 using OrvikEngine;
 
-public interface IRunningTrajectory<TState> where TState : struct
+public interface IRunningTrajectory<TState> : IDisciplineTrajectory<TState> where TState : struct
 {
-    // The point of the state's path at progress 0 to 1 (taken modulo 1).
-    Vector3 PositionAt(float progress, TState state);
     void Reset();
     // Moves the state's path so that it starts at the point: aligned as a whole, or by its
     // first node alone.

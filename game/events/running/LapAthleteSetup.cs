@@ -22,9 +22,11 @@ public abstract class LapAthleteSetup<TTrajectory, TState> : RunningAthleteSetup
             transform.position = transform.position + new Vector3(2.0f, 0.0f, 0.0f);
     }
 
-    // The remote lane lies 2 units outward from the track centre.
-    protected override void FollowLane()
+    // In the race the remote lane lies 2 units outward from the track centre.
+    protected override void FollowLane(TState state)
     {
+        if (!RunningStates<TState>.Same(state, RunningStates<TState>.Race))
+            return;
         if (trackCentre != null && GameSession.Instance.GameMode == GameModeEnum.TwoDevices && flow.IsLocalTurn())
         {
             Vector3 outward = pathPoint - trackCentre.position;

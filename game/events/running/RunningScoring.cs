@@ -1,11 +1,12 @@
 // A running discipline's results: points of a run time by the combined-events formula for
 // running events, INT(A × (B − T)^C), achievement tiers by time thresholds, and the result text.
-// The records machinery of RecordsManager does the rest. A discipline supplies its coefficients,
-// thresholds, performance model and key prefixes. Main thread only.
+// The records machinery of RecordsManager does the rest, started as every discipline's scoring
+// is. A discipline supplies its coefficients, thresholds, performance model and key prefixes.
+// Main thread only.
 using System;
 using System.Globalization;
 
-public abstract class RunningScoring : RecordsManager
+public abstract class RunningScoring : DisciplineScoring<RunningPerformanceModel>
 {
     // The result text of every running discipline: seconds with two decimals.
     public const string ResultFormat = "{0:0.00}";
@@ -23,23 +24,6 @@ public abstract class RunningScoring : RecordsManager
     protected abstract float TierOne { get; }
     // Written before the time whenever a tier is asked for; null writes nothing.
     protected virtual string TimeLogLabel { get { return null; } }
-    protected abstract RunningPerformanceModel Model();
-
-    public override void Start()
-    {
-        GameFlow = SceneLocator.FindGameFlow();
-        if (GameFlow != null)
-            GameFlow.GameStateChanged += EvaluateResults;
-        PerformanceModel = Model();
-        base.Start();
-    }
-
-    // The flow may outlive this component: it must not call into a destroyed one.
-    public void OnDestroy()
-    {
-        if (GameFlow != null)
-            GameFlow.GameStateChanged -= EvaluateResults;
-    }
 
     public override string TargetText(CurrentPlayerEnum player)
     {

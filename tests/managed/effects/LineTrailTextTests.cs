@@ -50,6 +50,29 @@ namespace OrvikEffectsTests
             StringAssert.Contains("LineRenderer.SetPosition index out of bounds!", EngineLog.Take());
         }
 
+        // Two vertices per position must stay within a mesh's 65000: larger counts are refused with
+        // an error and the line keeps its positions.
+        [Test]
+        public void AVertexCountPastTheLimitIsRefused()
+        {
+            LineRenderer line = (LineRenderer)m_GameObject.AddComponent("LineRenderer");
+            line.useWorldSpace = true;
+            line.SetVertexCount(32500);
+            line.SetVertexCount(2);
+            line.SetPosition(0, Vector3.Zero);
+            line.SetPosition(1, new Vector3(4, 0, 0));
+            foreach (int count in new[] { 32501, int.MaxValue })
+            {
+                line.SetVertexCount(count);
+                StringAssert.Contains("LineRenderer.SetVertexCount count is too large. A line may not have more than " +
+                                      "32500 positions.", EngineLog.Take(), count.ToString());
+            }
+            line.SetPosition(1, new Vector3(2, 0, 0));
+            Assert.AreEqual(1, line.bounds.Center.x, 1e-4, "still two positions");
+            line.SetPosition(2, new Vector3(99, 0, 0));
+            StringAssert.Contains("LineRenderer.SetPosition index out of bounds!", EngineLog.Take());
+        }
+
         [Test]
         public void TrailSettingsRoundTrip()
         {

@@ -174,6 +174,37 @@ namespace OrvikEffectsTests
             Assert.AreEqual(-180, read[1].angularVelocity, 1e-4);
         }
 
+        // With the animator animating colour: an endless particle (infinite energy) lives for ever
+        // at its birth colour, a NaN energy is refused with an error, and a written record whose
+        // start energy is NaN takes its energy as start energy.
+        [Test]
+        public void EndlessEnergyLivesForEverAndNaNEnergiesAreNoLife()
+        {
+            ParticleAnimator animator = (ParticleAnimator)m_GameObject.GetComponent(typeof(ParticleAnimator));
+            animator.colorAnimation = new[] { new Color(1, 0, 0, 1), new Color(0, 1, 0, 1), new Color(0, 0, 1, 1),
+                                              new Color(1, 1, 0, 1), new Color(0, 1, 1, 1) };
+            Assert.IsTrue(animator.doesAnimateColor);
+            m_Emitter.Emit(Vector3.Zero, Vector3.Zero, 1, float.PositiveInfinity, new Color(1, 1, 1, 1));
+            m_Emitter.Emit(Vector3.Zero, Vector3.Zero, 1, float.NaN, new Color(1, 1, 1, 1));
+            StringAssert.Contains("ParticleEmitter.Emit: the energy is not a number", EngineLog.Take());
+            Assert.AreEqual(1, m_Emitter.particleCount);
+            for (int i = 0; i < 3; ++i)
+                m_Emitter.Simulate(1000);
+            Particle endless = m_Emitter.particles[0];
+            Assert.AreEqual(1, m_Emitter.particleCount);
+            Assert.IsTrue(float.IsPositiveInfinity(endless.energy));
+            Assert.AreEqual(1, endless.color.r, 2 / 255f, "the birth colour");
+            Assert.AreEqual(0, endless.color.g, 2 / 255f);
+
+            Particle record = MakeParticle(1, 2);
+            record.startEnergy = float.NaN;
+            m_Emitter.particles = new[] { record };
+            Assert.AreEqual(2, m_Emitter.particles[0].startEnergy);
+            m_Emitter.Simulate(0.5f);
+            Assert.AreEqual(1, m_Emitter.particleCount);
+            Assert.AreEqual(1.5f, m_Emitter.particles[0].energy, 1e-5f);
+        }
+
         [Test]
         public void SimulateAdvancesOnlyAnEnabledEmitter()
         {

@@ -189,6 +189,30 @@ namespace OrvikGUISkinTests
         }
 
         [Test]
+        public void SkinsCanBeCreatedFromTheBuiltInSkinScript()
+        {
+            // This level has no script of its own for the skin class: the built-in one serves.
+            var made = new OrvikEngine.Object[] { ScriptableObject.CreateInstance<GUISkin>(),
+                                                  ScriptableObject.CreateInstance(typeof(GUISkin)),
+                                                  ScriptableObject.CreateInstance("GUISkin") };
+            try
+            {
+                Assert.AreEqual("", EngineLog.Take());
+                foreach (OrvikEngine.Object skin in made)
+                {
+                    Assert.IsTrue(skin);
+                    Assert.AreEqual(typeof(GUISkin), skin.GetType());
+                }
+                Assert.AreNotSame(made[0], made[1]);
+            }
+            finally
+            {
+                foreach (OrvikEngine.Object skin in made)
+                    OrvikEngine.Object.DestroyImmediate(skin);
+            }
+        }
+
+        [Test]
         public void NameLookupWithoutASkinLogsAndGivesTheFallback()
         {
             FieldInfo current = typeof(GUISkin).GetField("s_Current", kAny);

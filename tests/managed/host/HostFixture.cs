@@ -160,6 +160,9 @@ namespace OrvikHostTests
         static extern void RaiseWithLiveObjects(string message);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int Throw(int kind);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
         static extern int UnwrapInstanceID(FakeWrapper self);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -189,6 +192,18 @@ namespace OrvikHostTests
             {
                 RaiseWithLiveObjects(message);
                 return "returned";
+            }
+            catch (Exception e)
+            {
+                return Describe(e);
+            }
+        }
+
+        public static string CallThrow(int kind)
+        {
+            try
+            {
+                return Throw(kind).ToString();
             }
             catch (Exception e)
             {

@@ -79,6 +79,63 @@ namespace OrvikObjectTests
             Assert.AreEqual(0, GUIUtility.capturedControl);
         }
 
+        // A host that destroys itself or its game object from its OnGUI, in any pass of an event,
+        // is never called again; the router goes on with the other host behind it, whose button
+        // still clicks.
+        [Test]
+        public void AHostDestroyingItselfInOnGUIIsNotCalledAgain()
+        {
+            EventType[] passes = { EventType.Measure, EventType.PointerDown, EventType.PointerUp, EventType.Paint };
+            GUIStyle style = new GUIStyle();
+            foreach (EventType pass in passes)
+            {
+                foreach (bool wholeObject in new[] { false, true })
+                {
+                    string name = pass + (wholeObject ? ", game object" : ", behaviour");
+                    GUIHost doomed = Make("Doomed Host").AddComponent<GUIHost>();
+                    bool destroyed = false;
+                    int callsAfter = 0;
+                    m_Clicks = 0;
+                    GUIHost.Run = host =>
+                    {
+                        if (!ReferenceEquals(host, doomed))
+                        {
+                            if (GUI.Button(kButton, "b", style))
+                                ++m_Clicks;
+                            return;
+                        }
+                        // In front of the other host, so every pass reaches it first.
+                        GUI.set_depth(-1);
+                        if (destroyed)
+                            ++callsAfter;
+                        else if (Event.currentEvent.kind == pass)
+                        {
+                            destroyed = true;
+                            if (wholeObject)
+                                Object.DestroyImmediate(host.gameObject);
+                            else
+                                Object.DestroyImmediate(host);
+                        }
+                    };
+                    // The button uses the click, so the doomed host sees pointer events only off it.
+                    Post(EventType.PointerDown, 50);
+                    Post(EventType.PointerUp, 60);
+                    PaintedUnder(50);
+                    Post(EventType.PointerDown, 500);
+                    Post(EventType.PointerUp, 500);
+                    PaintedUnder(500);
+                    Post(EventType.PointerDown, 500);
+                    PaintedUnder(500);
+                    Assert.IsTrue(destroyed, name);
+                    string log = EngineLog.Take() ?? "";
+                    Assert.IsFalse(log.Contains("Exception"), name + ": " + log);
+                    Assert.AreEqual(0, callsAfter, name);
+                    Assert.AreEqual(1, m_Clicks, name + ": the other host's button");
+                    Assert.IsTrue(doomed == null, name);
+                }
+            }
+        }
+
         [Test]
         public void ADisabledButtonTakesNoPressButIsStillPainted()
         {

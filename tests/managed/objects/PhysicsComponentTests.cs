@@ -24,6 +24,35 @@ namespace OrvikObjectTests
             Assert.IsTrue(expected == actual, "expected " + expected + ", got " + actual);
         }
 
+        // A trigger switch queues the collider's actor for the next query or step; every way of
+        // releasing that actor in the same frame must leave the queue holding nothing freed.
+        [Test]
+        public void ATriggerSwitchThenAReleasedActorLeavesTheNextQueryWorking()
+        {
+            string[] ways = { "body added", "body removed", "deactivated", "destroyed", "moved under a body" };
+            BoxCollider wall = Add<BoxCollider>("Reference Wall", new Vector3(0, 60, 10));
+            GameObject holder = Make("Body Holder");
+            holder.transform.position = new Vector3(100, 0, 0);
+            holder.AddComponent<Rigidbody>().isKinematic = true;
+            foreach (string way in ways)
+            {
+                BoxCollider box = Add<BoxCollider>("Switched " + way, new Vector3(0, 50, 10));
+                Rigidbody body = way == "body removed" ? box.gameObject.AddComponent<Rigidbody>() : null;
+                box.isTrigger = true;
+                switch (way)
+                {
+                case "body added": box.gameObject.AddComponent<Rigidbody>(); break;
+                case "body removed": Object.DestroyImmediate(body); break;
+                case "deactivated": box.gameObject.active = false; break;
+                case "destroyed": Object.DestroyImmediate(box.gameObject); break;
+                case "moved under a body": box.transform.parent = holder.transform; break;
+                }
+                RaycastHit hit;
+                Assert.IsTrue(Physics.Raycast(new Vector3(0, 60, 0), Vector3.Forward, out hit), way);
+                Assert.AreSame(wall, hit.collider, way);
+            }
+        }
+
         [Test]
         public void ANewColliderIsHitAtOnceAndTheHitNamesItsWrapperBodyAndTransform()
         {

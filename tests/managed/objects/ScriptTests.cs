@@ -174,6 +174,19 @@ namespace OrvikObjectTests
         }
 
         [Test]
+        public void TextAssetsOfDerivedNativeClassesCastToTextAsset()
+        {
+            // The script assets and shaders derive from text assets natively; their wrappers must too.
+            Object[] found = Resources.FindObjectsOfTypeAll(typeof(TextAsset));
+            Assert.IsTrue(found.Length > 0);
+            foreach (Object each in found)
+            {
+                Assert.IsInstanceOf(typeof(TextAsset), each, each.name + " is a " + each.GetType().Name);
+                Assert.IsNotNull(((TextAsset)each).text, each.name);
+            }
+        }
+
+        [Test]
         public void AScriptableObjectClassNoLevelObjectUsesCanBeCreated()
         {
             SpareSettings spare = Keep(ScriptableObject.CreateInstance<SpareSettings>());

@@ -107,6 +107,15 @@ namespace OrvikRenderingTests
             Assert.AreEqual(1 << 3, projector.ignoreLayers);
             Assert.AreSame(material, projector.material);
 
+            // The aliases read and write the same settings.
+            Assert.IsTrue(projector.orthographicAlias);
+            projector.orthographicAlias = false;
+            Assert.IsFalse(projector.orthographic);
+            projector.orthographicSize = 3.5f;
+            Assert.AreEqual(3.5f, projector.orthographicSizeAlias);
+            projector.orthographicSizeAlias = 12f;
+            Assert.AreEqual(12f, projector.orthographicSize);
+
             Skybox skybox = owner.GetComponent<Skybox>();
             skybox.material = material;
             Assert.AreSame(material, skybox.material);

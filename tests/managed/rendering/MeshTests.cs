@@ -81,6 +81,24 @@ namespace OrvikRenderingTests
         }
 
         [Test]
+        public void ASubMeshCountPastTheLimitIsRefused()
+        {
+            Mesh mesh = NewQuad();
+            mesh.subMeshCount = 65000;
+            Assert.AreEqual(65000, mesh.subMeshCount);
+            mesh.subMeshCount = 2;
+            foreach (int count in new[] { 65001, int.MaxValue })
+            {
+                mesh.subMeshCount = count;
+                StringAssert.Contains("Mesh.subMeshCount is too large. A mesh may not have more than 65000 sub-meshes.",
+                                      EngineLog.Take(), count.ToString());
+                Assert.AreEqual(2, mesh.subMeshCount);
+            }
+            Assert.AreEqual(6, mesh.GetTriangles(0).Length);
+            Object.DestroyImmediate(mesh);
+        }
+
+        [Test]
         public void TrianglesOfSubMeshes()
         {
             Mesh mesh = NewQuad();

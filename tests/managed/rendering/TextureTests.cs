@@ -53,6 +53,20 @@ namespace OrvikRenderingTests
             Assert.AreEqual(4, texture.anisoLevel);
             Assert.AreEqual(-0.5f, texture.mipMapBias);
 
+            // Out-of-range modes are clamped to the nearest valid one.
+            var filterCases = new[] { new[] { 7, 2 }, new[] { -3, 0 }, new[] { 1, 1 } };
+            foreach (int[] c in filterCases)
+            {
+                texture.filterMode = (FilterMode)c[0];
+                Assert.AreEqual((FilterMode)c[1], texture.filterMode, "filter " + c[0]);
+            }
+            var wrapCases = new[] { new[] { 5, 1 }, new[] { -3, 0 }, new[] { int.MinValue, 0 }, new[] { 1, 1 } };
+            foreach (int[] c in wrapCases)
+            {
+                texture.wrapMode = (TextureWrapMode)c[0];
+                Assert.AreEqual((TextureWrapMode)c[1], texture.wrapMode, "wrap " + c[0]);
+            }
+
             AnisotropicFiltering oldMode = Texture.anisotropicFiltering;
             Texture.anisotropicFiltering = AnisotropicFiltering.ForceEnable;
             Assert.AreEqual(AnisotropicFiltering.ForceEnable, Texture.anisotropicFiltering);
@@ -76,6 +90,23 @@ namespace OrvikRenderingTests
             Assert.AreEqual(new Color(0f, 1f, 0f, 1f), texture.GetPixels(2, 1, 1, 1)[0]);
             Assert.AreEqual(1f, texture.GetPixelBilinear(0.0625f, 0.125f).r, 1e-6);
             Assert.IsNull(texture.GetPixels(0, 0, 65536, 65536), "a block too large for an int");
+        }
+
+        // Sizes from scripts are checked before anything is allocated for them: a block larger than
+        // the texture gets no array, a size past the texture limit resizes nothing.
+        [Test]
+        public void HugeSizesFromScriptsAllocateNothing()
+        {
+            Texture2D texture = new Texture2D(16, 4);
+            EngineLog.Take();
+            Assert.IsNull(texture.GetPixels(0, 0, 40000, 40000));
+            StringAssert.Contains("Texture rectangle is out of bounds", EngineLog.Take());
+            Assert.IsNull(texture.GetPixels(0, 0, 17, 1));
+            Assert.AreEqual(4, texture.GetPixels(0, 0, 2, 2).Length);
+            Assert.IsFalse(texture.Resize(int.MaxValue, 1));
+            Assert.IsFalse(texture.Resize(10001, 10001));
+            Assert.AreEqual(16, texture.width);
+            Assert.AreEqual(4, texture.height);
         }
 
         [Test]
@@ -198,6 +229,24 @@ namespace OrvikRenderingTests
             Assert.AreEqual(new Color(1f, 0f, 0f, 1f), cube.GetPixel(CubemapFace.NegativeY, 5, 6));
             Assert.AreEqual(new Color(0f, 0f, 1f, 1f), cube.GetPixels(CubemapFace.NegativeY)[0]);
             Assert.AreNotEqual(new Color(0f, 0f, 1f, 1f), cube.GetPixels(CubemapFace.PositiveY)[0]);
+        }
+
+        [Test]
+        public void QueriesForTexture2DLeaveCubemapsOut()
+        {
+            // A cube map is a 2D texture natively but not to scripts: the typed array must not hold it.
+            Cubemap cube = new Cubemap(4, TextureFormat.ARGB32, false);
+            Texture2D flat = new Texture2D(4, 4);
+            foreach (int mode in new[] { 0, 1, 2 })
+            {
+                OrvikEngine.Object[] found = mode == 0 ? OrvikEngine.Object.FindObjectsOfTypeIncludingAssets(typeof(Texture2D))
+                                           : mode == 1 ? OrvikEngine.Object.FindObjectsOfType(typeof(Texture2D))
+                                                       : Resources.FindObjectsOfTypeAll(typeof(Texture2D));
+                Assert.Contains(flat, found, "mode " + mode);
+                foreach (OrvikEngine.Object each in found)
+                    Assert.IsInstanceOf(typeof(Texture2D), each, "mode " + mode);
+            }
+            Assert.Contains(cube, OrvikEngine.Object.FindObjectsOfType(typeof(Texture)));
         }
 
         static int CountLines(string log, string text)

@@ -63,6 +63,21 @@ const BadInputCase kBadInputCases[] = {
      "assets/A0.json: objects[0] \"Junk\" (AudioClip): \"assets/A0.json\" is no sound the audio kit can decode: "},
     {"assets/A0.json", R"({"objects": [{"class": "AudioClip", "generator": "Tone", "arguments": {"format": "flac"}}]})",
      "assets/A0.json: objects[0] (AudioClip): generator \"Tone\": expected the arguments {\"wave\": "},
+    // Expansions: an unknown kind, and a name an expansion's object shares with an entry before it.
+    {"assets/A0.json", R"({"objects": [{"expand": "Spaceship", "name": "S"}]})",
+     "assets/A0.json: objects[0] \"S\": unknown expansion \"Spaceship\""},
+    {"assets/A0.json", R"({"objects": [{"class": "GameObject", "name": "Runner/Hips"},
+                                       {"expand": "Athlete", "name": "Runner", "arguments": {"relay": ""}}]})",
+     "assets/A0.json: objects[1] (expand \"Athlete\" \"Runner\") \"Runner/Hips\" (GameObject): the name "
+     "\"Runner/Hips\" is already used by objects[0]"},
+    {"assets/A0.json", R"({"objects": [{"expand": "Athlete", "name": "Runner", "arguments": {"relay": ""}},
+                                       {"expand": "Athlete", "name": "Runner", "arguments": {"relay": ""}}]})",
+     "assets/A0.json: objects[1] (expand \"Athlete\" \"Runner\") \"Runner\" (GameObject): the name \"Runner\" is "
+     "already used by objects[0] (expand \"Athlete\" \"Runner\")"},
+    {"assets/A0.json", R"({"objects": [{"expand": "Athlete", "name": "Runner", "arguments": {"build": 3}}]})",
+     "assets/A0.json: objects[0] \"Runner\": expansion \"Athlete\": \"build\" must lie from 0.8 to 1.2"},
+    {"assets/A0.json", R"({"objects": [{"expand": "Athlete"}]})",
+     "assets/A0.json: objects[0]: an expansion needs a non-empty \"name\""},
 };
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)

@@ -540,14 +540,14 @@ TEST(DataBuild, ByteColoursAreVersionTwoInlineNodesThatReadBack)
     ASSERT_TRUE(bytes != nullptr && floats != nullptr);
     EXPECT_EQ("ColorRGBA", bytes->m_Type);
     EXPECT_EQ(2, bytes->m_Version);
-    EXPECT_EQ(uint32_t(kMetaFlagSetting | kMetaFlagInlineValue), bytes->m_MetaFlag);
+    EXPECT_EQ(kMetaFlagSetting | kMetaFlagInlineValue, bytes->m_MetaFlag);
     const TypeTree* rgba = FindTypeTreeChildByPath(halo->m_Tree, "m_Color.rgba");
     ASSERT_NE(nullptr, rgba);
     EXPECT_EQ("UInt32", rgba->m_Type);
     EXPECT_EQ(4, bytes->m_ByteSize);
     EXPECT_EQ("ColorRGBA", floats->m_Type);
     EXPECT_EQ(1, floats->m_Version);
-    EXPECT_EQ(0u, floats->m_MetaFlag & kMetaFlagInlineValue);
+    EXPECT_EQ(0u, floats->m_MetaFlag.GetBits() & kMetaFlagInlineValue.GetBits());
 
     ScratchFolder folder;
     folder.Write("content/build.json", R"({"levels": [{"scene": ["scenes/L0.json"]}]})");

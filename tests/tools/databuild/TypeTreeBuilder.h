@@ -15,7 +15,7 @@ inline TypeTree& Add(TypeTree& parent, const std::string& type, const std::strin
     node.m_Type = type;
     node.m_Name = name;
     node.m_ByteSize = byteSize;
-    node.m_MetaFlag = parent.m_MetaFlag & ~uint32_t(kMetaFlagChildAligns);
+    node.m_MetaFlag = parent.m_MetaFlag & ~kMetaFlagChildAligns;
     return node;
 }
 

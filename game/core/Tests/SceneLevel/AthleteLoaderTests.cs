@@ -12,12 +12,8 @@ namespace GameCoreSceneTests
     [TestFixture]
     public class AthleteLoaderTests
     {
-        static readonly string[] s_RunnerClips =
-        {
-            "Stand", "Celebrate", "Disappointed", "RN_OnYourMarks", "RN_Set", "RN_Start", "RN_Run", "RN_Sprint",
-            "RN_Finish",
-        };
-        static readonly string[] s_HurdlesClips = { "HU_Approach", "HU_LeadLeg", "HU_Clear", "HU_Land", "HU_Knock" };
+        static readonly string[] s_RunnerClips = ContentNames.RunnerClips;
+        static readonly string[] s_HurdlesClips = ContentNames.HurdlesClips;
 
         List<string> m_Log;
         GameObject m_Holder;

@@ -48,8 +48,8 @@ namespace GameCoreSceneTests
         {
             MessageCatcher.Received.Clear();
             NameMessageRelay relay = (NameMessageRelay)GameObject.Find("Foot").GetComponent(typeof(NameMessageRelay));
-            relay.OnRelayByName(GameObject.Find("TakeOffMarker"));
-            relay.OnRelayByName(GameObject.Find("Athlete"));
+            relay.Relay(GameObject.Find("TakeOffMarker"));
+            relay.Relay(GameObject.Find("Athlete"));
             CollectionAssert.AreEqual(new[] { "OnTakeOff" }, MessageCatcher.Received);
         }
     }

@@ -8,7 +8,7 @@ namespace FifteenHundredEvent
 
         protected override void FindController()
         {
-            Controller = RunningLookup.Find<IFifteenHundredController>();
+            Controller = FifteenHundredLocator.FindController();
         }
 
         protected override int AthleteState()

@@ -1,42 +1,38 @@
-// Finds the roles of the scene by tag. Nothing is cached: every call looks again; a missing
-// object, or a component of another type, gives null. Main thread only.
+// The scene's roles under the getter names the discipline's components use, each found by its
+// tag (Roles.Find: looked up at every call; a missing object, or a component of another type,
+// gives null). Main thread only.
 namespace FifteenHundredEvent
 {
     public static class FifteenHundredLocator
     {
-        static T Find<T>(string tag) where T : class
-        {
-            return SceneLocator.Scene.FindComponentWithTag(tag, typeof(T)) as T;
-        }
-
         public static IFifteenHundredController FindController()
         {
-            return Find<IFifteenHundredController>(RunningSceneTags.Controller);
+            return Roles.Find<IFifteenHundredController>(DisciplineSceneTags.Controller);
         }
 
         public static IEventHud FindHud()
         {
-            return Find<IEventHud>(RunningSceneTags.Hud);
+            return Roles.Find<IEventHud>(DisciplineSceneTags.Hud);
         }
 
         public static IFifteenHundredInput FindInput()
         {
-            return Find<IFifteenHundredInput>(SceneLocator.FlowTag);
+            return Roles.Find<IFifteenHundredInput>(SceneLocator.FlowTag);
         }
 
         public static IFifteenHundredAudio FindAudio()
         {
-            return Find<IFifteenHundredAudio>(SceneLocator.AudioTag);
+            return Roles.Find<IFifteenHundredAudio>(SceneLocator.AudioTag);
         }
 
         public static IFifteenHundredTrajectory FindTrajectory()
         {
-            return Find<IFifteenHundredTrajectory>(RunningSceneTags.Trajectory);
+            return Roles.Find<IFifteenHundredTrajectory>(DisciplineSceneTags.Trajectory);
         }
 
         public static FifteenHundredAthleteSetup FindAthleteSetup()
         {
-            return Find<FifteenHundredAthleteSetup>(RunningSceneTags.AthleteSetup);
+            return Roles.Find<FifteenHundredAthleteSetup>(DisciplineSceneTags.AthleteSetup);
         }
     }
 }

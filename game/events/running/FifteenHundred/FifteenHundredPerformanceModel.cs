@@ -3,7 +3,8 @@ namespace FifteenHundredEvent
 {
     public class FifteenHundredPerformanceModel : LapPerformanceModel
     {
-        static FifteenHundredPerformanceModel s_Instance;
+        static readonly ProcessWide<FifteenHundredPerformanceModel> s_Instance =
+            new ProcessWide<FifteenHundredPerformanceModel>(() => new FifteenHundredPerformanceModel());
 
         internal FifteenHundredPerformanceModel()
         {
@@ -11,12 +12,7 @@ namespace FifteenHundredEvent
 
         public static FifteenHundredPerformanceModel Instance
         {
-            get
-            {
-                if (s_Instance == null)
-                    s_Instance = new FifteenHundredPerformanceModel();
-                return s_Instance;
-            }
+            get { return s_Instance.Current; }
         }
     }
 }

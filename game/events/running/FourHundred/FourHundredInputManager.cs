@@ -8,7 +8,7 @@ namespace FourHundredEvent
 
         protected override void FindController()
         {
-            Controller = RunningLookup.Find<IFourHundredController>();
+            Controller = FourHundredLocator.FindController();
         }
 
         protected override int AthleteState()

@@ -1,42 +1,38 @@
-// Finds the roles of the scene by tag. Nothing is cached: every call looks again; a missing
-// object, or a component of another type, gives null. Main thread only.
+// The scene's roles under the getter names the discipline's components use, each found by its
+// tag (Roles.Find: looked up at every call; a missing object, or a component of another type,
+// gives null). Main thread only.
 namespace FourHundredEvent
 {
     public static class FourHundredLocator
     {
-        static T Find<T>(string tag) where T : class
-        {
-            return SceneLocator.Scene.FindComponentWithTag(tag, typeof(T)) as T;
-        }
-
         public static IFourHundredController FindController()
         {
-            return Find<IFourHundredController>(RunningSceneTags.Controller);
+            return Roles.Find<IFourHundredController>(DisciplineSceneTags.Controller);
         }
 
         public static IEventHud FindHud()
         {
-            return Find<IEventHud>(RunningSceneTags.Hud);
+            return Roles.Find<IEventHud>(DisciplineSceneTags.Hud);
         }
 
         public static IFourHundredInput FindInput()
         {
-            return Find<IFourHundredInput>(SceneLocator.FlowTag);
+            return Roles.Find<IFourHundredInput>(SceneLocator.FlowTag);
         }
 
         public static IFourHundredAudio FindAudio()
         {
-            return Find<IFourHundredAudio>(SceneLocator.AudioTag);
+            return Roles.Find<IFourHundredAudio>(SceneLocator.AudioTag);
         }
 
         public static IFourHundredTrajectory FindTrajectory()
         {
-            return Find<IFourHundredTrajectory>(RunningSceneTags.Trajectory);
+            return Roles.Find<IFourHundredTrajectory>(DisciplineSceneTags.Trajectory);
         }
 
         public static FourHundredAthleteSetup FindAthleteSetup()
         {
-            return Find<FourHundredAthleteSetup>(RunningSceneTags.AthleteSetup);
+            return Roles.Find<FourHundredAthleteSetup>(DisciplineSceneTags.AthleteSetup);
         }
     }
 }

@@ -3,7 +3,8 @@ namespace FourHundredEvent
 {
     public class FourHundredPerformanceModel : LapPerformanceModel
     {
-        static FourHundredPerformanceModel s_Instance;
+        static readonly ProcessWide<FourHundredPerformanceModel> s_Instance =
+            new ProcessWide<FourHundredPerformanceModel>(() => new FourHundredPerformanceModel());
 
         internal FourHundredPerformanceModel()
         {
@@ -11,12 +12,7 @@ namespace FourHundredEvent
 
         public static FourHundredPerformanceModel Instance
         {
-            get
-            {
-                if (s_Instance == null)
-                    s_Instance = new FourHundredPerformanceModel();
-                return s_Instance;
-            }
+            get { return s_Instance.Current; }
         }
     }
 }

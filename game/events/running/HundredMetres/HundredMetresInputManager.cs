@@ -8,7 +8,7 @@ namespace HundredMetresEvent
 
         protected override void FindController()
         {
-            Controller = RunningLookup.Find<IHundredMetresController>();
+            Controller = HundredMetresLocator.FindController();
         }
 
         protected override int AthleteState()

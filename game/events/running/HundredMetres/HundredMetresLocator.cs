@@ -1,42 +1,38 @@
-// Finds the roles of the scene by tag. Nothing is cached: every call looks again; a missing
-// object, or a component of another type, gives null. Main thread only.
+// The scene's roles under the getter names the discipline's components use, each found by its
+// tag (Roles.Find: looked up at every call; a missing object, or a component of another type,
+// gives null). Main thread only.
 namespace HundredMetresEvent
 {
     public static class HundredMetresLocator
     {
-        static T Find<T>(string tag) where T : class
-        {
-            return SceneLocator.Scene.FindComponentWithTag(tag, typeof(T)) as T;
-        }
-
         public static IHundredMetresController FindController()
         {
-            return Find<IHundredMetresController>(RunningSceneTags.Controller);
+            return Roles.Find<IHundredMetresController>(DisciplineSceneTags.Controller);
         }
 
         public static IEventHud FindHud()
         {
-            return Find<IEventHud>(RunningSceneTags.Hud);
+            return Roles.Find<IEventHud>(DisciplineSceneTags.Hud);
         }
 
         public static IHundredMetresInput FindInput()
         {
-            return Find<IHundredMetresInput>(SceneLocator.FlowTag);
+            return Roles.Find<IHundredMetresInput>(SceneLocator.FlowTag);
         }
 
         public static IHundredMetresAudio FindAudio()
         {
-            return Find<IHundredMetresAudio>(SceneLocator.AudioTag);
+            return Roles.Find<IHundredMetresAudio>(SceneLocator.AudioTag);
         }
 
         public static IHundredMetresTrajectory FindTrajectory()
         {
-            return Find<IHundredMetresTrajectory>(RunningSceneTags.Trajectory);
+            return Roles.Find<IHundredMetresTrajectory>(DisciplineSceneTags.Trajectory);
         }
 
         public static HundredMetresAthleteSetup FindAthleteSetup()
         {
-            return Find<HundredMetresAthleteSetup>(RunningSceneTags.AthleteSetup);
+            return Roles.Find<HundredMetresAthleteSetup>(DisciplineSceneTags.AthleteSetup);
         }
     }
 }

@@ -3,7 +3,8 @@ namespace HundredMetresEvent
 {
     public class HundredMetresPerformanceModel : StraightPerformanceModel
     {
-        static HundredMetresPerformanceModel s_Instance;
+        static readonly ProcessWide<HundredMetresPerformanceModel> s_Instance =
+            new ProcessWide<HundredMetresPerformanceModel>(() => new HundredMetresPerformanceModel());
 
         internal HundredMetresPerformanceModel()
         {
@@ -11,12 +12,7 @@ namespace HundredMetresEvent
 
         public static HundredMetresPerformanceModel Instance
         {
-            get
-            {
-                if (s_Instance == null)
-                    s_Instance = new HundredMetresPerformanceModel();
-                return s_Instance;
-            }
+            get { return s_Instance.Current; }
         }
     }
 }

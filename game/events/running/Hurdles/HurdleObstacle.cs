@@ -7,7 +7,7 @@ namespace HurdlesEvent
     public class HurdleObstacle : MonoBehaviour
     {
         // A substring of the athlete's collider name; the high jump's crossbar tests the same.
-        public const string AthleteColliderName = "AthleteCollider";
+        public const string AthleteColliderName = ContentNames.AthleteCollider;
         // Slower contacts are the athlete brushing or resting on the hurdle, not a knock.
         public const float MinimumHitSpeed = 0.1f;
         public const string NoControllerMessage = "HurdleObstacle: the scene has no controller to report knocks to";

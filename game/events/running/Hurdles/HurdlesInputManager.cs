@@ -12,7 +12,7 @@ namespace HurdlesEvent
 
         protected override void FindController()
         {
-            Controller = RunningLookup.Find<IHurdlesController>();
+            Controller = HurdlesLocator.FindController();
         }
 
         protected override int AthleteState()

@@ -1,42 +1,38 @@
-// Finds the roles of the scene by tag. Nothing is cached: every call looks again; a missing
-// object, or a component of another type, gives null. Main thread only.
+// The scene's roles under the getter names the discipline's components use, each found by its
+// tag (Roles.Find: looked up at every call; a missing object, or a component of another type,
+// gives null). Main thread only.
 namespace HurdlesEvent
 {
     public static class HurdlesLocator
     {
-        static T Find<T>(string tag) where T : class
-        {
-            return SceneLocator.Scene.FindComponentWithTag(tag, typeof(T)) as T;
-        }
-
         public static IHurdlesController FindController()
         {
-            return Find<IHurdlesController>(RunningSceneTags.Controller);
+            return Roles.Find<IHurdlesController>(DisciplineSceneTags.Controller);
         }
 
         public static IEventHud FindHud()
         {
-            return Find<IEventHud>(RunningSceneTags.Hud);
+            return Roles.Find<IEventHud>(DisciplineSceneTags.Hud);
         }
 
         public static IHurdlesInput FindInput()
         {
-            return Find<IHurdlesInput>(SceneLocator.FlowTag);
+            return Roles.Find<IHurdlesInput>(SceneLocator.FlowTag);
         }
 
         public static IHurdlesAudio FindAudio()
         {
-            return Find<IHurdlesAudio>(SceneLocator.AudioTag);
+            return Roles.Find<IHurdlesAudio>(SceneLocator.AudioTag);
         }
 
         public static IHurdlesTrajectory FindTrajectory()
         {
-            return Find<IHurdlesTrajectory>(RunningSceneTags.Trajectory);
+            return Roles.Find<IHurdlesTrajectory>(DisciplineSceneTags.Trajectory);
         }
 
         public static HurdlesAthleteSetup FindAthleteSetup()
         {
-            return Find<HurdlesAthleteSetup>(RunningSceneTags.AthleteSetup);
+            return Roles.Find<HurdlesAthleteSetup>(DisciplineSceneTags.AthleteSetup);
         }
     }
 }

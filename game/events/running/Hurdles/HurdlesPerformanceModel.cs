@@ -3,7 +3,8 @@ namespace HurdlesEvent
 {
     public class HurdlesPerformanceModel : StraightPerformanceModel
     {
-        static HurdlesPerformanceModel s_Instance;
+        static readonly ProcessWide<HurdlesPerformanceModel> s_Instance =
+            new ProcessWide<HurdlesPerformanceModel>(() => new HurdlesPerformanceModel());
 
         internal HurdlesPerformanceModel()
         {
@@ -11,12 +12,7 @@ namespace HurdlesEvent
 
         public static HurdlesPerformanceModel Instance
         {
-            get
-            {
-                if (s_Instance == null)
-                    s_Instance = new HurdlesPerformanceModel();
-                return s_Instance;
-            }
+            get { return s_Instance.Current; }
         }
 
         // A knocked hurdle costs the athlete its speed.

@@ -160,8 +160,8 @@ namespace RunningEventTests
             foreach (GameModeEnum mode in new[] { GameModeEnum.SinglePlayer, GameModeEnum.TwoDevices })
             {
                 GameSession.Instance.GameMode = mode;
-                Behaviour remoteOne = Athlete("PlayerOne" + RunningSceneTags.AthleteSetup);
-                Behaviour remoteTwo = Athlete("PlayerTwo" + RunningSceneTags.AthleteSetup);
+                Behaviour remoteOne = Athlete("PlayerOne" + DisciplineSceneTags.AthleteSetup);
+                Behaviour remoteTwo = Athlete("PlayerTwo" + DisciplineSceneTags.AthleteSetup);
                 Behaviour local = Athlete("PlayerOne");
                 GameObject holder;
                 StartSetup(Discipline.All[0], Vector3.Zero, out holder);
@@ -189,8 +189,8 @@ namespace RunningEventTests
                     GameSession.Instance.GameMode = mode;
                     flow.LocalTurn = localTurn;
                     string what = mode + (localTurn ? " with the turn" : " without the turn");
-                    Behaviour remoteOne = Athlete("PlayerOne" + RunningSceneTags.AthleteSetup);
-                    Behaviour remoteTwo = Athlete("PlayerTwo" + RunningSceneTags.AthleteSetup);
+                    Behaviour remoteOne = Athlete("PlayerOne" + DisciplineSceneTags.AthleteSetup);
+                    Behaviour remoteTwo = Athlete("PlayerTwo" + DisciplineSceneTags.AthleteSetup);
                     GameObject holder;
                     StartSetup(Discipline.All[1], start, out holder);
                     Vector3 anchor = holder.transform.position;

@@ -51,8 +51,8 @@ namespace RunningEventTests
             results = new ResultsDouble();
             relay = new RelayDouble();
             roles = which.MakeRoles();
-            Scene.Tag(RunningSceneTags.Controller, roles);
-            Scene.Tag(RunningSceneTags.Hud, roles);
+            Scene.Tag(DisciplineSceneTags.Controller, roles);
+            Scene.Tag(DisciplineSceneTags.Hud, roles);
             Scene.Tag(SceneLocator.FlowTag, results, relay);
             flow = which.MakeFlow();
             relay.Flow = flow;

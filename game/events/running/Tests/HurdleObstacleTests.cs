@@ -17,7 +17,7 @@ namespace RunningEventTests
         public void TagController()
         {
             controller = new HurdleHitRecorder();
-            Scene.Tag(RunningSceneTags.Controller, controller);
+            Scene.Tag(DisciplineSceneTags.Controller, controller);
         }
 
         HurdleObstacle MakeHurdle(bool withBody)
@@ -121,7 +121,7 @@ namespace RunningEventTests
         [Test]
         public void WithoutAControllerAKnockIsLoggedAndLost()
         {
-            Scene.Tag(RunningSceneTags.Controller, new HurdlesRoles());
+            Scene.Tag(DisciplineSceneTags.Controller, new HurdlesRoles());
             HurdleObstacle hurdle = MakeHurdle(true);
             Assert.IsNull(hurdle.controller);
             hurdle.ReportContact(HurdleObstacle.AthleteColliderName, new Vector3(0.0f, 0.0f, 2.0f));

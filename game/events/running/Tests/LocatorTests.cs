@@ -13,12 +13,12 @@ namespace RunningEventTests
         static List<Tuple<string, Func<object>, string>> Getters(Discipline discipline)
         {
             return new List<Tuple<string, Func<object>, string>> {
-                Tuple.Create("FindController", discipline.FindController, RunningSceneTags.Controller),
-                Tuple.Create("FindHud", discipline.FindHud, RunningSceneTags.Hud),
+                Tuple.Create("FindController", discipline.FindController, DisciplineSceneTags.Controller),
+                Tuple.Create("FindHud", discipline.FindHud, DisciplineSceneTags.Hud),
                 Tuple.Create("FindInput", discipline.FindInput, SceneLocator.FlowTag),
                 Tuple.Create("FindAudio", discipline.FindAudio, SceneLocator.AudioTag),
-                Tuple.Create("FindTrajectory", discipline.FindTrajectory, RunningSceneTags.Trajectory),
-                Tuple.Create("FindAthleteSetup", discipline.FindAthleteSetup, RunningSceneTags.AthleteSetup),
+                Tuple.Create("FindTrajectory", discipline.FindTrajectory, DisciplineSceneTags.Trajectory),
+                Tuple.Create("FindAthleteSetup", discipline.FindAthleteSetup, DisciplineSceneTags.AthleteSetup),
             };
         }
 
@@ -74,9 +74,9 @@ namespace RunningEventTests
             Discipline discipline = Discipline.All[0];
             object first = discipline.MakeRoles();
             object second = discipline.MakeRoles();
-            Scene.Tag(RunningSceneTags.Controller, first);
+            Scene.Tag(DisciplineSceneTags.Controller, first);
             Assert.AreSame(first, discipline.FindController());
-            Scene.Tag(RunningSceneTags.Controller, second);
+            Scene.Tag(DisciplineSceneTags.Controller, second);
             Assert.AreSame(second, discipline.FindController());
             Assert.AreEqual(2, Scene.Lookups);
         }

@@ -119,9 +119,8 @@ namespace RunningInputScoringTests
             GameSession session = GameSession.Instance;
             session.CurrentEvent = EventEnum.HundredMetres;
             session.GameMode = GameModeEnum.SharedDevice;
-            StandInFlow flow = new StandInFlow(null, null);
+            PlainFlow flow = new PlainFlow(null);
             HundredMetresScoring scoring = new HundredMetresScoring();
-            flow.SetResults(scoring);
             Scene.Add(flow, SceneLocator.FlowTag);
             Scene.Add(scoring, SceneLocator.FlowTag);
             RecordingReporter achievements = new RecordingReporter();

@@ -25,7 +25,7 @@ namespace RunningInputScoringTests
             m_Flow = new FlowDouble();
             m_Controller = new SprintControllerDouble();
             Scene.Add(m_Flow, SceneLocator.FlowTag);
-            Scene.Add(m_Controller);
+            Scene.Add(m_Controller, DisciplineSceneTags.Controller);
             m_Input = new HundredMetresInputManager();
             m_Input.Start();
             m_Events = new List<string>();
@@ -256,7 +256,8 @@ namespace RunningInputScoringTests
         [Test]
         public void TheLongRacesSwapCountdownAndReadyButNotTheirGestures()
         {
-            Scene.Add(new FourHundredControllerDouble { State = FourHundredEvent.PlayerStateEnum.Countdown });
+            Scene.Add(new FourHundredControllerDouble { State = FourHundredEvent.PlayerStateEnum.Countdown },
+                      DisciplineSceneTags.Controller);
             FourHundredEvent.FourHundredInputManager input = new FourHundredEvent.FourHundredInputManager();
             input.Start();
             int swipes = 0;
@@ -272,7 +273,7 @@ namespace RunningInputScoringTests
         public void HurdlesJumpOnAQuickUpwardRightwardSwipe()
         {
             HurdlesControllerDouble controller = new HurdlesControllerDouble();
-            Scene.Add(controller);
+            Scene.Add(controller, DisciplineSceneTags.Controller);
             HurdlesInputManager input = new HurdlesInputManager();
             input.Start();
             Assert.AreSame(controller, input.Controller);

@@ -1,6 +1,6 @@
 // Scripts of the object tests' level: a marker that records the messages it receives, a mover, a
 // scriptable object, a behaviour with a bad signature, the classes the add-component tests add by
-// type and by name, and receivers of the joint-break and controller-hit messages.
+// type and by name, and receivers of the joint-break, controller-hit and collision messages.
 using System.Collections.Generic;
 using OrvikEngine;
 
@@ -118,6 +118,17 @@ namespace Game
             hits.Add(hit);
             if (destroyTouched)
                 DestroyImmediate(hit.gameObject);
+        }
+    }
+
+    // Keeps each Collision "OnCollisionEnter" receives.
+    public class CollisionRecorder : MonoBehaviour
+    {
+        public List<Collision> entered = new List<Collision>();
+
+        void OnCollisionEnter(Collision collision)
+        {
+            entered.Add(collision);
         }
     }
 }

@@ -34,8 +34,6 @@ namespace SceneFixture
         void OnStateChanged(Common.InGame.GameState state)
         {
             System.Console.WriteLine("Entered " + state + " at frame " + Time.frameCount);
-            if (state == Common.InGame.GameState.Welcome)
-                StartAutoAdvance();
         }
     }
 

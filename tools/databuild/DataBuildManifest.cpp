@@ -1,0 +1,255 @@
+// The data build's manifest: "build.json", the content files it lists, the scripts, and the
+// look-ups of outputs and content by name. See DataBuild.h.
+#include "tools/databuild/DataBuild.h"
+#include "tools/databuild/DataBuildReferences.h"
+
+#include "Runtime/Utilities/StringUtility.h"
+
+#include <algorithm>
+#include <filesystem>
+
+using json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+using namespace databuild;
+
+namespace databuild
+{
+std::string NormalizeContentPath(const std::string& path)
+{
+    return fs::path(path).lexically_normal().generic_string();
+}
+
+fs::path ResolvePath(const std::string& path, std::error_code& code)
+{
+    fs::path resolved = fs::weakly_canonical(fs::absolute(path, code), code);
+    while (!resolved.has_filename() && resolved.has_relative_path())
+        resolved = resolved.parent_path();
+    return resolved;
+}
+
+bool IsWithin(const fs::path& inner, const fs::path& outer)
+{
+    fs::path::const_iterator at = inner.begin();
+    for (const fs::path& part : outer)
+    {
+        if (at == inner.end() || *at != part)
+            return false;
+        ++at;
+    }
+    return true;
+}
+} // namespace databuild
+
+namespace
+{
+const char* const kManifestName = "build.json";
+} // namespace
+
+bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& error)
+{
+    const std::string manifestPath = (fs::path(contentFolder) / kManifestName).string();
+    json manifest;
+    if (!ParseJsonFile(manifestPath, manifestPath, manifest, error))
+        return false;
+    const std::string shapeProblem = ShapeProblem(manifest, {"settings", "levels", "defaultResources", "scripts"});
+    if (!shapeProblem.empty())
+    {
+        error = manifestPath + ": " + shapeProblem;
+        return false;
+    }
+    const json& levels = manifest.value("levels", json());
+    if (!levels.is_array() || levels.empty())
+    {
+        error = manifestPath + ": \"levels\" must list at least level 0";
+        return false;
+    }
+
+    for (size_t level = 0; level < levels.size(); ++level)
+    {
+        const std::string where = manifestPath + ": levels[" + std::to_string(level) + "]";
+        const std::string levelProblem = ShapeProblem(levels[level], {"scene", "sharedAssets"});
+        if (!levelProblem.empty())
+        {
+            error = where + ": " + levelProblem;
+            return false;
+        }
+        const int scene = level == 0 ? AddOutput(kMainDataName, kMainDataName, kRoleMainData)
+                                     : AddOutput("level" + std::to_string(level - 1), "", kRoleLevel);
+        const std::string assetsName = "sharedassets" + std::to_string(level) + ".assets";
+        const int assets = AddOutput(assetsName, assetsName, kRoleSharedAssets);
+        if (level == 0 &&
+            !AddContentList(manifest.value("settings", json::array()), manifestPath + ": settings", scene, error))
+            return false;
+        if (!AddContentList(levels[level].value("scene", json::array()), where + ".scene", scene, error) ||
+            !AddContentList(levels[level].value("sharedAssets", json::array()), where + ".sharedAssets", assets, error))
+            return false;
+    }
+    const json& scripts = manifest.value("scripts", json::array());
+    if (!scripts.is_array())
+    {
+        error = manifestPath + ": \"scripts\" must list C# files or folders";
+        return false;
+    }
+    m_ScriptSources.clear();
+    for (size_t i = 0; i < scripts.size(); ++i)
+    {
+        const std::string where = manifestPath + ": scripts[" + std::to_string(i) + "]";
+        std::string path;
+        if (!scripts[i].is_string())
+        {
+            error = where + ": expected a path";
+            return false;
+        }
+        if (!CheckContentPath(scripts[i].get<std::string>(), where, path, error))
+            return false;
+        const fs::path full = fs::path(m_ContentFolder) / path;
+        std::error_code code;
+        if (fs::is_directory(full, code))
+        {
+            std::vector<std::string> found;
+            for (fs::recursive_directory_iterator it(full, code), end; !code && it != end; it.increment(code))
+            {
+                if (it->is_regular_file(code) && it->path().extension() == ".cs")
+                    found.push_back(fs::relative(it->path(), m_ContentFolder, code).string());
+            }
+            std::sort(found.begin(), found.end());
+            m_ScriptSources.insert(m_ScriptSources.end(), found.begin(), found.end());
+        }
+        else if (fs::is_regular_file(full, code))
+            m_ScriptSources.push_back(path);
+        else
+        {
+            error = where + ": \"" + path + "\" is neither a C# file nor a folder";
+            return false;
+        }
+    }
+    for (const std::string& extra : m_ExtraScripts)
+    {
+        std::error_code code;
+        const fs::path full = fs::absolute(extra, code);
+        if (code || !fs::is_regular_file(full, code))
+        {
+            error = "the script \"" + extra + "\" is not a file";
+            return false;
+        }
+        m_ScriptSources.push_back(full.string());
+    }
+    const int resources = AddOutput(kDefaultResourcesName, kDefaultResourcesReferenceName, kRoleDefaultResources);
+    return AddContentList(manifest.value("defaultResources", json::array()), manifestPath + ": defaultResources",
+                          resources, error);
+}
+
+int DataBuild::AddOutput(const std::string& name, const std::string& referenceName, Role role)
+{
+    OutputFile file;
+    file.m_Name = name;
+    file.m_Role = role;
+    // Level files are referenced as themselves; the reference name is the file name.
+    file.m_ReferenceName = referenceName.empty() ? name : referenceName;
+    m_Files.push_back(std::move(file));
+    return static_cast<int>(m_Files.size()) - 1;
+}
+
+bool DataBuild::AddContentList(const json& list, const std::string& where, int output, std::string& error)
+{
+    if (!list.is_array())
+    {
+        error = where + ": expected a list of content files";
+        return false;
+    }
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        const std::string itemWhere = where + "[" + std::to_string(i) + "]";
+        if (!list[i].is_string())
+        {
+            error = itemWhere + ": expected a content file path";
+            return false;
+        }
+        // Entries stay inside the content folder, whose files are the build's dependencies.
+        const std::string& entry = list[i].get_ref<const std::string&>();
+        const fs::path entryPath(entry);
+        if (entryPath.is_absolute() || std::find(entryPath.begin(), entryPath.end(), "..") != entryPath.end())
+        {
+            error = itemWhere + ": \"" + entry + "\" is not a path inside the content folder";
+            return false;
+        }
+        const std::string path = NormalizeContentPath(entry);
+        std::error_code code;
+        const fs::path resolved = ResolvePath((fs::path(m_ContentFolder) / path).string(), code);
+        if (code || !IsWithin(resolved, ResolvePath(m_ContentFolder, code)))
+        {
+            error = itemWhere + ": \"" + entry + "\" leads outside the content folder, to " + resolved.string();
+            return false;
+        }
+        // Links resolved: two names of one file would make two copies of its objects.
+        const std::vector<Content>::const_iterator same = std::find_if(
+            m_Content.begin(), m_Content.end(), [&](const Content& known) { return known.m_ResolvedPath == resolved; });
+        if (same != m_Content.end())
+        {
+            const std::string& first = same->m_File->GetDisplayPath();
+            error = itemWhere + ": \"" + path + "\" is listed twice" +
+                    (first == (fs::path(m_ContentFolder) / path).string() ? std::string()
+                                                                          : " (it is the file " + first + ")");
+            return false;
+        }
+        std::unique_ptr<ContentFile> content(new ContentFile());
+        const std::string fullPath = (fs::path(m_ContentFolder) / path).string();
+        if (!content->Load(fullPath, fullPath, error))
+            return false;
+        const size_t objectCount = content->GetObjects().size();
+        m_Content.push_back({std::move(content), resolved, output, std::vector<int>(objectCount, 0)});
+    }
+    return true;
+}
+
+int DataBuild::FindContent(const std::string& path) const
+{
+    const std::string wanted = (fs::path(m_ContentFolder) / NormalizeContentPath(path)).string();
+    for (size_t i = 0; i < m_Content.size(); ++i)
+    {
+        if (m_Content[i].m_File->GetDisplayPath() == wanted)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int DataBuild::FindOutput(const std::string& referenceName) const
+{
+    for (size_t i = 0; i < m_Files.size(); ++i)
+    {
+        // The loader matches the default-resources path in any case.
+        if (m_Files[i].m_ReferenceName == referenceName ||
+            (m_Files[i].m_Role == kRoleDefaultResources && ToLowerString(referenceName) == m_Files[i].m_ReferenceName))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const DataBuild::OutputObject* DataBuild::FindOutputObject(int output, int pathID) const
+{
+    const std::vector<OutputObject>& objects = m_Files[output].m_Objects;
+    std::vector<OutputObject>::const_iterator found =
+        std::lower_bound(objects.begin(), objects.end(), pathID,
+                         [](const OutputObject& object, int id) { return object.m_PathID < id; });
+    return found != objects.end() && found->m_PathID == pathID ? &*found : nullptr;
+}
+
+bool DataBuild::CheckContentPath(const std::string& entry, const std::string& where, std::string& path,
+                                 std::string& error) const
+{
+    const fs::path entryPath(entry);
+    if (entryPath.is_absolute() || std::find(entryPath.begin(), entryPath.end(), "..") != entryPath.end())
+    {
+        error = where + ": \"" + entry + "\" is not a path inside the content folder";
+        return false;
+    }
+    path = NormalizeContentPath(entry);
+    std::error_code code;
+    const fs::path resolved = ResolvePath((fs::path(m_ContentFolder) / path).string(), code);
+    if (code || !IsWithin(resolved, ResolvePath(m_ContentFolder, code)))
+    {
+        error = where + ": \"" + entry + "\" leads outside the content folder, to " + resolved.string();
+        return false;
+    }
+    return true;
+}

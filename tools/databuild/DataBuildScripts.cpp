@@ -1,0 +1,275 @@
+// The data build's scripts: compiling the game's C# once per change, the script classes behaviours
+// name, and the managed classes script fields check references against. See DataBuild.h.
+#include "tools/databuild/DataBuild.h"
+#include "tools/databuild/DataBuildReferences.h"
+
+#include "Runtime/Mono/MonoBehaviourSerialization.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Utilities/File.h"
+#include "tools/databuild/ScriptAssembly.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+using json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+using namespace databuild;
+
+bool DataBuild::ScriptClassOf(const OutputObject& object, std::string& fullClassName, std::string& error)
+{
+    fullClassName.clear();
+    if (object.m_Content >= 0)
+    {
+        fullClassName = m_Content[object.m_Content].m_File->GetObjects()[object.m_ContentItem].m_Script;
+        if (!fullClassName.empty())
+            return true;
+    }
+    // A behaviour given with its m_Script reference (a dump fed back): the script asset names it.
+    json::const_iterator script = object.m_Fields.find("m_Script");
+    if (script == object.m_Fields.end() || script->is_null())
+        return true;
+    References references(*this, -1, object.m_Content);
+    int output = -1;
+    const OutputObject* target = nullptr;
+    std::string problem;
+    if (!references.Resolve(*script, output, target, problem))
+    {
+        error = "m_Script: " + problem;
+        return false;
+    }
+    if (target->m_ClassID != kClassIDMonoScript)
+        return true; // the codec reports the wrong class
+    const std::string className = target->m_Fields.value("m_ClassName", std::string());
+    const std::string nameSpace = target->m_Fields.value("m_Namespace", std::string());
+    fullClassName = nameSpace.empty() ? className : nameSpace + "." + className;
+    return true;
+}
+
+bool DataBuild::LoadScriptsForTrees(std::string& error)
+{
+    if (!ScriptAssembly::GetScriptsFolder().empty())
+        return true;
+    // No scripts were compiled (a dump fed back): the assembly must be among the managed files.
+    for (const std::string& file : m_ManagedFiles)
+    {
+        if (fs::path(file).filename() == "Assembly-CSharp.dll")
+        {
+            std::error_code code;
+            return ScriptAssembly::StartScripts(fs::absolute(file, code).parent_path().string(), error);
+        }
+    }
+    // No game scripts at all: behaviours can only run the engine assembly's script classes.
+    std::string engineAssembly;
+    for (const std::string& file : m_ManagedFiles)
+    {
+        if (fs::path(file).filename() == "OrvikEngine.dll")
+            engineAssembly = file;
+    }
+    if (engineAssembly.empty())
+    {
+        error = "script behaviours need the scripts, or Assembly-CSharp.dll among the managed files";
+        return false;
+    }
+    char scratch[] = "/tmp/orvik-databuild-scripts-XXXXXX";
+    if (mkdtemp(scratch) == nullptr)
+    {
+        error = "cannot make a scratch folder for the engine's scripts";
+        return false;
+    }
+    m_ScriptFolder = scratch;
+    const fs::path managed = fs::path(m_ScriptFolder) / kManagedFolderName;
+    std::error_code code;
+    fs::create_directories(managed, code);
+    fs::copy_file(engineAssembly, managed / "OrvikEngine.dll", code);
+    if (code)
+    {
+        error = "cannot copy " + engineAssembly + " for the engine's scripts: " + code.message();
+        return false;
+    }
+    return ScriptAssembly::StartScripts(managed.string(), error);
+}
+
+bool DataBuild::ManagedClassFits(const OutputObject& target, const std::string& className, std::string& targetClass,
+                                 std::string& error)
+{
+    targetClass.clear();
+    MonoClass* klass = nullptr;
+    if (target.m_ClassID == kClassIDMonoBehaviour)
+    {
+        std::string scriptClass;
+        if (!ScriptClassOf(target, scriptClass, error))
+            return false;
+        klass = ScriptAssembly::FindScriptClass(scriptClass);
+        targetClass = scriptClass.empty() ? std::string("MonoBehaviour without a script") : scriptClass;
+    }
+    else
+    {
+        MonoManager* manager = GetMonoManagerPtr();
+        klass = manager != nullptr ? manager->GetClassForClassID(target.m_ClassID) : nullptr;
+        targetClass = ClassIdToName(target.m_ClassID);
+    }
+    if (klass != nullptr && ScriptingClassIsOrDerivesFrom(klass, className.c_str()))
+        targetClass.clear();
+    return true;
+}
+
+bool DataBuild::HasScriptAssets() const
+{
+    for (const Content& content : m_Content)
+    {
+        for (const ContentFile::Object& object : content.m_File->GetObjects())
+        {
+            // The engine's own scripts (the built-in skin's) sit beside whatever the game brings.
+            if (object.m_ClassID == kClassIDMonoScript &&
+                object.m_Fields.value("m_AssemblyName", std::string()) != "OrvikEngine.dll")
+                return true;
+        }
+    }
+    return false;
+}
+
+bool DataBuild::PrepareScripts(std::string& error)
+{
+    m_ScriptClasses.clear();
+    m_ScriptPathIDs.clear();
+    const ContentFile::Object* firstUse = nullptr;
+    for (const Content& content : m_Content)
+    {
+        for (const ContentFile::Object& object : content.m_File->GetObjects())
+        {
+            if (object.m_Script.empty() ||
+                std::find(m_ScriptClasses.begin(), m_ScriptClasses.end(), object.m_Script) != m_ScriptClasses.end())
+                continue;
+            m_ScriptClasses.push_back(object.m_Script);
+            if (firstUse == nullptr)
+                firstUse = &object;
+        }
+    }
+    if (m_ScriptSources.empty())
+    {
+        if (firstUse != nullptr)
+        {
+            error = firstUse->m_Label + ": script class \"" + firstUse->m_Script + "\" but build.json lists no scripts";
+            return false;
+        }
+        return true;
+    }
+
+    std::string engineAssembly;
+    for (const std::string& file : m_ManagedFiles)
+    {
+        if (fs::path(file).filename() == "OrvikEngine.dll")
+            engineAssembly = file;
+    }
+    if (engineAssembly.empty())
+    {
+        error = "the scripts need OrvikEngine.dll among the managed files";
+        return false;
+    }
+    // What the assembly is made from: the sources (names and bytes) and the engine assembly.
+    unsigned long long hash = 14695981039346656037ULL;
+    std::string bytes;
+    for (const std::string& source : m_ScriptSources)
+    {
+        if (!ReadWholeFile(bytes, (fs::path(m_ContentFolder) / source).string()))
+        {
+            error = "cannot read the script " + source;
+            return false;
+        }
+        hash = ScriptAssembly::HashBytes(source + '\0' + std::to_string(bytes.size()) + '\0' + bytes, hash);
+    }
+    if (!ReadWholeFile(bytes, engineAssembly))
+    {
+        error = "cannot read " + engineAssembly;
+        return false;
+    }
+    hash = ScriptAssembly::HashBytes(bytes, hash);
+    m_ScriptStamp = std::to_string(hash) + "\n";
+    if (!CompileScripts(m_ScriptStamp, error))
+        return false;
+
+    std::vector<int> types;
+    if (!ScriptAssembly::ReadScriptTypes((fs::path(m_ScriptFolder) / kManagedFolderName).string(), m_ScriptClasses,
+                                         types, error))
+        return false;
+    for (size_t i = 0; i < m_ScriptClasses.size(); ++i)
+    {
+        const char* problem = nullptr;
+        if (types[i] == kScriptTypeClassNotFound)
+            problem = "is not a class of the scripts";
+        else if (types[i] == kScriptTypeAbstract)
+            problem = "is abstract";
+        else if (types[i] != kScriptTypeMonoBehaviour && types[i] != kScriptTypeScriptableObject)
+            problem = "is not derived from MonoBehaviour or ScriptableObject";
+        if (problem == nullptr)
+            continue;
+        for (const Content& content : m_Content)
+        {
+            for (const ContentFile::Object& object : content.m_File->GetObjects())
+            {
+                if (object.m_Script == m_ScriptClasses[i])
+                {
+                    error = object.m_Label + ": script class \"" + object.m_Script + "\" " + problem;
+                    return false;
+                }
+            }
+        }
+    }
+    // Every behaviour and scriptable-object class gets a script asset, used or not, so that
+    // scripts can add or create any class they name. Content that brings its own script assets
+    // (a dump fed back) keeps exactly those.
+    if (!HasScriptAssets())
+    {
+        for (const std::string& fullName : ScriptAssembly::ListScriptClasses())
+        {
+            if (std::find(m_ScriptClasses.begin(), m_ScriptClasses.end(), fullName) == m_ScriptClasses.end())
+                m_ScriptClasses.push_back(fullName);
+        }
+    }
+    const fs::path managed = fs::path(m_ScriptFolder) / kManagedFolderName;
+    m_ManagedFiles.push_back((managed / "Assembly-CSharp.dll").string());
+    m_ManagedFiles.push_back((managed / "Assembly-CSharp.dll.mdb").string());
+    return true;
+}
+
+bool DataBuild::CompileScripts(const std::string& stamp, std::string& error)
+{
+    char scratch[] = "/tmp/orvik-databuild-scripts-XXXXXX";
+    if (mkdtemp(scratch) == nullptr)
+    {
+        error = "cannot make a scratch folder for the scripts";
+        return false;
+    }
+    m_ScriptFolder = scratch;
+    const fs::path managed = fs::path(m_ScriptFolder) / kManagedFolderName;
+    std::error_code code;
+    fs::create_directories(managed, code);
+    std::string engineAssembly;
+    for (const std::string& file : m_ManagedFiles)
+    {
+        if (fs::path(file).filename() == "OrvikEngine.dll")
+            engineAssembly = fs::absolute(file, code).string();
+    }
+    fs::copy_file(engineAssembly, managed / "OrvikEngine.dll", code);
+
+    // mcs writes a new module ID every run: an unchanged assembly is taken from the last build.
+    if (!m_PreviousDataFolder.empty())
+    {
+        const fs::path previous = fs::path(m_PreviousDataFolder);
+        std::string previousStamp;
+        if (ReadWholeFile(previousStamp, (previous / kScriptStampName).string()) && previousStamp == stamp)
+        {
+            std::error_code dll, mdb;
+            fs::copy_file(previous / kManagedFolderName / "Assembly-CSharp.dll", managed / "Assembly-CSharp.dll", dll);
+            fs::copy_file(previous / kManagedFolderName / "Assembly-CSharp.dll.mdb",
+                          managed / "Assembly-CSharp.dll.mdb", mdb);
+            if (!dll && !mdb)
+                return true;
+        }
+    }
+    const std::string content = fs::absolute(m_ContentFolder, code).string();
+    return ScriptAssembly::Compile(content, m_ScriptSources, engineAssembly, (managed / "Assembly-CSharp.dll").string(),
+                                   error);
+}

@@ -1,0 +1,45 @@
+// PictureContent: drawn pictures and sprite atlases. Both take a list of drawing steps in pixels
+// from the top-left corner:
+//   {"fill": colour}                                  the whole canvas (or cell), replaced
+//   {"rect" | "ellipse": [x, y, w, h], "color": c,    a shape; "to" and "direction" ("x" or "y")
+//    "to": c, "direction": "x", "radius": r,          make a gradient, "radius" rounds a
+//    "border": b, "edge": c}                          rectangle, "border" frames it in "edge"
+//   {"polygon": [[x, y], ...], "color": c}            even-odd filled
+//   {"line" | "arrow": [x0, y0, x1, y1], "width": w, "color": c}   an arrow ends in a head at x1, y1
+//   {"icon": name, "box": [x, y, w, h], "color": c}   play, pause, check, cross, up, down,
+//                                                     speaker, note, swipe, tap
+//   {"text": t, "box": [x, y, w, h], "size": px,      Liberation Sans (bold if asked), lines
+//    "bold": true, "color": c, "align": "left" |      split at "\n", centred upright in the box
+//    "center" | "right"}                              and shrunk until they fit inside it
+// Colours are [r, g, b, a] with channels 0..255. Shapes are anti-aliased by 4 x 4 samples.
+//
+// "Picture": {"width", "height", "draw": [steps]}: a clamped texture without mip maps, RGB565
+// when every texel is opaque, else RGBA32.
+// "Atlas": {"width", "height", "cells": [{"name", "rect": [x, y, w, h], "color": c, "to": c,
+// "direction", "draw": [steps]}]}: each cell starts as its colour (or gradient) and its steps
+// draw inside it, clipped to it; texels outside every cell are transparent. Always RGBA32.
+// Rows are stored bottom first: a cell (x, y, w, h) fills rows H - y - h ... H - y - 1.
+//
+// Threads: the data-build tool's one thread.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A drawn canvas: RGBA bytes, rows top first.
+struct DrawnPicture
+{
+    int m_Width = 0;
+    int m_Height = 0;
+    std::vector<uint8_t> m_Texels;
+};
+
+bool DrawPicture(const nlohmann::ordered_json& arguments, DrawnPicture& picture, std::string& error);
+bool DrawAtlas(const nlohmann::ordered_json& arguments, DrawnPicture& picture, std::string& error);
+
+bool GeneratePictureTexture(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields,
+                            std::string& error);
+bool GenerateAtlasTexture(const nlohmann::ordered_json& arguments, nlohmann::ordered_json& fields, std::string& error);
