@@ -25,6 +25,7 @@
     X(int, SDL_GL_MakeCurrent, (SDL_Window * window, SDL_GLContext context), (window, context), -1)                    \
     X(void, SDL_GL_DeleteContext, (SDL_GLContext context), (context), )                                                \
     X(int, SDL_GL_SetSwapInterval, (int interval), (interval), -1)                                                     \
+    X(int, SDL_GL_GetSwapInterval, (void), (), 0)                                                                      \
     X(int, SDL_PollEvent, (SDL_Event * event), (event), 0)                                                             \
     X(const char*, SDL_GetKeyName, (SDL_Keycode key), (key), "")                                                       \
     X(SDL_AudioDeviceID, SDL_OpenAudioDevice,                                                                          \
