@@ -69,6 +69,11 @@ function(orvik_add_fuzz_target corpus source test)
   add_executable(${replay} ${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzReplayMain.cpp ${source})
   target_link_libraries(${replay} PRIVATE ${ARGN})
   add_test(NAME ${test} COMMAND ${replay} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${corpus})
+  if(ORVIK_SANITIZE)
+    # Leaks of the libraries a target drives are theirs (the decoders' error paths among them).
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT
+                         LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/third-party-lsan.supp)
+  endif()
   if(ORVIK_FUZZ)
     add_executable(orvik-fuzz-${corpus} ${source})
     target_link_libraries(orvik-fuzz-${corpus} PRIVATE ${ARGN})

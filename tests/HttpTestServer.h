@@ -14,6 +14,8 @@
 //   /stall         a length of 100: 10 bytes, a pause, then the connection closes
 //   /file/NAME     a file set by the test, with its length; "?split=N" pauses after N bytes,
 //                  "?cut=N" closes the connection after N bytes
+//   /chunked/NAME  the file in the chunked coding
+//   /http10/NAME   the file as an HTTP/1.0 reply without a length, ended by closing
 //   anything else  404
 // A pause waits until the test opens a gate (each gate lets one pause through; the server's end
 // opens them all). Responses close their connection. Threads: the test's thread calls the
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -110,6 +113,16 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Files[name] = std::move(bytes);
+    }
+
+    bool GetFile(const std::string& name, std::string& bytes)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        const auto file = m_Files.find(name);
+        if (file == m_Files.end())
+            return false;
+        bytes = file->second;
+        return true;
     }
 
     std::vector<Request> GetRequests()
@@ -287,6 +300,27 @@ private:
         {
             if (SendAll(connection, Head("200 OK", 100) + std::string(10, 's')))
                 Pause();
+        }
+        else if (path.compare(0, 9, "/chunked/") == 0 || path.compare(0, 8, "/http10/") == 0)
+        {
+            const bool chunked = path[1] == 'c';
+            std::string bytes;
+            if (!GetFile(path.substr(chunked ? 9 : 8), bytes))
+                SendAll(connection, Head("404 Not Found", 0));
+            else if (!chunked)
+                SendAll(connection, "HTTP/1.0 200 OK\r\n\r\n" + bytes);
+            else
+            {
+                std::string chunks;
+                for (size_t at = 0; at < bytes.size(); at += 1000)
+                {
+                    const std::string chunk = bytes.substr(at, 1000);
+                    char size[16];
+                    std::snprintf(size, sizeof(size), "%zx\r\n", chunk.size());
+                    chunks += size + chunk + "\r\n";
+                }
+                SendAll(connection, Head("200 OK", -1, "Transfer-Encoding: chunked\r\n") + chunks + "0\r\n\r\n");
+            }
         }
         else if (path.compare(0, 6, "/file/") == 0)
         {

@@ -294,6 +294,9 @@ struct OutputConfig
     bool pull = false;             // Systems use the pull output
     int pullDriverSpeakerMode = kSpeakerStereo;
     int pullDriverCount = 1;
+    // Decoded samples (all channels) a sound may hold, 64 MiB of them; a longer sound streams,
+    // decoded a window at a time by each channel that plays it. Tests lower it.
+    uint64_t maxDecodedSamples = uint64_t(1) << 24;
 };
 void SetOutputConfig(const OutputConfig& config);
 OutputConfig GetOutputConfig();

@@ -62,6 +62,12 @@ int System::playSound(int channelIndex, Sound* sound, bool paused, Channel* chan
     slot->frequency = float(impl->frequency);
     slot->paused = paused;
     slot->mode = impl->mode & (kModeLoopOff | kModeLoopNormal | kMode2D | kMode3D);
+    if (impl->stream)
+    {
+        slot->stream.reset(new StreamWindow());
+        slot->stream->source = *impl->stream;
+        slot->stream->channels = impl->channels;
+    }
     *channel = m_Impl->HandleOf(size_t(slot - m_Impl->channels.data()));
     return kOK;
 }
@@ -85,6 +91,7 @@ void System::Impl::FreeSlot(ChannelSlot& slot)
     slot.sound = nullptr;
     slot.group = nullptr;
     slot.history.reset();
+    slot.stream.reset();
     ++slot.generation;
     if (slot.generation == 0)
         slot.generation = 1;

@@ -41,10 +41,70 @@ int GetSpectrumFromHistory(const History& history, float* data, int count, int s
 // In-place radix-2 transform of n complex values (n a power of two).
 void FFT(float* real, float* imag, int n);
 
+// Channels of a sound the kit takes.
+constexpr int kMaxSoundChannels = 16;
+// Frames a streaming channel holds decoded.
+constexpr unsigned kStreamWindowFrames = 4096;
+// Tracker modules play once, for at most ten minutes.
+constexpr uint64_t kMaxTrackerSeconds = 600;
+
+// A decoder positioned in its sound: reads interleaved float frames onward, seeks to a frame.
+class StreamDecoder
+{
+public:
+    virtual ~StreamDecoder() {}
+    // Up to `frames` frames into out (frames x channels floats); fewer only at the end (or where
+    // the data stops decoding).
+    virtual uint64_t Read(float* out, uint64_t frames) = 0;
+    // False when the decoder cannot reach the frame (it is then at no defined position).
+    virtual bool Seek(uint64_t frame) = 0;
+};
+
+// An encoded image, shared by a streaming sound and the decoders of its channels.
+typedef std::shared_ptr<const std::vector<uint8_t>> SharedImage;
+
+// How to decode an image: sniffed (libsndfile's formats, then tracker modules; suggested types
+// 9 and 22 have no decoder here), or raw PCM of the given format, channels and rate.
+struct DecodeSource
+{
+    SharedImage image;
+    int suggestedType = 0;
+    bool raw = false;
+    int rawFormat = 0;
+    int rawChannels = 0;
+    int rawFrequency = 0;
+};
+
+// Opens a decoder: info gets the type, format, channels and rate, and the frames the header
+// names (0 when it names none). kErrFormat when nothing decodes the image or its channels are
+// outside 1 to kMaxSoundChannels.
+int OpenDecoder(const DecodeSource& source, DecodedInfo* info, std::unique_ptr<StreamDecoder>* decoder);
+// Reads the decoder to its end; kErrMemory, with what was read so far, once more than
+// maxSamples samples came out.
+int DecodeAll(StreamDecoder& decoder, int channels, uint64_t maxSamples, std::vector<float>* samples);
+
+// A channel's decoded window of a streaming sound.
+struct StreamWindow
+{
+    DecodeSource source;
+    int channels = 0;
+    std::unique_ptr<StreamDecoder> decoder; // opened on the first frame
+    std::vector<float> samples; // kStreamWindowFrames frames
+    uint64_t first = 0;         // frame of samples[0]
+    uint64_t count = 0;         // frames held
+    uint64_t cursor = 0;        // the decoder's next frame
+
+    // The samples of one frame, decoded on demand: a frame outside the window refills it from
+    // there, seeking unless it follows on (a decoder that cannot seek is opened anew and read up
+    // to the frame). Null past the end of the data. The pointer lasts until the next call.
+    const float* Frame(uint64_t index);
+};
+
 struct SoundImpl : public Sound
 {
     System::Impl* owner = nullptr;
-    std::vector<float> samples; // interleaved decoded frames
+    std::vector<float> samples; // interleaved decoded frames; empty when the sound streams
+    std::unique_ptr<DecodeSource> stream; // set when the sound streams: its channels decode from it
     int channels = 0;
     uint64_t frames = 0;
     int frequency = 0;
@@ -118,6 +178,7 @@ struct ChannelSlot
     float pan3D = 0;
     float doppler3D = 1; // pitch factor of the relative motion along the line to the listener
     std::unique_ptr<History> history;
+    std::unique_ptr<StreamWindow> stream; // the channel's window when its sound streams
 };
 
 struct Output;
@@ -192,8 +253,13 @@ int GetSDLDeviceSpeakerMode();
 // The next injected failure of a call kind, or kOK (consumed).
 int TakeInjectedFailure(InjectedCall call);
 
-// Decodes an image: sniffs libsndfile's formats, then tracker modules; `suggestedType` 9 and 22
-// have no decoder here.
-int DecodeImage(const void* data, size_t size, int suggestedType, DecodedInfo* info, std::vector<float>* samples);
+// A sound's samples from its source: decoded whole when they fit maxSamples (a header that
+// promises more frames than the data holds is a truncated file, kErrFileEOF, except for MPEG and
+// tracker modules), else `streamed` is set and the samples stay empty: each channel playing it
+// decodes a window of frames at a time, so a few kilobytes that decode to gigabytes cost neither
+// the memory nor the time up front. kErrFormat for an image that does not decode, has no frames,
+// or would stream without a length in its header.
+int DecodeSoundData(const DecodeSource& source, uint64_t maxSamples, DecodedInfo* info, std::vector<float>* samples,
+                    bool* streamed);
 
 } // namespace audiokit

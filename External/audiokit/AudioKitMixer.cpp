@@ -213,6 +213,82 @@ void System::Impl::MixGroup(GroupImpl* group, unsigned frames, float* target)
         target[i] += buffer[i];
 }
 
+namespace
+{
+// A channel's source frames, left and right (a mono sound gives its one channel to both).
+struct MemoryFrames
+{
+    const float* data;
+    int channels;
+    int rightSource;
+
+    bool Get(uint64_t index, float& left, float& right)
+    {
+        const float* frame = data + index * uint64_t(channels);
+        left = frame[0];
+        right = frame[rightSource];
+        return true;
+    }
+};
+
+struct StreamedFrames
+{
+    StreamWindow& window;
+    int rightSource;
+
+    bool Get(uint64_t index, float& left, float& right)
+    {
+        const float* frame = window.Frame(index);
+        if (!frame)
+            return false;
+        left = frame[0];
+        right = frame[rightSource];
+        return true;
+    }
+};
+
+struct Resampling
+{
+    int64_t increment = 0; // source frames per output frame, 32.32 fixed point
+    uint64_t end = 0;      // the sound's frames
+    bool loop = false;
+    float leftGain = 1, rightGain = 1;
+};
+
+// Linear resampling of output frames [first, frames) into destination (stereo), from position on.
+// True when the sound ended (played out without looping, or its data stopped decoding).
+template <class Frames>
+bool Resample(Frames& source, const Resampling& r, float* destination, unsigned first, unsigned frames,
+              int64_t& position)
+{
+    for (unsigned i = first; i < frames; ++i)
+    {
+        uint64_t index = uint64_t(position) >> 32;
+        if (position < 0 || index >= r.end)
+        {
+            if (!r.loop || r.end == 0)
+                return true;
+            const int64_t length = int64_t(r.end) << 32;
+            position %= length;
+            if (position < 0)
+                position += length;
+            index = uint64_t(position) >> 32;
+        }
+        const float fraction = float(uint32_t(position)) * (1.0f / 4294967296.0f);
+        const uint64_t next = index + 1 < r.end ? index + 1 : (r.loop ? 0 : index);
+        float aLeft, aRight, bLeft, bRight;
+        if (!source.Get(index, aLeft, aRight))
+            return true;
+        if (!source.Get(next, bLeft, bRight))
+            bLeft = aLeft, bRight = aRight;
+        destination[size_t(i) * 2] += (aLeft + (bLeft - aLeft) * fraction) * r.leftGain;
+        destination[size_t(i) * 2 + 1] += (aRight + (bRight - aRight) * fraction) * r.rightGain;
+        position += r.increment;
+    }
+    return false;
+}
+} // namespace
+
 void System::Impl::MixChannel(ChannelSlot& slot, uint64_t blockStart, unsigned frames)
 {
     const bool is3D = (slot.mode & kMode3D) != 0;
@@ -251,39 +327,24 @@ void System::Impl::MixChannel(ChannelSlot& slot, uint64_t blockStart, unsigned f
 
     const double pitch = is3D ? double(slot.frequency) * double(slot.doppler3D) : double(slot.frequency);
     const double step = sound.frequency > 0 ? pitch / double(sampleRate) : 0.0;
-    const int64_t increment = int64_t(step * 4294967296.0);
-    const uint64_t end = sound.frames;
-    const bool loop = (slot.mode & kModeLoopNormal) != 0;
-    const int channels = sound.channels;
-    const int rightSource = channels > 1 ? 1 : 0;
-    const float* data = sound.samples.data();
+    Resampling resampling;
+    resampling.increment = int64_t(step * 4294967296.0);
+    resampling.end = sound.frames;
+    resampling.loop = (slot.mode & kModeLoopNormal) != 0;
+    resampling.leftGain = leftGain;
+    resampling.rightGain = rightGain;
+    const int rightSource = sound.channels > 1 ? 1 : 0;
     int64_t position = int64_t(slot.position);
-    bool ended = false;
-    for (unsigned i = first; i < frames; ++i)
+    bool ended;
+    if (slot.stream)
     {
-        uint64_t index = uint64_t(position) >> 32;
-        if (position < 0 || index >= end)
-        {
-            if (!loop || end == 0)
-            {
-                ended = true;
-                break;
-            }
-            const int64_t length = int64_t(end) << 32;
-            position %= length;
-            if (position < 0)
-                position += length;
-            index = uint64_t(position) >> 32;
-        }
-        const float fraction = float(uint32_t(position)) * (1.0f / 4294967296.0f);
-        const uint64_t next = index + 1 < end ? index + 1 : (loop ? 0 : index);
-        const float* a = data + index * uint64_t(channels);
-        const float* b = data + next * uint64_t(channels);
-        const float left = a[0] + (b[0] - a[0]) * fraction;
-        const float right = a[rightSource] + (b[rightSource] - a[rightSource]) * fraction;
-        destination[size_t(i) * 2] += left * leftGain;
-        destination[size_t(i) * 2 + 1] += right * rightGain;
-        position += increment;
+        StreamedFrames source{*slot.stream, rightSource};
+        ended = Resample(source, resampling, destination, first, frames, position);
+    }
+    else
+    {
+        MemoryFrames source{sound.samples.data(), sound.channels, rightSource};
+        ended = Resample(source, resampling, destination, first, frames, position);
     }
     slot.position = uint64_t(position < 0 ? 0 : position);
     if (destination != target)

@@ -60,66 +60,6 @@ int ReadFileSection(const char* path, unsigned offset, unsigned length, std::vec
     file.read(reinterpret_cast<char*>(bytes->data()), wanted);
     return file ? kOK : kErrFileBad;
 }
-
-int DecodeRaw(const uint8_t* data, size_t size, const CreateSoundExInfo& info, DecodedInfo* decoded,
-              std::vector<float>* samples)
-{
-    const int channels = info.numChannels;
-    int bytesPer = 0;
-    switch (info.format)
-    {
-    case kFormatPCM8:
-        bytesPer = 1;
-        break;
-    case kFormatPCM16:
-        bytesPer = 2;
-        break;
-    case kFormatPCM24:
-        bytesPer = 3;
-        break;
-    case kFormatPCM32:
-    case kFormatPCMFloat:
-        bytesPer = 4;
-        break;
-    default:
-        return kErrFormat;
-    }
-    if (channels < 1 || channels > 16 || info.defaultFrequency <= 0)
-        return kErrFormat;
-    const size_t count = size / size_t(bytesPer);
-    samples->resize(count - count % size_t(channels));
-    for (size_t i = 0; i < samples->size(); ++i)
-    {
-        const uint8_t* p = data + i * size_t(bytesPer);
-        float value = 0;
-        switch (info.format)
-        {
-        case kFormatPCM8:
-            value = float(int8_t(p[0])) / 128.0f;
-            break;
-        case kFormatPCM16:
-            value = float(int16_t(uint16_t(p[0] | (p[1] << 8)))) / 32768.0f;
-            break;
-        case kFormatPCM24:
-            value = float(int32_t(uint32_t(p[0] << 8 | p[1] << 16 | uint32_t(p[2]) << 24)) >> 8) / 8388608.0f;
-            break;
-        case kFormatPCM32:
-            value = float(int32_t(uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24))) / 2147483648.0f;
-            break;
-        default:
-            std::memcpy(&value, p, 4);
-            break;
-        }
-        (*samples)[i] = value;
-    }
-    decoded->type = kSoundTypeRaw;
-    decoded->format = info.format;
-    decoded->channels = channels;
-    decoded->bits = bytesPer * 8;
-    decoded->frequency = info.defaultFrequency;
-    decoded->frames = samples->size() / size_t(channels);
-    return kOK;
-}
 } // namespace
 
 int System::createSound(const char* nameOrData, uint32_t mode, const CreateSoundExInfo* exinfo, Sound** sound)
@@ -165,10 +105,20 @@ int System::createSound(const char* nameOrData, uint32_t mode, const CreateSound
         size = owned.size();
     }
 
+    DecodeSource source;
+    if (owned.empty())
+        source.image = std::make_shared<const std::vector<uint8_t>>(data, data + size);
+    else
+        source.image = std::make_shared<const std::vector<uint8_t>>(std::move(owned));
+    source.suggestedType = info.suggestedSoundType;
+    source.raw = (mode & kModeOpenRaw) != 0;
+    source.rawFormat = info.format;
+    source.rawChannels = info.numChannels;
+    source.rawFrequency = info.defaultFrequency;
     DecodedInfo decoded;
     std::vector<float> samples;
-    const int result = (mode & kModeOpenRaw) ? DecodeRaw(data, size, info, &decoded, &samples)
-                                             : DecodeImage(data, size, info.suggestedSoundType, &decoded, &samples);
+    bool streamed = false;
+    const int result = DecodeSoundData(source, m_Impl->config.maxDecodedSamples, &decoded, &samples, &streamed);
     if (result != kOK)
         return result;
     if (decoded.frames == 0 || decoded.channels < 1)
@@ -177,6 +127,8 @@ int System::createSound(const char* nameOrData, uint32_t mode, const CreateSound
     SoundImpl* made = new SoundImpl();
     made->owner = m_Impl;
     made->samples = std::move(samples);
+    if (streamed)
+        made->stream.reset(new DecodeSource(std::move(source)));
     made->channels = decoded.channels;
     made->frames = decoded.frames;
     made->frequency = decoded.frequency;

@@ -1,14 +1,21 @@
 // The audio kit on its pull output: start clocks, panning, groups, wave data and spectrum,
 // stale handles, calls from two threads, decoding and encoding round trips.
 #include "External/audiokit/AudioKit.h"
+#include "External/audiokit/AudioKitInternal.h"
 #include "External/audiokit/AudioKitTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -342,6 +349,192 @@ TEST_F(AudioKitTest, LinearResamplingAndLoopingFollowTheChannelFrequency)
     unsigned position = 0;
     m_System->channelGetPosition(channel, &position, kTimeUnitPCM);
     EXPECT_EQ(1u, position);
+}
+
+namespace
+{
+// A ProTracker module of one pattern (64 rows, speed 6: 7.68 s) whose first row starts a looping
+// 512-byte saw on channel 1.
+std::vector<uint8_t> KitTrackerModule()
+{
+    std::vector<uint8_t> module(1084 + 1024 + 512, 0);
+    std::memcpy(module.data(), "kit test", 8);
+    for (int sample = 0; sample < 31; ++sample)
+    {
+        uint8_t* header = &module[20 + size_t(sample) * 30];
+        if (sample == 0)
+        {
+            header[22] = 1, header[23] = 0; // 256 words
+            header[25] = 64;                // volume
+            header[28] = 1, header[29] = 0; // repeat the whole sample
+        }
+        else
+            header[29] = 1;
+    }
+    module[950] = 1;   // song length
+    module[951] = 127; // restart
+    std::memcpy(&module[1080], "M.K.", 4);
+    uint8_t* note = &module[1084];
+    note[0] = 0x01, note[1] = 0xAC, note[2] = 0x10; // sample 1 at period 428
+    for (int i = 0; i < 512; ++i)
+        module[1084 + 1024 + size_t(i)] = uint8_t(i * 3);
+    return module;
+}
+
+std::vector<uint8_t> KitWideSound(int channels)
+{
+    const std::string path = "/tmp/orvik-kit-wide-" + std::to_string(getpid()) + ".ogg";
+    SF_INFO info = {};
+    info.channels = channels;
+    info.samplerate = 44100;
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    EXPECT_NE(nullptr, file);
+    if (!file)
+        return {};
+    const std::vector<float> silence(size_t(4410) * size_t(channels), 0.0f);
+    sf_writef_float(file, silence.data(), 4410);
+    sf_close(file);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    return bytes;
+}
+} // namespace
+
+// A sound wider than 16 channels is refused before anything is decoded: 64 channels of silence
+// in Ogg Vorbis decode to gigabytes from a few kilobytes. Raw data alike.
+TEST_F(AudioKitTest, SoundsWiderThanSixteenChannelsAreRefused)
+{
+    for (int channels : {16, 17, 64})
+    {
+        const std::vector<uint8_t> image = KitWideSound(channels);
+        ASSERT_FALSE(image.empty());
+        CreateSoundExInfo info = {};
+        info.cbsize = sizeof(info);
+        info.length = unsigned(image.size());
+        info.suggestedSoundType = kSoundTypeWAV; // named like a WAV, sniffed as what it is
+        Sound* sound = nullptr;
+        EXPECT_EQ(channels <= 16 ? kOK : kErrFormat,
+                  m_System->createSound(reinterpret_cast<const char*>(image.data()), kModeOpenMemory, &info, &sound))
+            << channels;
+        EXPECT_EQ(channels <= 16, sound != nullptr);
+        if (sound)
+            sound->release();
+    }
+    const std::vector<float> samples(34, 0.0f);
+    CreateSoundExInfo raw = {};
+    raw.cbsize = sizeof(raw);
+    raw.length = unsigned(samples.size() * sizeof(float));
+    raw.numChannels = 17;
+    raw.defaultFrequency = 44100;
+    raw.format = kFormatPCMFloat;
+    Sound* sound = nullptr;
+    EXPECT_EQ(kErrFormat, m_System->createSound(reinterpret_cast<const char*>(samples.data()),
+                                                kModeOpenMemory | kModeOpenRaw, &raw, &sound));
+}
+
+// A sound that decodes to more samples than the System holds streams: each channel decodes a
+// window at a time from the encoded image. Whatever the decoder, it plays as the same sound
+// decoded whole does: from the start, after a seek, and looping across its end; two channels
+// play it at once, each at its own place.
+TEST_F(AudioKitTest, LongSoundsStreamAndPlayAsTheirDecodedSelves)
+{
+    OutputConfig config = GetOutputConfig();
+    config.maxDecodedSamples = 4096;
+    SetOutputConfig(config);
+    System* streaming = nullptr;
+    ASSERT_EQ(kOK, System_Create(&streaming));
+    ASSERT_EQ(kOK, streaming->init(32, 0, nullptr));
+
+    const std::vector<float> noise = KitTestNoise(30000 * 2);
+    struct Image
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool raw;
+    };
+    std::vector<Image> images;
+    for (int type : {int(kSoundTypeWAV), int(kSoundTypeAIFF), int(kSoundTypeOGGVorbis), int(kSoundTypeMPEG)})
+    {
+        std::vector<uint8_t> bytes;
+        ASSERT_EQ(kOK, EncodeSound(type, noise.data(), 30000, 2, 44100, &bytes)) << type;
+        const char* name = type == kSoundTypeWAV    ? "WAV"
+                           : type == kSoundTypeAIFF ? "AIFF"
+                           : type == kSoundTypeMPEG ? "MP3"
+                                                    : "Ogg Vorbis";
+        images.push_back({name, bytes, false});
+    }
+    images.push_back({"tracker module", KitTrackerModule(), false});
+    images.push_back({"raw", std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(noise.data()),
+                                                  reinterpret_cast<const uint8_t*>(noise.data() + noise.size())),
+                      true});
+
+    for (const Image& image : images)
+    {
+        CreateSoundExInfo info = {};
+        info.cbsize = sizeof(info);
+        info.length = unsigned(image.bytes.size());
+        info.numChannels = 2;
+        info.defaultFrequency = 44100;
+        info.format = kFormatPCMFloat;
+        const uint32_t mode = kModeOpenMemory | kMode2D | kModeLoopNormal | (image.raw ? uint32_t(kModeOpenRaw) : 0u);
+        Sound* whole = nullptr;
+        Sound* streamed = nullptr;
+        ASSERT_EQ(kOK, m_System->createSound(reinterpret_cast<const char*>(image.bytes.data()), mode, &info, &whole))
+            << image.name;
+        ASSERT_EQ(kOK,
+                  streaming->createSound(reinterpret_cast<const char*>(image.bytes.data()), mode, &info, &streamed))
+            << image.name;
+        EXPECT_TRUE(static_cast<SoundImpl*>(streamed)->stream && static_cast<SoundImpl*>(streamed)->samples.empty())
+            << image.name;
+        EXPECT_FALSE(static_cast<SoundImpl*>(whole)->stream) << image.name;
+        unsigned wholeLength = 0, streamedLength = 0;
+        whole->getLength(&wholeLength, kTimeUnitPCM);
+        streamed->getLength(&streamedLength, kTimeUnitPCM);
+        // Lossy and tracker lengths come from the header or the player's reckoning; the rest is exact.
+        EXPECT_NEAR(double(wholeLength), double(streamedLength), 2048.0) << image.name;
+        const unsigned length = std::min(wholeLength, streamedLength);
+
+        Channel wholeChannel = 0, streamedChannel = 0, second = 0;
+        ASSERT_EQ(kOK, m_System->playSound(kChannelFree, whole, false, &wholeChannel));
+        ASSERT_EQ(kOK, streaming->playSound(kChannelFree, streamed, false, &streamedChannel));
+        const unsigned seeks[] = {0, length / 2 + 17, length / 3};
+        for (unsigned seek : seeks)
+        {
+            ASSERT_EQ(kOK, m_System->channelSetPosition(wholeChannel, seek, kTimeUnitPCM));
+            ASSERT_EQ(kOK, streaming->channelSetPosition(streamedChannel, seek, kTimeUnitPCM));
+            std::vector<float> expected, actual;
+            ASSERT_EQ(kOK, PullOutputMix(m_System, 10000, &expected));
+            ASSERT_EQ(kOK, PullOutputMix(streaming, 10000, &actual));
+            ASSERT_EQ(expected.size(), actual.size());
+            double largest = 0;
+            for (size_t i = 0; i < expected.size(); ++i)
+                largest = std::max(largest, double(std::fabs(expected[i] - actual[i])));
+            EXPECT_LT(largest, 1e-6) << image.name << " from " << seek;
+        }
+        // Across the end: the exact decoders loop at the same frame.
+        if (wholeLength == streamedLength)
+        {
+            ASSERT_EQ(kOK, m_System->channelSetPosition(wholeChannel, length - 3000, kTimeUnitPCM));
+            ASSERT_EQ(kOK, streaming->channelSetPosition(streamedChannel, length - 3000, kTimeUnitPCM));
+            std::vector<float> expected, actual;
+            ASSERT_EQ(kOK, PullOutputMix(m_System, 6000, &expected));
+            ASSERT_EQ(kOK, PullOutputMix(streaming, 6000, &actual));
+            for (size_t i = 0; i < expected.size(); ++i)
+                ASSERT_NEAR(expected[i], actual[i], 1e-6) << image.name << " at " << i;
+        }
+        // A second channel has its own window: both sound.
+        ASSERT_EQ(kOK, streaming->playSound(kChannelFree, streamed, false, &second));
+        bool playing = false;
+        PullOutputMix(streaming, 5000, nullptr);
+        EXPECT_EQ(kOK, streaming->channelIsPlaying(second, &playing));
+        EXPECT_TRUE(playing) << image.name;
+        EXPECT_EQ(kOK, streaming->channelIsPlaying(streamedChannel, &playing));
+        whole->release();
+        streamed->release();
+    }
+    streaming->release();
 }
 
 TEST_F(AudioKitTest, WaveDataAndSpectrumOfTheMasterGroup)

@@ -178,7 +178,9 @@ audiokit::Sound* AudioClip::CreateClipSound()
     {
         if (!m_DownloadStream)
             return m_Sound;
-        if (m_DownloadStream->GetProgress() != 1.0f)
+        // A download without a length reports progress 0 to its end: a finished one is complete
+        // whatever its headers said.
+        if (m_DownloadStream->GetProgress() != 1.0f && !m_DownloadStream->IsDone())
             return nullptr; // not ready yet
         AudioManager* manager = GetAudioManagerPtr();
         return manager ? manager->CreateWWWStreamSound(m_DownloadStream, m_3D, m_Type, m_Format, m_Frequency, m_Channels)

@@ -1,10 +1,13 @@
 // AudioClip: load modes, dropped and kept bytes, the stream-instance pool, download streams and
 // the kit's file callbacks over a download.
+#include "PlatformDependent/Linux/CurlWWW.h"
 #include "Runtime/Audio/AudioTestSupport.h"
 #include "Runtime/Misc/WWW.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "tests/Deadline.h"
+#include "tests/HttpTestServer.h"
 #include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +155,8 @@ TEST_F(AudioClipTest, UndecodableDataCreatesNoSound)
     clip->SetAudioData(junk, sizeof(junk));
     EXPECT_FALSE(clip->LoadSound());
     EXPECT_EQ(audiokit::kErrFormat, m_Scope.Manager().GetLastError());
+    DestroyEngineObject(clip);
+    m_Clips.pop_back();
 }
 
 TEST_F(AudioClipTest, DownloadsStreamByTheirExtension)
@@ -207,6 +212,78 @@ TEST_F(AudioClipTest, AFinishedDownloadBecomesPlayableOnTheFirstQuery)
     DestroyEngineObject(clip);
     m_Clips.pop_back();
     EXPECT_EQ(0, download.m_References);
+}
+
+// A download that never announced its length reports progress 0 to its end: finished is
+// complete whatever the headers said. Read from a file, in the chunked coding, and as an
+// HTTP/1.0 reply ended by closing, each clip becomes playable once its download is done.
+TEST_F(AudioClipTest, ADownloadWithoutALengthIsCompleteWhenItEnds)
+{
+    std::vector<float> tone(4410, 0.5f);
+    std::vector<uint8_t> image;
+    ASSERT_EQ(audiokit::kOK, audiokit::EncodeSound(audiokit::kSoundTypeWAV, tone.data(), 4410, 1, 44100, &image));
+    const std::string bytes(image.begin(), image.end());
+    HttpTestServer server;
+    server.SetFile("beep.wav", bytes);
+    const std::string path = "/tmp/orvik-clip-test-" + std::to_string(getpid()) + ".wav";
+    std::ofstream(path, std::ios::binary) << bytes;
+
+    for (const std::string& url : {"file://" + path, server.Url("/chunked/beep.wav"), server.Url("/http10/beep.wav"),
+                                   server.Url("/file/beep.wav")})
+    {
+        WWW* download = CreateWWW(url, nullptr, -1, WWW::HeaderMap());
+        download->Retain();
+        AudioClip* clip = NewClip();
+        ASSERT_TRUE(clip->InitStream(download)) << url;
+        ASSERT_TRUE(WaitUntil(
+            [&]
+            {
+                PumpWebRequests();
+                return download->IsDone();
+            }))
+            << url;
+        EXPECT_EQ(nullptr, download->GetError()) << url;
+        EXPECT_TRUE(clip->IsReadyToPlay()) << url;
+        EXPECT_EQ(4410u, clip->GetSamples()) << url;
+        DestroyEngineObject(clip);
+        m_Clips.pop_back();
+        download->Release();
+    }
+    EXPECT_TRUE(WaitUntil(
+        []
+        {
+            PumpWebRequests();
+            return GetRunningWebRequestCount() == 0;
+        }));
+    std::remove(path.c_str());
+}
+
+// A downloaded sound wider than the kit takes (64 channels under a WAV name) makes no sound: the
+// clip stays unready, with nothing decoded.
+TEST_F(AudioClipTest, ADownloadedSoundTooWideForTheKitIsNeverReady)
+{
+    const uint32_t channels = 64, frames = 100, dataBytes = channels * frames * 2;
+    std::vector<uint8_t> wav;
+    auto put = [&](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            wav.push_back(uint8_t(value >> (8 * i)));
+    };
+    wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
+    put(36 + dataBytes, 4);
+    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put(16, 4), put(1, 2), put(channels, 2), put(44100, 4), put(44100 * channels * 2, 4), put(channels * 2, 2),
+        put(16, 2);
+    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+    put(dataBytes, 4);
+    wav.resize(wav.size() + dataBytes, 0);
+    ClipTestDownload download("http://a.b/loud.wav", wav, wav.size(), 1.0f);
+    AudioClip* clip = NewClip();
+    ASSERT_TRUE(clip->InitStream(&download));
+    EXPECT_FALSE(clip->IsReadyToPlay());
+    EXPECT_EQ(0u, clip->GetSamples());
+    EXPECT_EQ(audiokit::kErrFormat, m_Scope.Manager().GetLastError());
+    DestroyEngineObject(clip);
+    m_Clips.pop_back();
 }
 
 TEST_F(AudioClipTest, FileCallbacksReadSeekAndReportShortReads)

@@ -42,6 +42,9 @@ void Cubemap::UploadToDevice(bool reupload)
     }
     if (GetGLWidth() != GetGLHeight() || GetImageCount() != 6)
         ErrorStringObject("GetGLWidth() != GetGLHeight() || m_ImageCount != 6", GetInstanceID());
+    // The device reads six faces of GL width squared: a file's other shapes hold less than that.
+    if (GetImageCount() < 6 || GetDataWidth() != GetGLWidth() || GetDataHeight() != GetGLWidth())
+        return;
     GetGfxDevice().UploadTextureCube(GetTextureID(), GetRawImageData(), GetCompleteImageSize(), GetGLWidth(),
                                      CountGLMipmaps(), GetTextureFormat());
     m_TextureSettings.m_WrapMode = kTexWrapClamp;

@@ -447,20 +447,25 @@ bool SetImagePixels(uint8_t* data, int width, int height, TextureFormat format, 
 void CopyCompressedBlocks(TextureFormat format, const uint8_t* source, int sourceWidth, int sourceHeight,
                           uint8_t* destination, int destinationWidth, int destinationHeight, bool clearRest)
 {
-    const size_t blockBytes = format == kTexFormatDXT1 || format == kTexFormatETC_RGB4 ? 8 : 16;
-    const size_t sourceRow = (sourceWidth + 3) / 4 * blockBytes;
-    const size_t destinationRow = (destinationWidth + 3) / 4 * blockBytes;
+    // Rows and columns as the format sizes its images, so both sides stay inside their buffers.
+    CompressedBlockShape blocks;
+    if (!GetCompressedBlockShape(format, blocks))
+        return;
+    const size_t sourceRow = static_cast<size_t>(blocks.Columns(sourceWidth)) * blocks.bytes;
+    const size_t destinationRow = static_cast<size_t>(blocks.Columns(destinationWidth)) * blocks.bytes;
     const size_t copied = std::min(sourceRow, destinationRow);
-    const int sourceRows = (sourceHeight + 3) / 4, destinationRows = (destinationHeight + 3) / 4;
-    for (int row = 0; row < sourceRows; ++row)
+    const size_t sourceRows = static_cast<size_t>(blocks.Rows(sourceHeight));
+    const size_t destinationRows = static_cast<size_t>(blocks.Rows(destinationHeight));
+    const size_t rows = clearRest ? std::min(sourceRows, destinationRows) : sourceRows;
+    for (size_t row = 0; row < rows; ++row)
     {
         uint8_t* to = destination + row * destinationRow;
         std::memcpy(to, source + row * sourceRow, copied);
         if (clearRest)
             std::memset(to + copied, 0, destinationRow - copied);
     }
-    if (clearRest && destinationRows > sourceRows)
-        std::memset(destination + sourceRows * destinationRow, 0, (destinationRows - sourceRows) * destinationRow);
+    if (clearRest && destinationRows > rows)
+        std::memset(destination + rows * destinationRow, 0, (destinationRows - rows) * destinationRow);
 }
 
 void ConvertDXT1ToDXT5Blocks(const uint8_t* source, int sourceWidth, int sourceHeight, uint8_t* destination,

@@ -216,6 +216,19 @@ bool DecodeJPEG(ImageDecodeTarget& target, const void* bytes, size_t length)
     jpeg_create_decompress(&info);
     SetJPEGMemorySource(&info, bytes, length);
     jpeg_read_header(&info, TRUE);
+    // The header names the size: a picture the texture cannot hold is refused before libjpeg
+    // allocates for it (a progressive file keeps every coefficient of the picture).
+    if (info.image_width > INT_MAX || info.image_height > INT_MAX ||
+        !target.CanHoldImage(static_cast<int>(info.image_width), static_cast<int>(info.image_height), kTexFormatRGB24))
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    // Past the limit libjpeg would need a backing store, which it has none of: the decoding then
+    // fails instead of growing.
+    const uint64_t paddedPixels = (static_cast<uint64_t>(info.image_width) + 15) / 16 * 16 *
+                                  ((static_cast<uint64_t>(info.image_height) + 15) / 16 * 16);
+    info.mem->max_memory_to_use = static_cast<long>(kJPEGMemoryBaseBytes + kJPEGMemoryBytesPerPixel * paddedPixels);
     if (info.jpeg_color_space != JCS_GRAYSCALE)
         info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
@@ -276,10 +289,19 @@ bool DecodePNG(ImageDecodeTarget& target, const void* bytes, size_t length)
         return false;
     }
     png_set_read_fn(png, &reader, ReadFromMemory);
+    // Ancillary chunks (text, profiles) are held to a few megabytes whatever their length says.
+    png_set_chunk_malloc_max(png, 8u << 20);
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+    // The header names the size: refused before any row is read.
+    if (width > INT_MAX || height > INT_MAX ||
+        !target.CanHoldImage(static_cast<int>(width), static_cast<int>(height), kTexFormatARGB32))
+    {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
 
     // Into 8-bit ARGB: the order matters to libpng.
     png_set_strip_16(png);

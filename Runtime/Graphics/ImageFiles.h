@@ -23,6 +23,9 @@ public:
     // The first image as it is now (an empty view when it has no pixels).
     virtual ImageReference GetImageReference() = 0;
     virtual bool HasMipMap() const = 0;
+    // Whether AllocateImage would take a picture of this size: the decoders ask it of the file's
+    // header before decoding anything, so a few bytes naming a huge picture cost nothing.
+    virtual bool CanHoldImage(int width, int height, TextureFormat format) const = 0;
     // Replaces the pixels with a new (zeroed) buffer; false when refused.
     virtual bool AllocateImage(int width, int height, TextureFormat format, bool mipMaps, int imageCount) = 0;
     // Rebuilds the mip chain when there is one and uploads.
@@ -30,8 +33,15 @@ public:
 };
 
 // JPEG first, then PNG. When neither decodes, the target holds the 8 x 8 RGB24 question mark and
-// the answer is false. Either way the target is applied.
+// the answer is false. Either way the target is applied. A picture the target cannot hold is
+// refused from its header, before decoding; libjpeg works within a memory limit proportional to
+// the picture (kJPEGMemoryBytesPerPixel), so a progressive file never costs more than its size
+// allows.
 bool LoadImageIntoTexture(ImageDecodeTarget& target, const void* bytes, size_t length);
+// libjpeg's memory limit: a base for tables, buffers and small pictures, plus bytes per pixel of
+// the picture (a progressive 4:4:4 file keeps 6 bytes of coefficients per pixel).
+constexpr long kJPEGMemoryBaseBytes = 32l << 20;
+constexpr long kJPEGMemoryBytesPerPixel = 8;
 bool DecodeJPEG(ImageDecodeTarget& target, const void* bytes, size_t length);
 bool DecodePNG(ImageDecodeTarget& target, const void* bytes, size_t length);
 

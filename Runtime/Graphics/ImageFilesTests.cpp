@@ -22,9 +22,14 @@ class ImageFilesTestTarget : public ImageDecodeTarget
 public:
     ImageReference GetImageReference() override { return m_Image ? ImageReference(*m_Image) : ImageReference(); }
     bool HasMipMap() const override { return false; }
+    bool CanHoldImage(int width, int height, TextureFormat) const override
+    {
+        ++m_SizeQuestions;
+        return width >= 0 && width <= 10000 && height >= 0 && height <= 10000;
+    }
     bool AllocateImage(int width, int height, TextureFormat format, bool, int) override
     {
-        if (width < 0 || width > 10000 || height < 0 || height > 10000)
+        if (!CanHoldImage(width, height, format))
             return false;
         m_Image.reset(new Image(width, height, format));
         ++m_Allocations;
@@ -35,6 +40,7 @@ public:
     std::unique_ptr<Image> m_Image;
     int m_Allocations = 0;
     int m_Applied = 0;
+    mutable int m_SizeQuestions = 0;
 };
 
 void AppendPNGFixtureBytes(png_structp png, png_bytep data, png_size_t length)
@@ -116,8 +122,9 @@ std::vector<uint8_t> TopRowFirst(const ImageReference& image)
     return pixels;
 }
 
-// A JPEG of grey or RGB rows, top row first, at quality 100.
-std::vector<uint8_t> WriteJPEGFixture(int width, int height, int components, const std::vector<uint8_t>& pixels)
+// A JPEG of grey or RGB rows, top row first, at quality 100; progressive on request.
+std::vector<uint8_t> WriteJPEGFixture(int width, int height, int components, const std::vector<uint8_t>& pixels,
+                                      bool progressive = false)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
@@ -132,6 +139,8 @@ std::vector<uint8_t> WriteJPEGFixture(int width, int height, int components, con
     info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 100, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height)
     {
@@ -263,6 +272,54 @@ TEST(ImageFilesTest, JPEGsDecodeToRGB24BottomRowFirst)
     EXPECT_TRUE(std::equal(first.begin(), first.begin() + width * 8 * 3, reference.begin()))
         << std::mismatch(first.begin(), first.end(), reference.begin()).first - first.begin();
     EXPECT_FALSE(std::equal(first.begin(), first.end(), reference.begin()));
+}
+
+// A few hundred bytes whose header names a huge picture: a progressive JPEG of 30000 x 30000
+// would have libjpeg keep 2.7 GB of coefficients before the texture saw the size. The target is
+// asked from the header, and nothing is decoded or allocated.
+TEST(ImageFilesTest, PicturesTheTargetCannotHoldAreRefusedFromTheirHeader)
+{
+    const std::vector<uint8_t> pixels(16 * 16 * 3, 90);
+    std::vector<uint8_t> jpeg = WriteJPEGFixture(16, 16, 3, pixels, true);
+    const uint8_t sof2[] = {0xFF, 0xC2};
+    const auto frame = std::search(jpeg.begin(), jpeg.end(), sof2, sof2 + 2);
+    ASSERT_NE(jpeg.end(), frame);
+    const size_t at = static_cast<size_t>(frame - jpeg.begin());
+    // Marker, length, precision, then height and width, big-endian.
+    jpeg[at + 5] = jpeg[at + 7] = 30000 >> 8;
+    jpeg[at + 6] = jpeg[at + 8] = 30000 & 0xFF;
+
+    std::vector<uint8_t> png = WritePNGFixture({"RGB", 1, 1, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, false});
+    // IHDR's width and height, then its CRC over type and data again.
+    for (size_t i : {16u, 20u})
+    {
+        png[i] = 0, png[i + 1] = 0, png[i + 2] = 30000 >> 8, png[i + 3] = 30000 & 0xFF;
+    }
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 12; i < 29; ++i)
+    {
+        crc ^= png[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+
+    for (const std::vector<uint8_t>* file : {&jpeg, &png})
+    {
+        ImageFilesTestTarget target;
+        EXPECT_FALSE(DecodeJPEG(target, file->data(), file->size()));
+        EXPECT_FALSE(DecodePNG(target, file->data(), file->size()));
+        EXPECT_EQ(1, target.m_SizeQuestions) << file->size();
+        EXPECT_EQ(0, target.m_Allocations);
+    }
+    // Within the limit, the same headers decode (what the data holds, the rest as the library leaves it).
+    jpeg[at + 5] = jpeg[at + 7] = 0;
+    jpeg[at + 6] = jpeg[at + 8] = 40;
+    ImageFilesTestTarget target;
+    ASSERT_TRUE(DecodeJPEG(target, jpeg.data(), jpeg.size()));
+    EXPECT_TRUE(IsSameFormatAndSize(*target.m_Image, 40, 40, kTexFormatRGB24));
 }
 
 TEST(ImageFilesTest, EncodingPicksTheColourTypeAndRoundTrips)

@@ -241,6 +241,40 @@ TEST(ImageTest, CompressedBlockCopiesPadAndWiden)
     EXPECT_TRUE(std::equal(source.begin(), source.end(), destination.begin()));
     EXPECT_EQ(std::vector<uint8_t>(32, 0), std::vector<uint8_t>(destination.begin() + 16, destination.end()));
 
+    // Every compressed format copies the blocks its images are sized in, and stays inside both
+    // buffers: a 12 x 8 PVRTC 4 bpp level is 3 x 2 blocks of 8 bytes, a 5 x 5 ETC level 2 x 2.
+    const struct
+    {
+        TextureFormat format;
+        int width, height, destinationWidth, destinationHeight;
+    } kShapes[] = {
+        {kTexFormatPVRTC_RGB4, 12, 8, 16, 8}, {kTexFormatPVRTC_RGBA2, 24, 8, 32, 16}, {kTexFormatETC_RGB4, 5, 5, 8, 8},
+        {kTexFormatDXT5, 5, 3, 8, 8},         {kTexFormatETC_RGB4, 8, 8, 5, 5},
+    };
+    for (const auto& c : kShapes)
+    {
+        CompressedBlockShape blocks;
+        ASSERT_TRUE(GetCompressedBlockShape(c.format, blocks));
+        std::vector<uint8_t> from(static_cast<size_t>(ComputeImageByteSize(c.width, c.height, c.format)));
+        for (size_t i = 0; i < from.size(); ++i)
+            from[i] = static_cast<uint8_t>(i + 1);
+        std::vector<uint8_t> to(
+            static_cast<size_t>(ComputeImageByteSize(c.destinationWidth, c.destinationHeight, c.format)), 0xCD);
+        CopyCompressedBlocks(c.format, from.data(), c.width, c.height, to.data(), c.destinationWidth,
+                             c.destinationHeight, true);
+        const size_t fromRow = static_cast<size_t>(blocks.Columns(c.width) * blocks.bytes);
+        const size_t toRow = static_cast<size_t>(blocks.Columns(c.destinationWidth) * blocks.bytes);
+        for (size_t row = 0; row < to.size() / toRow; ++row)
+        {
+            for (size_t i = 0; i < toRow; ++i)
+            {
+                const bool copied = i < fromRow && row < from.size() / fromRow;
+                EXPECT_EQ(copied ? from[row * fromRow + i] : 0, to[row * toRow + i])
+                    << c.format << " row " << row << " byte " << i;
+            }
+        }
+    }
+
     std::vector<uint8_t> dxt5(16 * 2, 0);
     ConvertDXT1ToDXT5Blocks(source.data(), 5, 1, dxt5.data(), 8);
     EXPECT_EQ(std::vector<uint8_t>(8, 0xFF), std::vector<uint8_t>(dxt5.begin(), dxt5.begin() + 8));

@@ -46,10 +46,32 @@ bool IsPowerOfTwoSize(int value)
     return (value & (value - 1)) == 0; // 0 counts as one
 }
 
-// Bytes of one image of the shape, with or without its mip chain; -1 when it does not fit.
+// Bytes of one image of the shape, with or without its mip chain.
 int64_t ComputeCompleteImageSize(int width, int height, int format, bool mipMap)
 {
     return mipMap ? CalculateImageMipMapSize(width, height, format) : ComputeImageByteSize(width, height, format);
+}
+
+// The images of a shape, and for a size that is not a power of two the scaled and padded copies
+// its upload makes at the next powers of two (an 8193-pixel side becomes 16384), each with its
+// spare pixel, fit an int: what allocation, the read and the upload size buffers with.
+bool DoAllImageSizesFit(int width, int height, int format, bool mipMap, int imageCount)
+{
+    const auto fits = [imageCount](int64_t imageSize, int spare)
+    { return imageSize >= 0 && imageSize <= (std::numeric_limits<int32_t>::max() - spare) / imageCount; };
+    const bool compressed = IsCompressedTextureFormat(format);
+    const int scaledFormat = compressed ? kTexFormatRGBA32 : format;
+    const int spare = compressed ? 0 : GetBytesPerPixel(format);
+    const int glWidth = NextPowerOfTwo(width), glHeight = NextPowerOfTwo(height);
+    return imageCount >= 1 && fits(ComputeCompleteImageSize(width, height, format, mipMap), spare) &&
+           fits(ComputeCompleteImageSize(glWidth, glHeight, format, mipMap), spare) &&
+           fits(ComputeCompleteImageSize(glWidth, glHeight, scaledFormat, mipMap), GetBytesPerPixel(scaledFormat));
+}
+
+std::string TooLargeMessage(int width, int height, int imageCount)
+{
+    return "Texture of " + std::to_string(width) + " x " + std::to_string(height) + " x " + std::to_string(imageCount) +
+           " images is too large";
 }
 
 // The level of a width x height chain whose size best fits a destination.
@@ -178,8 +200,10 @@ template <class TransferFunction> void Texture2D::TransferImageData(TransferFunc
         DestroyTexture();
         if (m_TextureDimension == kTexDim1D)
             m_TextureDimension = kTexDim2D;
+        // The shape is checked whatever the data size: a texture without pixels still answers its
+        // width and height, and sizes its upload copies by them.
         std::string problem;
-        if (size > 0 && !IsImageDataShapeValid(size, problem))
+        if (!IsImageDataShapeValid(size, problem))
         {
             // Nothing sized from untrusted fields is kept: the texture reads as empty.
             ErrorStringObject(problem, GetInstanceID());
@@ -214,13 +238,16 @@ bool Texture2D::IsImageDataShapeValid(int32_t byteCount, std::string& problem) c
         problem = "TextureFormat is invalid!";
     else if (m_ImageCount < 1)
         problem = "Texture image count " + std::to_string(m_ImageCount) + " is below 1";
+    else if (!DoAllImageSizesFit(m_Width, m_Height, m_TextureFormat, m_MipMap, m_ImageCount))
+        problem = TooLargeMessage(m_Width, m_Height, m_ImageCount);
     else
     {
+        // Without pixels (a texture written after its upload dropped them) the image size may be 0.
         const int64_t imageSize = ComputeCompleteImageSize(m_Width, m_Height, m_TextureFormat, m_MipMap);
-        if (imageSize != m_CompleteImageSize)
+        if (imageSize != m_CompleteImageSize && (byteCount != 0 || m_CompleteImageSize != 0))
             problem = "Texture image size " + std::to_string(m_CompleteImageSize) + " is not the " +
                       std::to_string(imageSize) + " bytes of its size and format";
-        else if (imageSize * m_ImageCount != byteCount)
+        else if (byteCount != 0 && imageSize * m_ImageCount != byteCount)
             problem = "Texture image data has " + std::to_string(byteCount) + " bytes where its size and format give " +
                       std::to_string(imageSize * m_ImageCount);
     }
@@ -258,16 +285,14 @@ bool Texture2D::AllocateImage(int width, int height, TextureFormat format, bool 
         return false;
     }
     // Checked before the old pixels go, so a refusal leaves the texture as it was.
+    if (!DoAllImageSizesFit(width, height, format, hasMipMap, imageCount))
+    {
+        ErrorStringObject(TooLargeMessage(width, height, imageCount), GetInstanceID());
+        return false;
+    }
     const int64_t imageSize = ComputeCompleteImageSize(width, height, format, hasMipMap);
     const int spare = IsCompressedTextureFormat(format) ? 0 : GetBytesPerPixel(format);
     const int64_t total = imageSize * imageCount + spare;
-    if (imageSize < 0 || total > std::numeric_limits<int32_t>::max())
-    {
-        ErrorStringObject("Texture of " + std::to_string(width) + " x " + std::to_string(height) + " x " +
-                              std::to_string(imageCount) + " images is too large",
-                          GetInstanceID());
-        return false;
-    }
     uint8_t* data = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(total), 1));
     if (data == nullptr)
     {
@@ -285,6 +310,12 @@ bool Texture2D::AllocateImage(int width, int height, TextureFormat format, bool 
     m_CompleteImageSize = static_cast<int>(imageSize);
     UpdateSizeDerivedState();
     return true;
+}
+
+bool Texture2D::CanHoldImage(int width, int height, TextureFormat format) const
+{
+    return width >= 0 && width <= kMaxSize && height >= 0 && height <= kMaxSize && IsValidTextureFormat(format) &&
+           DoAllImageSizesFit(width, height, format, m_MipMap, 1);
 }
 
 void Texture2D::DestroyTexture()
@@ -431,12 +462,17 @@ void Texture2D::UploadToDevice(bool reupload)
     }
     else
     {
+        // Allocation and the read refuse shapes whose copies do not fit; a texture filled some
+        // other way is checked here again before anything is sized by its shape.
+        if (!DoAllImageSizesFit(m_Width, m_Height, m_TextureFormat, m_MipMap, m_ImageCount))
+        {
+            ErrorStringObject(TooLargeMessage(m_Width, m_Height, m_ImageCount), GetInstanceID());
+            return;
+        }
         const bool compressed = IsCompressedTextureFormat(m_TextureFormat);
         const int scaledFormat = compressed ? kTexFormatRGBA32 : m_TextureFormat;
-        const int scaledImageSize =
-            static_cast<int>(ComputeCompleteImageSize(m_GLWidth, m_GLHeight, scaledFormat, m_MipMap));
-        const int paddedImageSize =
-            static_cast<int>(ComputeCompleteImageSize(m_GLWidth, m_GLHeight, m_TextureFormat, m_MipMap));
+        const int64_t scaledImageSize = ComputeCompleteImageSize(m_GLWidth, m_GLHeight, scaledFormat, m_MipMap);
+        const int64_t paddedImageSize = ComputeCompleteImageSize(m_GLWidth, m_GLHeight, m_TextureFormat, m_MipMap);
         const int spare = GetSparePixelBytes();
         std::vector<uint8_t> scaled(static_cast<size_t>(scaledImageSize) * m_ImageCount +
                                     GetBytesPerPixel(scaledFormat));
@@ -577,8 +613,8 @@ ColorRGBAf Texture2D::GetPixelBilinear(int imageIndex, float u, float v) const
         ErrorStringObject(UndefinedImageMessage("GetPixelBilinear", m_ImageCount), GetInstanceID());
         return kUndefinedPixel;
     }
-    return GetImagePixelBilinear(m_ImageData + static_cast<size_t>(imageIndex) * m_CompleteImageSize, m_Width,
-                                 m_Height, GetTextureFormat(), m_TextureSettings.m_WrapMode, u, v);
+    return GetImagePixelBilinear(m_ImageData + static_cast<size_t>(imageIndex) * m_CompleteImageSize, m_Width, m_Height,
+                                 GetTextureFormat(), m_TextureSettings.m_WrapMode, u, v);
 }
 
 void Texture2D::SetPixel(int imageIndex, int x, int y, const ColorRGBAf& color)
@@ -594,7 +630,8 @@ void Texture2D::SetPixel(int imageIndex, int x, int y, const ColorRGBAf& color)
     if (!GetImageReference(image, imageIndex, 0))
     {
         if (IsCompressedTextureFormat(m_TextureFormat))
-            ErrorStringObject("Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8", GetInstanceID());
+            ErrorStringObject("Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8",
+                              GetInstanceID());
         else
             ErrorStringObject("Unable to retrieve image reference", GetInstanceID());
         return;

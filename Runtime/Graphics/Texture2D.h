@@ -58,6 +58,8 @@ public:
     // one line and the texture as it was, for sides outside 0..10000, an invalid format, an image
     // count below 1 or a size that does not fit 32 bits.
     bool AllocateImage(int width, int height, TextureFormat format, bool hasMipMap, int imageCount) override;
+    // One image of that shape, with the texture's mip-map setting, would be allocated.
+    bool CanHoldImage(int width, int height, TextureFormat format) const override;
     void ApplyAndRebuildMipMaps() override;
     virtual void ApplyKeepMipMaps() { UploadToDevice(false); }
 

@@ -2,6 +2,7 @@
 // pixel read, extraction (scaled and padded), mip counts, texture users and deviceless IDs.
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/ETC1Decompression.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/TransferUtility.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -128,6 +130,9 @@ TEST(Texture2D, AllocationRefusesBadShapesWithOneLineAndKeepsThePixels)
         {4, 4, kTexFormatRGB24, false, 0, "Texture image count 0 is below 1"},
         // 6 x 533 MB: over 32 bits, found before the old pixels go.
         {10000, 10000, kTexFormatRGBAFloat, false, 6, "Texture of 10000 x 10000 x 6 images is too large"},
+        // 1 GB fits, but its upload copies at 16384 x 16384 are 4 GiB each.
+        {8193, 8193, kTexFormatRGBAFloat, false, 1, "Texture of 8193 x 8193 x 1 images is too large"},
+        {10000, 9000, kTexFormatRGBAFloat, true, 1, "Texture of 10000 x 9000 x 1 images is too large"},
     };
     for (const auto& c : refused)
     {
@@ -143,6 +148,7 @@ TEST(Texture2D, AllocationRefusesBadShapesWithOneLineAndKeepsThePixels)
     // The largest side passes; sizes, GL sizes, texel size and the spare pixel follow the shape.
     LogCapture log;
     ASSERT_TRUE(texture->AllocateImage(10000, 16, kTexFormatAlpha8, false, 1));
+    ASSERT_TRUE(texture->AllocateImage(8193, 4, kTexFormatRGBAFloat, true, 1));
     ASSERT_TRUE(texture->AllocateImage(100, 60, kTexFormatRGB24, true, 2));
     EXPECT_TRUE(log.Take().empty());
     EXPECT_EQ(CalculateImageMipMapSize(100, 60, kTexFormatRGB24), texture->GetCompleteImageSize());
@@ -230,6 +236,97 @@ TEST(Texture2D, ThePixelReadRefusesFieldsThatDoNotMatchTheBytes)
         EXPECT_EQ(0, read->GetDataWidth());
         EXPECT_EQ(0, read->GetCompleteImageSize());
     }
+}
+
+// A texture without pixels (written after its upload dropped them) still answers its shape and
+// sizes its upload copies by it: the shape is checked whatever the data size.
+TEST(Texture2D, TheReadChecksTheShapeOfATextureWithoutPixels)
+{
+    Texture2DPtr written = NewTexture2D();
+    ASSERT_TRUE(written->AllocateImage(6, 4, kTexFormatRGBA32, false, 1));
+    written->DestroyTexture();
+    std::vector<uint8_t> empty;
+    WriteObjectToBuffer(*written, empty);
+    ASSERT_EQ(0, empty[kImageDataCountOffset]);
+    {
+        // As written: the shape stays, with no pixels and no line.
+        Texture2DPtr read = NewTexture2D();
+        LogCapture log;
+        ReadObjectFromBuffer(*read, empty);
+        EXPECT_TRUE(log.Take().empty());
+        EXPECT_EQ(6, read->GetDataWidth());
+        EXPECT_EQ(8, read->GetGLWidth());
+        EXPECT_EQ(nullptr, read->GetRawImageData());
+    }
+
+    const struct
+    {
+        size_t m_Offset;
+        int32_t m_Value;
+        const char* m_Line;
+    } cases[] = {
+        {kWidthOffset, INT32_MIN, "Texture has out of range widht / height"},
+        {kHeightOffset, INT32_MIN, "Texture has out of range widht / height"},
+        {kHeightOffset, 1 << 30, "Texture has out of range widht / height"},
+        {kFormatOffset, -7, "TextureFormat is invalid!"},
+        {kImageCountOffset, INT32_MIN, "Texture image count -2147483648 is below 1"},
+        {kCompleteImageSizeOffset, -5, "Texture image size -5 is not the 96 bytes of its size and format"},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<uint8_t> bytes = empty;
+        PutInt(bytes, c.m_Offset, c.m_Value);
+        Texture2DPtr read = NewTexture2D();
+        LogCapture log;
+        ReadObjectFromBuffer(*read, bytes);
+        EXPECT_EQ(std::vector<std::string>{c.m_Line}, log.Take()) << c.m_Offset << " = " << c.m_Value;
+        EXPECT_EQ(0, read->GetDataWidth());
+        EXPECT_EQ(0, read->GetDataHeight());
+        EXPECT_EQ(1, read->GetImageCount());
+    }
+
+    // A shape within the side limit whose upload copies do not fit 32 bits.
+    std::vector<uint8_t> bytes = empty;
+    PutInt(bytes, kWidthOffset, 8193);
+    PutInt(bytes, kHeightOffset, 8193);
+    PutInt(bytes, kFormatOffset, kTexFormatRGBAFloat);
+    Texture2DPtr read = NewTexture2D();
+    LogCapture log;
+    ReadObjectFromBuffer(*read, bytes);
+    EXPECT_EQ(std::vector<std::string>{"Texture of 8193 x 8193 x 1 images is too large"}, log.Take());
+    EXPECT_EQ(0, read->GetDataWidth());
+}
+
+// Compressed images are sized in whole blocks, as the decoders read them: a 5 x 5 ETC texture
+// made by a script holds 2 x 2 blocks, and one from a file that stores fewer bytes is refused.
+TEST(Texture2D, CompressedImagesHoldWholeBlocks)
+{
+    Texture2DPtr texture = NewTexture2D();
+    ASSERT_TRUE(texture->AllocateImage(5, 5, kTexFormatETC_RGB4, false, 1));
+    ASSERT_EQ(32, texture->GetCompleteImageSize());
+    uint8_t blocks[32];
+    for (int i = 0; i < 32; ++i)
+        blocks[i] = static_cast<uint8_t>(i * 37 + 11);
+    std::memcpy(texture->GetRawImageData(), blocks, sizeof(blocks));
+    Image reference(8, 8, kTexFormatRGBA32);
+    ASSERT_TRUE(DecompressETC1Image(kTexFormatETC_RGB4, 5, 5, blocks, 8, 8, reference.GetData()));
+    Image padded(5, 5, kTexFormatRGBA32);
+    ASSERT_TRUE(texture->ExtractImage(padded, 0, false));
+    for (int y = 0; y < 5; ++y)
+        EXPECT_EQ(0, std::memcmp(reference.GetRowPtr(y), padded.GetRowPtr(y), 5 * 4)) << "row " << y;
+
+    // The same texture as an older writer stored it: 13 bytes for 5 x 5.
+    std::vector<uint8_t> bytes;
+    WriteObjectToBuffer(*texture, bytes);
+    ASSERT_EQ(32, bytes[kImageDataCountOffset]);
+    bytes.resize(kImageDataOffset + 13 + 3, 0);
+    PutInt(bytes, kCompleteImageSizeOffset, 13);
+    PutInt(bytes, kImageDataCountOffset, 13);
+    Texture2DPtr read = NewTexture2D();
+    LogCapture log;
+    ReadObjectFromBuffer(*read, bytes);
+    EXPECT_EQ(std::vector<std::string>{"Texture image size 13 is not the 32 bytes of its size and format"}, log.Take());
+    EXPECT_EQ(nullptr, read->GetRawImageData());
 }
 
 TEST(Texture2D, ExtractionScalesOrCopiesAndPadsTheBestLevel)

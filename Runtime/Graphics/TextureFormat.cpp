@@ -35,33 +35,56 @@ bool IsDepthRenderTextureFormat(int renderTextureFormat)
     return renderTextureFormat == kRTFormatDepth || renderTextureFormat == kRTFormatShadowMap;
 }
 
-int ComputeImageByteSize(int width, int height, int format)
+int64_t CompressedBlockShape::Columns(int pixels) const
 {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
+    return std::max<int64_t>((static_cast<int64_t>(std::max(pixels, 0)) + width - 1) / width, minColumns);
+}
+
+int64_t CompressedBlockShape::Rows(int pixels) const
+{
+    return std::max<int64_t>((static_cast<int64_t>(std::max(pixels, 0)) + height - 1) / height, minRows);
+}
+
+bool GetCompressedBlockShape(int format, CompressedBlockShape& shape)
+{
     switch (format)
     {
     case kTexFormatDXT1:
-        return ((width + 3) / 4) * ((height + 3) / 4) * 8;
+        shape = {4, 4, 8, 0, 0};
+        return true;
     case kTexFormatDXT3:
     case kTexFormatDXT5:
-        return ((width + 3) / 4) * ((height + 3) / 4) * 16;
+        shape = {4, 4, 16, 0, 0};
+        return true;
     case kTexFormatPVRTC_RGB4:
     case kTexFormatPVRTC_RGBA4:
-        return (std::max(width, 8) * std::max(height, 8) * 4 + 7) / 8;
+        shape = {4, 4, 8, 2, 2};
+        return true;
     case kTexFormatPVRTC_RGB2:
     case kTexFormatPVRTC_RGBA2:
-        return (std::max(width, 16) * std::max(height, 8) * 2 + 7) / 8;
+        shape = {8, 4, 8, 2, 2};
+        return true;
     case kTexFormatETC_RGB4:
-        return (std::max(width, 4) * std::max(height, 4) * 4 + 7) / 8;
+        shape = {4, 4, 8, 1, 1};
+        return true;
     default:
-        return GetRowBytes(width, format) * height;
+        return false;
     }
 }
 
-int ComputeMipChainOffset(int width, int height, int format, int level)
+int64_t ComputeImageByteSize(int width, int height, int format)
 {
-    int offset = 0;
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    CompressedBlockShape blocks;
+    if (GetCompressedBlockShape(format, blocks))
+        return blocks.Columns(width) * blocks.Rows(height) * blocks.bytes;
+    return static_cast<int64_t>(GetRowBytes(width, format)) * height;
+}
+
+int64_t ComputeMipChainOffset(int width, int height, int format, int level)
+{
+    int64_t offset = 0;
     for (int i = 0; i < level; ++i)
     {
         const int shift = std::min(i, 31);
@@ -101,7 +124,7 @@ int CalculateMipMapCount(int width, int height, int depth)
     return highest + 1;
 }
 
-int CalculateImageMipMapSize(int width, int height, int format)
+int64_t CalculateImageMipMapSize(int width, int height, int format)
 {
     return ComputeMipChainOffset(width, height, format, CalculateMipMapCount(width, height, 1));
 }

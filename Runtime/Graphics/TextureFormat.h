@@ -43,14 +43,33 @@ bool IsValidTextureFormat(int format);                    // 1..12 and 30..34
 bool IsCompressedTextureFormat(int format);               // 10..12 and 30..34
 bool IsDepthRenderTextureFormat(int renderTextureFormat); // Depth and ShadowMap
 
-// Bytes of one image (one mip level, one face). Block formats round up to whole blocks and the
-// PVRTC minimum sizes.
-int ComputeImageByteSize(int width, int height, int format);
+// How a compressed format stores pixels: blocks of width x height pixels in `bytes` bytes, rows of
+// blocks bottom first, at least minColumns x minRows blocks an image (PVRTC's 8 x 8 and 16 x 8
+// pixel minimum). DXT1 and ETC_RGB4 take 8 bytes per 4 x 4 block, DXT3 and DXT5 16, PVRTC 8 per
+// 4 x 4 (4 bits per pixel) or 8 x 4 (2 bits per pixel) block.
+struct CompressedBlockShape
+{
+    int width;
+    int height;
+    int bytes;
+    int minColumns;
+    int minRows;
+
+    int64_t Columns(int pixels) const;
+    int64_t Rows(int pixels) const;
+};
+// False for uncompressed and unknown formats.
+bool GetCompressedBlockShape(int format, CompressedBlockShape& shape);
+
+// Bytes of one image (one mip level, one face), in 64 bits: a 10000 x 10000 RGBAFloat chain does
+// not fit an int. Compressed formats take whole blocks (and their minimum), so a decoder that reads
+// whole blocks stays inside the image: a 5 x 5 ETC_RGB4 image is 2 x 2 blocks, 32 bytes.
+int64_t ComputeImageByteSize(int width, int height, int format);
 // Bytes of mip levels 0 .. level - 1: the offset of mip `level` from the start of the image.
-int ComputeMipChainOffset(int width, int height, int format, int level);
+int64_t ComputeMipChainOffset(int width, int height, int format, int level);
 // Levels of a full chain down to 1 x 1 (a 2D chain passes depth 1); 0 for an empty image.
 int CalculateMipMapCount(int width, int height, int depth);
 // Bytes of a full mip chain.
-int CalculateImageMipMapSize(int width, int height, int format);
+int64_t CalculateImageMipMapSize(int width, int height, int format);
 // Index of the highest set bit; -1 for 0.
 int HighestBit(uint32_t n);

@@ -4,9 +4,12 @@
 
 TEST(TextureFormatTest, ImageByteSizesFollowTheBlockAndMinimumRules)
 {
+    // The last rows: sides that are not multiples of the block take whole blocks, as the decoders
+    // read them; the padded copy of an 8193 x 8193 RGBAFloat texture is past 32 bits.
     const struct
     {
-        int width, height, format, bytes;
+        int width, height, format;
+        int64_t bytes;
     } kCases[] = {
         {1, 1, kTexFormatDXT1, 8},           {1, 1, kTexFormatDXT3, 16},        {1, 1, kTexFormatDXT5, 16},
         {1, 1, kTexFormatPVRTC_RGB2, 32},    {1, 1, kTexFormatPVRTC_RGBA2, 32}, {1, 1, kTexFormatPVRTC_RGB4, 32},
@@ -14,6 +17,9 @@ TEST(TextureFormatTest, ImageByteSizesFollowTheBlockAndMinimumRules)
         {30, 20, kTexFormatDXT5, 640},       {4, 4, kTexFormatPVRTC_RGB4, 32},  {100, 60, kTexFormatRGB24, 18000},
         {3, 2, kTexFormatARGB4444, 12},      {2, 2, kTexFormatRGBAFloat, 64},   {7, 1, kTexFormatAlpha8, 7},
         {32, 16, kTexFormatPVRTC_RGB2, 128}, {-4, 4, kTexFormatRGBA32, 0},      {4, -4, kTexFormatDXT1, 0},
+        {5, 5, kTexFormatETC_RGB4, 32},      {6, 2, kTexFormatETC_RGB4, 16},    {0, 0, kTexFormatETC_RGB4, 8},
+        {9, 9, kTexFormatPVRTC_RGB4, 72},    {17, 9, kTexFormatPVRTC_RGBA2, 72},
+        {16384, 16384, kTexFormatRGBAFloat, int64_t(1) << 32},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(c.bytes, ComputeImageByteSize(c.width, c.height, c.format))

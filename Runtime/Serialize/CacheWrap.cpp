@@ -183,7 +183,7 @@ void CacheWrapReader::TwoBlockCopy(uint8_t* destination, int64_t position, int s
 
 void CacheWrapReader::Skip(int size)
 {
-    if (m_Cursor + size <= m_BlockEnd)
+    if (size <= m_BlockEnd - m_Cursor)
     {
         m_Cursor += size;
         return;

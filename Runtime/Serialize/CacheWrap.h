@@ -34,7 +34,8 @@ public:
 
     void Read(void* destination, int size)
     {
-        if (m_Cursor + size <= m_BlockEnd)
+        // Compared as a distance: an empty stream has no block, and null plus an offset is undefined.
+        if (size <= m_BlockEnd - m_Cursor)
         {
             std::memcpy(destination, m_Cursor, static_cast<size_t>(size));
             m_Cursor += size;

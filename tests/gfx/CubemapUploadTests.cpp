@@ -52,6 +52,35 @@ TEST_F(CubemapUploadTest, ACubeMapGoesUpAsSixClampedFacesAndKeepsItsPixels)
     EXPECT_TRUE(Device().IsTexture(cube->GetTextureID()));
 }
 
+// A file can give a cube map any shape: faces that are not square powers of two, or fewer than
+// six. The device would read six faces of the GL width squared, past the pixels: the upload
+// logs and sends nothing.
+TEST_F(CubemapUploadTest, ACubeMapOfAnotherShapeLogsAndSendsNothing)
+{
+    const struct
+    {
+        int width, height, images;
+        const char* line;
+    } shapes[] = {
+        {8, 4, 6, "GetGLWidth() != GetGLHeight() || m_ImageCount != 6"},
+        {6, 6, 6, nullptr},
+        {8, 8, 5, "GetGLWidth() != GetGLHeight() || m_ImageCount != 6"},
+    };
+    for (const auto& shape : shapes)
+    {
+        CubeUploadPtr<Cubemap> cube = NewCubeUploadTexture<Cubemap>();
+        // As the read leaves it: the texture's own allocation, without the cube map's checks.
+        ASSERT_TRUE(cube->Texture2D::AllocateImage(shape.width, shape.height, kTexFormatRGBA32, false, shape.images));
+        GLCallRecorder recorder;
+        LogCapture log;
+        cube->UploadToDevice(false);
+        EXPECT_EQ(shape.line ? std::vector<std::string>{shape.line} : std::vector<std::string>(), log.Take())
+            << shape.width << " x " << shape.height << " x " << shape.images;
+        EXPECT_EQ(0, recorder.Count("TexImage2D")) << recorder.Describe();
+        EXPECT_FALSE(cube->IsUploaded());
+    }
+}
+
 TEST_F(CubemapUploadES1Test, NoCubeMapGoesUpOnES11)
 {
     CubeUploadPtr<Cubemap> cube = NewCubeUploadTexture<Cubemap>();

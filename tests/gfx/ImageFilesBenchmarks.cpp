@@ -21,6 +21,7 @@ class ImageBenchmarkTarget : public ImageDecodeTarget
 public:
     ImageReference GetImageReference() override { return m_Image ? ImageReference(*m_Image) : ImageReference(); }
     bool HasMipMap() const override { return false; }
+    bool CanHoldImage(int, int, TextureFormat) const override { return true; }
     bool AllocateImage(int width, int height, TextureFormat format, bool, int) override
     {
         m_Image.reset(new Image(width, height, format));

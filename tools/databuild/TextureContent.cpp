@@ -24,10 +24,14 @@ public:
         return m_Picture ? static_cast<ImageReference>(*m_Picture) : ImageReference();
     }
     bool HasMipMap() const override { return false; }
+    bool CanHoldImage(int width, int height, TextureFormat) const override
+    {
+        return static_cast<unsigned>(width) <= Texture2D::kMaxSize &&
+               static_cast<unsigned>(height) <= Texture2D::kMaxSize;
+    }
     bool AllocateImage(int width, int height, TextureFormat format, bool, int imageCount) override
     {
-        if (static_cast<unsigned>(width) > Texture2D::kMaxSize || static_cast<unsigned>(height) > Texture2D::kMaxSize ||
-            imageCount != 1)
+        if (!CanHoldImage(width, height, format) || imageCount != 1)
             return false;
         m_Picture = std::make_unique<Image>(width, height, format);
         return m_Picture->GetData() != nullptr || width == 0 || height == 0;

@@ -131,12 +131,23 @@ bool CompressedMesh::UnpackMesh(Mesh& mesh, std::string& problem) const
         }
     }
 
+    // A channel of 0 bits holds any count in no data: every count is bounded by the mesh's limits
+    // before anything is sized by it, the vertex count by the vertex limit and each per-vertex
+    // channel by the vertex count.
+    if (m_Vertices.m_NumItems / 3 > static_cast<uint32_t>(Mesh::kMaxVertexCount) ||
+        m_Triangles.m_NumItems > kMaxIndexCount || m_BindPoses.m_NumItems / 16 > kMaxBindPoseCount)
+    {
+        problem = "packed channel counts exceed the mesh limits";
+        return false;
+    }
     const uint32_t n = m_Vertices.m_NumItems / 3;
     const uint32_t uvItems = m_UV.m_NumItems;
     const uint32_t normalPairs = m_Normals.m_NumItems / 2;
     const uint32_t tangentPairs = m_Tangents.m_NumItems / 2;
     if ((uvItems > n * 2 && uvItems != n * 4) || normalPairs > n || tangentPairs > n ||
-        m_NormalSigns.m_NumItems < normalPairs || m_TangentSigns.m_NumItems < tangentPairs * 2)
+        m_NormalSigns.m_NumItems < normalPairs || m_TangentSigns.m_NumItems < tangentPairs * 2 ||
+        m_NormalSigns.m_NumItems > n || m_TangentSigns.m_NumItems > n * 2 || m_Weights.m_NumItems > n * 3 ||
+        m_BoneIndices.m_NumItems > n * 4)
     {
         problem = "packed channel counts do not fit the vertex count";
         return false;

@@ -26,6 +26,11 @@ public:
     PackedIntVector m_BoneIndices;
     PackedIntVector m_Triangles;
 
+    // Limits of the channels that are not per vertex, checked before unpacking: 16M indices and
+    // 64K bind poses (a 0-bit channel names any count in no data).
+    static constexpr uint32_t kMaxIndexCount = 1u << 24;
+    static constexpr uint32_t kMaxBindPoseCount = 1u << 16;
+
     static const char* GetTypeString() { return "CompressedMesh"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
@@ -45,7 +50,8 @@ public:
     void PackMesh(const Mesh& mesh, int level);
     // Rebuilds the mesh's index buffer and channels (in its index width). False, with the reason
     // in `problem` and the mesh's channels untouched, when the record cannot describe a mesh:
-    // bit sizes over 32, data shorter than the counts, UV, normal, tangent or sign counts that do
-    // not fit the vertex count, indices or weights past the vertices.
+    // bit sizes over 32, data shorter than the counts, counts past the mesh's vertex limit or the
+    // limits above, UV, normal, tangent, sign, weight or bone counts that do not fit the vertex
+    // count, indices or weights past the vertices.
     bool UnpackMesh(Mesh& mesh, std::string& problem) const;
 };

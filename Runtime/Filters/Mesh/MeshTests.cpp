@@ -503,6 +503,16 @@ TEST(MeshFileTest, InconsistentLoadedMeshesAreEmptiedWithOneError)
     }
 }
 
+namespace
+{
+template <class Packed> void SpoilToZeroBits(Packed& packed, uint32_t items)
+{
+    packed.m_NumItems = items;
+    packed.m_BitSize = 0;
+    packed.m_Data.clear();
+}
+} // namespace
+
 TEST(MeshFileTest, PackedDataWhoseCountsDoNotFitIsRefused)
 {
     struct Case
@@ -517,6 +527,16 @@ TEST(MeshFileTest, PackedDataWhoseCountsDoNotFitIsRefused)
         {"odd UV count", [](CompressedMesh& c) { c.m_UV.m_NumItems = 10; }},
         {"weights past the vertices", [](CompressedMesh& c) { c.m_Vertices.m_NumItems = 9; }},
         {"weights past the bone indices", [](CompressedMesh& c) { c.m_BoneIndices.m_NumItems = 1; }},
+        // A channel of 0 bits holds any count in no data: 2^32 - 1 vertices would be 17 GB.
+        {"vertices past the limit", [](CompressedMesh& c) { SpoilToZeroBits(c.m_Vertices, 3 * 65001); }},
+        {"2^32 - 1 vertices", [](CompressedMesh& c) { SpoilToZeroBits(c.m_Vertices, 0xFFFFFFFFu); }},
+        {"2^32 - 1 UVs", [](CompressedMesh& c) { SpoilToZeroBits(c.m_UV, 0xFFFFFFFFu); }},
+        {"2^32 - 1 bind poses", [](CompressedMesh& c) { SpoilToZeroBits(c.m_BindPoses, 0xFFFFFFFFu); }},
+        {"2^32 - 1 indices", [](CompressedMesh& c) { SpoilToZeroBits(c.m_Triangles, 0xFFFFFFFFu); }},
+        {"2^32 - 1 normal signs", [](CompressedMesh& c) { SpoilToZeroBits(c.m_NormalSigns, 0xFFFFFFFFu); }},
+        {"2^32 - 1 tangent signs", [](CompressedMesh& c) { SpoilToZeroBits(c.m_TangentSigns, 0xFFFFFFFFu); }},
+        {"2^32 - 1 weights", [](CompressedMesh& c) { SpoilToZeroBits(c.m_Weights, 0xFFFFFFFFu); }},
+        {"2^32 - 1 bone indices", [](CompressedMesh& c) { SpoilToZeroBits(c.m_BoneIndices, 0xFFFFFFFFu); }},
     };
     for (const Case& c : cases)
     {
