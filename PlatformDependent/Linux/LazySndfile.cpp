@@ -13,6 +13,7 @@
     X(int, sf_command, (SNDFILE * file, int command, void* data, int size), (file, command, data, size), 0)            \
     X(sf_count_t, sf_readf_float, (SNDFILE * file, float* frames, sf_count_t count), (file, frames, count), 0)         \
     X(sf_count_t, sf_writef_float, (SNDFILE * file, const float* frames, sf_count_t count), (file, frames, count), 0)  \
+    X(sf_count_t, sf_seek, (SNDFILE * file, sf_count_t frames, int whence), (file, frames, whence), -1)                \
     X(int, sf_close, (SNDFILE * file), (file), 0)
 
 namespace

@@ -15,6 +15,7 @@
     X(int, xmp_start_player, (xmp_context context, int rate, int format), (context, rate, format), -1)                 \
     X(int, xmp_play_buffer, (xmp_context context, void* buffer, int size, int loop), (context, buffer, size, loop),    \
       -1)                                                                                                              \
+    X(void, xmp_get_frame_info, (xmp_context context, xmp_frame_info * info), (context, info), )                       \
     X(void, xmp_end_player, (xmp_context context), (context), )
 
 namespace
