@@ -86,6 +86,9 @@ bool IsGfxDevice()
 
 void SetGfxDevice(GfxDevice* device)
 {
+    // Draws held back for the old device are made on it, never on the next one.
+    if (s_GfxDevice && s_GfxDevice != device)
+        FlushPendingDraws();
     if (s_GfxDevice && s_GfxDevice != device)
         delete s_GfxDevice;
     s_GfxDevice = device;
