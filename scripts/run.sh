@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs dependencies, builds everything (engine, player, data build, Data folder, tests) and
-# runs the player on build/Data. Without a display it runs headless for 300 frames (10 s);
+# Installs dependencies, builds what the run needs (engine, player, data build, Data folder) and
+# runs the player on build/Data; scripts/test.sh builds the tests and benchmarks in the same
+# build folder, reusing these objects. Without a display it runs headless for 300 frames (10 s);
 # extra arguments go to the player (for example --benchmark or --trace).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,7 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 # macros.
 export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j "$(nproc)"
+cmake --build build -j "$(nproc)" --target orvik-player orvik-databuild orvik-data
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   exec build/orvik-player --data build/Data --headless --frames 300 "$@"
 fi

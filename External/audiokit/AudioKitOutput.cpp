@@ -68,10 +68,14 @@ public:
             return;
         const unsigned frames = unsigned(std::min<uint64_t>(due - m_Mixed, uint64_t(m_Rate) * 4));
         m_Mixed = due;
+        if (!m_Record)
+        {
+            system.Mix(nullptr, frames);
+            return;
+        }
         m_Buffer.resize(size_t(frames) * size_t(m_Width));
-        system.Mix(m_Record ? m_Buffer.data() : nullptr, frames);
-        if (m_Record)
-            sf_writef_float(m_Record, m_Buffer.data(), frames);
+        system.Mix(m_Buffer.data(), frames);
+        sf_writef_float(m_Record, m_Buffer.data(), frames);
     }
 
 private:

@@ -106,8 +106,19 @@ struct KitSceneInternals
     std::unordered_map<std::pair<const void*, const void*>, size_t, KitPairHash> currentIndex;
 
     KitSceneInternals()
-        : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
+        : configuration(PoolSizes()), dispatcher(&configuration),
+          world(&dispatcher, &broadphase, &solver, &configuration)
     {
+    }
+    // Contact manifolds and pair algorithms come from pools sized for a busy scene; beyond them
+    // from the heap. Bullet's default pools (4,096 of each, 4.4 MB) are written through when the
+    // scene is made, which was a tenth of the player's start-up.
+    static btDefaultCollisionConstructionInfo PoolSizes()
+    {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
     }
 
     static KitSceneInternals& Of(const KitScene* scene);

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/MonoExportUtility.h"
@@ -117,6 +118,9 @@ void ScriptDestroyObject(int instanceID, float delay)
 
 void ObjectDestroyImmediate(Object* object)
 {
-    if (object != nullptr)
-        DestroyObjectImmediate(object, false);
+    if (object == nullptr)
+        return;
+    // GUI quads held back to be drawn together may use the object (a texture): drawn first.
+    FlushPendingDraws();
+    DestroyObjectImmediate(object, false);
 }

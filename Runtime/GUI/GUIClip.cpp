@@ -1,4 +1,5 @@
 #include "Runtime/GUI/GUIClip.h"
+#include "Runtime/GUI/GUIQuadBatch.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/GUI/GUIState.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
@@ -82,6 +83,8 @@ void Begin(InputEvent& event, int type)
 
 void End(int type)
 {
+    // The pass's held-back quads are drawn in its viewport, projection and target.
+    GUIQuadBatch::Flush();
     GUIClipState& state = State();
     const size_t size = state.stack.size();
     if (size == 1 || type == kEventIgnore || type == kEventUsed)
@@ -100,6 +103,7 @@ void End(int type)
 
 void EndThroughException()
 {
+    GUIQuadBatch::Flush();
     State().stack.clear();
 }
 

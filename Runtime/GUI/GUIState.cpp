@@ -1,5 +1,6 @@
 #include "Runtime/GUI/GUIState.h"
 #include "Runtime/GUI/GUIEventRouter.h"
+#include "Runtime/GUI/GUIQuadBatch.h"
 #include "Runtime/GUI/TextMeshGenerator2.h"
 
 namespace
@@ -17,6 +18,7 @@ void InitGUIState()
 
 void CleanupGUIState()
 {
+    GUIQuadBatch::Flush();
     if (!s_State)
         return;
     delete s_State->router;

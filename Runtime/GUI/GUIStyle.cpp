@@ -3,6 +3,7 @@
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/GUI/GUIClip.h"
+#include "Runtime/GUI/GUIQuadBatch.h"
 #include "Runtime/GUI/GUIState.h"
 #include "Runtime/GUI/TextMeshGenerator2.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -46,17 +47,12 @@ Material* MaterialFromBuiltinShader(int& cachedID, const char* shaderName)
     return material;
 }
 
-bool IsWellInsideGUIClip(const Rectf& rect)
+// The clip matrix maps eye space, so only identity world and view matrices keep drawn positions
+// and the clip rect in one space.
+bool GUIClipSharesDrawingSpace()
 {
-    const Rectf clip = GUIClip::GetGUIClipRect();
-    if (!(clip.width > 0.0f) || !(clip.height > 0.0f))
-        return false;
     GfxDevice& device = GetGfxDevice();
-    if (!device.GetWorldMatrix().GetIsIdentity(1e-6f) || !device.GetViewMatrix().GetIsIdentity(1e-6f))
-        return false;
-    const float margin = 1.0f;
-    return rect.x - margin >= clip.x && rect.y - margin >= clip.y &&
-           rect.x + rect.width + margin <= clip.x + clip.width && rect.y + rect.height + margin <= clip.y + clip.height;
+    return device.GetWorldMatrix().GetIsIdentity(1e-6f) && device.GetViewMatrix().GetIsIdentity(1e-6f);
 }
 
 void DrawGUITextureClipped(const Rectf& rect, Texture* texture, int left, int right, int top, int bottom,
@@ -64,15 +60,28 @@ void DrawGUITextureClipped(const Rectf& rect, Texture* texture, int left, int ri
 {
     if (!texture || !IsGfxDevice())
         return;
-    // The clip texture's second stage costs a texture read per pixel in software renderers. Over a
-    // rect well inside the clip it reads 1 everywhere, so the one-stage blit draws the same pixels.
-    // Drawn positions are snapped to whole pixels, hence the one-pixel margin; the clip matrix maps
-    // eye space, so only identity world and view matrices keep positions and clip in one space.
-    Material* material = GUI::GetBlendMaterial();
-    if (IsWellInsideGUIClip(rect))
+    // The clip texture's second stage costs a texture read per pixel in software renderers. It
+    // keeps a pixel when its centre lies inside the clip rect, so over quads whose (snapped)
+    // corners all lie inside it it keeps every pixel, and the one-stage blit draws the same pixels.
+    // Such quads need no clip state either: they join the pass's batch of their texture.
+    GUITextureVertex vertices[GUITexture::kNineSliceVertexCount];
+    uint16_t indices[GUITexture::kNineSliceIndexCount];
+    int indexCount = 0;
+    const int vertexCount = BuildGUITextureImmediate(vertices, indices, indexCount, rect, Rectf(0, 0, 1, 1), left,
+                                                     right, top, bottom, GUITextureDeviceColor(ToBytes(color)),
+                                                     texture->GetDataWidth(), texture->GetDataHeight());
+    const Rectf clip = GUIClip::GetGUIClipRect();
+    bool inside = clip.width > 0.0f && clip.height > 0.0f && GUIClipSharesDrawingSpace();
+    for (int i = 0; inside && i < vertexCount; ++i)
+    {
+        const Vector3f& p = vertices[i].position;
+        inside = p.x >= clip.x && p.y >= clip.y && p.x <= clip.x + clip.width && p.y <= clip.y + clip.height;
+    }
+    if (inside)
         if (Material* blit = GUI::GetBlitMaterial())
-            material = blit;
-    DrawGUITexture(rect, texture, Rectf(0, 0, 1, 1), left, right, top, bottom, ToBytes(color), material);
+            if (GUIQuadBatch::Add(*blit, *texture, nullptr, vertices, vertexCount, indices, indexCount))
+                return;
+    DrawGUITexture(rect, texture, Rectf(0, 0, 1, 1), left, right, top, bottom, ToBytes(color), GUI::GetBlendMaterial());
 }
 
 void DrawSolid(const Rectf& rect, const ColorRGBAf& color)
@@ -81,6 +90,78 @@ void DrawSolid(const Rectf& rect, const ColorRGBAf& color)
         return;
     if (Texture2D* white = GetWhiteTexture())
         DrawGUITextureSimple(rect, white, ToBytes(color), GUI::GetBlendMaterial());
+}
+
+// The GUI clip cuts text at its edges: a pixel shows when its centre lies inside the clip rect.
+// Cutting each glyph quad to the rect draws the same pixels, so text needs no clip texture and
+// joins the pass's batch with the clip-free text material, its quads placed where the text's view
+// matrix would put them. The clip and the positions must share a space: identity world and view
+// matrices only. False (nothing drawn) otherwise.
+bool BatchClippedText(TextMeshGenerator2& layout, const Matrix4x4f& view, Texture& texture, const ColorRGBAf& color)
+{
+    if (!GUIClipSharesDrawingSpace())
+        return false;
+    const Rectf clip = GUIClip::GetGUIClipRect();
+    if (!std::isfinite(clip.x) || !std::isfinite(clip.y) || !std::isfinite(clip.width) || !std::isfinite(clip.height))
+        return false;
+    Material* material = GUI::GetTextMaterial();
+    if (!material)
+        return false;
+    const float cx0 = clip.x, cx1 = clip.x + std::max(clip.width, 0.0f);
+    const float cy0 = clip.y, cy1 = clip.y + std::max(clip.height, 0.0f);
+    const std::vector<Vector3f>& corners = layout.GetVertices();
+    const std::vector<Vector2f>& uvs = layout.GetUVs();
+    const std::vector<uint16_t>& indices = layout.GetIndices();
+    if (indices.size() / 6 * 4 > static_cast<size_t>(GUIQuadBatch::kMaxVertices))
+        return false;
+    static std::vector<GUITextureVertex> s_Vertices;
+    static std::vector<uint16_t> s_Indices;
+    s_Vertices.clear();
+    s_Indices.clear();
+    const ColorRGBA32 white(255, 255, 255, 255);
+    // Each glyph is one axis-aligned quad: four corners from its first vertex, six indices.
+    for (size_t i = 0; i + 6 <= indices.size(); i += 6)
+    {
+        const uint16_t first = *std::min_element(indices.begin() + i, indices.begin() + i + 6);
+        if (static_cast<size_t>(first) + 4 > corners.size())
+            return false;
+        Vector3f p[4];
+        for (int k = 0; k < 4; ++k)
+            p[k] = view.MultiplyPoint3(corners[first + k]);
+        const float x0 = std::min(std::min(p[0].x, p[1].x), std::min(p[2].x, p[3].x));
+        const float x1 = std::max(std::max(p[0].x, p[1].x), std::max(p[2].x, p[3].x));
+        const float y0 = std::min(std::min(p[0].y, p[1].y), std::min(p[2].y, p[3].y));
+        const float y1 = std::max(std::max(p[0].y, p[1].y), std::max(p[2].y, p[3].y));
+        if (!(x1 > x0) || !(y1 > y0) || x1 <= cx0 || x0 >= cx1 || y1 <= cy0 || y0 >= cy1)
+            continue; // no pixel of it shows
+        const uint16_t base = static_cast<uint16_t>(s_Vertices.size());
+        if (x0 >= cx0 && x1 <= cx1 && y0 >= cy0 && y1 <= cy1)
+        {
+            for (int k = 0; k < 4; ++k)
+                s_Vertices.push_back({p[k], white, uvs[first + k].x, uvs[first + k].y});
+        }
+        else
+        {
+            // The uv of an axis-aligned quad is bilinear in its corners': found again at the cut corners.
+            Vector2f at[2][2]; // [right][top]
+            for (int k = 0; k < 4; ++k)
+                at[p[k].x > x0 ? 1 : 0][p[k].y > y0 ? 1 : 0] = uvs[first + k];
+            for (int k = 0; k < 4; ++k)
+            {
+                const float x = std::min(std::max(p[k].x, cx0), cx1), y = std::min(std::max(p[k].y, cy0), cy1);
+                const float s = (x - x0) / (x1 - x0), t = (y - y0) / (y1 - y0);
+                const Vector2f bottom = at[0][0] * (1.0f - s) + at[1][0] * s;
+                const Vector2f top = at[0][1] * (1.0f - s) + at[1][1] * s;
+                const Vector2f uv = bottom * (1.0f - t) + top * t;
+                s_Vertices.push_back({Vector3f(x, y, p[k].z), white, uv.x, uv.y});
+            }
+        }
+        for (size_t k = i; k < i + 6; ++k)
+            s_Indices.push_back(static_cast<uint16_t>(base + (indices[k] - first)));
+    }
+    layout.MarkUsed();
+    return GUIQuadBatch::Add(*material, texture, &color, s_Vertices.data(), static_cast<int>(s_Vertices.size()),
+                             s_Indices.data(), static_cast<int>(s_Indices.size()));
 }
 
 Rectf Intersect(const Rectf& a, const Rectf& b)
@@ -111,6 +192,11 @@ Material* GetClipTextMaterial()
 Material* GetBlitMaterial()
 {
     return MaterialFromBuiltinShader(GetDrawState().blitMaterial, "Internal-GUITextureBlit.shader");
+}
+
+Material* GetTextMaterial()
+{
+    return MaterialFromBuiltinShader(GetDrawState().textMaterial, "Internal-GUITextureText.shader");
 }
 } // namespace GUI
 
@@ -426,17 +512,20 @@ void GUIStyle::DrawText(const Rectf& textRect, TextMeshGenerator2& layout, const
     if (!texture)
         if (Material* fontMaterial = layoutFont->GetDefaultMaterial())
             texture = fontMaterial->GetTexture(ShaderPropertyName("_MainTex"));
-    material->SetColor(ShaderPropertyName("_Color"), color);
-    material->SetTexture(ShaderPropertyName("_MainTex"), texture);
 
     GfxDevice& device = GetGfxDevice();
-    const Matrix4x4f savedView = device.GetViewMatrix();
-    const Matrix4x4f savedWorld = device.GetWorldMatrix();
     const Vector2f offset = layout.GetTextOffset(textRect);
     const float g = 1.0f / layoutFont->GetGridCellScale();
     Matrix4x4f view;
     view.SetTranslate(Vector3f(offset.x, offset.y, 0.0f));
     view.Scale(Vector3f(g, g, 1.0f));
+    if (texture && BatchClippedText(layout, view, *texture, color))
+        return;
+    material->SetColor(ShaderPropertyName("_Color"), color);
+    material->SetTexture(ShaderPropertyName("_MainTex"), texture);
+
+    const Matrix4x4f savedView = device.GetViewMatrix();
+    const Matrix4x4f savedWorld = device.GetWorldMatrix();
     Matrix4x4f identity;
     identity.SetIdentity();
     device.SetViewMatrix(view);

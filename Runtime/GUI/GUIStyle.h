@@ -146,7 +146,7 @@ struct GUIDrawState
     ColorRGBAf contentColor = ColorRGBAf(1, 1, 1, 1);
     bool enabled = true;
     int defaultFont = 0;
-    int blendMaterial = 0, clipTextMaterial = 0, blitMaterial = 0; // instance IDs, made on first use
+    int blendMaterial = 0, clipTextMaterial = 0, blitMaterial = 0, textMaterial = 0; // instance IDs, made on first use
 };
 
 namespace GUI
@@ -155,4 +155,6 @@ GUIDrawState& GetDrawState();
 Material* GetBlendMaterial();
 Material* GetClipTextMaterial();
 Material* GetBlitMaterial();
+// Text that lies wholly inside the clip: the clipping text material without its clip stage.
+Material* GetTextMaterial();
 } // namespace GUI

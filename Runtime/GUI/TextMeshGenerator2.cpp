@@ -337,6 +337,9 @@ void TextMeshGenerator2::Generate()
         m_Mesh->SetUV(uvs.data(), static_cast<int>(uvs.size()));
         m_Mesh->SetTriangles16(indices.data(), static_cast<int>(indices.size()), 0, false);
     }
+    m_Vertices = std::move(vertices);
+    m_UVs = std::move(uvs);
+    m_Indices = std::move(indices);
 }
 
 Vector2f TextMeshGenerator2::GetTextOffset(const Rectf& r) const
@@ -416,9 +419,14 @@ int TextMeshGenerator2::GetCursorIndexAtPosition(const Rectf& rect, Vector2f poi
     return std::max(hi, 0);
 }
 
-void TextMeshGenerator2::Render(const ChannelAssigns& channels)
+void TextMeshGenerator2::MarkUsed()
 {
     m_LastUsed = GetGUIRenderedFrameCount();
+}
+
+void TextMeshGenerator2::Render(const ChannelAssigns& channels)
+{
+    MarkUsed();
     if (m_Mesh)
         MeshDrawing::DrawMesh(channels, *m_Mesh, 0);
 }

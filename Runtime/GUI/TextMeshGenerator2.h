@@ -38,6 +38,12 @@ public:
     int GetCursorIndexAtPosition(const Rectf& rect, Vector2f point) const;
     // Draws the mesh with the pass the caller set; marks the layout used this frame.
     void Render(const ChannelAssigns& channels);
+    // Marks the layout used this frame, for callers that draw its quads themselves.
+    void MarkUsed();
+    // The mesh's data: glyph quad corners (font grid units), their uv and the triangles' indices.
+    const std::vector<Vector3f>& GetVertices() const { return m_Vertices; }
+    const std::vector<Vector2f>& GetUVs() const { return m_UVs; }
+    const std::vector<uint16_t>& GetIndices() const { return m_Indices; }
 
     const Rectf& GetBounds() const { return m_Bounds; }
     const std::vector<Vector2f>& GetCursorPositions() const { return m_CursorPositions; }
@@ -66,6 +72,9 @@ private:
     std::vector<uint16_t> m_Text;
     Mesh* m_Mesh = nullptr;
     int m_MeshID = 0;
+    std::vector<Vector3f> m_Vertices;
+    std::vector<Vector2f> m_UVs;
+    std::vector<uint16_t> m_Indices;
     std::vector<Vector2f> m_CursorPositions;
     int m_LastUsed = 0;
 };

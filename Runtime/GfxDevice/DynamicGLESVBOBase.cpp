@@ -52,6 +52,7 @@ DynamicGLESVBOBase::~DynamicGLESVBOBase()
 bool DynamicGLESVBOBase::GetChunk(unsigned channelMask, int maxVertices, int maxIndices, int primitive, void** vertices,
                                   void** indices)
 {
+    FlushPendingDraws();
     if (maxVertices <= 0)
         maxVertices = 8;
     int stride = 0;

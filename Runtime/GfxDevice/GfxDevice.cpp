@@ -72,6 +72,8 @@ void GfxDevice::UpdateTextureScaleOffsetEntries(int texturePropertyID, const flo
             std::memcpy(m_TextureScaleOffsets[i].m_Value, scaleOffset, sizeof(float) * 4);
 }
 
+PendingDrawsFlusher g_PendingDrawsFlusher = nullptr;
+
 GfxDevice& GetGfxDevice()
 {
     return *s_GfxDevice;
@@ -84,6 +86,9 @@ bool IsGfxDevice()
 
 void SetGfxDevice(GfxDevice* device)
 {
+    // Draws held back for the old device are made on it, never on the next one.
+    if (s_GfxDevice && s_GfxDevice != device)
+        FlushPendingDraws();
     if (s_GfxDevice && s_GfxDevice != device)
         delete s_GfxDevice;
     s_GfxDevice = device;

@@ -287,6 +287,27 @@ GfxDevice& GetGfxDevice();
 bool IsGfxDevice();
 void SetGfxDevice(GfxDevice* device);
 
+// Draws that a layer above holds back to make in fewer calls (the immediate-mode GUI's quads): the
+// holder installs its flusher while it holds any, and the devices call FlushPendingDraws before
+// whatever could see or change where and how those draws land: every pass set-up (Shader::SetPass),
+// dynamic-geometry chunk, matrix, viewport, scissor or render-target change, clear, read-back,
+// texture upload or deletion and present. The flusher is uninstalled before it runs, so the draws
+// it makes do not call it again.
+typedef void (*PendingDrawsFlusher)();
+extern PendingDrawsFlusher g_PendingDrawsFlusher;
+inline void SetPendingDrawsFlusher(PendingDrawsFlusher flusher)
+{
+    g_PendingDrawsFlusher = flusher;
+}
+inline void FlushPendingDraws()
+{
+    if (PendingDrawsFlusher flusher = g_PendingDrawsFlusher)
+    {
+        g_PendingDrawsFlusher = nullptr;
+        flusher();
+    }
+}
+
 // The screen orientation (a ScreenOrientation) by which the devices turn what they draw to the
 // screen. The device sits below the screen manager, which hands the
 // orientation over by installing its getter; upright while none is installed.

@@ -193,6 +193,7 @@ unsigned GfxDeviceGLESBase::TranslateStencilOp(int operation) const
 
 void GfxDeviceGLESBase::Clear(unsigned flags, const float color[4], float depth, int stencil)
 {
+    FlushPendingDraws();
     GLESEntryPoints& gl = GetGLES();
     GLbitfield bits = 0;
     if ((flags & kClearColor) && !IsActiveColorSurfaceDepthFormat())
@@ -378,6 +379,7 @@ void GfxDeviceGLESBase::SetDepthState(const DepthState* state)
 
 void GfxDeviceGLESBase::SetViewport(int x, int y, int width, int height)
 {
+    FlushPendingDraws();
     m_Viewport[0] = x, m_Viewport[1] = y, m_Viewport[2] = width, m_Viewport[3] = height;
     GetGLES().Viewport(x, y, width, height);
 }
@@ -389,6 +391,7 @@ void GfxDeviceGLESBase::GetViewport(int rect[4]) const
 
 void GfxDeviceGLESBase::SetScissorEnabled(bool enabled)
 {
+    FlushPendingDraws();
     const int value = enabled ? 1 : 0;
     if (value == m_ScissorEnabled)
         return;
@@ -401,6 +404,7 @@ void GfxDeviceGLESBase::SetScissorEnabled(bool enabled)
 
 void GfxDeviceGLESBase::SetScissorRect(int x, int y, int width, int height)
 {
+    FlushPendingDraws();
     m_ScissorRect[0] = x, m_ScissorRect[1] = y, m_ScissorRect[2] = width, m_ScissorRect[3] = height;
     GetGLES().Scissor(x, y, width, height);
 }
@@ -461,6 +465,7 @@ void GfxDeviceGLESBase::ApplyTextureSampling(unsigned target, int filter, int wr
 
 void GfxDeviceGLESBase::DestroyRenderSurface(RenderSurface*& surface, int64_t bytes)
 {
+    FlushPendingDraws();
     DestroyRenderSurfaceGLES(*this, surface);
     m_Stats.ChangeRenderTextureBytes(-bytes);
     InvalidateState();
@@ -468,6 +473,7 @@ void GfxDeviceGLESBase::DestroyRenderSurface(RenderSurface*& surface, int64_t by
 
 bool GfxDeviceGLESBase::SetRenderTargets(RenderSurface* color, RenderSurface* depth, int face)
 {
+    FlushPendingDraws();
     // The framebuffer object is made on first need.
     if (color && depth && !m_Framebuffer && GetDeviceCaps().m_HasRenderToTexture)
         GetGLES().GenFramebuffers(1, &m_Framebuffer);
@@ -491,6 +497,7 @@ RenderSurface* GfxDeviceGLESBase::GetActiveRenderDepthSurface() const
 void GfxDeviceGLESBase::GrabIntoRenderTexture(RenderSurface* color, RenderSurface* depth, int x, int y, int width,
                                               int height)
 {
+    FlushPendingDraws();
     GrabIntoRenderTextureGLES(*this, color, depth, x, y, width, height, m_Framebuffer);
 }
 
@@ -513,6 +520,7 @@ void GfxDeviceGLESBase::DeleteVBO(VBO* vbo)
 void GfxDeviceGLESBase::UploadTexture2D(unsigned textureID, int dimension, const uint8_t* data, int width, int height,
                                         int format, int mipCount, unsigned uploadFlags, int skipMipLevels, int usage)
 {
+    FlushPendingDraws();
     UploadTexture2DGLES(*this, textureID, dimension, data, width, height, format, mipCount, skipMipLevels,
                         GetMaxUploadedLevels());
 }
@@ -520,12 +528,14 @@ void GfxDeviceGLESBase::UploadTexture2D(unsigned textureID, int dimension, const
 void GfxDeviceGLESBase::UploadTextureSubData2D(unsigned textureID, const uint8_t* data, int mipLevel, int x, int y,
                                                int width, int height, int format)
 {
+    FlushPendingDraws();
     UploadTextureSubData2DGLES(*this, textureID, data, mipLevel, x, y, width, height, format);
 }
 
 void GfxDeviceGLESBase::UploadTexture3D(unsigned textureID, const uint8_t* data, int width, int height, int depth,
                                         int format, int mipCount, unsigned uploadFlags)
 {
+    FlushPendingDraws();
     ErrorString("3D textures are not supported by OpenGLES!");
 }
 
@@ -536,23 +546,27 @@ bool GfxDeviceGLESBase::IsTexture(unsigned textureID) const
 
 void GfxDeviceGLESBase::PresentFrame()
 {
+    FlushPendingDraws();
     if (m_Present)
         m_Present();
 }
 
 void GfxDeviceGLESBase::FinishRendering()
 {
+    FlushPendingDraws();
     GetGLES().Finish();
 }
 
 bool GfxDeviceGLESBase::ReadPixels(int x, int y, int width, int height, uint8_t* rgba)
 {
+    FlushPendingDraws();
     GetGLES().ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return true;
 }
 
 bool GfxDeviceGLESBase::ReadbackImage(Image& image, int x, int y, int width, int height, int destX, int destY)
 {
+    FlushPendingDraws();
     return ReadbackImageGLES(image, x, y, width, height, destX, destY);
 }
 

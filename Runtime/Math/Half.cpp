@@ -1,27 +1,19 @@
-// Half-float tables and the general float-to-half conversion. The tables are filled by a
-// static initialiser that runs before other constructors; any thread may convert afterwards.
+// The float-to-half table, the general float-to-half conversion and subnormal halves. The
+// table is filled by a static initialiser that runs before other constructors; any thread may
+// convert afterwards.
 #include "Runtime/Math/Half.h"
 
 namespace HalfTables
 {
-float s_HalfToFloat[65536];
 uint16_t s_FloatToHalfBase[512];
 } // namespace HalfTables
 
 static bool s_HalfTablesBuilt = false;
 
-static uint32_t HalfToFloatBits(uint32_t h)
+float SubnormalHalfToFloat(Half h)
 {
-    uint32_t sign = (h & 0x8000u) << 16;
-    uint32_t exponent = (h >> 10) & 0x1fu;
+    uint32_t sign = (uint32_t)(h & 0x8000u) << 16;
     uint32_t mantissa = h & 0x3ffu;
-    if (exponent == 31)
-        return sign | 0x7f800000u | (mantissa << 13); // infinity, or NaN with the payload
-    if (exponent != 0)
-        return sign | ((exponent + 112) << 23) | (mantissa << 13);
-    if (mantissa == 0)
-        return sign; // zero of either sign
-
     // Subnormal half: shift the mantissa up until its leading bit reaches the implicit
     // position (bit 10), counting the shifts down from 0.
     int count = 0;
@@ -31,18 +23,16 @@ static uint32_t HalfToFloatBits(uint32_t h)
         --count;
     }
     mantissa &= ~0x400u;
-    return sign | ((uint32_t)(count + 1 + 112) << 23) | (mantissa << 13);
+    const uint32_t bits = sign | ((uint32_t)(count + 1 + 112) << 23) | (mantissa << 13);
+    float f;
+    memcpy(&f, &bits, sizeof(f));
+    return f;
 }
 
 static void BuildHalfTables()
 {
     if (s_HalfTablesBuilt)
         return;
-    for (uint32_t h = 0; h < 65536; ++h)
-    {
-        uint32_t bits = HalfToFloatBits(h);
-        memcpy(&HalfTables::s_HalfToFloat[h], &bits, sizeof(bits));
-    }
     for (uint32_t i = 0; i < 512; ++i)
     {
         uint32_t exponentByte = i & 0xffu;

@@ -92,6 +92,7 @@ const ShaderRow kShaders[] = {
     {9001, "Internal-GUITextureClipText.shader"},
     {9002, "Internal-GUITexture.shader"},
     {9003, "Internal-GUITextureBlit.shader"},
+    {9004, "Internal-GUITextureText.shader"},
     {10101, "Font.shader"},
 };
 

@@ -38,7 +38,7 @@ TEST_F(BuiltinResourceManagerTest, InitializeRegistersTheWholeTableSorted)
     m_Table.Initialize();
     EXPECT_EQ("Library/orvik default resources", m_Table.GetResourcePath());
     const std::vector<BuiltinResourceManager::Resource>& rows = m_Table.GetResources();
-    ASSERT_EQ(112u, rows.size()); // 63 shaders and 49 other assets
+    ASSERT_EQ(113u, rows.size()); // 64 shaders and 49 other assets
     for (size_t i = 1; i < rows.size(); ++i)
     {
         const int order = std::strcmp(rows[i - 1].m_Name, rows[i].m_Name);

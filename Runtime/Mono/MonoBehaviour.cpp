@@ -303,7 +303,14 @@ void MonoBehaviour::InvokeEntry(int index)
     const int instanceID = GetInstanceID();
     if (m_Thunks != nullptr && static_cast<size_t>(index) < m_Thunks->size())
     {
-        if (ScriptMethodThunk thunk = (*m_Thunks)[index])
+        // The first call makes the thunk; the update fast path finds it from then on.
+        ScriptMethodThunk thunk = (*m_Thunks)[index];
+        if (thunk == nullptr)
+        {
+            MonoScript* script = GetScript();
+            thunk = script != nullptr ? script->GetThunk(index) : nullptr;
+        }
+        if (thunk != nullptr)
             return CallThunkLogException(thunk, instance, instanceID);
     }
     MonoObject* thrown = nullptr;

@@ -135,7 +135,7 @@ void Behaviours_ScriptUpdateThunk(benchmark::State& state)
 {
     Population& population = GetPopulation();
     MonoBehaviour* behaviour = population.m_FirstScript;
-    ScriptMethodThunk thunk = behaviour != nullptr ? behaviour->GetScript()->GetThunks()[kScriptUpdate] : nullptr;
+    ScriptMethodThunk thunk = behaviour != nullptr ? behaviour->GetScript()->GetThunk(kScriptUpdate) : nullptr;
     if (thunk == nullptr)
     {
         state.SkipWithError("no thunk");

@@ -185,10 +185,14 @@ TEST_F(MonoBehaviourTest, UpdateCallsDeclineToTheGeneralChecks)
 {
     GameObject& gameObject = MakeGameObject(true);
     MonoBehaviour& value = MakeBehaviour(gameObject, "ValueUpdate");
-    MakeBehaviour(gameObject, "LifeCycleWithoutOnEnable");
-    // A kept Update without a direct thunk is still called, in list order.
-    ASSERT_EQ(value.GetScript()->GetThunks()[kScriptUpdate], nullptr);
+    MonoBehaviour& plain = MakeBehaviour(gameObject, "LifeCycleWithoutOnEnable");
+    // A kept Update without a direct thunk is still called, in list order. A thunk is made by
+    // the first call that can use one.
+    ASSERT_EQ(value.GetScript()->GetThunk(kScriptUpdate), nullptr);
+    ASSERT_EQ(plain.GetScript()->GetThunks()[kScriptUpdate], nullptr);
     Frame();
+    EXPECT_NE(plain.GetScript()->GetThunks()[kScriptUpdate], nullptr);
+    EXPECT_EQ(value.GetScript()->GetThunks()[kScriptUpdate], nullptr);
     Frame();
     EXPECT_EQ(TakeCallLog(), "B.Awake;B.Start;V.Update;B.Update;V.Update;B.Update;");
 

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviourGUI.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptConsoleRedirect.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingImages.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -222,14 +223,6 @@ MonoClass* FindClassIn(MonoImage* image, const char* nameSpace, const char* clas
     return image != nullptr ? mono_class_from_name(image, nameSpace, className) : nullptr;
 }
 
-// Scripts' console output goes to the engine console from here on.
-void InstallScriptLogWriter()
-{
-    MonoClass* writer = FindClassIn(GetEngineScriptingImage(), "OrvikEngine", "OrvikLogWriter");
-    MonoMethod* init = writer != nullptr ? mono_class_get_method_from_name(writer, "Init", 0) : nullptr;
-    if (init != nullptr)
-        CallStaticMonoMethod(init, nullptr);
-}
 } // namespace
 
 uint32_t CreateManagedIDList(void* nativeList, MonoClass* idListClass)
@@ -316,7 +309,7 @@ void MonoManager::ReloadAssemblies(const DynamicBitSet& assemblies)
         SetScriptingImages(m_ScriptImages);
         RebuildClassIDToScriptingClass(engineImage);
         RebuildCommonMonoClasses();
-        InstallScriptLogWriter();
+        InstallScriptConsoleRedirectIfNeeded();
         RebuildAllScripts();
         RecreateScriptInstances(behaviours);
         // The in-game windows' list gets a wrapper in the new domain; the old one went with it.

@@ -153,6 +153,7 @@ bool MonoScript::Rebuild(MonoClass* klass)
 {
     m_Methods.clear();
     m_Thunks.clear();
+    m_HasThunk.clear();
     m_Class = nullptr;
     if (klass == nullptr)
     {
@@ -189,6 +190,7 @@ bool MonoScript::Rebuild(MonoClass* klass)
     const size_t size = kScriptMethodCount + static_cast<size_t>(GetMessageHandler().GetMessageCount());
     m_Methods.assign(size, nullptr);
     m_Thunks.assign(size, nullptr);
+    m_HasThunk.assign(size, false);
     BuildFixedEntries();
     BuildMessageEntries();
     return true;
@@ -266,9 +268,17 @@ void MonoScript::BuildFixedEntries()
         m_Methods[index] = method;
         // Per-frame calls go straight through a thunk; Start and Main may start coroutines and
         // keep the runtime's invoke.
-        if (parameters == 0 && ReturnsNothing(method) && index != kScriptStart && index != kScriptMain)
-            m_Thunks[index] = reinterpret_cast<ScriptMethodThunk>(mono_method_get_unmanaged_thunk(method));
+        m_HasThunk[index] = parameters == 0 && ReturnsNothing(method) && index != kScriptStart && index != kScriptMain;
     }
+}
+
+ScriptMethodThunk MonoScript::GetThunk(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_Thunks.size())
+        return nullptr;
+    if (m_Thunks[index] == nullptr && m_HasThunk[index])
+        m_Thunks[index] = reinterpret_cast<ScriptMethodThunk>(mono_method_get_unmanaged_thunk(m_Methods[index]));
+    return m_Thunks[index];
 }
 
 void MonoScript::BuildMessageEntries()

@@ -102,7 +102,12 @@ public:
     ScriptType GetScriptType() const { return m_ScriptType; }
     int GetUpdateGroupKey() const { return 0; }
     const MethodTable& GetMethods() const { return m_Methods; }
+    // The direct thunks made so far (null for the rest); see GetThunk.
     const ThunkTable& GetThunks() const { return m_Thunks; }
+    // The direct thunk of entry index, made on the first ask: only parameterless entries that
+    // return nothing (Start and Main excepted) have one, null for the rest. Making one compiles a
+    // wrapper, so only the scripts that run pay for it. Main thread.
+    ScriptMethodThunk GetThunk(int index);
     const MethodMap& GetMethodMap() const { return m_MethodMap; }
 
     const std::string& GetClassName() const { return m_ClassName; }
@@ -132,6 +137,7 @@ private:
     MonoClass* m_Class;
     MethodTable m_Methods;
     ThunkTable m_Thunks;   // beside m_Methods: the parameterless entries that return nothing
+    std::vector<bool> m_HasThunk; // which entries get a thunk once one is asked for
     MethodMap m_MethodMap; // keys are owned copies
     ScriptType m_ScriptType;
 };

@@ -155,14 +155,17 @@ TEST_F(MonoScriptTest, MessageEntriesCheckTheParameter)
 
 TEST_F(MonoScriptTest, DerivedMethodsHideBaseMethodsAndStaticsAreIgnored)
 {
-    const MonoScript& script = MakeScript("DerivedBehaviour");
+    MonoScript& script = MakeScript("DerivedBehaviour");
     EXPECT_EQ(DeclaringClass(script.GetMethods()[kScriptUpdate]), "DerivedBehaviour");
     EXPECT_EQ(DeclaringClass(script.GetMethods()[kScriptAwake]), "BaseBehaviour");
     EXPECT_EQ(script.GetMethods()[kScriptFixedUpdate], nullptr);
     EXPECT_EQ(script.FindMethod("FixedUpdate"), nullptr);
-    // Per-frame entries get a direct thunk.
-    EXPECT_NE(script.GetThunks()[kScriptUpdate], nullptr);
-    EXPECT_EQ(script.GetThunks()[kScriptFixedUpdate], nullptr);
+    // Per-frame entries get a direct thunk, made when first asked for.
+    EXPECT_EQ(script.GetThunks()[kScriptUpdate], nullptr);
+    const ScriptMethodThunk thunk = script.GetThunk(kScriptUpdate);
+    EXPECT_NE(thunk, nullptr);
+    EXPECT_EQ(script.GetThunks()[kScriptUpdate], thunk);
+    EXPECT_EQ(script.GetThunk(kScriptFixedUpdate), nullptr);
 }
 
 TEST_F(MonoScriptTest, ScriptLookupsFindByClassAndNameAndDropDeadReferences)

@@ -7,6 +7,7 @@
 #include "Runtime/Mono/InternalCallRegistry.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScriptingGCHandles.h"
+#include "Runtime/Mono/ScriptConsoleRedirect.h"
 #include "Runtime/Mono/ScriptingThread.h"
 #include "Runtime/Threads/MainThreadReleases.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -52,6 +53,11 @@ static const char* const kRootDomainName = "Orvik Root Domain";
 // The one runtime version Debian's Mono has (its 4.5 class library); asking for any other makes
 // it print a warning on every start and fall back to this one.
 static const char* const kRuntimeVersion = "v4.0.30319";
+// On top of the defaults, SSA form lets the JIT drop the copies of small structs (vectors,
+// quaternions) that inlined operators and properties pass along; it costs about as much compile
+// time again per method, so code that runs once goes without (OneTimeCodeScope).
+static const char* const kOptimizations = "ssa";
+static const char* const kOneTimeCodeOptimizations = "";
 
 static std::vector<std::string> s_SearchPaths;
 static bool s_SocketSecurityEnabled = false;
@@ -143,10 +149,7 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& paths, const std
     mono_set_assemblies_path(assembliesPath.c_str());
     s_SearchPaths = paths;
 
-    // On top of the defaults, SSA form lets the JIT drop the copies of small structs (vectors,
-    // quaternions) that inlined operators and properties pass along; it costs a little more
-    // compile time per method.
-    mono_set_defaults(0, mono_parse_default_optimizations("ssa"));
+    mono_set_defaults(0, mono_parse_default_optimizations(kOptimizations));
     mono_config_parse(nullptr);
     if (!configDir.empty())
     {
@@ -164,6 +167,7 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& paths, const std
     s_RuntimeRunning = true;
 
     mono_thread_set_main(mono_thread_current());
+    WatchScriptConsoleUse();
     // The legacy unhandled-exception policy is not exported by this runtime: an exception
     // that escapes a secondary managed thread follows the runtime's own policy.
 
@@ -183,6 +187,17 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& paths, const std
 bool IsScriptingRuntimeRunning()
 {
     return s_RuntimeRunning;
+}
+
+// The runtime reads its optimisation flags for every method it compiles.
+OneTimeCodeScope::OneTimeCodeScope()
+{
+    mono_set_defaults(0, mono_parse_default_optimizations(kOneTimeCodeOptimizations));
+}
+
+OneTimeCodeScope::~OneTimeCodeScope()
+{
+    mono_set_defaults(0, mono_parse_default_optimizations(kOptimizations));
 }
 
 // Waits until the runtime's finalizer thread has run every finalizer that is pending now.

@@ -28,6 +28,19 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& paths, const std
 // True between a successful start-up and the shut-down.
 bool IsScriptingRuntimeRunning();
 
+// While one lives, methods compiled for the first time get the runtime's default optimisations
+// without SSA, which doubles the compiler's time per method. For code that runs once (class
+// constructors and set-up of the class library), where compiling is the whole cost; code that
+// runs every frame keeps the full optimisations. Main thread; scopes do not nest.
+class OneTimeCodeScope
+{
+public:
+    OneTimeCodeScope();
+    ~OneTimeCodeScope();
+    OneTimeCodeScope(const OneTimeCodeScope&) = delete;
+    OneTimeCodeScope& operator=(const OneTimeCodeScope&) = delete;
+};
+
 // Shuts the runtime down for the end of the process; nothing happens when it is not running.
 // A full collection runs, then every pending finalizer (on the runtime's finalizer thread, while
 // the engine they may call still exists), then the runtime is marked as shutting down. The

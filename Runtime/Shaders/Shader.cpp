@@ -199,6 +199,7 @@ ShaderLang::PropertySheet* Shader::MakeProperties() const
 
 const ChannelAssigns* Shader::SetPass(int subShaderIndex, int passIndex, const ShaderLang::PropertySheet* sheet)
 {
+    FlushPendingDraws();
     if (!m_Parsed || subShaderIndex < 0 || subShaderIndex >= static_cast<int>(m_Parsed->GetSubShaders().size()))
         return nullptr;
     ShaderLang::SubShader& subShader = m_Parsed->GetSubShader(subShaderIndex);

@@ -35,6 +35,7 @@ const struct
     {"Internal-GUITextureClipText.shader", nullptr},
     {"Internal-GUITexture.shader", nullptr},
     {"Internal-GUITextureBlit.shader", nullptr},
+    {"Internal-GUITextureText.shader", nullptr},
     {"Font.shader", nullptr},
 };
 

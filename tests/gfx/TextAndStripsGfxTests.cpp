@@ -18,9 +18,11 @@
 #include "Runtime/Filters/Misc/TextMesh.h"
 #include "Runtime/Filters/Misc/TrailRenderer.h"
 #include "Runtime/GUI/GUIClip.h"
+#include "Runtime/GUI/GUIQuadBatch.h"
 #include "Runtime/GUI/GUIState.h"
 #include "Runtime/GUI/GUIStyle.h"
 #include "Runtime/GUI/GUITestFont.h"
+#include "Runtime/GUI/TextMeshGenerator2.h"
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
@@ -459,9 +461,17 @@ public:
                     return true;
         return false;
     }
+    // The draws made since the recorder was reset, the GUI's held-back quads included.
     static int Draws(const GLCallRecorder& recorder)
     {
+        GUIQuadBatch::Flush();
         return recorder.Count("DrawArrays") + recorder.Count("DrawElements");
+    }
+    // Forgets the recorded calls once the GUI's held-back quads are drawn.
+    static void ResetDraws(GLCallRecorder& recorder)
+    {
+        GUIQuadBatch::Flush();
+        recorder.Reset();
     }
 
     // Styles drawn in one repaint pass at the root clip (GUI pixels are screen pixels): the slot a
@@ -506,7 +516,7 @@ public:
 
         GUIStyle slots = tableStyle();
         slots.appearances[GUIStyle::kNormal].background = red->GetInstanceID();
-        recorder.Reset();
+        ResetDraws(recorder);
         slots.Render(Rectf(20, 20, 40, 20), text(""), nullptr, true, false, false, false);
         EXPECT_EQ(1, Draws(recorder)) << "a background only\n" << recorder.Describe();
         slots.appearances[GUIStyle::kHover].background = green->GetInstanceID();
@@ -514,35 +524,35 @@ public:
 
         state.enabled = false;
         slots.Render(Rectf(140, 20, 40, 20), text(""), nullptr, true, false, false, false);
-        recorder.Reset();
+        ResetDraws(recorder);
         slots.RenderWithTextSelection(Rectf(200, 20, 40, 20), text("aaa"), nullptr, false, false, false, true, false,
                                       3, 3, blue, blue);
         EXPECT_EQ(2, Draws(recorder)) << "disabled: background and text, no cursor\n" << recorder.Describe();
         state.enabled = true;
 
         GUIStyle field = tableStyle();
-        recorder.Reset();
+        ResetDraws(recorder);
         field.RenderWithTextSelection(Rectf(20, 60, 30, 20), text("aaa"), nullptr, false, false, false, true, false, 3,
                                       3, blue, blue);
         EXPECT_EQ(2, Draws(recorder)) << "cursor and text\n" << recorder.Describe();
 
         // "aa aa aa" wraps at 30 into lines starting at 0, 3 and 6.
         field.wordWrap = true;
-        recorder.Reset();
+        ResetDraws(recorder);
         field.RenderWithTextSelection(Rectf(80, 60, 30, 100), text("aa aa aa"), nullptr, false, false, false, true,
                                       false, 1, 7, blue, blue);
         EXPECT_EQ(3 + 1, Draws(recorder)) << "three selection quads and the text\n" << recorder.Describe();
-        recorder.Reset();
+        ResetDraws(recorder);
         field.RenderWithTextSelection(Rectf(140, 60, 30, 100), text("aa aa aa"), nullptr, false, false, false, true,
                                       false, 1, 6, blue, blue);
         EXPECT_EQ(2 + 1, Draws(recorder)) << "ending at a line start: two quads\n" << recorder.Describe();
 
         GUIStyle labelled = tableStyle();
         labelled.imagePosition = GUIStyle::kImageLeft;
-        recorder.Reset();
+        ResetDraws(recorder);
         labelled.Render(Rectf(200, 60, 100, 20), text(std::string(10, 'a')), red, false, false, false, false);
         EXPECT_EQ(1, Draws(recorder)) << "full-width text hides the image\n" << recorder.Describe();
-        recorder.Reset();
+        ResetDraws(recorder);
         labelled.Render(Rectf(200, 100, 100, 20), text("aaa"), red, false, false, false, false);
 
         EXPECT_EQ(2, Draws(recorder)) << "image and text\n" << recorder.Describe();
@@ -567,7 +577,7 @@ public:
         clipped.appearances[GUIStyle::kNormal].textColor = ColorRGBAf(1, 0, 0, 1);
         clipped.Render(Rectf(20, 320, labelWidth + 10, 30), label, nullptr, false, false, false, false);
 
-        recorder.Reset();
+        ResetDraws(recorder);
         GUIClip::End(InputEvent::kRepaint);
         RestoreDeviceMatrices(saved);
         ReadFrame();
@@ -610,6 +620,161 @@ public:
             for (int x = 20; x < 20 + static_cast<int>(labelWidth); ++x)
                 greenish += m_Frame[(static_cast<size_t>(kTextSurfaceHeight - 1 - y) * kTextSurfaceWidth + x) * 4 + 1] > 60;
         EXPECT_EQ(0, greenish) << "text in the style's text colour (red)";
+    }
+
+    // A GUI pass over a cleared frame with the surface as the screen; draws returns the draw calls
+    // the pass made, the frame is read afterwards.
+    template <class Draw> int GUIPassFrame(Draw draw)
+    {
+        ScreenManagerIPhone* screen = dynamic_cast<ScreenManagerIPhone*>(&GetScreenManager());
+        EXPECT_NE(nullptr, screen);
+        const int savedWidth = screen->GetWidth(), savedHeight = screen->GetHeight();
+        screen->SetScreenSizeFromSurface(kTextSurfaceWidth, kTextSurfaceHeight);
+        DeviceMatricesState saved;
+        SaveDeviceMatrices(saved);
+        const float black[4] = {0, 0, 0, 1};
+        GetGfxDevice().Clear(kClearColor | kClearDepth, black, 1.0f, 0);
+        InputEvent event;
+        event.m_Type = InputEvent::kRepaint;
+        GUIClip::Begin(event, InputEvent::kRepaint);
+        GLCallRecorder recorder;
+        draw();
+        GUIClip::End(InputEvent::kRepaint);
+        const int draws = recorder.Count("DrawArrays") + recorder.Count("DrawElements");
+        RestoreDeviceMatrices(saved);
+        ReadFrame();
+        if (savedWidth > 0 && savedHeight > 0)
+            screen->SetScreenSizeFromSurface(savedWidth, savedHeight);
+        return draws;
+    }
+
+    // Quads of two textures handed to the GUI's batch in one pass: those that overlap nothing
+    // handed over in between join the earlier draw of their texture, one that overlaps a quad
+    // handed over since its texture's last draw starts a new draw behind it. The pixels are those
+    // of drawing every quad on its own, the overlaps in the order given.
+    void ExpectGUIQuadBatchDrawsWhatOneByOneDraws()
+    {
+        CleanupGUIState();
+        InitGUIState();
+        Texture2D* red = FramedTexture(ColorRGBAf(1, 0, 0, 1), ColorRGBAf(1, 0, 0, 0.5f));
+        Texture2D* green = FramedTexture(ColorRGBAf(0, 1, 0, 1), ColorRGBAf(0, 1, 0, 0.5f));
+        Material* blit = GUI::GetBlitMaterial();
+        ASSERT_NE(nullptr, blit);
+        struct Quad
+        {
+            Texture2D* texture;
+            Rectf rect;
+        };
+        // A row of four apart, then three that overlap their neighbours (red, green over it, red
+        // over the green).
+        const Quad quads[] = {{red, Rectf(20, 20, 40, 20)},  {green, Rectf(80, 20, 40, 20)},
+                              {red, Rectf(140, 20, 40, 20)}, {green, Rectf(200, 20, 40, 20)},
+                              {red, Rectf(20, 100, 60, 40)}, {green, Rectf(50, 120, 60, 40)},
+                              {red, Rectf(80, 140, 60, 40)}};
+        const auto pass = [&](bool oneByOne)
+        {
+            return GUIPassFrame(
+                [&]
+                {
+                    for (const Quad& quad : quads)
+                    {
+                        GUITextureVertex vertices[GUITexture::kNineSliceVertexCount];
+                        uint16_t indices[GUITexture::kNineSliceIndexCount];
+                        int indexCount = 0;
+                        const int vertexCount = BuildGUITextureImmediate(
+                            vertices, indices, indexCount, quad.rect, Rectf(0, 0, 1, 1), 2, 2, 2, 2,
+                            GUITextureDeviceColor(ColorRGBA32(255, 255, 255, 255)), 8, 8);
+                        GUIQuadBatch::Add(*blit, *quad.texture, nullptr, vertices, vertexCount, indices, indexCount);
+                        if (oneByOne)
+                            GUIQuadBatch::Flush();
+                    }
+                });
+        };
+        EXPECT_EQ(7, pass(true));
+        const std::vector<uint8_t> oneByOne = m_Frame;
+        // Red: the row's two and the first overlapping one; green (after it): the row's two and
+        // the one over that red; the last red, which overlaps that green, on its own.
+        EXPECT_EQ(3, pass(false));
+        EXPECT_TRUE(oneByOne == m_Frame) << "the batched pass drew other pixels than quads drawn one by one";
+        const auto at = [&](int x, int y)
+        { return &m_Frame[(static_cast<size_t>(kTextSurfaceHeight - 1 - y) * kTextSurfaceWidth + x) * 4]; };
+        EXPECT_GT(at(65, 130)[1], at(65, 130)[0]) << "green drawn over the first red";
+        EXPECT_GT(at(100, 150)[0], at(100, 150)[1]) << "the last red drawn over the green";
+        CleanupGUIState();
+    }
+
+    // White text cut by the GUI clip at its side, at its bottom and not at all: the batch cuts the
+    // glyph quads themselves and draws with the clip-free text material; the pixels are those of
+    // the clipping text material, whose clip texture cuts each pixel.
+    void ExpectBatchedTextDrawsWhatTheClipMaterialDraws()
+    {
+        CleanupGUIState();
+        InitGUIState();
+        GUIStyle style;
+        style.appearances[GUIStyle::kNormal].textColor = ColorRGBAf(1, 1, 1, 1);
+        style.textClipping = 1;
+        std::vector<uint16_t> chars(10, 'M');
+        const UTF16String label(chars.data(), static_cast<int>(chars.size()));
+        const float width = style.CalcSize(label, nullptr).x;
+        ASSERT_GT(width, 40.0f);
+        const Rectf rects[] = {Rectf(20, 40, std::floor(width / 2), 30), Rectf(20, 100, width + 10, 7),
+                               Rectf(20.5f, 160, width + 10, 30)};
+        const int batched = GUIPassFrame(
+            [&]
+            {
+                for (const Rectf& rect : rects)
+                    style.Render(rect, label, nullptr, false, false, false, false);
+            });
+        EXPECT_EQ(1, batched) << "the three texts in one draw";
+        const std::vector<uint8_t> fromBatch = m_Frame;
+        GUIPassFrame(
+            [&]
+            {
+                Material* material = GUI::GetClipTextMaterial();
+                Font* font = GetGUIDefaultFont();
+                ASSERT_TRUE(material && font && font->GetTexture());
+                GfxDevice& device = GetGfxDevice();
+                for (const Rectf& rect : rects)
+                {
+                    const Rectf r = GUIStyle::SnapByEdges(rect);
+                    const GUIContentLayout content = style.CalculateContentLayout(r, label, nullptr);
+                    const Rectf saved = GUIClip::GetGUIClipRect();
+                    if (content.clip)
+                    {
+                        const Rectf c = content.clipRect;
+                        const float x = std::max(c.x, saved.x), y = std::max(c.y, saved.y);
+                        GUIClip::SetGUIClipRect(
+                            Rectf(x, y, std::max(std::min(c.x + c.width, saved.x + saved.width) - x, 0.0f),
+                                  std::max(std::min(c.y + c.height, saved.y + saved.height) - y, 0.0f)));
+                    }
+                    TextMeshGenerator2& layout = TextMeshGenerator2::Get(
+                        label, nullptr, style.alignment, 0.0f, GUIStyle::kTabSize, style.fontSize, style.fontStyle);
+                    material->SetColor(ShaderPropertyName("_Color"), ColorRGBAf(1, 1, 1, 1));
+                    material->SetTexture(ShaderPropertyName("_MainTex"), font->GetTexture());
+                    const Vector2f offset = layout.GetTextOffset(content.textRect);
+                    const float g = 1.0f / font->GetGridCellScale();
+                    Matrix4x4f view, identity;
+                    view.SetTranslate(Vector3f(offset.x, offset.y, 0.0f));
+                    view.Scale(Vector3f(g, g, 1.0f));
+                    identity.SetIdentity();
+                    device.SetViewMatrix(view);
+                    device.SetWorldMatrix(identity);
+                    if (const ChannelAssigns* channels = material->SetPass(0))
+                        layout.Render(*channels);
+                    device.SetViewMatrix(identity);
+                    GUIClip::SetGUIClipRect(saved);
+                }
+            });
+        int differing = 0, lit = 0;
+        for (size_t i = 0; i < m_Frame.size(); i += 4)
+        {
+            lit += m_Frame[i] > 60;
+            differing +=
+                fromBatch[i] != m_Frame[i] || fromBatch[i + 1] != m_Frame[i + 1] || fromBatch[i + 2] != m_Frame[i + 2];
+        }
+        EXPECT_GT(lit, 100) << "the texts show";
+        EXPECT_EQ(0, differing) << "pixels the batched text draws otherwise than the clip material";
+        CleanupGUIState();
     }
 
     // Text of a font with neither a texture nor a default material samples its property's default
@@ -829,6 +994,26 @@ TEST_F(TextAndStripsGLES20Test, GUIStylesDrawTheirLookCursorAndSelection)
 TEST_F(TextAndStripsGLESTest, GUIStylesDrawTheirLookCursorAndSelection)
 {
     m_Data.ExpectGUIStyleDrawing();
+}
+
+TEST_F(TextAndStripsGLES20Test, GUIQuadBatchDrawsWhatDrawingOneByOneDraws)
+{
+    m_Data.ExpectGUIQuadBatchDrawsWhatOneByOneDraws();
+}
+
+TEST_F(TextAndStripsGLESTest, GUIQuadBatchDrawsWhatDrawingOneByOneDraws)
+{
+    m_Data.ExpectGUIQuadBatchDrawsWhatOneByOneDraws();
+}
+
+TEST_F(TextAndStripsGLES20Test, BatchedTextDrawsWhatTheClipMaterialDraws)
+{
+    m_Data.ExpectBatchedTextDrawsWhatTheClipMaterialDraws();
+}
+
+TEST_F(TextAndStripsGLESTest, BatchedTextDrawsWhatTheClipMaterialDraws)
+{
+    m_Data.ExpectBatchedTextDrawsWhatTheClipMaterialDraws();
 }
 
 TEST_F(TextAndStripsGLES20Test, GUITextureDrawsAfterTextOfAFontWithoutAtlas)

@@ -29,8 +29,6 @@ ORVIK_IMPLEMENT_CLASS_CALLBACKS(GUITexture, &GUITexture::InitializeClass, &GUITe
 
 namespace
 {
-const unsigned kGUITextureChannels = 1u | 4u | 8u; // position, colour, uv0
-
 // Two triangles per cell of the 4 x 4 grid, cells in row-major order.
 const uint16_t kNineSliceIndices[GUITexture::kNineSliceIndexCount] = {
     0, 4, 1,  1, 4,  5, 1, 5,  2,  2, 5,  6, 2, 6,  3,  3, 6,  7,  4,  8,  5,  5,  8,  9,  5,  9,  6,
@@ -65,13 +63,6 @@ inline float Snap(float value)
     return std::floor(value + 0.5f);
 }
 
-ColorRGBA32 DeviceColor(ColorRGBA32 color)
-{
-    if (IsGfxDevice() && GetDeviceCaps().m_NeedsToSwizzleVertexColors)
-        std::swap(color.r, color.b);
-    return color;
-}
-
 int MipLimitOf(const Texture& texture)
 {
     return texture.HasMipMap() ? Texture::GetMasterTextureLimit() : 0;
@@ -98,6 +89,22 @@ void SetNPOTTextureInfo(ShaderLang::PropertySheet& sheet, Texture& texture)
     }
 }
 } // namespace
+
+ColorRGBA32 GUITextureDeviceColor(ColorRGBA32 color)
+{
+    if (IsGfxDevice() && GetDeviceCaps().m_NeedsToSwizzleVertexColors)
+        std::swap(color.r, color.b);
+    return color;
+}
+
+void SetGUITextureMaterialTexture(Material& material, Texture& texture)
+{
+    if (!material.HasPropertySheet())
+        material.RebuildPropertySheet();
+    ShaderLang::PropertySheet& sheet = material.GetProperties();
+    sheet.SetTexture(MainTex(), &texture);
+    SetNPOTTextureInfo(sheet, texture);
+}
 
 template <class TransferFunction> void GUITexture::Transfer(TransferFunction& transfer)
 {
@@ -240,7 +247,7 @@ void GUITexture::RenderGUIElement()
         const auto byte = [](float c)
         { return static_cast<uint8_t>(std::min(std::max(c, 0.0f), 1.0f) * 255.0f + 0.5f); };
         const ColorRGBA32 color =
-            DeviceColor(ColorRGBA32(byte(m_Color.r), byte(m_Color.g), byte(m_Color.b), byte(m_Color.a)));
+            GUITextureDeviceColor(ColorRGBA32(byte(m_Color.r), byte(m_Color.g), byte(m_Color.b), byte(m_Color.a)));
         BuildGUITextureNineSlice(static_cast<GUITextureVertex*>(vertices), static_cast<uint16_t*>(indices), rect,
                                  Rectf(0, 0, 1, 1), m_LeftBorder, m_RightBorder, m_TopBorder, m_BottomBorder, color,
                                  texture->GetDataWidth(), texture->GetDataHeight());
@@ -336,13 +343,9 @@ void DrawGUITexture(const Rectf& rect, Texture* texture, const Rectf& source, in
     int indexCount = 0;
     const int vertexCount = BuildGUITextureImmediate(
         static_cast<GUITextureVertex*>(vertices), static_cast<uint16_t*>(indices), indexCount, rect, source, left,
-        right, top, bottom, DeviceColor(color), texture->GetDataWidth(), texture->GetDataHeight());
+        right, top, bottom, GUITextureDeviceColor(color), texture->GetDataWidth(), texture->GetDataHeight());
     vbo.ReleaseChunk(vertexCount, indexCount);
-    if (!material->HasPropertySheet())
-        material->RebuildPropertySheet();
-    ShaderLang::PropertySheet& sheet = material->GetProperties();
-    sheet.SetTexture(MainTex(), texture);
-    SetNPOTTextureInfo(sheet, *texture);
+    SetGUITextureMaterialTexture(*material, *texture);
     const int passes = material->GetShaderPassCount();
     for (int pass = 0; pass < passes; ++pass)
         if (const ChannelAssigns* channels = material->SetPass(pass))

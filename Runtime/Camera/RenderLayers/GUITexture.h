@@ -28,6 +28,8 @@ struct GUITextureVertex
     float u, v;
 };
 static_assert(sizeof(GUITextureVertex) == 24, "three position floats, four colour bytes, two uv floats");
+// The channels of GUITextureVertex in a dynamic-geometry chunk: position, colour, uv0.
+constexpr unsigned kGUITextureChannels = 1u | 4u | 8u;
 
 class GUITexture : public GUIElement
 {
@@ -98,3 +100,8 @@ void DrawGUITexture(const Rectf& rect, Texture* texture, const Rectf& source, in
 void DrawGUITextureWithBorders(const Rectf& rect, Texture* texture, int left, int right, int top, int bottom,
                                ColorRGBA32 color, Material* material);
 void DrawGUITextureSimple(const Rectf& rect, Texture* texture, ColorRGBA32 color, Material* material);
+// A vertex colour in the device's channel order.
+ColorRGBA32 GUITextureDeviceColor(ColorRGBA32 color);
+// Points the material's "_MainTex" at the texture (and at its padded copy when its size is not a
+// power of two), as the immediate drawing does.
+void SetGUITextureMaterialTexture(Material& material, Texture& texture);

@@ -306,12 +306,14 @@ void GfxDeviceGLES::LoadModelView()
 
 void GfxDeviceGLES::SetWorldMatrix(const Matrix4x4f& matrix)
 {
+    FlushPendingDraws();
     m_World = matrix;
     LoadModelView();
 }
 
 void GfxDeviceGLES::SetViewMatrix(const Matrix4x4f& matrix)
 {
+    FlushPendingDraws();
     m_View = matrix;
     m_World.SetIdentity();
     GetGLES().LoadMatrixf(m_View.GetPtr());
@@ -319,6 +321,7 @@ void GfxDeviceGLES::SetViewMatrix(const Matrix4x4f& matrix)
 
 void GfxDeviceGLES::SetProjectionMatrix(const Matrix4x4f& matrix)
 {
+    FlushPendingDraws();
     GLESEntryPoints& gl = GetGLES();
     m_Projection = matrix;
     gl.MatrixMode(GL_PROJECTION);
@@ -820,11 +823,13 @@ int GfxDeviceGLES::GetMaxUploadedLevels() const
 void GfxDeviceGLES::UploadTextureCube(unsigned textureID, const uint8_t* data, int faceDataSize, int size, int mipCount,
                                       int format)
 {
+    FlushPendingDraws();
     ErrorString("Cube textures are not supported by OpenGLES!");
 }
 
 void GfxDeviceGLES::DeleteTexture(unsigned textureID)
 {
+    FlushPendingDraws();
     GetGLES().DeleteTextures(1, &textureID);
     for (TextureUnitStateGLES& unit : m_Units)
         if (unit.m_TextureID == static_cast<int>(textureID))

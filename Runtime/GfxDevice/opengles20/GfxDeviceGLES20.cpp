@@ -257,12 +257,14 @@ void GfxDeviceGLES20::SetNormalizeAndFlip(int normalizeMode, bool flip)
 
 void GfxDeviceGLES20::SetWorldMatrix(const Matrix4x4f& matrix)
 {
+    FlushPendingDraws();
     m_World = matrix;
     m_MatrixDirty |= kWorldMatrixDirty;
 }
 
 void GfxDeviceGLES20::SetViewMatrix(const Matrix4x4f& matrix)
 {
+    FlushPendingDraws();
     m_View = matrix;
     m_MatrixDirty |= kViewMatrixDirty;
     SetWorldMatrix(IdentityMatrix());
@@ -270,6 +272,7 @@ void GfxDeviceGLES20::SetViewMatrix(const Matrix4x4f& matrix)
 
 void GfxDeviceGLES20::SetProjectionMatrix(const Matrix4x4f& matrix)
 {
+    FlushPendingDraws();
     m_Projection = matrix;
     Matrix4x4f rotation;
     // Rendering into textures is never turned; the screen is, to its orientation.
@@ -558,6 +561,7 @@ DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
 
 void GfxDeviceGLES20::DeleteTexture(unsigned textureID)
 {
+    FlushPendingDraws();
     GetGLES().DeleteTextures(1, &textureID);
     const int units = std::min(GetDeviceCaps().m_MaxTexUnits, kMaxSupportedTextureUnits);
     for (int unit = 0; unit < units; ++unit)
@@ -861,6 +865,7 @@ RenderSurface* GfxDeviceGLES20::CreateRenderDepthSurface(unsigned textureID, int
 void GfxDeviceGLES20::UploadTextureCube(unsigned textureID, const uint8_t* data, int faceDataSize, int size,
                                         int mipCount, int format)
 {
+    FlushPendingDraws();
     UploadTextureCubeGLES(*this, textureID, data, faceDataSize, size, mipCount, format);
 }
 

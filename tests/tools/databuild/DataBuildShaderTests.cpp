@@ -261,6 +261,7 @@ TEST(DataBuildShaders, TheDefaultResourcesSitAtTheBuiltinTablesFileIDs)
         {"Internal-GUITextureClipText.shader", kClassIDShader},
         {"Internal-GUITexture.shader", kClassIDShader},
         {"Internal-GUITextureBlit.shader", kClassIDShader},
+        {"Internal-GUITextureText.shader", kClassIDShader},
         {"Font.shader", kClassIDShader},
         {"Default-Diffuse.mat", kClassIDMaterial},
         {"Cube.fbx", kClassIDMesh},
