@@ -4,6 +4,7 @@
 // one layer (the player and its level loading stand above the scripting host, the rest of Misc
 // below it). Tests and benchmarks (*Tests.cpp, *Benchmarks.cpp, *TestSupport.h, *BenchSupport.h)
 // are built into the test binaries and may include whatever they test.
+#include "tests/LayerTable.h"
 #include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,14 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace
 {
 // Bottom first. Within a layer the nodes may include each other.
-const std::vector<std::vector<std::string>> kIncludeLayers = {
+const orvik_tests::LayerTable kIncludeLayers({
     // Our kits for what the platform lacks: they include nothing of the engine.
     {"External/blitter", "External/physicskit", "External/audiokit"},
     {"External/netkit"},
@@ -67,7 +69,7 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
     // The platform layer, then the shell and the tools.
     {"PlatformDependent/Linux"},
     {"app", "tools/databuild"},
-};
+});
 
 // Single files that are nodes of their own, without extension.
 const std::set<std::string> kFileNodes = {
@@ -84,8 +86,6 @@ const std::set<std::string> kFileNodes = {
     "Runtime/Camera/RenderLayers/GUIText",
     "Runtime/Camera/RenderLayers/GUITexture"};
 
-const char* const kCheckedFolders[] = {"Runtime", "External", "PlatformDependent", "app", "tools"};
-
 std::string NodeOf(const std::string& path)
 {
     const size_t dot = path.rfind('.');
@@ -96,36 +96,13 @@ std::string NodeOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-// Layer index of a node; -1 when the table has no row for it.
-int LayerOf(const std::string& node)
-{
-    for (size_t i = 0; i < kIncludeLayers.size(); ++i)
-    {
-        if (std::find(kIncludeLayers[i].begin(), kIncludeLayers[i].end(), node) != kIncludeLayers[i].end())
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
 // Empty when the file (a path from the repository root) may include the header (as written in
 // the include); otherwise why not.
 std::string CheckInclude(const std::string& file, const std::string& included)
 {
     // A name without a folder is beside the including file.
     const std::string target = included.find('/') == std::string::npos ? NodeOf(file) + "/" + included : included;
-    const std::string from = NodeOf(file);
-    const std::string to = NodeOf(target);
-    if (from == to)
-        return std::string();
-    const int fromLayer = LayerOf(from);
-    const int toLayer = LayerOf(to);
-    if (fromLayer < 0)
-        return from + " has no row in the layer table";
-    if (toLayer < 0)
-        return to + " has no row in the layer table";
-    if (toLayer > fromLayer)
-        return to + " is above " + from;
-    return std::string();
+    return kIncludeLayers.Check(NodeOf(file), NodeOf(target));
 }
 
 // Arrows inside one layer that run the wrong way. The device's shared code serves both back ends
@@ -191,16 +168,11 @@ std::map<std::string, std::string> RefusedIncludes(const std::filesystem::path& 
 {
     static const std::regex kInclude("^\\s*#\\s*include\\s*\"([^\"]+)\".*");
     std::map<std::string, std::string> refused;
-    for (const char* folder : kCheckedFolders)
-    {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder))
-        {
-            const std::string extension = entry.path().extension().string();
-            if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h") ||
-                IsTestCode(entry.path().filename().string()))
-                continue;
-            const std::string file = entry.path().lexically_relative(root).generic_string();
-            std::ifstream in(entry.path());
+    orvik_tests::ForEachSourceFile(
+        root, {"Runtime", "External", "PlatformDependent", "app", "tools"}, {".cpp", ".h"},
+        [](const std::filesystem::path& relative) { return IsTestCode(relative.filename().string()); },
+        [&](const std::string& file, const std::string& text) {
+            std::istringstream in(text);
             std::string line;
             std::smatch match;
             while (std::getline(in, line))
@@ -211,8 +183,7 @@ std::map<std::string, std::string> RefusedIncludes(const std::filesystem::path& 
                 if (!why.empty())
                     refused[file + " -> " + match[1].str()] = why;
             }
-        }
-    }
+        });
     return refused;
 }
 } // namespace

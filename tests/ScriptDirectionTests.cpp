@@ -5,6 +5,7 @@
 // collected, and a script that names a type or namespace declared only in a layer above its own
 // is refused. Comments and string literals do not count, nor names after a '.' (members). Test
 // folders (Tests/) are not read: they may use whatever they test.
+#include "tests/LayerTable.h"
 #include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +25,11 @@ namespace
 {
 // Bottom first. Within a layer the folders may use each other. "game" is the assembly's own
 // files at the top of game/.
-const std::vector<std::vector<std::string>> kScriptLayers = {
+const orvik_tests::LayerTable kScriptLayers({
     {"game/toolkit"},
     {"game/core"},
     {"game/events", "game/frontend", "game/services", "game"},
-};
+});
 
 // The layer folder of a script (a path from the repository root): game/ and the folder below it.
 std::string ScriptNodeOf(const std::string& path)
@@ -40,33 +41,10 @@ std::string ScriptNodeOf(const std::string& path)
     return path.substr(0, second);
 }
 
-// Layer index of a folder; -1 when the table has no row for it.
-int ScriptLayerOf(const std::string& node)
-{
-    for (size_t i = 0; i < kScriptLayers.size(); ++i)
-    {
-        if (std::find(kScriptLayers[i].begin(), kScriptLayers[i].end(), node) != kScriptLayers[i].end())
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
 // Empty when the script may use a name declared in the other script; otherwise why not.
 std::string CheckScriptUse(const std::string& script, const std::string& declaring)
 {
-    const std::string from = ScriptNodeOf(script);
-    const std::string to = ScriptNodeOf(declaring);
-    if (from == to)
-        return std::string();
-    const int fromLayer = ScriptLayerOf(from);
-    const int toLayer = ScriptLayerOf(to);
-    if (fromLayer < 0)
-        return from + " has no row in the layer table";
-    if (toLayer < 0)
-        return to + " has no row in the layer table";
-    if (toLayer > fromLayer)
-        return to + " is above " + from;
-    return std::string();
+    return kScriptLayers.Check(ScriptNodeOf(script), ScriptNodeOf(declaring));
 }
 
 // The code with comments, strings and character literals blanked out; line breaks stay, so that
@@ -213,16 +191,10 @@ bool IsTestFolder(const std::filesystem::path& relative)
 std::map<std::string, std::string> ReadScripts(const std::filesystem::path& root)
 {
     std::map<std::string, std::string> scripts;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "game"))
-    {
-        const std::filesystem::path relative = entry.path().lexically_relative(root);
-        if (!entry.is_regular_file() || entry.path().extension() != ".cs" || IsTestFolder(relative))
-            continue;
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        scripts[relative.generic_string()] = StripComments(text.str());
-    }
+    orvik_tests::ForEachSourceFile(root, {"game"}, {".cs"}, &IsTestFolder,
+                                   [&scripts](const std::string& path, const std::string& text) {
+                                       scripts[path] = StripComments(text);
+                                   });
     return scripts;
 }
 
