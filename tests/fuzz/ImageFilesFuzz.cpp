@@ -5,7 +5,7 @@
 // pixel of every level readable; the decoders' memory stays bounded (libFuzzer's -rss_limit_mb).
 //
 // Single-threaded, like its callers (libFuzzer and the corpus replay); no graphics device.
-#include "Runtime/BaseClasses/ObjectTestSupport.h"
+#include "tests/fuzz/FuzzEngineSetUp.h"
 #include "Runtime/Graphics/ImageFiles.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/Color.h"
@@ -19,19 +19,6 @@
 
 namespace
 {
-void IgnoreLog(const char*, const char*, LogType) {}
-
-void InitializeOnce()
-{
-    static bool s_Initialized = false;
-    if (s_Initialized)
-        return;
-    s_Initialized = true;
-    Thread::SetMainThreadID(Thread::CurrentThreadID());
-    RegisterEngineClassesForTests();
-    SetLogCallback(IgnoreLog, true);
-}
-
 void ReadEveryLevel(Texture2D& texture)
 {
     const int levels =
@@ -56,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > (1u << 20))
         return 0;
-    InitializeOnce();
+    SetUpFuzzEngineOnce();
     Texture2D* texture =
         static_cast<Texture2D*>(CreateObjectFromClassId(kClassIDTexture2D, 0, nullptr, kCreateObjectDefault));
     const uint8_t shape = data[0];

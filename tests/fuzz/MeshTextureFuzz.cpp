@@ -9,7 +9,7 @@
 // (libFuzzer's -rss_limit_mb).
 //
 // Single-threaded, like its callers (libFuzzer and the corpus replay); no graphics device.
-#include "Runtime/BaseClasses/ObjectTestSupport.h"
+#include "tests/fuzz/FuzzEngineSetUp.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -26,19 +26,6 @@
 namespace
 {
 const int kClasses[] = {kClassIDMesh, kClassIDTexture2D, kClassIDCubemap};
-
-void IgnoreLog(const char*, const char*, LogType) {}
-
-void InitializeOnce()
-{
-    static bool s_Initialized = false;
-    if (s_Initialized)
-        return;
-    s_Initialized = true;
-    Thread::SetMainThreadID(Thread::CurrentThreadID());
-    RegisterEngineClassesForTests();
-    SetLogCallback(IgnoreLog, true);
-}
 
 // A compressed mesh is packed again from its live data on every write, so its packed values may
 // move by a step between writes (quantized twice); its shape may not.
@@ -92,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > (1u << 20))
         return 0;
-    InitializeOnce();
+    SetUpFuzzEngineOnce();
     const int classID = kClasses[data[0] % 3];
     Object* object = CreateObjectFromClassId(classID, 0, nullptr, kCreateObjectDefault);
     ReadObjectFromBuffer(*object, std::vector<uint8_t>(data + 1, data + size));

@@ -11,6 +11,7 @@
 //
 // Single-threaded, like its callers (libFuzzer and the corpus replay); the stream's
 // decompression thread runs inside each input.
+#include "tests/fuzz/FuzzEngineSetUp.h"
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleUtility.h"
@@ -38,16 +39,9 @@ namespace
 std::vector<std::pair<int, Object*>> s_PlayerObjects;
 const char* const kPlayerFiles[] = {"mainData", "level1", "CustomAssetBundle-Local"};
 
-void IgnoreLog(const char*, const char*, LogType) {}
-
-void InitializeOnce()
+// A scratch base folder holding the player's own files, whose objects a bundle must not replace.
+void SetUpPlayerFiles()
 {
-    static bool s_Initialized = false;
-    if (s_Initialized)
-        return;
-    s_Initialized = true;
-    Thread::SetMainThreadID(Thread::CurrentThreadID());
-    RegisterEngineClassesForTests();
     InstallSerializedObjectCreation();
     char pattern[] = "/tmp/orvik-webstream-fuzz-XXXXXX";
     if (mkdtemp(pattern) == nullptr)
@@ -63,7 +57,6 @@ void InitializeOnce()
             std::abort();
         s_PlayerObjects.push_back(std::make_pair(asset->GetInstanceID(), static_cast<Object*>(asset)));
     }
-    SetLogCallback(IgnoreLog, true);
 }
 
 // Dereferencing a reference loads its object from the bundle's files.
@@ -103,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 22))
         return 0;
-    InitializeOnce();
+    SetUpFuzzEngineOnce(SetUpPlayerFiles);
     std::vector<uint8_t> bytes = MakeDownload(data, size);
     if (bytes.empty())
         return 0;
