@@ -130,6 +130,21 @@ int GetChannelField(System::Impl& system, Channel channel, Field ChannelSlot::*f
     *value = (*slot).*field;
     return kOK;
 }
+
+// A setter of one slot field: kErrInvalidHandle for a stale handle, then kErrInvalidParam for a
+// value the caller found out of range.
+template <class Field>
+int SetChannelField(System::Impl& system, Channel channel, Field ChannelSlot::*field, Field value,
+                    bool inRange = true)
+{
+    LockedChannel slot(system, channel);
+    if (!slot)
+        return kErrInvalidHandle;
+    if (!inRange)
+        return kErrInvalidParam;
+    (*slot).*field = value;
+    return kOK;
+}
 } // namespace
 
 int System::channelStop(Channel channel)
@@ -143,11 +158,7 @@ int System::channelStop(Channel channel)
 
 int System::channelSetPaused(Channel channel, bool paused)
 {
-    LockedChannel slot(*m_Impl, channel);
-    if (!slot)
-        return kErrInvalidHandle;
-    slot->paused = paused;
-    return kOK;
+    return SetChannelField(*m_Impl, channel, &ChannelSlot::paused, paused);
 }
 
 int System::channelGetPaused(Channel channel, bool* paused)
@@ -168,11 +179,7 @@ int System::channelIsPlaying(Channel channel, bool* playing)
 
 int System::channelSetVolume(Channel channel, float volume)
 {
-    LockedChannel slot(*m_Impl, channel);
-    if (!slot)
-        return kErrInvalidHandle;
-    slot->volume = std::min(std::max(volume, 0.0f), 1.0f);
-    return kOK;
+    return SetChannelField(*m_Impl, channel, &ChannelSlot::volume, std::min(std::max(volume, 0.0f), 1.0f));
 }
 
 int System::channelGetVolume(Channel channel, float* volume)
@@ -182,13 +189,8 @@ int System::channelGetVolume(Channel channel, float* volume)
 
 int System::channelSetFrequency(Channel channel, float frequency)
 {
-    LockedChannel slot(*m_Impl, channel);
-    if (!slot)
-        return kErrInvalidHandle;
-    if (!std::isfinite(frequency))
-        return kErrInvalidParam;
-    slot->frequency = frequency; // negative plays backwards
-    return kOK;
+    // Negative plays backwards.
+    return SetChannelField(*m_Impl, channel, &ChannelSlot::frequency, frequency, std::isfinite(frequency));
 }
 
 int System::channelGetFrequency(Channel channel, float* frequency)
@@ -198,13 +200,7 @@ int System::channelGetFrequency(Channel channel, float* frequency)
 
 int System::channelSetPan(Channel channel, float pan)
 {
-    LockedChannel slot(*m_Impl, channel);
-    if (!slot)
-        return kErrInvalidHandle;
-    if (!std::isfinite(pan))
-        return kErrInvalidParam;
-    slot->pan = std::min(std::max(pan, -1.0f), 1.0f);
-    return kOK;
+    return SetChannelField(*m_Impl, channel, &ChannelSlot::pan, std::min(std::max(pan, -1.0f), 1.0f), std::isfinite(pan));
 }
 
 int System::channelGetPan(Channel channel, float* pan)
@@ -214,11 +210,7 @@ int System::channelGetPan(Channel channel, float* pan)
 
 int System::channelSetMute(Channel channel, bool mute)
 {
-    LockedChannel slot(*m_Impl, channel);
-    if (!slot)
-        return kErrInvalidHandle;
-    slot->mute = mute;
-    return kOK;
+    return SetChannelField(*m_Impl, channel, &ChannelSlot::mute, mute);
 }
 
 int System::channelGetMute(Channel channel, bool* mute)
@@ -228,13 +220,7 @@ int System::channelGetMute(Channel channel, bool* mute)
 
 int System::channelSetPriority(Channel channel, int priority)
 {
-    LockedChannel slot(*m_Impl, channel);
-    if (!slot)
-        return kErrInvalidHandle;
-    if (priority < 0 || priority > 256)
-        return kErrInvalidParam;
-    slot->priority = priority;
-    return kOK;
+    return SetChannelField(*m_Impl, channel, &ChannelSlot::priority, priority, priority >= 0 && priority <= 256);
 }
 
 int System::channelGetPriority(Channel channel, int* priority)
@@ -348,13 +334,7 @@ int System::channelGet3DMinMaxDistance(Channel channel, float* minDistance, floa
 
 int System::channelSet3DDopplerLevel(Channel channel, float level)
 {
-    LockedChannel slot(*m_Impl, channel);
-    if (!slot)
-        return kErrInvalidHandle;
-    if (!(level >= 0.0f && level <= 5.0f))
-        return kErrInvalidParam;
-    slot->dopplerLevel = level;
-    return kOK;
+    return SetChannelField(*m_Impl, channel, &ChannelSlot::dopplerLevel, level, level >= 0.0f && level <= 5.0f);
 }
 
 int System::channelGet3DDopplerLevel(Channel channel, float* level)
@@ -364,24 +344,12 @@ int System::channelGet3DDopplerLevel(Channel channel, float* level)
 
 int System::channelSet3DPanLevel(Channel channel, float level)
 {
-    LockedChannel slot(*m_Impl, channel);
-    if (!slot)
-        return kErrInvalidHandle;
-    if (!(level >= 0.0f && level <= 1.0f))
-        return kErrInvalidParam;
-    slot->panLevel = level;
-    return kOK;
+    return SetChannelField(*m_Impl, channel, &ChannelSlot::panLevel, level, level >= 0.0f && level <= 1.0f);
 }
 
 int System::channelSet3DSpread(Channel channel, float degrees)
 {
-    LockedChannel slot(*m_Impl, channel);
-    if (!slot)
-        return kErrInvalidHandle;
-    if (!(degrees >= 0.0f && degrees <= 360.0f))
-        return kErrInvalidParam;
-    slot->spread = degrees;
-    return kOK;
+    return SetChannelField(*m_Impl, channel, &ChannelSlot::spread, degrees, degrees >= 0.0f && degrees <= 360.0f);
 }
 
 int System::channelSet3DConeSettings(Channel channel, float insideAngle, float outsideAngle, float outsideVolume)

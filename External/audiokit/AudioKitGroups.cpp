@@ -128,12 +128,7 @@ int ChannelGroup::setVolume(float volume)
 
 int ChannelGroup::getVolume(float* volume)
 {
-    if (!volume)
-        return kErrInvalidParam;
-    const GroupImpl* impl = static_cast<const GroupImpl*>(this);
-    DSPGuard lock(impl->owner->dspLock);
-    *volume = impl->volume;
-    return kOK;
+    return GetLockedField(*static_cast<const GroupImpl*>(this), &GroupImpl::volume, volume);
 }
 
 int ChannelGroup::addDSP(DSP* dsp, void*)
@@ -240,12 +235,7 @@ int DSP::setBypass(bool bypass)
 
 int DSP::getBypass(bool* bypass)
 {
-    if (!bypass)
-        return kErrInvalidParam;
-    const DSPImpl* impl = static_cast<const DSPImpl*>(this);
-    DSPGuard lock(impl->owner->dspLock);
-    *bypass = impl->bypass;
-    return kOK;
+    return GetLockedField(*static_cast<const DSPImpl*>(this), &DSPImpl::bypass, bypass);
 }
 
 int DSP::setParameter(int index, float value)
@@ -282,12 +272,7 @@ int DSP::getParameter(int index, float* value)
 
 int DSP::getType(int* type)
 {
-    if (!type)
-        return kErrInvalidParam;
-    const DSPImpl* impl = static_cast<const DSPImpl*>(this);
-    DSPGuard lock(impl->owner->dspLock);
-    *type = impl->type;
-    return kOK;
+    return GetLockedField(*static_cast<const DSPImpl*>(this), &DSPImpl::type, type);
 }
 
 int DSP::getChannelGroup(ChannelGroup** group)

@@ -262,4 +262,16 @@ int TakeInjectedFailure(InjectedCall call);
 int DecodeSoundData(const DecodeSource& source, uint64_t maxSamples, DecodedInfo* info, std::vector<float>* samples,
                     bool* streamed);
 
+// A getter of one field of a sound, group or unit, read under its system's lock:
+// kErrInvalidParam for a null result pointer.
+template <class Impl, class Field, class Value>
+int GetLockedField(const Impl& impl, Field Impl::*field, Value* value)
+{
+    if (!value)
+        return kErrInvalidParam;
+    DSPGuard lock(impl.owner->dspLock);
+    *value = impl.*field;
+    return kOK;
+}
+
 } // namespace audiokit

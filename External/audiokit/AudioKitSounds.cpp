@@ -227,12 +227,7 @@ int Sound::setMode(uint32_t mode)
 
 int Sound::getMode(uint32_t* mode)
 {
-    if (!mode)
-        return kErrInvalidParam;
-    const SoundImpl* impl = static_cast<const SoundImpl*>(this);
-    DSPGuard lock(impl->owner->dspLock);
-    *mode = impl->mode;
-    return kOK;
+    return GetLockedField(*static_cast<const SoundImpl*>(this), &SoundImpl::mode, mode);
 }
 
 } // namespace audiokit
