@@ -253,7 +253,12 @@ private:
 class Piece
 {
 public:
-    Piece(const std::string& name, json& objects) : m_Name(name), m_Out(objects) {}
+    // The piece's root game object stands at the root's position, turned by its yaw.
+    Piece(const std::string& name, json& objects, const Vector3f& position, const Quaternionf& rotation)
+        : m_Name(name), m_Out(objects)
+    {
+        m_Out.AddGameObject(name, "", position, rotation);
+    }
 
     ExpandedObjects& Out() { return m_Out; }
 
@@ -301,6 +306,13 @@ public:
                            {{"m_Enabled", true}, {"m_CastShadows", false}, {"m_ReceiveShadows", false},
                             {"m_Materials", materials}});
         return true;
+    }
+
+    // A child game object of the root at `position`, drawing the shapes.
+    bool DrawPart(const std::string& path, const Vector3f& position, const FlatShapes& shapes, std::string& error)
+    {
+        m_Out.AddGameObject(path, m_Name, position, kIdentity);
+        return Draw(path, shapes, error);
     }
 
     void BoxCollider(const std::string& path, const Vector3f& centre, const Vector3f& size, bool trigger)
@@ -547,9 +559,8 @@ bool ExpandStadium(const std::string& name, const json& arguments, json& objects
     const Root root = ReadRoot(read);
     if (!read.Finish())
         return false;
-    Piece piece(name, objects);
+    Piece piece(name, objects, root.m_Position, Yaw(root.m_Yaw));
     ExpandedObjects& out = piece.Out();
-    out.AddGameObject(name, "", root.m_Position, Yaw(root.m_Yaw));
 
     // The running surface, infield and stand ring from the track generator.
     const std::string track = name + "/Track";
@@ -585,9 +596,7 @@ bool ExpandStadium(const std::string& name, const json& arguments, json& objects
     const float inner = -kInnerRadius, outer = -kInnerRadius - float(kLanes) * kLaneWidth;
     lines.Strip(kWhite, Vector3f(-kStraight * 0.5f, 0, inner), Vector3f(-kStraight * 0.5f, 0, outer), 0.1f, kMarkLift);
     lines.Strip(kWhite, Vector3f(kStraight * 0.5f, 0, inner), Vector3f(kStraight * 0.5f, 0, outer), 0.1f, kMarkLift);
-    const std::string linesPath = name + "/LaneLines";
-    out.AddGameObject(linesPath, name, Vector3f(0, 0, 0), kIdentity);
-    if (!piece.Draw(linesPath, lines, error))
+    if (!piece.DrawPart(name + "/LaneLines", Vector3f(0, 0, 0), lines, error))
         return false;
 
     // The crowd: rows of quads standing on the stand's slope, facing the track, each showing the
@@ -620,9 +629,7 @@ bool ExpandStadium(const std::string& name, const json& arguments, json& objects
             }
         }
     }
-    const std::string crowdPath = name + "/Crowd";
-    out.AddGameObject(crowdPath, name, Vector3f(0, 0, 0), kIdentity);
-    if (!piece.Draw(crowdPath, crowd, error))
+    if (!piece.DrawPart(name + "/Crowd", Vector3f(0, 0, 0), crowd, error))
         return false;
 
     // The one collider under everything: its top is y 0. (Nothing draws it: the track's infield
@@ -634,6 +641,17 @@ bool ExpandStadium(const std::string& name, const json& arguments, json& objects
     return Finish(piece, error);
 }
 
+// A landing mat: a solid box, its top where an athlete or a falling bar comes to rest.
+bool AddMat(Piece& piece, const std::string& path, const Vector3f& size, const Vector3f& centre, std::string& error)
+{
+    FlatShapes shape;
+    shape.Box(kMatBlue, Vector3f(0, 0, 0), size);
+    if (!piece.DrawPart(path, centre, shape, error))
+        return false;
+    piece.BoxCollider(path, Vector3f(0, 0, 0), size, false);
+    return true;
+}
+
 bool ExpandHighJump(const std::string& name, const json& arguments, json& objects, std::string& error)
 {
     PieceArguments read(arguments, error);
@@ -642,27 +660,17 @@ bool ExpandHighJump(const std::string& name, const json& arguments, json& object
     const float height = read.Number("height", 2.0f, 0.8f, highest);
     if (!read.Finish())
         return false;
-    Piece piece(name, objects);
-    ExpandedObjects& out = piece.Out();
-    out.AddGameObject(name, "", root.m_Position, Yaw(root.m_Yaw));
+    Piece piece(name, objects, root.m_Position, Yaw(root.m_Yaw));
     // The athlete runs in from -z; the bar crosses x at z 0 and the mat lies behind it.
     const float postX = kHighJumpBarLength * 0.5f + 0.08f;
     FlatShapes fixed;
     fixed.Ring(kTrackRed, Vector3f(0, 0, 0), 0.0f, 18.0f, 0.03f, 180.0f - 80.0f, 180.0f + 80.0f, 32);
     Uprights(fixed, postX, 2.7f, 0.0f);
-    const std::string fan = name + "/Fan";
-    out.AddGameObject(fan, name, Vector3f(0, 0, 0), kIdentity);
-    if (!piece.Draw(fan, fixed, error))
+    if (!piece.DrawPart(name + "/Fan", Vector3f(0, 0, 0), fixed, error))
         return false;
 
-    const std::string mat = name + "/Mat";
-    const Vector3f matSize(5.0f, 0.7f, 4.0f), matCentre(0, 0.35f, 0.3f + 2.0f);
-    out.AddGameObject(mat, name, matCentre, kIdentity);
-    FlatShapes matShape;
-    matShape.Box(kMatBlue, Vector3f(0, 0, 0), matSize);
-    if (!piece.Draw(mat, matShape, error))
+    if (!AddMat(piece, name + "/Mat", Vector3f(5.0f, 0.7f, 4.0f), Vector3f(0, 0.35f, 0.3f + 2.0f), error))
         return false;
-    piece.BoxCollider(mat, Vector3f(0, 0, 0), matSize, false);
 
     AddBar(piece, name, Vector3f(0, height, 0), kHighJumpBarLength, postX, highest, error);
     return Finish(piece, error);
@@ -676,9 +684,7 @@ bool ExpandPoleVault(const std::string& name, const json& arguments, json& objec
     const float height = read.Number("height", 4.5f, 2.0f, highest);
     if (!read.Finish())
         return false;
-    Piece piece(name, objects);
-    ExpandedObjects& out = piece.Out();
-    out.AddGameObject(name, "", root.m_Position, Yaw(root.m_Yaw));
+    Piece piece(name, objects, root.m_Position, Yaw(root.m_Yaw));
     // The box's stop board is the root; the runway comes in from -z, the stands and the mat lie
     // beyond.
     const float postX = kPoleVaultBarLength * 0.5f + 0.08f, barZ = 0.4f;
@@ -687,19 +693,11 @@ bool ExpandPoleVault(const std::string& name, const json& arguments, json& objec
     fixed.Quad(kDark, Vector3f(-0.3f, kMarkLift, -1.0f), Vector3f(0.3f, kMarkLift, -1.0f),
                Vector3f(0.1f, kMarkLift, 0.0f), Vector3f(-0.1f, kMarkLift, 0.0f), Vector3f(0, 1, 0));
     Uprights(fixed, postX, height + 0.8f, barZ);
-    const std::string runway = name + "/Runway";
-    out.AddGameObject(runway, name, Vector3f(0, 0, 0), kIdentity);
-    if (!piece.Draw(runway, fixed, error))
+    if (!piece.DrawPart(name + "/Runway", Vector3f(0, 0, 0), fixed, error))
         return false;
 
-    const std::string mat = name + "/Mat";
-    const Vector3f matSize(6.0f, 0.8f, 5.0f), matCentre(0, 0.4f, 0.2f + 2.5f);
-    out.AddGameObject(mat, name, matCentre, kIdentity);
-    FlatShapes matShape;
-    matShape.Box(kMatBlue, Vector3f(0, 0, 0), matSize);
-    if (!piece.Draw(mat, matShape, error))
+    if (!AddMat(piece, name + "/Mat", Vector3f(6.0f, 0.8f, 5.0f), Vector3f(0, 0.4f, 0.2f + 2.5f), error))
         return false;
-    piece.BoxCollider(mat, Vector3f(0, 0, 0), matSize, false);
 
     AddBar(piece, name, Vector3f(0, height, barZ), kPoleVaultBarLength, postX, highest, error);
     return Finish(piece, error);
@@ -711,9 +709,7 @@ bool ExpandLongJump(const std::string& name, const json& arguments, json& object
     const Root root = ReadRoot(read);
     if (!read.Finish())
         return false;
-    Piece piece(name, objects);
-    ExpandedObjects& out = piece.Out();
-    out.AddGameObject(name, "", root.m_Position, Yaw(root.m_Yaw));
+    Piece piece(name, objects, root.m_Position, Yaw(root.m_Yaw));
     // The board's front edge is the root; the runway comes in from -z and the pit starts 1 m on.
     FlatShapes shapes;
     shapes.Strip(kTrackRed, Vector3f(0, 0, -40.0f), Vector3f(0, 0, 1.0f), 1.22f, 0.03f);
@@ -723,9 +719,7 @@ bool ExpandLongJump(const std::string& name, const json& arguments, json& object
     shapes.Strip(kConcrete, Vector3f(-1.45f, 0, 0.9f), Vector3f(-1.45f, 0, 10.1f), 0.15f, 0.04f);
     shapes.Strip(kConcrete, Vector3f(1.45f, 0, 0.9f), Vector3f(1.45f, 0, 10.1f), 0.15f, 0.04f);
     shapes.Strip(kConcrete, Vector3f(0, 0, 10.05f), Vector3f(0, 0, 10.2f), 3.05f, 0.04f);
-    const std::string runway = name + "/Runway";
-    out.AddGameObject(runway, name, Vector3f(0, 0, 0), kIdentity);
-    if (!piece.Draw(runway, shapes, error))
+    if (!piece.DrawPart(name + "/Runway", Vector3f(0, 0, 0), shapes, error))
         return false;
     return Finish(piece, error);
 }
@@ -739,9 +733,7 @@ bool ExpandThrowingCircle(const std::string& name, const json& arguments, json& 
         return false;
     const bool shot = kind == "shot";
     const float radius = shot ? 2.135f * 0.5f : 1.25f;
-    Piece piece(name, objects);
-    ExpandedObjects& out = piece.Out();
-    out.AddGameObject(name, "", root.m_Position, Yaw(root.m_Yaw));
+    Piece piece(name, objects, root.m_Position, Yaw(root.m_Yaw));
     FlatShapes shapes;
     shapes.Ring(kConcrete, Vector3f(0, 0, 0), 0.0f, radius, 0.03f);
     shapes.Ring(kWhite, Vector3f(0, 0, 0), radius, radius + 0.06f, kMarkLift);
@@ -757,9 +749,7 @@ bool ExpandThrowingCircle(const std::string& name, const json& arguments, json& 
             shapes.Box(kWhite, d * (radius + 0.06f + 0.056f) + Vector3f(0, 0.05f, 0), Vector3f(0.16f, 0.1f, 0.112f), a);
         }
     }
-    const std::string circle = name + "/Circle";
-    out.AddGameObject(circle, name, Vector3f(0, 0, 0), kIdentity);
-    if (!piece.Draw(circle, shapes, error))
+    if (!piece.DrawPart(name + "/Circle", Vector3f(0, 0, 0), shapes, error))
         return false;
     return Finish(piece, error);
 }
@@ -770,9 +760,7 @@ bool ExpandJavelinRunway(const std::string& name, const json& arguments, json& o
     const Root root = ReadRoot(read);
     if (!read.Finish())
         return false;
-    Piece piece(name, objects);
-    ExpandedObjects& out = piece.Out();
-    out.AddGameObject(name, "", root.m_Position, Yaw(root.m_Yaw));
+    Piece piece(name, objects, root.m_Position, Yaw(root.m_Yaw));
     // The root is the arc's centre; the runway comes in from -z and ends at the 8 m arc.
     FlatShapes shapes;
     const float arcRadius = 8.0f, half = 28.96f * 0.5f;
@@ -782,9 +770,7 @@ bool ExpandJavelinRunway(const std::string& name, const json& arguments, json& o
     shapes.Strip(kWhite, Vector3f(-2.0f, 0, -25.0f), Vector3f(-2.0f, 0, 7.7f), 0.05f, kMarkLift);
     shapes.Strip(kWhite, Vector3f(2.0f, 0, -25.0f), Vector3f(2.0f, 0, 7.7f), 0.05f, kMarkLift);
     Sector(shapes, Vector3f(0, 0, 0), half, arcRadius, 100.0f, 10.0f);
-    const std::string runway = name + "/Runway";
-    out.AddGameObject(runway, name, Vector3f(0, 0, 0), kIdentity);
-    if (!piece.Draw(runway, shapes, error))
+    if (!piece.DrawPart(name + "/Runway", Vector3f(0, 0, 0), shapes, error))
         return false;
     return Finish(piece, error);
 }
@@ -795,9 +781,8 @@ bool ExpandHurdle(const std::string& name, const json& arguments, json& objects,
     const Root root = ReadRoot(read);
     if (!read.Finish())
         return false;
-    Piece piece(name, objects);
+    Piece piece(name, objects, root.m_Position, Yaw(root.m_Yaw));
     ExpandedObjects& out = piece.Out();
-    out.AddGameObject(name, "", root.m_Position, Yaw(root.m_Yaw));
     // Runners come from -x. The rail crosses z at x 0, 1.0 m high; the feet point back towards
     // the runners, so a knock tips the hurdle over its front edge.
     const float halfWidth = 0.6f, footLength = 0.5f;
@@ -834,9 +819,8 @@ bool ExpandEquipment(const std::string& name, const json& arguments, json& objec
     const std::string kind = read.Text("kind", {"Discus", "Shot", "Javelin", "Pole", "FreePole"});
     if (!read.Finish())
         return false;
-    Piece piece(name, objects);
+    Piece piece(name, objects, Vector3f(0, 0, 0), kIdentity);
     ExpandedObjects& out = piece.Out();
-    out.AddGameObject(name, "", Vector3f(0, 0, 0), kIdentity);
     FlatShapes shapes;
     if (kind == "Discus")
     {
