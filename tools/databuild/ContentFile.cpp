@@ -239,9 +239,9 @@ bool ContentFile::LoadObject(const json& value, const std::string& entry, std::s
     Object object;
     object.m_Entry = entry;
     object.m_Label = m_DisplayPath + ": " + entry;
-    const std::string problem = ShapeProblem(
-        value, {"class", "name", "fields", "generator", "arguments", "table", "undecoded", "script", "file", "files",
-                "format", "pathID", "attachTo"});
+    const std::string problem =
+        ShapeProblem(value, {"class", "name", "fields", "generator", "arguments", "table", "undecoded", "script",
+                             "file", "files", "format", "pathID", "attachTo"});
     if (!problem.empty())
     {
         error = object.m_Label + ": " + problem;

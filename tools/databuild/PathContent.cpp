@@ -25,7 +25,7 @@ const int kOutSide = 2;
 struct PointSpec
 {
     Vector3f m_At;
-    Vector3f m_In;  // offsets from the point
+    Vector3f m_In; // offsets from the point
     Vector3f m_Out;
 };
 
@@ -49,8 +49,8 @@ bool ReadVector(const json& value, Vector3f& vector)
 }
 
 // A number from `minimum` to `maximum`, or `fallback` when the key is absent.
-bool ReadNumber(const json& arguments, const char* key, double fallback, double minimum, double maximum,
-                double& number, std::string& error)
+bool ReadNumber(const json& arguments, const char* key, double fallback, double minimum, double maximum, double& number,
+                std::string& error)
 {
     number = fallback;
     if (!arguments.contains(key))
@@ -193,7 +193,8 @@ void OvalPoint(double radius, double distance, Vector3f& position, Vector3f& dir
     }
     // The curves, round the centres at x +50 and x -50.
     const bool east = u < straight + curve;
-    const double angle = east ? -0.5 * kPi + (u - straight) / radius : 0.5 * kPi + (u - 2.0 * straight - curve) / radius;
+    const double angle =
+        east ? -0.5 * kPi + (u - straight) / radius : 0.5 * kPi + (u - 2.0 * straight - curve) / radius;
     position = Vector3f(float((east ? half : -half) + radius * std::cos(angle)), 0, float(radius * std::sin(angle)));
     direction = Vector3f(float(-std::sin(angle)), 0, float(std::cos(angle)));
 }

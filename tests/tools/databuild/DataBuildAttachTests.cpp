@@ -14,8 +14,7 @@ TEST(DataBuildAttach, ComponentsJoinAfterTheObjectsOwnInBuildOrderAndTheDumpRebu
     RegisterClassesForDataBuild();
     ScratchFolder folder;
     // The logic file comes first in build.json, though the game object is in the stage file.
-    folder.Write("content/build.json",
-                 R"({"levels": [{}, {"scene": ["logic.json", "stage.json", "sound.json"]}]})");
+    folder.Write("content/build.json", R"({"levels": [{}, {"scene": ["logic.json", "stage.json", "sound.json"]}]})");
     folder.Write("content/stage.json", R"({"objects": [
         {"class": "GameObject", "name": "Runner", "fields": {"m_Name": "Runner", "m_IsActive": 1,
             "m_Component": [{"first": 4, "second": "Runner:Transform"}, {"first": 65, "second": "Runner:Box"}]}},

@@ -27,7 +27,7 @@ struct BadInputCase
 {
     const char* m_File; // content file replaced by m_Text
     const char* m_Text;
-    const char* m_Message; // after "<content folder>/"
+    const char* m_Message;              // after "<content folder>/"
     const char* m_SecondFile = nullptr; // a second content file replaced, when the fault needs two
     const char* m_SecondText = nullptr;
 };
@@ -97,9 +97,11 @@ const BadInputCase kBadInputCases[] = {
     {"scenes/L0.json", R"({"objects": [{"class": "Transform", "name": "T"}, {"class": "Rigidbody", "attachTo": "T"}]})",
      "scenes/L0.json: objects[1] (Rigidbody): \"attachTo\": <content>/scenes/L0.json: objects[0] \"T\" (Transform) "
      "is no GameObject"},
-    {"scenes/L0.json", R"({"objects": [{"class": "GameObject", "name": "A"}, {"class": "Rigidbody", "attachTo": "B"}]})",
+    {"scenes/L0.json",
+     R"({"objects": [{"class": "GameObject", "name": "A"}, {"class": "Rigidbody", "attachTo": "B"}]})",
      "scenes/L0.json: objects[1] (Rigidbody): \"attachTo\": no object named \"B\" in <content>/scenes/L0.json"},
-    {"scenes/L0.json", R"({"objects": [{"class": "GameObject", "name": "A"}, {"class": "Transform", "attachTo": "A"}]})",
+    {"scenes/L0.json",
+     R"({"objects": [{"class": "GameObject", "name": "A"}, {"class": "Transform", "attachTo": "A"}]})",
      "scenes/L0.json: objects[1] (Transform): \"attachTo\" is only for components other than Transform"},
     {"scenes/L0.json", R"({"objects": [{"class": "GameObject", "name": "A"},
                                        {"class": "Rigidbody", "attachTo": "A", "fields": {"m_GameObject": "A"}}]})",

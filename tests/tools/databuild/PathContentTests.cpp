@@ -103,11 +103,11 @@ TEST(PathContent, AnOvalPathKeepsToItsLaneAtAnEvenSpeedFromItsStart)
         float laps, start;
         Vector3f first; // where the lane's centre line passes `start`
     } cases[] = {
-        {1, 1.0f, 0.0f, Vector3f(-50, 0, -37.5f)},     // a lap from the start line
-        {2, 1.0f, 100.0f, Vector3f(50, 0, -39.5f)},    // a lap from the finish line
-        {6, 3.75f, 0.0f, Vector3f(-50, 0, -47.5f)},    // several laps, outside lane
+        {1, 1.0f, 0.0f, Vector3f(-50, 0, -37.5f)},  // a lap from the start line
+        {2, 1.0f, 100.0f, Vector3f(50, 0, -39.5f)}, // a lap from the finish line
+        {6, 3.75f, 0.0f, Vector3f(-50, 0, -47.5f)}, // several laps, outside lane
         {3, 0.3f, -20.0f, Vector3f(-50 - 41.5f * std::sin(20.0f / 41.5f), 0, -41.5f * std::cos(20.0f / 41.5f))},
-        {1, 0.01f, 30.0f, Vector3f(-20, 0, -37.5f)},   // shorter than one segment
+        {1, 0.01f, 30.0f, Vector3f(-20, 0, -37.5f)}, // shorter than one segment
     };
     for (const auto& c : cases)
     {
@@ -191,7 +191,8 @@ TEST(PathContent, ARigRunsSmoothlyThroughItsPointsAndKeepsGivenHandles)
         if (!c.closed)
         {
             EXPECT_GT(Dot(NormalizedCopy(curve.At(1e-4) - curve.At(0)),
-                          NormalizedCopy(curve.m_Points[1] - curve.m_Points[0])), 0.999f);
+                          NormalizedCopy(curve.m_Points[1] - curve.m_Points[0])),
+                      0.999f);
         }
         if (c.arguments["points"][1].is_object())
         {
