@@ -8,6 +8,10 @@
 // "level<n-1>"; level n's shared assets into "sharedassets<n>.assets"; the default resources
 // into "orvik default resources"; "Managed" holds copies of the given managed assemblies and
 // their symbol files.
+// Levels may be named ({"name": "Menu", "scene": [...]}): every level or none, each name unique
+// ignoring case and free of "/" and ".", since the loader compares names with the stored ones
+// stripped of folder and extension. The build writes the names, in level order, as the build
+// settings' "levels"; content build settings that list "levels" themselves then fail the build.
 //
 // Scripts: "scripts" lists C# files or folders (searched for *.cs) of the content folder. One mcs
 // run compiles them into "Managed/Assembly-CSharp.dll" and its symbols, again only when a source
@@ -34,6 +38,11 @@
 // declared by a shader of the build, without cycles. "mainData"'s script mapper lists every such
 // shader under its declared name. A reference to a shader may give its declared name where no
 // object of the same content file has that name.
+// Attached components: a component whose content gives "attachTo": REFERENCE (a reference to a
+// game object, as below) joins that game object: the build sets its m_GameObject and appends it to
+// the object's m_Component after the components the object lists itself, the attached ones in
+// build.json order (content files as listed, objects in file order). The game object must be in
+// the component's Data file, and no game object may list an attached component itself.
 // Each object is encoded through its class's type tree. References resolve by name within a
 // content file, by {"file": content path, "name": ...} across content files, or by
 // {"file": Data file name, "pathID": ...}; a reference into another Data file becomes an
@@ -170,9 +179,14 @@ private:
                           std::string& error) const;
     bool CheckOutputFolder(const std::string& outputFolder, std::filesystem::path& target, std::string& error) const;
     bool ReadManifest(const std::string& contentFolder, std::string& error);
+    // Learns the level's "name" (see the manifest above); false when it breaks the naming rules.
+    bool CheckLevelName(const nlohmann::ordered_json& levels, size_t level, const std::string& where,
+                        std::string& error);
     bool AddContentList(const nlohmann::ordered_json& list, const std::string& where, int output, std::string& error);
     // Places the output's objects and gives them path IDs (see the layout above).
     bool LayOut(int output, std::string& error);
+    // Once every output is laid out: each "attachTo" component joins its game object.
+    bool AttachComponents(std::string& error);
     // The output object of a content object, its script reference and file bytes filled in.
     bool MakeOutputObject(int content, int item, Role role, OutputObject& object, std::string& error) const;
     // A texture from its picture files or generated picture: format, mip maps, sizes and pixels.
@@ -213,6 +227,10 @@ private:
     int AddOutput(const std::string& name, const std::string& referenceName, Role role);
     int FindOutput(const std::string& referenceName) const;
     const OutputObject* FindOutputObject(int output, int pathID) const;
+    OutputObject* FindOutputObject(int output, int pathID)
+    {
+        return const_cast<OutputObject*>(static_cast<const DataBuild*>(this)->FindOutputObject(output, pathID));
+    }
     int FindContent(const std::string& path) const;
     // The script class ("Ns.Class") of a behaviour: the content's "script", else the one its
     // m_Script asset names; "" when it has neither.
@@ -226,6 +244,7 @@ private:
 
     std::string m_ContentFolder;
     std::vector<Content> m_Content;
+    std::vector<std::string> m_LevelNames; // build.json's level names in level order; empty when unnamed
     std::vector<OutputFile> m_Files;
     std::vector<std::string> m_ManagedFiles;
     std::vector<std::string> m_ScriptSources; // relative to the content folder, sorted; extras last
