@@ -21,7 +21,7 @@ const float kRad2Deg = 180.0f / kMotionPi;
 // Keys of pose timelines per second, and of a gait per cycle: the curves' smooth slopes carry
 // the motion between them.
 const int kKeysPerSecond = 20;
-const int kKeysPerCycle = 16;
+const int kKeysPerCycle = 24;
 const float kCycleLength = 0.66f;
 
 // A pose in a few numbers; the rest of the body follows from them. Angles in degrees: pitch
@@ -48,6 +48,8 @@ struct PoseSpec
     // from the vertical back towards -z, the body hanging from the grip (the hips m_PoleHang
     // from it along the body, m_PoleOff ahead of it).
     float m_PoleMode = 0.0f, m_PoleAngle = 0.0f, m_PolePivotZ = 0.0f, m_PoleHang = 0.0f, m_PoleOff = 0.0f;
+    // Carried, the right fist's place from the hips (turned by the yaw, not pitched).
+    float m_Grip[3] = {0.2f, 0.08f, 0.1f};
 };
 
 // The javelin's rotation in the right hand, as the javelin event holds it: its length runs along
@@ -57,7 +59,7 @@ const Vector3f kHeldJavelinEuler(70.4050293f, 84.4247818f, 274.0f);
 const Vector3f kFist(-0.08f, 0.0f, 0.0f);
 const float kPoleGrip = 4.1f;
 // The lower hand holds the pole this far below the grip.
-const float kPoleHands = 0.6f;
+const float kPoleHands = 0.5f;
 
 struct NamedPose
 {
@@ -131,8 +133,9 @@ PoseSpec Carry(PoseSpec pose)
     return pose;
 }
 // The pole carried: the right fist low by the hip, the pole rising `angle` degrees ahead.
-PoseSpec PoleCarry(PoseSpec pose, float angle)
+PoseSpec PoleCarry(PoseSpec pose, float angle, float gripZ = 0.1f)
 {
+    pose.m_Grip[2] = gripZ;
     pose.m_PoleMode = 1.0f;
     pose.m_PoleAngle = angle;
     return pose;
@@ -337,13 +340,13 @@ const std::vector<NamedPose>& Poses()
         // The pole vault. Carried upright at rest, lowered through the run-up; at the plant both
         // arms go up and the pole tip meets the box; hanging from the pole as it rises, the body
         // swings up and over into the handstand along the pole, then lets go above the bar.
-        {"poleCarry", PoleCarry(Stand(), 70)},
-        {"poleLow", PoleCarry(Arms(Feet(Make(0.92f, 10, 4, 2, -4), kAnkleHeight, 0.25f, 0, kAnkleHeight, -0.2f, 20), -10,
-                                   12, 60, -10, 12, 60),
-                              10)},
-        {"poleStumble", PoleCarry(Arms(Feet(Make(0.80f, 30, 12, 5, -5), kAnkleHeight, 0.45f, 0, 0.25f, -0.45f, 50), -10,
-                                       12, 60, -10, 12, 60),
-                                  -25)},
+        {"poleCarry", PoleCarry(Arms(Stand(), 10, 4, 70, 10, 4, 70), 70)},
+        {"poleLow", PoleCarry(Arms(Feet(Make(0.92f, 10, 4, 2, -4), kAnkleHeight, 0.25f, 0, kAnkleHeight, -0.2f, 20), 10,
+                                   4, 70, -5, 14, 35),
+                              10, -0.02f)},
+        {"poleStumble", PoleCarry(Arms(Feet(Make(0.80f, 30, 12, 5, -5), kAnkleHeight, 0.45f, 0, 0.25f, -0.45f, 50), 10,
+                                       4, 70, -5, 14, 35),
+                                  -25, -0.05f)},
         {"polePlant", Legs(PoleHang(58, 3.45f, 1.02f, 0.02f, 4), -0.85f, -0.05f, 30, -0.42f, 0.40f, 20)},
         {"poleSwing", Body(Legs(PoleHang(42, 3.45f, 1.0f, 0.0f, -45), -0.70f, 0.45f, 10, -0.66f, 0.50f, 10), -5, -5,
                            -10)},
@@ -613,9 +616,11 @@ Keys Solve(const PoseSpec& poseIn, float advance)
             // Carried: the right fist where the arm puts it, the pole through it.
             const float rise = pose.m_PoleAngle / kRad2Deg;
             // From the plant end, raised ahead, back down to the grip.
-            poleDirection = RotateVectorByQuat(turn, Vector3f(0, -std::sin(rise), -std::cos(rise)));
-            const World world = Forward(keys);
-            grip = world.m_Position[kRightHand] + RotateVectorByQuat(world.m_Rotation[kRightHand], kFist);
+            // It crosses in front of the body, the plant end a little to the left.
+            const float inward = 12.0f / kRad2Deg;
+            poleDirection = RotateVectorByQuat(
+                turn, Vector3f(std::sin(inward) * std::cos(rise), -std::sin(rise), -std::cos(inward) * std::cos(rise)));
+            grip = keys.m_Hips + RotateVectorByQuat(turn, Vector3f(pose.m_Grip[0], pose.m_Grip[1], pose.m_Grip[2]));
         }
         else
         {
@@ -627,7 +632,31 @@ Keys Solve(const PoseSpec& poseIn, float advance)
         ReachArm(keys, 1, grip, poleDirection, right * 0.6f + Vector3f(0, -0.4f, 0));
         const World world = Forward(keys);
         grip = world.m_Position[kRightHand] + RotateVectorByQuat(world.m_Rotation[kRightHand], kFist);
-        ReachArm(keys, 0, grip - poleDirection * kPoleHands, poleDirection, right * -0.6f + Vector3f(0, -0.4f, 0));
+        // The lower hand slides along the pole to where the left arm reaches it: the nearest
+        // point to kPoleHands below the grip within reach, else the nearest point to the shoulder.
+        const Vector3f shoulder = world.m_Position[kLeftUpperArm];
+        const float reach = (kUpperArmLength + kForearmLength - kFist.x) * 0.97f;
+        float best = kPoleHands, bestDistance = 1e9f;
+        for (int step = 0; step <= 40; ++step)
+        {
+            const float k = 0.3f + 0.6f * static_cast<float>(step) / 40.0f;
+            const float distance = Magnitude(grip - poleDirection * k - shoulder);
+            const float score = std::max(0.0f, distance - reach) * 100.0f + std::fabs(k - kPoleHands);
+            if (score < bestDistance)
+            {
+                bestDistance = score;
+                best = k;
+            }
+        }
+        Vector3f lower = grip - poleDirection * best;
+        if (poleMode == 2)
+        {
+            // Turning upside down the lower hand lets go and comes down by the side.
+            const float free = std::max(0.0f, std::min(1.0f, (-pose.m_HipsPitch - 100.0f) / 30.0f));
+            const Vector3f down = RotateVectorByQuat(world.m_Rotation[kChest], Vector3f(0, -1, 0));
+            lower = lower + (shoulder + down * 0.5f + right * -0.12f - lower) * free;
+        }
+        ReachArm(keys, 0, lower, poleDirection, right * -0.6f + Vector3f(0, -0.4f, 0));
         keys.m_PolePosition = grip - poleDirection * kPoleGrip;
         keys.m_PoleEuler = ToEuler(Quaternion::FromToRotation(Vector3f(0, 1, 0), poleDirection));
     }
@@ -673,7 +702,10 @@ PoseSpec RunPose(float p, float stride, bool carry)
 // left ahead of the chest, so the arms no longer swing.
 PoseSpec RunWithPole(PoseSpec pose, float angle)
 {
-    pose = Arms(pose, -10, 12, 60, -10, 12, 60);
+    // The lower the pole, the further back by the hip the right hand carries it.
+    const float low = std::max(0.0f, std::min(1.0f, (50.0f - angle) / 40.0f));
+    pose.m_Grip[1] = 0.10f + 0.02f * low;
+    pose.m_Grip[2] = 0.10f - 0.15f * low;
     pose.m_Twist = 0.4f * pose.m_Twist;
     return PoleCarry(pose, angle);
 }
