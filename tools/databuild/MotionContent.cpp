@@ -214,8 +214,9 @@ PoseSpec Lie()
 }
 PoseSpec Sit()
 {
-    return Arms(Feet(Make(0.14f, -15, 10, 5, 10), kAnkleHeight, 0.72f, -30, kAnkleHeight, 0.70f, -30), -30, 14, 20, -30,
-                14, 20);
+    // The hands resting on the knees.
+    return Arms(Feet(Make(0.14f, -15, 10, 5, 10), kAnkleHeight, 0.72f, -30, kAnkleHeight, 0.70f, -30), 40, 14, 50, 40,
+                14, 50);
 }
 
 // The high jump's flop: the athlete turns its back to the bar (facing -z, yaw 180) and passes over
@@ -234,11 +235,12 @@ const std::vector<NamedPose>& Poses()
                        10, 60)},
         {"crouch", Arms(Feet(Make(0.62f, 35, 15, 5, -10), kAnkleHeight, 0.15f, 0, kAnkleHeight, -0.1f, 0), 40, 12, 30,
                         40, 12, 30)},
-        // Sprint start: on your marks (a knee down) and set (hips up), hands on the ground.
-        {"marks", Arms(Feet(Shift(Make(0.52f, 60, 10, 5, 10), -0.3f), 0.10f, 0.30f, 30, 0.12f, -0.12f, 40), -75, 8,
-                       0, -75, 8, 0)},
+        // Sprint start: on your marks (a knee down) and set (hips up), the arms straight down to
+        // the hands on the ground.
+        {"marks", Arms(Feet(Shift(Make(0.52f, 60, 10, 5, 10), -0.3f), 0.10f, 0.30f, 30, 0.12f, -0.12f, 40), 72, 8,
+                       28, 72, 8, 28)},
         {"set", Arms(Feet(Shift(Make(0.80f, 70, 8, 4, 10), -0.35f), kAnkleHeight, 0.32f, 15, kAnkleHeight, -0.05f, 25),
-                     -82, 8, 0, -82, 8, 0)},
+                     80, 8, 0, 80, 8, 0)},
         {"drive", Arms(Feet(Shift(Make(0.88f, 40, 5, 0, 0), 0.1f), 0.35f, 0.3f, 20, kAnkleHeight, -0.45f, 30), -70, 5,
                        90, 50, 5, 90)},
         {"armsUp", ArmsUp()},
@@ -542,7 +544,7 @@ void PoseArm(Keys& keys, int side, float forward, float out, float elbow)
     const int shoulder = side == 0 ? kLeftShoulder : kRightShoulder;
     const int upperArm = side == 0 ? kLeftUpperArm : kRightUpperArm;
     const int lowerArm = side == 0 ? kLeftLowerArm : kRightLowerArm;
-    const float outShare = 0.3f * std::max(0.0f, out - 60.0f);
+    const float outShare = 0.5f * std::max(0.0f, out - 50.0f);
     const float forwardShare = 0.25f * std::max(0.0f, std::fabs(forward) - 70.0f) * (forward < 0 ? -1.0f : 1.0f);
     keys.m_Euler[shoulder] = Vector3f(-forwardShare, 0, sign * outShare);
     keys.m_Euler[upperArm] = Vector3f(-(forward - forwardShare), 0, sign * (out - outShare));
@@ -588,7 +590,11 @@ Keys Solve(const PoseSpec& poseIn, float advance)
         // after the hips' pitch about x, and the ankle's target placed in the world or in the
         // hips' frame.
         const float hipY = -0.05f * std::cos(h), hipZ = -0.05f * std::sin(h);
-        const float worldY = pose.m_AnkleY[side] - pose.m_HipsY, worldZ = pose.m_AnkleZ[side];
+        // A standing foot pitched toes down lifts its heel: the ankle rises so the ball of the
+        // foot stays on the ground.
+        const float toesDown = std::max(0.0f, pose.m_FootPitch[side]) / kRad2Deg;
+        const float lowest = 0.03f + 0.05f * std::cos(toesDown) + 0.14f * std::sin(toesDown);
+        const float worldY = std::max(pose.m_AnkleY[side], lowest) - pose.m_HipsY, worldZ = pose.m_AnkleZ[side];
         const float ly = pose.m_AnkleY[side], lz = pose.m_AnkleZ[side];
         const float localY = hipY + ly * std::cos(h) - lz * std::sin(h);
         const float localZ = hipZ + ly * std::sin(h) + lz * std::cos(h);

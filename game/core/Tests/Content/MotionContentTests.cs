@@ -110,6 +110,43 @@ namespace GameContentTests
             }
         }
 
+        [Test]
+        public void NoClipPutsAFootOrAHandThroughTheGround()
+        {
+            // The ankle stands 0.08 above the sole, the ball of the foot (the toes' bone) 0.03;
+            // a hand's fingertips run 0.17 along its -x.
+            string[] feet = { ContentNames.LeftFootPath, ContentNames.RightFootPath };
+            string[] hands = { ContentNames.LeftHandPath, ContentNames.RightHandPath };
+            foreach (object[] row in s_Sources)
+            {
+                List<string> names = new List<string>((string[])row[1]);
+                if ((string)row[0] == ContentNames.HighJumpSource)
+                    names.Add(ContentNames.IdleClip);
+                foreach (string clip in names)
+                {
+                    float length = m_Pose.Use((string)row[0], clip);
+                    m_Pose.Athlete.animation[clip].wrapMode = WrapMode.ClampForever;
+                    for (int step = 0; step <= 16; ++step)
+                    {
+                        m_Pose.Sample(clip, length * step / 16.0f);
+                        string where = clip + " at step " + step;
+                        foreach (string path in feet)
+                        {
+                            Transform foot = m_Pose.Find(path);
+                            Assert.GreaterOrEqual(foot.position.y, 0.06f, where + " " + path);
+                            Assert.GreaterOrEqual(foot.GetChild(0).position.y, 0.01f, where + " toes of " + path);
+                        }
+                        foreach (string path in hands)
+                        {
+                            Transform hand = m_Pose.Find(path);
+                            Assert.GreaterOrEqual(hand.TransformPoint(new Vector3(-0.17f, 0.0f, 0.0f)).y, -0.01f,
+                                                  where + " " + path);
+                        }
+                    }
+                }
+            }
+        }
+
         float AnkleHeight(string footPath)
         {
             return m_Pose.Find(footPath).position.y;
