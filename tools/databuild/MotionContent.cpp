@@ -195,6 +195,38 @@ PoseSpec Raise(PoseSpec pose, float dy)
     return pose;
 }
 
+// The same pose on the other side: left and right swapped, turns reversed.
+PoseSpec Mirror(PoseSpec pose)
+{
+    std::swap(pose.m_ArmForward[0], pose.m_ArmForward[1]);
+    std::swap(pose.m_ArmOut[0], pose.m_ArmOut[1]);
+    std::swap(pose.m_Elbow[0], pose.m_Elbow[1]);
+    std::swap(pose.m_AnkleY[0], pose.m_AnkleY[1]);
+    std::swap(pose.m_AnkleZ[0], pose.m_AnkleZ[1]);
+    std::swap(pose.m_FootPitch[0], pose.m_FootPitch[1]);
+    pose.m_Twist = -pose.m_Twist;
+    pose.m_HipsYaw = -pose.m_HipsYaw;
+    pose.m_HipsX = -pose.m_HipsX;
+    return pose;
+}
+PoseSpec TakeOff()
+{
+    return Arms(Feet(Make(1.05f, -5, -5, 0, -10), 0.45f, 0.35f, 10, kAnkleHeight + 0.06f, -0.35f, 40), 60, 20, 60, -40, 20,
+                60);
+}
+// Over a hurdle: the left leg leads straight over the rail, the right trails folded, the trunk
+// dipped to the lead leg, the right arm reaching forward.
+PoseSpec Hurdle()
+{
+    return Arms(Feet(Make(1.30f, 35, 15, 5, -15), 1.30f, 0.75f, -10, 1.12f, -0.30f, 30), -30, 15, 60, 60, 20, 30);
+}
+// Down off a hurdle into the next stride: the lead foot meets the track under the hips, the trail
+// knee comes through high.
+PoseSpec HurdleLand()
+{
+    return Arms(Feet(Make(0.93f, 14, 4, 2, -4), kAnkleHeight, 0.08f, 0, 0.55f, 0.15f, 20), 40, 10, 80, -30, 10, 80);
+}
+
 PoseSpec Stand()
 {
     return Make(kHipHeight - 0.005f, 0, 0, 0, 0);
@@ -253,8 +285,8 @@ const std::vector<NamedPose>& Poses()
         {"hunched", Arms(Feet(Make(0.85f, 35, 15, 10, 10), kAnkleHeight, 0.05f, 0, kAnkleHeight, -0.05f, 0), 40, 10,
                          30, 40, 10, 30)},
         {"dip", Arms(Make(0.90f, 30, 20, 10, 10), 30, 0, 20, -40, 0, 20)},
-        {"takeOff", Arms(Feet(Make(1.05f, -5, -5, 0, -10), 0.45f, 0.35f, 10, kAnkleHeight + 0.06f, -0.35f, 40), 60, 20,
-                         60, -40, 20, 60)},
+        {"takeOff", TakeOff()},
+        {"takeOffOther", Mirror(TakeOff())},
         {"rise", Arms(Feet(Make(1.45f, -20, -10, -5, -10), 0.80f, 0.20f, 10, 0.75f, -0.2f, 30), -120, 40, 20, -120, 40,
                       20)},
         {"lie", Lie()},
@@ -263,8 +295,10 @@ const std::vector<NamedPose>& Poses()
                       60, 10, 20)},
         {"flight", Arms(Legs(Make(1.35f, 10, 0, 0, -5), -0.55f, 0.55f, 10, -0.6f, 0.45f, 10), 150, 20, 10, 150, 20,
                         10)},
-        {"hurdle", Arms(Feet(Make(1.30f, 35, 15, 5, -15), 1.30f, 0.75f, -10, 1.12f, -0.30f, 30), 60, 15, 30, -40, 20,
-                        80)},
+        {"hurdle", Hurdle()},
+        {"hurdleOther", Mirror(Hurdle())},
+        {"hurdleLand", HurdleLand()},
+        {"hurdleLandOther", Mirror(HurdleLand())},
         // Off balance: pitched forward over a braking front foot, the back foot trailing, the
         // arms thrown forward and out.
         {"stumble", Arms(Feet(Make(0.80f, 35, 15, 5, -5), kAnkleHeight, 0.45f, 0, 0.30f, -0.45f, 50), 70, 35, 30, 50,
