@@ -806,7 +806,7 @@ bool GenerateMotion(const json& arguments, json& fields, std::string& error)
         {
             if (!entry.is_array() || entry.size() < 2 || entry.size() > 3 || !entry[0].is_number() ||
                 !entry[1].is_string() || (entry.size() == 3 && !entry[2].is_number()))
-                return Fail(error, "\"poses\" must list [t, \"pose\"] pairs");
+                return Fail(error, "\"poses\" must list [t, \"pose\"] or [t, \"pose\", turn] entries");
             const PoseSpec* pose = FindPose(entry[1].get<std::string>());
             if (pose == nullptr)
                 return Fail(error, "no pose named " + entry[1].dump());

@@ -78,6 +78,17 @@ const BadInputCase kBadInputCases[] = {
      "assets/A0.json: objects[0] \"Runner\": expansion \"Athlete\": \"build\" must lie from 0.8 to 1.2"},
     {"assets/A0.json", R"({"objects": [{"expand": "Athlete"}]})",
      "assets/A0.json: objects[0]: an expansion needs a non-empty \"name\""},
+    {"assets/A0.json", R"({"objects": [{"expand": "AnimationSource", "name": "S", "arguments": {"clips": [
+                                          {"name": "Run", "motion": "Run", "carry": "pole", "pole": [45]}]}}]})",
+     "assets/A0.json: objects[0] (expand \"AnimationSource\" \"S\") \"S/Run\" (AnimationClip): generator \"Motion\": "
+     "\"pole\" must be [start, end] degrees"},
+    {"assets/A0.json", R"({"objects": [{"expand": "AnimationSource", "name": "S", "arguments": {"clips": [
+                                          {"name": "Spin", "motion": "Pose", "poses": [[0, "stand", "left"]]}]}}]})",
+     "assets/A0.json: objects[0] (expand \"AnimationSource\" \"S\") \"S/Spin\" (AnimationClip): generator \"Motion\": "
+     "\"poses\" must list [t, \"pose\"] or [t, \"pose\", turn] entries"},
+    {"assets/A0.json", R"({"objects": [{"expand": "AnimationSource", "name": "S", "arguments": {"pole": 5, "clips": []}}]})",
+     "assets/A0.json: objects[0] \"S\": expansion \"AnimationSource\": expected the arguments {\"clips\": "
+     "[{\"name\", motion arguments...}, ...], \"pole\"?: \"name\"}"},
 };
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
@@ -105,7 +116,7 @@ TEST(DataBuildBadInput, EachFaultNamesTheFileAndFieldAndKeepsTheOldData)
         EXPECT_FALSE(bad.Build(folder.Path("content"), error));
         const std::string expected =
             folder.Path("content/") + ReplaceAll(test.m_Message, "<content>", folder.Path("content"));
-        EXPECT_EQ(expected, error.substr(0, expected.size()));
+        EXPECT_EQ(expected, error.substr(0, expected.size())) << error;
         EXPECT_EQ(before, Snapshot(folder.Path("Data")));
     }
 }
