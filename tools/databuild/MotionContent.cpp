@@ -380,9 +380,10 @@ const std::vector<NamedPose>& Poses()
         {"poleLow", PoleCarry(Arms(Feet(Make(0.92f, 10, 4, 2, -4), kAnkleHeight, 0.25f, 0, kAnkleHeight, -0.2f, 20), 10,
                                    4, 70, -5, 14, 35),
                               10, -0.02f)},
+        // Planted too early: the tip stuck on the ground ahead, the run stopped short.
         {"poleStumble", PoleCarry(Arms(Feet(Make(0.80f, 30, 12, 5, -5), kAnkleHeight, 0.45f, 0, 0.25f, -0.45f, 50), 10,
                                        4, 70, -5, 14, 35),
-                                  -25, -0.05f)},
+                                  -12, -0.05f)},
         {"polePlant", Legs(PoleHang(58, 3.45f, 1.02f, 0.02f, 4), -0.85f, -0.05f, 30, -0.42f, 0.40f, 20)},
         {"poleSwing", Body(Legs(PoleHang(42, 3.45f, 1.0f, 0.0f, -45), -0.70f, 0.45f, 10, -0.66f, 0.50f, 10), -5, -5,
                            -10)},

@@ -308,6 +308,7 @@ namespace GameContentTests
                         SamplePole(pole, clip, time);
                         string where = clip + " at " + time;
                         Assert.Less(Vector3.Distance(grip.position, right.TransformPoint(s_Fist)), 0.03f, where);
+                        Assert.GreaterOrEqual(pole.transform.position.y, -0.02f, where + ": the plant end below the ground");
                         // The lower hand closes round the pole below the grip; it lets go as the
                         // body turns upside down in the swing.
                         if (clip == "PV_Swing" && step > 4)
