@@ -19,6 +19,12 @@ public static class ContentNames
     public const string ShotPutSource = "AthleteAnimations/ShotPutSource";
     public const string PoleVaultSource = "AthleteAnimations/PoleVaultSource";
 
+    // The carried pole (its root the plant end, its grip child 4.1 m up it) and its clips, under
+    // the pole vault source's names.
+    public const string PolePrefab = "Equipment/Pole";
+    public const string PoleClipSource = "Equipment/PoleAnim";
+    public const string PoleGrip = "Grip";
+
     // Shared by several sources: the same motion kind plays under the same name. Each source's
     // Set is a motion of its own.
     public const string IdleClip = "Idle";

@@ -6,9 +6,13 @@
 #include "tools/databuild/AthleteContent.h"
 #include "tools/databuild/ContentExpansions.h"
 #include "tools/databuild/DataDump.h"
+#include "tools/databuild/MotionContent.h"
+#include "tools/databuild/StadiumContent.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -37,6 +41,48 @@ Json AthleteEntries()
             {"name": "Run", "motion": "Run", "length": 0.66, "loop": true},
             {"name": "Wave", "motion": "Pose", "length": 1, "poses": [[0, "stand"], [1, "wave"]]}]}}
     ])");
+}
+
+Json ReadContent(const std::string& relative)
+{
+    std::ifstream in(std::string(ORVIK_SOURCE_DIR) + "/content/" + relative);
+    return Json::parse(in, nullptr, false);
+}
+
+// The game objects an expansion yields, as paths below its root ("" the root itself).
+std::set<std::string> HierarchyPaths(const std::string& root, const Json& objects)
+{
+    std::set<std::string> paths;
+    for (const Json& object : objects)
+    {
+        const std::string name = object["name"].get<std::string>();
+        if (object["class"] != "GameObject")
+            continue;
+        if (name == root)
+            paths.insert("");
+        else if (name.compare(0, root.size() + 1, root + "/") == 0)
+            paths.insert(name.substr(root.size() + 1));
+    }
+    return paths;
+}
+
+void CollectPaths(const Json& value, std::set<std::string>& paths)
+{
+    if (value.is_object())
+    {
+        for (Json::const_iterator it = value.begin(); it != value.end(); ++it)
+        {
+            if (it.key() == "path" && it.value().is_string())
+                paths.insert(it.value().get<std::string>());
+            else
+                CollectPaths(it.value(), paths);
+        }
+    }
+    else if (value.is_array())
+    {
+        for (const Json& item : value)
+            CollectPaths(item, paths);
+    }
 }
 
 const DataBuild::OutputFile* FindFile(const DataBuild& build, const std::string& name)
@@ -158,4 +204,64 @@ TEST(DataBuildExpansions, HandsRunToTheFingertipsAlongMinusXWithThePalmOnPlusY)
         EXPECT_NEAR(-1.0f, fingers.y, 1e-5f) << athlete::GetBone(c.m_Bone).m_Name;
         EXPECT_NEAR(1.0f, Dot(palm, c.m_Palm), 1e-5f) << athlete::GetBone(c.m_Bone).m_Name;
     }
+}
+
+// Curves bind by path below the Animation's object: a path no athlete has moves nothing, silently.
+// Every clip of the game's sources keys only bones every athlete has; the carried pole's clips
+// key only the pole.
+TEST(DataBuildExpansions, EveryCurveOfTheGamesClipsResolvesOnEveryAthleteAndThePoleClipsOnThePole)
+{
+    RegisterClassesForDataBuild();
+    const Json athletes = ReadContent("assets/Athletes.json");
+    ASSERT_TRUE(athletes.is_object());
+    std::string error;
+    std::map<std::string, std::set<std::string>> hierarchies;
+    for (const Json& entry : athletes["objects"])
+    {
+        if (entry.value("expand", std::string()) != "Athlete")
+            continue;
+        Json objects = Json::array();
+        const std::string name = entry["name"].get<std::string>();
+        ASSERT_TRUE(ExpandAthlete(name, entry["arguments"], objects, error)) << error;
+        hierarchies[name] = HierarchyPaths(name, objects);
+    }
+    ASSERT_EQ(5u, hierarchies.size());
+    Json poleObjects = Json::array();
+    ASSERT_TRUE(stadium::ExpandEquipment("Pole", Json::parse(R"({"kind": "Pole"})"), poleObjects, error)) << error;
+    const std::set<std::string> pole = HierarchyPaths("Pole", poleObjects);
+
+    int athleteClips = 0, poleClips = 0;
+    for (const Json& entry : athletes["objects"])
+    {
+        if (entry.value("expand", std::string()) != "AnimationSource")
+            continue;
+        Json objects = Json::array();
+        ASSERT_TRUE(ExpandAnimationSource(entry["name"].get<std::string>(), entry["arguments"], objects, error))
+            << error;
+        for (const Json& object : objects)
+        {
+            if (object["class"] != "AnimationClip")
+                continue;
+            const std::string clip = object["name"].get<std::string>();
+            Json fields;
+            ASSERT_TRUE(GenerateMotion(object["arguments"], fields, error)) << clip << ": " << error;
+            std::set<std::string> paths;
+            CollectPaths(fields, paths);
+            ASSERT_FALSE(paths.empty()) << clip;
+            const bool forPole = object["arguments"].value("target", std::string()) == "pole";
+            ++(forPole ? poleClips : athleteClips);
+            for (const std::string& path : paths)
+            {
+                if (forPole)
+                    EXPECT_TRUE(pole.count(path)) << clip << ": \"" << path << "\"";
+                for (const auto& athlete : hierarchies)
+                {
+                    if (!forPole)
+                        EXPECT_TRUE(athlete.second.count(path)) << clip << " on " << athlete.first << ": " << path;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(12 + 9 + 9 + 9 + 5 + 10 + 10 + 11, athleteClips);
+    EXPECT_EQ(11, poleClips);
 }

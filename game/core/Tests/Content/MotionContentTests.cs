@@ -110,6 +110,43 @@ namespace GameContentTests
             }
         }
 
+        [Test]
+        public void NoClipPutsAFootOrAHandThroughTheGround()
+        {
+            // The ankle stands 0.08 above the sole, the ball of the foot (the toes' bone) 0.03;
+            // a hand's fingertips run 0.17 along its -x.
+            string[] feet = { ContentNames.LeftFootPath, ContentNames.RightFootPath };
+            string[] hands = { ContentNames.LeftHandPath, ContentNames.RightHandPath };
+            foreach (object[] row in s_Sources)
+            {
+                List<string> names = new List<string>((string[])row[1]);
+                if ((string)row[0] == ContentNames.HighJumpSource)
+                    names.Add(ContentNames.IdleClip);
+                foreach (string clip in names)
+                {
+                    float length = m_Pose.Use((string)row[0], clip);
+                    m_Pose.Athlete.animation[clip].wrapMode = WrapMode.ClampForever;
+                    for (int step = 0; step <= 16; ++step)
+                    {
+                        m_Pose.Sample(clip, length * step / 16.0f);
+                        string where = clip + " at step " + step;
+                        foreach (string path in feet)
+                        {
+                            Transform foot = m_Pose.Find(path);
+                            Assert.GreaterOrEqual(foot.position.y, 0.06f, where + " " + path);
+                            Assert.GreaterOrEqual(foot.GetChild(0).position.y, 0.01f, where + " toes of " + path);
+                        }
+                        foreach (string path in hands)
+                        {
+                            Transform hand = m_Pose.Find(path);
+                            Assert.GreaterOrEqual(hand.TransformPoint(new Vector3(-0.17f, 0.0f, 0.0f)).y, -0.01f,
+                                                  where + " " + path);
+                        }
+                    }
+                }
+            }
+        }
+
         float AnkleHeight(string footPath)
         {
             return m_Pose.Find(footPath).position.y;
@@ -227,6 +264,80 @@ namespace GameContentTests
             m_Pose.Sample(clip, 0.0f);
             Vector3 mark = m_Pose.Find(ContentNames.BodyMarkPath).position - m_Pose.Athlete.transform.position;
             Assert.Less(Vector3.Distance(new Vector3(-0.3f, 6.0f, -5.3f), mark), 0.05f, mark.ToString());
+        }
+
+        // Where the fist closes round a bar, in the hand's frame (-x runs to the fingertips).
+        static readonly Vector3 s_Fist = new Vector3(-0.08f, 0.0f, 0.0f);
+
+        static void SamplePole(GameObject pole, string clip, float time)
+        {
+            AnimationState state = pole.animation[clip];
+            pole.animation.Stop();
+            state.enabled = true;
+            state.weight = 1.0f;
+            state.time = time;
+            pole.animation.Sample();
+        }
+
+        [Test]
+        public void ThePoleClipsKeepThePoleInBothHandsAndPlantedThroughTheSwing()
+        {
+            GameObject pole = (GameObject)Object.Instantiate(Resources.Load(ContentNames.PolePrefab, typeof(GameObject)));
+            GameObject source = Resources.Load(ContentNames.PoleClipSource, typeof(GameObject)) as GameObject;
+            try
+            {
+                Assert.IsNotNull(source);
+                Transform grip = pole.transform.Find(ContentNames.PoleGrip);
+                Transform right = m_Pose.Find(ContentNames.RightHandPath), left = m_Pose.Find(ContentNames.LeftHandPath);
+                // Held until the bar flight lets go; the run-through drops it at 0.62 of its time.
+                foreach (string clip in ContentNames.PoleVaultClips)
+                {
+                    if (clip == "PV_BarFlight" || clip == "PV_Cleared" || clip == "PV_Failed")
+                        continue;
+                    float length = m_Pose.Use(ContentNames.PoleVaultSource, clip);
+                    Assert.IsNotNull(source.animation.GetClip(clip), clip);
+                    pole.animation.AddClip(source.animation.GetClip(clip), clip);
+                    Assert.AreEqual(length, pole.animation[clip].length, 1e-4f, clip);
+                    m_Pose.Athlete.animation[clip].wrapMode = WrapMode.ClampForever;
+                    pole.animation[clip].wrapMode = WrapMode.ClampForever;
+                    float end = clip == "PV_RunThrough" ? 0.6f : 1.0f;
+                    for (int step = 0; step <= 8; ++step)
+                    {
+                        float time = length * end * step / 8.0f;
+                        m_Pose.Sample(clip, time);
+                        SamplePole(pole, clip, time);
+                        string where = clip + " at " + time;
+                        Assert.Less(Vector3.Distance(grip.position, right.TransformPoint(s_Fist)), 0.03f, where);
+                        Assert.GreaterOrEqual(pole.transform.position.y, -0.02f, where + ": the plant end below the ground");
+                        // The lower hand closes round the pole below the grip; it lets go as the
+                        // body turns upside down in the swing.
+                        if (clip == "PV_Swing" && step > 4)
+                            continue;
+                        Vector3 along = Vector3.Normalize(grip.position - pole.transform.position);
+                        Vector3 fromGrip = left.TransformPoint(s_Fist) - grip.position;
+                        Assert.Less(Vector3.Magnitude(fromGrip - along * Vector3.Dot(fromGrip, along)), 0.03f, where);
+                        Assert.Less(Vector3.Dot(fromGrip, along), -0.3f, where);
+                    }
+                    if (clip != "PV_Swing")
+                        continue;
+                    // Planted: the plant end stays in the box on the ground.
+                    Vector3 pivot = new Vector3();
+                    for (int step = 0; step <= 8; ++step)
+                    {
+                        float time = length * step / 8.0f;
+                        SamplePole(pole, clip, time);
+                        string where = clip + " at " + time;
+                        if (step == 0)
+                            pivot = pole.transform.position;
+                        Assert.AreEqual(0.0f, pole.transform.position.y, 0.02f, where);
+                        Assert.Less(Vector3.Distance(pivot, pole.transform.position), 0.02f, where);
+                    }
+                }
+            }
+            finally
+            {
+                Object.DestroyImmediate(pole);
+            }
         }
 
         [Test]
