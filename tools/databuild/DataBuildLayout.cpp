@@ -33,6 +33,15 @@ bool DataBuild::LayOut(int output, std::string& error)
         LinkScriptAssets(file);
     std::stable_sort(file.m_Objects.begin(), file.m_Objects.end(),
                      [](const OutputObject& a, const OutputObject& b) { return a.m_PathID < b.m_PathID; });
+    // Game objects of asset files are templates: a level preloads its shared assets whole, and
+    // an active template would join the scene (drawn at its stored place, its scripts awake).
+    // Clones are made active whatever their template's flag.
+    if (file.m_Role == kRoleSharedAssets || file.m_Role == kRoleDefaultResources)
+    {
+        for (OutputObject& object : file.m_Objects)
+            if (object.m_ClassID == kClassIDGameObject)
+                object.m_Fields["m_IsActive"] = 0;
+    }
     // A PreloadData the build made lists every other object of the file.
     for (OutputObject& object : file.m_Objects)
     {

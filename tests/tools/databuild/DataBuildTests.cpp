@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <map>
 
 using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
@@ -185,6 +186,33 @@ TEST(DataBuild, TheEngineReadsBackEveryObjectWritten)
     ASSERT_TRUE(build.Build(folder.Path("content"), error) && build.Write(folder.Path("Data"), error)) << error;
     for (const DataBuild::OutputFile& file : build.GetFiles())
         ExpectEngineReadsBackEveryObject(folder.Path("Data/") + file.m_Name);
+}
+
+// A level preloads its shared assets whole: a template stored active would join the scene, drawn
+// where it was made and its scripts awake. Scene objects keep the flag they are given.
+TEST(DataBuild, GameObjectsOfAssetFilesAreStoredInactiveAndSceneOnesAsGiven)
+{
+    ScratchFolder folder;
+    WriteLayoutFixture(folder);
+    folder.Write("content/assets/A0.json", R"({"objects": [
+        {"class": "GameObject", "name": "Shared1", "fields": {"m_Name": "Shared1", "m_IsActive": 1}},
+        {"class": "GameObject", "name": "Shared2", "fields": {"m_Name": "Shared2", "m_IsActive": 0}}
+    ]})");
+    DataBuild build;
+    std::string error;
+    ASSERT_TRUE(build.Build(folder.Path("content"), error)) << error;
+    std::map<std::string, int> active;
+    for (const DataBuild::OutputFile& file : build.GetFiles())
+    {
+        for (const DataBuild::OutputObject& object : file.m_Objects)
+            if (object.m_ClassID == kClassIDGameObject)
+                active[file.m_Name + ":" + object.m_Fields.value("m_Name", std::string())] =
+                    object.m_Fields.value("m_IsActive", -1);
+    }
+    EXPECT_EQ(1, active["mainData:A"]);
+    EXPECT_EQ(0, active["sharedassets0.assets:Shared1"]);
+    EXPECT_EQ(0, active["sharedassets0.assets:Shared2"]);
+    EXPECT_EQ(0, active["sharedassets1.assets:"]); // "Prop", given no fields
 }
 
 TEST(DataBuild, RunsGiveIdenticalBytes)

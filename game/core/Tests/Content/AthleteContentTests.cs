@@ -95,13 +95,14 @@ namespace GameContentTests
                     Assert.IsNotNull(collider.GetComponent(typeof(NameMessageRelay)));
                     inactive += collider.gameObject.active ? 0 : 1;
                 }
-                // A clone is active throughout; the prefab keeps the trunk's child inactive.
+                // A clone is active throughout. The prefab is a template, stored inactive: the level
+                // preloads it, and an active one would stand in the scene.
                 Assert.AreEqual(0, inactive, "instance");
                 GameObject prefab = Resources.Load(ContentNames.AthletePrefabs[0], typeof(GameObject)) as GameObject;
-                inactive = 0;
+                Assert.IsFalse(prefab.active, "prefab");
+                Assert.IsNull(GameObject.Find(prefab.name), "the template joined the scene");
                 foreach (Component collider in prefab.GetComponentsInChildren(typeof(CapsuleCollider), true))
-                    inactive += collider.gameObject.active ? 0 : 1;
-                Assert.AreEqual(1, inactive, "prefab");
+                    Assert.IsFalse(collider.gameObject.active, "prefab collider");
             }
             finally
             {
