@@ -76,13 +76,14 @@ std::string TooLargeMessage(int width, int height, int imageCount)
 }
 
 // Staging for the copies a texture whose size is not a power of two goes up as. Never zeroed:
-// every byte sent is written first. While a pass of pending uploads holds it, it stays between
-// textures, so its pages are faulted in once per pass rather than once per texture.
+// every byte sent is written first. While passes of pending uploads find work (a level loading)
+// it stays between textures and passes, so its pages are faulted in once rather than once per
+// texture; the first pass that finds nothing lets it go.
 struct UploadStaging
 {
     std::unique_ptr<uint8_t[]> m_Data;
     size_t m_Size = 0;
-    int m_Holders = 0;
+    bool m_Kept = false;
 
     uint8_t* Get(size_t size)
     {
@@ -94,9 +95,9 @@ struct UploadStaging
         }
         return m_Data.get();
     }
-    void ReleaseUnlessHeld()
+    void ReleaseUnlessKept()
     {
-        if (m_Holders == 0)
+        if (!m_Kept)
         {
             m_Data.reset();
             m_Size = 0;
@@ -104,16 +105,6 @@ struct UploadStaging
     }
 };
 thread_local UploadStaging t_Staging;
-
-struct HoldUploadStaging
-{
-    HoldUploadStaging() { ++t_Staging.m_Holders; }
-    ~HoldUploadStaging()
-    {
-        --t_Staging.m_Holders;
-        t_Staging.ReleaseUnlessHeld();
-    }
-};
 
 // The level of a width x height chain whose size best fits a destination.
 int ChooseSourceMipLevel(int width, int height, int destinationWidth, int destinationHeight, int mipCount)
@@ -169,7 +160,8 @@ void Texture2D::UploadPendingTextures()
     const bool holdLock = bytes > kPendingUploadUnlockBytes;
     if (!holdLock)
         pending.m_Mutex.Unlock();
-    HoldUploadStaging staging;
+    t_Staging.m_Kept = !taken.empty();
+    t_Staging.ReleaseUnlessKept();
     for (Texture2D* texture : taken)
     {
         if (texture->m_ImageData != nullptr)
@@ -583,7 +575,7 @@ void Texture2D::UploadToDevice(bool reupload)
         device.UploadTexture2D(m_UnscaledTextureID, GetDimension(), staging, m_GLWidth, m_GLHeight,
                                m_TextureFormat, mipCount, reupload || !m_UnscaledUploaded ? 1u : 0u, limit,
                                m_LightmapFormat);
-        t_Staging.ReleaseUnlessHeld();
+        t_Staging.ReleaseUnlessKept();
         m_UnscaledUploaded = true;
         m_TextureSettings.Apply(m_UnscaledTextureID, GetDimension(), m_MipMap);
     }
