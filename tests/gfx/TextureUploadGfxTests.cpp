@@ -157,23 +157,30 @@ TEST_F(TextureUploadGfxTest, EachShapeGoesUpAsItsPowerOfTwoCopies)
     }
 }
 
-TEST_F(TextureUploadGfxTest, APassOfPendingUploadsGivesEachTextureItsOwnPixels)
+TEST_F(TextureUploadGfxTest, PassesOfPendingUploadsGiveEachTextureItsOwnPixels)
 {
-    // Large and small in turn, so any staging kept between the uploads of one pass is reused both
-    // larger and smaller than the texture at hand.
+    // Large and small in turn, over two passes and then an empty one, so that staging kept
+    // between uploads and passes is reused both larger and smaller than the texture at hand.
+    const UploadShape* const kPasses[2][5] = {
+        {&kUploadShapes[3], &kUploadShapes[5], &kUploadShapes[0], &kUploadShapes[1], &kUploadShapes[2]},
+        {&kUploadShapes[1], &kUploadShapes[0], &kUploadShapes[3], &kUploadShapes[2], &kUploadShapes[5]}};
     std::vector<UploadedTexturePtr> textures;
     std::vector<const UploadShape*> shapes;
     unsigned seed = 0;
-    for (const UploadShape* shape : {&kUploadShapes[3], &kUploadShapes[5], &kUploadShapes[0], &kUploadShapes[1], &kUploadShapes[2]})
+    for (const auto& pass : kPasses)
     {
-        textures.push_back(MakeUploadTexture(*shape, ++seed));
-        shapes.push_back(shape);
-        textures.back()->AfterLoadOnLoaderThread();
+        for (const UploadShape* shape : pass)
+        {
+            textures.push_back(MakeUploadTexture(*shape, ++seed));
+            shapes.push_back(shape);
+            textures.back()->AfterLoadOnLoaderThread();
+        }
+        Texture2D::UploadPendingTextures();
     }
     Texture2D::UploadPendingTextures();
     for (size_t i = 0; i < textures.size(); ++i)
     {
-        SCOPED_TRACE(shapes[i]->name);
+        SCOPED_TRACE(std::string(shapes[i]->name) + ", texture " + std::to_string(i));
         EXPECT_TRUE(textures[i]->IsUploaded());
         ExpectDeviceCopies(*textures[i], *shapes[i], 0, UploadTolerance(*shapes[i]));
     }
