@@ -149,10 +149,18 @@ void DecodeRow(const Layout& layout, const uint8_t* from, int count, uint8_t* rg
     }
     switch (layout.bytes)
     {
-    case 1: DecodeRowOf<1>(layout, from, count, rgba); break;
-    case 2: DecodeRowOf<2>(layout, from, count, rgba); break;
-    case 3: DecodeRowOf<3>(layout, from, count, rgba); break;
-    default: DecodeRowOf<4>(layout, from, count, rgba); break;
+    case 1:
+        DecodeRowOf<1>(layout, from, count, rgba);
+        break;
+    case 2:
+        DecodeRowOf<2>(layout, from, count, rgba);
+        break;
+    case 3:
+        DecodeRowOf<3>(layout, from, count, rgba);
+        break;
+    default:
+        DecodeRowOf<4>(layout, from, count, rgba);
+        break;
     }
 }
 
@@ -183,10 +191,18 @@ void EncodeRow(const Layout& layout, const uint8_t* rgba, int count, uint8_t* to
     }
     switch (layout.bytes)
     {
-    case 1: EncodeRowOf<1>(layout, rgba, count, to); break;
-    case 2: EncodeRowOf<2>(layout, rgba, count, to); break;
-    case 3: EncodeRowOf<3>(layout, rgba, count, to); break;
-    default: EncodeRowOf<4>(layout, rgba, count, to); break;
+    case 1:
+        EncodeRowOf<1>(layout, rgba, count, to);
+        break;
+    case 2:
+        EncodeRowOf<2>(layout, rgba, count, to);
+        break;
+    case 3:
+        EncodeRowOf<3>(layout, rgba, count, to);
+        break;
+    default:
+        EncodeRowOf<4>(layout, rgba, count, to);
+        break;
     }
 }
 

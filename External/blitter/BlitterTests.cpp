@@ -283,8 +283,8 @@ TEST(BlitterTest, BilinearScalingMatchesThePlainSamplingOfEveryFormat)
         const BlitterSurface from = BlitterTestSurface(source, c.from, c.width, c.height);
         for (size_t i = 0; i < source.size(); ++i)
             source[i] = uint8_t((i * 197 + (i >> 3) * 61 + 13) & 0xFF);
-        ASSERT_EQ(kBlitterDone, BlitterBlit(BlitterTestSurface(out, c.to, c.outWidth, c.outHeight), from,
-                                            kBlitterBilinear));
+        ASSERT_EQ(kBlitterDone,
+                  BlitterBlit(BlitterTestSurface(out, c.to, c.outWidth, c.outHeight), from, kBlitterBilinear));
         EXPECT_EQ(ReferenceBilinear(source, c.from, c.width, c.height, c.to, c.outWidth, c.outHeight), out);
     }
 }

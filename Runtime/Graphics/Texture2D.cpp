@@ -89,7 +89,7 @@ struct UploadStaging
     {
         if (size > m_Size)
         {
-            m_Data.reset(); // the old pages go before the new ones are asked for
+            m_Data.reset();                  // the old pages go before the new ones are asked for
             m_Data.reset(new uint8_t[size]); // default-initialised: not zeroed
             m_Size = size;
         }
@@ -572,9 +572,8 @@ void Texture2D::UploadToDevice(bool reupload)
         }
         if (GetSparePixelBytes() > 0)
             std::memset(staging + paddedBytes - GetSparePixelBytes(), 0, GetSparePixelBytes());
-        device.UploadTexture2D(m_UnscaledTextureID, GetDimension(), staging, m_GLWidth, m_GLHeight,
-                               m_TextureFormat, mipCount, reupload || !m_UnscaledUploaded ? 1u : 0u, limit,
-                               m_LightmapFormat);
+        device.UploadTexture2D(m_UnscaledTextureID, GetDimension(), staging, m_GLWidth, m_GLHeight, m_TextureFormat,
+                               mipCount, reupload || !m_UnscaledUploaded ? 1u : 0u, limit, m_LightmapFormat);
         t_Staging.ReleaseUnlessKept();
         m_UnscaledUploaded = true;
         m_TextureSettings.Apply(m_UnscaledTextureID, GetDimension(), m_MipMap);

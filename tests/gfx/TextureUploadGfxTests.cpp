@@ -94,7 +94,8 @@ void ExpectDeviceCopies(Texture2D& texture, const UploadShape& shape, int level,
     const int glHeight = std::max(texture.GetGLHeight() >> level, 1);
     if (texture.IsPowerOfTwo())
     {
-        EXPECT_LE(LargestUploadDifference(ReadUploadedLevel(texture.GetTextureID(), glWidth, glHeight), source), tolerance);
+        EXPECT_LE(LargestUploadDifference(ReadUploadedLevel(texture.GetTextureID(), glWidth, glHeight), source),
+                  tolerance);
         EXPECT_EQ(texture.GetTextureID(), texture.GetUnscaledTextureID());
         return;
     }
@@ -105,7 +106,8 @@ void ExpectDeviceCopies(Texture2D& texture, const UploadShape& shape, int level,
     PadImage(padded, source.GetWidth(), source.GetHeight());
     EXPECT_LE(LargestUploadDifference(ReadUploadedLevel(texture.GetTextureID(), glWidth, glHeight), scaled), tolerance);
     ASSERT_NE(texture.GetTextureID(), texture.GetUnscaledTextureID());
-    EXPECT_LE(LargestUploadDifference(ReadUploadedLevel(texture.GetUnscaledTextureID(), glWidth, glHeight), padded), tolerance);
+    EXPECT_LE(LargestUploadDifference(ReadUploadedLevel(texture.GetUnscaledTextureID(), glWidth, glHeight), padded),
+              tolerance);
 }
 
 const UploadShape kUploadShapes[] = {

@@ -319,27 +319,31 @@ bool DrawPortrait(Canvas& canvas, const json& look, const Box& box, std::string&
     auto B = [&](float u, float v, float w, float h) { return Box{ox + u * s, oy + v * s, w * s, h * s}; };
     auto rounded = [&](const Box& at, float radius, const Color& c)
     {
-        canvas.Shape(at, [&](float x, float y) { return InRoundedRect(at, radius * s, x, y); },
-                     [&](float, float) { return c; });
+        canvas.Shape(
+            at, [&](float x, float y) { return InRoundedRect(at, radius * s, x, y); }, [&](float, float) { return c; });
     };
     auto oval = [&](const Box& at, const Color& c)
-    { canvas.Shape(at, [&](float x, float y) { return InEllipse(at, x, y); }, [&](float, float) { return c; }); };
+    {
+        canvas.Shape(
+            at, [&](float x, float y) { return InEllipse(at, x, y); }, [&](float, float) { return c; });
+    };
 
     const float shoulders = std::min(0.46f, 0.4f * build), trunk = 0.27f * build;
-    rounded(B(0.5f - shoulders, 0.7f, 2 * shoulders, 0.4f), 0.16f, skin);        // shoulders and arms
-    rounded(B(0.5f - trunk, 0.72f, 2 * trunk, 0.4f), 0.1f, vest);                // the vest
-    oval(B(0.39f, 0.65f, 0.22f, 0.15f), skin);                                   // its neckline
-    rounded(B(0.43f, 0.5f, 0.14f, 0.24f), 0.03f, skin);                          // the neck
-    oval(B(0.3f, 0.14f, 0.4f, 0.38f), hair);                                     // hair behind the head
-    oval(B(0.305f, 0.36f, 0.06f, 0.1f), shade);                                  // ears
+    rounded(B(0.5f - shoulders, 0.7f, 2 * shoulders, 0.4f), 0.16f, skin); // shoulders and arms
+    rounded(B(0.5f - trunk, 0.72f, 2 * trunk, 0.4f), 0.1f, vest);         // the vest
+    oval(B(0.39f, 0.65f, 0.22f, 0.15f), skin);                            // its neckline
+    rounded(B(0.43f, 0.5f, 0.14f, 0.24f), 0.03f, skin);                   // the neck
+    oval(B(0.3f, 0.14f, 0.4f, 0.38f), hair);                              // hair behind the head
+    oval(B(0.305f, 0.36f, 0.06f, 0.1f), shade);                           // ears
     oval(B(0.635f, 0.36f, 0.06f, 0.1f), shade);
-    oval(B(0.335f, 0.2f, 0.33f, 0.4f), skin);                                    // the face
-    const Box fringe = B(0.32f, 0.15f, 0.36f, 0.3f);                             // hair over the brow
-    canvas.Shape(fringe, [&](float x, float y) { return InEllipse(fringe, x, y) && y < oy + 0.27f * s; },
-                 [&](float, float) { return hair; });
-    oval(B(0.41f, 0.37f, 0.045f, 0.055f), dark);                                 // eyes
+    oval(B(0.335f, 0.2f, 0.33f, 0.4f), skin);        // the face
+    const Box fringe = B(0.32f, 0.15f, 0.36f, 0.3f); // hair over the brow
+    canvas.Shape(
+        fringe, [&](float x, float y) { return InEllipse(fringe, x, y) && y < oy + 0.27f * s; },
+        [&](float, float) { return hair; });
+    oval(B(0.41f, 0.37f, 0.045f, 0.055f), dark); // eyes
     oval(B(0.545f, 0.37f, 0.045f, 0.055f), dark);
-    rounded(B(0.45f, 0.5f, 0.1f, 0.022f), 0.011f, shade);                        // the mouth
+    rounded(B(0.45f, 0.5f, 0.1f, 0.022f), 0.011f, shade); // the mouth
     return true;
 }
 

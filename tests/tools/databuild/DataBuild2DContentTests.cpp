@@ -345,8 +345,8 @@ TEST(Content2D, HintsComeAsEachEventsSetAndLoadByTheirPaths)
     {
         const char* prefix;
         size_t count;
-    } kSets[] = {{"Hints/Running", 5}, {"Hints/Hurdles", 2}, {"Hints/HighJump", 9}, {"Hints/LongJump", 7},
-                 {"Hints/PoleVault", 9}, {"Hints/Javelin", 7}, {"Hints/Discus", 10}, {"Hints/ShotPut", 10}};
+    } kSets[] = {{"Hints/Running", 5},   {"Hints/Hurdles", 2}, {"Hints/HighJump", 9}, {"Hints/LongJump", 7},
+                 {"Hints/PoleVault", 9}, {"Hints/Javelin", 7}, {"Hints/Discus", 10},  {"Hints/ShotPut", 10}};
     const json hints = Content2DFile("assets/Hints.json");
     std::map<std::string, std::string> expected; // path -> object name
     for (const json& object : hints["objects"])
@@ -362,9 +362,9 @@ TEST(Content2D, HintsComeAsEachEventsSetAndLoadByTheirPaths)
     size_t listed = 0;
     for (const auto& set : kSets)
     {
-        const size_t count = size_t(std::count_if(hints["objects"].begin(), hints["objects"].end(),
-                                                   [&](const json& object)
-                                                   { return object["name"].get<std::string>().rfind(set.prefix, 0) == 0; }));
+        const size_t count = size_t(std::count_if(
+            hints["objects"].begin(), hints["objects"].end(),
+            [&](const json& object) { return object["name"].get<std::string>().rfind(set.prefix, 0) == 0; }));
         EXPECT_EQ(set.count, count) << set.prefix;
         listed += count;
     }
