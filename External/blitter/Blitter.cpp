@@ -16,11 +16,14 @@ struct Channel
     int width; // bits; 0: the format lacks the channel
 };
 
-// A format unpacked for the per-pixel loops: red, green, blue, alpha.
+// A format unpacked for the per-pixel loops: red, green, blue, alpha; channels of up to 8 bits
+// widen through a table made with the layout.
 struct Layout
 {
     int bytes;
     Channel channels[4];
+    uint8_t widened[4][256];
+    bool isRGBA; // bytes in memory are red, green, blue, alpha: rows decode and encode as copies
 };
 
 int LowestBit(uint32_t mask)
@@ -47,13 +50,23 @@ bool IsMaskFormat(const BlitterFormat& format)
     return !format.isFloat && (format.bits == 8 || format.bits == 16 || format.bits == 24 || format.bits == 32);
 }
 
+uint8_t Widen(uint32_t value, int width);
+
 Layout MakeLayout(const BlitterFormat& format)
 {
     Layout layout;
     layout.bytes = format.bits / 8;
     const uint32_t masks[4] = {format.redMask, format.greenMask, format.blueMask, format.alphaMask};
+    layout.isRGBA = layout.bytes == 4 && masks[0] == 0xFFu && masks[1] == 0xFF00u && masks[2] == 0xFF0000u &&
+                    masks[3] == 0xFF000000u;
     for (int c = 0; c < 4; ++c)
-        layout.channels[c] = Channel{masks[c], LowestBit(masks[c]), BitCount(masks[c])};
+    {
+        const Channel channel{masks[c], LowestBit(masks[c]), BitCount(masks[c])};
+        layout.channels[c] = channel;
+        if (channel.width > 0 && channel.width <= 8)
+            for (uint32_t value = 0; value < (1u << channel.width); ++value)
+                layout.widened[c][value] = Widen(value, channel.width);
+    }
     return layout;
 }
 
@@ -61,6 +74,21 @@ bool SameLayout(const BlitterFormat& a, const BlitterFormat& b)
 {
     return a.bits == b.bits && a.redMask == b.redMask && a.greenMask == b.greenMask && a.blueMask == b.blueMask &&
            a.alphaMask == b.alphaMask;
+}
+
+// Pixels are little-endian; kBytes is known to each row loop, so these unroll.
+template <int kBytes> inline uint32_t Load(const uint8_t* p)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < kBytes; ++i)
+        v |= static_cast<uint32_t>(p[i]) << (8 * i);
+    return v;
+}
+
+template <int kBytes> inline void Store(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < kBytes; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 inline uint32_t Load(const uint8_t* p, int bytes)
@@ -77,7 +105,7 @@ inline void Store(uint8_t* p, int bytes, uint32_t v)
         p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-inline uint8_t Widen(uint32_t value, int width)
+uint8_t Widen(uint32_t value, int width)
 {
     if (width >= 8)
         return static_cast<uint8_t>(value >> (width - 8));
@@ -98,16 +126,41 @@ inline uint32_t Narrow(uint8_t value, int width)
     return x;
 }
 
-void DecodeRow(const Layout& layout, const uint8_t* from, int count, uint8_t* rgba)
+template <int kBytes> void DecodeRowOf(const Layout& layout, const uint8_t* from, int count, uint8_t* rgba)
 {
-    for (int x = 0; x < count; ++x, from += layout.bytes, rgba += 4)
+    for (int x = 0; x < count; ++x, from += kBytes, rgba += 4)
     {
-        const uint32_t v = Load(from, layout.bytes);
+        const uint32_t v = Load<kBytes>(from);
         for (int c = 0; c < 4; ++c)
         {
             const Channel& ch = layout.channels[c];
-            rgba[c] = ch.width == 0 ? 255 : Widen((v & ch.mask) >> ch.shift, ch.width);
+            const uint32_t value = (v & ch.mask) >> ch.shift;
+            rgba[c] = ch.width == 0 ? 255 : ch.width <= 8 ? layout.widened[c][value] : Widen(value, ch.width);
         }
+    }
+}
+
+void DecodeRow(const Layout& layout, const uint8_t* from, int count, uint8_t* rgba)
+{
+    if (layout.isRGBA)
+    {
+        std::memcpy(rgba, from, static_cast<size_t>(count) * 4);
+        return;
+    }
+    switch (layout.bytes)
+    {
+    case 1:
+        DecodeRowOf<1>(layout, from, count, rgba);
+        break;
+    case 2:
+        DecodeRowOf<2>(layout, from, count, rgba);
+        break;
+    case 3:
+        DecodeRowOf<3>(layout, from, count, rgba);
+        break;
+    default:
+        DecodeRowOf<4>(layout, from, count, rgba);
+        break;
     }
 }
 
@@ -123,10 +176,34 @@ inline uint32_t EncodePixel(const Layout& layout, const uint8_t* rgba)
     return v;
 }
 
+template <int kBytes> void EncodeRowOf(const Layout& layout, const uint8_t* rgba, int count, uint8_t* to)
+{
+    for (int x = 0; x < count; ++x, rgba += 4, to += kBytes)
+        Store<kBytes>(to, EncodePixel(layout, rgba));
+}
+
 void EncodeRow(const Layout& layout, const uint8_t* rgba, int count, uint8_t* to)
 {
-    for (int x = 0; x < count; ++x, rgba += 4, to += layout.bytes)
-        Store(to, layout.bytes, EncodePixel(layout, rgba));
+    if (layout.isRGBA)
+    {
+        std::memcpy(to, rgba, static_cast<size_t>(count) * 4);
+        return;
+    }
+    switch (layout.bytes)
+    {
+    case 1:
+        EncodeRowOf<1>(layout, rgba, count, to);
+        break;
+    case 2:
+        EncodeRowOf<2>(layout, rgba, count, to);
+        break;
+    case 3:
+        EncodeRowOf<3>(layout, rgba, count, to);
+        break;
+    default:
+        EncodeRowOf<4>(layout, rgba, count, to);
+        break;
+    }
 }
 
 // One sample position along an axis: two source indices and the weight of the second (0..65536).
@@ -217,6 +294,7 @@ BlitterResult Scale(const BlitterSurface& destination, const BlitterSurface& sou
     int topIndex = -1;
     int bottomIndex = -1;
     std::vector<uint8_t> out(static_cast<size_t>(destination.width) * 4);
+    const bool sameWidth = mode == kBlitterBilinear && source.width == destination.width;
     for (int y = 0; y < destination.height; ++y)
     {
         const Tap& row = rows[y];
@@ -241,6 +319,17 @@ BlitterResult Scale(const BlitterSurface& destination, const BlitterSurface& sou
         const uint8_t* top = topRow.data();
         const uint8_t* bottom = row.second == row.first ? top : bottomRow.data();
         const uint64_t wy = row.weight;
+        if (sameWidth)
+        {
+            // Every column tap is its own column with weight 0: only the rows mix, by the same
+            // sums as below.
+            for (size_t i = 0; i < sourceRow; ++i)
+                out[i] = static_cast<uint8_t>(
+                    ((top[i] * uint64_t(65536)) * (65536 - wy) + (bottom[i] * uint64_t(65536)) * wy + (1ull << 31)) >>
+                    32);
+            EncodeRow(to, out.data(), destination.width, RowOf(destination, y));
+            continue;
+        }
         for (int x = 0; x < destination.width; ++x)
         {
             const Tap& column = columns[x];

@@ -177,3 +177,114 @@ TEST(BlitterTest, FlipSwapsRowsFromTheOutsideIn)
         }
     }
 }
+
+namespace
+{
+// The blitter's sampling written out plainly, one pixel and channel at a time: decode by bit
+// replication, taps in 16.16 fixed point, encode by the high bits.
+uint8_t ReferenceChannel(uint32_t pixel, uint32_t mask)
+{
+    if (mask == 0)
+        return 255;
+    int shift = 0, width = 0;
+    while (((mask >> shift) & 1u) == 0)
+        ++shift;
+    while (shift + width < 32 && ((mask >> (shift + width)) & 1u) != 0)
+        ++width;
+    const uint32_t value = (pixel & mask) >> shift;
+    uint32_t widened = 0;
+    for (int bit = 7; bit >= 0; --bit) // bit b of the result is bit (b mod width) from the top
+        widened |= ((value >> (width - 1 - (7 - bit) % width)) & 1u) << bit;
+    return width >= 8 ? uint8_t(value >> (width - 8)) : uint8_t(widened);
+}
+
+void ReferenceTap(int source, int destination, int i, int& first, int& second, uint32_t& weight)
+{
+    const int64_t last = source - 1;
+    int64_t position;
+    if (destination < source)
+    {
+        const int64_t step = (int64_t(source) << 16) / destination;
+        position = step / 2 - 0x8000 + step * i;
+    }
+    else
+        position = ((last << 16) / std::max(destination - 1, 1)) * i;
+    position = std::max<int64_t>(position, 0);
+    first = int(std::min(last, position >> 16));
+    second = int(std::min(last, int64_t(first) + 1));
+    weight = first == last ? 0u : uint32_t(position & 0xFFFF);
+}
+
+std::vector<uint8_t> ReferenceBilinear(const std::vector<uint8_t>& pixels, const BlitterFormat& from, int width,
+                                       int height, const BlitterFormat& to, int outWidth, int outHeight)
+{
+    const int inBytes = from.bits / 8, outBytes = to.bits / 8;
+    auto texel = [&](int x, int y, int c)
+    {
+        uint32_t v = 0;
+        for (int b = 0; b < inBytes; ++b)
+            v |= uint32_t(pixels[size_t(y * width + x) * inBytes + b]) << (8 * b);
+        const uint32_t masks[4] = {from.redMask, from.greenMask, from.blueMask, from.alphaMask};
+        return uint64_t(ReferenceChannel(v, masks[c]));
+    };
+    std::vector<uint8_t> out(size_t(outWidth) * outHeight * outBytes);
+    const uint32_t masks[4] = {to.redMask, to.greenMask, to.blueMask, to.alphaMask};
+    for (int y = 0; y < outHeight; ++y)
+        for (int x = 0; x < outWidth; ++x)
+        {
+            int x0, x1, y0, y1;
+            uint32_t wx, wy;
+            ReferenceTap(width, outWidth, x, x0, x1, wx);
+            ReferenceTap(height, outHeight, y, y0, y1, wy);
+            uint32_t encoded = 0;
+            for (int c = 0; c < 4; ++c)
+            {
+                const uint64_t upper = texel(x0, y0, c) * (65536 - wx) + texel(x1, y0, c) * wx;
+                const uint64_t lower = texel(x0, y1, c) * (65536 - wx) + texel(x1, y1, c) * wx;
+                const uint32_t value = uint32_t((upper * (65536 - wy) + lower * wy + (1ull << 31)) >> 32);
+                if (masks[c] == 0)
+                    continue;
+                int shift = 0, bits = 0;
+                while (((masks[c] >> shift) & 1u) == 0)
+                    ++shift;
+                while (shift + bits < 32 && ((masks[c] >> (shift + bits)) & 1u) != 0)
+                    ++bits;
+                encoded |= ((value >> (8 - std::min(bits, 8))) << shift) & masks[c];
+            }
+            for (int b = 0; b < outBytes; ++b)
+                out[size_t(y * outWidth + x) * outBytes + b] = uint8_t(encoded >> (8 * b));
+        }
+    return out;
+}
+} // namespace
+
+TEST(BlitterTest, BilinearScalingMatchesThePlainSamplingOfEveryFormat)
+{
+    const struct
+    {
+        const char* name;
+        BlitterFormat from, to;
+        int width, height, outWidth, outHeight;
+    } kCases[] = {
+        {"RGBA up in height only", kBlitterTestRGBA, kBlitterTestRGBA, 32, 24, 32, 32},
+        {"RGBA up in both", kBlitterTestRGBA, kBlitterTestRGBA, 37, 20, 64, 32},
+        {"RGBA down", kBlitterTestRGBA, kBlitterTestRGBA, 37, 20, 16, 8},
+        {"RGB565 up in width only", kBlitterTestRGB565, kBlitterTestRGB565, 100, 64, 128, 64},
+        {"RGB565 into RGBA", kBlitterTestRGB565, kBlitterTestRGBA, 13, 9, 16, 16},
+        {"RGB up", kBlitterTestRGB, kBlitterTestRGB, 5, 3, 8, 4},
+        {"ARGB4444 into RGBA", kBlitterTestARGB4444, kBlitterTestRGBA, 6, 5, 8, 8},
+        {"Alpha up", kBlitterTestAlpha, kBlitterTestAlpha, 3, 7, 4, 8},
+        {"RGBA into RGB565", kBlitterTestRGBA, kBlitterTestRGB565, 20, 12, 32, 16},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> source, out;
+        const BlitterSurface from = BlitterTestSurface(source, c.from, c.width, c.height);
+        for (size_t i = 0; i < source.size(); ++i)
+            source[i] = uint8_t((i * 197 + (i >> 3) * 61 + 13) & 0xFF);
+        ASSERT_EQ(kBlitterDone,
+                  BlitterBlit(BlitterTestSurface(out, c.to, c.outWidth, c.outHeight), from, kBlitterBilinear));
+        EXPECT_EQ(ReferenceBilinear(source, c.from, c.width, c.height, c.to, c.outWidth, c.outHeight), out);
+    }
+}

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 ORVIK_IMPLEMENT_CLASS(Texture2D);
@@ -74,6 +75,37 @@ std::string TooLargeMessage(int width, int height, int imageCount)
            " images is too large";
 }
 
+// Staging for the copies a texture whose size is not a power of two goes up as. Never zeroed:
+// every byte sent is written first. While passes of pending uploads find work (a level loading)
+// it stays between textures and passes, so its pages are faulted in once rather than once per
+// texture; the first pass that finds nothing lets it go.
+struct UploadStaging
+{
+    std::unique_ptr<uint8_t[]> m_Data;
+    size_t m_Size = 0;
+    bool m_Kept = false;
+
+    uint8_t* Get(size_t size)
+    {
+        if (size > m_Size)
+        {
+            m_Data.reset();                  // the old pages go before the new ones are asked for
+            m_Data.reset(new uint8_t[size]); // default-initialised: not zeroed
+            m_Size = size;
+        }
+        return m_Data.get();
+    }
+    void ReleaseUnlessKept()
+    {
+        if (!m_Kept)
+        {
+            m_Data.reset();
+            m_Size = 0;
+        }
+    }
+};
+thread_local UploadStaging t_Staging;
+
 // The level of a width x height chain whose size best fits a destination.
 int ChooseSourceMipLevel(int width, int height, int destinationWidth, int destinationHeight, int mipCount)
 {
@@ -128,6 +160,8 @@ void Texture2D::UploadPendingTextures()
     const bool holdLock = bytes > kPendingUploadUnlockBytes;
     if (!holdLock)
         pending.m_Mutex.Unlock();
+    t_Staging.m_Kept = !taken.empty();
+    t_Staging.ReleaseUnlessKept();
     for (Texture2D* texture : taken)
     {
         if (texture->m_ImageData != nullptr)
@@ -422,6 +456,27 @@ bool Texture2D::ExtractImage(const ImageReference& destination, int imageIndex, 
     return true;
 }
 
+void Texture2D::FillPaddedLevel(const ImageReference& destination, int imageIndex)
+{
+    const int level =
+        ChooseSourceMipLevel(m_Width, m_Height, destination.GetWidth(), destination.GetHeight(), CountMipmaps());
+    const int width = std::max(m_Width >> level, 1);
+    const int height = std::max(m_Height >> level, 1);
+    if (m_ImageData == nullptr || width > destination.GetWidth() || height > destination.GetHeight())
+    {
+        ExtractImage(destination, imageIndex, false);
+        return;
+    }
+    // The level's rows as they are, then its edges repeated: what a converting blit and
+    // PadImage make, without the blitter's decode and encode of every texel.
+    const uint8_t* source = m_ImageData + static_cast<size_t>(imageIndex) * m_CompleteImageSize +
+                            ComputeMipChainOffset(m_Width, m_Height, m_TextureFormat, level);
+    const size_t rowBytes = static_cast<size_t>(GetRowBytes(width, m_TextureFormat));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(destination.GetRowPtr(y), source + rowBytes * y, rowBytes);
+    PadImage(destination, width, height);
+}
+
 void Texture2D::FillPaddedCompressedLevel(uint8_t* destination, int destinationWidth, int destinationHeight,
                                           int imageIndex)
 {
@@ -469,43 +524,57 @@ void Texture2D::UploadToDevice(bool reupload)
             ErrorStringObject(TooLargeMessage(m_Width, m_Height, m_ImageCount), GetInstanceID());
             return;
         }
+        // The scaled copy goes up first, then the padded one is written over it in the same
+        // staging.
         const bool compressed = IsCompressedTextureFormat(m_TextureFormat);
         const int scaledFormat = compressed ? kTexFormatRGBA32 : m_TextureFormat;
         const int64_t scaledImageSize = ComputeCompleteImageSize(m_GLWidth, m_GLHeight, scaledFormat, m_MipMap);
         const int64_t paddedImageSize = ComputeCompleteImageSize(m_GLWidth, m_GLHeight, m_TextureFormat, m_MipMap);
-        const int spare = GetSparePixelBytes();
-        std::vector<uint8_t> scaled(static_cast<size_t>(scaledImageSize) * m_ImageCount +
-                                    GetBytesPerPixel(scaledFormat));
-        std::vector<uint8_t> padded(static_cast<size_t>(paddedImageSize) * m_ImageCount + spare);
+        const size_t scaledBytes = static_cast<size_t>(scaledImageSize) * m_ImageCount + GetBytesPerPixel(scaledFormat);
+        const size_t paddedBytes = static_cast<size_t>(paddedImageSize) * m_ImageCount + GetSparePixelBytes();
+        uint8_t* staging = t_Staging.Get(std::max(scaledBytes, paddedBytes));
         for (int image = 0; image < m_ImageCount; ++image)
         {
             for (int level = 0; level < mipCount; ++level)
             {
                 const int width = std::max(m_GLWidth >> level, 1);
                 const int height = std::max(m_GLHeight >> level, 1);
-                uint8_t* scaledLevel = scaled.data() + static_cast<size_t>(image) * scaledImageSize +
+                uint8_t* scaledLevel = staging + static_cast<size_t>(image) * scaledImageSize +
                                        ComputeMipChainOffset(m_GLWidth, m_GLHeight, scaledFormat, level);
                 ExtractImage(ImageReference(width, height, GetRowBytes(width, scaledFormat),
                                             static_cast<TextureFormat>(scaledFormat), scaledLevel),
                              image, true);
-                uint8_t* paddedLevel = padded.data() + static_cast<size_t>(image) * paddedImageSize +
+            }
+        }
+        // The device reads the spare pixel past the last level; it is never shown.
+        std::memset(staging + scaledBytes - GetBytesPerPixel(scaledFormat), 0, GetBytesPerPixel(scaledFormat));
+        SetTexelSize(1.0f / m_GLWidth, 1.0f / m_GLHeight);
+        device.UploadTexture2D(GetTextureID(), GetDimension(), staging, m_GLWidth, m_GLHeight, scaledFormat, mipCount,
+                               reupload || !m_Uploaded ? 1u : 0u, limit, m_LightmapFormat);
+        m_TextureSettings.Apply(GetTextureID(), GetDimension(), m_MipMap);
+        m_Uploaded = true;
+
+        for (int image = 0; image < m_ImageCount; ++image)
+        {
+            for (int level = 0; level < mipCount; ++level)
+            {
+                const int width = std::max(m_GLWidth >> level, 1);
+                const int height = std::max(m_GLHeight >> level, 1);
+                uint8_t* paddedLevel = staging + static_cast<size_t>(image) * paddedImageSize +
                                        ComputeMipChainOffset(m_GLWidth, m_GLHeight, m_TextureFormat, level);
                 if (compressed)
                     FillPaddedCompressedLevel(paddedLevel, width, height, image);
                 else
-                    ExtractImage(ImageReference(width, height, GetRowBytes(width, m_TextureFormat), GetTextureFormat(),
-                                                paddedLevel),
-                                 image, false);
+                    FillPaddedLevel(ImageReference(width, height, GetRowBytes(width, m_TextureFormat),
+                                                   GetTextureFormat(), paddedLevel),
+                                    image);
             }
         }
-        SetTexelSize(1.0f / m_GLWidth, 1.0f / m_GLHeight);
-        device.UploadTexture2D(GetTextureID(), GetDimension(), scaled.data(), m_GLWidth, m_GLHeight, scaledFormat,
-                               mipCount, reupload || !m_Uploaded ? 1u : 0u, limit, m_LightmapFormat);
-        m_TextureSettings.Apply(GetTextureID(), GetDimension(), m_MipMap);
-        m_Uploaded = true;
-        device.UploadTexture2D(m_UnscaledTextureID, GetDimension(), padded.data(), m_GLWidth, m_GLHeight,
-                               m_TextureFormat, mipCount, reupload || !m_UnscaledUploaded ? 1u : 0u, limit,
-                               m_LightmapFormat);
+        if (GetSparePixelBytes() > 0)
+            std::memset(staging + paddedBytes - GetSparePixelBytes(), 0, GetSparePixelBytes());
+        device.UploadTexture2D(m_UnscaledTextureID, GetDimension(), staging, m_GLWidth, m_GLHeight, m_TextureFormat,
+                               mipCount, reupload || !m_UnscaledUploaded ? 1u : 0u, limit, m_LightmapFormat);
+        t_Staging.ReleaseUnlessKept();
         m_UnscaledUploaded = true;
         m_TextureSettings.Apply(m_UnscaledTextureID, GetDimension(), m_MipMap);
     }

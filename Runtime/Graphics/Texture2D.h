@@ -144,7 +144,9 @@ private:
     // Level mipLevel of image imageIndex with its size; null, with one line, for a level or image
     // that is not stored.
     const uint8_t* GetLevelPixels(int mipLevel, int imageIndex, int& width, int& height) const;
-    // Fills level `level` of every image in the two temporary buffers of a non-power-of-two upload.
+    // The padded device copy of a non-power-of-two image: the best-fitting level copied into a
+    // power-of-two level, its edges repeated (whole blocks for a compressed format).
+    void FillPaddedLevel(const ImageReference& destination, int imageIndex);
     void FillPaddedCompressedLevel(uint8_t* destination, int destinationWidth, int destinationHeight, int imageIndex);
 
     uint8_t* m_ImageData = nullptr;

@@ -69,6 +69,19 @@ Quaternionf RestRotation(int bone)
 {
     return EulerToQuaternion(kBones[bone].m_RestEuler * kDeg2Rad);
 }
+
+Vector3f VestColour(float hue)
+{
+    const float h = (hue - std::floor(hue)) * 6.0f;
+    const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
+    Vector3f rgb = h < 1 ? Vector3f(1, x, 0)
+                   : h < 2 ? Vector3f(x, 1, 0)
+                   : h < 3 ? Vector3f(0, 1, x)
+                   : h < 4 ? Vector3f(0, x, 1)
+                   : h < 5 ? Vector3f(x, 0, 1)
+                           : Vector3f(1, 0, x);
+    return rgb * 0.85f + Vector3f(0.05f, 0.05f, 0.05f);
+}
 } // namespace athlete
 
 using namespace athlete;
@@ -438,19 +451,6 @@ json ColourJson(const Vector3f& c)
     return {{"r", c.x}, {"g", c.y}, {"b", c.z}, {"a", 1.0f}};
 }
 
-Vector3f HueColour(float hue)
-{
-    // A strong, slightly dark colour of the hue, as a vest is.
-    const float h = (hue - std::floor(hue)) * 6.0f;
-    const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
-    Vector3f rgb = h < 1 ? Vector3f(1, x, 0)
-                   : h < 2 ? Vector3f(x, 1, 0)
-                   : h < 3 ? Vector3f(0, 1, x)
-                   : h < 4 ? Vector3f(0, x, 1)
-                   : h < 5 ? Vector3f(x, 0, 1)
-                           : Vector3f(1, 0, x);
-    return rgb * 0.85f + Vector3f(0.05f, 0.05f, 0.05f);
-}
 
 bool ReadColour(const json& arguments, const char* key, Vector3f& colour, std::string& error)
 {
@@ -506,7 +506,7 @@ bool ExpandAthlete(const std::string& name, const json& arguments, json& objects
         !ReadColour(arguments, "shorts", look.m_Colours[kShorts], error) ||
         !ReadColour(arguments, "shoes", look.m_Colours[kShoes], error))
         return false;
-    look.m_Colours[kVest] = HueColour(arguments.value("vestHue", 0.0f));
+    look.m_Colours[kVest] = VestColour(arguments.value("vestHue", 0.0f));
     // The relay's script class; "" leaves the relays out (content built without the game's scripts).
     const std::string relay = arguments.value("relay", std::string(kRelayScript));
 

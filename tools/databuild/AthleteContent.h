@@ -70,6 +70,10 @@ extern const char* const kGroundMark;
 extern const char* const kBodyMark;
 extern const char* const kColliderName;
 extern const char* const kRelayScript;
+
+// The vest's colour for a "vestHue" (0 to 1): a strong, slightly dark colour of the hue; the
+// portraits draw the same.
+Vector3f VestColour(float hue);
 } // namespace athlete
 
 // The "Athlete" expansion. Arguments (all optional): "build" (girth factor, 0.8 to 1.2),

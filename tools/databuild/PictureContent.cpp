@@ -3,6 +3,7 @@
 
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Graphics/Image.h"
+#include "tools/databuild/AthleteContent.h"
 #include "tools/databuild/TextureContent.h"
 
 #include <ft2build.h>
@@ -275,6 +276,77 @@ void DrawArrow(Canvas& canvas, float x0, float y0, float x1, float y1, float wid
 }
 
 // A small set of pictograms, drawn in a square centred in the box.
+// A head-and-shoulders portrait of an athlete in the box: bare shoulders as wide as the build, the
+// vest in the colour of its hue, the neck, ears and face in the skin colour, the hair on top.
+bool DrawPortrait(Canvas& canvas, const json& look, const Box& box, std::string& problem)
+{
+    const float build = look.is_object() ? look.value("build", 1.0f) : 0.0f;
+    if (!look.is_object() || !(build >= 0.8f && build <= 1.2f))
+    {
+        problem = "a portrait is {\"portrait\": {\"build\" (0.8 to 1.2), \"skin\", \"hair\" ([r, g, b], 0 to 1), "
+                  "\"vestHue\"}, \"box\": [x, y, w, h]}";
+        return false;
+    }
+    auto colour = [&](const char* key, Color fallback, Color& out)
+    {
+        if (!look.contains(key))
+        {
+            out = fallback;
+            return true;
+        }
+        const json& value = look[key];
+        float v[3];
+        if (!ReadNumbers(value, 3, v) || std::min({v[0], v[1], v[2]}) < 0 || std::max({v[0], v[1], v[2]}) > 1)
+            return false;
+        out = {v[0], v[1], v[2], 1.0f};
+        return true;
+    };
+    Color skin, hair;
+    const json& hue = look.value("vestHue", json(0.0));
+    if (!colour("skin", {0.85f, 0.64f, 0.5f, 1}, skin) || !colour("hair", {0.2f, 0.13f, 0.08f, 1}, hair) ||
+        !hue.is_number())
+    {
+        problem = "a portrait's \"skin\" and \"hair\" are [r, g, b] from 0 to 1, its \"vestHue\" a number";
+        return false;
+    }
+    const Vector3f vestRGB = athlete::VestColour(hue.get<float>());
+    const Color vest{vestRGB.x, vestRGB.y, vestRGB.z, 1.0f};
+    const Color shade = Mix(skin, {0, 0, 0, 1}, 0.3f);
+    const Color dark{0.08f, 0.07f, 0.07f, 1.0f};
+
+    const float s = std::min(box.w, box.h);
+    const float ox = box.x + 0.5f * (box.w - s), oy = box.y + 0.5f * (box.h - s);
+    auto B = [&](float u, float v, float w, float h) { return Box{ox + u * s, oy + v * s, w * s, h * s}; };
+    auto rounded = [&](const Box& at, float radius, const Color& c)
+    {
+        canvas.Shape(
+            at, [&](float x, float y) { return InRoundedRect(at, radius * s, x, y); }, [&](float, float) { return c; });
+    };
+    auto oval = [&](const Box& at, const Color& c)
+    {
+        canvas.Shape(
+            at, [&](float x, float y) { return InEllipse(at, x, y); }, [&](float, float) { return c; });
+    };
+
+    const float shoulders = std::min(0.46f, 0.4f * build), trunk = 0.27f * build;
+    rounded(B(0.5f - shoulders, 0.7f, 2 * shoulders, 0.4f), 0.16f, skin); // shoulders and arms
+    rounded(B(0.5f - trunk, 0.72f, 2 * trunk, 0.4f), 0.1f, vest);         // the vest
+    oval(B(0.39f, 0.65f, 0.22f, 0.15f), skin);                            // its neckline
+    rounded(B(0.43f, 0.5f, 0.14f, 0.24f), 0.03f, skin);                   // the neck
+    oval(B(0.3f, 0.14f, 0.4f, 0.38f), hair);                              // hair behind the head
+    oval(B(0.305f, 0.36f, 0.06f, 0.1f), shade);                           // ears
+    oval(B(0.635f, 0.36f, 0.06f, 0.1f), shade);
+    oval(B(0.335f, 0.2f, 0.33f, 0.4f), skin);        // the face
+    const Box fringe = B(0.32f, 0.15f, 0.36f, 0.3f); // hair over the brow
+    canvas.Shape(
+        fringe, [&](float x, float y) { return InEllipse(fringe, x, y) && y < oy + 0.27f * s; },
+        [&](float, float) { return hair; });
+    oval(B(0.41f, 0.37f, 0.045f, 0.055f), dark); // eyes
+    oval(B(0.545f, 0.37f, 0.045f, 0.055f), dark);
+    rounded(B(0.45f, 0.5f, 0.1f, 0.022f), 0.011f, shade); // the mouth
+    return true;
+}
+
 bool DrawIcon(Canvas& canvas, const std::string& name, const Box& box, const Color& color)
 {
     const float s = std::min(box.w, box.h);
@@ -648,10 +720,18 @@ bool DrawSteps(Canvas& canvas, TextFaces& faces, const json& steps, std::string&
                 problem = "no icon \"" + step["icon"].get<std::string>() +
                           "\" (play, pause, check, cross, up, down, speaker, note, swipe, tap)";
         }
+        else if (step.contains("portrait"))
+        {
+            Box box;
+            if (!ReadBox(step, "box", box))
+                problem = "a portrait needs its \"box\": [x, y, w, h]";
+            else
+                DrawPortrait(canvas, step["portrait"], box, problem);
+        }
         else if (step.contains("text"))
             DrawText(canvas, faces, step, problem);
         else
-            problem = "a step is fill, rect, ellipse, polygon, line, arrow, icon or text";
+            problem = "a step is fill, rect, ellipse, polygon, line, arrow, icon, portrait or text";
         if (!problem.empty())
         {
             error = where + problem;

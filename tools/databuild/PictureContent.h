@@ -8,6 +8,8 @@
 //   {"line" | "arrow": [x0, y0, x1, y1], "width": w, "color": c}   an arrow ends in a head at x1, y1
 //   {"icon": name, "box": [x, y, w, h], "color": c}   play, pause, check, cross, up, down,
 //                                                     speaker, note, swipe, tap
+//   {"portrait": {"build", "skin", "hair",           an athlete's head and shoulders, the look
+//    "vestHue"}, "box": [x, y, w, h]}                 given as the "Athlete" expansion takes it
 //   {"text": t, "box": [x, y, w, h], "size": px,      Liberation Sans (bold if asked), lines
 //    "bold": true, "color": c, "align": "left" |      split at "\n", centred upright in the box
 //    "center" | "right"}                              and shrunk until they fit inside it
