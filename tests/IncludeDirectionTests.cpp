@@ -23,7 +23,7 @@ namespace
 // Bottom first. Within a layer the nodes may include each other.
 const std::vector<std::vector<std::string>> kIncludeLayers = {
     // Our kits for what the platform lacks: they include nothing of the engine.
-    {"External/blitter", "External/physicskit", "External/audiokit"},
+    {"External/blitter", "External/physicskit", "External/audiokit", "External/gameservice/peer"},
     {"External/netkit"},
     // Utilities, threads and math.
     {"Runtime/Utilities", "Runtime/Threads", "Runtime/Math"},
