@@ -196,7 +196,8 @@ bool ParsePlayerCommandLine(int argc, const char* const* argv, PlayerOptions& op
             if (!takeValue(name))
                 return false;
             if (name.empty() || name.size() > kMaxPlayerNameBytes ||
-                std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }))
+                std::any_of(name.begin(), name.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }))
             {
                 error = "option --player-name needs a name of 1 to " + std::to_string(kMaxPlayerNameBytes) +
                         " bytes without control characters";

@@ -11,9 +11,7 @@ bool _gameCenterIsGameCenterAvailable()
     return false;
 }
 
-void _gameCenterAuthenticateLocalPlayer()
-{
-}
+void _gameCenterAuthenticateLocalPlayer() {}
 
 bool _gameCenterIsPlayerAuthenticated()
 {
@@ -35,66 +33,37 @@ bool _gameCenterIsUnderage()
     return false;
 }
 
-void _gameCenterRetrieveFriends()
+void _gameCenterRetrieveFriends() {}
+
+void _gameCenterLoadPlayerData(const char* playerIds) {}
+
+void _gameCenterLoadLeaderboardCategoryTitles() {}
+
+void _gameCenterReportScore(int64_t score, const char* category) {}
+
+void _gameCenterShowLeaderboardWithTimeScope(int32_t timeScope) {}
+
+void _gameCenterShowLeaderboardWithTimeScopeAndCategoryId(int32_t timeScope, const char* category) {}
+
+void _gameCenterRetrieveScores(bool friendsOnly, int32_t timeScope, int32_t firstRank, int32_t rankCount) {}
+
+void _gameCenterRetrieveScoresForCategory(bool friendsOnly, int32_t timeScope, int32_t firstRank, int32_t rankCount,
+                                          const char* category)
 {
 }
 
-void _gameCenterLoadPlayerData(const char* playerIds)
-{
-}
+void _gameCenterRetrieveScoresForPlayerId(const char* playerId) {}
 
-void _gameCenterLoadLeaderboardCategoryTitles()
-{
-}
+void _gameCenterRetrieveScoresForPlayerIdAndCategory(const char* playerId, const char* category) {}
 
-void _gameCenterReportScore(int64_t score, const char* category)
-{
-}
+void _gameCenterReportAchievement(const char* identifier, float percentComplete) {}
 
-void _gameCenterShowLeaderboardWithTimeScope(int32_t timeScope)
-{
-}
+void _gameCenterGetAchievements() {}
 
-void _gameCenterShowLeaderboardWithTimeScopeAndCategoryId(int32_t timeScope, const char* category)
-{
-}
+void _gameCenterResetAchievements() {}
 
-void _gameCenterRetrieveScores(bool friendsOnly, int32_t timeScope, int32_t firstRank, int32_t rankCount)
-{
-}
+void _gameCenterShowAchievements() {}
 
-void _gameCenterRetrieveScoresForCategory(bool friendsOnly, int32_t timeScope, int32_t firstRank, int32_t rankCount, const char* category)
-{
-}
+void _gameCenterRetrieveAchievementMetadata() {}
 
-void _gameCenterRetrieveScoresForPlayerId(const char* playerId)
-{
-}
-
-void _gameCenterRetrieveScoresForPlayerIdAndCategory(const char* playerId, const char* category)
-{
-}
-
-void _gameCenterReportAchievement(const char* identifier, float percentComplete)
-{
-}
-
-void _gameCenterGetAchievements()
-{
-}
-
-void _gameCenterResetAchievements()
-{
-}
-
-void _gameCenterShowAchievements()
-{
-}
-
-void _gameCenterRetrieveAchievementMetadata()
-{
-}
-
-void _gameCenterMultiplayerShowFriendRequestController()
-{
-}
+void _gameCenterMultiplayerShowFriendRequestController() {}

@@ -8,7 +8,6 @@
 
 #include "External/gameservice/GameServiceOptions.h"
 
-
 // Before the engine starts.
 void ConfigureGameService(const GameServiceOptions& options);
 const GameServiceOptions& GetGameServiceOptions();

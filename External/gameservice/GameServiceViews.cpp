@@ -12,8 +12,7 @@ bool s_Shown = false;
 std::function<void()> s_OnClose;
 } // namespace
 
-bool ShowGameServiceView(const std::string& title, const std::vector<std::string>& rows,
-                         std::function<void()> onClose)
+bool ShowGameServiceView(const std::string& title, const std::vector<std::string>& rows, std::function<void()> onClose)
 {
     if (s_Shown)
     {

@@ -398,7 +398,8 @@ int main(int argc, char** argv)
                            reinterpret_cast<const void*>(&ApplyGUIElementChanges));
     // The game-service client moves on where the shell would pump it, and its answers reach the
     // scripts where the player loop would deliver them: when a test asks.
-    mono_add_internal_call("OrvikTestSupport.GameService::Configure", reinterpret_cast<const void*>(&ConfigureTestGameService));
+    mono_add_internal_call("OrvikTestSupport.GameService::Configure",
+                           reinterpret_cast<const void*>(&ConfigureTestGameService));
     mono_add_internal_call("OrvikTestSupport.GameService::Pump", reinterpret_cast<const void*>(&PumpGameService));
     mono_add_internal_call("OrvikTestSupport.GameService::DeliverMessages",
                            reinterpret_cast<const void*>(&DeliverNativeMessages));

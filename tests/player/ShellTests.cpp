@@ -51,10 +51,9 @@ TEST(PlayerCommandLine, ReadsEveryOptionInBothSpellings)
 {
     PlayerOptions options;
     std::string error;
-    ASSERT_TRUE(
-        Parse({"--data", "/tmp/D", "--headless", "--frames=100", "--fixed-frame-time", "0.02", "--trace", "--unpaced",
-               "--allow-crash-test"},
-              options, error))
+    ASSERT_TRUE(Parse({"--data", "/tmp/D", "--headless", "--frames=100", "--fixed-frame-time", "0.02", "--trace",
+                       "--unpaced", "--allow-crash-test"},
+                      options, error))
         << error;
     EXPECT_EQ("/tmp/D", options.m_DataPath);
     EXPECT_TRUE(options.m_Headless);
@@ -178,7 +177,7 @@ TEST(PlayerCommandLine, SurfaceIsWidthByHeightInPixels)
         int width; // 0: refused
         int height;
     } cases[] = {{"480x320", 480, 320}, {"1024x768", 1024, 768}, {"1x4096", 1, 4096}, {"0x320", 0, 0},
-                 {"480x", 0, 0},        {"x320", 0, 0},          {"480*320", 0, 0},  {"480x320x2", 0, 0},
+                 {"480x", 0, 0},        {"x320", 0, 0},          {"480*320", 0, 0},   {"480x320x2", 0, 0},
                  {"4097x320", 0, 0},    {"-480x320", 0, 0},      {"", 0, 0}};
     for (const auto& c : cases)
     {
@@ -207,8 +206,8 @@ TEST(PlayerCommandLine, GameServiceOptions)
 {
     PlayerOptions options;
     std::string error;
-    ASSERT_TRUE(Parse({"--player-name", "Åsa", "--peer-port=4000", "--peer-discovery", "127.255.255.255:4001",
-                       "--peer", "[::1]:4002"},
+    ASSERT_TRUE(Parse({"--player-name", "Åsa", "--peer-port=4000", "--peer-discovery", "127.255.255.255:4001", "--peer",
+                       "[::1]:4002"},
                       options, error))
         << error;
     EXPECT_EQ("Åsa", options.m_GameService.m_PlayerName);
@@ -223,13 +222,20 @@ TEST(PlayerCommandLine, GameServiceOptions)
         std::vector<const char*> arguments;
         bool parsed;
     } cases[] = {
-        {{"--player-name", longest.c_str()}, true}, {{"--player-name", tooLong.c_str()}, false},
-        {{"--player-name", ""}, false},             {{"--player-name", "a\tb"}, false},
-        {{"--player-name", "a\x7f"}, false},        {{"--peer-port", "0"}, false},
-        {{"--peer-port", "65536"}, false},          {{"--peer", "host"}, false},
-        {{"--peer", ":4000"}, false},               {{"--peer", "host:0"}, false},
-        {{"--peer", "::1:4000"}, false},            {{"--peer", "[]:4000"}, false},
-        {{"--peer-discovery", "host:65535"}, true}, {{"--peer-discovery", "host:4000x"}, false},
+        {{"--player-name", longest.c_str()}, true},
+        {{"--player-name", tooLong.c_str()}, false},
+        {{"--player-name", ""}, false},
+        {{"--player-name", "a\tb"}, false},
+        {{"--player-name", "a\x7f"}, false},
+        {{"--peer-port", "0"}, false},
+        {{"--peer-port", "65536"}, false},
+        {{"--peer", "host"}, false},
+        {{"--peer", ":4000"}, false},
+        {{"--peer", "host:0"}, false},
+        {{"--peer", "::1:4000"}, false},
+        {{"--peer", "[]:4000"}, false},
+        {{"--peer-discovery", "host:65535"}, true},
+        {{"--peer-discovery", "host:4000x"}, false},
     };
     for (const auto& c : cases)
     {
