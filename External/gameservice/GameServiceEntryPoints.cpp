@@ -62,6 +62,7 @@ const GameServiceEntryPoint kGameServiceEntryPoints[] = {
     ORVIK_ENTRY_POINT(_gameKitSetVoiceChatEnabled),
     ORVIK_ENTRY_POINT(_gameKitGetRemoteParticipantVolume),
     ORVIK_ENTRY_POINT(_gameKitSetRemoteParticipantVolume),
+    ORVIK_ENTRY_POINT(_gameKitAllowReceiver),
 };
 
 const int kGameServiceEntryPointCount = sizeof(kGameServiceEntryPoints) / sizeof(kGameServiceEntryPoints[0]);

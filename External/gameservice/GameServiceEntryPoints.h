@@ -90,6 +90,11 @@ void _gameKitAcceptConnectionFromPeer(const char* peerId);
 void _gameKitSetVoiceChatEnabled(bool enabled);
 float _gameKitGetRemoteParticipantVolume();
 void _gameKitSetRemoteParticipantVolume(float volume);
+
+// Lets messages from peers reach this object's method (a text message) or this class's static
+// method (a byte payload of a match); everything else a peer sends is dropped. Behind
+// GameKitReceivers.Allow.
+void _gameKitAllowReceiver(const char* objectName, const char* methodName);
 }
 
 struct GameServiceEntryPoint
@@ -98,6 +103,7 @@ struct GameServiceEntryPoint
     void* m_Address;
 };
 
-// Every entry point, by name: 21 GameCenter, 22 GameCenterMultiplayer, 15 GameKit.
+// Every entry point, by name: 21 GameCenter, 22 GameCenterMultiplayer, 15 GameKit, and the receivers'
+// registration.
 extern const GameServiceEntryPoint kGameServiceEntryPoints[];
 extern const int kGameServiceEntryPointCount;

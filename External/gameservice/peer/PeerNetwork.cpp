@@ -1202,6 +1202,12 @@ void PeerNetwork::CancelMatchRequest()
     Wake();
 }
 
+bool PeerNetwork::IsSeekingMatch() const
+{
+    std::lock_guard<std::mutex> lock(m_State->mutex);
+    return m_State->seeking;
+}
+
 std::string PeerNetwork::SendMatchMessage(bool reliable, const std::vector<std::string>* players,
                                           const GameKitPacket& packet)
 {

@@ -99,6 +99,7 @@ public:
     // Matches: requests of the same player group form a match of the minimum number of players.
     void FindMatch(int minPlayers, int maxPlayers, uint32_t playerGroup, MatchRequestKind kind);
     void CancelMatchRequest();
+    bool IsSeekingMatch() const;
     // Sends to every player of the match (`players` null) or to the listed ones.
     std::string SendMatchMessage(bool reliable, const std::vector<std::string>* players, const GameKitPacket& packet);
     std::string GetMatchPlayers() const;
