@@ -1074,6 +1074,7 @@ std::string PeerNetwork::SendMessage(bool reliable, const std::vector<std::strin
     std::string error;
     if (!EncodeScriptDatagram(packet, out.datagram, error))
         return error;
+    bool wake;
     {
         std::lock_guard<std::mutex> lock(m_State->mutex);
         if (!m_State->sessionOpen)
@@ -1081,9 +1082,12 @@ std::string PeerNetwork::SendMessage(bool reliable, const std::vector<std::strin
         error = ResolveTargets(peers, m_State->sessionPeers, out.targets);
         if (!error.empty())
             return error;
+        // One wake for a run of messages: the thread sends all that are queued when it runs.
+        wake = m_State->outgoing.empty();
         m_State->outgoing.push_back(std::move(out));
     }
-    Wake();
+    if (wake)
+        Wake();
     return std::string();
 }
 
@@ -1215,14 +1219,17 @@ std::string PeerNetwork::SendMatchMessage(bool reliable, const std::vector<std::
     std::string error;
     if (!EncodeScriptDatagram(packet, out.datagram, error))
         return error;
+    bool wake;
     {
         std::lock_guard<std::mutex> lock(m_State->mutex);
         error = ResolveTargets(players, m_State->matchPlayers, out.targets);
         if (!error.empty())
             return error == "no peer is connected" ? "no match is connected" : error;
+        wake = m_State->outgoing.empty();
         m_State->outgoing.push_back(std::move(out));
     }
-    Wake();
+    if (wake)
+        Wake();
     return std::string();
 }
 

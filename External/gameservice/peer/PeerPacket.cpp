@@ -105,198 +105,100 @@ void AppendUTF8(uint32_t codePoint, std::string& out)
 
 // ---- Writer
 
-// One object of the table being written; references are object indices.
-struct WriteObject
+void PutBigEndian(uint64_t value, size_t size, std::vector<uint8_t>& out)
 {
-    uint8_t marker;
-    int64_t integer = 0;
-    std::string text; // UTF-8, for strings
-    const std::vector<uint8_t>* data = nullptr;
-    std::vector<size_t> refs; // array elements, or dictionary keys then values
-};
+    for (size_t i = size; i-- > 0;)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
 
-class ArchiveWriter
+size_t BytesFor(uint64_t value)
 {
-public:
-    size_t String(const std::string& text)
+    return value < 0x100 ? 1 : value < 0x10000 ? 2 : value < 0x100000000ull ? 4 : 8;
+}
+
+void PutMarker(uint8_t type, size_t count, std::vector<uint8_t>& out)
+{
+    if (count < 15)
     {
-        WriteObject object;
-        object.marker = kMarkerASCII;
-        object.text = text;
-        return Add(std::move(object));
+        out.push_back(static_cast<uint8_t>(type | count));
+        return;
     }
-    size_t Integer(int64_t value)
+    out.push_back(static_cast<uint8_t>(type | 0x0F));
+    const size_t size = BytesFor(count);
+    out.push_back(static_cast<uint8_t>(kMarkerInt | (size == 1 ? 0 : size == 2 ? 1 : size == 4 ? 2 : 3)));
+    PutBigEndian(count, size, out);
+}
+
+void PutASCII(const char* text, std::vector<uint8_t>& out)
+{
+    const size_t size = std::strlen(text);
+    PutMarker(kMarkerASCII, size, out);
+    out.insert(out.end(), text, text + size);
+}
+
+// A text as ASCII when it is, else as UTF-16; false when it is not UTF-8.
+bool PutText(const std::string& text, std::vector<uint8_t>& out)
+{
+    bool ascii = true;
+    for (char c : text)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii)
     {
-        WriteObject object;
-        object.marker = kMarkerInt;
-        object.integer = value;
-        return Add(std::move(object));
-    }
-    size_t UID(uint32_t value)
-    {
-        WriteObject object;
-        object.marker = kMarkerUID;
-        object.integer = value;
-        return Add(std::move(object));
-    }
-    size_t Data(const std::vector<uint8_t>& bytes)
-    {
-        WriteObject object;
-        object.marker = kMarkerData;
-        object.data = &bytes;
-        return Add(std::move(object));
-    }
-    size_t Array(std::vector<size_t> elements)
-    {
-        WriteObject object;
-        object.marker = kMarkerArray;
-        object.refs = std::move(elements);
-        return Add(std::move(object));
-    }
-    // Keys are strings written here; values are indices of objects already added or added later.
-    size_t Dict(const std::vector<std::pair<std::string, size_t>>& entries)
-    {
-        std::vector<size_t> keys;
-        for (const auto& entry : entries)
-            keys.push_back(String(entry.first));
-        WriteObject object;
-        object.marker = kMarkerDict;
-        object.refs = keys;
-        for (const auto& entry : entries)
-            object.refs.push_back(entry.second);
-        return Add(std::move(object));
-    }
-    bool Write(size_t top, std::vector<uint8_t>& out, std::string& error)
-    {
-        out.assign(kMagic, kMagic + kMagicSize);
-        const size_t refSize = m_Objects.size() < 0x100 ? 1 : 2;
-        std::vector<uint64_t> offsets;
-        for (const WriteObject& object : m_Objects)
-        {
-            offsets.push_back(out.size());
-            if (!WriteOne(object, refSize, out, error))
-                return false;
-        }
-        const uint64_t tableOffset = out.size();
-        const size_t offsetSize = BytesFor(tableOffset);
-        for (uint64_t offset : offsets)
-            PutBigEndian(offset, offsetSize, out);
-        out.insert(out.end(), 6, 0);
-        out.push_back(static_cast<uint8_t>(offsetSize));
-        out.push_back(static_cast<uint8_t>(refSize));
-        PutBigEndian(m_Objects.size(), 8, out);
-        PutBigEndian(top, 8, out);
-        PutBigEndian(tableOffset, 8, out);
+        PutMarker(kMarkerASCII, text.size(), out);
+        out.insert(out.end(), text.begin(), text.end());
         return true;
     }
+    std::vector<uint16_t> units;
+    if (!AppendUTF16(text, units))
+        return false;
+    PutMarker(kMarkerUTF16, units.size(), out);
+    for (uint16_t unit : units)
+        PutBigEndian(unit, 2, out);
+    return true;
+}
 
-private:
-    size_t Add(WriteObject object)
-    {
-        m_Objects.push_back(std::move(object));
-        return m_Objects.size() - 1;
-    }
-
-    static size_t BytesFor(uint64_t value)
-    {
-        return value < 0x100 ? 1 : value < 0x10000 ? 2 : value < 0x100000000ull ? 4 : 8;
-    }
-
-    static void PutBigEndian(uint64_t value, size_t size, std::vector<uint8_t>& out)
-    {
-        for (size_t i = size; i-- > 0;)
-            out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    }
-
-    static void PutMarker(uint8_t type, size_t count, std::vector<uint8_t>& out)
-    {
-        if (count < 15)
-        {
-            out.push_back(static_cast<uint8_t>(type | count));
-            return;
-        }
-        out.push_back(static_cast<uint8_t>(type | 0x0F));
-        const size_t size = BytesFor(count);
-        out.push_back(static_cast<uint8_t>(kMarkerInt | (size == 1 ? 0 : size == 2 ? 1 : size == 4 ? 2 : 3)));
-        PutBigEndian(count, size, out);
-    }
-
-    static bool WriteOne(const WriteObject& object, size_t refSize, std::vector<uint8_t>& out, std::string& error)
-    {
-        switch (object.marker)
-        {
-        case kMarkerNull:
-            out.push_back(kMarkerNull);
-            return true;
-        case kMarkerInt:
-            // Non-negative values in the fewest of 1, 2, 4 bytes; anything else in 8.
-            if (object.integer >= 0 && object.integer < 0x100000000ll)
-            {
-                const size_t size = BytesFor(static_cast<uint64_t>(object.integer));
-                out.push_back(static_cast<uint8_t>(kMarkerInt | (size == 1 ? 0 : size == 2 ? 1 : 2)));
-                PutBigEndian(static_cast<uint64_t>(object.integer), size, out);
-            }
-            else
-            {
-                out.push_back(kMarkerInt | 3);
-                PutBigEndian(static_cast<uint64_t>(object.integer), 8, out);
-            }
-            return true;
-        case kMarkerUID:
-        {
-            const size_t size = BytesFor(static_cast<uint64_t>(object.integer));
-            out.push_back(static_cast<uint8_t>(kMarkerUID | (size - 1)));
-            PutBigEndian(static_cast<uint64_t>(object.integer), size, out);
-            return true;
-        }
-        case kMarkerData:
-            PutMarker(kMarkerData, object.data->size(), out);
-            out.insert(out.end(), object.data->begin(), object.data->end());
-            return true;
-        case kMarkerASCII:
-        {
-            bool ascii = true;
-            for (char c : object.text)
-                ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-            if (ascii)
-            {
-                PutMarker(kMarkerASCII, object.text.size(), out);
-                out.insert(out.end(), object.text.begin(), object.text.end());
-                return true;
-            }
-            std::vector<uint16_t> units;
-            if (!AppendUTF16(object.text, units))
-            {
-                error = "a text is not valid UTF-8";
-                return false;
-            }
-            PutMarker(kMarkerUTF16, units.size(), out);
-            for (uint16_t unit : units)
-                PutBigEndian(unit, 2, out);
-            return true;
-        }
-        case kMarkerArray:
-            PutMarker(kMarkerArray, object.refs.size(), out);
-            for (size_t ref : object.refs)
-                PutBigEndian(ref, refSize, out);
-            return true;
-        case kMarkerDict:
-            PutMarker(kMarkerDict, object.refs.size() / 2, out);
-            for (size_t ref : object.refs)
-                PutBigEndian(ref, refSize, out);
-            return true;
-        default:
-            error = "an object type the archive does not write";
-            return false;
-        }
-    }
-
-    std::vector<WriteObject> m_Objects;
+// The archive's object table, in writing order. The packet's $objects are $null, the packet, its
+// object name, method name, parameter or data, and its class; UIDs index that list.
+enum ArchiveObject : uint8_t
+{
+    kRoot,
+    kArchiverKey,
+    kObjectsKey,
+    kTopKey,
+    kVersionKey,
+    kArchiverName,
+    kObjectList,
+    kTopDict,
+    kVersion,
+    kNull,
+    kPacket,
+    kGameObjectText,
+    kMethodNameText,
+    kPayload, // the parameter text, or the data
+    kClass,
+    kRootKey,
+    kRootUID,
+    kClassKey,
+    kGameObjectKey,
+    kMethodNameKey,
+    kParameterKey,
+    kDataParameterKey,
+    kClassUID,
+    kGameObjectUID,
+    kMethodNameUID,
+    kParameterUID,
+    kDataParameterUID,
+    kClassesKey,
+    kClassNameKey,
+    kClassList,
+    kClassNameText,
+    kBaseClassName,
+    kArchiveObjectCount
 };
 
 // ---- Reader
 
-enum class Kind
+enum class Kind : uint8_t
 {
     kNull,
     kInt,
@@ -307,14 +209,14 @@ enum class Kind
     kDict,
 };
 
+// One object, read in place: texts and references stay in the archive until asked for.
 struct ReadObject
 {
     Kind kind = Kind::kNull;
-    int64_t integer = 0;      // kInt, kUID
-    size_t dataOffset = 0;    // kData: where the bytes start
-    size_t dataSize = 0;      // kData
-    std::string text;         // kString, as UTF-8
-    std::vector<size_t> refs; // kArray: elements; kDict: keys then values
+    bool utf16 = false;  // kString
+    int64_t integer = 0; // kInt, kUID
+    size_t start = 0;    // kData, kString: the first byte; kArray, kDict: the first reference
+    size_t count = 0;    // kData: bytes; kString: characters; kArray: elements; kDict: keys + values
 };
 
 class ArchiveReader
@@ -340,6 +242,44 @@ private:
         for (size_t i = 0; i < size; ++i)
             value = (value << 8) | m_Data[offset + i];
         return value;
+    }
+
+    // The object a container's i-th reference names (checked when the table was read).
+    const ReadObject& Ref(const ReadObject& container, size_t i) const
+    {
+        return m_Objects[static_cast<size_t>(BigEndian(container.start + i * m_RefSize, m_RefSize))];
+    }
+    size_t RefIndex(const ReadObject& container, size_t i) const
+    {
+        return static_cast<size_t>(BigEndian(container.start + i * m_RefSize, m_RefSize));
+    }
+
+    std::string Text(const ReadObject& object) const
+    {
+        if (!object.utf16)
+            return std::string(reinterpret_cast<const char*>(m_Data + object.start), object.count);
+        std::string text;
+        for (size_t i = 0; i < object.count; ++i)
+        {
+            uint32_t unit = static_cast<uint32_t>(BigEndian(object.start + 2 * i, 2));
+            if (unit >= 0xD800 && unit <= 0xDBFF)
+            {
+                const uint32_t low = static_cast<uint32_t>(BigEndian(object.start + 2 * i + 2, 2));
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+            AppendUTF8(unit, text);
+        }
+        return text;
+    }
+
+    bool IsText(const ReadObject& object, const char* text) const
+    {
+        if (object.kind != Kind::kString)
+            return false;
+        if (object.utf16)
+            return Text(object) == text;
+        return object.count == std::strlen(text) && std::memcmp(m_Data + object.start, text, object.count) == 0;
     }
 
     bool ReadTable(std::string& error)
@@ -430,22 +370,23 @@ private:
             if (count > m_TableOffset - position)
                 return Fail(error, "a byte count is out of bounds");
             object.kind = Kind::kData;
-            object.dataOffset = position;
-            object.dataSize = static_cast<size_t>(count);
+            object.start = position;
+            object.count = static_cast<size_t>(count);
             return true;
         case kMarkerASCII:
             if (!ReadCount(position, marker, count, error))
                 return false;
             if (count > m_TableOffset - position)
                 return Fail(error, "a text length is out of bounds");
-            object.kind = Kind::kString;
             for (size_t i = 0; i < count; ++i)
             {
                 const uint8_t c = m_Data[position + i];
                 if (c == 0 || c >= 0x80)
                     return Fail(error, c == 0 ? "a text holds a NUL" : "an ASCII text holds a byte above 127");
-                object.text += static_cast<char>(c);
             }
+            object.kind = Kind::kString;
+            object.start = position;
+            object.count = static_cast<size_t>(count);
             return true;
         case kMarkerUTF16:
         {
@@ -453,10 +394,11 @@ private:
                 return false;
             if (count > (m_TableOffset - position) / 2)
                 return Fail(error, "a text length is out of bounds");
-            object.kind = Kind::kString;
             for (size_t i = 0; i < count; ++i)
             {
-                uint32_t unit = static_cast<uint32_t>(BigEndian(position + 2 * i, 2));
+                const uint32_t unit = static_cast<uint32_t>(BigEndian(position + 2 * i, 2));
+                if (unit == 0)
+                    return Fail(error, "a text holds a NUL");
                 if (unit >= 0xDC00 && unit <= 0xDFFF)
                     return Fail(error, "a text holds an unpaired surrogate");
                 if (unit >= 0xD800 && unit <= 0xDBFF)
@@ -464,13 +406,13 @@ private:
                     const uint32_t low = i + 1 < count ? static_cast<uint32_t>(BigEndian(position + 2 * i + 2, 2)) : 0;
                     if (low < 0xDC00 || low > 0xDFFF)
                         return Fail(error, "a text holds an unpaired surrogate");
-                    unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
                     ++i;
                 }
-                if (unit == 0)
-                    return Fail(error, "a text holds a NUL");
-                AppendUTF8(unit, object.text);
             }
+            object.kind = Kind::kString;
+            object.utf16 = true;
+            object.start = position;
+            object.count = static_cast<size_t>(count);
             return true;
         }
         case kMarkerArray:
@@ -483,19 +425,23 @@ private:
             if (count > m_TableOffset || refs > (m_TableOffset - position) / m_RefSize)
                 return Fail(error, "an element count is out of bounds");
             object.kind = dict ? Kind::kDict : Kind::kArray;
-            object.refs.resize(static_cast<size_t>(refs));
-            for (size_t i = 0; i < object.refs.size(); ++i)
+            object.start = position;
+            object.count = static_cast<size_t>(refs);
+            for (size_t i = 0; i < object.count; ++i)
             {
-                const uint64_t ref = BigEndian(position + i * m_RefSize, m_RefSize);
-                if (ref >= m_Objects.size())
+                if (BigEndian(position + i * m_RefSize, m_RefSize) >= m_Objects.size())
                     return Fail(error, "an object reference is out of bounds");
-                object.refs[i] = static_cast<size_t>(ref);
             }
             return true;
         }
         default:
             return Fail(error, "an object type the packet does not hold");
         }
+    }
+
+    bool IsContainer(const ReadObject& object) const
+    {
+        return object.kind == Kind::kArray || object.kind == Kind::kDict;
     }
 
     // Containers that contain themselves, directly or not, are refused (depth-first, iterative).
@@ -509,19 +455,20 @@ private:
         };
         std::vector<uint8_t> state(m_Objects.size(), kUnseen);
         std::vector<std::pair<size_t, size_t>> stack; // (object, next reference to follow)
+        stack.reserve(16);
         stack.emplace_back(static_cast<size_t>(m_Top), 0);
         state[static_cast<size_t>(m_Top)] = kOnPath;
         while (!stack.empty())
         {
             auto& [index, next] = stack.back();
-            const std::vector<size_t>& refs = m_Objects[index].refs;
-            if (next == refs.size())
+            const ReadObject& object = m_Objects[index];
+            if (!IsContainer(object) || next == object.count)
             {
                 state[index] = kDone;
                 stack.pop_back();
                 continue;
             }
-            const size_t child = refs[next++];
+            const size_t child = RefIndex(object, next++);
             if (state[child] == kOnPath)
                 return Fail(error, "the object references form a cycle");
             if (state[child] == kUnseen)
@@ -533,26 +480,28 @@ private:
         return true;
     }
 
-    // The value of the dictionary's key, or nullptr when it has none. False on a key that is not
-    // a text, a key given twice or a key outside `allowed`.
-    bool DictEntries(const ReadObject& dict, const std::vector<const char*>& allowed,
-                     std::vector<const ReadObject*>& values, std::string& error)
+    // The values of the dictionary's keys, in the order of `names`; null for a missing key. False
+    // on a key that is not a text, a key given twice or a key not in `names`.
+    template <size_t N>
+    bool DictEntries(const ReadObject& dict, const char* const (&names)[N], const ReadObject* (&values)[N],
+                     std::string& error)
     {
-        values.assign(allowed.size(), nullptr);
-        const size_t count = dict.refs.size() / 2;
+        for (size_t slot = 0; slot < N; ++slot)
+            values[slot] = nullptr;
+        const size_t count = dict.count / 2;
         for (size_t i = 0; i < count; ++i)
         {
-            const ReadObject& key = m_Objects[dict.refs[i]];
+            const ReadObject& key = Ref(dict, i);
             if (key.kind != Kind::kString)
                 return Fail(error, "a dictionary key is not a text");
             size_t slot = 0;
-            while (slot < allowed.size() && key.text != allowed[slot])
+            while (slot < N && !IsText(key, names[slot]))
                 ++slot;
-            if (slot == allowed.size())
+            if (slot == N)
                 return Fail(error, "a dictionary holds a key the packet does not have");
             if (values[slot] != nullptr)
                 return Fail(error, "a dictionary holds a key twice");
-            values[slot] = &m_Objects[dict.refs[count + i]];
+            values[slot] = &Ref(dict, count + i);
         }
         return true;
     }
@@ -565,10 +514,10 @@ private:
             return true; // a missing key is a null value
         if (uid->kind != Kind::kUID)
             return Fail(error, "a value is not a UID");
-        if (uid->integer < 0 || static_cast<uint64_t>(uid->integer) >= m_ArchiveObjects->refs.size())
+        if (uid->integer < 0 || static_cast<uint64_t>(uid->integer) >= m_ArchiveObjects->count)
             return Fail(error, "a UID is out of bounds");
         if (uid->integer != 0)
-            object = &m_Objects[m_ArchiveObjects->refs[static_cast<size_t>(uid->integer)]];
+            object = &Ref(*m_ArchiveObjects, static_cast<size_t>(uid->integer));
         return true;
     }
 
@@ -579,32 +528,36 @@ private:
             return false;
         if (object != nullptr && object->kind != Kind::kString)
             return Fail(error, "a text field holds another type");
-        text = object != nullptr ? object->text : std::string();
+        if (object == nullptr)
+            text.clear();
+        else
+            text = Text(*object);
         return true;
     }
 
     bool ReadPacket(GameKitPacket& packet, std::string& error)
     {
         const ReadObject& top = m_Objects[static_cast<size_t>(m_Top)];
-        std::vector<const ReadObject*> archive;
         if (top.kind != Kind::kDict)
             return Fail(error, "the top object is not a dictionary");
-        if (!DictEntries(top, {"$archiver", "$version", "$top", "$objects"}, archive, error))
+        static const char* const kArchiveKeys[] = {"$archiver", "$version", "$top", "$objects"};
+        const ReadObject* archive[4];
+        if (!DictEntries(top, kArchiveKeys, archive, error))
             return false;
-        if (archive[0] == nullptr || archive[0]->kind != Kind::kString || archive[0]->text != "NSKeyedArchiver")
+        if (archive[0] == nullptr || !IsText(*archive[0], "NSKeyedArchiver"))
             return Fail(error, "not a keyed archive");
         if (archive[1] == nullptr || archive[1]->kind != Kind::kInt || archive[1]->integer != kArchiveVersion)
             return Fail(error, "not a keyed archive of version 100000");
-        if (archive[3] == nullptr || archive[3]->kind != Kind::kArray || archive[3]->refs.empty())
+        if (archive[3] == nullptr || archive[3]->kind != Kind::kArray || archive[3]->count == 0)
             return Fail(error, "the archive has no objects");
         m_ArchiveObjects = archive[3];
-        const ReadObject& null = m_Objects[m_ArchiveObjects->refs[0]];
-        if (null.kind != Kind::kString || null.text != "$null")
+        if (!IsText(Ref(*m_ArchiveObjects, 0), "$null"))
             return Fail(error, "the archive's first object is not $null");
-        std::vector<const ReadObject*> roots;
         if (archive[2] == nullptr || archive[2]->kind != Kind::kDict)
             return Fail(error, "the archive has no $top dictionary");
-        if (!DictEntries(*archive[2], {"root"}, roots, error))
+        static const char* const kTopKeys[] = {"root"};
+        const ReadObject* roots[1];
+        if (!DictEntries(*archive[2], kTopKeys, roots, error))
             return false;
         const ReadObject* root;
         if (!Resolve(roots[0], root, error))
@@ -612,27 +565,29 @@ private:
         if (root == nullptr || root->kind != Kind::kDict)
             return Fail(error, "the root object is not an archived object");
 
-        std::vector<const ReadObject*> fields;
-        if (!DictEntries(*root, {"$class", "gameObject", "methodName", "parameter", "dataParameter"}, fields, error))
+        static const char* const kPacketKeys[] = {"$class", "gameObject", "methodName", "parameter", "dataParameter"};
+        const ReadObject* fields[5];
+        if (!DictEntries(*root, kPacketKeys, fields, error))
             return false;
         const ReadObject* classObject;
         if (!Resolve(fields[0], classObject, error))
             return false;
-        std::vector<const ReadObject*> classFields;
         if (classObject == nullptr || classObject->kind != Kind::kDict)
             return Fail(error, "the root object has no class");
-        if (!DictEntries(*classObject, {"$classname", "$classes"}, classFields, error))
+        static const char* const kClassKeys[] = {"$classname", "$classes"};
+        const ReadObject* classFields[2];
+        if (!DictEntries(*classObject, kClassKeys, classFields, error))
             return false;
-        if (classFields[0] == nullptr || classFields[0]->kind != Kind::kString || classFields[0]->text != kClassName)
+        if (classFields[0] == nullptr || !IsText(*classFields[0], kClassName))
             return Fail(error, "the root object is of another class");
-        if (classFields[1] == nullptr || classFields[1]->kind != Kind::kArray || classFields[1]->refs.empty())
+        if (classFields[1] == nullptr || classFields[1]->kind != Kind::kArray || classFields[1]->count == 0)
             return Fail(error, "the class has no class list");
-        for (size_t ref : classFields[1]->refs)
+        for (size_t i = 0; i < classFields[1]->count; ++i)
         {
-            if (m_Objects[ref].kind != Kind::kString)
+            if (Ref(*classFields[1], i).kind != Kind::kString)
                 return Fail(error, "the class list holds another type");
         }
-        if (m_Objects[classFields[1]->refs[0]].text != kClassName)
+        if (!IsText(Ref(*classFields[1], 0), kClassName))
             return Fail(error, "the root object is of another class");
 
         if (!ReadText(fields[1], packet.gameObject, error) || !ReadText(fields[2], packet.methodName, error) ||
@@ -646,7 +601,7 @@ private:
         packet.hasData = data != nullptr;
         packet.dataParameter.clear();
         if (data != nullptr)
-            packet.dataParameter.assign(m_Data + data->dataOffset, m_Data + data->dataOffset + data->dataSize);
+            packet.dataParameter.assign(m_Data + data->start, m_Data + data->start + data->count);
         return true;
     }
 
@@ -668,36 +623,100 @@ bool IsValidUTF8(const char* text, size_t size)
 
 bool ArchiveGameKitPacket(const GameKitPacket& packet, std::vector<uint8_t>& archive, std::string& error)
 {
-    // $objects: $null, the packet, its texts and data, its class. UIDs index this array.
-    ArchiveWriter writer;
-    std::vector<size_t> objects;
-    objects.push_back(writer.String("$null"));
-    objects.push_back(0); // the packet, set once written
-    const auto addObject = [&](size_t index)
+    // The table's shape never changes: each object is written in ArchiveObject order, the
+    // references are one byte.
+    std::vector<uint8_t>& out = archive;
+    out.clear();
+    out.reserve(320 + packet.gameObject.size() + packet.methodName.size() + packet.parameter.size() +
+                packet.dataParameter.size());
+    out.insert(out.end(), kMagic, kMagic + kMagicSize);
+    size_t offsets[kArchiveObjectCount];
+    const auto begin = [&](ArchiveObject object) { offsets[object] = out.size(); };
+    const auto container = [&](ArchiveObject object, uint8_t type, std::initializer_list<uint8_t> refs)
     {
-        objects.push_back(index);
-        return static_cast<uint32_t>(objects.size() - 1);
+        begin(object);
+        PutMarker(type, type == kMarkerDict ? refs.size() / 2 : refs.size(), out);
+        out.insert(out.end(), refs.begin(), refs.end());
     };
-    const uint32_t gameObject = addObject(writer.String(packet.gameObject));
-    const uint32_t methodName = addObject(writer.String(packet.methodName));
-    const uint32_t parameter = packet.hasData ? 0 : addObject(writer.String(packet.parameter));
-    const uint32_t data = packet.hasData ? addObject(writer.Data(packet.dataParameter)) : 0;
-    const size_t classList = writer.Array({writer.String(kClassName), writer.String("NSObject")});
-    const uint32_t classObject =
-        addObject(writer.Dict({{"$classes", classList}, {"$classname", writer.String(kClassName)}}));
-    const size_t packetObject = writer.Dict({{"$class", writer.UID(classObject)},
-                                             {"dataParameter", writer.UID(data)},
-                                             {"gameObject", writer.UID(gameObject)},
-                                             {"methodName", writer.UID(methodName)},
-                                             {"parameter", writer.UID(parameter)}});
-    objects[1] = packetObject;
-    const size_t objectArray = writer.Array(objects);
-    const size_t top = writer.Dict({{"root", writer.UID(1)}});
-    const size_t root = writer.Dict({{"$archiver", writer.String("NSKeyedArchiver")},
-                                     {"$objects", objectArray},
-                                     {"$top", top},
-                                     {"$version", writer.Integer(kArchiveVersion)}});
-    return writer.Write(root, archive, error);
+    const auto ascii = [&](ArchiveObject object, const char* text)
+    {
+        begin(object);
+        PutASCII(text, out);
+    };
+    const auto uid = [&](ArchiveObject object, uint8_t value)
+    {
+        begin(object);
+        out.push_back(kMarkerUID);
+        out.push_back(value);
+    };
+    const auto text = [&](ArchiveObject object, const std::string& value)
+    {
+        begin(object);
+        if (PutText(value, out))
+            return true;
+        error = "a text is not valid UTF-8";
+        return false;
+    };
+
+    container(kRoot, kMarkerDict,
+              {kArchiverKey, kObjectsKey, kTopKey, kVersionKey, kArchiverName, kObjectList, kTopDict, kVersion});
+    ascii(kArchiverKey, "$archiver");
+    ascii(kObjectsKey, "$objects");
+    ascii(kTopKey, "$top");
+    ascii(kVersionKey, "$version");
+    ascii(kArchiverName, "NSKeyedArchiver");
+    container(kObjectList, kMarkerArray, {kNull, kPacket, kGameObjectText, kMethodNameText, kPayload, kClass});
+    container(kTopDict, kMarkerDict, {kRootKey, kRootUID});
+    begin(kVersion);
+    out.push_back(kMarkerInt | 2);
+    PutBigEndian(kArchiveVersion, 4, out);
+    ascii(kNull, "$null");
+    container(kPacket, kMarkerDict,
+              {kClassKey, kGameObjectKey, kMethodNameKey, kParameterKey, kDataParameterKey, kClassUID, kGameObjectUID,
+               kMethodNameUID, kParameterUID, kDataParameterUID});
+    if (!text(kGameObjectText, packet.gameObject) || !text(kMethodNameText, packet.methodName))
+        return false;
+    if (packet.hasData)
+    {
+        begin(kPayload);
+        PutMarker(kMarkerData, packet.dataParameter.size(), out);
+        out.insert(out.end(), packet.dataParameter.begin(), packet.dataParameter.end());
+    }
+    else if (!text(kPayload, packet.parameter))
+    {
+        return false;
+    }
+    container(kClass, kMarkerDict, {kClassesKey, kClassNameKey, kClassList, kClassNameText});
+    ascii(kRootKey, "root");
+    uid(kRootUID, 1);
+    ascii(kClassKey, "$class");
+    ascii(kGameObjectKey, "gameObject");
+    ascii(kMethodNameKey, "methodName");
+    ascii(kParameterKey, "parameter");
+    ascii(kDataParameterKey, "dataParameter");
+    // UIDs index $objects: $null, the packet, the object name, the method name, the payload, the class.
+    uid(kClassUID, 5);
+    uid(kGameObjectUID, 2);
+    uid(kMethodNameUID, 3);
+    uid(kParameterUID, packet.hasData ? 0 : 4);
+    uid(kDataParameterUID, packet.hasData ? 4 : 0);
+    ascii(kClassesKey, "$classes");
+    ascii(kClassNameKey, "$classname");
+    container(kClassList, kMarkerArray, {kClassNameText, kBaseClassName});
+    ascii(kClassNameText, kClassName);
+    ascii(kBaseClassName, "NSObject");
+
+    const uint64_t tableOffset = out.size();
+    const size_t offsetSize = BytesFor(tableOffset);
+    for (size_t offset : offsets)
+        PutBigEndian(offset, offsetSize, out);
+    out.insert(out.end(), 6, 0);
+    out.push_back(static_cast<uint8_t>(offsetSize));
+    out.push_back(1);
+    PutBigEndian(kArchiveObjectCount, 8, out);
+    PutBigEndian(kRoot, 8, out);
+    PutBigEndian(tableOffset, 8, out);
+    return true;
 }
 
 bool UnarchiveGameKitPacket(const uint8_t* data, size_t size, GameKitPacket& packet, std::string& error)
