@@ -37,7 +37,8 @@ uint16_t PeerProcessFreePort()
 std::vector<std::string> PeerPlayerArguments(const std::string& scenario, const std::string& role,
                                              const std::vector<std::string>& options)
 {
-    std::vector<std::string> arguments = {"ORVIK_TEST_PEER_SCENARIO=" + scenario, "ORVIK_TEST_PEER_ROLE=" + role,
+    std::vector<std::string> arguments = {"ORVIK_TEST_PEER_SCENARIO=" + scenario,
+                                          "ORVIK_TEST_PEER_ROLE=" + role,
                                           ORVIK_PLAYER,
                                           "--headless",
                                           "--data",
@@ -54,9 +55,8 @@ std::vector<std::string> PeerPlayerArguments(const std::string& scenario, const 
 void RunPeerPair(const std::string& scenario, const std::vector<std::string>& senderOptions,
                  const std::vector<std::string>& receiverOptions, RunResult& sender, RunResult& receiver)
 {
-    std::thread other([&] {
-        receiver = RunProgram("/usr/bin/env", PeerPlayerArguments(scenario, "receiver", receiverOptions));
-    });
+    std::thread other(
+        [&] { receiver = RunProgram("/usr/bin/env", PeerPlayerArguments(scenario, "receiver", receiverOptions)); });
     sender = RunProgram("/usr/bin/env", PeerPlayerArguments(scenario, "sender", senderOptions));
     other.join();
 }
@@ -71,8 +71,10 @@ void ExpectSessionPlayed(const RunResult& sender, const RunResult& receiver)
     EXPECT_TRUE(sender.exitedNormally && sender.exitStatus == 0) << sender.output;
     EXPECT_TRUE(receiver.exitedNormally && receiver.exitStatus == 0) << receiver.output;
     ExpectLinesInOrder(sender.output, {"PeerProbe connected to a peer\n", "PeerProbe disconnected\n"});
-    ExpectLinesInOrder(receiver.output, {"PeerProbe connected to a peer\n", "PeerProbe received hello\n",
-                                         "PeerProbe received done\n", "PeerProbe disconnected\n"});
+    // A null parameter arrives as the empty text.
+    ExpectLinesInOrder(receiver.output,
+                       {"PeerProbe connected to a peer\n", "PeerProbe received hello\n",
+                        "PeerProbe received an empty text\n", "PeerProbe received done\n", "PeerProbe disconnected\n"});
     EXPECT_EQ(1u, CountOccurrences(receiver.output, "PeerProbe received hello\n")) << receiver.output;
     EXPECT_EQ(0u, CountOccurrences(receiver.output, "stolen")) << receiver.output;
     EXPECT_EQ(0u, CountOccurrences(receiver.output, "secret\n")) << receiver.output;
@@ -142,8 +144,8 @@ TEST(PeerProcess, AMatchFormsAndItsBytesReachARegisteredStaticMethodAsCopies)
     EXPECT_TRUE(sender.exitedNormally && sender.exitStatus == 0) << sender.output;
     EXPECT_TRUE(receiver.exitedNormally && receiver.exitStatus == 0) << receiver.output;
     for (const RunResult* run : {&sender, &receiver})
-        ExpectLinesInOrder(run->output, {"PeerProbe player joined\n", "PeerProbe matched, expecting 0\n",
-                                         "PeerProbe player left\n"});
+        ExpectLinesInOrder(
+            run->output, {"PeerProbe player joined\n", "PeerProbe matched, expecting 0\n", "PeerProbe player left\n"});
     EXPECT_EQ(2u, CountOccurrences(sender.output, "PeerProbe raw send: []\n")) << sender.output;
     // Each payload in an array of its own: the first one's scribble does not reach the second.
     EXPECT_EQ(2u, CountOccurrences(receiver.output, "PeerProbe bytes 1,2,3\n")) << receiver.output;

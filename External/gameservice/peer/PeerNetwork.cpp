@@ -1041,12 +1041,11 @@ std::string PeerNetwork::GetConnectedPeers() const
 
 namespace
 {
-// The numbers of the listed peers, each of which must be in `connected`; "" or why not.
+// The numbers of the listed peers, each of which must be in `connected`; "" or why not. Sending
+// to all peers when there are none succeeds with nothing sent.
 std::string ResolveTargets(const std::vector<std::string>* names, const std::vector<PeerEntry>& connected,
                            std::vector<uint32_t>& targets)
 {
-    if (connected.empty())
-        return "no peer is connected";
     if (names == nullptr)
         return std::string();
     for (const std::string& name : *names)
@@ -1077,10 +1076,8 @@ std::string PeerNetwork::SendMessage(bool reliable, const std::vector<std::strin
     bool wake;
     {
         std::lock_guard<std::mutex> lock(m_State->mutex);
-        if (!m_State->sessionOpen)
-            return "no session is open";
         error = ResolveTargets(peers, m_State->sessionPeers, out.targets);
-        if (!error.empty())
+        if (!error.empty() || m_State->sessionPeers.empty())
             return error;
         // One wake for a run of messages: the thread sends all that are queued when it runs.
         wake = m_State->outgoing.empty();
@@ -1223,8 +1220,8 @@ std::string PeerNetwork::SendMatchMessage(bool reliable, const std::vector<std::
     {
         std::lock_guard<std::mutex> lock(m_State->mutex);
         error = ResolveTargets(players, m_State->matchPlayers, out.targets);
-        if (!error.empty())
-            return error == "no peer is connected" ? "no match is connected" : error;
+        if (!error.empty() || m_State->matchPlayers.empty())
+            return error;
         wake = m_State->outgoing.empty();
         m_State->outgoing.push_back(std::move(out));
     }

@@ -84,8 +84,8 @@ public:
     void SetAutoConnectPeers(bool autoConnect);
     // Connected peers' numbers in decimal, in connection order, joined with ",".
     std::string GetConnectedPeers() const;
-    // Sends to every connected peer (`peers` null) or to the listed ones; "" when the session took
-    // the message, else why not.
+    // Sends to every connected peer (`peers` null; none is no failure) or to the listed ones, each
+    // of which must be connected; "" when the session took the message, else why not.
     std::string SendMessage(bool reliable, const std::vector<std::string>* peers, const std::string& object,
                             const std::string& method, const std::string& parameter);
     void SetSessionMode(int mode);

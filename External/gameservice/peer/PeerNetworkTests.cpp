@@ -320,7 +320,8 @@ TEST(PeerNetworkTest, PickersConnectAndMessagesReachOnlyRegisteredReceivers)
     ASSERT_TRUE(b.WaitForMessage("peerDidDisconnect", "1001"));
     EXPECT_EQ("", a.network->GetConnectedPeers());
     EXPECT_EQ("", b.network->GetConnectedPeers());
-    EXPECT_NE("", a.network->SendMessage(true, nullptr, "Receiver", "OnMessage", "late"));
+    EXPECT_EQ("", a.network->SendMessage(true, nullptr, "Receiver", "OnMessage", "to nobody"));
+    EXPECT_EQ("peer 2002 is not connected", a.network->SendMessage(true, &listed, "Receiver", "OnMessage", "late"));
     EXPECT_TRUE(NetworkTestPoll([&] { return a.network->GetPort() == 0; }));
 }
 

@@ -53,6 +53,7 @@ public class PeerProbe : MonoBehaviour
         if (s_Scenario != "session")
             return;
         Send(true, "Receiver", "OnMessage", "hello");
+        Send(true, "Receiver", "OnMessage", null);
         Send(true, "Receiver", "Steal", "secret");
         Send(true, "Elsewhere", "OnMessage", "secret");
         for (int i = 1; i <= 100; ++i)
@@ -106,7 +107,7 @@ public class PeerProbe : MonoBehaviour
     // What peers address.
     void OnMessage(string text)
     {
-        Print("received " + text);
+        Print(text == null ? "received null" : text == "" ? "received an empty text" : "received " + text);
         if (s_Scenario == "match" && text == "done")
         {
             _gameCenterMultiplayerDisconnectFromMatch();
