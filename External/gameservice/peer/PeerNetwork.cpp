@@ -324,6 +324,15 @@ struct PeerNetwork::State
         return false;
     }
 
+    // ENet drops unreliable packets itself while the round trip grows (its throttle). Unreliable
+    // messages here are few and small: they are lost only where the network loses them.
+    static void ConfigurePeer(ENetPeer* peer)
+    {
+        enet_peer_timeout(peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
+        enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION,
+                                     0);
+    }
+
     void Dial(const ENetAddress& address, Purpose purpose, uint32_t number, bool reportFailure, int64_t now)
     {
         ENetPeer* peer = enet_host_connect(host, &address, kChannelCount, static_cast<uint32_t>(purpose));
@@ -379,7 +388,8 @@ struct PeerNetwork::State
         auto found = connections.find(peer);
         if (found != connections.end())
         {
-            SendHello(peer); // our dial was answered
+            ConfigurePeer(peer); // our dial was answered
+            SendHello(peer);
             return;
         }
         const std::string from = AddressText(peer->address);
@@ -398,7 +408,7 @@ struct PeerNetwork::State
             enet_peer_disconnect_now(peer, 0);
             return;
         }
-        enet_peer_timeout(peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
+        ConfigurePeer(peer);
         Connection c;
         c.purpose = session ? Purpose::kSession : Purpose::kMatch;
         c.since = now;

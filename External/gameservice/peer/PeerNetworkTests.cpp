@@ -423,7 +423,7 @@ TEST(PeerNetworkTest, CraftedDatagramsAreDroppedAndAGoodOneAfterThemArrives)
             raw.Send(0, c.bytes);
         EXPECT_TRUE(raw.ServiceUntil([&] { return a.HasLog(c.logged); })) << c.name;
     }
-    raw.Send(1, good, false);
+    raw.Send(0, good);
     ASSERT_TRUE(raw.ServiceUntil([&] { return a.CountOf("OnMessage", "good") == 1; }));
     for (const NetworkTestEvent& e : a.Events())
         EXPECT_TRUE(e.object == "GameKitManager" || e.text == "good") << e.object << "." << e.method << " " << e.text;
