@@ -46,3 +46,9 @@ bool CloseGameServiceView()
         onClose();
     return true;
 }
+
+void ForgetGameServiceView()
+{
+    s_Shown = false;
+    s_OnClose = nullptr;
+}

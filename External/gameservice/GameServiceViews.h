@@ -16,3 +16,5 @@ bool ShowGameServiceView(const std::string& title, const std::vector<std::string
 bool IsGameServiceViewShown();
 // Closes the shown view as a touch or key would; false when none is shown.
 bool CloseGameServiceView();
+// Drops the shown view without resuming the player or running its close action (the run ends).
+void ForgetGameServiceView();

@@ -279,6 +279,33 @@ TEST(DataBuildScripts, SeveralAssembliesCompileInOrderAndAreReusedOneByOne)
     }
 }
 
+// "dataFiles" are copied unchanged into the Data folder; one that would replace a file the build
+// writes itself is refused and the previous Data folder stays.
+TEST(DataBuildScripts, DataFilesAreCopiedUnchangedUnlessTheyReplaceTheBuildsOwn)
+{
+    ScratchFolder folder;
+    WriteScriptContent(folder, "Game.Runner");
+    const std::string manifest = R"({"settings": [], "levels": [{"scene": ["scenes/L0.json"], "sharedAssets": []}],
+                                     "defaultResources": [], "scripts": ["scripts"], "dataFiles": [")";
+    folder.Write("content/build.json", manifest + R"(service/Catalogue.json"]})");
+    folder.Write("content/service/Catalogue.json", "{\"boards\": []}\n\x01");
+    const BuildRun run = Build(folder);
+    ASSERT_EQ(0, run.m_Status) << run.m_Output;
+    EXPECT_EQ(ReadFileBytes(folder.Path("content/service/Catalogue.json")),
+              ReadFileBytes(folder.Path("Data/Catalogue.json")));
+
+    const std::map<std::string, std::vector<uint8_t>> before = Snapshot(folder.Path("Data"));
+    for (const char* entry : {"service/mainData", "service/Managed", "service/missing.json"})
+    {
+        folder.Write("content/service/mainData", "not a serialized file");
+        folder.Write("content/service/Managed", "not a folder");
+        folder.Write("content/build.json", manifest + entry + "\"]}");
+        const BuildRun refused = Build(folder);
+        EXPECT_EQ(1, refused.m_Status) << entry << "\n" << refused.m_Output;
+        EXPECT_EQ(before, Snapshot(folder.Path("Data"))) << entry;
+    }
+}
+
 TEST(DataBuildScripts, FaultsExitWithOneAndLeaveTheDataFolder)
 {
     struct Case
