@@ -78,4 +78,6 @@ void ShutdownGameService()
 {
     ShutdownGameKit();
     GetLocalGameService().Close();
+    // A view left open ends with the run, without resuming a player that is gone.
+    ForgetGameServiceView();
 }

@@ -16,6 +16,11 @@ struct GameServiceOptions
     std::string m_PeerDiscovery; // --peer-discovery ADDRESS:PORT: where announcements go and are heard;
                                  // "" is the local broadcast on the default port
     std::string m_Peer;          // --peer HOST:PORT: the one peer to talk to, in place of discovery
+    // Not on the command line (tests set them): the local service's SQLite file, "" for
+    // "GameService.sqlite" in the persistent data folder; its catalogue, "" for "GameService.json"
+    // in the Data folder.
+    std::string m_StorePath;
+    std::string m_CataloguePath;
 };
 
 // Splits "HOST:PORT" (the port from 1 to 65535, the host not empty; an IPv6 host in brackets). False

@@ -10,6 +10,9 @@ namespace
 {
 bool s_Shown = false;
 std::function<void()> s_OnClose;
+// The player's pause when the view opened: a player paused already (the application inactive)
+// stays paused when the view closes.
+int s_PauseBefore = kPlayerRunning;
 } // namespace
 
 bool ShowGameServiceView(const std::string& title, const std::vector<std::string>& rows, std::function<void()> onClose)
@@ -21,6 +24,7 @@ bool ShowGameServiceView(const std::string& title, const std::vector<std::string
     }
     s_Shown = true;
     s_OnClose = std::move(onClose);
+    s_PauseBefore = GetPlayerPause();
     SetPlayerPause(kPlayerPaused);
     std::printf("[%s]\n", title.c_str());
     for (const std::string& row : rows)
@@ -41,8 +45,15 @@ bool CloseGameServiceView()
     s_Shown = false;
     std::function<void()> onClose = std::move(s_OnClose);
     s_OnClose = nullptr;
-    SetPlayerPause(kPlayerRunning);
+    if (s_PauseBefore == kPlayerRunning)
+        SetPlayerPause(kPlayerRunning);
     if (onClose)
         onClose();
     return true;
+}
+
+void ForgetGameServiceView()
+{
+    s_Shown = false;
+    s_OnClose = nullptr;
 }

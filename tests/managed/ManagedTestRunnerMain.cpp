@@ -290,11 +290,17 @@ void DispatchGUIEvents()
         router->ProcessQueuedEvents();
 }
 
-// OrvikTestSupport.GameService::Configure(playerName): the client's options as --player-name sets them.
-void ConfigureTestGameService(MonoString* playerName)
+// OrvikTestSupport.GameService::Configure(playerName, storePath, cataloguePath): a new run of the
+// game-service client, as a player started with --player-name would begin it: what the last left
+// (the open store, the authenticated player, a shown view) is closed first. Empty paths take the
+// defaults (the persistent data folder's store, the Data folder's catalogue).
+void ConfigureTestGameService(MonoString* playerName, MonoString* storePath, MonoString* cataloguePath)
 {
+    ShutdownGameService();
     GameServiceOptions options = GetGameServiceOptions();
     options.m_PlayerName = ManagedStringToString(playerName);
+    options.m_StorePath = ManagedStringToString(storePath);
+    options.m_CataloguePath = ManagedStringToString(cataloguePath);
     ConfigureGameService(options);
 }
 

@@ -53,6 +53,7 @@ bool DataBuild::BuildStreamFiles(const std::string& contentFolder, const std::ve
     Clear();
     m_ContentFolder = contentFolder;
     m_ScriptAssemblies.clear();
+    m_DataFiles.clear();
     for (const StreamFile& file : files)
     {
         const std::string where = "file \"" + file.m_Name + "\"";

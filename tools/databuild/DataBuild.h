@@ -20,6 +20,8 @@
 // to; the build writes the script manager's "m_AssemblyNames" itself: OrvikEngine.dll,
 // OrvikEditor.dll, then the script assemblies in compile order. A
 // TextAsset's {"file": "text/x.txt"} stores the file's bytes unchanged as its text.
+// "dataFiles" lists content files copied unchanged into the Data folder under their own names
+// (read by the player's code, not the loader); a name the build writes itself is refused.
 //
 // Layout, as the loader reads it:
 // - "mainData": the global manager of slot s at path ID s + 1, made with its defaults when the
@@ -248,6 +250,7 @@ private:
     // and scriptable-object classes: one script asset each, naming the class's assembly.
     std::vector<std::string> m_ScriptClasses;
     std::vector<std::string> m_ScriptClassAssemblies;
+    std::vector<std::string> m_DataFiles;                          // relative to the content folder
     std::map<std::pair<int, int>, ShaderSourceInfo> m_ShaderInfos; // (content, item) -> what it declares and names
     std::vector<int> m_ScriptPathIDs;                              // their MonoScripts in "mainData"
     std::string m_ScriptStamp;  // what the compiled scripts were made from: a line per assembly

@@ -189,40 +189,35 @@ TEST(DataBuildScripts, SeveralAssembliesCompileInOrderAndAreReusedOneByOne)
     const BuildRun first = Build(folder);
     ASSERT_EQ(0, first.m_Status) << first.m_Output;
 
-    ReaderView mainData;
-    ASSERT_TRUE(mainData.Read(folder.Path("Data/mainData")));
-    std::map<std::string, std::string> assemblyOf;
-    nlohmann::ordered_json names;
-    for (const ReaderView::Object& object : mainData.m_Objects)
-    {
-        if (object.m_ClassID == kClassIDMonoScript)
-            assemblyOf[object.m_Fields["m_ClassName"].get<std::string>()] =
-                object.m_Fields["m_AssemblyName"].get<std::string>();
-        if (object.m_ClassID == kClassIDMonoManager)
-            names = object.m_Fields["m_AssemblyNames"];
-    }
-    EXPECT_EQ(nlohmann::ordered_json(
-                  {"OrvikEngine.dll", "OrvikEditor.dll", "Assembly-CSharp-firstpass.dll", "Assembly-CSharp.dll"}),
-              names);
-    EXPECT_EQ((std::map<std::string, std::string>{{"Service", "Assembly-CSharp-firstpass.dll"},
-                                                  {"Player", "Assembly-CSharp.dll"}}),
-              assemblyOf);
-
+    // Read through the tool's dump, in a process of its own: the runtime of this one cannot unload
+    // a script assembly, and another test may have loaded one of the same name.
     const std::string dumpCommand = std::string(ORVIK_DATABUILD_TOOL) + " dump '" + folder.Path("Data/mainData") +
                                     "' > '" + folder.Path("dump.json") + "' 2> '" + folder.Path("dump.txt") + "'";
     ASSERT_EQ(0, std::system(dumpCommand.c_str()));
     const std::vector<uint8_t> dumped = ReadFileBytes(folder.Path("dump.json"));
     const nlohmann::ordered_json dump = nlohmann::ordered_json::parse(dumped.begin(), dumped.end(), nullptr, false);
+    ASSERT_TRUE(dump.is_object()) << std::string(dumped.begin(), dumped.end());
+    std::map<std::string, std::string> assemblyOf;
+    nlohmann::ordered_json names;
     std::vector<std::string> decoded;
     for (const nlohmann::ordered_json& object : dump["objects"])
     {
+        const nlohmann::ordered_json& fields = object["fields"];
+        if (object["class"] == "MonoScript")
+            assemblyOf[fields["m_ClassName"].get<std::string>()] = fields["m_AssemblyName"].get<std::string>();
+        if (object["class"] == "MonoManager")
+            names = fields["m_AssemblyNames"];
         if (object["class"] != "MonoBehaviour")
             continue;
         EXPECT_FALSE(object.contains("undecoded")) << object.dump();
-        const nlohmann::ordered_json& fields = object["fields"];
-        decoded.push_back(fields.contains("port") ? "port " + fields["port"].dump()
-                                                  : "lives " + fields["lives"].dump());
+        decoded.push_back(fields.contains("port") ? "port " + fields["port"].dump() : "lives " + fields["lives"].dump());
     }
+    EXPECT_EQ(nlohmann::ordered_json({"OrvikEngine.dll", "OrvikEditor.dll", "Assembly-CSharp-firstpass.dll",
+                                      "Assembly-CSharp.dll"}),
+              names);
+    EXPECT_EQ((std::map<std::string, std::string>{{"Service", "Assembly-CSharp-firstpass.dll"},
+                                                  {"Player", "Assembly-CSharp.dll"}}),
+              assemblyOf);
     EXPECT_EQ((std::vector<std::string>{"port 7", "lives 3"}), decoded);
 
     const std::string firstpass = folder.Path("Data/Managed/Assembly-CSharp-firstpass.dll");
@@ -276,6 +271,33 @@ TEST(DataBuildScripts, SeveralAssembliesCompileInOrderAndAreReusedOneByOne)
         const BuildRun refused = Build(folder);
         EXPECT_EQ(1, refused.m_Status) << name;
         EXPECT_NE(std::string::npos, refused.m_Output.find("scripts[0]: expected {\"assembly\"")) << refused.m_Output;
+    }
+}
+
+// "dataFiles" are copied unchanged into the Data folder; one that would replace a file the build
+// writes itself is refused and the previous Data folder stays.
+TEST(DataBuildScripts, DataFilesAreCopiedUnchangedUnlessTheyReplaceTheBuildsOwn)
+{
+    ScratchFolder folder;
+    WriteScriptContent(folder, "Game.Runner");
+    const std::string manifest = R"({"settings": [], "levels": [{"scene": ["scenes/L0.json"], "sharedAssets": []}],
+                                     "defaultResources": [], "scripts": ["scripts"], "dataFiles": [")";
+    folder.Write("content/build.json", manifest + R"(service/Catalogue.json"]})");
+    folder.Write("content/service/Catalogue.json", "{\"boards\": []}\n\x01");
+    const BuildRun run = Build(folder);
+    ASSERT_EQ(0, run.m_Status) << run.m_Output;
+    EXPECT_EQ(ReadFileBytes(folder.Path("content/service/Catalogue.json")),
+              ReadFileBytes(folder.Path("Data/Catalogue.json")));
+
+    const std::map<std::string, std::vector<uint8_t>> before = Snapshot(folder.Path("Data"));
+    for (const char* entry : {"service/mainData", "service/Managed", "service/missing.json"})
+    {
+        folder.Write("content/service/mainData", "not a serialized file");
+        folder.Write("content/service/Managed", "not a folder");
+        folder.Write("content/build.json", manifest + entry + "\"]}");
+        const BuildRun refused = Build(folder);
+        EXPECT_EQ(1, refused.m_Status) << entry << "\n" << refused.m_Output;
+        EXPECT_EQ(before, Snapshot(folder.Path("Data"))) << entry;
     }
 }
 
