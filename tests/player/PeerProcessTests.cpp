@@ -1,6 +1,6 @@
-// Two players on this host playing a peer scenario (tests/player/peer) against each other: found
-// by discovery on the loopback broadcast address, or by a fixed peer address. Each run has its own
-// discovery port, and no traffic leaves 127.0.0.0/8.
+// Two players on this host playing a peer scenario (tests/player/peer, over the game's bindings)
+// against each other: found by discovery on the loopback broadcast address, or by a fixed peer
+// address. Each run has its own discovery port, and no traffic leaves 127.0.0.0/8.
 #include "tests/player/PlayerProcessSupport.h"
 #include "tests/TestPaths.h"
 
@@ -70,10 +70,10 @@ void ExpectSessionPlayed(const RunResult& sender, const RunResult& receiver)
 {
     EXPECT_TRUE(sender.exitedNormally && sender.exitStatus == 0) << sender.output;
     EXPECT_TRUE(receiver.exitedNormally && receiver.exitStatus == 0) << receiver.output;
-    ExpectLinesInOrder(sender.output, {"PeerProbe connected to a peer\n", "PeerProbe disconnected\n"});
+    ExpectLinesInOrder(sender.output, {"PeerProbe connected to a listed peer\n", "PeerProbe disconnected\n"});
     // A null parameter arrives as the empty text.
     ExpectLinesInOrder(receiver.output,
-                       {"PeerProbe connected to a peer\n", "PeerProbe received hello\n",
+                       {"PeerProbe connected to a listed peer\n", "PeerProbe received hello\n",
                         "PeerProbe received an empty text\n", "PeerProbe received done\n", "PeerProbe disconnected\n"});
     EXPECT_EQ(1u, CountOccurrences(receiver.output, "PeerProbe received hello\n")) << receiver.output;
     EXPECT_EQ(0u, CountOccurrences(receiver.output, "stolen")) << receiver.output;
@@ -119,7 +119,7 @@ TEST(PeerProcess, APlayerThatVanishesIsReportedGoneByTheOtherAfterTheTimeOut)
     EXPECT_NE(std::string::npos, sender.output.find("PeerProbe vanishing")) << sender.output;
     EXPECT_FALSE(sender.exitedNormally);
     EXPECT_TRUE(receiver.exitedNormally && receiver.exitStatus == 0) << receiver.output;
-    ExpectLinesInOrder(receiver.output, {"PeerProbe connected to a peer\n", "PeerProbe disconnected\n"});
+    ExpectLinesInOrder(receiver.output, {"PeerProbe connected to a listed peer\n", "PeerProbe disconnected\n"});
 }
 
 TEST(PeerProcess, EscapeCancelsThePeerPicker)

@@ -1,47 +1,52 @@
-// Plays one side of a peer scenario through the game-service client's entry points and prints what
-// arrives: ORVIK_TEST_PEER_SCENARIO names it ("session", "vanish", "escape", "match") and
-// ORVIK_TEST_PEER_ROLE the side ("sender" or "receiver"). The same behaviour stands in for the two
-// manager objects and for the object that peers' messages are addressed to.
+// Plays one side of a peer scenario through the game's bindings (GameKitBinding,
+// GameCenterMultiplayerBinding, GameKitReceivers and the two managers' events) and prints what
+// happens: ORVIK_TEST_PEER_SCENARIO names it ("session", "vanish", "escape", "match") and
+// ORVIK_TEST_PEER_ROLE the side ("sender" or "receiver").
 using System;
 using System.Runtime.InteropServices;
 using OrvikEngine;
 
 public class PeerProbe : MonoBehaviour
 {
-    static string s_Scenario = Environment.GetEnvironmentVariable("ORVIK_TEST_PEER_SCENARIO") ?? "";
-    static bool s_Sender = Environment.GetEnvironmentVariable("ORVIK_TEST_PEER_ROLE") == "sender";
-    static bool s_Started;
-    static bool s_Done;
-    static bool s_LastUnreliable;
+    static readonly string s_Scenario = Environment.GetEnvironmentVariable("ORVIK_TEST_PEER_SCENARIO") ?? "";
+    static readonly bool s_Sender = Environment.GetEnvironmentVariable("ORVIK_TEST_PEER_ROLE") == "sender";
 
-    void Start()
-    {
-        if (s_Started)
-            return;
-        s_Started = true;
-        _gameKitAllowReceiver("Receiver", "OnMessage");
-        _gameKitAllowReceiver("RawReceiver", "OnBytes");
-        if (s_Scenario == "match")
-        {
-            uint group = uint.Parse(Environment.GetEnvironmentVariable("ORVIK_TEST_PEER_GROUP") ?? "1");
-            _gameCenterMultiplayerFindMatchProgrammaticallyWithFilters(2, 2, group, 0);
-        }
-        else
-        {
-            _gameKitShowPeerPicker(false);
-        }
-        Console.WriteLine("PeerProbe started");
-    }
-
-    static void Print(string line)
+    public static void Print(string line)
     {
         Console.WriteLine("PeerProbe " + line);
     }
 
-    // GameKitManager's messages.
-    void didConnectToPeer(string peer)
+    void Start()
     {
-        Print("connected " + (peer.Length > 0 ? "to a peer" : "to nobody"));
+        GameKitReceivers.Allow("Receiver", "OnMessage");
+        GameKitReceivers.Allow("RawReceiver", "OnBytes");
+        GameKitManager.peerConnected += OnPeerConnected;
+        GameKitManager.peerDisconnected += peer => Quit("disconnected");
+        GameKitManager.peerPickerCancelled += () => Quit("picker cancelled");
+        GameCenterMultiplayerManager.playerConnectedToMatch += player => Print("player joined");
+        GameCenterMultiplayerManager.playerDisconnectedFromMatch += player => Quit("player left");
+        GameCenterMultiplayerManager.matchRequestFinished += OnMatched;
+        if (s_Scenario == "match")
+        {
+            uint group = uint.Parse(Environment.GetEnvironmentVariable("ORVIK_TEST_PEER_GROUP") ?? "1");
+            GameCenterMultiplayerBinding.findMatchProgrammaticallyWithFilters(2, 2, group, 0);
+        }
+        else
+        {
+            GameKitBinding.showPeerPicker(false);
+        }
+        Print("started");
+    }
+
+    static void Quit(string why)
+    {
+        Print(why);
+        Application.Quit();
+    }
+
+    void OnPeerConnected(string peer)
+    {
+        Print("connected to " + (GameKitBinding.getConnectedPeers().Contains(peer) ? "a listed peer" : "an unlisted peer"));
         if (!s_Sender)
             return;
         if (s_Scenario == "vanish")
@@ -63,86 +68,31 @@ public class PeerProbe : MonoBehaviour
 
     static void Send(bool reliable, string objectName, string method, string text)
     {
-        string error = _gameKitSendMessage(reliable, objectName, method, text);
+        string error = GameKitBinding.sendMessage(objectName, method, text, reliable);
         if (error != "")
             Print("send failed: " + error);
     }
 
-    void peerDidDisconnect(string peer)
-    {
-        Print("disconnected");
-        Application.Quit();
-    }
-
-    void peerPickerDidCancel(string nothing)
-    {
-        Print("picker cancelled");
-        Application.Quit();
-    }
-
-    void peerDidBecameAvailable(string peer) {}
-    void peerDidBecameUnavailable(string peer) {}
-
-    // GameCenterMultiplayerManager's messages.
-    void findMatchProgramaticallyFinishedWithExpectedPlayerCount(string expected)
+    void OnMatched(int expected)
     {
         Print("matched, expecting " + expected);
         if (!s_Sender)
             return;
         byte[] bytes = {1, 2, 3};
         for (int i = 0; i < 2; ++i)
-            Print("raw send: [" + _gameCenterMultiplayerSendRawMessageToAllPeers("RawReceiver", "OnBytes", bytes, bytes.Length, true) + "]");
-        _gameCenterMultiplayerSendRawMessageToAllPeers("RawReceiver", "Other", bytes, bytes.Length, true);
-        _gameCenterMultiplayerSendMessageToAllPeers("Receiver", "OnMessage", "done", true);
+            Print("raw send: [" + GameCenterMultiplayerBinding.sendRawMessageToAllPeers("RawReceiver", "OnBytes", bytes, true) + "]");
+        GameCenterMultiplayerBinding.sendRawMessageToAllPeers("RawReceiver", "Other", bytes, true);
+        GameCenterMultiplayerBinding.sendMessageToAllPeers("Receiver", "OnMessage", "done", true);
     }
 
-    void playerDidConnectToMatch(string player) { Print("player joined"); }
-
-    void playerDidDisconnectFromMatch(string player)
+    public static void OnDone()
     {
-        Print("player left");
-        Application.Quit();
+        if (s_Scenario == "match")
+            GameCenterMultiplayerBinding.disconnectFromMatch();
+        else
+            GameKitBinding.invalidateSession();
     }
 
-    // What peers address.
-    void OnMessage(string text)
-    {
-        Print(text == null ? "received null" : text == "" ? "received an empty text" : "received " + text);
-        if (s_Scenario == "match" && text == "done")
-        {
-            _gameCenterMultiplayerDisconnectFromMatch();
-            return;
-        }
-        s_Done |= text == "done";
-        s_LastUnreliable |= text == "u100";
-        if (s_Done && s_LastUnreliable)
-        {
-            s_Done = false;
-            _gameKitInvalidateSession();
-        }
-    }
-
-    void Steal(string text)
-    {
-        Print("stolen " + text);
-    }
-
-    [DllImport("__Internal")]
-    static extern void _gameKitShowPeerPicker([MarshalAs(UnmanagedType.I1)] bool includeOnline);
-    [DllImport("__Internal")]
-    static extern string _gameKitSendMessage([MarshalAs(UnmanagedType.I1)] bool reliable, string objectName, string methodName, string parameter);
-    [DllImport("__Internal")]
-    static extern void _gameKitInvalidateSession();
-    [DllImport("__Internal")]
-    static extern void _gameKitAllowReceiver(string objectName, string methodName);
-    [DllImport("__Internal")]
-    static extern void _gameCenterMultiplayerFindMatchProgrammaticallyWithFilters(int minPlayers, int maxPlayers, uint playerGroup, uint playerAttributes);
-    [DllImport("__Internal")]
-    static extern string _gameCenterMultiplayerSendRawMessageToAllPeers(string objectName, string methodName, byte[] bytes, int length, [MarshalAs(UnmanagedType.I1)] bool reliable);
-    [DllImport("__Internal")]
-    static extern string _gameCenterMultiplayerSendMessageToAllPeers(string objectName, string methodName, string parameter, [MarshalAs(UnmanagedType.I1)] bool reliable);
-    [DllImport("__Internal")]
-    static extern void _gameCenterMultiplayerDisconnectFromMatch();
     [DllImport("libc")]
     static extern int getpid();
     [DllImport("libc")]
