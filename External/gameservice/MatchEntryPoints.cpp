@@ -9,6 +9,7 @@
 #include "External/gameservice/GameServiceText.h"
 #include "External/gameservice/GameServiceViews.h"
 #include "External/gameservice/peer/PeerNetwork.h"
+#include "Runtime/Misc/NativeMessageQueue.h"
 
 #include <string>
 #include <vector>
@@ -25,13 +26,17 @@ void ShowMatchmaker(int32_t minPlayers, int32_t maxPlayers, uint32_t playerGroup
     const std::vector<std::string> rows = {"Looking for " + std::to_string(minPlayers) + " to " +
                                            std::to_string(maxPlayers) + " players of group " +
                                            std::to_string(playerGroup)};
-    if (!ShowGameServiceView("Matchmaker", rows,
-                             []
-                             {
-                                 s_MatchmakerShown = false;
-                                 GetPeerNetwork().CancelMatchRequest();
-                             }))
+    const auto cancel = []
+    {
+        s_MatchmakerShown = false;
+        GetPeerNetwork().CancelMatchRequest();
+    };
+    if (!ShowGameServiceView("Matchmaker", rows, cancel))
+    {
+        // Another view is up: this matchmaker never showed, so it ends as cancelled.
+        NativeSendMessage("GameCenterMultiplayerManager", "matchmakerWasCancelled", "");
         return;
+    }
     s_MatchmakerShown = true;
     GetPeerNetwork().FindMatch(minPlayers, maxPlayers, playerGroup, MatchRequestKind::kMatchmaker);
 }

@@ -152,3 +152,19 @@ TEST(PeerProcess, AMatchFormsAndItsBytesReachARegisteredStaticMethodAsCopies)
     EXPECT_EQ(0u, CountOccurrences(receiver.output, "other bytes")) << receiver.output;
     EXPECT_EQ(1u, CountOccurrences(receiver.output, "RawReceiver.Other: no such receiver")) << receiver.output;
 }
+
+TEST(PeerProcess, TheMatchmakerPausesThePlayerUntilItsMatchForms)
+{
+    const std::string discovery = PeerDiscoveryOption();
+    RunResult sender, receiver;
+    RunPeerPair("matchmaker", {"--peer-discovery", discovery}, {"--peer-discovery", discovery}, sender, receiver);
+    for (const RunResult* run : {&sender, &receiver})
+    {
+        EXPECT_TRUE(run->exitedNormally && run->exitStatus == 0) << run->output;
+        ExpectLinesInOrder(run->output,
+                           {"PeerProbe paused\n", "[Matchmaker]\n", "  Looking for 2 to 2 players of group 1\n",
+                            "PeerProbe resumed\n", "PeerProbe matched, expecting 0\n", "PeerProbe player left\n"});
+        EXPECT_EQ(0u, CountOccurrences(run->output, "matchmaker cancelled")) << run->output;
+    }
+    EXPECT_EQ(2u, CountOccurrences(receiver.output, "PeerProbe bytes 1,2,3\n")) << receiver.output;
+}

@@ -1,6 +1,7 @@
 // Plays one side of a peer scenario through the game's bindings (GameKitBinding,
 // GameCenterMultiplayerBinding, GameKitReceivers and the two managers' events) and prints what
-// happens: ORVIK_TEST_PEER_SCENARIO names it ("session", "vanish", "escape", "match") and
+// happens: ORVIK_TEST_PEER_SCENARIO names it ("session", "vanish", "escape", "match",
+// "matchmaker") and
 // ORVIK_TEST_PEER_ROLE the side ("sender" or "receiver").
 using System;
 using System.Runtime.InteropServices;
@@ -26,16 +27,22 @@ public class PeerProbe : MonoBehaviour
         GameCenterMultiplayerManager.playerConnectedToMatch += player => Print("player joined");
         GameCenterMultiplayerManager.playerDisconnectedFromMatch += player => Quit("player left");
         GameCenterMultiplayerManager.matchRequestFinished += OnMatched;
+        GameCenterMultiplayerManager.matchmakerFoundMatch += OnMatched;
+        GameCenterMultiplayerManager.matchmakerCancelled += () => Quit("matchmaker cancelled");
         if (s_Scenario == "match")
-        {
-            uint group = uint.Parse(Environment.GetEnvironmentVariable("ORVIK_TEST_PEER_GROUP") ?? "1");
-            GameCenterMultiplayerBinding.findMatchProgrammaticallyWithFilters(2, 2, group, 0);
-        }
+            GameCenterMultiplayerBinding.findMatchProgrammaticallyWithFilters(2, 2, 1, 0);
+        else if (s_Scenario == "matchmaker")
+            GameCenterMultiplayerBinding.showMatchmakerWithFilters(2, 2, 1, 0);
         else
         {
             GameKitBinding.showPeerPicker(false);
         }
         Print("started");
+    }
+
+    void OnApplicationPause(bool paused)
+    {
+        Print(paused ? "paused" : "resumed");
     }
 
     static void Quit(string why)
@@ -85,9 +92,14 @@ public class PeerProbe : MonoBehaviour
         GameCenterMultiplayerBinding.sendMessageToAllPeers("Receiver", "OnMessage", "done", true);
     }
 
+    public static bool InMatch
+    {
+        get { return s_Scenario == "match" || s_Scenario == "matchmaker"; }
+    }
+
     public static void OnDone()
     {
-        if (s_Scenario == "match")
+        if (InMatch)
             GameCenterMultiplayerBinding.disconnectFromMatch();
         else
             GameKitBinding.invalidateSession();

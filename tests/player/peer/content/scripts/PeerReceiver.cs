@@ -12,7 +12,7 @@ public class PeerReceiver : MonoBehaviour
         PeerProbe.Print(text == null ? "received null" : text == "" ? "received an empty text" : "received " + text);
         m_Done |= text == "done";
         m_LastUnreliable |= text == "u100";
-        if (m_Done && (m_LastUnreliable || System.Environment.GetEnvironmentVariable("ORVIK_TEST_PEER_SCENARIO") == "match"))
+        if (m_Done && (m_LastUnreliable || PeerProbe.InMatch))
         {
             m_Done = false;
             PeerProbe.OnDone();
