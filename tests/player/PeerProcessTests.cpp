@@ -163,7 +163,9 @@ TEST(PeerProcess, TheMatchmakerPausesThePlayerUntilItsMatchForms)
         EXPECT_TRUE(run->exitedNormally && run->exitStatus == 0) << run->output;
         ExpectLinesInOrder(run->output,
                            {"PeerProbe paused\n", "[Matchmaker]\n", "  Looking for 2 to 2 players of group 1\n",
-                            "PeerProbe resumed\n", "PeerProbe matched, expecting 0\n", "PeerProbe player left\n"});
+                            "PeerProbe matched, expecting 0\n", "PeerProbe player left\n"});
+        // The view closes at the first repaint after the match formed, which its answer may precede.
+        ExpectLinesInOrder(run->output, {"[Matchmaker]\n", "PeerProbe resumed\n", "PeerProbe player left\n"});
         EXPECT_EQ(0u, CountOccurrences(run->output, "matchmaker cancelled")) << run->output;
     }
     EXPECT_EQ(2u, CountOccurrences(receiver.output, "PeerProbe bytes 1,2,3\n")) << receiver.output;

@@ -26,8 +26,7 @@ const char kMultiplayerManager[] = "GameCenterMultiplayerManager";
 
 constexpr uint8_t kReliableChannel = 0;
 constexpr uint8_t kUnreliableChannel = 1;
-constexpr uint8_t kControlChannel = 2;
-constexpr size_t kChannelCount = 3;
+constexpr size_t kChannelCount = 2;
 constexpr size_t kMaxConnections = 16;
 
 constexpr int64_t kAnnounceIntervalMs = 500;
@@ -99,6 +98,7 @@ struct Connection
     bool closing = false;        // we close it: its end is not reported
     bool awaitingAccept = false; // a request held for AcceptConnectionFromPeer
     bool reportDialFailure = false;
+    bool helloSent = false;
     uint32_t number = 0; // once identified, or the number dialled
     std::string alias;
     int64_t since = 0;
@@ -359,12 +359,13 @@ struct PeerNetwork::State
         enet_peer_disconnect(peer, 0);
     }
 
-    void SendHello(ENetPeer* peer)
+    void SendHello(ENetPeer* peer, Connection& c)
     {
+        c.helloSent = true;
         PeerAnnouncement hello = Announcement();
         const std::string text = WriteAnnouncement(hello, AnnouncementKind::kHello);
         ENetPacket* packet = enet_packet_create(text.data(), text.size(), ENET_PACKET_FLAG_RELIABLE);
-        if (enet_peer_send(peer, kControlChannel, packet) != 0)
+        if (enet_peer_send(peer, kReliableChannel, packet) != 0)
             enet_packet_destroy(packet);
     }
 
@@ -389,7 +390,7 @@ struct PeerNetwork::State
         if (found != connections.end())
         {
             ConfigurePeer(peer); // our dial was answered
-            SendHello(peer);
+            SendHello(peer, found->second);
             return;
         }
         const std::string from = AddressText(peer->address);
@@ -412,8 +413,11 @@ struct PeerNetwork::State
         Connection c;
         c.purpose = session ? Purpose::kSession : Purpose::kMatch;
         c.since = now;
-        connections[peer] = c;
-        SendHello(peer);
+        Connection& added = connections[peer] = c;
+        // A request that waits for AcceptConnectionFromPeer gets our hello once accepted: until
+        // then the other end is not connected.
+        if (c.purpose == Purpose::kMatch || picking || autoConnect)
+            SendHello(peer, added);
     }
 
     void RemovePeerEntry(std::vector<PeerEntry>& list, uint32_t peerNumber)
@@ -464,11 +468,6 @@ struct PeerNetwork::State
     {
         PeerAnnouncement hello;
         std::string error;
-        if (c.identified)
-        {
-            Log("GameKit: dropped a second hello from peer " + std::to_string(c.number));
-            return;
-        }
         if (!ReadAnnouncement(data, size, AnnouncementKind::kHello, hello, error) || hello.number == number ||
             (c.dialled && c.number != 0 && c.number != hello.number))
         {
@@ -531,11 +530,13 @@ struct PeerNetwork::State
             Message(kGameKitManager, "didReceiveConnectionRequestFromPeer", id);
             return;
         }
-        IdentifySessionPeer(c);
+        IdentifySessionPeer(peer, c);
     }
 
-    void IdentifySessionPeer(Connection& c)
+    void IdentifySessionPeer(ENetPeer* peer, Connection& c)
     {
+        if (!c.helloSent)
+            SendHello(peer, c);
         c.identified = true;
         c.awaitingAccept = false;
         picking = false; // a connected peer dismisses the picker
@@ -551,7 +552,9 @@ struct PeerNetwork::State
         Connection& c = found->second;
         if (c.closing)
             return;
-        if (channel == kControlChannel)
+        // The first message on the reliable channel is the hello, so no reliable message can come
+        // before it; unreliable ones that overtake it are dropped.
+        if (!c.identified && channel == kReliableChannel && !c.awaitingAccept)
         {
             OnHello(peer, c, data, size);
             return;
@@ -653,7 +656,7 @@ struct PeerNetwork::State
                 Connection& c = entry.second;
                 if (c.awaitingAccept && c.number == peerNumber && !c.closing && sessionOpen)
                 {
-                    IdentifySessionPeer(c);
+                    IdentifySessionPeer(entry.first, c);
                     accepted = true;
                     break;
                 }

@@ -1,7 +1,7 @@
 // The game service's peer network: the local peer session between nearby devices and the matches
 // of the multiplayer service, over ENet. Script messages travel on channel 0 (reliable) and 1
-// (unreliable, sequenced) as peer packets; channel 2 carries each connection's hello, which says
-// who dialled. The ENet port is open only while a session or a match needs it.
+// (unreliable, sequenced) as peer packets; each end's first message on channel 0 is its hello,
+// which says who it is. The ENet port is open only while a session or a match needs it.
 //
 // Discovery: while open, the network announces itself twice a second to the discovery address (by
 // default the local broadcast address) and keeps what it hears; an announcer unheard for 3 s is

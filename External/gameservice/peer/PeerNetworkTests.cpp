@@ -214,7 +214,7 @@ public:
         hello.maxPlayers = 2;
         hello.alias = "Raw";
         const std::string text = WriteAnnouncement(hello, AnnouncementKind::kHello);
-        Send(2, std::vector<uint8_t>(text.begin(), text.end()));
+        Send(0, std::vector<uint8_t>(text.begin(), text.end()));
     }
     // Services the host until an event satisfies `done`; false at the deadline.
     bool Until(const std::function<bool(const ENetEvent&)>& done)
@@ -376,6 +376,13 @@ TEST(PeerNetworkTest, ConnectionsAreRefusedUnlessTheyAskForWhatIsOpen)
     EXPECT_TRUE(other.Until([](const ENetEvent& e) { return e.type == ENET_EVENT_TYPE_DISCONNECT; }));
     EXPECT_TRUE(a.WaitForLog("another player group"));
     EXPECT_EQ("", a.network->GetMatchPlayers());
+
+    // A connection whose first reliable message is not a hello is closed.
+    NetworkTestRawPeer rude;
+    ASSERT_TRUE(rude.Connect(a.network->GetPort(), 2));
+    rude.Send(0, NetworkTestDatagram("Receiver", "OnMessage", "no hello"));
+    EXPECT_TRUE(rude.Until([](const ENetEvent& e) { return e.type == ENET_EVENT_TYPE_DISCONNECT; }));
+    EXPECT_TRUE(a.WaitForLog("its hello was refused"));
 }
 
 TEST(PeerNetworkTest, CraftedDatagramsAreDroppedAndAGoodOneAfterThemArrives)
@@ -387,8 +394,8 @@ TEST(PeerNetworkTest, CraftedDatagramsAreDroppedAndAGoodOneAfterThemArrives)
     NetworkTestRawPeer raw;
     ASSERT_TRUE(raw.Connect(a.network->GetPort(), 1));
     // Before its hello a peer is nobody.
-    raw.Send(0, NetworkTestDatagram("Receiver", "OnMessage", "too early"));
-    ASSERT_TRUE(a.WaitForLog("has not said who it is"));
+    raw.Send(1, NetworkTestDatagram("Receiver", "OnMessage", "too early"), false);
+    ASSERT_TRUE(raw.ServiceUntil([&] { return a.HasLog("has not said who it is"); }));
     raw.SendHello(99);
     ASSERT_TRUE(a.WaitForMessage("didConnectToPeer", "99"));
 
@@ -413,7 +420,7 @@ TEST(PeerNetworkTest, CraftedDatagramsAreDroppedAndAGoodOneAfterThemArrives)
         {"another class", otherClass, "another class"},
         {"a cut archive", cut, "out of bounds"},
         {"over 64 KiB", huge, "over 64 KiB"},
-        {"a second hello", {}, "second hello"},
+        {"a second hello", {}, "not a binary property list"},
     };
     for (const auto& c : cases)
     {
@@ -548,4 +555,24 @@ TEST(PeerNetworkTest, PeerAddressesAndSessionModesAreRead)
     a.network->SetSessionMode(7);
     EXPECT_EQ(0, a.network->GetSessionMode());
     EXPECT_EQ("", a.network->DisplayNameForPeer("1"));
+}
+
+TEST(PeerNetworkTest, WithoutAutomaticConnectionARequestWaitsToBeAccepted)
+{
+    const uint16_t discovery = NetworkTestFreePort();
+    NetworkTestNode dialler(1, discovery);
+    NetworkTestNode asked(2, discovery);
+    asked.network->SetAutoConnectPeers(false);
+    asked.network->InitializeSessionForOnlineOnly();
+    dialler.network->InitializeSessionForOnlineOnly();
+    ASSERT_TRUE(asked.WaitForMessage("didReceiveConnectionRequestFromPeer", "1"));
+    // Neither end is connected until the request is accepted.
+    EXPECT_EQ(0u, dialler.CountOf("didConnectToPeer", "2"));
+    EXPECT_EQ("", asked.network->GetConnectedPeers());
+    asked.network->AcceptConnectionFromPeer("3");
+    ASSERT_TRUE(asked.WaitForMessage("acceptConnectionWithPeerDidFail", "3"));
+    asked.network->AcceptConnectionFromPeer("1");
+    ASSERT_TRUE(asked.WaitForMessage("didConnectToPeer", "1"));
+    ASSERT_TRUE(dialler.WaitForMessage("didConnectToPeer", "2"));
+    EXPECT_EQ("2", dialler.network->GetConnectedPeers());
 }
