@@ -29,6 +29,8 @@ PACKAGES=(
   libbullet-dev
   # The audio kit's decoders: WAV, AIFF, MPEG and Ogg Vorbis (libsndfile), tracker modules (libxmp).
   libsndfile1-dev libxmp-dev
+  # ENet: the game service's peer sessions (reliable and sequenced channels over UDP).
+  libenet-dev
   # The data build bakes the built-in font from Liberation Sans (SIL OFL) with FreeType.
   fonts-liberation2 libfreetype-dev
 )

@@ -25,7 +25,7 @@ namespace
 // Bottom first. Within a layer the nodes may include each other.
 const orvik_tests::LayerTable kIncludeLayers({
     // Our kits for what the platform lacks: they include nothing of the engine.
-    {"External/blitter", "External/physicskit", "External/audiokit"},
+    {"External/blitter", "External/physicskit", "External/audiokit", "External/gameservice/peer"},
     {"External/netkit"},
     // Utilities, threads and math.
     {"Runtime/Utilities", "Runtime/Threads", "Runtime/Math"},
@@ -68,6 +68,9 @@ const orvik_tests::LayerTable kIncludeLayers({
     {"Runtime/Export"},
     // The platform layer, then the shell and the tools.
     {"PlatformDependent/Linux"},
+    // The game-service client: its entry points answer scripts through the native message queue,
+    // its views pause the player, its store lives in the persistent data folder.
+    {"External/gameservice"},
     {"app", "tools/databuild"},
 });
 

@@ -107,6 +107,26 @@ bool DataBuild::Write(const std::string& outputFolder, std::string& error) const
             return false;
         }
     }
+    for (const std::string& dataFile : m_DataFiles)
+    {
+        const std::string name = fs::path(dataFile).filename().string();
+        bool taken = name == kManagedFolderName || name == kMarkerName || name == kScriptStampName;
+        for (const OutputFile& file : m_Files)
+            taken = taken || file.m_Name == name;
+        if (taken)
+        {
+            error = "the data file " + dataFile + " would replace the build's own \"" + name + "\"";
+            fs::remove_all(temporary, code);
+            return false;
+        }
+        fs::copy_file(fs::path(m_ContentFolder) / dataFile, temporary / name, code);
+        if (code)
+        {
+            error = "cannot copy " + dataFile + " into the Data folder: " + code.message();
+            fs::remove_all(temporary, code);
+            return false;
+        }
+    }
     for (const OutputFile& file : m_Files)
     {
         const fs::path path = temporary / file.m_Name;
