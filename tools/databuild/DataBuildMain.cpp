@@ -17,6 +17,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/ElapsedTime.h"
 #include "Runtime/Utilities/StringUtility.h"
+#include "tools/databuild/ContactSheet.h"
 #include "tools/databuild/DataBuild.h"
 #include "tools/databuild/DataDump.h"
 #include "tools/databuild/ScriptAssembly.h"
@@ -37,7 +38,9 @@ int Usage()
                          "[managed file...]\n"
                          "       orvik-databuild dump <serialized file>\n"
                          "       orvik-databuild pack <pack description JSON> <output file>\n"
-                         "       orvik-databuild shader [--tokens] [--renderer es1|es2] <shader file>\n");
+                         "       orvik-databuild shader [--tokens] [--renderer es1|es2] <shader file>\n"
+                         "       orvik-databuild sheet <sheet.png> <page.png>...\n"
+                         "       orvik-databuild soundsheet <sheet.wav> <offsets.txt> <content file>...\n");
     return 2;
 }
 
@@ -164,6 +167,22 @@ int RunCommand(int argc, char** argv)
             return Fail(std::string("cannot write '") + argv[3] + "'");
         }
         std::printf("orvik-databuild: packed %zu bytes into %s\n", bytes.size(), argv[3]);
+        return 0;
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "sheet") == 0)
+    {
+        std::string error;
+        if (!ComposeSheet(argv[2], std::vector<std::string>(argv + 3, argv + argc), error))
+            return Fail(error);
+        std::printf("orvik-databuild: %d pages on %s\n", argc - 3, argv[2]);
+        return 0;
+    }
+    if (argc >= 5 && std::strcmp(argv[1], "soundsheet") == 0)
+    {
+        std::string error;
+        if (!ComposeSoundSheet(argv[2], argv[3], std::vector<std::string>(argv + 4, argv + argc), error))
+            return Fail(error);
+        std::printf("orvik-databuild: sounds on %s, offsets in %s\n", argv[2], argv[3]);
         return 0;
     }
     if (argc >= 3 && std::strcmp(argv[1], "shader") == 0)

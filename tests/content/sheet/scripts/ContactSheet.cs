@@ -35,6 +35,7 @@ namespace ContentSheetScripts
         static readonly float[] s_Times = { 0f, 0.25f, 0.5f, 0.75f, 1f };
         const float kHurdleHeight = 1.0f;
         const int kUILayer = 8;
+        const float kCaptionHeight = 26f;
 
         delegate void Step();
 
@@ -596,21 +597,29 @@ namespace ContentSheetScripts
         {
             // The whole atlas, scaled to the screen's height, on a checker-free mid grey so that
             // both light and dark cells show; cells outlined in magenta outside their rectangle.
-            float scale = Mathf.Min((Screen.height - 40f) / atlas.height, (Screen.width - 20f) / atlas.width);
-            Rect area = new Rect(10f, 30f, atlas.width * scale, atlas.height * scale);
+            float scale = Mathf.Min((Screen.height - kCaptionHeight - 10f) / atlas.height, (Screen.width - kLegendWidth - 20f) / atlas.width);
+            Rect area = new Rect(10f, kCaptionHeight + 6f, atlas.width * scale, atlas.height * scale);
             Fill(new Rect(0, 0, Screen.width, Screen.height), new Color(0.5f, 0.5f, 0.5f, 1f));
             GUI.DrawTexture(area, atlas, TextureFitMode.Stretch, true);
             Caption(atlas.name + "  " + atlas.width + " x " + atlas.height + "  (" + cells.Count + " cells, scale " +
                     Format(scale) + ")");
-            foreach (Cell cell in cells)
+            // Each cell numbered at its corner; the legend beside the atlas names it.
+            float legendX = area.XMax + 12f, legendY = kCaptionHeight + 6f;
+            for (int i = 0; i < cells.Count; ++i)
             {
+                Cell cell = cells[i];
                 Rect r = new Rect(area.X + cell.rect.X * scale, area.Y + cell.rect.Y * scale, cell.rect.Width * scale,
                                   cell.rect.Height * scale);
                 Outline(r, new Color(1f, 0f, 1f, 1f));
-                Fill(new Rect(r.X, r.Y, Mathf.Min(r.Width, 9f * cell.name.Length), 16f), new Color(0f, 0f, 0f, 0.7f));
-                GUI.Label(new Rect(r.X + 1f, r.Y, 400f, 20f), cell.name);
+                string number = (i + 1).ToString(CultureInfo.InvariantCulture);
+                Fill(new Rect(r.X, r.Y, 8f + 9f * number.Length, 20f), new Color(0f, 0f, 0f, 0.8f));
+                GUI.Label(new Rect(r.X + 2f, r.Y, 40f, 20f), number);
+                GUI.Label(new Rect(legendX, legendY + i * 21f, kLegendWidth, 21f),
+                          number + " " + cell.name + " " + cell.rect.X + "," + cell.rect.Y + " " + cell.rect.Width + "x" + cell.rect.Height);
             }
         }
+
+        const float kLegendWidth = 250f;
 
         class Picture
         {
@@ -626,7 +635,7 @@ namespace ContentSheetScripts
         {
             Regex item = new Regex("\"class\":\\s*\"Texture2D\",\\s*\"name\":\\s*\"([^\"]+)\"");
             List<Picture> page = new List<Picture>();
-            float x = 10f, y = 30f, rowHeight = 0f;
+            float x = 10f, y = kCaptionHeight + 6f, rowHeight = 0f;
             int part = 1;
             string text = pictureContent != null ? pictureContent.text : "";
             foreach (Match match in item.Matches(text))
@@ -640,7 +649,7 @@ namespace ContentSheetScripts
                 }
                 float scale = Mathf.Min(1f, Mathf.Min((Screen.width - 20f) / texture.width,
                                                       (Screen.height - 60f) / texture.height));
-                float w = texture.width * scale, h = texture.height * scale + 18f;
+                float w = texture.width * scale, h = texture.height * scale + 22f;
                 if (x + w > Screen.width - 10f)
                 {
                     x = 10f;
@@ -652,7 +661,7 @@ namespace ContentSheetScripts
                     AddPicturePage(page, part++);
                     page = new List<Picture>();
                     x = 10f;
-                    y = 30f;
+                    y = kCaptionHeight + 6f;
                     rowHeight = 0f;
                 }
                 page.Add(new Picture { name = name, texture = texture, rect = new Rect(x, y, w, texture.height * scale), scale = scale });
@@ -676,31 +685,47 @@ namespace ContentSheetScripts
                             new Color(0f, 0f, 0f, 1f));
                     string label = picture.name + " " + picture.texture.width + "x" + picture.texture.height +
                                    (picture.scale < 1f ? " @" + Format(picture.scale) : "");
-                    GUI.Label(new Rect(picture.rect.X, picture.rect.YMax + 1f, 400f, 18f), label);
+                    GUI.Label(new Rect(picture.rect.X, picture.rect.YMax + 1f, 400f, 20f), label);
                 }
             });
         }
 
-        const float kStyleColumn = 336f;
+        const float kStyleColumn = 500f;
+        const float kNameHeight = 22f;
+        const string kSampleText = "Sample 9.58 m";
 
+        // The sample's box: the style's fixed size where it has one, else as wide as the text wants
+        // (at most the column) and as tall as the text then is; no taller than a sixth of the page.
+        static Vector2 SampleSize(GUIStyle style)
+        {
+            GUIControlContent content = GUIControlContent.TempText(kSampleText);
+            float width = style.forcedWidth > 0f ? style.forcedWidth
+                                                 : style.FramedSize(style.ContentSize(content)).x;
+            width = Mathf.Clamp(width, 240f, kStyleColumn - 8f);
+            float height = style.forcedHeight > 0f
+                               ? style.forcedHeight
+                               : style.ContentHeight(content, width) + style.paddingInsets.top + style.paddingInsets.bottom;
+            return new Vector2(width, Mathf.Clamp(height, 20f, 128f));
+        }
+
+        // The style's name above its sample.
         static float StyleHeight(GUIStyle style)
         {
-            float line = style.lineHeight;
-            return Mathf.Clamp(line + style.paddingInsets.top + style.paddingInsets.bottom + 8f, 24f, 120f) + 16f;
+            return kNameHeight + SampleSize(style).y + 6f;
         }
 
         int StylesOnPage(List<GUIStyle> styles, int start)
         {
             int column = 0, count = 0;
-            float y = 30f;
+            float y = kCaptionHeight + 6f;
             for (int i = start; i < styles.Count; ++i)
             {
                 float h = StyleHeight(styles[i]);
                 if (y + h > Screen.height)
                 {
                     ++column;
-                    y = 30f;
-                    if (column == 3)
+                    y = kCaptionHeight + 6f;
+                    if (column == 2)
                         break;
                 }
                 y += h;
@@ -714,7 +739,7 @@ namespace ContentSheetScripts
             Fill(new Rect(0, 0, Screen.width, Screen.height), new Color(0.35f, 0.45f, 0.6f, 1f));
             Caption(skin.name + ": " + styles.Count + " styles");
             int column = 0;
-            float y = 30f;
+            float y = kCaptionHeight + 6f;
             for (int i = start; i < start + count; ++i)
             {
                 GUIStyle style = styles[i];
@@ -722,12 +747,13 @@ namespace ContentSheetScripts
                 if (y + h > Screen.height)
                 {
                     ++column;
-                    y = 30f;
+                    y = kCaptionHeight + 6f;
                 }
-                float x = 8f + column * (kStyleColumn + 4f);
-                GUI.Label(new Rect(x, y, kStyleColumn, 16f), style.styleName);
-                Rect box = new Rect(x, y + 16f, kStyleColumn, h - 20f);
-                GUI.Label(box, "Sample 12.34 m", style);
+                float x = 8f + column * (kStyleColumn + 8f);
+                GUI.Label(new Rect(x, y, kStyleColumn, kNameHeight), style.styleName);
+                Vector2 size = SampleSize(style);
+                Rect box = new Rect(x + 4f, y + kNameHeight, size.x, size.y);
+                GUI.Label(box, kSampleText, style);
                 y += h;
             }
         }
@@ -752,8 +778,8 @@ namespace ContentSheetScripts
 
         void Caption(string text)
         {
-            Fill(new Rect(0, 0, Screen.width, 22f), new Color(0f, 0f, 0f, 0.75f));
-            GUI.Label(new Rect(6f, 2f, Screen.width - 12f, 20f), text);
+            Fill(new Rect(0, 0, Screen.width, kCaptionHeight), new Color(0f, 0f, 0f, 0.75f));
+            GUI.Label(new Rect(6f, 2f, Screen.width - 12f, kCaptionHeight - 2f), text);
         }
 
         void DrawCaption()
@@ -765,8 +791,8 @@ namespace ContentSheetScripts
             for (int i = 0; i < m_ColumnLabels.Length; ++i)
             {
                 float w = Screen.width / 5f;
-                Fill(new Rect(i * w + 4f, Screen.height - 20f, w - 8f, 18f), new Color(0f, 0f, 0f, 0.6f));
-                GUI.Label(new Rect(i * w + 8f, Screen.height - 20f, w - 12f, 18f), m_ColumnLabels[i]);
+                Fill(new Rect(i * w + 4f, Screen.height - 22f, w - 8f, 22f), new Color(0f, 0f, 0f, 0.6f));
+                GUI.Label(new Rect(i * w + 8f, Screen.height - 22f, w - 12f, 22f), m_ColumnLabels[i]);
             }
         }
 
