@@ -192,11 +192,12 @@ namespace ContentSheetScripts
                 AddStep(null);
                 if (s == "Menu")
                 {
-                    AddPage("stage-Menu-showcase", null, DrawCaption);
+                    AddPage("stage-Menu-showcase", null, null);
                     continue;
                 }
-                AddPage("stage-" + s + "-event", () => ViewFromEventCamera(s), DrawCaption);
-                AddPage("stage-" + s + "-flythrough", () => ViewFromFlythrough(s), DrawCaption);
+                // No caption: the top rows are the stage's own (the sheet labels the page).
+                AddPage("stage-" + s + "-event", () => ViewFromEventCamera(s), null);
+                AddPage("stage-" + s + "-flythrough", () => ViewFromFlythrough(s), null);
             }
         }
 
@@ -346,6 +347,16 @@ namespace ContentSheetScripts
                 m_ColumnLabels[i] = "Athlete" + i;
             }
             m_Label = "Athletes in Idle, " + what;
+            for (int i = 0; i < m_Athletes.Length; ++i)
+            {
+                Transform chest = m_Athletes[i] != null ? m_Athletes[i].transform.Find("Hips/Spine/Chest") : null;
+                if (chest == null)
+                    continue;
+                // A little ahead of the chest bone: from the side, in front of the hanging arm.
+                Vector3 at = sheetCamera.WorldToScreenPoint(chest.position + m_Athletes[i].transform.forward * 0.08f);
+                GameLog.Print(string.Format(CultureInfo.InvariantCulture, "ContactSheet: probe athletes-{0} column {1} chest {2:0.0} {3:0.0}",
+                                            what, i, at.x, Screen.height - at.y));
+            }
             m_GroundRow = Screen.height - sheetCamera.WorldToScreenPoint(centre).y;
             MeasureColumns(m_Athletes, right);
         }
@@ -449,7 +460,7 @@ namespace ContentSheetScripts
             m_GroundRow = Screen.height - sheetCamera.WorldToScreenPoint(centre).y;
             if (source.path == ContentNames.HurdlesSource)
                 m_HurdleRow = Screen.height - sheetCamera.WorldToScreenPoint(new Vector3(centre.x, kHurdleHeight, centre.z)).y;
-            ReportFeet(clip);
+            ReportFeet("clips-" + sourceName + "-" + clip);
         }
 
         // The columns' centres on the screen, and the probes' line per figure: where its feet and
@@ -461,7 +472,7 @@ namespace ContentSheetScripts
                 m_ColumnCentres[i] = (i + 0.5f) * Screen.width / 5f;
         }
 
-        void ReportFeet(string clip)
+        void ReportFeet(string page)
         {
             for (int i = 0; i < 5; ++i)
             {
@@ -473,15 +484,21 @@ namespace ContentSheetScripts
                     continue;
                 Vector3 l = sheetCamera.WorldToScreenPoint(left.position);
                 Vector3 r = sheetCamera.WorldToScreenPoint(right.position);
+                // Heights in metres, rows from the top of the page; the leading foot is the one
+                // further along the figure's way (the page's right).
                 GameLog.Print(string.Format(CultureInfo.InvariantCulture,
-                    "ContactSheet: probe {0} column {1} feet {2:0.000} {3:0.000} {4:0.0} {5:0.0}{6}", clip, i,
-                    left.position.y, right.position.y, Screen.height - l.y, Screen.height - r.y,
+                    "ContactSheet: probe {0} column {1} feet {2:0.000} {3:0.000} rows {4:0.0} {5:0.0} lead {6}{7}", page, i,
+                    left.position.y, right.position.y, Screen.height - l.y, Screen.height - r.y, l.x > r.x ? "L" : "R",
                     m_HurdleRow >= 0f ? string.Format(CultureInfo.InvariantCulture, " hurdle {0:0.0}", m_HurdleRow) : ""));
             }
         }
 
+        GameObject m_Viewer;
+
         void HideSheet()
         {
+            if (m_Viewer != null)
+                Object.Destroy(m_Viewer);
             ShowFigures(false);
             foreach (GameObject athlete in m_Athletes)
                 if (athlete != null)
@@ -490,13 +507,45 @@ namespace ContentSheetScripts
 
         void ViewFromEventCamera(string stage)
         {
-            m_Label = stage + " from its event camera";
+            GameObject eye = null;
+            try
+            {
+                eye = GameObject.FindWithTag("EventCamera");
+            }
+            catch (Exception)
+            {
+            }
+            if (eye == null || eye.camera == null)
+            {
+                GameLog.Print("ContactSheet: " + stage + " has no event camera");
+                return;
+            }
+            ReportLanes("stage-" + stage + "-event", eye.camera);
+        }
+
+        // Where the home straight's lane lines (every 2 m across, from the track's inner edge, at
+        // every 10 m along) fall on the page, for the probes: only points in front of the camera
+        // and inside the page, away from its edges.
+        void ReportLanes(string page, Camera camera)
+        {
+            GameObject stadium = GameObject.Find("Stadium");
+            if (stadium == null)
+                return;
+            for (int line = 0; line <= 6; ++line)
+                for (int along = -40; along <= 40; along += 10)
+                {
+                    Vector3 world = stadium.transform.TransformPoint(new Vector3(along, 0.005f, -36.5f - 2f * line));
+                    Vector3 at = camera.WorldToScreenPoint(world);
+                    if (at.z <= 0f || at.x < 4f || at.y < 4f || at.x > Screen.width - 4f || at.y > Screen.height - 4f)
+                        continue;
+                    GameLog.Print(string.Format(CultureInfo.InvariantCulture, "ContactSheet: probe {0} lane {1:0.0} {2:0.0}",
+                                                page, at.x, Screen.height - at.y));
+                }
         }
 
         // A camera of the sheet's own at the flythrough's first point, looking towards the second.
         void ViewFromFlythrough(string stage)
         {
-            m_Label = stage + " from the start of its presentation";
             GameObject rig = GameObject.Find("PresentationFlythrough");
             Transform first = rig != null ? rig.transform.Find("P0") : null;
             if (first == null)
@@ -505,15 +554,16 @@ namespace ContentSheetScripts
                 return;
             }
             Transform second = rig.transform.Find("P1");
-            GameObject viewer = new GameObject("SheetFlythroughCamera");
-            Camera camera = (Camera)viewer.AddComponent(typeof(Camera));
+            m_Viewer = new GameObject("SheetFlythroughCamera");
+            Camera camera = (Camera)m_Viewer.AddComponent(typeof(Camera));
             camera.depth = 50f;
             camera.cullingMask = ~(1 << kUILayer);
-            viewer.transform.position = first.position;
+            m_Viewer.transform.position = first.position;
             if (second != null)
-                viewer.transform.LookAt(second.position);
+                m_Viewer.transform.LookAt(second.position);
             else
-                viewer.transform.rotation = first.rotation;
+                m_Viewer.transform.rotation = first.rotation;
+            ReportLanes("stage-" + stage + "-flythrough", camera);
         }
 
         // ---- The interface run: atlases, pictures, skins.
@@ -529,7 +579,12 @@ namespace ContentSheetScripts
                         continue;
                     Texture2D a = atlas;
                     List<Cell> mine = cells.FindAll(cell => cell.atlas == a.name);
-                    AddPage("atlas-" + a.name, null, () => DrawAtlas(a, mine));
+                    AddPage("atlas-" + a.name, () =>
+                    {
+                        Rect area = AtlasArea(a);
+                        GameLog.Print(string.Format(CultureInfo.InvariantCulture, "ContactSheet: probe atlas-{0} area {1} {2} scale {3}",
+                                                    a.name, area.X, area.Y, area.Width / a.width));
+                    }, () => DrawAtlas(a, mine));
                 }
             }
             PlanPicturePages();
@@ -593,12 +648,18 @@ namespace ContentSheetScripts
             return cells;
         }
 
+        Rect AtlasArea(Texture2D atlas)
+        {
+            float scale = Mathf.Min((Screen.height - kCaptionHeight - 10f) / atlas.height, (Screen.width - kLegendWidth - 20f) / atlas.width);
+            return new Rect(10f, kCaptionHeight + 6f, atlas.width * scale, atlas.height * scale);
+        }
+
         void DrawAtlas(Texture2D atlas, List<Cell> cells)
         {
             // The whole atlas, scaled to the screen's height, on a checker-free mid grey so that
             // both light and dark cells show; cells outlined in magenta outside their rectangle.
-            float scale = Mathf.Min((Screen.height - kCaptionHeight - 10f) / atlas.height, (Screen.width - kLegendWidth - 20f) / atlas.width);
-            Rect area = new Rect(10f, kCaptionHeight + 6f, atlas.width * scale, atlas.height * scale);
+            Rect area = AtlasArea(atlas);
+            float scale = area.Width / atlas.width;
             Fill(new Rect(0, 0, Screen.width, Screen.height), new Color(0.5f, 0.5f, 0.5f, 1f));
             GUI.DrawTexture(area, atlas, TextureFitMode.Stretch, true);
             Caption(atlas.name + "  " + atlas.width + " x " + atlas.height + "  (" + cells.Count + " cells, scale " +
