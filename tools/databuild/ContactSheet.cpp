@@ -19,6 +19,7 @@ namespace
 {
 constexpr int kMaxPageSide = 4096;
 constexpr int kGap = 16;
+constexpr int kMinCellWidth = 240;
 constexpr int kLabelHeight = 24;
 constexpr int kIndexLine = 20;
 constexpr int kIndexColumn = 420;
@@ -107,8 +108,22 @@ bool LoadPage(const std::string& path, Page& page, std::string& error)
     return true;
 }
 
-// One line of text on the background, drawn by the picture generator's text.
-bool DrawLabel(const std::string& text, int width, int height, int size, DrawnPicture& label, std::string& error)
+// One line of text on the background, drawn by the picture generator's text; a text too long for
+// the width loses its end.
+bool DrawLabelOnce(const std::string& text, int width, int height, int size, DrawnPicture& label, std::string& error);
+
+bool DrawLabel(std::string text, int width, int height, int size, DrawnPicture& label, std::string& error)
+{
+    while (!DrawLabelOnce(text, width, height, size, label, error))
+    {
+        if (text.size() <= 4)
+            return DrawLabelOnce("", width, height, size, label, error);
+        text = text.substr(0, text.size() - 4) + "...";
+    }
+    return true;
+}
+
+bool DrawLabelOnce(const std::string& text, int width, int height, int size, DrawnPicture& label, std::string& error)
 {
     nlohmann::ordered_json arguments;
     arguments["width"] = width;
@@ -116,12 +131,13 @@ bool DrawLabel(const std::string& text, int width, int height, int size, DrawnPi
     nlohmann::ordered_json fill;
     fill["fill"] = {kBackground[0], kBackground[1], kBackground[2], 255};
     nlohmann::ordered_json step;
-    step["text"] = text;
+    if (!text.empty())
+        step["text"] = text;
     step["box"] = {4, 0, width - 8, height};
     step["size"] = size;
     step["color"] = {235, 235, 240, 255};
     step["align"] = "left";
-    arguments["draw"] = {fill, step};
+    arguments["draw"] = text.empty() ? nlohmann::ordered_json::array({fill}) : nlohmann::ordered_json::array({fill, step});
     return DrawPicture(arguments, label, error);
 }
 
@@ -167,6 +183,8 @@ bool ComposeSheet(const std::string& out, const std::vector<std::string>& paths,
         cellWidth = std::max(cellWidth, pages[i].width);
         cellHeight = std::max(cellHeight, pages[i].height);
     }
+    // Wide enough for a legible label under small pages.
+    cellWidth = std::max(cellWidth, kMinCellWidth);
     const int columns = std::min(SheetColumnsForPageWidth(cellWidth), int(pages.size()));
     const int rows = int((pages.size() + columns - 1) / columns);
     const int indexColumns = int((pages.size() + kIndexLinesPerColumn - 1) / kIndexLinesPerColumn);

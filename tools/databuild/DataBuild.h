@@ -125,6 +125,18 @@ public:
 
     const std::vector<OutputFile>& GetFiles() const { return m_Files; }
 
+    // What the built files hold, by class: objects and their encoded bytes (headers and tables
+    // aside), in class ID order.
+    struct ClassTotal
+    {
+        int m_ClassID = 0;
+        size_t m_Objects = 0;
+        size_t m_Bytes = 0;
+    };
+    std::vector<ClassTotal> GetClassTotals() const;
+    // One line: each class's name, objects and bytes, the largest first.
+    std::string DescribeClassTotals() const;
+
     // The file names of the Data folder.
     static const char* const kMainDataName;
     static const char* const kDefaultResourcesName;
@@ -227,6 +239,7 @@ private:
     std::string m_ContentFolder;
     std::vector<Content> m_Content;
     std::vector<OutputFile> m_Files;
+    std::vector<std::vector<size_t>> m_EncodedBytes; // per file, each object's encoded size
     std::vector<std::string> m_ManagedFiles;
     std::vector<std::string> m_ScriptSources; // relative to the content folder, sorted; extras last
     std::vector<std::string> m_ExtraScripts;  // absolute, or relative to the working folder

@@ -126,6 +126,7 @@ int RunCommand(int argc, char** argv)
         const double milliseconds = static_cast<double>(GetMonotonicNanoseconds() - start) / 1e6;
         std::printf("orvik-databuild: wrote %zu files (%zu bytes) to %s in %.1f ms\n", build.GetFiles().size(), bytes,
                     argv[3], milliseconds);
+        std::printf("orvik-databuild: objects by class: %s\n", build.DescribeClassTotals().c_str());
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "dump") == 0)
