@@ -884,7 +884,9 @@ namespace ContentSheetScripts
         {
             if (!Application.CanStreamedLevelBeLoaded(stage))
             {
+                // A benchmark of nothing would mislead: the run ends here.
                 GameLog.Print("ContactSheet: no level " + stage);
+                Application.Quit();
                 return;
             }
             m_Stage = stage;
