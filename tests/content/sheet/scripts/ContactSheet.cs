@@ -62,7 +62,6 @@ namespace ContentSheetScripts
         Texture2D m_White;
         string m_Label = "";
         string[] m_ColumnLabels;
-        float[] m_ColumnCentres;
         float m_HurdleRow = -1f;
         float m_GroundRow = -1f;
 
@@ -358,7 +357,6 @@ namespace ContentSheetScripts
                                             what, i, at.x, Screen.height - at.y));
             }
             m_GroundRow = Screen.height - sheetCamera.WorldToScreenPoint(centre).y;
-            MeasureColumns(m_Athletes, right);
         }
 
         void ShowFigures(bool show)
@@ -421,8 +419,8 @@ namespace ContentSheetScripts
             ShowFigures(true);
             // Side view: the figures face +z, which is the page's right.
             Vector3 centre = new Vector3(20f, 0f, -42.5f);
-            float lowest = 0f, highest = 1.9f;
             AnimationState state = null;
+            float[] lows = new float[5], highs = new float[5], hipsHeight = new float[5];
             for (int i = 0; i < 5; ++i)
             {
                 if (m_Figures[i] == null)
@@ -436,12 +434,45 @@ namespace ContentSheetScripts
                 if (m_Poles[i] != null)
                     Pose(m_Poles[i], clip, s_Times[i]);
                 state = m_Figures[i].animation[clip];
-                foreach (Component part in m_Holders[i].GetComponentsInChildren(typeof(Transform), false))
+                lows[i] = float.MaxValue;
+                highs[i] = float.MinValue;
+                // The body and what it holds (the root and its ground mark stay at the ground).
+                Transform hips = m_Figures[i].transform.Find("Hips");
+                hipsHeight[i] = hips != null ? hips.position.y : 1f;
+                foreach (GameObject part in new[] { hips != null ? hips.gameObject : null, m_Poles[i] })
                 {
-                    float y = ((Transform)part).position.y;
-                    lowest = Mathf.Min(lowest, y);
-                    highest = Mathf.Max(highest, y);
+                    if (part == null)
+                        continue;
+                    foreach (Component bone in part.GetComponentsInChildren(typeof(Transform), false))
+                    {
+                        float y = ((Transform)bone).position.y;
+                        lows[i] = Mathf.Min(lows[i], y);
+                        highs[i] = Mathf.Max(highs[i], y);
+                    }
                 }
+            }
+            // A clip that flies high (a vault) would shrink the figures to specks: then each figure
+            // is lowered to stand its hips at 1 m, its column saying by how much.
+            float lowest = 0f, highest = 1.9f;
+            for (int i = 0; i < 5; ++i)
+                if (m_Figures[i] != null)
+                {
+                    lowest = Mathf.Min(lowest, lows[i]);
+                    highest = Mathf.Max(highest, highs[i]);
+                }
+            bool lowered = highest - lowest > 3.2f;
+            float[] drop = new float[5];
+            if (lowered)
+            {
+                lowest = 0f;
+                highest = 1.9f;
+                for (int i = 0; i < 5; ++i)
+                    if (m_Figures[i] != null)
+                    {
+                        drop[i] = Mathf.Max(0f, hipsHeight[i] - 1f);
+                        lowest = Mathf.Min(lowest, lows[i] - drop[i]);
+                        highest = Mathf.Max(highest, highs[i] - drop[i]);
+                    }
             }
             PlaceCamera(centre, Vector3.Right, lowest - 0.3f, highest + 0.35f);
             float width = ColumnWidth();
@@ -452,24 +483,19 @@ namespace ContentSheetScripts
                 // Centre the hips in the column: a clip that travels stays on its page.
                 Transform hips = m_Figures[i].transform.Find("Hips");
                 float travelled = hips != null ? hips.position.z - centre.z : 0f;
-                m_Holders[i].transform.position = centre + new Vector3(0f, 0f, (i - 2) * width - travelled);
+                m_Holders[i].transform.position = centre + new Vector3(0f, -drop[i], (i - 2) * width - travelled);
             }
             m_Label = sourceName + "  " + clip + (state != null ? "  (" + Format(state.length) + " s)" : "");
             m_ColumnLabels = new[] { "0", "0.25", "0.5", "0.75", "1" };
-            MeasureColumns(m_Figures, Vector3.Forward);
-            m_GroundRow = Screen.height - sheetCamera.WorldToScreenPoint(centre).y;
+            for (int i = 0; i < 5; ++i)
+                if (drop[i] > 0f)
+                    m_ColumnLabels[i] += " +" + drop[i].ToString("0.0", CultureInfo.InvariantCulture) + "m";
+            // Lowered figures stand on no ground.
+            if (!lowered)
+                m_GroundRow = Screen.height - sheetCamera.WorldToScreenPoint(centre).y;
             if (source.path == ContentNames.HurdlesSource)
                 m_HurdleRow = Screen.height - sheetCamera.WorldToScreenPoint(new Vector3(centre.x, kHurdleHeight, centre.z)).y;
             ReportFeet("clips-" + sourceName + "-" + clip);
-        }
-
-        // The columns' centres on the screen, and the probes' line per figure: where its feet and
-        // chest are drawn (GUI pixels, from the top-left).
-        void MeasureColumns(GameObject[] figures, Vector3 right)
-        {
-            m_ColumnCentres = new float[5];
-            for (int i = 0; i < 5; ++i)
-                m_ColumnCentres[i] = (i + 0.5f) * Screen.width / 5f;
         }
 
         void ReportFeet(string page)
