@@ -42,22 +42,23 @@ fs::path GoldenFolder()
     return fs::path(ORVIK_SOURCE_DIR) / "tests" / "content" / "golden";
 }
 
-// The player run on a screen ("320x480" or "768x1024" surfaces, turned to landscape by the sheet),
-// once per process.
-const SheetRun& RunSheet(const std::string& surface)
+// The player run on a screen ("320x480" or "768x1024" surfaces, turned to landscape by the sheet)
+// and graphics device, once per process.
+const SheetRun& RunSheet(const std::string& surface, const std::string& gl = "es2")
 {
     static std::map<std::string, std::unique_ptr<SheetRun>> runs;
-    std::unique_ptr<SheetRun>& run = runs[surface];
+    std::unique_ptr<SheetRun>& run = runs[surface + gl];
     if (run)
         return *run;
     run.reset(new SheetRun);
-    const fs::path home = fs::temp_directory_path() / ("orvik-sheet-" + std::to_string(getpid()) + "-" + surface);
+    const fs::path home =
+        fs::temp_directory_path() / ("orvik-sheet-" + std::to_string(getpid()) + "-" + surface + "-" + gl);
     fs::remove_all(home);
     fs::create_directories(home);
     // The documents folder follows the user data folder; llvmpipe's threads do not change pixels.
     setenv("XDG_DATA_HOME", home.c_str(), 1);
     setenv("LP_NUM_THREADS", "2", 1);
-    const RunResult result = RunPlayer({"--headless", "--gl", "es2", "--data", ORVIK_SHEET_DATA_DIR, "--surface", surface,
+    const RunResult result = RunPlayer({"--headless", "--gl", gl, "--data", ORVIK_SHEET_DATA_DIR, "--surface", surface,
                                         "--frames", "2000", "--fixed-frame-time", "0.0333333"});
     unsetenv("XDG_DATA_HOME");
     run->log = result.output;
@@ -253,10 +254,17 @@ TEST(ContactSheetTest, InterfacePagesMatchTheirGoldens)
     ExpectPagesMatchGoldens(RunSheet("768x1024"), &IsInterfacePage);
 }
 
-// Each athlete's vest, at its column's chest, has its content's hue, front and side.
-TEST(ContactSheetTest, AthletesPagesShowEachVestHueInItsColumn)
+// The probes run on both devices: ES 1.1's pages differ from ES 2.0's by rounding, so they have no
+// goldens of their own.
+class ContactSheetProbeTest : public testing::TestWithParam<const char*>
 {
-    const SheetRun& run = RunSheet("320x480");
+};
+INSTANTIATE_TEST_SUITE_P(Devices, ContactSheetProbeTest, testing::Values("es2", "es1"));
+
+// Each athlete's vest, at its column's chest, has its content's hue, front and side.
+TEST_P(ContactSheetProbeTest, AthletesPagesShowEachVestHueInItsColumn)
+{
+    const SheetRun& run = RunSheet("320x480", GetParam());
     ASSERT_TRUE(run.finished) << run.log;
     const nlohmann::json athletes = ReadContent("assets/Athletes.json");
     std::map<int, double> hues;
@@ -283,9 +291,9 @@ TEST(ContactSheetTest, AthletesPagesShowEachVestHueInItsColumn)
 
 // The run cycle leads with one foot a quarter in and with the other three quarters in; in the
 // hurdle stride both feet are above the hurdle's line half-way.
-TEST(ContactSheetTest, ClipRowsShowTheirMotion)
+TEST_P(ContactSheetProbeTest, ClipRowsShowTheirMotion)
 {
-    const SheetRun& run = RunSheet("320x480");
+    const SheetRun& run = RunSheet("320x480", GetParam());
     ASSERT_TRUE(run.finished) << run.log;
     for (const char* page : {"clips-RunnerSource-Run", "clips-LongJumpSource-Run"})
     {
@@ -309,9 +317,9 @@ TEST(ContactSheetTest, ClipRowsShowTheirMotion)
 
 // Stage pages: sky in the top rows, white at the lane lines' projected points (most of them: an
 // athlete or the interface may stand in front of a few).
-TEST(ContactSheetTest, StagePagesShowSkyAndLaneLines)
+TEST_P(ContactSheetProbeTest, StagePagesShowSkyAndLaneLines)
 {
-    const SheetRun& run = RunSheet("320x480");
+    const SheetRun& run = RunSheet("320x480", GetParam());
     ASSERT_TRUE(run.finished) << run.log;
     for (const std::string& page : run.pages)
     {
@@ -346,9 +354,9 @@ TEST(ContactSheetTest, StagePagesShowSkyAndLaneLines)
 }
 
 // The HUD atlas page outlines each cell of the atlas's content at its rectangle.
-TEST(ContactSheetTest, AtlasPageOutlinesEachCell)
+TEST_P(ContactSheetProbeTest, AtlasPageOutlinesEachCell)
 {
-    const SheetRun& run = RunSheet("768x1024");
+    const SheetRun& run = RunSheet("768x1024", GetParam());
     ASSERT_TRUE(run.finished) << run.log;
     const Screenshot& shot = run.shots.at("atlas-HudAtlas");
     const auto probes = Probes(run, "atlas-HudAtlas");

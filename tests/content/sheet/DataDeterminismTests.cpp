@@ -32,8 +32,20 @@ std::set<std::string> FilesBelow(const fs::path& folder)
     return files;
 }
 
-TEST(GameDataTest, ABuildAgainEqualsBuildData)
+// The game's content built once more into a scratch folder, once per process (removed at exit);
+// the tool's output when it failed.
+struct BuildAgain
 {
+    fs::path folder;
+    std::string failure;
+    ~BuildAgain() { fs::remove_all(folder); }
+};
+
+const BuildAgain& BuildGameDataAgain()
+{
+    static BuildAgain again;
+    if (!again.folder.empty())
+        return again;
     const fs::path source(ORVIK_SOURCE_DIR);
     // The game's scripts as the build passes them: every C# file below game/ but its tests, in
     // path order.
@@ -45,11 +57,9 @@ TEST(GameDataTest, ABuildAgainEqualsBuildData)
             scripts.push_back(path);
     }
     std::sort(scripts.begin(), scripts.end());
-    ASSERT_FALSE(scripts.empty());
-
-    const fs::path scratch = fs::temp_directory_path() / ("orvik-data-again-" + std::to_string(getpid()));
-    fs::remove_all(scratch);
-    std::vector<std::string> arguments{"build", (source / "content").string(), scratch.string()};
+    again.folder = fs::temp_directory_path() / ("orvik-data-again-" + std::to_string(getpid()));
+    fs::remove_all(again.folder);
+    std::vector<std::string> arguments{"build", (source / "content").string(), again.folder.string()};
     for (const std::string& script : scripts)
     {
         arguments.push_back("--script");
@@ -58,8 +68,16 @@ TEST(GameDataTest, ABuildAgainEqualsBuildData)
     arguments.push_back(ORVIK_ENGINE_ASSEMBLY);
     arguments.push_back(std::string(ORVIK_ENGINE_ASSEMBLY) + ".mdb");
     const RunResult result = RunProgram(ORVIK_DATABUILD, arguments);
-    ASSERT_TRUE(result.exitedNormally && result.exitStatus == 0) << result.output;
+    if (!result.exitedNormally || result.exitStatus != 0 || scripts.empty())
+        again.failure = result.output.empty() ? "no game scripts" : result.output;
+    return again;
+}
 
+TEST(GameDataTest, ABuildAgainEqualsBuildData)
+{
+    const BuildAgain& build = BuildGameDataAgain();
+    ASSERT_EQ("", build.failure);
+    const fs::path scratch = build.folder;
     const fs::path data(ORVIK_GAME_DATA_DIR);
     const std::set<std::string> built = FilesBelow(data), again = FilesBelow(scratch);
     EXPECT_EQ(built, again) << "the two builds wrote different files";
@@ -71,7 +89,6 @@ TEST(GameDataTest, ABuildAgainEqualsBuildData)
         if (ReadText((data / file).string()) != ReadText((scratch / file).string()))
             differing << "  " << file << "\n";
     }
-    fs::remove_all(scratch);
     EXPECT_EQ("", differing.str()) << "files that differ between build/Data and a build again:\n" << differing.str();
 }
 } // namespace
