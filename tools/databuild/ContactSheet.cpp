@@ -298,11 +298,26 @@ bool ComposeSoundSheet(const std::string& out, const std::string& offsets, const
                 error = "'" + path + "', sound '" + name + "': " + error;
                 return false;
             }
+            // A loop plays twice, so that its seam is heard; its outer ends, which meet silence here
+            // and never in the game, fade over a few milliseconds.
+            const bool loop = object["arguments"].is_object() && object["arguments"].value("loop", false);
+            if (loop)
+            {
+                const size_t once = samples.size();
+                samples.insert(samples.end(), samples.begin(), samples.begin() + once);
+                const size_t fade = std::min(once, size_t(kSoundRate / 200));
+                for (size_t i = 0; i < fade; ++i)
+                {
+                    const float gain = float(i) / float(fade);
+                    samples[i] *= gain;
+                    samples[samples.size() - 1 - i] *= gain;
+                }
+            }
             if (!sheet.empty())
                 sheet.insert(sheet.end(), gap, 0);
             char line[256];
-            std::snprintf(line, sizeof(line), "%.3f %.3f %s\n", double(sheet.size()) / kSoundRate,
-                          double(samples.size()) / kSoundRate, name.c_str());
+            std::snprintf(line, sizeof(line), "%.3f %.3f %s%s\n", double(sheet.size()) / kSoundRate,
+                          double(samples.size()) / kSoundRate, name.c_str(), loop ? " (loop, twice)" : "");
             list += line;
             for (float sample : samples)
                 sheet.push_back(int16_t(std::lround(std::max(-1.0f, std::min(1.0f, sample)) * 32767.0f)));

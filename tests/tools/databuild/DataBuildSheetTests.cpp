@@ -106,7 +106,8 @@ TEST(DataBuildSheet, APageThatIsNotAPictureFailsNamingIt)
     EXPECT_NE(std::string::npos, error.find("missing.png")) << error;
 }
 
-// Two sounds half a second apart, silence between, their offsets listed.
+// Sounds half a second apart, silence between, their offsets listed; a loop twice over, starting
+// from silence.
 TEST(DataBuildSheet, SoundsFollowEachOtherHalfASecondApart)
 {
     ScratchFolder folder;
@@ -115,20 +116,24 @@ TEST(DataBuildSheet, SoundsFollowEachOtherHalfASecondApart)
          "layers": [{"tone": 440}]}},
         {"class": "Texture2D", "name": "NotASound"},
         {"class": "AudioClip", "name": "Hiss", "generator": "Synth", "arguments": {"seconds": 0.2, "seed": 2,
-         "layers": [{"noise": "white"}]}}
+         "layers": [{"noise": "white"}]}},
+        {"class": "AudioClip", "name": "Hum", "generator": "Synth", "arguments": {"seconds": 0.1, "seed": 3,
+         "loop": true, "layers": [{"tone": 220}]}}
     ]})");
     std::string error;
     ASSERT_TRUE(ComposeSoundSheet(folder.Path("s.wav"), folder.Path("s.txt"), {folder.Path("Sounds.json")}, error))
         << error;
-    EXPECT_EQ("0.000 0.100 Beep\n0.600 0.200 Hiss\n", std::string(reinterpret_cast<const char*>(ReadFileBytes(folder.Path("s.txt")).data()),
+    EXPECT_EQ("0.000 0.100 Beep\n0.600 0.200 Hiss\n1.300 0.200 Hum (loop, twice)\n", std::string(reinterpret_cast<const char*>(ReadFileBytes(folder.Path("s.txt")).data()),
                                                                   ReadFileBytes(folder.Path("s.txt")).size()));
     const std::vector<uint8_t> wav = ReadFileBytes(folder.Path("s.wav"));
-    const size_t samples = 2205 + 11025 + 4410;
+    const size_t samples = 2205 + 11025 + 4410 + 11025 + 4410;
     ASSERT_EQ(44 + 2 * samples, wav.size());
     EXPECT_EQ(0, std::memcmp(wav.data(), "RIFF", 4));
     EXPECT_EQ(0, std::memcmp(wav.data() + 8, "WAVEfmt ", 8));
     for (size_t i = 2205; i < 2205 + 11025; ++i)
         ASSERT_EQ(0, wav[44 + 2 * i] | wav[44 + 2 * i + 1]) << "sample " << i << " of the gap";
+    const size_t hum = 2205 + 11025 + 4410 + 11025;
+    EXPECT_EQ(0, wav[44 + 2 * hum] | wav[44 + 2 * hum + 1]) << "the loop starts from silence";
 
     EXPECT_FALSE(ComposeSoundSheet(folder.Path("s.wav"), folder.Path("s.txt"), {folder.Path("none.json")}, error));
     EXPECT_NE(std::string::npos, error.find("none.json")) << error;
