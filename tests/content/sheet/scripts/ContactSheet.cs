@@ -708,12 +708,13 @@ namespace ContentSheetScripts
 
         const float kLegendWidth = 250f;
 
+        const float kPictureLabelHeight = 24f;
+
         class Picture
         {
-            public string name;
+            public string label;
             public Texture2D texture;
             public Rect rect;
-            public float scale;
         }
 
         // Pictures packed in rows at their own size (the larger shrunk to fit alone), in the
@@ -734,10 +735,16 @@ namespace ContentSheetScripts
                     GameLog.Print("ContactSheet: no picture at " + name);
                     continue;
                 }
-                float scale = Mathf.Min(1f, Mathf.Min((Screen.width - 20f) / texture.width,
-                                                      (Screen.height - 60f) / texture.height));
-                float w = texture.width * scale, h = texture.height * scale + 22f;
-                if (x + w > Screen.width - 10f)
+                // Icons four times their size, so that their pixels show; the large shrunk to fit.
+                float scale = Mathf.Max(texture.width, texture.height) <= 64
+                                  ? 4f
+                                  : Mathf.Min(1f, Mathf.Min((Screen.width - 20f) / texture.width,
+                                                            (Screen.height - 70f) / texture.height));
+                string label = name + " " + texture.width + "x" + texture.height +
+                               (scale != 1f ? " @" + Format(scale) : "");
+                float w = texture.width * scale, h = texture.height * scale + kPictureLabelHeight + 2f;
+                float advance = Mathf.Max(w, 10f * label.Length);
+                if (x + advance > Screen.width - 10f)
                 {
                     x = 10f;
                     y += rowHeight + 8f;
@@ -751,8 +758,9 @@ namespace ContentSheetScripts
                     y = kCaptionHeight + 6f;
                     rowHeight = 0f;
                 }
-                page.Add(new Picture { name = name, texture = texture, rect = new Rect(x, y, w, texture.height * scale), scale = scale });
-                x += Mathf.Max(w, 9f * name.Length) + 12f;
+                page.Add(new Picture { label = label, texture = texture, rect = new Rect(x, y, w, texture.height * scale) });
+                // The label's width guessed generously from its length: labels never overlap.
+                x += advance + 16f;
                 rowHeight = Mathf.Max(rowHeight, h);
             }
             if (page.Count > 0)
@@ -770,9 +778,7 @@ namespace ContentSheetScripts
                     GUI.DrawTexture(picture.rect, picture.texture, TextureFitMode.Stretch, true);
                     Outline(new Rect(picture.rect.X - 1f, picture.rect.Y - 1f, picture.rect.Width + 2f, picture.rect.Height + 2f),
                             new Color(0f, 0f, 0f, 1f));
-                    string label = picture.name + " " + picture.texture.width + "x" + picture.texture.height +
-                                   (picture.scale < 1f ? " @" + Format(picture.scale) : "");
-                    GUI.Label(new Rect(picture.rect.X, picture.rect.YMax + 1f, 400f, 20f), label);
+                    GUI.Label(new Rect(picture.rect.X, picture.rect.YMax + 2f, 600f, kPictureLabelHeight), picture.label);
                 }
             });
         }
