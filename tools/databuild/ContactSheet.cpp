@@ -137,7 +137,8 @@ bool DrawLabelOnce(const std::string& text, int width, int height, int size, Dra
     step["size"] = size;
     step["color"] = {235, 235, 240, 255};
     step["align"] = "left";
-    arguments["draw"] = text.empty() ? nlohmann::ordered_json::array({fill}) : nlohmann::ordered_json::array({fill, step});
+    arguments["draw"] =
+        text.empty() ? nlohmann::ordered_json::array({fill}) : nlohmann::ordered_json::array({fill, step});
     return DrawPicture(arguments, label, error);
 }
 
@@ -281,7 +282,8 @@ bool ComposeSoundSheet(const std::string& out, const std::string& offsets, const
             error = "cannot read '" + path + "'";
             return false;
         }
-        const nlohmann::ordered_json document = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
+        const nlohmann::ordered_json document =
+            nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
         if (document.is_discarded() || !document.is_object() || !document["objects"].is_array())
         {
             error = "'" + path + "' is not a content file";

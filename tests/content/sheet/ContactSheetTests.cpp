@@ -209,7 +209,9 @@ double Hue(const uint8_t* rgb)
     const double high = std::max({r, g, b}), low = std::min({r, g, b});
     if (high - low < 1e-6)
         return -1.0;
-    double hue = high == r ? (g - b) / (high - low) : high == g ? 2.0 + (b - r) / (high - low) : 4.0 + (r - g) / (high - low);
+    double hue = high == r   ? (g - b) / (high - low)
+                 : high == g ? 2.0 + (b - r) / (high - low)
+                             : 4.0 + (r - g) / (high - low);
     hue /= 6.0;
     return hue < 0.0 ? hue + 1.0 : hue;
 }
@@ -222,7 +224,8 @@ double HueDistance(double a, double b)
 
 nlohmann::json ReadContent(const std::string& relative)
 {
-    return nlohmann::json::parse(ReadText((fs::path(ORVIK_SOURCE_DIR) / "content" / relative).string()), nullptr, false);
+    return nlohmann::json::parse(ReadText((fs::path(ORVIK_SOURCE_DIR) / "content" / relative).string()), nullptr,
+                                 false);
 }
 
 // A probe's column, or -1.
@@ -348,8 +351,8 @@ TEST_P(ContactSheetProbeTest, StagePagesShowSkyAndLaneLines)
                 }
             white += found;
         }
-        EXPECT_GE(white * 3, int(lanes.size()) * 2) << page << ": " << white << " of " << lanes.size()
-                                                    << " lane-line points are white";
+        EXPECT_GE(white * 3, int(lanes.size()) * 2)
+            << page << ": " << white << " of " << lanes.size() << " lane-line points are white";
     }
 }
 

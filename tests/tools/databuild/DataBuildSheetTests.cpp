@@ -26,7 +26,10 @@ std::string WritePage(const ScratchFolder& folder, const std::string& name, int 
 class SheetTarget : public ImageDecodeTarget
 {
 public:
-    ImageReference GetImageReference() override { return m_Image ? static_cast<ImageReference&>(*m_Image) : ImageReference(); }
+    ImageReference GetImageReference() override
+    {
+        return m_Image ? static_cast<ImageReference&>(*m_Image) : ImageReference();
+    }
     bool HasMipMap() const override { return false; }
     bool CanHoldImage(int, int, TextureFormat) const override { return true; }
     bool AllocateImage(int width, int height, TextureFormat format, bool, int) override
@@ -123,8 +126,9 @@ TEST(DataBuildSheet, SoundsFollowEachOtherHalfASecondApart)
     std::string error;
     ASSERT_TRUE(ComposeSoundSheet(folder.Path("s.wav"), folder.Path("s.txt"), {folder.Path("Sounds.json")}, error))
         << error;
-    EXPECT_EQ("0.000 0.100 Beep\n0.600 0.200 Hiss\n1.300 0.200 Hum (loop, twice)\n", std::string(reinterpret_cast<const char*>(ReadFileBytes(folder.Path("s.txt")).data()),
-                                                                  ReadFileBytes(folder.Path("s.txt")).size()));
+    EXPECT_EQ("0.000 0.100 Beep\n0.600 0.200 Hiss\n1.300 0.200 Hum (loop, twice)\n",
+              std::string(reinterpret_cast<const char*>(ReadFileBytes(folder.Path("s.txt")).data()),
+                          ReadFileBytes(folder.Path("s.txt")).size()));
     const std::vector<uint8_t> wav = ReadFileBytes(folder.Path("s.wav"));
     const size_t samples = 2205 + 11025 + 4410 + 11025 + 4410;
     ASSERT_EQ(44 + 2 * samples, wav.size());
