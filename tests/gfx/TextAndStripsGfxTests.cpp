@@ -387,6 +387,52 @@ public:
         ExpectPixel(cx, bottom - 2, dark, "below the clip");
     }
 
+    // On a landscape screen (480 x 320, the portrait surface turned left) the same pass lights the
+    // screen rectangle (100, 50, 200, 100): surface column = screen row from the bottom, surface
+    // row = 479 - screen column. The GUI's viewport is turned as a camera's is.
+    void ExpectGUIClipPlacesRepaintDrawingOnALandscapeScreen()
+    {
+        ScreenManagerIPhone* screen = dynamic_cast<ScreenManagerIPhone*>(&GetScreenManager());
+        ASSERT_NE(nullptr, screen);
+        const int savedWidth = screen->GetWidth(), savedHeight = screen->GetHeight();
+        const int savedOrientation = screen->GetScreenOrientation();
+        screen->SetScreenSizeFromSurface(kTextSurfaceWidth, kTextSurfaceHeight);
+        screen->SetScreenOrientation(kLandscapeLeft);
+        ASSERT_EQ(kTextSurfaceHeight, screen->GetWidth());
+        Texture2D* white = FramedTexture(ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 1, 1, 1));
+
+        DeviceMatricesState saved;
+        SaveDeviceMatrices(saved);
+        InitGUIState();
+        InputEvent event;
+        event.m_Type = InputEvent::kRepaint;
+        GUIClip::Begin(event, InputEvent::kRepaint);
+        GUIClip::Push(event, InputEvent::kRepaint, Rectf(100, 50, 200, 100), Vector2f(0, 0), Vector2f(0, 0), false);
+        DrawGUITextureSimple(GUIClip::GetVisibleRect(), white, ColorRGBA32(128, 128, 128, 255), nullptr);
+        GUIClip::Pop(event, InputEvent::kRepaint);
+        GUIClip::End(InputEvent::kRepaint);
+        RestoreDeviceMatrices(saved);
+        ReadFrame();
+        CleanupGUIState();
+        screen->SetScreenOrientation(savedOrientation);
+        if (savedWidth > 0 && savedHeight > 0)
+            screen->SetScreenSizeFromSurface(savedWidth, savedHeight);
+
+        const TextProbeColor lit{255, 255, 255}, dark{0, 0, 0};
+        // Screen pixel (x, row from the top) on the surface.
+        auto probe = [&](int x, int top, const TextProbeColor& expected, const char* what)
+        { ExpectPixel(kTextSurfaceWidth - 1 - top, kTextSurfaceHeight - 1 - x, expected, what); };
+        probe(200, 100, lit, "inside");
+        probe(100 - 2, 100, dark, "left of the clip");
+        probe(100 + 2, 100, lit, "inside the left edge");
+        probe(300 - 2, 100, lit, "inside the right edge");
+        probe(300 + 2, 100, dark, "right of the clip");
+        probe(200, 50 - 2, dark, "above the clip");
+        probe(200, 50 + 2, lit, "inside the top edge");
+        probe(200, 150 - 2, lit, "inside the bottom edge");
+        probe(200, 150 + 2, dark, "below the clip");
+    }
+
     // In a pushed clip (100, 50, 200, 100) over a grey backdrop: a half-transparent bordered style
     // background well inside the clip gives exactly the pixels of the same draw through the clip
     // material beside it, and one reaching past the clip's corner is still cut there.
@@ -974,6 +1020,16 @@ TEST_F(TextAndStripsGLES20Test, GUIClipPlacesRepaintDrawing)
 TEST_F(TextAndStripsGLESTest, GUIClipPlacesRepaintDrawing)
 {
     m_Data.ExpectGUIClipPlacesRepaintDrawing(false);
+}
+
+TEST_F(TextAndStripsGLES20Test, GUIClipPlacesRepaintDrawingOnALandscapeScreen)
+{
+    m_Data.ExpectGUIClipPlacesRepaintDrawingOnALandscapeScreen();
+}
+
+TEST_F(TextAndStripsGLESTest, GUIClipPlacesRepaintDrawingOnALandscapeScreen)
+{
+    m_Data.ExpectGUIClipPlacesRepaintDrawingOnALandscapeScreen();
 }
 
 TEST_F(TextAndStripsGLES20Test, GUIClipTextureCutsDrawingAtTheClipEdges)

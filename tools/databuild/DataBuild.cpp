@@ -11,6 +11,7 @@
 #include "tools/databuild/TypeTreeCodec.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -37,6 +38,7 @@ void DataBuild::Clear()
     m_Content.clear();
     m_LevelNames.clear();
     m_Files.clear();
+    m_EncodedBytes.clear();
 }
 
 bool DataBuild::Build(const std::string& contentFolder, std::string& error)
@@ -221,6 +223,9 @@ bool DataBuild::GenerateAssetBundle(int output, std::string& error)
 bool DataBuild::Encode(int output, std::string& error)
 {
     OutputFile& file = m_Files[output];
+    if (m_EncodedBytes.size() < m_Files.size())
+        m_EncodedBytes.resize(m_Files.size());
+    m_EncodedBytes[output].clear();
     SerializedFileWriter writer;
     std::vector<uint8_t> bytes;
     for (const OutputObject& object : file.m_Objects)
@@ -264,6 +269,7 @@ bool DataBuild::Encode(int output, std::string& error)
             return false;
         }
         writer.AddObject(object.m_PathID, object.m_ClassID, bytes.data(), bytes.size());
+        m_EncodedBytes[output].push_back(bytes.size());
     }
     for (int target : file.m_Externals)
     {
@@ -277,4 +283,39 @@ bool DataBuild::Encode(int output, std::string& error)
         return false;
     }
     return true;
+}
+
+std::vector<DataBuild::ClassTotal> DataBuild::GetClassTotals() const
+{
+    std::map<int, ClassTotal> totals;
+    for (size_t f = 0; f < m_Files.size() && f < m_EncodedBytes.size(); ++f)
+        for (size_t i = 0; i < m_Files[f].m_Objects.size() && i < m_EncodedBytes[f].size(); ++i)
+        {
+            ClassTotal& total = totals[m_Files[f].m_Objects[i].m_ClassID];
+            total.m_ClassID = m_Files[f].m_Objects[i].m_ClassID;
+            ++total.m_Objects;
+            total.m_Bytes += m_EncodedBytes[f][i];
+        }
+    std::vector<ClassTotal> list;
+    for (const auto& entry : totals)
+        list.push_back(entry.second);
+    return list;
+}
+
+std::string DataBuild::DescribeClassTotals() const
+{
+    std::vector<ClassTotal> totals = GetClassTotals();
+    std::stable_sort(totals.begin(), totals.end(),
+                     [](const ClassTotal& a, const ClassTotal& b) { return a.m_Bytes > b.m_Bytes; });
+    std::string line;
+    for (const ClassTotal& total : totals)
+    {
+        const std::string& name = ClassIdToName(total.m_ClassID);
+        char text[160];
+        std::snprintf(text, sizeof(text), "%s%s %zu (%zu bytes)", line.empty() ? "" : ", ",
+                      name.empty() ? std::to_string(total.m_ClassID).c_str() : name.c_str(), total.m_Objects,
+                      total.m_Bytes);
+        line += text;
+    }
+    return line;
 }

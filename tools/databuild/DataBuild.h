@@ -146,6 +146,18 @@ public:
 
     const std::vector<OutputFile>& GetFiles() const { return m_Files; }
 
+    // What the built files hold, by class: objects and their encoded bytes (headers and tables
+    // aside), in class ID order.
+    struct ClassTotal
+    {
+        int m_ClassID = 0;
+        size_t m_Objects = 0;
+        size_t m_Bytes = 0;
+    };
+    std::vector<ClassTotal> GetClassTotals() const;
+    // One line: each class's name, objects and bytes, the largest first.
+    std::string DescribeClassTotals() const;
+
     // The file names of the Data folder.
     static const char* const kMainDataName;
     static const char* const kDefaultResourcesName;
@@ -261,6 +273,7 @@ private:
     std::vector<Content> m_Content;
     std::vector<std::string> m_LevelNames; // build.json's level names in level order; empty when unnamed
     std::vector<OutputFile> m_Files;
+    std::vector<std::vector<size_t>> m_EncodedBytes; // per file, each object's encoded size
     std::vector<std::string> m_ManagedFiles;
     // Sources relative to the content folder, sorted per list; extras last and absolute.
     std::vector<ScriptAssemblySources> m_ScriptAssemblies; // in compile order

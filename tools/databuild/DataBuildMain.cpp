@@ -19,6 +19,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/ElapsedTime.h"
 #include "Runtime/Utilities/StringUtility.h"
+#include "tools/databuild/ContactSheet.h"
 #include "tools/databuild/DataBuild.h"
 #include "tools/databuild/DataDump.h"
 #include "tools/databuild/ScriptAssembly.h"
@@ -38,10 +39,18 @@ int Usage()
     std::fprintf(
         stderr,
         "usage: orvik-databuild build <content folder> <Data folder> [--assembly <Name.dll>] [--script <file.cs>]... "
-        "[managed file...]\n"
-        "       orvik-databuild dump <serialized file>\n"
-        "       orvik-databuild pack <pack description JSON> <output file>\n"
-        "       orvik-databuild shader [--tokens] [--renderer es1|es2] <shader file>\n");
+        "[managed file...]
+"
+        "       orvik-databuild dump <serialized file>
+"
+        "       orvik-databuild pack <pack description JSON> <output file>
+"
+        "       orvik-databuild shader [--tokens] [--renderer es1|es2] <shader file>
+"
+        "       orvik-databuild sheet <sheet.png> <page.png>...
+"
+        "       orvik-databuild soundsheet <sheet.wav> <offsets.txt> <content file>...
+");
     return 2;
 }
 
@@ -135,6 +144,7 @@ int RunCommand(int argc, char** argv)
         const double milliseconds = static_cast<double>(GetMonotonicNanoseconds() - start) / 1e6;
         std::printf("orvik-databuild: wrote %zu files (%zu bytes) to %s in %.1f ms\n", build.GetFiles().size(), bytes,
                     argv[3], milliseconds);
+        std::printf("orvik-databuild: objects by class: %s\n", build.DescribeClassTotals().c_str());
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "dump") == 0)
@@ -176,6 +186,22 @@ int RunCommand(int argc, char** argv)
             return Fail(std::string("cannot write '") + argv[3] + "'");
         }
         std::printf("orvik-databuild: packed %zu bytes into %s\n", bytes.size(), argv[3]);
+        return 0;
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "sheet") == 0)
+    {
+        std::string error;
+        if (!ComposeSheet(argv[2], std::vector<std::string>(argv + 3, argv + argc), error))
+            return Fail(error);
+        std::printf("orvik-databuild: %d pages on %s\n", argc - 3, argv[2]);
+        return 0;
+    }
+    if (argc >= 5 && std::strcmp(argv[1], "soundsheet") == 0)
+    {
+        std::string error;
+        if (!ComposeSoundSheet(argv[2], argv[3], std::vector<std::string>(argv + 4, argv + argc), error))
+            return Fail(error);
+        std::printf("orvik-databuild: sounds on %s, offsets in %s\n", argv[2], argv[3]);
         return 0;
     }
     if (argc >= 3 && std::strcmp(argv[1], "shader") == 0)

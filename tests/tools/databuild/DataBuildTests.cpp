@@ -174,6 +174,35 @@ TEST(DataBuild, LaysOutManagersLevelsSharedAssetsAndReferences)
     EXPECT_EQ("mainData", externals[0].m_PathName);
 }
 
+// The build's summary by class: every object of every file counted once under its class, with
+// the bytes the engine's reader gets for it.
+TEST(DataBuild, ClassTotalsCountEveryObjectWithItsBytes)
+{
+    ScratchFolder folder;
+    WriteLayoutFixture(folder);
+    DataBuild build;
+    std::string error;
+    ASSERT_TRUE(build.Build(folder.Path("content"), error) && build.Write(folder.Path("Data"), error)) << error;
+    std::map<int, std::pair<size_t, size_t>> read;
+    for (const DataBuild::OutputFile& file : build.GetFiles())
+    {
+        ReaderView view;
+        ASSERT_TRUE(view.Read(folder.Path("Data/") + file.m_Name)) << file.m_Name;
+        for (const ReaderView::Object& object : view.m_Objects)
+        {
+            ++read[object.m_ClassID].first;
+            read[object.m_ClassID].second += object.m_Bytes.size();
+        }
+    }
+    std::map<int, std::pair<size_t, size_t>> totals;
+    for (const DataBuild::ClassTotal& total : build.GetClassTotals())
+        totals[total.m_ClassID] = {total.m_Objects, total.m_Bytes};
+    EXPECT_EQ(read, totals);
+    const std::string gameObjects = "GameObject " + std::to_string(read[kClassIDGameObject].first) + " (" +
+                                    std::to_string(read[kClassIDGameObject].second) + " bytes)";
+    EXPECT_NE(std::string::npos, build.DescribeClassTotals().find(gameObjects)) << build.DescribeClassTotals();
+}
+
 // Every object of every Data file, the build step's and the fixture's, as live engine objects.
 TEST(DataBuild, TheEngineReadsBackEveryObjectWritten)
 {
