@@ -35,6 +35,7 @@ void DataBuild::Clear()
 {
     RegisterClassesForDataBuild();
     m_Content.clear();
+    m_LevelNames.clear();
     m_Files.clear();
 }
 

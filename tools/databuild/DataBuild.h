@@ -8,6 +8,10 @@
 // "level<n-1>"; level n's shared assets into "sharedassets<n>.assets"; the default resources
 // into "orvik default resources"; "Managed" holds copies of the given managed assemblies and
 // their symbol files.
+// Levels may be named ({"name": "Menu", "scene": [...]}): every level or none, each name unique
+// ignoring case and free of "/" and ".", since the loader compares names with the stored ones
+// stripped of folder and extension. The build writes the names, in level order, as the build
+// settings' "levels"; content build settings that list "levels" themselves then fail the build.
 //
 // Scripts: "scripts" lists C# files or folders (searched for *.cs) of the content folder. One mcs
 // run compiles them into "Managed/Assembly-CSharp.dll" and its symbols, again only when a source
@@ -170,6 +174,9 @@ private:
                           std::string& error) const;
     bool CheckOutputFolder(const std::string& outputFolder, std::filesystem::path& target, std::string& error) const;
     bool ReadManifest(const std::string& contentFolder, std::string& error);
+    // Learns the level's "name" (see the manifest above); false when it breaks the naming rules.
+    bool CheckLevelName(const nlohmann::ordered_json& levels, size_t level, const std::string& where,
+                        std::string& error);
     bool AddContentList(const nlohmann::ordered_json& list, const std::string& where, int output, std::string& error);
     // Places the output's objects and gives them path IDs (see the layout above).
     bool LayOut(int output, std::string& error);
@@ -226,6 +233,7 @@ private:
 
     std::string m_ContentFolder;
     std::vector<Content> m_Content;
+    std::vector<std::string> m_LevelNames; // build.json's level names in level order; empty when unnamed
     std::vector<OutputFile> m_Files;
     std::vector<std::string> m_ManagedFiles;
     std::vector<std::string> m_ScriptSources; // relative to the content folder, sorted; extras last

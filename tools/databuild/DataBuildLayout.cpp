@@ -272,6 +272,15 @@ bool DataBuild::ClassifyManager(const ContentFile::Object& source, const OutputF
                 manager->m_Label;
         return false;
     }
+    if (source.m_ClassID == kClassIDBuildSettings && !m_LevelNames.empty())
+    {
+        if (source.m_Fields.contains("levels"))
+        {
+            error = source.m_Label + ": lists \"levels\" while build.json names its levels; keep one of the two";
+            return false;
+        }
+        object.m_Fields["levels"] = m_LevelNames;
+    }
     manager = std::move(object);
     return true;
 }
@@ -306,8 +315,12 @@ size_t DataBuild::PlaceByRole(int output, Classified& classified)
         {
             const int classID = GetManagerContext().GetClassID(slot);
             if (!classified.m_Managers[slot])
+            {
                 classified.m_Managers[slot] = OutputObject{
                     0, classID, -1, -1, json::object(), file.m_Name + ": the default " + ClassIdToName(classID)};
+                if (classID == kClassIDBuildSettings && !m_LevelNames.empty())
+                    classified.m_Managers[slot]->m_Fields["levels"] = m_LevelNames;
+            }
             placed.push_back(std::move(*classified.m_Managers[slot]));
         }
     }

@@ -67,12 +67,14 @@ bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& erro
     for (size_t level = 0; level < levels.size(); ++level)
     {
         const std::string where = manifestPath + ": levels[" + std::to_string(level) + "]";
-        const std::string levelProblem = ShapeProblem(levels[level], {"scene", "sharedAssets"});
+        const std::string levelProblem = ShapeProblem(levels[level], {"scene", "sharedAssets", "name"});
         if (!levelProblem.empty())
         {
             error = where + ": " + levelProblem;
             return false;
         }
+        if (!CheckLevelName(levels, level, where, error))
+            return false;
         const int scene = level == 0 ? AddOutput(kMainDataName, kMainDataName, kRoleMainData)
                                      : AddOutput("level" + std::to_string(level - 1), "", kRoleLevel);
         const std::string assetsName = "sharedassets" + std::to_string(level) + ".assets";
@@ -137,6 +139,45 @@ bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& erro
     const int resources = AddOutput(kDefaultResourcesName, kDefaultResourcesReferenceName, kRoleDefaultResources);
     return AddContentList(manifest.value("defaultResources", json::array()), manifestPath + ": defaultResources",
                           resources, error);
+}
+
+bool DataBuild::CheckLevelName(const json& levels, size_t level, const std::string& where, std::string& error)
+{
+    // Every level named or none: the loader finds levels by these names, and an unnamed one
+    // among named ones could only be reached by index.
+    const bool named = levels[level].contains("name");
+    if (named != levels[0].contains("name"))
+    {
+        error = where + ": " + (named ? "levels[0] has no \"name\"" : "no \"name\", though levels[0] has one") +
+                "; name every level or none";
+        return false;
+    }
+    if (!named)
+        return true;
+    const json& value = levels[level]["name"];
+    if (!value.is_string() || value.get_ref<const std::string&>().empty())
+    {
+        error = where + ": \"name\" must be a non-empty string";
+        return false;
+    }
+    // The loader matches a level name against the stored one without folder and extension.
+    const std::string& name = value.get_ref<const std::string&>();
+    if (name.find_first_of("/.") != std::string::npos)
+    {
+        error = where + ": the level name \"" + name + "\" holds a \"/\" or \".\"";
+        return false;
+    }
+    for (size_t other = 0; other < m_LevelNames.size(); ++other)
+    {
+        if (ToLowerString(m_LevelNames[other]) == ToLowerString(name))
+        {
+            error = where + ": the level name \"" + name + "\" is already used by levels[" + std::to_string(other) +
+                    "] (\"" + m_LevelNames[other] + "\"); level names differ in more than case";
+            return false;
+        }
+    }
+    m_LevelNames.push_back(name);
+    return true;
 }
 
 int DataBuild::AddOutput(const std::string& name, const std::string& referenceName, Role role)

@@ -28,6 +28,8 @@ struct BadInputCase
     const char* m_File; // content file replaced by m_Text
     const char* m_Text;
     const char* m_Message; // after "<content folder>/"
+    const char* m_SecondFile = nullptr; // a second content file replaced, when the fault needs two
+    const char* m_SecondText = nullptr;
 };
 
 const BadInputCase kBadInputCases[] = {
@@ -78,6 +80,27 @@ const BadInputCase kBadInputCases[] = {
      "assets/A0.json: objects[0] \"Runner\": expansion \"Athlete\": \"build\" must lie from 0.8 to 1.2"},
     {"assets/A0.json", R"({"objects": [{"expand": "Athlete"}]})",
      "assets/A0.json: objects[0]: an expansion needs a non-empty \"name\""},
+    // Level names: unique ignoring case, bare, all or none, and not also listed by the settings.
+    {"build.json", R"({"levels": [{"name": "Menu", "scene": ["scenes/L0.json"]}, {"name": "menu"}]})",
+     "build.json: levels[1]: the level name \"menu\" is already used by levels[0] (\"Menu\"); level names differ "
+     "in more than case"},
+    {"build.json", R"({"levels": [{"name": "Levels/Menu", "scene": ["scenes/L0.json"]}]})",
+     "build.json: levels[0]: the level name \"Levels/Menu\" holds a \"/\" or \".\""},
+    {"build.json", R"({"levels": [{"name": "Menu", "scene": ["scenes/L0.json"]}, {"name": "Race.lvl"}]})",
+     "build.json: levels[1]: the level name \"Race.lvl\" holds a \"/\" or \".\""},
+    {"build.json", R"({"levels": [{"name": "", "scene": ["scenes/L0.json"]}]})",
+     "build.json: levels[0]: \"name\" must be a non-empty string"},
+    {"build.json", R"({"levels": [{"name": 3, "scene": ["scenes/L0.json"]}]})",
+     "build.json: levels[0]: \"name\" must be a non-empty string"},
+    {"build.json", R"({"levels": [{"name": "Menu", "scene": ["scenes/L0.json"]}, {"scene": []}]})",
+     "build.json: levels[1]: no \"name\", though levels[0] has one; name every level or none"},
+    {"build.json", R"({"levels": [{"scene": ["scenes/L0.json"]}, {"name": "Menu"}]})",
+     "build.json: levels[1]: levels[0] has no \"name\"; name every level or none"},
+    {"settings.json", R"({"objects": [{"class": "TimeManager"},
+                                      {"class": "BuildSettings", "fields": {"levels": ["Menu"]}}]})",
+     "settings.json: objects[1] (BuildSettings): lists \"levels\" while build.json names its levels; keep one of "
+     "the two",
+     "build.json", R"({"settings": ["settings.json"], "levels": [{"name": "Menu", "scene": ["scenes/L0.json"]}]})"},
 };
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
@@ -101,6 +124,8 @@ TEST(DataBuildBadInput, EachFaultNamesTheFileAndFieldAndKeepsTheOldData)
         const std::map<std::string, std::vector<uint8_t>> before = Snapshot(folder.Path("Data"));
 
         folder.Write(std::string("content/") + test.m_File, test.m_Text);
+        if (test.m_SecondFile != nullptr)
+            folder.Write(std::string("content/") + test.m_SecondFile, test.m_SecondText);
         DataBuild bad;
         EXPECT_FALSE(bad.Build(folder.Path("content"), error));
         const std::string expected =

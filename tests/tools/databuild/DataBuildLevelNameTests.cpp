@@ -1,0 +1,77 @@
+// Level names in build.json: the build writes them bare into the build settings, where the
+// engine finds each level by name and its Data file; the settings' other fields stay as given.
+#include "tests/tools/databuild/DataBuildTestSupport.h"
+
+#include "Runtime/Misc/BuildSettings.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The build settings of a built "mainData", loaded into a live object as the player loads it.
+BuildSettings* LoadBuiltSettings(const DataBuild& build)
+{
+    for (const DataBuild::OutputFile& file : build.GetFiles())
+    {
+        if (file.m_Name != DataBuild::kMainDataName)
+            continue;
+        for (const DataBuild::OutputObject& object : file.m_Objects)
+        {
+            if (object.m_ClassID != kClassIDBuildSettings)
+                continue;
+            ScratchFolder folder;
+            const std::string path = folder.Path("mainData");
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(file.m_Bytes.data()), std::streamsize(file.m_Bytes.size()));
+            ReaderView view;
+            if (!view.Read(path))
+                return nullptr;
+            for (const ReaderView::Object& read : view.m_Objects)
+            {
+                if (read.m_PathID != object.m_PathID)
+                    continue;
+                BuildSettings* settings = static_cast<BuildSettings*>(
+                    CreateObjectFromClassId(kClassIDBuildSettings, 0, nullptr, kCreateObjectDefault));
+                ReadObjectFromBuffer(*settings, read.m_Bytes);
+                settings->AfterLoad(kAfterLoadFromFile);
+                return settings;
+            }
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST(DataBuildLevelNames, NamedLevelsAreFoundByNameWithTheirDataFiles)
+{
+    // With the content's own build settings and with the default one the build makes.
+    const char* const settingsFiles[] = {
+        R"({"objects": [{"class": "BuildSettings", "fields": {"isDebugBuild": false}}]})",
+        R"({"objects": [{"class": "TimeManager"}]})",
+    };
+    for (const char* settingsFile : settingsFiles)
+    {
+        SCOPED_TRACE(settingsFile);
+        RegisterClassesForDataBuild();
+        ScratchFolder folder;
+        folder.Write("content/build.json", R"({"settings": ["settings.json"], "levels": [
+            {"name": "Startup", "scene": ["s0.json"]},
+            {"name": "Menu", "scene": ["s1.json"]},
+            {"name": "HighJump", "scene": ["s2.json"]}]})");
+        folder.Write("content/settings.json", settingsFile);
+        for (const char* scene : {"content/s0.json", "content/s1.json", "content/s2.json"})
+            folder.Write(scene, R"({"objects": [{"class": "GameObject"}]})");
+        DataBuild build;
+        std::string error;
+        ASSERT_TRUE(build.Build(folder.Path("content"), error)) << error;
+        BuildSettings* settings = LoadBuiltSettings(build);
+        ASSERT_NE(nullptr, settings);
+        EXPECT_EQ(3, settings->GetLevelCount());
+        EXPECT_EQ(1, settings->GetLevelIndexByName("menu"));
+        EXPECT_EQ(2, settings->GetLevelIndexByName("HighJump"));
+        EXPECT_EQ("level1", settings->GetLevelFileName(settings->GetLevelIndexByName("HighJump")));
+        EXPECT_EQ("Startup", settings->GetLevelName(0));
+        EXPECT_EQ(std::string(settingsFile).find("isDebugBuild") == std::string::npos, settings->IsDebugBuild());
+        DestroyEngineObject(settings);
+    }
+}
