@@ -140,7 +140,20 @@ public static class ContentNames
     // The layer only the UI root's camera draws.
     public const int UILayer = 8;
 
-    // Resources the stages and the sweep share: the skins and the fonts, smallest first.
+    // The skins, the fonts their styles use (smallest first; none smaller serves the game), and the
+    // styles the event overlays find in the event skin.
     public const string MenuSkin = "UI/MenuSkin";
     public const string EventSkin = "UI/EventSkin";
+    public static readonly string[] Fonts = { "Fonts/Sans20", "Fonts/Sans28", "Fonts/Bold36", "Fonts/Bold48", "Fonts/Bold72" };
+    public static readonly string[] EventSkinStyles =
+    {
+        InGameOverlay.ButtonStyle, InGameOverlay.TitleStyle, InGameOverlay.EventsColumnStyle,
+        InGameOverlay.PlayerColumnStyle, InGameOverlay.LeavingStyle, InGameOverlay.BestResultStyle,
+    };
+    // Pictures the overlays load by path.
+    public static readonly string[] OverlayPictures =
+    {
+        InGameOverlay.LeavingBackgroundPath, InGameOverlay.LeavingPicturePath, InGameOverlay.StandingsBackgroundPath,
+        InGameOverlay.PageTexturePath,
+    };
 }
