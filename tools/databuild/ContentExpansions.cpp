@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "tools/databuild/AthleteContent.h"
 #include "tools/databuild/MotionContent.h"
+#include "tools/databuild/PathContent.h"
 #include "tools/databuild/StadiumContent.h"
 
 #include <cstring>
@@ -30,6 +31,8 @@ const ExpansionEntry kExpansions[] = {
     {"JavelinRunway", stadium::ExpandJavelinRunway},
     {"Hurdle", stadium::ExpandHurdle},
     {"Equipment", stadium::ExpandEquipment},
+    {"PathRig", paths::ExpandPathRig},
+    {"OvalPath", paths::ExpandOvalPath},
 };
 
 json VectorJson(const Vector3f& v)

@@ -239,9 +239,9 @@ bool ContentFile::LoadObject(const json& value, const std::string& entry, std::s
     Object object;
     object.m_Entry = entry;
     object.m_Label = m_DisplayPath + ": " + entry;
-    const std::string problem = ShapeProblem(
-        value, {"class", "name", "fields", "generator", "arguments", "table", "undecoded", "script", "file", "files",
-                "format", "pathID"});
+    const std::string problem =
+        ShapeProblem(value, {"class", "name", "fields", "generator", "arguments", "table", "undecoded", "script",
+                             "file", "files", "format", "pathID", "attachTo"});
     if (!problem.empty())
     {
         error = object.m_Label + ": " + problem;
@@ -396,6 +396,27 @@ bool ContentFile::LoadObject(const json& value, const std::string& entry, std::s
         }
         for (json::const_iterator it = value["fields"].begin(); it != value["fields"].end(); ++it)
             object.m_Fields[it.key()] = it.value();
+    }
+    if (value.contains("attachTo"))
+    {
+        // A game object's first component is its one Transform, which its own list gives.
+        if (!IsClassDerivedFrom(object.m_ClassID, kClassIDComponent) ||
+            IsClassDerivedFrom(object.m_ClassID, kClassIDTransform))
+        {
+            error = object.m_Label + ": \"attachTo\" is only for components other than Transform";
+            return false;
+        }
+        if (object.m_Fields.contains("m_GameObject"))
+        {
+            error = object.m_Label + ": \"attachTo\" gives the game object; leave m_GameObject out of \"fields\"";
+            return false;
+        }
+        object.m_AttachTo = value["attachTo"];
+        if (object.m_AttachTo.is_null())
+        {
+            error = object.m_Label + ": \"attachTo\" must name a game object";
+            return false;
+        }
     }
     if (!object.m_Name.empty())
         m_NameToIndex[object.m_Name] = static_cast<int>(m_Objects.size());

@@ -8,6 +8,8 @@
 // an object with dump's "undecoded" bytes is refused.
 // An entry {"expand": "Kind", "name": "N", "arguments": {...}} stands for the objects the named
 // expansion yields (ContentExpansions.h), loaded as if the file listed them in its place.
+// A component may give "attachTo": a reference to the game object it joins (DataBuild.h); its
+// m_GameObject is then the build's to fill.
 //
 // Threads: the data-build tool's one thread.
 #pragma once
@@ -45,6 +47,7 @@ public:
         std::string m_Format;            // a texture's wanted format name; empty for the picture's own
         bool m_Generated = false;        // the fields came from a generator
         int m_PathID = 0;                // the path ID it asks for ("pathID"); 0 lets the layout choose
+        nlohmann::ordered_json m_AttachTo; // a component's "attachTo" reference; null when none
     };
 
     // Reads and checks the file at `path`, shown as `displayPath` in messages. Checks the

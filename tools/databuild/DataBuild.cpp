@@ -87,6 +87,8 @@ bool DataBuild::BuildOutputs(std::string& error)
         if (!LayOut(static_cast<int>(output), error))
             return false;
     }
+    if (!AttachComponents(error))
+        return false;
     ListShadersInScriptMapper();
     for (size_t output = 0; output < m_Files.size(); ++output)
     {

@@ -41,6 +41,11 @@
 // declared by a shader of the build, without cycles. "mainData"'s script mapper lists every such
 // shader under its declared name. A reference to a shader may give its declared name where no
 // object of the same content file has that name.
+// Attached components: a component whose content gives "attachTo": REFERENCE (a reference to a
+// game object, as below) joins that game object: the build sets its m_GameObject and appends it to
+// the object's m_Component after the components the object lists itself, the attached ones in
+// build.json order (content files as listed, objects in file order). The game object must be in
+// the component's Data file, and no game object may list an attached component itself.
 // Each object is encoded through its class's type tree. References resolve by name within a
 // content file, by {"file": content path, "name": ...} across content files, or by
 // {"file": Data file name, "pathID": ...}; a reference into another Data file becomes an
@@ -186,6 +191,8 @@ private:
     bool AddContentList(const nlohmann::ordered_json& list, const std::string& where, int output, std::string& error);
     // Places the output's objects and gives them path IDs (see the layout above).
     bool LayOut(int output, std::string& error);
+    // Once every output is laid out: each "attachTo" component joins its game object.
+    bool AttachComponents(std::string& error);
     // The output object of a content object, its script reference and file bytes filled in.
     bool MakeOutputObject(int content, int item, Role role, OutputObject& object, std::string& error) const;
     // A texture from its picture files or generated picture: format, mip maps, sizes and pixels.
@@ -226,6 +233,10 @@ private:
     int AddOutput(const std::string& name, const std::string& referenceName, Role role);
     int FindOutput(const std::string& referenceName) const;
     const OutputObject* FindOutputObject(int output, int pathID) const;
+    OutputObject* FindOutputObject(int output, int pathID)
+    {
+        return const_cast<OutputObject*>(static_cast<const DataBuild*>(this)->FindOutputObject(output, pathID));
+    }
     int FindContent(const std::string& path) const;
     // The script class ("Ns.Class") of a behaviour: the content's "script", else the one its
     // m_Script asset names; "" when it has neither.

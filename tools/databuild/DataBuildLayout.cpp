@@ -393,3 +393,94 @@ void DataBuild::LinkScriptAssets(OutputFile& file)
             script["pathID"] = m_ScriptPathIDs[-script["pathID"].get<int>() - 1];
     }
 }
+
+bool DataBuild::AttachComponents(std::string& error)
+{
+    struct Attachment
+    {
+        int m_Content, m_Item;
+    };
+    std::vector<Attachment> attachments;
+    for (size_t content = 0; content < m_Content.size(); ++content)
+    {
+        const std::vector<ContentFile::Object>& objects = m_Content[content].m_File->GetObjects();
+        for (size_t item = 0; item < objects.size(); ++item)
+            if (!objects[item].m_AttachTo.is_null())
+                attachments.push_back({int(content), int(item)});
+    }
+    if (attachments.empty())
+        return true;
+
+    // The components the game objects list themselves, as (output, path ID), with the lister's
+    // label. Entries that do not resolve are left to the encoding, which names them.
+    std::map<std::pair<int, int>, std::string> listed;
+    for (size_t output = 0; output < m_Files.size(); ++output)
+    {
+        for (const OutputObject& object : m_Files[output].m_Objects)
+        {
+            if (object.m_ClassID != kClassIDGameObject || !object.m_Fields.contains("m_Component") ||
+                !object.m_Fields["m_Component"].is_array())
+                continue;
+            References references(*this, int(output), object.m_Content);
+            for (const json& entry : object.m_Fields["m_Component"])
+            {
+                int targetOutput = -1;
+                const OutputObject* target = nullptr;
+                std::string problem;
+                if (entry.is_object() && entry.contains("second") && !entry["second"].is_null() &&
+                    references.Resolve(entry["second"], targetOutput, target, problem))
+                    listed.emplace(std::make_pair(targetOutput, target->m_PathID), object.m_Label);
+            }
+        }
+    }
+
+    for (const Attachment& attachment : attachments)
+    {
+        const Content& content = m_Content[attachment.m_Content];
+        const ContentFile::Object& source = content.m_File->GetObjects()[attachment.m_Item];
+        const int output = content.m_Output;
+        const int pathID = content.m_PathIDs[attachment.m_Item];
+        int targetOutput = -1;
+        const OutputObject* target = nullptr;
+        std::string problem;
+        References references(*this, output, attachment.m_Content);
+        if (!references.Resolve(source.m_AttachTo, targetOutput, target, problem))
+        {
+            error = source.m_Label + ": \"attachTo\": " + problem;
+            return false;
+        }
+        if (target->m_ClassID != kClassIDGameObject)
+        {
+            error = source.m_Label + ": \"attachTo\": " + target->m_Label + " is no GameObject";
+            return false;
+        }
+        if (targetOutput != output)
+        {
+            error = source.m_Label + ": \"attachTo\": " + target->m_Label + " is in \"" + m_Files[targetOutput].m_Name +
+                    "\", the component in \"" + m_Files[output].m_Name +
+                    "\"; a component joins a game object of its own Data file";
+            return false;
+        }
+        const std::map<std::pair<int, int>, std::string>::const_iterator lister =
+            listed.find(std::make_pair(output, pathID));
+        if (lister != listed.end())
+        {
+            error = source.m_Label + ": attached to " + target->m_Label + " and listed in the m_Component of " +
+                    lister->second + "; give it one way only";
+            return false;
+        }
+        const std::string& file = m_Files[output].m_ReferenceName;
+        OutputObject* gameObject = FindOutputObject(output, target->m_PathID);
+        json& components = gameObject->m_Fields["m_Component"];
+        if (components.is_null())
+            components = json::array();
+        if (!components.is_array())
+        {
+            error = gameObject->m_Label + ": m_Component: expected a list of components";
+            return false;
+        }
+        components.push_back({{"first", source.m_ClassID}, {"second", {{"file", file}, {"pathID", pathID}}}});
+        FindOutputObject(output, pathID)->m_Fields["m_GameObject"] = {{"file", file}, {"pathID", target->m_PathID}};
+    }
+    return true;
+}

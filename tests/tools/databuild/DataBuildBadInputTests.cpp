@@ -27,7 +27,7 @@ struct BadInputCase
 {
     const char* m_File; // content file replaced by m_Text
     const char* m_Text;
-    const char* m_Message; // after "<content folder>/"
+    const char* m_Message;              // after "<content folder>/"
     const char* m_SecondFile = nullptr; // a second content file replaced, when the fault needs two
     const char* m_SecondText = nullptr;
 };
@@ -80,6 +80,33 @@ const BadInputCase kBadInputCases[] = {
      "assets/A0.json: objects[0] \"Runner\": expansion \"Athlete\": \"build\" must lie from 0.8 to 1.2"},
     {"assets/A0.json", R"({"objects": [{"expand": "Athlete"}]})",
      "assets/A0.json: objects[0]: an expansion needs a non-empty \"name\""},
+    // Attached components: one game object of their own Data file each, given one way only.
+    {"scenes/L0.json", R"({"objects": [{"class": "GameObject", "name": "A",
+                                        "fields": {"m_Component": [{"first": 54, "second": "R"}]}},
+                                       {"class": "Rigidbody", "name": "R", "attachTo": "A"}]})",
+     "scenes/L0.json: objects[1] \"R\" (Rigidbody): attached to <content>/scenes/L0.json: objects[0] \"A\" "
+     "(GameObject) and listed in the m_Component of <content>/scenes/L0.json: objects[0] \"A\" (GameObject); give "
+     "it one way only"},
+    {"scenes/L0.json", R"({"objects": [{"class": "GameObject", "name": "A"},
+                                       {"class": "Rigidbody", "attachTo": "A", "attachTo": "A"}]})",
+     "scenes/L0.json: objects[1]: the key \"attachTo\" appears twice"},
+    {"assets/A0.json", R"({"objects": [{"class": "Rigidbody", "attachTo": {"file": "scenes/L0.json", "name": "A"}}]})",
+     "assets/A0.json: objects[0] (Rigidbody): \"attachTo\": <content>/scenes/L0.json: objects[0] \"A\" (GameObject) "
+     "is in \"mainData\", the component in \"sharedassets0.assets\"; a component joins a game object of its own "
+     "Data file"},
+    {"scenes/L0.json", R"({"objects": [{"class": "Transform", "name": "T"}, {"class": "Rigidbody", "attachTo": "T"}]})",
+     "scenes/L0.json: objects[1] (Rigidbody): \"attachTo\": <content>/scenes/L0.json: objects[0] \"T\" (Transform) "
+     "is no GameObject"},
+    {"scenes/L0.json",
+     R"({"objects": [{"class": "GameObject", "name": "A"}, {"class": "Rigidbody", "attachTo": "B"}]})",
+     "scenes/L0.json: objects[1] (Rigidbody): \"attachTo\": no object named \"B\" in <content>/scenes/L0.json"},
+    {"scenes/L0.json",
+     R"({"objects": [{"class": "GameObject", "name": "A"}, {"class": "Transform", "attachTo": "A"}]})",
+     "scenes/L0.json: objects[1] (Transform): \"attachTo\" is only for components other than Transform"},
+    {"scenes/L0.json", R"({"objects": [{"class": "GameObject", "name": "A"},
+                                       {"class": "Rigidbody", "attachTo": "A", "fields": {"m_GameObject": "A"}}]})",
+     "scenes/L0.json: objects[1] (Rigidbody): \"attachTo\" gives the game object; leave m_GameObject out of "
+     "\"fields\""},
     // Level names: unique ignoring case, bare, all or none, and not also listed by the settings.
     {"build.json", R"({"levels": [{"name": "Menu", "scene": ["scenes/L0.json"]}, {"name": "menu"}]})",
      "build.json: levels[1]: the level name \"menu\" is already used by levels[0] (\"Menu\"); level names differ "
