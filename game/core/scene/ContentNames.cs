@@ -122,6 +122,9 @@ public static class ContentNames
     // the running stages' paths and track centre.
     public const string PresentationFlythrough = "PresentationFlythrough";
     public const string SetFlythrough = "SetFlythrough";
+    // A flythrough parent carries its camera path and this empty child, which the flythrough
+    // controller moves along it.
+    public const string FlythroughViewpoint = "Viewpoint";
     public const string IndicatorOne = "IndicatorOne";
     public const string IndicatorTwo = "IndicatorTwo";
     public const string RacePath = "RacePath";

@@ -99,8 +99,15 @@ namespace ContentTestScripts
                 GameObject parent = GameObject.Find(name);
                 if (parent == null)
                     Fail("no " + name);
-                else if (parent.GetComponentsInChildren(typeof(CameraPath)).Length != 1 || parent.transform.childCount != 2)
-                    Fail(name + " does not hold one path and one more child");
+                else
+                {
+                    Transform viewpoint = parent.transform.Find(ContentNames.FlythroughViewpoint);
+                    if (parent.GetComponent(typeof(CameraPath)) == null ||
+                        parent.GetComponentsInChildren(typeof(CameraPath)).Length != 1)
+                        Fail(name + " does not carry one camera path");
+                    if (viewpoint == null || viewpoint.GetComponents(typeof(Component)).Length != 1)
+                        Fail(name + " has no empty " + ContentNames.FlythroughViewpoint);
+                }
             }
             foreach (Object found in FindObjectsOfType(typeof(CameraPath)))
             {
