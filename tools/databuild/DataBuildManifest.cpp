@@ -200,13 +200,13 @@ bool DataBuild::IncludeLevels(const json& include, const std::string& where, jso
     const json& more = included.value("levels", json());
     if (!more.is_array() || more.empty())
     {
-        error = where + ": \"" + path + "\" lists no \"levels\"";
+        error = fullPath + ": \"levels\" lists no level";
         return false;
     }
     // One step only: what the included manifest itself includes would be a second list to keep.
     if (included.contains("include"))
     {
-        error = where + ": \"" + path + "\" includes another manifest";
+        error = fullPath + ": includes another manifest; only one may be included";
         return false;
     }
     for (const json& level : more)
