@@ -1,9 +1,10 @@
 // The text-message link to the other device in two-device play. One line per message: the
 // channel's member name, the field separator, the message class's member name, the separator
 // and the body. Received lines are handed to the channel's event without the channel field.
-// The component lives on an object that survives scene loads; the peer's must carry the same
-// name. A line that names no channel, or a handler that fails on one, costs one log line and
-// that message only. Main thread only (messages arrive through the engine's message queue).
+// One component for the run, on an object that survives scene loads (a second removes itself);
+// the peer's must carry the same name. A line that names no channel, or a handler that fails on
+// one, costs one log line and that message only. Main thread only (messages arrive through the
+// engine's message queue).
 using System;
 using System.Collections.Generic;
 using System.Text;
@@ -18,7 +19,11 @@ public class NetworkPeer : MonoBehaviour
     const string kLogPrefix = "Peer link: ";
     const int kLoggedTextLength = 80;
 
+    // The peer of the run; a second one, made when the menu scene loads again, removes itself.
+    static NetworkPeer s_Live;
+
     bool m_SessionSubscribed;
+    bool m_Duplicate;
 
     public event Action PeerConnected;
     public event Action PeerDisconnected;
@@ -34,16 +39,38 @@ public class NetworkPeer : MonoBehaviour
     public event Action<string> ShotputMessage;
     public event Action<string> FourHundredMessage;
 
+    internal static void ResetForTests()
+    {
+        s_Live = null;
+    }
+
+    // Keeps the first peer across scene loads and lets the session deliver to it. A later one
+    // destroys its object (which carries nothing else) and listens to nothing, so that delivery
+    // and the listeners meet on the same peer.
     public void Awake()
     {
-        DontDestroyOnLoad(gameObject);
+        if (s_Live != null && (object)s_Live != this)
+        {
+            m_Duplicate = true;
+            DestroyOwnObject();
+            return;
+        }
+        s_Live = this;
+        KeepAcrossLoads();
+        PeerSession.Current.AllowReceiver(PeerObjectName, PeerReceiveMethod);
+    }
+
+    public void OnDestroy()
+    {
+        if ((object)s_Live == this)
+            s_Live = null;
     }
 
     // Subscribes once to the session's notices, for the component's whole life: a second enable
     // must not raise every notice twice.
     public void OnEnable()
     {
-        if (m_SessionSubscribed)
+        if (m_SessionSubscribed || m_Duplicate)
             return;
         m_SessionSubscribed = true;
         PeerSession.Current.PeerConnected += OnSessionPeerConnected;
@@ -75,9 +102,8 @@ public class NetworkPeer : MonoBehaviour
             GameLog.Print(kLogPrefix + "dropped a message that names no channel: " + LogText(text));
             return;
         }
-        // Every occurrence goes, also inside the body: both devices run the same program, and
-        // bodies never quote a channel followed by the separator.
-        string payload = text.Replace(channel + FieldSeparator, "");
+        // Only the leading channel field goes: a body may quote a channel name and the separator.
+        string payload = StripChannelField(text);
         Action<string> handler = HandlerFor(channel);
         if (handler == null)
             return;
@@ -94,6 +120,17 @@ public class NetworkPeer : MonoBehaviour
                               LogText(text));
             }
         }
+    }
+
+    // The text after the first non-empty field and its separator; empty separators before the
+    // channel field go with it, as the split drops them.
+    static string StripChannelField(string text)
+    {
+        int start = 0;
+        while (string.CompareOrdinal(text, start, FieldSeparator, 0, FieldSeparator.Length) == 0)
+            start += FieldSeparator.Length;
+        int end = text.IndexOf(FieldSeparator, start, StringComparison.Ordinal);
+        return end < 0 ? string.Empty : text.Substring(end + FieldSeparator.Length);
     }
 
     // The fields of a message or payload; empty fields are dropped. Never null.
@@ -134,6 +171,16 @@ public class NetworkPeer : MonoBehaviour
     protected virtual string PeerObjectName
     {
         get { return name; }
+    }
+
+    protected virtual void KeepAcrossLoads()
+    {
+        DontDestroyOnLoad(gameObject);
+    }
+
+    protected virtual void DestroyOwnObject()
+    {
+        Destroy(gameObject);
     }
 
     Action<string> HandlerFor(PeerChannel channel)
