@@ -1,0 +1,14 @@
+// The one game service of the run, through which the reporter and the menu reach the platform's.
+// Until the game-service bindings are wired in, none is there. Tests put their own in place.
+// Main thread only.
+public static class GameCenterService
+{
+    static readonly ProcessWide<IGameCenterService> s_Current =
+        new ProcessWide<IGameCenterService>(() => new NoGameCenterService());
+
+    public static IGameCenterService Current
+    {
+        get { return s_Current.Current; }
+        internal set { s_Current.Current = value; }
+    }
+}
