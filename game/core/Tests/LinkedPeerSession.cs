@@ -1,8 +1,8 @@
 // Two devices' peer sessions in one process, joined as the game service joins two devices: a
 // text sent during one simulated frame reaches the other device in the next, by calling the
 // named method with the text on that device's component placed under the object name, and only
-// when that device allowed the (object, method) receiver. Before each delivery the receiving
-// device is made current.
+// when that device allowed the (object, method) receiver. Ending the session tells both devices
+// with the next delivery. Before each delivery the receiving device is made current.
 using System;
 using System.Collections.Generic;
 using System.Reflection;
@@ -21,6 +21,7 @@ namespace GameCoreTests
         readonly Dictionary<string, List<object>> m_Objects = new Dictionary<string, List<object>>();
         readonly HashSet<string> m_Allowed = new HashSet<string>();
         List<Pending> m_Sent = new List<Pending>();
+        bool m_Ending;
 
         public LinkedPeerSession Peer;
         public Action Activate = () => { };
@@ -61,18 +62,24 @@ namespace GameCoreTests
                 foreach (Pending message in sent[i])
                     sessions[i].Peer.Receive(message);
             }
+            foreach (LinkedPeerSession session in sessions)
+            {
+                if (!session.m_Ending)
+                    continue;
+                session.m_Ending = false;
+                session.Activate();
+                if (session.PeerDisconnected != null)
+                    session.PeerDisconnected("peer");
+            }
         }
 
         public int PendingCount { get { return m_Sent.Count; } }
 
+        // Both devices hear the peer go with the next delivery.
         public void InvalidateSession()
         {
-            Activate();
-            if (PeerDisconnected != null)
-                PeerDisconnected("peer");
-            Peer.Activate();
-            if (Peer.PeerDisconnected != null)
-                Peer.PeerDisconnected("peer");
+            m_Ending = true;
+            Peer.m_Ending = true;
         }
 
         public void ShowPeerPicker(bool includeOnline)
