@@ -77,7 +77,7 @@ namespace GameCoreTests
             Listen(peer, PeerChannel.Lobby, received);
             peer.OnPeerMessage(line);
             CollectionAssert.AreEqual(new[] { "Lobby:" + payload }, received);
-            List<string> fields = NetworkPeer.SplitFields(payload);
+            IList<string> fields = NetworkPeer.SplitFields(payload);
             CollectionAssert.DoesNotContain(fields, "");
             Assert.AreEqual("Flow", fields[0]);
         }

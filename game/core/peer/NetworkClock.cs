@@ -94,7 +94,7 @@ public class NetworkClock : MonoBehaviour
     // A reply: the ping's time and the answering device's time.
     public void OnPeerMessage(string reply)
     {
-        List<string> fields = NetworkPeer.SplitFields(reply);
+        IList<string> fields = NetworkPeer.SplitFields(reply);
         float sent, peerTime;
         if (fields.Count < 2 || !TryParseTime(fields[0], out sent) || !TryParseTime(fields[1], out peerTime))
         {

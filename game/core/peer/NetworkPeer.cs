@@ -18,6 +18,7 @@ public class NetworkPeer : MonoBehaviour
     public const string PeerReceiveMethod = "OnPeerMessage";
     const string kLogPrefix = "Peer link: ";
     const int kLoggedTextLength = 80;
+    static readonly string[] s_Separators = { FieldSeparator };
 
     // The peer of the run; a second one, made when the menu scene loads again, removes itself.
     static NetworkPeer s_Live;
@@ -93,17 +94,19 @@ public class NetworkPeer : MonoBehaviour
         return channel + FieldSeparator + messageClass + FieldSeparator + body;
     }
 
+    // Per-frame athlete messages come through here: the channel is read in place, and the payload
+    // is the one text made.
     public void OnPeerMessage(string text)
     {
-        List<string> fields = SplitFields(text);
         PeerChannel channel;
-        if (fields.Count == 0 || !TryParseName(fields[0], out channel))
+        int payloadStart;
+        if (!TryReadChannel(text, out channel, out payloadStart))
         {
             GameLog.Print(kLogPrefix + "dropped a message that names no channel: " + LogText(text));
             return;
         }
         // Only the leading channel field goes: a body may quote a channel name and the separator.
-        string payload = StripChannelField(text);
+        string payload = payloadStart < text.Length ? text.Substring(payloadStart) : string.Empty;
         Action<string> handler = HandlerFor(channel);
         if (handler == null)
             return;
@@ -122,26 +125,39 @@ public class NetworkPeer : MonoBehaviour
         }
     }
 
-    // The text after the first non-empty field and its separator; empty separators before the
-    // channel field go with it, as the split drops them.
-    static string StripChannelField(string text)
+    // The channel named by the first non-empty field (empty separators before it are skipped, as
+    // the split drops them) and where the text after its separator begins.
+    static bool TryReadChannel(string text, out PeerChannel channel, out int payloadStart)
     {
+        channel = default(PeerChannel);
+        payloadStart = 0;
+        if (text == null)
+            return false;
         int start = 0;
         while (string.CompareOrdinal(text, start, FieldSeparator, 0, FieldSeparator.Length) == 0)
             start += FieldSeparator.Length;
         int end = text.IndexOf(FieldSeparator, start, StringComparison.Ordinal);
-        return end < 0 ? string.Empty : text.Substring(end + FieldSeparator.Length);
+        if (end < 0)
+            end = text.Length;
+        string[] names = EnumNames<PeerChannel>.Names;
+        for (int i = 0; i < names.Length; ++i)
+        {
+            if (names[i].Length == end - start && string.CompareOrdinal(text, start, names[i], 0, end - start) == 0)
+            {
+                channel = EnumNames<PeerChannel>.Values[i];
+                payloadStart = Math.Min(end + FieldSeparator.Length, text.Length);
+                return true;
+            }
+        }
+        return false;
     }
 
     // The fields of a message or payload; empty fields are dropped. Never null.
-    public static List<string> SplitFields(string text)
+    public static IList<string> SplitFields(string text)
     {
-        List<string> fields = new List<string>();
         if (text == null)
-            return fields;
-        foreach (string field in text.Split(new[] { FieldSeparator }, StringSplitOptions.RemoveEmptyEntries))
-            fields.Add(field);
-        return fields;
+            return new string[0];
+        return text.Split(s_Separators, StringSplitOptions.RemoveEmptyEntries);
     }
 
     // Parses an exact, case-sensitive member name. Numbers, padded or combined names, which the
@@ -149,10 +165,23 @@ public class NetworkPeer : MonoBehaviour
     public static bool TryParseName<T>(string text, out T value) where T : struct
     {
         value = default(T);
-        if (text == null || !Enum.IsDefined(typeof(T), text))
-            return false;
-        value = (T)Enum.Parse(typeof(T), text);
-        return true;
+        return text != null && EnumNames<T>.ByName.TryGetValue(text, out value);
+    }
+
+    // An enumeration's member names and values, looked up without the runtime's reflection.
+    static class EnumNames<T> where T : struct
+    {
+        public static readonly string[] Names = Enum.GetNames(typeof(T));
+        public static readonly T[] Values = (T[])Enum.GetValues(typeof(T));
+        public static readonly Dictionary<string, T> ByName = MakeTable();
+
+        static Dictionary<string, T> MakeTable()
+        {
+            Dictionary<string, T> table = new Dictionary<string, T>(StringComparer.Ordinal);
+            for (int i = 0; i < Names.Length; ++i)
+                table[Names[i]] = Values[i];
+            return table;
+        }
     }
 
     // A received text as it may appear in a log line: shortened, control characters shown as '?'.
