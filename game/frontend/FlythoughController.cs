@@ -21,7 +21,8 @@ public class FlythoughController : MonoBehaviour, IFlythroughController
     // The frame's length; tests give their own.
     internal Func<float> frameTime = () => Time.deltaTime;
 
-    bool m_Reported;
+    bool m_ReportedNoPath;
+    bool m_ReportedDuration;
 
     public float distance
     {
@@ -43,22 +44,18 @@ public class FlythoughController : MonoBehaviour, IFlythroughController
 
     public void Awake()
     {
-        Transform parent = transform.parent;
-        if (parent != null)
-            path = (CameraPath)parent.GetComponentInChildren(typeof(CameraPath));
-        if (path == null)
-            GameLog.Print(kLogPrefix + name + " has no camera path beside it and stays where it is");
+        FindPath();
     }
 
     public void LookAhead()
     {
-        if (path != null)
+        if (HasPath())
             transform.LookAt(path.PointAt(0.01f));
     }
 
     public void ResetToStart()
     {
-        if (path != null)
+        if (HasPath())
         {
             transform.position = path.PointAt(0f);
             transform.LookAt(path.PointAt(0.1f));
@@ -68,7 +65,7 @@ public class FlythoughController : MonoBehaviour, IFlythroughController
 
     public void Update()
     {
-        if (finished || path == null)
+        if (finished || !HasPath())
             return;
         if (!loop && distance > limit)
         {
@@ -78,9 +75,9 @@ public class FlythoughController : MonoBehaviour, IFlythroughController
         if (!(duration > 0f))
         {
             // A path of no length in time would put the camera at infinity.
-            if (!m_Reported)
+            if (!m_ReportedDuration)
                 GameLog.Print(kLogPrefix + name + " has a duration of " + duration + " s; it stays where it is");
-            m_Reported = true;
+            m_ReportedDuration = true;
             return;
         }
         distance += FrameTime();
@@ -92,5 +89,26 @@ public class FlythoughController : MonoBehaviour, IFlythroughController
     protected virtual float FrameTime()
     {
         return frameTime();
+    }
+
+    void FindPath()
+    {
+        Transform parent = transform.parent;
+        if (parent != null)
+            path = (CameraPath)parent.GetComponentInChildren(typeof(CameraPath));
+    }
+
+    // A controller used before it woke looks for its path then; without one it stays where it
+    // is, said once.
+    bool HasPath()
+    {
+        if (path == null)
+            FindPath();
+        if (path == null && !m_ReportedNoPath)
+        {
+            m_ReportedNoPath = true;
+            GameLog.Print(kLogPrefix + name + " has no camera path beside it and stays where it is");
+        }
+        return path != null;
     }
 }
