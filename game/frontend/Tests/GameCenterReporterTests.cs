@@ -35,7 +35,6 @@ namespace FrontendTests
             made.Clear();
             foreach (Object banner in Object.FindObjectsOfType(typeof(AchievementBanner)))
                 Object.DestroyImmediate(((AchievementBanner)banner).gameObject);
-            ScoreReports.UseDefault(null);
             GameCenterService.Current = null;
         }
 
@@ -214,6 +213,8 @@ namespace FrontendTests
             foreach (GameCenterSupport.AchievmentEvent record in records)
                 Assert.IsTrue(record.tier1Reported && record.tier2Reported && record.tier3Reported);
             Assert.AreEqual(11, new HashSet<string>(GameCenterReporter.LeaderboardIds()).Count);
+            SceneLocator.Scene = new EngineSceneQuery();
+            Assert.AreSame(reporter, SceneLocator.FindGameCenterReporter(), "the scoring finds it");
         }
 
         [Test]
