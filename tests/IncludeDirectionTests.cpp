@@ -66,6 +66,9 @@ const std::vector<std::vector<std::string>> kIncludeLayers = {
     {"Runtime/Export"},
     // The platform layer, then the shell and the tools.
     {"PlatformDependent/Linux"},
+    // The game-service client: its entry points answer scripts through the native message queue,
+    // its views pause the player, its store lives in the persistent data folder.
+    {"External/gameservice"},
     {"app", "tools/databuild"},
 };
 
