@@ -1,10 +1,9 @@
-// The one game service of the run, through which the reporter and the menu reach the platform's.
-// Until the game-service bindings are wired in, none is there. Tests put their own in place.
-// Main thread only.
+// The one game service of the run, through which the reporter and the menu reach the platform's:
+// the game-service bindings'. Tests put their own in place. Main thread only.
 public static class GameCenterService
 {
     static readonly ProcessWide<IGameCenterService> s_Current =
-        new ProcessWide<IGameCenterService>(() => new NoGameCenterService());
+        new ProcessWide<IGameCenterService>(() => new BindingGameCenterService());
 
     public static IGameCenterService Current
     {

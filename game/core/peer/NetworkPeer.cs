@@ -50,7 +50,7 @@ public class NetworkPeer : MonoBehaviour
     // and the listeners meet on the same peer.
     public void Awake()
     {
-        if (s_Live != null && (object)s_Live != this)
+        if (s_Live != null && !ReferenceEquals(s_Live, this))
         {
             m_Duplicate = true;
             DestroyOwnObject();
@@ -63,7 +63,7 @@ public class NetworkPeer : MonoBehaviour
 
     public void OnDestroy()
     {
-        if ((object)s_Live == this)
+        if (ReferenceEquals(s_Live, this))
             s_Live = null;
     }
 
