@@ -25,6 +25,10 @@ public class NetworkPeer : MonoBehaviour
 
     bool m_SessionSubscribed;
     bool m_Duplicate;
+    // Per channel, the handler last seen and its subscribers: a delegate never changes, so the
+    // list is made again only after a subscription changed.
+    readonly Action<string>[] m_SeenHandlers = new Action<string>[(int)PeerChannel.Lobby + 1];
+    readonly Delegate[][] m_Subscribers = new Delegate[(int)PeerChannel.Lobby + 1][];
 
     public event Action PeerConnected;
     public event Action PeerDisconnected;
@@ -111,7 +115,7 @@ public class NetworkPeer : MonoBehaviour
         if (handler == null)
             return;
         // Each subscriber gets the message even when an earlier one fails on it.
-        foreach (Delegate subscriber in handler.GetInvocationList())
+        foreach (Delegate subscriber in SubscribersOf(channel, handler))
         {
             try
             {
@@ -210,6 +214,17 @@ public class NetworkPeer : MonoBehaviour
     protected virtual void DestroyOwnObject()
     {
         Destroy(gameObject);
+    }
+
+    Delegate[] SubscribersOf(PeerChannel channel, Action<string> handler)
+    {
+        int index = (int)channel;
+        if (!ReferenceEquals(m_SeenHandlers[index], handler))
+        {
+            m_SeenHandlers[index] = handler;
+            m_Subscribers[index] = handler.GetInvocationList();
+        }
+        return m_Subscribers[index];
     }
 
     Action<string> HandlerFor(PeerChannel channel)
