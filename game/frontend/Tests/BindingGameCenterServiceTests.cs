@@ -22,11 +22,14 @@ namespace FrontendTests
             if (managerObject)
                 Object.DestroyImmediate(managerObject);
             GameCenterService.Current = null;
+            GameServicePlatform.Read = null;
         }
 
         [Test]
         public void TheManagersAnswersReachTheReporterThroughTheDefaultService()
         {
+            // A platform without the service (the player's own platform has the local one).
+            GameServicePlatform.Read = () => 0;
             GameCenterService.Current = null;
             Assert.IsInstanceOf<BindingGameCenterService>(GameCenterService.Current);
             Assert.IsFalse(GameCenterService.Current.IsAvailable, "not the service's platform");
