@@ -48,7 +48,7 @@ const BuildAgain& BuildGameDataAgain()
         return again;
     const fs::path source(ORVIK_SOURCE_DIR);
     // The game's scripts as the build passes them: every C# file below game/ but its tests, in
-    // path order.
+    // path order, in two assemblies.
     std::vector<std::string> scripts;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source / "game"))
     {
@@ -60,10 +60,18 @@ const BuildAgain& BuildGameDataAgain()
     again.folder = fs::temp_directory_path() / ("orvik-data-again-" + std::to_string(getpid()));
     fs::remove_all(again.folder);
     std::vector<std::string> arguments{"build", (source / "content").string(), again.folder.string()};
-    for (const std::string& script : scripts)
+    // The game-service scripts are their own assembly, compiled first; the rest references it.
+    for (const bool firstPass : {true, false})
     {
-        arguments.push_back("--script");
-        arguments.push_back(script);
+        arguments.push_back("--assembly");
+        arguments.push_back(firstPass ? "Assembly-CSharp-firstpass.dll" : "Assembly-CSharp.dll");
+        for (const std::string& script : scripts)
+        {
+            if ((script.find("/game/services/") != std::string::npos) != firstPass)
+                continue;
+            arguments.push_back("--script");
+            arguments.push_back(script);
+        }
     }
     arguments.push_back(ORVIK_ENGINE_ASSEMBLY);
     arguments.push_back(std::string(ORVIK_ENGINE_ASSEMBLY) + ".mdb");
