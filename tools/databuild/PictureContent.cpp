@@ -17,6 +17,34 @@
 
 using json = nlohmann::ordered_json;
 
+// Ordered dithering ahead of RGB565, which keeps 5 or 6 bits a channel: a gradient across a
+// full-screen picture would otherwise fall into visible bands. Each channel moves by less than
+// half of its step, by a 4 x 4 threshold pattern, so the rounding that follows averages to the
+// drawn colour; colours RGB565 holds exactly stay as they are.
+void DitherTo565(Image& picture)
+{
+    static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const int levels[3] = {31, 63, 31};
+    for (int y = 0; y < picture.GetHeight(); ++y)
+    {
+        uint8_t* row = picture.GetRowPtr(y);
+        for (int x = 0; x < picture.GetWidth(); ++x)
+        {
+            const float threshold = (float(kBayer[y & 3][x & 3]) + 0.5f) / 16.0f - 0.5f;
+            for (int c = 0; c < 3; ++c)
+            {
+                const float scaled = float(row[x * 4 + c]) * float(levels[c]) / 255.0f;
+                const float nearest = std::round(scaled);
+                // Exact levels stay exact; others round after the threshold moves them.
+                const float level = std::fabs(scaled - nearest) < 1e-3f ? nearest
+                                                                      : std::round(scaled + threshold);
+                const float clamped = std::min(std::max(level, 0.0f), float(levels[c]));
+                row[x * 4 + c] = uint8_t(std::lround(clamped * 255.0f / float(levels[c])));
+            }
+        }
+    }
+}
+
 namespace picture_detail
 {
 const char* const kSansFile = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
@@ -777,6 +805,8 @@ bool TextureFromDrawn(const DrawnPicture& drawn, bool allowOpaqueFormat, json& f
             opaque = source[x * 4 + 3] == 255;
     }
     const char* format = allowOpaqueFormat && opaque ? "RGB565" : "RGBA32";
+    if (allowOpaqueFormat && opaque)
+        ::DitherTo565(picture);
     if (!MakeTextureFields(kClassIDTexture2D, {&picture}, format, false, fields, error))
         return false;
     fields["m_TextureSettings"] = {{"m_FilterMode", 1}, {"m_Aniso", 1}, {"m_MipBias", 0}, {"m_WrapMode", 1}};

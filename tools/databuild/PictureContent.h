@@ -16,7 +16,7 @@
 // Colours are [r, g, b, a] with channels 0..255. Shapes are anti-aliased by 4 x 4 samples.
 //
 // "Picture": {"width", "height", "draw": [steps]}: a clamped texture without mip maps, RGB565
-// when every texel is opaque, else RGBA32.
+// when every texel is opaque (ordered-dithered, so gradients do not band), else RGBA32.
 // "Atlas": {"width", "height", "cells": [{"name", "rect": [x, y, w, h], "color": c, "to": c,
 // "direction", "draw": [steps]}]}: each cell starts as its colour (or gradient) and its steps
 // draw inside it, clipped to it; texels outside every cell are transparent. Always RGBA32.
@@ -30,6 +30,13 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class Image;
+
+// Ordered dithering of an RGBA32 image ahead of its RGB565 conversion: every channel moves by
+// less than half a 5- or 6-bit step, so blocks of 4 x 4 average to the drawn colour; colours
+// RGB565 holds exactly stay exact.
+void DitherTo565(Image& picture);
 
 // A drawn canvas: RGBA bytes, rows top first.
 struct DrawnPicture

@@ -660,3 +660,47 @@ TEST(SynthGenerator, SameArgumentsSameBytesSeedsDifferAndBadLayersNamed)
         EXPECT_EQ(0u, problem.find(bad.error)) << problem;
     }
 }
+
+// Opaque pictures go to RGB565 dithered: a full-screen gradient would otherwise fall into bands
+// of 8 levels a step. Each 4 x 4 block averages to the drawn colour within a fraction of a step,
+// every texel stays within one step of it, and a colour RGB565 holds exactly is untouched.
+TEST(PictureGenerator, OpaquePicturesAreDitheredTowardsTheirDrawnColours)
+{
+    // A gradient in red and green; blue 132 is no 5-bit level.
+    Image picture(64, 4, kTexFormatRGBA32), drawn(64, 4, kTexFormatRGBA32);
+    for (Image* image : {&picture, &drawn})
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 64; ++x)
+            {
+                uint8_t* texel = image->GetRowPtr(y) + x * 4;
+                texel[0] = uint8_t(x * 4), texel[1] = uint8_t(255 - x * 4), texel[2] = 132, texel[3] = 255;
+            }
+    DitherTo565(picture);
+    const int steps[3] = {31, 63, 31};
+    for (int block = 0; block < 16; ++block)
+        for (int c = 0; c < 3; ++c)
+        {
+            double sum = 0.0, want = 0.0;
+            for (int y = 0; y < 4; ++y)
+                for (int x = block * 4; x < block * 4 + 4; ++x)
+                {
+                    const int got = picture.GetRowPtr(y)[x * 4 + c], was = drawn.GetRowPtr(y)[x * 4 + c];
+                    EXPECT_LE(std::abs(got - was), 255 / steps[c] + 1) << "texel " << x << "," << y;
+                    EXPECT_EQ(got, std::lround(std::lround(got * steps[c] / 255.0) * 255.0 / steps[c]))
+                        << "not a level of its channel";
+                    sum += got, want += was;
+                }
+            EXPECT_NEAR(want / 16.0, sum / 16.0, 255.0 / steps[c] * 0.35) << "block " << block << " channel " << c;
+        }
+    Image exact(8, 8, kTexFormatRGBA32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+        {
+            uint8_t* texel = exact.GetRowPtr(y) + x * 4;
+            texel[0] = 255, texel[1] = 0, texel[2] = 0, texel[3] = 255;
+        }
+    DitherTo565(exact);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(255, exact.GetRowPtr(y)[x * 4]) << x << "," << y;
+}
