@@ -128,6 +128,14 @@ const BadInputCase kBadInputCases[] = {
      "settings.json: objects[1] (BuildSettings): lists \"levels\" while build.json names its levels; keep one of "
      "the two",
      "build.json", R"({"settings": ["settings.json"], "levels": [{"name": "Menu", "scene": ["scenes/L0.json"]}]})"},
+    // An included manifest: a path, with levels of its own, including nothing itself.
+    {"build.json", R"({"levels": [{"scene": ["scenes/L0.json"]}], "include": 3})",
+     "build.json: include: expected the path of a manifest"},
+    {"build.json", R"({"levels": [{"scene": ["scenes/L0.json"]}], "include": "game.json"})",
+     "game.json: \"levels\" lists no level", "game.json", R"({"levels": []})"},
+    {"build.json", R"({"levels": [{"scene": ["scenes/L0.json"]}], "include": "game.json"})",
+     "game.json: includes another manifest; only one may be included", "game.json",
+     R"({"levels": [{"scene": ["scenes/L0.json"]}], "include": "build.json"})"},
 };
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
