@@ -53,16 +53,22 @@ public static class AthleteSpawner
             animation.Initialise();
         }
 
-        // The relay added here is the target: hurdlers keep their collider relays, and the first
-        // relay of the hierarchy may sit on a leg.
+        AddCameraTarget(athlete, ref cameraTarget);
+        return athlete;
+    }
+
+    // Puts a relay on the athlete's first camera-target marker, in the engine's order, and makes
+    // that relay the target. It is the added relay, not the hierarchy's first: hurdlers keep their
+    // collider relays, and the first of those sits on a leg. Without a marker nothing changes.
+    public static void AddCameraTarget(GameObject athlete, ref NameMessageRelay cameraTarget)
+    {
         foreach (Component part in athlete.GetComponentsInChildren(typeof(Transform), true))
         {
             if (part.name != RunningSceneTags.ContactBone)
                 continue;
             cameraTarget = (NameMessageRelay)part.gameObject.AddComponent(typeof(NameMessageRelay));
-            break;
+            return;
         }
-        return athlete;
     }
 
     // Removes the named athlete; a name no object has does nothing.

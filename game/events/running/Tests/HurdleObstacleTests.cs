@@ -120,7 +120,8 @@ namespace RunningEventTests
 
         [Test]
         public void WithoutAControllerAKnockIsLoggedAndLost()
-        {
+            // The tagged object holds a controller of another discipline.
+            Scene.Tag(DisciplineSceneTags.Controller, new HundredMetresRoles());
             Scene.Tag(DisciplineSceneTags.Controller, new HurdlesRoles());
             HurdleObstacle hurdle = MakeHurdle(true);
             Assert.IsNull(hurdle.controller);
