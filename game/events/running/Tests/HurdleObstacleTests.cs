@@ -120,9 +120,9 @@ namespace RunningEventTests
 
         [Test]
         public void WithoutAControllerAKnockIsLoggedAndLost()
+        {
             // The tagged object holds a controller of another discipline.
             Scene.Tag(DisciplineSceneTags.Controller, new HundredMetresRoles());
-            Scene.Tag(DisciplineSceneTags.Controller, new HurdlesRoles());
             HurdleObstacle hurdle = MakeHurdle(true);
             Assert.IsNull(hurdle.controller);
             hurdle.ReportContact(HurdleObstacle.AthleteColliderName, new Vector3(0.0f, 0.0f, 2.0f));
