@@ -52,6 +52,9 @@ public abstract class RunningResultsGui<TState> : InGameOverlay where TState : s
             controller.PlayerStateChanged += OnAthleteStateChanged;
         else
             GameLog.Print("Overlay: the scene has no controller of " + Traits.Name);
+        // The event skin is one of the game's resources.
+        if (Skin == null)
+            Skin = Resources.Load(ContentNames.EventSkin, typeof(GUISkin)) as GUISkin;
         base.Start();
     }
 
