@@ -4,6 +4,7 @@
 #include "app/FramePacing.h"
 #include "app/PlayerGlue.h"
 #include "app/QuitSignals.h"
+#include "External/gameservice/GameServiceClient.h"
 #include "PlatformDependent/Linux/KeyboardController.h"
 #include "PlatformDependent/Linux/MoviePlayerContext.h"
 
@@ -13,6 +14,7 @@
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/KeyNames.h"
+#include "Runtime/Input/TouchInput.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Utilities/ElapsedTime.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
@@ -114,6 +116,8 @@ bool AppController::Repaint()
 
     // Downloads move on before the frame's input, so that scripts see this repaint's data.
     PumpWebRequests();
+    // The game service's answers and peer traffic; a paused player (a view shown) pumps it too.
+    PumpGameService();
     DeliverInput(m_FramesRun + 1);
     // The last counted frame writes the requested screenshot at its end.
     const bool screenshotFrame = !m_Options.m_ScreenshotPath.empty() && m_FramesRun + 1 == m_Options.m_FrameCount;
@@ -188,7 +192,8 @@ void AppController::DeliverInput(int repaint)
             m_Input.Accelerometer(event.m_Values[0], event.m_Values[1], event.m_Values[2], event.m_Time);
             break;
         case ScriptedInputEvent::kKey:
-            m_Input.Key(event.m_KeyCode, event.m_Flag);
+            if (!GameServiceTakeKey(event.m_KeyCode, event.m_Flag))
+                m_Input.Key(event.m_KeyCode, event.m_Flag);
             break;
         case ScriptedInputEvent::kText:
             OnText(event.m_Text);
@@ -248,10 +253,12 @@ void AppController::OnTouch(int64_t finger, int phase, float viewX, float viewY,
 
 void AppController::DeliverTouches(const std::vector<TouchChange>& changes)
 {
-    // A cancel-on-touch movie's view covers the game and takes the touches.
+    // A cancel-on-touch movie's view, or a game-service view, covers the game and takes the touches.
     bool taken = false;
     for (const TouchChange& change : changes)
         taken = DeliverTouchToMovie(change.m_Phase) || taken;
+    for (const TouchChange& change : changes)
+        taken = GameServiceTakeTouch(change.m_Phase == kTouchBegan) || taken;
     if (!taken)
         m_Input.Touches(changes);
 }
@@ -265,7 +272,7 @@ void AppController::OnKey(const std::string& name, bool down)
     if (down && name == "backspace" && keyboard.DeleteBackward())
         return;
     const int keyCode = KeyNameToKeyCode(name);
-    if (keyCode != 0)
+    if (keyCode != 0 && !GameServiceTakeKey(keyCode, down))
         m_Input.Key(keyCode, down);
 }
 

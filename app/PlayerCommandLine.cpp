@@ -190,6 +190,45 @@ bool ParsePlayerCommandLine(int argc, const char* const* argv, PlayerOptions& op
                 return false;
             }
         }
+        else if (argument == "--player-name")
+        {
+            std::string& name = options.m_GameService.m_PlayerName;
+            if (!takeValue(name))
+                return false;
+            if (name.empty() || name.size() > kMaxPlayerNameBytes ||
+                std::any_of(name.begin(), name.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }))
+            {
+                error = "option --player-name needs a name of 1 to " + std::to_string(kMaxPlayerNameBytes) +
+                        " bytes without control characters";
+                return false;
+            }
+        }
+        else if (argument == "--peer-port")
+        {
+            std::string text;
+            if (!takeValue(text))
+                return false;
+            if (!ParseWholeNumber(text, 1, 65535, options.m_GameService.m_PeerPort))
+            {
+                error = "option --peer-port needs a UDP port from 1 to 65535, not '" + text + "'";
+                return false;
+            }
+        }
+        else if (argument == "--peer-discovery" || argument == "--peer")
+        {
+            std::string& address =
+                argument == "--peer" ? options.m_GameService.m_Peer : options.m_GameService.m_PeerDiscovery;
+            if (!takeValue(address))
+                return false;
+            std::string host;
+            int port = 0;
+            if (!ParseHostAndPort(address, host, port))
+            {
+                error = "option " + argument + " needs HOST:PORT with a port from 1 to 65535, not '" + address + "'";
+                return false;
+            }
+        }
         else if (argument == "--input" || argument == "--screenshot" || argument == "--audio-out")
         {
             std::string& path = argument == "--input"        ? options.m_InputPath
@@ -273,6 +312,11 @@ std::string GetPlayerUsage(const char* programName)
              "                          mean and worst frame time, the mean draws and triangles per frame\n"
              "                          and the time from start to the first frame\n"
              "  --allow-crash-test      let scripts end the process on purpose (crash tests)\n"
+             "  --player-name NAME      the local player's alias in the game service (default: the user's name)\n"
+             "  --peer-port PORT        the peer session's UDP port (default: one the system chooses)\n"
+             "  --peer-discovery A:P    where peers announce themselves and listen (default: the local\n"
+             "                          broadcast address)\n"
+             "  --peer HOST:PORT        talk to this one peer instead of discovering peers\n"
              "  --help                  show this text\n"
              "\n"
              "SIGTERM and SIGINT quit cleanly between frames. Start-up failures exit with status 1,\n"

@@ -4,6 +4,7 @@
 // Threads: main thread, before the engine starts.
 #pragma once
 
+#include "External/gameservice/GameServiceOptions.h"
 #include "PlatformDependent/Linux/GLView.h"
 
 #include <string>
@@ -26,6 +27,7 @@ struct PlayerOptions
     bool m_AllowCrashTest = false; // --allow-crash-test: scripts may end the process on purpose
     std::string m_AudioOutPath;    // --audio-out: no sound device; the mix is recorded as a WAV file
     int m_AudioRate = 44100;       // --audio-rate: the output sample rate without a device
+    GameServiceOptions m_GameService; // --player-name, --peer-port, --peer-discovery, --peer
     bool m_Help = false;
 };
 

@@ -7,6 +7,7 @@
 #include "app/InputScript.h"
 #include "app/PlayerCommandLine.h"
 #include "app/QuitSignals.h"
+#include "External/gameservice/GameServiceClient.h"
 #include "PlatformDependent/Linux/GLView.h"
 #include "Runtime/Misc/Application.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -85,10 +86,13 @@ int main(int argc, char** argv)
     setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
 
     Application::SetCrashTestsAllowed(options.m_AllowCrashTest);
+    ConfigureGameService(options.m_GameService);
     InstallQuitSignalHandlers();
     AppController controller(options, processStart);
     controller.SetInputScript(inputScript);
     // The quit path has shut the engine and the runtime down in order; the process ends without
     // the runtime's wait for its threads.
-    ExitScriptingProcess(controller.Run());
+    const int status = controller.Run();
+    ShutdownGameService();
+    ExitScriptingProcess(status);
 }

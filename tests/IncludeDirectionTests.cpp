@@ -68,6 +68,9 @@ const orvik_tests::LayerTable kIncludeLayers({
     {"Runtime/Export"},
     // The platform layer, then the shell and the tools.
     {"PlatformDependent/Linux"},
+    // The game-service client: its entry points answer scripts through the native message queue,
+    // its views pause the player, its store lives in the persistent data folder.
+    {"External/gameservice"},
     {"app", "tools/databuild"},
 });
 

@@ -1,6 +1,7 @@
-// The direction of the game's C# sources, the counterpart of the include direction: the sprite
-// toolkit at the bottom, the game core above it, the events, the front end and the game-service
-// scripts on top. The game is one assembly, so the compiler lets any script use any type; here
+// The direction of the game's C# sources, the counterpart of the include direction: the
+// game-service bindings at the bottom (their own assembly, compiled first), the sprite toolkit
+// above them, the game core above it, the events and the front end on top. The rest of the game is
+// one assembly, so the compiler lets any of its scripts use any of its types; here
 // every script of game/ is read as text, each layer's declared types and namespaces are
 // collected, and a script that names a type or namespace declared only in a layer above its own
 // is refused. Comments and string literals do not count, nor names after a '.' (members). Test
@@ -26,9 +27,10 @@ namespace
 // Bottom first. Within a layer the folders may use each other. "game" is the assembly's own
 // files at the top of game/.
 const orvik_tests::LayerTable kScriptLayers({
+    {"game/services"},
     {"game/toolkit"},
     {"game/core"},
-    {"game/events", "game/frontend", "game/services", "game"},
+    {"game/events", "game/frontend", "game"},
 });
 
 // The layer folder of a script (a path from the repository root): game/ and the folder below it.
@@ -244,7 +246,8 @@ TEST(ScriptDirection, TheTableRefusesUsesOfTheLayersAboveAndFoldersWithoutARow)
         {"game/core/hud/EventHudBase.cs", "game/core/flow/IGameFlow.cs", true},
         {"game/toolkit/UIRoot.cs", "game/core/scene/GameLog.cs", false},
         {"game/core/flow/GameFlowController.cs", "game/events/running/RunningFlow.cs", false},
-        {"game/core/scene/SceneLocator.cs", "game/services/GameCenterScore.cs", false},
+        {"game/core/scene/SceneLocator.cs", "game/services/GameCenterScore.cs", true},
+        {"game/services/GameKitManager.cs", "game/core/scene/GameLog.cs", false},
         {"game/core/scene/SceneLocator.cs", "game/frontend/StartupLoader.cs", false},
         {"game/frontend/StartupLoader.cs", "game/core/flow/GameFlowController.cs", true},
         {"game/events/running/RunningFlow.cs", "game/core/discipline/DisciplineFlow.cs", true},

@@ -19,6 +19,7 @@
 // looks (the engine's managed folder and the system's assemblies).
 //
 // Threads: the main thread, which is the engine's main thread.
+#include "External/gameservice/GameServiceClient.h"
 #include "PlatformDependent/Linux/CurlWWW.h"
 #include "PlatformDependent/Linux/GLView.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -35,7 +36,9 @@
 #include "Runtime/GUI/GUIEventRouter.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleUtility.h"
+#include "Runtime/Misc/NativeMessageQueue.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -286,6 +289,32 @@ void DispatchGUIEvents()
     if (GUIEventRouter* router = GetGUIEventRouter())
         router->ProcessQueuedEvents();
 }
+
+// OrvikTestSupport.GameService::Configure(playerName): the client's options as --player-name sets them.
+void ConfigureTestGameService(MonoString* playerName)
+{
+    GameServiceOptions options = GetGameServiceOptions();
+    options.m_PlayerName = ManagedStringToString(playerName);
+    ConfigureGameService(options);
+}
+
+// OrvikTestSupport.GameService::DeliverMessages: the player loop's drain of the native messages.
+void DeliverNativeMessages()
+{
+    GetNativeMessageQueue().SendMessage(&SendNativeMessageToScripts);
+}
+
+// OrvikTestSupport.GameService::Touch / Key: input offered to the client before the game, as the
+// shell offers it; true when the client took it.
+mono_bool GameServiceTestTouch()
+{
+    return GameServiceTakeTouch(true);
+}
+
+mono_bool GameServiceTestKey(int keyCode, mono_bool down)
+{
+    return GameServiceTakeKey(keyCode, down != 0);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -323,6 +352,7 @@ int main(int argc, char** argv)
         }
     }
     Thread::SetMainThreadID(Thread::CurrentThreadID());
+    ConfigureGameService(GameServiceOptions());
     // As the player: cheap internal calls, and collections from the main thread are safe.
     setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
 
@@ -366,6 +396,15 @@ int main(int argc, char** argv)
                            reinterpret_cast<const void*>(&MouseInputGUIRepaint));
     mono_add_internal_call("OrvikTestSupport.MouseInput::ApplyGUIElementChanges",
                            reinterpret_cast<const void*>(&ApplyGUIElementChanges));
+    // The game-service client moves on where the shell would pump it, and its answers reach the
+    // scripts where the player loop would deliver them: when a test asks.
+    mono_add_internal_call("OrvikTestSupport.GameService::Configure",
+                           reinterpret_cast<const void*>(&ConfigureTestGameService));
+    mono_add_internal_call("OrvikTestSupport.GameService::Pump", reinterpret_cast<const void*>(&PumpGameService));
+    mono_add_internal_call("OrvikTestSupport.GameService::DeliverMessages",
+                           reinterpret_cast<const void*>(&DeliverNativeMessages));
+    mono_add_internal_call("OrvikTestSupport.GameService::Touch", reinterpret_cast<const void*>(&GameServiceTestTouch));
+    mono_add_internal_call("OrvikTestSupport.GameService::Key", reinterpret_cast<const void*>(&GameServiceTestKey));
     mono_add_internal_call("OrvikTestSupport.GUIEvents::Post", reinterpret_cast<const void*>(&PostGUIEvent));
     mono_add_internal_call("OrvikTestSupport.GUIEvents::Dispatch", reinterpret_cast<const void*>(&DispatchGUIEvents));
     if (dataFolder.empty())
@@ -424,5 +463,6 @@ int main(int argc, char** argv)
             DestroyGfxDevice();
     }
 
+    ShutdownGameService();
     ExitScriptingProcess(status);
 }

@@ -51,10 +51,9 @@ TEST(PlayerCommandLine, ReadsEveryOptionInBothSpellings)
 {
     PlayerOptions options;
     std::string error;
-    ASSERT_TRUE(
-        Parse({"--data", "/tmp/D", "--headless", "--frames=100", "--fixed-frame-time", "0.02", "--trace", "--unpaced",
-               "--allow-crash-test"},
-              options, error))
+    ASSERT_TRUE(Parse({"--data", "/tmp/D", "--headless", "--frames=100", "--fixed-frame-time", "0.02", "--trace",
+                       "--unpaced", "--allow-crash-test"},
+                      options, error))
         << error;
     EXPECT_EQ("/tmp/D", options.m_DataPath);
     EXPECT_TRUE(options.m_Headless);
@@ -178,7 +177,7 @@ TEST(PlayerCommandLine, SurfaceIsWidthByHeightInPixels)
         int width; // 0: refused
         int height;
     } cases[] = {{"480x320", 480, 320}, {"1024x768", 1024, 768}, {"1x4096", 1, 4096}, {"0x320", 0, 0},
-                 {"480x", 0, 0},        {"x320", 0, 0},          {"480*320", 0, 0},  {"480x320x2", 0, 0},
+                 {"480x", 0, 0},        {"x320", 0, 0},          {"480*320", 0, 0},   {"480x320x2", 0, 0},
                  {"4097x320", 0, 0},    {"-480x320", 0, 0},      {"", 0, 0}};
     for (const auto& c : cases)
     {
@@ -201,12 +200,58 @@ TEST(PlayerCommandLine, SurfaceIsWidthByHeightInPixels)
     }
 }
 
+// The game service's options: the alias must be printable and short enough for a peer to hear it;
+// addresses are HOST:PORT (IPv6 hosts in brackets).
+TEST(PlayerCommandLine, GameServiceOptions)
+{
+    PlayerOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--player-name", "Åsa", "--peer-port=4000", "--peer-discovery", "127.255.255.255:4001", "--peer",
+                       "[::1]:4002"},
+                      options, error))
+        << error;
+    EXPECT_EQ("Åsa", options.m_GameService.m_PlayerName);
+    EXPECT_EQ(4000, options.m_GameService.m_PeerPort);
+    EXPECT_EQ("127.255.255.255:4001", options.m_GameService.m_PeerDiscovery);
+    EXPECT_EQ("[::1]:4002", options.m_GameService.m_Peer);
+
+    const std::string longest(kMaxPlayerNameBytes, 'a');
+    const std::string tooLong = longest + "a";
+    const struct
+    {
+        std::vector<const char*> arguments;
+        bool parsed;
+    } cases[] = {
+        {{"--player-name", longest.c_str()}, true},
+        {{"--player-name", tooLong.c_str()}, false},
+        {{"--player-name", ""}, false},
+        {{"--player-name", "a\tb"}, false},
+        {{"--player-name", "a\x7f"}, false},
+        {{"--peer-port", "0"}, false},
+        {{"--peer-port", "65536"}, false},
+        {{"--peer", "host"}, false},
+        {{"--peer", ":4000"}, false},
+        {{"--peer", "host:0"}, false},
+        {{"--peer", "::1:4000"}, false},
+        {{"--peer", "[]:4000"}, false},
+        {{"--peer-discovery", "host:65535"}, true},
+        {{"--peer-discovery", "host:4000x"}, false},
+    };
+    for (const auto& c : cases)
+    {
+        PlayerOptions parsed;
+        EXPECT_EQ(c.parsed, Parse(c.arguments, parsed, error)) << c.arguments[0] << " " << c.arguments[1];
+        if (!c.parsed)
+            EXPECT_EQ(0u, error.find(std::string("option ") + c.arguments[0])) << error;
+    }
+}
+
 TEST(PlayerCommandLine, HelpListsEveryOption)
 {
     const std::string usage = GetPlayerUsage("orvik-player");
     for (const char* option :
          {"--data", "--headless", "--frames", "--unpaced", "--fixed-frame-time", "--trace", "--benchmark",
-          "--allow-crash-test", "--surface", "--help"})
+          "--allow-crash-test", "--surface", "--player-name", "--peer-port", "--peer-discovery", "--peer", "--help"})
         EXPECT_NE(std::string::npos, usage.find(option)) << option;
 }
 

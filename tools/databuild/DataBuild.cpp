@@ -53,7 +53,7 @@ bool DataBuild::BuildStreamFiles(const std::string& contentFolder, const std::ve
 {
     Clear();
     m_ContentFolder = contentFolder;
-    m_ScriptSources.clear();
+    m_ScriptAssemblies.clear();
     for (const StreamFile& file : files)
     {
         const std::string where = "file \"" + file.m_Name + "\"";

@@ -13,12 +13,16 @@
 // stripped of folder and extension. The build writes the names, in level order, as the build
 // settings' "levels"; content build settings that list "levels" themselves then fail the build.
 //
-// Scripts: "scripts" lists C# files or folders (searched for *.cs) of the content folder. One mcs
-// run compiles them into "Managed/Assembly-CSharp.dll" and its symbols, again only when a source
-// or OrvikEngine.dll changed since the last build of the same Data folder. A MonoBehaviour names
-// its class with {"class": "MonoBehaviour", "script": "Ns.Class"}; "mainData" then holds one
-// MonoScript per class used, which the behaviours' "m_Script" and the script manager's
-// "m_Scripts" refer to; the build writes the script manager's "m_AssemblyNames" itself. A
+// Scripts: "scripts" lists C# files or folders (searched for *.cs) of the content folder, which
+// go into "Assembly-CSharp.dll", and objects {"assembly": "Name.dll", "scripts": [...]} that put
+// theirs into the assembly named. The assemblies are compiled in order of first mention, each
+// referencing OrvikEngine.dll and the ones before it, into "Managed/" with their symbols; each is
+// compiled again only when its sources, OrvikEngine.dll or an assembly before it changed since the
+// last build of the same Data folder. A MonoBehaviour names its class with {"class":
+// "MonoBehaviour", "script": "Ns.Class"}; "mainData" then holds one MonoScript per class, naming
+// the class's assembly, which the behaviours' "m_Script" and the script manager's "m_Scripts" refer
+// to; the build writes the script manager's "m_AssemblyNames" itself: OrvikEngine.dll,
+// OrvikEditor.dll, then the script assemblies in compile order. A
 // TextAsset's {"file": "text/x.txt"} stores the file's bytes unchanged as its text.
 //
 // Layout, as the loader reads it:
@@ -86,8 +90,8 @@ public:
     };
     struct OutputFile
     {
-        std::string m_Name;                  // file name in the Data folder
-        std::string m_ReferenceName;         // the path other files' external references give
+        std::string m_Name;          // file name in the Data folder
+        std::string m_ReferenceName; // the path other files' external references give
         Role m_Role;
         nlohmann::ordered_json m_Bundle;     // its bundle description, or null
         std::vector<OutputObject> m_Objects; // ascending path IDs
@@ -118,9 +122,15 @@ public:
     bool BuildStreamFiles(const std::string& contentFolder, const std::vector<StreamFile>& files, std::string& error);
     // Files copied into "Managed" by Write (the engine's assembly and its symbols).
     void SetManagedFiles(const std::vector<std::string>& paths) { m_ManagedFiles = paths; }
-    // C# sources kept outside the content folder (the game's own scripts), compiled with the
-    // scripts build.json lists.
-    void SetExtraScripts(const std::vector<std::string>& paths) { m_ExtraScripts = paths; }
+    // The sources of one script assembly.
+    struct ScriptAssemblySources
+    {
+        std::string m_Name; // "Assembly-CSharp.dll"
+        std::vector<std::string> m_Sources;
+    };
+    // C# sources kept outside the content folder (the game's own scripts), by assembly; each
+    // joins the assembly of its name that build.json lists, the others follow in the given order.
+    void SetExtraScripts(const std::vector<ScriptAssemblySources>& assemblies) { m_ExtraScripts = assemblies; }
     // The Data folder a previous build wrote: its compiled scripts are reused when unchanged.
     void SetPreviousDataFolder(const std::string& folder) { m_PreviousDataFolder = folder; }
     ~DataBuild();
@@ -174,7 +184,10 @@ private:
     bool PrepareShaders(std::string& error);
     // Some content object is a script asset itself.
     bool HasScriptAssets() const;
-    bool CompileScripts(const std::string& stamp, std::string& error);
+    // Compiles one script assembly into the scratch folder, or takes the previous build's when its
+    // stamp line is unchanged. `references`: the assemblies before it, OrvikEngine.dll first.
+    bool CompileScriptAssembly(const ScriptAssemblySources& assembly, const std::string& stampLine,
+                               const std::vector<std::string>& references, std::string& error);
     bool CheckContentPath(const std::string& entry, const std::string& where, std::string& path,
                           std::string& error) const;
     bool CheckOutputFolder(const std::string& outputFolder, std::filesystem::path& target, std::string& error) const;
@@ -247,15 +260,17 @@ private:
     std::vector<std::string> m_LevelNames; // build.json's level names in level order; empty when unnamed
     std::vector<OutputFile> m_Files;
     std::vector<std::string> m_ManagedFiles;
-    std::vector<std::string> m_ScriptSources; // relative to the content folder, sorted; extras last
-    std::vector<std::string> m_ExtraScripts;  // absolute, or relative to the working folder
-    // The classes behaviours name, in order of first use, then the assembly's other behaviour
-    // and scriptable-object classes: one script asset each.
+    // Sources relative to the content folder, sorted per list; extras last and absolute.
+    std::vector<ScriptAssemblySources> m_ScriptAssemblies; // in compile order
+    std::vector<ScriptAssemblySources> m_ExtraScripts;     // absolute, or relative to the working folder
+    // The classes behaviours name, in order of first use, then the assemblies' other behaviour
+    // and scriptable-object classes: one script asset each, naming the class's assembly.
     std::vector<std::string> m_ScriptClasses;
+    std::vector<std::string> m_ScriptClassAssemblies;
     std::map<std::pair<int, int>, ShaderSourceInfo> m_ShaderInfos; // (content, item) -> what it declares and names
-    std::vector<int> m_ScriptPathIDs;         // their MonoScripts in "mainData"
-    std::string m_ScriptStamp;                // what the compiled scripts were made from
-    std::string m_ScriptFolder;               // scratch folder of the compiled scripts; "" when none
+    std::vector<int> m_ScriptPathIDs;                              // their MonoScripts in "mainData"
+    std::string m_ScriptStamp;  // what the compiled scripts were made from: a line per assembly
+    std::string m_ScriptFolder; // scratch folder of the compiled scripts; "" when none
     std::string m_PreviousDataFolder;
     ClassTypeTrees m_Trees;
 };

@@ -67,8 +67,9 @@ bool DataBuild::NumberObjects(OutputFile& file, size_t fixedCount, std::string& 
         object.m_PathID = i < fixedCount ? static_cast<int>(i) + 1 : pinned;
         if (pinned != 0 && pinned != object.m_PathID)
         {
-            error = object.m_Label + ": \"pathID\" " + std::to_string(pinned) + ": the loader finds this object at path ID " +
-                    std::to_string(object.m_PathID) + " of \"" + file.m_Name + "\"";
+            error = object.m_Label + ": \"pathID\" " + std::to_string(pinned) +
+                    ": the loader finds this object at path ID " + std::to_string(object.m_PathID) + " of \"" +
+                    file.m_Name + "\"";
             return false;
         }
         if (object.m_PathID == 0)
@@ -180,8 +181,8 @@ bool DataBuild::MakeTextureObject(const ContentFile::Object& source, OutputObjec
         }
     }
     const json mipMapField = object.m_Fields.contains("m_MipMap") ? object.m_Fields["m_MipMap"] : json(0);
-    const bool mipMap = mipMapField.is_boolean() ? mipMapField.get<bool>()
-                                                 : mipMapField.is_number() && mipMapField.get<double>() != 0;
+    const bool mipMap =
+        mipMapField.is_boolean() ? mipMapField.get<bool>() : mipMapField.is_number() && mipMapField.get<double>() != 0;
     // A generated picture is made again in the wanted format, with its mip maps or in the class's shape.
     if (pictures.empty() && source.m_Generated &&
         (!source.m_Format.empty() || mipMap || source.m_ClassID != kClassIDTexture2D))
@@ -357,10 +358,11 @@ void DataBuild::AddScriptAssets(OutputFile& file)
         json fields = {{"m_Name", className},
                        {"m_ClassName", className},
                        {"m_Namespace", dot == std::string::npos ? std::string() : fullName.substr(0, dot)},
-                       {"m_AssemblyName", "Assembly-CSharp.dll"},
+                       {"m_AssemblyName", m_ScriptClassAssemblies[i]},
                        {"m_IsEditorScript", false}};
         // The item index numbers the build's script assets.
-        placed.push_back({0, kClassIDMonoScript, -1, static_cast<int>(i), fields, file.m_Name + ": the script " + fullName});
+        placed.push_back(
+            {0, kClassIDMonoScript, -1, static_cast<int>(i), fields, file.m_Name + ": the script " + fullName});
     }
 }
 
@@ -378,7 +380,17 @@ void DataBuild::LinkScriptAssets(OutputFile& file)
     {
         if (object.m_ClassID != kClassIDMonoManager)
             continue;
-        object.m_Fields["m_AssemblyNames"] = {"OrvikEngine.dll", "OrvikEditor.dll", "Assembly-CSharp.dll"};
+        json assemblyNames = {"OrvikEngine.dll", "OrvikEditor.dll"};
+        for (const ScriptAssemblySources& assembly : m_ScriptAssemblies)
+            assemblyNames.push_back(assembly.m_Name);
+        // Without compiled scripts (a dump fed back) the content's own list stands, else the
+        // default names the one script assembly.
+        if (!m_ScriptAssemblies.empty() || !object.m_Fields.contains("m_AssemblyNames"))
+        {
+            if (m_ScriptAssemblies.empty())
+                assemblyNames.push_back("Assembly-CSharp.dll");
+            object.m_Fields["m_AssemblyNames"] = assemblyNames;
+        }
         // Content without "script" classes (a dump fed back) keeps the script list it gives.
         if (!m_ScriptClasses.empty() || !object.m_Fields.contains("m_Scripts"))
             object.m_Fields["m_Scripts"] = scripts;

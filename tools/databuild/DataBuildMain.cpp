@@ -1,8 +1,10 @@
 // orvik-databuild: builds the Data folder from the content folder, or dumps a serialized file
 // as content JSON.
-//   orvik-databuild build <content folder> <Data folder> [--script <file.cs>]... [managed file...]
+//   orvik-databuild build <content folder> <Data folder> [--assembly <Name.dll>] [--script <file.cs>]...
+//                         [managed file...]
 //     (each managed file, an assembly or its symbols, is copied into Data/Managed; each --script
-//     source outside the content folder is compiled with the scripts build.json lists)
+//     source outside the content folder is compiled with the scripts build.json lists, into the
+//     assembly the last --assembly before it names, Assembly-CSharp.dll before any)
 //   orvik-databuild dump <serialized file>
 //   orvik-databuild pack <pack description JSON> <output file>
 //     (packs Data files into a compressed web stream; see WebStreamPacker.h)
@@ -33,11 +35,13 @@ namespace
 {
 int Usage()
 {
-    std::fprintf(stderr, "usage: orvik-databuild build <content folder> <Data folder> [--script <file.cs>]... "
-                         "[managed file...]\n"
-                         "       orvik-databuild dump <serialized file>\n"
-                         "       orvik-databuild pack <pack description JSON> <output file>\n"
-                         "       orvik-databuild shader [--tokens] [--renderer es1|es2] <shader file>\n");
+    std::fprintf(
+        stderr,
+        "usage: orvik-databuild build <content folder> <Data folder> [--assembly <Name.dll>] [--script <file.cs>]... "
+        "[managed file...]\n"
+        "       orvik-databuild dump <serialized file>\n"
+        "       orvik-databuild pack <pack description JSON> <output file>\n"
+        "       orvik-databuild shader [--tokens] [--renderer es1|es2] <shader file>\n");
     return 2;
 }
 
@@ -102,13 +106,21 @@ int RunCommand(int argc, char** argv)
     {
         const uint64_t start = GetMonotonicNanoseconds();
         DataBuild build;
-        std::vector<std::string> scripts;
+        // "--assembly NAME" puts the "--script" sources after it into that assembly.
+        std::vector<DataBuild::ScriptAssemblySources> scripts(1, {ScriptAssembly::kDefaultAssemblyName, {}});
         int next = 4;
-        while (next < argc && std::strcmp(argv[next], "--script") == 0)
+        while (next < argc && (std::strcmp(argv[next], "--script") == 0 || std::strcmp(argv[next], "--assembly") == 0))
         {
             if (next + 1 == argc)
                 return Usage();
-            scripts.push_back(argv[next + 1]);
+            if (std::strcmp(argv[next], "--assembly") == 0)
+            {
+                if (scripts.back().m_Sources.empty())
+                    scripts.pop_back();
+                scripts.push_back({argv[next + 1], {}});
+            }
+            else
+                scripts.back().m_Sources.push_back(argv[next + 1]);
             next += 2;
         }
         build.SetExtraScripts(scripts);

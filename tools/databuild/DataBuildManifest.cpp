@@ -4,6 +4,7 @@
 #include "tools/databuild/DataBuildReferences.h"
 
 #include "Runtime/Utilities/StringUtility.h"
+#include "tools/databuild/ScriptAssembly.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +12,24 @@
 using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 using namespace databuild;
+
+namespace
+{
+// A script assembly's file name in Managed/: a plain name ending in ".dll", not the engine's two.
+bool IsScriptAssemblyName(const std::string& name)
+{
+    const std::string suffix = ".dll";
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0 ||
+        name[0] == '.' || name[0] == '-' || name == "OrvikEngine.dll" || name == "OrvikEditor.dll")
+        return false;
+    for (char c : name)
+    {
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32 || c == 127)
+            return false;
+    }
+    return true;
+}
+} // namespace
 
 namespace databuild
 {
@@ -92,17 +111,25 @@ bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& erro
         error = manifestPath + ": \"scripts\" must list C# files or folders";
         return false;
     }
-    m_ScriptSources.clear();
-    for (size_t i = 0; i < scripts.size(); ++i)
+    m_ScriptAssemblies.clear();
+    auto assemblyNamed = [this](const std::string& name) -> std::vector<std::string>&
     {
-        const std::string where = manifestPath + ": scripts[" + std::to_string(i) + "]";
+        for (ScriptAssemblySources& assembly : m_ScriptAssemblies)
+            if (assembly.m_Name == name)
+                return assembly.m_Sources;
+        m_ScriptAssemblies.push_back({name, {}});
+        return m_ScriptAssemblies.back().m_Sources;
+    };
+    // One C# file or folder of the content folder into the assembly's sources.
+    auto addSources = [&](const json& entry, const std::string& where, std::vector<std::string>& sources)
+    {
         std::string path;
-        if (!scripts[i].is_string())
+        if (!entry.is_string())
         {
             error = where + ": expected a path";
             return false;
         }
-        if (!CheckContentPath(scripts[i].get<std::string>(), where, path, error))
+        if (!CheckContentPath(entry.get<std::string>(), where, path, error))
             return false;
         const fs::path full = fs::path(m_ContentFolder) / path;
         std::error_code code;
@@ -115,27 +142,70 @@ bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& erro
                     found.push_back(fs::relative(it->path(), m_ContentFolder, code).string());
             }
             std::sort(found.begin(), found.end());
-            m_ScriptSources.insert(m_ScriptSources.end(), found.begin(), found.end());
+            sources.insert(sources.end(), found.begin(), found.end());
         }
         else if (fs::is_regular_file(full, code))
-            m_ScriptSources.push_back(path);
+            sources.push_back(path);
         else
         {
             error = where + ": \"" + path + "\" is neither a C# file nor a folder";
             return false;
         }
-    }
-    for (const std::string& extra : m_ExtraScripts)
+        return true;
+    };
+    // The assemblies given sources on the command line come first, in their order; the content's own
+    // scripts join the one they name (by default Assembly-CSharp.dll), so they may use the
+    // assemblies compiled before it.
+    for (const ScriptAssemblySources& extras : m_ExtraScripts)
     {
-        std::error_code code;
-        const fs::path full = fs::absolute(extra, code);
-        if (code || !fs::is_regular_file(full, code))
+        if (extras.m_Sources.empty())
+            continue;
+        if (!IsScriptAssemblyName(extras.m_Name))
         {
-            error = "the script \"" + extra + "\" is not a file";
+            error = "\"" + extras.m_Name + "\" cannot name a script assembly";
             return false;
         }
-        m_ScriptSources.push_back(full.string());
+        std::vector<std::string>& sources = assemblyNamed(extras.m_Name);
+        for (const std::string& extra : extras.m_Sources)
+        {
+            std::error_code code;
+            const fs::path full = fs::absolute(extra, code);
+            if (code || !fs::is_regular_file(full, code))
+            {
+                error = "the script \"" + extra + "\" is not a file";
+                return false;
+            }
+            sources.push_back(full.string());
+        }
     }
+    for (size_t i = 0; i < scripts.size(); ++i)
+    {
+        const std::string where = manifestPath + ": scripts[" + std::to_string(i) + "]";
+        if (!scripts[i].is_object())
+        {
+            if (!addSources(scripts[i], where, assemblyNamed(ScriptAssembly::kDefaultAssemblyName)))
+                return false;
+            continue;
+        }
+        const json& name = scripts[i].value("assembly", json());
+        const json& list = scripts[i].value("scripts", json());
+        if (!name.is_string() || !IsScriptAssemblyName(name.get<std::string>()) || !list.is_array())
+        {
+            error = where + ": expected {\"assembly\": \"Name.dll\", \"scripts\": [...]}, the name a plain file "
+                            "name ending in .dll other than the engine's";
+            return false;
+        }
+        std::vector<std::string>& sources = assemblyNamed(name.get<std::string>());
+        for (size_t j = 0; j < list.size(); ++j)
+        {
+            if (!addSources(list[j], where + ".scripts[" + std::to_string(j) + "]", sources))
+                return false;
+        }
+    }
+    // An assembly named without sources would be an empty library: left out.
+    m_ScriptAssemblies.erase(std::remove_if(m_ScriptAssemblies.begin(), m_ScriptAssemblies.end(),
+                                            [](const ScriptAssemblySources& a) { return a.m_Sources.empty(); }),
+                             m_ScriptAssemblies.end());
     const int resources = AddOutput(kDefaultResourcesName, kDefaultResourcesReferenceName, kRoleDefaultResources);
     return AddContentList(manifest.value("defaultResources", json::array()), manifestPath + ": defaultResources",
                           resources, error);

@@ -51,25 +51,27 @@ bool DataBuild::LoadScriptsForTrees(std::string& error)
 {
     if (!ScriptAssembly::GetScriptsFolder().empty())
         return true;
-    // No scripts were compiled (a dump fed back): the assembly must be among the managed files.
-    for (const std::string& file : m_ManagedFiles)
-    {
-        if (fs::path(file).filename() == "Assembly-CSharp.dll")
-        {
-            std::error_code code;
-            return ScriptAssembly::StartScripts(fs::absolute(file, code).parent_path().string(), error);
-        }
-    }
-    // No game scripts at all: behaviours can only run the engine assembly's script classes.
+    // No scripts were compiled (a dump fed back): the script assemblies must be among the managed
+    // files, beside the engine's.
+    std::vector<std::string> scriptAssemblies;
     std::string engineAssembly;
     for (const std::string& file : m_ManagedFiles)
     {
-        if (fs::path(file).filename() == "OrvikEngine.dll")
+        const std::string name = fs::path(file).filename().string();
+        if (name == "OrvikEngine.dll")
             engineAssembly = file;
+        else if (fs::path(file).extension() == ".dll" && name != "OrvikEditor.dll")
+            scriptAssemblies.push_back(file);
     }
+    if (!scriptAssemblies.empty())
+    {
+        std::error_code code;
+        return ScriptAssembly::StartScripts(fs::absolute(scriptAssemblies[0], code).parent_path().string(), error);
+    }
+    // No game scripts at all: behaviours can only run the engine assembly's script classes.
     if (engineAssembly.empty())
     {
-        error = "script behaviours need the scripts, or Assembly-CSharp.dll among the managed files";
+        error = "script behaviours need the scripts, or their assemblies among the managed files";
         return false;
     }
     char scratch[] = "/tmp/orvik-databuild-scripts-XXXXXX";
@@ -88,7 +90,7 @@ bool DataBuild::LoadScriptsForTrees(std::string& error)
         error = "cannot copy " + engineAssembly + " for the engine's scripts: " + code.message();
         return false;
     }
-    return ScriptAssembly::StartScripts(managed.string(), error);
+    return ScriptAssembly::StartScripts(managed.string(), std::vector<std::string>(), error);
 }
 
 bool DataBuild::ManagedClassFits(const OutputObject& target, const std::string& className, std::string& targetClass,
@@ -147,7 +149,7 @@ bool DataBuild::PrepareScripts(std::string& error)
                 firstUse = &object;
         }
     }
-    if (m_ScriptSources.empty())
+    if (m_ScriptAssemblies.empty())
     {
         if (firstUse != nullptr)
         {
@@ -168,31 +170,57 @@ bool DataBuild::PrepareScripts(std::string& error)
         error = "the scripts need OrvikEngine.dll among the managed files";
         return false;
     }
-    // What the assembly is made from: the sources (names and bytes) and the engine assembly.
-    unsigned long long hash = 14695981039346656037ULL;
-    std::string bytes;
-    for (const std::string& source : m_ScriptSources)
+    char scratch[] = "/tmp/orvik-databuild-scripts-XXXXXX";
+    if (mkdtemp(scratch) == nullptr)
     {
-        if (!ReadWholeFile(bytes, (fs::path(m_ContentFolder) / source).string()))
-        {
-            error = "cannot read the script " + source;
-            return false;
-        }
-        hash = ScriptAssembly::HashBytes(source + '\0' + std::to_string(bytes.size()) + '\0' + bytes, hash);
+        error = "cannot make a scratch folder for the scripts";
+        return false;
     }
+    m_ScriptFolder = scratch;
+    const fs::path managed = fs::path(m_ScriptFolder) / kManagedFolderName;
+    std::error_code code;
+    fs::create_directories(managed, code);
+    fs::copy_file(engineAssembly, managed / "OrvikEngine.dll", code);
+    if (code)
+    {
+        error = "cannot copy " + engineAssembly + " for the scripts: " + code.message();
+        return false;
+    }
+
+    // Each assembly is made from its sources (names and bytes), the engine assembly and the
+    // assemblies before it: its stamp hashes all of them, so a change below recompiles it.
+    std::string bytes;
     if (!ReadWholeFile(bytes, engineAssembly))
     {
         error = "cannot read " + engineAssembly;
         return false;
     }
-    hash = ScriptAssembly::HashBytes(bytes, hash);
-    m_ScriptStamp = std::to_string(hash) + "\n";
-    if (!CompileScripts(m_ScriptStamp, error))
-        return false;
+    unsigned long long hash = ScriptAssembly::HashBytes(bytes, 14695981039346656037ULL);
+    m_ScriptStamp.clear();
+    std::vector<std::string> references = {(managed / "OrvikEngine.dll").string()};
+    std::vector<std::string> assemblyNames;
+    for (const ScriptAssemblySources& assembly : m_ScriptAssemblies)
+    {
+        hash = ScriptAssembly::HashBytes(assembly.m_Name + '\0', hash);
+        for (const std::string& source : assembly.m_Sources)
+        {
+            if (!ReadWholeFile(bytes, (fs::path(m_ContentFolder) / source).string()))
+            {
+                error = "cannot read the script " + source;
+                return false;
+            }
+            hash = ScriptAssembly::HashBytes(source + '\0' + std::to_string(bytes.size()) + '\0' + bytes, hash);
+        }
+        const std::string stampLine = assembly.m_Name + " " + std::to_string(hash) + "\n";
+        if (!CompileScriptAssembly(assembly, stampLine, references, error))
+            return false;
+        m_ScriptStamp += stampLine;
+        references.push_back((managed / assembly.m_Name).string());
+        assemblyNames.push_back(assembly.m_Name);
+    }
 
     std::vector<int> types;
-    if (!ScriptAssembly::ReadScriptTypes((fs::path(m_ScriptFolder) / kManagedFolderName).string(), m_ScriptClasses,
-                                         types, error))
+    if (!ScriptAssembly::ReadScriptTypes(managed.string(), assemblyNames, m_ScriptClasses, types, error))
         return false;
     for (size_t i = 0; i < m_ScriptClasses.size(); ++i)
     {
@@ -222,54 +250,49 @@ bool DataBuild::PrepareScripts(std::string& error)
     // (a dump fed back) keeps exactly those.
     if (!HasScriptAssets())
     {
-        for (const std::string& fullName : ScriptAssembly::ListScriptClasses())
+        for (const std::pair<std::string, std::string>& listed : ScriptAssembly::ListScriptClasses())
         {
-            if (std::find(m_ScriptClasses.begin(), m_ScriptClasses.end(), fullName) == m_ScriptClasses.end())
-                m_ScriptClasses.push_back(fullName);
+            if (std::find(m_ScriptClasses.begin(), m_ScriptClasses.end(), listed.first) == m_ScriptClasses.end())
+                m_ScriptClasses.push_back(listed.first);
         }
     }
-    const fs::path managed = fs::path(m_ScriptFolder) / kManagedFolderName;
-    m_ManagedFiles.push_back((managed / "Assembly-CSharp.dll").string());
-    m_ManagedFiles.push_back((managed / "Assembly-CSharp.dll.mdb").string());
+    m_ScriptClassAssemblies.clear();
+    for (const std::string& fullName : m_ScriptClasses)
+    {
+        std::string assemblyName = ScriptAssembly::kDefaultAssemblyName;
+        ScriptAssembly::FindScriptClass(fullName, &assemblyName);
+        m_ScriptClassAssemblies.push_back(assemblyName);
+    }
+    for (const std::string& name : assemblyNames)
+    {
+        m_ManagedFiles.push_back((managed / name).string());
+        m_ManagedFiles.push_back((managed / (name + ".mdb")).string());
+    }
     return true;
 }
 
-bool DataBuild::CompileScripts(const std::string& stamp, std::string& error)
+bool DataBuild::CompileScriptAssembly(const ScriptAssemblySources& assembly, const std::string& stampLine,
+                                      const std::vector<std::string>& references, std::string& error)
 {
-    char scratch[] = "/tmp/orvik-databuild-scripts-XXXXXX";
-    if (mkdtemp(scratch) == nullptr)
-    {
-        error = "cannot make a scratch folder for the scripts";
-        return false;
-    }
-    m_ScriptFolder = scratch;
     const fs::path managed = fs::path(m_ScriptFolder) / kManagedFolderName;
-    std::error_code code;
-    fs::create_directories(managed, code);
-    std::string engineAssembly;
-    for (const std::string& file : m_ManagedFiles)
-    {
-        if (fs::path(file).filename() == "OrvikEngine.dll")
-            engineAssembly = fs::absolute(file, code).string();
-    }
-    fs::copy_file(engineAssembly, managed / "OrvikEngine.dll", code);
-
     // mcs writes a new module ID every run: an unchanged assembly is taken from the last build.
     if (!m_PreviousDataFolder.empty())
     {
         const fs::path previous = fs::path(m_PreviousDataFolder);
         std::string previousStamp;
-        if (ReadWholeFile(previousStamp, (previous / kScriptStampName).string()) && previousStamp == stamp)
+        if (ReadWholeFile(previousStamp, (previous / kScriptStampName).string()) &&
+            ("\n" + previousStamp).find("\n" + stampLine) != std::string::npos)
         {
             std::error_code dll, mdb;
-            fs::copy_file(previous / kManagedFolderName / "Assembly-CSharp.dll", managed / "Assembly-CSharp.dll", dll);
-            fs::copy_file(previous / kManagedFolderName / "Assembly-CSharp.dll.mdb",
-                          managed / "Assembly-CSharp.dll.mdb", mdb);
+            fs::copy_file(previous / kManagedFolderName / assembly.m_Name, managed / assembly.m_Name, dll);
+            fs::copy_file(previous / kManagedFolderName / (assembly.m_Name + ".mdb"),
+                          managed / (assembly.m_Name + ".mdb"), mdb);
             if (!dll && !mdb)
                 return true;
         }
     }
+    std::error_code code;
     const std::string content = fs::absolute(m_ContentFolder, code).string();
-    return ScriptAssembly::Compile(content, m_ScriptSources, engineAssembly, (managed / "Assembly-CSharp.dll").string(),
+    return ScriptAssembly::Compile(content, assembly.m_Sources, references, (managed / assembly.m_Name).string(),
                                    error);
 }

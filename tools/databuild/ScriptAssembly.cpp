@@ -8,6 +8,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Utilities/File.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,11 +20,15 @@ namespace fs = std::filesystem;
 
 namespace ScriptAssembly
 {
+const char* const kDefaultAssemblyName = "Assembly-CSharp.dll";
+
 bool Compile(const std::string& workingFolder, const std::vector<std::string>& sources,
-             const std::string& engineAssembly, const std::string& output, std::string& error)
+             const std::vector<std::string>& references, const std::string& output, std::string& error)
 {
-    std::vector<std::string> arguments = {
-        "mcs", "-sdk:4.5", "-debug", "-target:library", "-nologo", "-r:" + engineAssembly, "-out:" + output};
+    std::vector<std::string> arguments = {"mcs", "-sdk:4.5", "-debug", "-target:library", "-nologo"};
+    for (const std::string& reference : references)
+        arguments.push_back("-r:" + reference);
+    arguments.push_back("-out:" + output);
     // A source named like an option ("-out:...") must stay a file name.
     for (const std::string& source : sources)
         arguments.push_back(!source.empty() && source[0] == '-' ? "./" + source : source);
@@ -90,7 +95,11 @@ bool Compile(const std::string& workingFolder, const std::vector<std::string>& s
 namespace
 {
 std::string s_ScriptsFolder;
+std::vector<std::string> s_AssemblyNames;
 MonoManager* s_Manager = nullptr;
+
+// The engine's two slots lead the manager's assembly list; the scripts follow.
+const int kFirstScriptAssembly = 2;
 
 void SplitFullName(const std::string& fullName, std::string& nameSpace, std::string& className)
 {
@@ -100,7 +109,21 @@ void SplitFullName(const std::string& fullName, std::string& nameSpace, std::str
 }
 } // namespace
 
-bool StartScripts(const std::string& givenFolder, std::string& error)
+bool StartScripts(const std::string& managedFolder, std::string& error)
+{
+    std::vector<std::string> names;
+    std::error_code code;
+    for (fs::directory_iterator it(managedFolder, code), end; !code && it != end; it.increment(code))
+    {
+        const std::string name = it->path().filename().string();
+        if (it->path().extension() == ".dll" && name != "OrvikEngine.dll" && name != "OrvikEditor.dll")
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return StartScripts(managedFolder, names, error);
+}
+
+bool StartScripts(const std::string& givenFolder, const std::vector<std::string>& assemblyNames, std::string& error)
 {
     // The engine resolves assembly paths against its base directory and its file reads resolve a
     // relative path against it once more: a relative folder (a dump given "Data/level0") would be
@@ -108,7 +131,7 @@ bool StartScripts(const std::string& givenFolder, std::string& error)
     std::error_code code;
     const fs::path absoluteFolder = fs::absolute(givenFolder, code).lexically_normal();
     const std::string managedFolder = code ? givenFolder : absoluteFolder.string();
-    if (s_Manager != nullptr && s_ScriptsFolder == managedFolder)
+    if (s_Manager != nullptr && s_ScriptsFolder == managedFolder && s_AssemblyNames == assemblyNames)
         return true;
     // The player's thread-suspend mode: a collection from the main thread needs it.
     setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
@@ -144,17 +167,28 @@ bool StartScripts(const std::string& givenFolder, std::string& error)
     SetBaseDirectory(fs::path(managedFolder).parent_path().string());
     s_Manager =
         static_cast<MonoManager*>(CreateObjectFromClassId(kClassIDMonoManager, 0, nullptr, kCreateObjectDefault));
-    s_Manager->SetAssemblyNames({"OrvikEngine.dll", "OrvikEditor.dll", "Assembly-CSharp.dll"});
+    std::vector<std::string> allNames = {"OrvikEngine.dll", "OrvikEditor.dll"};
+    allNames.insert(allNames.end(), assemblyNames.begin(), assemblyNames.end());
+    s_Manager->SetAssemblyNames(allNames);
     GetManagerContext().SetManager(ManagerContext::kMonoManager, s_Manager);
     s_Manager->AfterLoad(kAfterLoadDefault);
     SetBaseDirectory(previousBase);
     s_ScriptsFolder = managedFolder;
-    // A folder without compiled scripts serves the engine assembly's script classes alone.
-    const bool hasScripts = fs::exists(fs::path(managedFolder) / "Assembly-CSharp.dll");
-    if (s_Manager->GetAssemblyImage(0) == nullptr || (hasScripts && s_Manager->GetAssemblyImage(2) == nullptr))
+    s_AssemblyNames = assemblyNames;
+    if (s_Manager->GetAssemblyImage(0) == nullptr)
     {
-        error = "the compiled scripts or OrvikEngine.dll do not load into the managed runtime";
+        error = "OrvikEngine.dll does not load into the managed runtime";
         return false;
+    }
+    // A folder without compiled scripts serves the engine assembly's script classes alone.
+    for (size_t i = 0; i < assemblyNames.size(); ++i)
+    {
+        if (fs::exists(fs::path(managedFolder) / assemblyNames[i]) &&
+            s_Manager->GetAssemblyImage(kFirstScriptAssembly + static_cast<int>(i)) == nullptr)
+        {
+            error = "the compiled scripts (" + assemblyNames[i] + ") do not load into the managed runtime";
+            return false;
+        }
     }
     return true;
 }
@@ -164,13 +198,27 @@ const std::string& GetScriptsFolder()
     return s_ScriptsFolder;
 }
 
-MonoClass* FindScriptClass(const std::string& fullClassName)
+const std::vector<std::string>& GetScriptAssemblyNames()
+{
+    return s_AssemblyNames;
+}
+
+MonoClass* FindScriptClass(const std::string& fullClassName, std::string* assemblyName)
 {
     if (s_Manager == nullptr)
         return nullptr;
     std::string nameSpace, className;
     SplitFullName(fullClassName, nameSpace, className);
-    return s_Manager->GetScriptingClass(className, nameSpace, "Assembly-CSharp.dll");
+    for (const std::string& name : s_AssemblyNames)
+    {
+        if (MonoClass* klass = s_Manager->GetScriptingClass(className, nameSpace, name))
+        {
+            if (assemblyName != nullptr)
+                *assemblyName = name;
+            return klass;
+        }
+    }
+    return nullptr;
 }
 
 MonoClass* FindEngineScriptClass(const std::string& fullClassName)
@@ -182,9 +230,17 @@ MonoClass* FindEngineScriptClass(const std::string& fullClassName)
     return s_Manager->GetScriptingClass(className, nameSpace, "OrvikEngine.dll");
 }
 
-std::vector<std::string> ListScriptClasses()
+std::vector<std::pair<std::string, std::string>> ListScriptClasses()
 {
-    return s_Manager != nullptr ? s_Manager->GetScriptClassNames(2) : std::vector<std::string>();
+    std::vector<std::pair<std::string, std::string>> classes;
+    if (s_Manager == nullptr)
+        return classes;
+    for (size_t i = 0; i < s_AssemblyNames.size(); ++i)
+    {
+        for (const std::string& fullName : s_Manager->GetScriptClassNames(kFirstScriptAssembly + static_cast<int>(i)))
+            classes.emplace_back(fullName, s_AssemblyNames[i]);
+    }
+    return classes;
 }
 
 void StopScripts()
@@ -197,13 +253,15 @@ void StopScripts()
     }
     if (IsScriptingRuntimeRunning())
         CleanupScriptingRuntime();
+    s_ScriptsFolder.clear();
+    s_AssemblyNames.clear();
 }
 
-bool ReadScriptTypes(const std::string& managedFolder, const std::vector<std::string>& fullClassNames,
-                     std::vector<int>& types, std::string& error)
+bool ReadScriptTypes(const std::string& managedFolder, const std::vector<std::string>& assemblyNames,
+                     const std::vector<std::string>& fullClassNames, std::vector<int>& types, std::string& error)
 {
     types.clear();
-    if (!StartScripts(managedFolder, error))
+    if (!StartScripts(managedFolder, assemblyNames, error))
         return false;
     for (const std::string& fullName : fullClassNames)
     {

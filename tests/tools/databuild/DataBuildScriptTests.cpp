@@ -1,4 +1,5 @@
-// The data build's scripts, through the tool: one compile into Managed/Assembly-CSharp.dll, the
+// The data build's scripts, through the tool: compiles into Managed/Assembly-CSharp.dll (and other
+// script assemblies), the
 // script assets and the script manager it writes, text assets from files, and the faults that
 // refuse a build and leave the previous Data folder as it was.
 #include "tests/tools/databuild/DataBuildTestSupport.h"
@@ -133,7 +134,8 @@ public class Global : Game.Runner {}
         if (object.m_ClassID == kClassIDMonoScript)
         {
             const std::string nameSpace = object.m_Fields["m_Namespace"].get<std::string>();
-            scripts.push_back((nameSpace.empty() ? "" : nameSpace + ".") + object.m_Fields["m_ClassName"].get<std::string>());
+            scripts.push_back((nameSpace.empty() ? "" : nameSpace + ".") +
+                              object.m_Fields["m_ClassName"].get<std::string>());
             scriptPathIDs.push_back(object.m_PathID);
         }
         if (object.m_ClassID == kClassIDMonoManager)
@@ -159,6 +161,141 @@ TEST(DataBuildScripts, SourcesOutsideTheContentCompileWithIt)
     const BuildRun missing = Build(folder, "--script '" + folder.Path("game/Gone.cs") + "'");
     EXPECT_EQ(1, missing.m_Status);
     EXPECT_NE(std::string::npos, missing.m_Output.find("Gone.cs\" is not a file")) << missing.m_Output;
+}
+
+// Assemblies given on the command line come first, in their order: a level's own scripts join
+// Assembly-CSharp.dll after the bindings' assembly and may use its classes (the game's test levels).
+TEST(DataBuildScripts, LevelScriptsJoinTheCommandLinesGameAssemblyAfterTheOnesBeforeIt)
+{
+    ScratchFolder folder;
+    WriteScriptContent(folder, "Game.Outside");
+    folder.Write("content/scripts/Runner.cs",
+                 "namespace Game { public class Outside : Base { Plugin.Service service; } }\n");
+    folder.Write("plugin/Service.cs", "namespace Plugin { public class Service : OrvikEngine.MonoBehaviour {} }\n");
+    folder.Write("game/Base.cs", "namespace Game { public class Base : OrvikEngine.MonoBehaviour {} }\n");
+    const BuildRun run = Build(folder, "--assembly Assembly-CSharp-firstpass.dll --script '" +
+                                           folder.Path("plugin/Service.cs") + "' --assembly Assembly-CSharp.dll --script '" +
+                                           folder.Path("game/Base.cs") + "'");
+    ASSERT_EQ(0, run.m_Status) << run.m_Output;
+    EXPECT_TRUE(Contains(ReadFileBytes(folder.Path("Data/Managed/Assembly-CSharp-firstpass.dll")), "Service"));
+    const std::vector<uint8_t> game = ReadFileBytes(folder.Path("Data/Managed/Assembly-CSharp.dll"));
+    EXPECT_TRUE(Contains(game, "Outside") && Contains(game, "Base"));
+}
+
+// Several script assemblies: compiled in the order build.json names them, each referencing the ones
+// before; listed in that order after the engine's two; each script asset names its class's
+// assembly; an unchanged assembly is reused while a changed one, and every one after it, compiles
+// again; dump decodes the behaviours of both.
+TEST(DataBuildScripts, SeveralAssembliesCompileInOrderAndAreReusedOneByOne)
+{
+    ScratchFolder folder;
+    folder.Write("content/build.json",
+                 R"({"settings": [], "levels": [{"scene": ["scenes/L0.json"], "sharedAssets": []}],
+                     "defaultResources": [],
+                     "scripts": [{"assembly": "Assembly-CSharp-firstpass.dll", "scripts": ["first"]}, "scripts"]})");
+    folder.Write("content/scenes/L0.json", R"({"objects": [
+      {"class": "GameObject", "name": "Main", "fields": {"m_Name": "Main", "m_IsActive": 1,
+        "m_Component": [{"first": 114, "second": "Service"}, {"first": 114, "second": "Player"}]}},
+      {"class": "MonoBehaviour", "name": "Service", "script": "Plugin.Service",
+       "fields": {"m_GameObject": "Main", "port": 7}},
+      {"class": "MonoBehaviour", "name": "Player", "script": "Game.Player",
+       "fields": {"m_GameObject": "Main", "lives": 3}}]})");
+    folder.Write("content/first/Service.cs",
+                 "namespace Plugin { public class Service : OrvikEngine.MonoBehaviour { public int port; } }\n");
+    // The later assembly uses the earlier one's class.
+    folder.Write("content/scripts/Player.cs", "namespace Game { public class Player : OrvikEngine.MonoBehaviour "
+                                              "{ public int lives; Plugin.Service service; } }\n");
+    const BuildRun first = Build(folder);
+    ASSERT_EQ(0, first.m_Status) << first.m_Output;
+
+    ReaderView mainData;
+    ASSERT_TRUE(mainData.Read(folder.Path("Data/mainData")));
+    std::map<std::string, std::string> assemblyOf;
+    nlohmann::ordered_json names;
+    for (const ReaderView::Object& object : mainData.m_Objects)
+    {
+        if (object.m_ClassID == kClassIDMonoScript)
+            assemblyOf[object.m_Fields["m_ClassName"].get<std::string>()] =
+                object.m_Fields["m_AssemblyName"].get<std::string>();
+        if (object.m_ClassID == kClassIDMonoManager)
+            names = object.m_Fields["m_AssemblyNames"];
+    }
+    EXPECT_EQ(nlohmann::ordered_json(
+                  {"OrvikEngine.dll", "OrvikEditor.dll", "Assembly-CSharp-firstpass.dll", "Assembly-CSharp.dll"}),
+              names);
+    EXPECT_EQ((std::map<std::string, std::string>{{"Service", "Assembly-CSharp-firstpass.dll"},
+                                                  {"Player", "Assembly-CSharp.dll"}}),
+              assemblyOf);
+
+    const std::string dumpCommand = std::string(ORVIK_DATABUILD_TOOL) + " dump '" + folder.Path("Data/mainData") +
+                                    "' > '" + folder.Path("dump.json") + "' 2> '" + folder.Path("dump.txt") + "'";
+    ASSERT_EQ(0, std::system(dumpCommand.c_str()));
+    const std::vector<uint8_t> dumped = ReadFileBytes(folder.Path("dump.json"));
+    const nlohmann::ordered_json dump = nlohmann::ordered_json::parse(dumped.begin(), dumped.end(), nullptr, false);
+    std::vector<std::string> decoded;
+    for (const nlohmann::ordered_json& object : dump["objects"])
+    {
+        if (object["class"] != "MonoBehaviour")
+            continue;
+        EXPECT_FALSE(object.contains("undecoded")) << object.dump();
+        const nlohmann::ordered_json& fields = object["fields"];
+        decoded.push_back(fields.contains("port") ? "port " + fields["port"].dump()
+                                                  : "lives " + fields["lives"].dump());
+    }
+    EXPECT_EQ((std::vector<std::string>{"port 7", "lives 3"}), decoded);
+
+    const std::string firstpass = folder.Path("Data/Managed/Assembly-CSharp-firstpass.dll");
+    const std::string main = folder.Path("Data/Managed/Assembly-CSharp.dll");
+    const std::map<std::string, std::vector<uint8_t>> before = Snapshot(folder.Path("Data"));
+    ASSERT_EQ(0, Build(folder).m_Status);
+    EXPECT_EQ(before, Snapshot(folder.Path("Data")));
+
+    folder.Write("content/scripts/Player.cs", "namespace Game { public class Player : OrvikEngine.MonoBehaviour "
+                                              "{ public int lives; public int extra; } }\n");
+    ASSERT_EQ(0, Build(folder).m_Status);
+    EXPECT_EQ(before.at(firstpass), ReadFileBytes(firstpass));
+    EXPECT_NE(before.at(main), ReadFileBytes(main));
+
+    // mcs may write the same bytes for the same sources, so what each assembly was made from shows in
+    // the stamps: a line per assembly, in order, both new.
+    const auto stampLines = [&]()
+    {
+        const std::vector<uint8_t> bytes = ReadFileBytes(folder.Path("Data/.orvik-scripts"));
+        std::vector<std::string> lines;
+        std::string line;
+        for (uint8_t c : bytes)
+        {
+            if (c == '\n')
+                lines.push_back(line), line.clear();
+            else
+                line += static_cast<char>(c);
+        }
+        return lines;
+    };
+    const std::vector<std::string> stampsBefore = stampLines();
+    ASSERT_EQ(2u, stampsBefore.size());
+    EXPECT_EQ(0u, stampsBefore[0].find("Assembly-CSharp-firstpass.dll "));
+    EXPECT_EQ(0u, stampsBefore[1].find("Assembly-CSharp.dll "));
+    folder.Write("content/first/Service.cs",
+                 "namespace Plugin { public class Service : OrvikEngine.MonoBehaviour { public int port, more; } }\n");
+    ASSERT_EQ(0, Build(folder).m_Status);
+    EXPECT_NE(before.at(firstpass), ReadFileBytes(firstpass));
+    const std::vector<std::string> stampsAfter = stampLines();
+    ASSERT_EQ(2u, stampsAfter.size());
+    EXPECT_NE(stampsBefore[0], stampsAfter[0]);
+    EXPECT_NE(stampsBefore[1], stampsAfter[1]);
+
+    // An assembly name that is no plain file name in Managed/ is refused.
+    for (const char* name : {"../Escape.dll", "OrvikEngine.dll", "NoSuffix", ".dll"})
+    {
+        folder.Write("content/build.json",
+                     std::string(R"({"settings": [], "levels": [{"scene": ["scenes/L0.json"], "sharedAssets": []}],
+                         "defaultResources": [], "scripts": [{"assembly": ")") +
+                         name + R"(", "scripts": ["first"]}, "scripts"]})");
+        const BuildRun refused = Build(folder);
+        EXPECT_EQ(1, refused.m_Status) << name;
+        EXPECT_NE(std::string::npos, refused.m_Output.find("scripts[0]: expected {\"assembly\"")) << refused.m_Output;
+    }
 }
 
 TEST(DataBuildScripts, FaultsExitWithOneAndLeaveTheDataFolder)
@@ -237,7 +374,8 @@ TEST(DataBuildScripts, EngineScriptSkinRoundTripsItsStyles)
 
     // By absolute path, and by a path relative to the working directory: the Data folder's
     // scripts are found either way.
-    const auto dumpFrom = [&](const std::string& workingFolder, const std::string& file) {
+    const auto dumpFrom = [&](const std::string& workingFolder, const std::string& file)
+    {
         const std::string command = "cd '" + workingFolder + "' && " + ORVIK_DATABUILD_TOOL + " dump '" + file +
                                     "' > '" + folder.Path("dump.json") + "' 2> '" + folder.Path("dump.txt") + "'";
         EXPECT_EQ(0, std::system(command.c_str())) << file;

@@ -108,7 +108,8 @@ TEST(DataBuild, TheBuiltDataFolderHasTheLoadersLayout)
     for (const fs::directory_entry& entry : fs::directory_iterator(data + "/Managed"))
         managed.push_back(entry.path().filename().string());
     std::sort(managed.begin(), managed.end());
-    EXPECT_EQ((std::vector<std::string>{"Assembly-CSharp.dll", "Assembly-CSharp.dll.mdb", "OrvikEngine.dll",
+    EXPECT_EQ((std::vector<std::string>{"Assembly-CSharp-firstpass.dll", "Assembly-CSharp-firstpass.dll.mdb",
+                                        "Assembly-CSharp.dll", "Assembly-CSharp.dll.mdb", "OrvikEngine.dll",
                                         "OrvikEngine.dll.mdb"}),
               managed);
 }
