@@ -129,7 +129,12 @@ public class UIRoot : UISpriteManager
     // One touch of this frame, in the engine's y-up pixels.
     public void ProcessTouch(int fingerId, Vector2 enginePosition, TouchPhase phase)
     {
-        Vector2 position = ToToolkitPosition(enginePosition);
+        ProcessToolkitTouch(fingerId, ToToolkitPosition(enginePosition), phase);
+    }
+
+    // One touch of this frame, already in toolkit pixels (y down).
+    public void ProcessToolkitTouch(int fingerId, Vector2 position, TouchPhase phase)
+    {
         UITouchableSprite control = TouchableAt(position);
         int slot = FindTouchSlot(fingerId);
         bool ending = phase == TouchPhase.Ended || phase == TouchPhase.Canceled;

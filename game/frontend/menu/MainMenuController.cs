@@ -305,7 +305,7 @@ public class MainMenuController : MonoBehaviour, IMainMenu, IMenuPages
         case MainMenu.MenuOption.PeerPicker:
             if (buttonList.chosenValue is int)
                 session.NetworkTurn = (int)buttonList.chosenValue;
-            if (lobby != null)
+            if ((object)lobby != null)
                 lobby.ShowPeerPicker();
             break;
         }
@@ -314,9 +314,10 @@ public class MainMenuController : MonoBehaviour, IMainMenu, IMenuPages
 
     void LeaveForEvent()
     {
-        if (menuMusic != null)
+        // Components made without an engine object compare equal to null; these are used as set.
+        if ((object)menuMusic != null)
             menuMusic.Unsubscribe();
-        if (lobby != null)
+        if ((object)lobby != null)
             lobby.Unsubscribe();
         GameSession session = GameSession.Instance;
         SceneLoader.LoadLevelAsync(session.SceneNameForEvent(session.CurrentEvent));

@@ -42,9 +42,9 @@ public class NetworkLobby : MonoBehaviour
 
     public void Start()
     {
-        if (controller == null)
+        if ((object)controller == null)
             controller = (MainMenuController)FindObjectOfType(typeof(MainMenuController));
-        if (peer == null)
+        if ((object)peer == null)
             peer = (NetworkPeer)FindObjectOfType(typeof(NetworkPeer));
         Subscribe();
     }
@@ -54,13 +54,13 @@ public class NetworkLobby : MonoBehaviour
         if (m_Subscribed)
             return;
         m_Subscribed = true;
-        if (peer != null)
+        if ((object)peer != null)
         {
             peer.PeerConnected += OnPeerConnected;
             peer.PeerDisconnected += OnPeerDisconnected;
             peer.LobbyMessage += OnLobbyMessage;
         }
-        if (controller != null)
+        if ((object)controller != null)
             controller.MenuOptionSelected += OnOptionSelected;
         PeerSession.Current.PeerListCleared += OnPeerListCleared;
     }
@@ -70,13 +70,13 @@ public class NetworkLobby : MonoBehaviour
         if (!m_Subscribed)
             return;
         m_Subscribed = false;
-        if (peer != null)
+        if ((object)peer != null)
         {
             peer.PeerConnected -= OnPeerConnected;
             peer.PeerDisconnected -= OnPeerDisconnected;
             peer.LobbyMessage -= OnLobbyMessage;
         }
-        if (controller != null)
+        if ((object)controller != null)
             controller.MenuOptionSelected -= OnOptionSelected;
         PeerSession.Current.PeerListCleared -= OnPeerListCleared;
     }
@@ -167,7 +167,7 @@ public class NetworkLobby : MonoBehaviour
         string text = kind + NetworkPeer.FieldSeparator + body;
         if (Sender != null)
             Sender(text);
-        else if (peer != null)
+        else if ((object)peer != null)
             peer.SendReliable(PeerChannel.Lobby, PeerMessageClass.Athlete, text);
     }
 
