@@ -70,18 +70,21 @@ bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& erro
     json manifest;
     if (!ParseJsonFile(manifestPath, manifestPath, manifest, error))
         return false;
-    const std::string shapeProblem = ShapeProblem(manifest, {"settings", "levels", "defaultResources", "scripts"});
+    const std::string shapeProblem =
+        ShapeProblem(manifest, {"settings", "levels", "defaultResources", "scripts", "include"});
     if (!shapeProblem.empty())
     {
         error = manifestPath + ": " + shapeProblem;
         return false;
     }
-    const json& levels = manifest.value("levels", json());
+    json levels = manifest.value("levels", json());
     if (!levels.is_array() || levels.empty())
     {
         error = manifestPath + ": \"levels\" must list at least level 0";
         return false;
     }
+    if (manifest.contains("include") && !IncludeLevels(manifest["include"], manifestPath + ": include", levels, error))
+        return false;
 
     for (size_t level = 0; level < levels.size(); ++level)
     {
@@ -247,6 +250,37 @@ bool DataBuild::CheckLevelName(const json& levels, size_t level, const std::stri
         }
     }
     m_LevelNames.push_back(name);
+    return true;
+}
+
+bool DataBuild::IncludeLevels(const json& include, const std::string& where, json& levels, std::string& error)
+{
+    std::string path;
+    if (!include.is_string())
+    {
+        error = where + ": expected the path of a manifest";
+        return false;
+    }
+    if (!CheckContentPath(include.get<std::string>(), where, path, error))
+        return false;
+    const std::string fullPath = (fs::path(m_ContentFolder) / path).string();
+    json included;
+    if (!ParseJsonFile(fullPath, fullPath, included, error))
+        return false;
+    const json& more = included.value("levels", json());
+    if (!more.is_array() || more.empty())
+    {
+        error = fullPath + ": \"levels\" lists no level";
+        return false;
+    }
+    // One step only: what the included manifest itself includes would be a second list to keep.
+    if (included.contains("include"))
+    {
+        error = fullPath + ": includes another manifest; only one may be included";
+        return false;
+    }
+    for (const json& level : more)
+        levels.push_back(level);
     return true;
 }
 

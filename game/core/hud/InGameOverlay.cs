@@ -15,8 +15,8 @@ public abstract class InGameOverlay : GameBehaviour
     public const string LeavingPicturePath = "Overlay/LeavingPicture";
     public const string StandingsBackgroundPath = "Overlay/StandingsBackground";
     public const string PageTexturePath = "Overlay/PageTexture";
-    public const string IndicatorOneName = "IndicatorOne";
-    public const string IndicatorTwoName = "IndicatorTwo";
+    public const string IndicatorOneName = ContentNames.IndicatorOne;
+    public const string IndicatorTwoName = ContentNames.IndicatorTwo;
 
     public const string QuitText = "Quit";
     public const string PlayAgainText = "Play again";

@@ -1,7 +1,6 @@
 // The literals the game's content and its code share: resource paths of the athletes and their
 // animation sources, the sources' clip lists in the order the disciplines look them up, the
-// athletes' bones, markers and collider name, the relay's object and message names, and the
-// flythroughs' parents. The data
+// athletes' bones, markers and collider name, and the relay's object and message names. The data
 // build's generators write the same names; the content tests check them against this list.
 public static class ContentNames
 {
@@ -19,12 +18,6 @@ public static class ContentNames
     public const string JavelinSource = "AthleteAnimations/JavelinSource";
     public const string ShotPutSource = "AthleteAnimations/ShotPutSource";
     public const string PoleVaultSource = "AthleteAnimations/PoleVaultSource";
-
-    // The carried pole (its root the plant end, its grip child 4.1 m up it) and its clips, under
-    // the pole vault source's names.
-    public const string PolePrefab = "Equipment/Pole";
-    public const string PoleClipSource = "Equipment/PoleAnim";
-    public const string PoleGrip = "Grip";
 
     // Shared by several sources: the same motion kind plays under the same name. Each source's
     // Set is a motion of its own.
@@ -105,8 +98,65 @@ public static class ContentNames
     public const string StepMarker = "StepMarker";
     public const string StepMessage = "OnStep";
 
-    // The parents of a discipline's two flythroughs (each beside its camera path): the
-    // presentation's and the set position's.
+    // The role tags: every stage has one object of each, and the locators find the roles by them.
+    // The settings' tag manager defines each one.
+    public const string FlowTag = "GameFlow";
+    public const string FlythroughTag = "Flythrough";
+    public const string AudioTag = "EventAudio";
+    public const string InterpolationTag = "Interpolation";
+    public const string ControllerTag = "EventController";
+    public const string HudTag = "EventHud";
+    public const string CameraTag = "EventCamera";
+    public const string TrajectoryTag = "Trajectory";
+    public const string AthleteSetupTag = "AthleteSetup";
+    public const string ResultsGuiTag = "ResultsGui";
+    public const string BarTag = "Bar";
+    public const string PathSetTag = "PathSet";
+    public static readonly string[] RoleTags =
+    {
+        FlowTag, FlythroughTag, AudioTag, InterpolationTag, ControllerTag, HudTag, CameraTag, TrajectoryTag,
+        AthleteSetupTag, ResultsGuiTag, BarTag, PathSetTag,
+    };
+
+    // The stages' shared objects: the flythrough parents, the indicators the overlays show, and
+    // the running stages' paths and track centre.
     public const string PresentationFlythrough = "PresentationFlythrough";
     public const string SetFlythrough = "SetFlythrough";
+    // A flythrough parent carries its camera path and this empty child, which the flythrough
+    // controller moves along it.
+    public const string FlythroughViewpoint = "Viewpoint";
+    public const string IndicatorOne = "IndicatorOne";
+    public const string IndicatorTwo = "IndicatorTwo";
+    public const string RacePath = "RacePath";
+    public const string RunOutPath = "RunOutPath";
+    public const string TrackCentre = "TrackCentre";
+
+    // The levels, in build order: the start-up scene, the menu, then the disciplines' stages by
+    // their event number (GameSession.SceneNameForEvent).
+    public const string StartupLevel = "Startup";
+    public const string MenuLevel = "Menu";
+    public static readonly string[] EventLevels =
+    {
+        "HighJump", "Discus", "LongJump", "HundredMetres", "Javelin", "FifteenHundred", "ShotPut", "FourHundred",
+        "Hurdles", "PoleVault",
+    };
+    // The layer only the UI root's camera draws.
+    public const int UILayer = 8;
+
+    // The skins, the fonts their styles use (smallest first; none smaller serves the game), and the
+    // styles the event overlays find in the event skin.
+    public const string MenuSkin = "UI/MenuSkin";
+    public const string EventSkin = "UI/EventSkin";
+    public static readonly string[] Fonts = { "Fonts/Sans20", "Fonts/Sans28", "Fonts/Bold36", "Fonts/Bold48", "Fonts/Bold72" };
+    public static readonly string[] EventSkinStyles =
+    {
+        InGameOverlay.ButtonStyle, InGameOverlay.TitleStyle, InGameOverlay.EventsColumnStyle,
+        InGameOverlay.PlayerColumnStyle, InGameOverlay.LeavingStyle, InGameOverlay.BestResultStyle,
+    };
+    // Pictures the overlays load by path.
+    public static readonly string[] OverlayPictures =
+    {
+        InGameOverlay.LeavingBackgroundPath, InGameOverlay.LeavingPicturePath, InGameOverlay.StandingsBackgroundPath,
+        InGameOverlay.PageTexturePath,
+    };
 }

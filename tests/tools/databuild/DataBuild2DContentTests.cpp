@@ -25,23 +25,33 @@ namespace
 {
 using json = nlohmann::ordered_json;
 
-// The built shared assets of level 0, read once per process (the file is large).
-const ReaderView& Game2DAssets()
+// The built shared assets of every level, read once per process (the files are large): each
+// asset sits with the level that first shows it.
+const std::vector<std::unique_ptr<ReaderView>>& Game2DAssets()
 {
-    static ReaderView* view = nullptr;
-    if (view == nullptr)
+    static std::vector<std::unique_ptr<ReaderView>>* views = nullptr;
+    if (views == nullptr)
     {
-        view = new ReaderView();
-        EXPECT_TRUE(view->Read(std::string(ORVIK_DATA_DIR) + "/sharedassets0.assets"));
+        views = new std::vector<std::unique_ptr<ReaderView>>();
+        for (int level = 0;; ++level)
+        {
+            const std::string path = std::string(ORVIK_DATA_DIR) + "/sharedassets" + std::to_string(level) + ".assets";
+            if (!std::ifstream(path).good())
+                break;
+            views->push_back(std::make_unique<ReaderView>());
+            EXPECT_TRUE(views->back()->Read(path)) << path;
+        }
+        EXPECT_FALSE(views->empty());
     }
-    return *view;
+    return *views;
 }
 
 const json* Find2DAsset(const std::string& name)
 {
-    for (const ReaderView::Object& object : Game2DAssets().m_Objects)
-        if (object.m_Fields.value("m_Name", std::string()) == name)
-            return &object.m_Fields;
+    for (const std::unique_ptr<ReaderView>& view : Game2DAssets())
+        for (const ReaderView::Object& object : view->m_Objects)
+            if (object.m_Fields.value("m_Name", std::string()) == name)
+                return &object.m_Fields;
     return nullptr;
 }
 
@@ -273,13 +283,16 @@ TEST(PictureGenerator, CaptionsStayInsideTheirBoxes)
     // Every text of the game's pictures, drawn alone on its picture's canvas, plus captions that
     // must shrink to fit.
     std::vector<json> cases;
-    const json pictures = Content2DFile("assets/Pictures.json");
-    for (const json& object : pictures["objects"])
-        for (const json& step : object["arguments"]["draw"])
-            if (step.contains("text"))
-                cases.push_back({{"width", object["arguments"]["width"]},
-                                 {"height", object["arguments"]["height"]},
-                                 {"draw", json::array({step})}});
+    for (const char* file : {"assets/Loading.json", "assets/Pictures.json", "assets/Overlay.json"})
+    {
+        const json pictures = Content2DFile(file);
+        for (const json& object : pictures["objects"])
+            for (const json& step : object["arguments"]["draw"])
+                if (step.contains("text"))
+                    cases.push_back({{"width", object["arguments"]["width"]},
+                                     {"height", object["arguments"]["height"]},
+                                     {"draw", json::array({step})}});
+    }
     ASSERT_GE(cases.size(), 10u);
     cases.push_back(json::parse(R"({"width": 64, "height": 32, "draw": [{"text": "A long caption that must shrink",
         "box": [4, 4, 56, 24], "size": 40, "bold": true, "color": [255, 255, 255, 255]}]})"));

@@ -139,6 +139,14 @@ const BadInputCase kBadInputCases[] = {
     {"assets/A0.json", R"({"objects": [{"expand": "AnimationSource", "name": "S", "arguments": {"pole": 5, "clips": []}}]})",
      "assets/A0.json: objects[0] \"S\": expansion \"AnimationSource\": expected the arguments {\"clips\": "
      "[{\"name\", motion arguments...}, ...], \"pole\"?: \"name\"}"},
+    // An included manifest: a path, with levels of its own, including nothing itself.
+    {"build.json", R"({"levels": [{"scene": ["scenes/L0.json"]}], "include": 3})",
+     "build.json: include: expected the path of a manifest"},
+    {"build.json", R"({"levels": [{"scene": ["scenes/L0.json"]}], "include": "game.json"})",
+     "game.json: \"levels\" lists no level", "game.json", R"({"levels": []})"},
+    {"build.json", R"({"levels": [{"scene": ["scenes/L0.json"]}], "include": "game.json"})",
+     "game.json: includes another manifest; only one may be included", "game.json",
+     R"({"levels": [{"scene": ["scenes/L0.json"]}], "include": "build.json"})"},
 };
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
