@@ -345,7 +345,8 @@ void Apply(InputEvent& event, int type)
     t[12] = p.x * sx;
     t[13] = p.y * sy;
 
-    GetGfxDevice().SetViewport(0, 0, static_cast<int>(screenWidth), static_cast<int>(screenHeight));
+    // The screen's whole viewport, turned for the device as the cameras' is.
+    SetDeviceViewport(Rectf(0.0f, 0.0f, screenWidth, screenHeight));
     SetGUIClipRect(state.visibleRect);
     const Vector2f q = TransformPoint(state.matrix, Vector2f(-entry.scrollOffset.x, -entry.scrollOffset.y));
     const float x0 = q.x * sx;

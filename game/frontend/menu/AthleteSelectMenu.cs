@@ -11,7 +11,7 @@ public class AthleteSelectMenu : TouchScrollView
 {
     public const string LeftArrowStyle = "MenuLeftArrow";
     public const string RightArrowStyle = "MenuRightArrow";
-    public const string PictureStyle = "MenuAthletePicture";
+    public const string PictureStyle = "MenuPicture";
     public const string FirstPlayerPrompt = "Player one";
     public const string SecondPlayerPrompt = "Player two";
     public const string BadTurnMessage = "The network turn must be 0 or 1";
@@ -19,7 +19,7 @@ public class AthleteSelectMenu : TouchScrollView
     // Athlete indexes in page order, with their pictures and names.
     static readonly int[] s_Order = { 0, 2, 4, 3, 1 };
     static readonly string[] s_PicturePaths = {
-        "Menu/Athlete0", "Menu/Athlete2", "Menu/Athlete4", "Menu/Athlete3", "Menu/Athlete1",
+        "UI/Athlete0", "UI/Athlete2", "UI/Athlete4", "UI/Athlete3", "UI/Athlete1",
     };
     static readonly string[] s_Names = { "Anna", "Carla", "Eva", "Dora", "Berta" };
 

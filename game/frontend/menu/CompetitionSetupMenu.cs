@@ -7,8 +7,8 @@ using OrvikEngine;
 public class CompetitionSetupMenu : MonoBehaviour
 {
     public const int ProgrammeLength = 5;
-    public const string ToggleStyle = "MenuEventToggle";
-    public const string NumberStyle = "MenuEventNumber";
+    public const string ToggleStyle = "MenuToggle";
+    public const string NumberStyle = "MenuNumber";
     public const string ConfirmStyle = "MenuConfirm";
     public const string ConfirmLabel = "Start";
 

@@ -11,10 +11,10 @@ using Object = OrvikEngine.Object;
 
 public class MainMenuController : MonoBehaviour, IMainMenu, IMenuPages
 {
-    public const string HomeBackgroundPath = "Menu/HomeBackground";
-    public const string PageBackgroundPath = "Menu/PageBackground";
-    public const string LoadingPicturePath = "Menu/Loading";
-    public const string HeaderPicturePath = "Menu/Header";
+    public const string HomeBackgroundPath = "UI/Home";
+    public const string PageBackgroundPath = "UI/Page";
+    public const string LoadingPicturePath = "UI/Loading";
+    public const string HeaderPicturePath = "UI/Header";
 
     public const string TitleStyleName = "MenuTitle";
     public const string BackButtonStyle = "MenuBack";
@@ -137,6 +137,8 @@ public class MainMenuController : MonoBehaviour, IMainMenu, IMenuPages
         pageBackground = (Texture)Resources.Load(PageBackgroundPath);
         loadingPicture = (Texture)Resources.Load(LoadingPicturePath);
         headerPicture = (Texture)Resources.Load(HeaderPicturePath);
+        if ((object)skin == null)
+            skin = (GUISkin)Resources.Load(ContentNames.MenuSkin);
         Subscribe();
     }
 

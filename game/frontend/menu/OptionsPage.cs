@@ -10,7 +10,7 @@ public class OptionsPage : MonoBehaviour
     public const string SoundHeading = "Sound";
     public const string MusicLabel = "Music";
     public const string EffectsLabel = "Effects";
-    public const string ToggleStyle = "MenuOptionToggle";
+    public const string ToggleStyle = "MenuToggle";
     public const string SliderFrameStyle = "MenuSliderFrame";
     public const string SliderStyle = "MenuSlider";
     public const string ThumbStyle = "MenuSliderThumb";

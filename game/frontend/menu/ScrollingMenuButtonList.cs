@@ -10,8 +10,8 @@ public class ScrollingMenuButtonList : TouchScrollView
 {
     public const float ButtonWidth = 438f;
     public const float ButtonHeight = 156f;
-    public const string GroupStyle = "MenuScrollGroup";
-    public const string ButtonStyle = "MenuScrollButton";
+    public const string GroupStyle = "MenuGroup";
+    public const string ButtonStyle = "MenuGroupButton";
     public const string TwoDevicesLabel = "Play on two devices";
 
     public List<string> labels = new List<string>();
