@@ -142,3 +142,32 @@ TEST(FrontendProcess, SoundSettingsChangedOnTheOptionsPageAreKeptByTheNextRun)
         EXPECT_EQ("1", values->at("Settings.EffectsVolume"));
     }
 }
+
+TEST(FrontendProcess, TheHomePageIsDrawnWhereItsButtonsAreOnTheLandscapeScreen)
+{
+    const std::filesystem::path shotPath =
+        std::filesystem::temp_directory_path() / ("orvik-frontend-home-" + std::to_string(getpid()) + ".png");
+    const RunResult run = RunPlayer({"--headless", "--data", ORVIK_FRONTEND_DATA_DIR, "--surface", "768x1024",
+                                     "--fixed-frame-time", "0.0333333", "--frames", "90", "--screenshot",
+                                     shotPath.string()});
+    ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
+    Screenshot shot;
+    ASSERT_TRUE(ReadScreenshot(shotPath.string(), shot));
+    std::filesystem::remove(shotPath);
+    ASSERT_EQ(1024, shot.width);
+    ASSERT_EQ(768, shot.height);
+    // Inside the five home buttons (362, 264 + 101 i, 300, 84) near their left edges the button's
+    // blue shows; just left of them, the page behind.
+    auto blue = [&shot](int x, int y) {
+        const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+        // The buttons' dark blue, not the sky's light one.
+        return p[0] < 80 && p[1] < 100 && p[2] > 120;
+    };
+    for (int i = 0; i < 5; ++i)
+    {
+        const int y = 264 + 101 * i + 42;
+        EXPECT_TRUE(blue(380, y)) << "button " << i;
+        EXPECT_TRUE(blue(640, y)) << "button " << i;
+        EXPECT_FALSE(blue(340, y)) << "left of button " << i;
+    }
+}
