@@ -1,6 +1,5 @@
 // Tags and object names that every discipline's scene shares. The flow object, the audio object,
-// the flythroughs and the interpolation use the game core's tags (SceneLocator); the flythroughs'
-// parents are named in ContentNames.
+// the flythroughs and the interpolation use the game core's tags (SceneLocator).
 public static class DisciplineSceneTags
 {
     public const string Controller = ContentNames.ControllerTag;

@@ -1,7 +1,6 @@
 // The literals the game's content and its code share: resource paths of the athletes and their
 // animation sources, the sources' clip lists in the order the disciplines look them up, the
-// athletes' bones, markers and collider name, the relay's object and message names, and the
-// flythroughs' parents. The data
+// athletes' bones, markers and collider name, and the relay's object and message names. The data
 // build's generators write the same names; the content tests check them against this list.
 public static class ContentNames
 {
@@ -19,12 +18,6 @@ public static class ContentNames
     public const string JavelinSource = "AthleteAnimations/JavelinSource";
     public const string ShotPutSource = "AthleteAnimations/ShotPutSource";
     public const string PoleVaultSource = "AthleteAnimations/PoleVaultSource";
-
-    // The carried pole (its root the plant end, its grip child 4.1 m up it) and its clips, under
-    // the pole vault source's names.
-    public const string PolePrefab = "Equipment/Pole";
-    public const string PoleClipSource = "Equipment/PoleAnim";
-    public const string PoleGrip = "Grip";
 
     // Shared by several sources: the same motion kind plays under the same name. Each source's
     // Set is a motion of its own.

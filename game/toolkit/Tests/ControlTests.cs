@@ -35,7 +35,7 @@ namespace ToolkitTests
             for (int i = 0; i < path.Length; ++i)
             {
                 TouchPhase phase = i == 0 ? TouchPhase.Began : i == path.Length - 1 ? TouchPhase.Ended : TouchPhase.Moved;
-                m_Root.ProcessTouch(finger, new Vector2(path[i].x, m_Root.screenSize.y - path[i].y), phase);
+                m_Root.ProcessToolkitTouch(finger, path[i], phase);
                 m_Root.CloseUnseenTouches();
             }
             Settle();
@@ -50,7 +50,7 @@ namespace ToolkitTests
 
         void Touch(int finger, Vector2 at, TouchPhase phase)
         {
-            m_Root.ProcessTouch(finger, new Vector2(at.x, m_Root.screenSize.y - at.y), phase);
+            m_Root.ProcessToolkitTouch(finger, at, phase);
             m_Root.CloseUnseenTouches();
         }
 
@@ -262,12 +262,14 @@ namespace ToolkitTests
             progress.SetValue(1.5f);
             Assert.AreEqual(1f, progress.value, "clamped");
 
-            // Hiding the background leaves the bar; a value change redraws a hidden bar.
+            // Hiding the background leaves the bar; a hidden bar keeps its new width for later.
             progress.SetHidden(true);
             Assert.AreEqual(220f, v[barRight].x, 1e-3f);
             bar.SetHidden(true);
             progress.SetValue(0.25f);
-            Assert.AreEqual(70f, v[barRight].x, 1e-3f, "drawn although hidden");
+            Assert.AreEqual(0f, v[barRight].x, 1e-3f, "stays collapsed");
+            bar.SetHidden(false);
+            Assert.AreEqual(70f, v[barRight].x, 1e-3f, "shown at the new width");
 
             // The bar object is a child: it moves along, its quad only after its own update.
             progress.transform.position = new Vector3(120f, -30f, 1f);

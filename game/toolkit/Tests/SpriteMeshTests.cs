@@ -102,19 +102,26 @@ namespace ToolkitTests
         }
 
         [Test]
-        public void MovingAHiddenSpriteDrawsItUntilItIsShownAndHiddenAgain()
+        public void AHiddenSpriteMovedOrResizedStaysCollapsedUntilShown()
         {
-            m_Root = UIRootScene.MakeRoot(1);
+            m_Root = UIRootScene.MakeRoot(3);
             UISprite sprite = m_Root.AddSprite(new Rect(0f, 0f, 10f, 10f), m_Root.Atlas(0, 0, 10, 10), 0);
+            UISprite bar = m_Root.AddSprite(new Rect(0f, 20f, 100f, 8f), m_Root.Atlas(0, 10, 100, 8), 0);
+            UIProgressBar progress = new UIProgressBar(0f, 20f, 100f, 8f, 1, m_Root.Atlas(0, 20, 100, 8), bar);
+            m_Root.RegisterSprite(progress);
             sprite.SetHidden(true);
+            bar.SetHidden(true);
             sprite.SetSize(20f, 10f);
-            Assert.IsTrue(sprite.hidden);
-            ToolkitScene.AreEqual(new Vector3(20f, -10f, 0f), m_Root.vertices[2], "drawn while flagged hidden");
-            sprite.SetHidden(true);
-            ToolkitScene.AreEqual(new Vector3(20f, -10f, 0f), m_Root.vertices[2], "the flag already says hidden");
+            sprite.transform.position = new Vector3(50f, -5f, 0f);
+            sprite.UpdateTransform();
+            progress.SetValue(0.5f);
+            ToolkitScene.QuadCollapsed(m_Root.vertices, 0, "resized and moved while hidden");
+            ToolkitScene.QuadCollapsed(m_Root.vertices, 1, "a hidden progress bar's value changed");
             sprite.SetHidden(false);
-            sprite.SetHidden(true);
-            ToolkitScene.QuadCollapsed(m_Root.vertices, 0, "hidden again");
+            bar.SetHidden(false);
+            ToolkitScene.QuadIs(m_Root.vertices, 0, new Vector3(50f, -5f, 0f), new Vector3(50f, -15f, 0f),
+                                new Vector3(70f, -15f, 0f), new Vector3(70f, -5f, 0f), "shown with the kept corners");
+            ToolkitScene.AreEqual(new Vector3(50f, -28f, 0f), m_Root.vertices[6], "the bar at its new width");
         }
 
         [Test]

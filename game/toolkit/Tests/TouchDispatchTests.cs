@@ -31,11 +31,11 @@ namespace ToolkitTests
             return finger;
         }
 
-        // One frame of touches at toolkit positions (y downwards), handed over as the engine reports them.
+        // One frame of touches at toolkit positions (y downwards).
         void Frame(params Finger[] fingers)
         {
             foreach (Finger finger in fingers)
-                m_Root.ProcessTouch(finger.id, new Vector2(finger.x, m_Root.screenSize.y - finger.y), finger.phase);
+                m_Root.ProcessToolkitTouch(finger.id, new Vector2(finger.x, finger.y), finger.phase);
             m_Root.CloseUnseenTouches();
         }
 
@@ -151,37 +151,35 @@ namespace ToolkitTests
             Assert.IsNull(m_Root.TouchableAt(new Vector2(460f, 460f)));
         }
 
-        // Reference screen, engine position, toolkit position.
-        static readonly float[][] kMirrors =
-        {
-            new float[] { 320, 480, 10, 300, 10, 180 },
-            new float[] { 1024, 768, 10, 300, 10, 468 },
-            new float[] { 1024, 768, 125, 643, 125, 125 },
-        };
+        // Toolkit positions where a touch is drawn on, whatever the surface.
+        static readonly Vector2[] kDrawnAt = { new Vector2(10f, 468f), new Vector2(125f, 125f), new Vector2(1000f, 700f) };
 
         [Test]
-        public void EngineTouchesAreMirroredAboutTheReferenceHeight()
+        public void EngineTouchesLandOnWhatTheUICameraDrawsUnderThem()
         {
             FieldInfo[] fields = { typeof(Touch).GetField("m_FingerId", BindingFlags.NonPublic | BindingFlags.Instance),
                                    typeof(Touch).GetField("m_Position", BindingFlags.NonPublic | BindingFlags.Instance),
                                    typeof(Touch).GetField("m_Phase", BindingFlags.NonPublic | BindingFlags.Instance) };
             int finger = 0;
-            foreach (float[] c in kMirrors)
+            foreach (Vector2 at in kDrawnAt)
             {
-                m_Root.screenSize = new Vector2(c[0], c[1]);
-                RecordingTouchable probe = new RecordingTouchable(c[4] - 1f, c[5] - 1f, 2f, 2f, 0);
+                RecordingTouchable probe = new RecordingTouchable(at.x - 1f, at.y - 1f, 2f, 2f, 0);
                 m_Root.AddTouchable(probe);
-                // The engine's own touch record, as Input hands it over.
+                // Where the camera puts the point on the surface, as an engine touch record.
+                Vector3 pixel = m_Root.uiCamera.WorldToScreenPoint(new Vector3(at.x, -at.y, 0f));
                 object touch = new Touch();
                 fields[0].SetValue(touch, ++finger);
-                fields[1].SetValue(touch, new Vector2(c[2], c[3]));
+                fields[1].SetValue(touch, new Vector2(pixel.x, pixel.y));
                 fields[2].SetValue(touch, TouchPhase.Began);
                 m_Root.ProcessTouch((Touch)touch);
                 m_Root.CloseUnseenTouches();
-                CollectionAssert.AreEqual(new[] { "began " + c[4] + "," + c[5] }, probe.Take(),
-                                          "screen " + c[0] + " x " + c[1]);
+                Assert.AreEqual(1, probe.Take().Length, "drawn at " + at.x + ", " + at.y + " on " + Screen.width + " x " + Screen.height);
                 m_Root.RemoveSprite(probe);
             }
+            // The surface's centre is the reference screen's.
+            Vector2 centre = m_Root.ToToolkitPosition(new Vector2(Screen.width / 2f, Screen.height / 2f));
+            Assert.AreEqual(512f, centre.x, 1e-3f, "centre x");
+            Assert.AreEqual(384f, centre.y, 1e-3f, "centre y");
         }
 
         [Test]
@@ -220,7 +218,7 @@ namespace ToolkitTests
         public void AFrameWithoutTouchesLeavesTheSlotsOfEarlierFrames()
         {
             Assume.That(Input.touchCount, Is.EqualTo(0), "the runner's input reports no touches");
-            m_Root.ProcessTouch(1, new Vector2(120f, 768f - 120f), TouchPhase.Began);
+            m_Root.ProcessToolkitTouch(1, new Vector2(120f, 120f), TouchPhase.Began);
             m_Root.Update();
             m_Root.Update();
             Assert.AreEqual(1, m_Root.activeTouchCount);

@@ -69,6 +69,12 @@ namespace ContentTestScripts
             Finish(ContentNames.StartupLevel);
             for (int i = 0; i < kSettleFrames; ++i)
                 yield return null;
+            // The stage behind the menu's pages: their GUI pass covers the whole screen.
+            MainMenuController menu = FindObjectOfType(typeof(MainMenuController)) as MainMenuController;
+            if (menu == null)
+                Fail("no MainMenuController in Menu");
+            else
+                menu.enabled = false;
             yield return StartCoroutine(Look(ContentNames.MenuLevel, false));
 
             foreach (string level in ContentNames.EventLevels)

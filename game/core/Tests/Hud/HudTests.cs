@@ -72,10 +72,10 @@ namespace GameCoreTests
         void Tap(float x, float y)
         {
             int finger = ++m_Finger;
-            Vector2 engine = new Vector2(x, m_Root.screenSize.y - y);
-            m_Root.ProcessTouch(finger, engine, TouchPhase.Began);
+            Vector2 at = new Vector2(x, y);
+            m_Root.ProcessToolkitTouch(finger, at, TouchPhase.Began);
             m_Root.CloseUnseenTouches();
-            m_Root.ProcessTouch(finger, engine, TouchPhase.Ended);
+            m_Root.ProcessToolkitTouch(finger, at, TouchPhase.Ended);
             m_Root.CloseUnseenTouches();
             m_Root.CloseUnseenTouches();
         }

@@ -1,0 +1,173 @@
+// The menu through the whole player, on the front end's test build (the game's Startup and Menu,
+// stand-in stages for the disciplines): taps from the home page to an event's stage, and the
+// sound settings changed on the options page, kept across runs. Taps are view pixels of the
+// upright 768 x 1024 surface, turned to landscape: menu point (x, y) is view (768 - y, x). The
+// first page's button is tapped several times, so that a slow load loses nothing; those taps fall
+// between buttons once it has opened.
+#include "tests/player/PlayerProcessSupport.h"
+#include "tests/TestPaths.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+struct Tap
+{
+    int frame;
+    float x, y; // menu pixels, y down
+};
+
+std::filesystem::path WriteTaps(const std::string& name, const std::vector<Tap>& taps,
+                                const std::vector<std::string>& extra = {})
+{
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("orvik-frontend-" + name + "-" + std::to_string(getpid()) + ".txt");
+    std::ofstream out(path);
+    for (const Tap& tap : taps)
+    {
+        const int vx = static_cast<int>(768.0f - tap.y), vy = static_cast<int>(tap.x);
+        out << tap.frame << " touch 0:began:" << vx << "," << vy << "\n"
+            << tap.frame + 1 << " touch 0:ended:" << vx << "," << vy << "\n";
+    }
+    for (const std::string& line : extra)
+        out << line << "\n";
+    return path;
+}
+
+// The first page's button, tapped until about eight seconds have passed.
+std::vector<Tap> Opening(float x, float y)
+{
+    std::vector<Tap> taps;
+    for (int frame = 60; frame <= 240; frame += 30)
+        taps.push_back({frame, x, y});
+    return taps;
+}
+
+RunResult RunMenu(const std::filesystem::path& input, int frames)
+{
+    return RunPlayer({"--headless", "--data", ORVIK_FRONTEND_DATA_DIR, "--surface", "768x1024", "--fixed-frame-time",
+                      "0.0333333", "--frames", std::to_string(frames), "--input", input.string()});
+}
+
+// The player's preferences under a data home, as text.
+std::map<std::string, std::string> ReadPreferences(const std::filesystem::path& dataHome)
+{
+    std::map<std::string, std::string> values;
+    sqlite3* db = nullptr;
+    const std::string file = (dataHome / "orvik" / "orvik-player" / "PlayerPrefs.sqlite").string();
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT * FROM prefs", -1, &statement, nullptr) == SQLITE_OK)
+        {
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                values[reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))] =
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return values;
+}
+} // namespace
+
+TEST(FrontendProcess, TapsThroughTheMenuStartTheHundredMetresWithTheChosenAthlete)
+{
+    // Play, single player, single event, 100 m, the athlete two to the right (athlete 4), choose.
+    std::vector<Tap> taps = Opening(512, 306);
+    const int start = 270;
+    for (const Tap& tap : std::vector<Tap>{{start, 512, 238}, {start + 20, 512, 238}, {start + 40, 341, 452},
+                                           {start + 60, 946, 390}, {start + 80, 946, 390}, {start + 100, 512, 440}})
+        taps.push_back(tap);
+    const std::filesystem::path input = WriteTaps("event", taps);
+    const char* const stage = "Stage HundredMetres: mode 0, play type 1, event 3, athletes 4/-\n";
+    const RunResult run = RunPlayer({"--headless", "--data", ORVIK_FRONTEND_DATA_DIR, "--surface", "768x1024",
+                                     "--fixed-frame-time", "0.0333333", "--input", input.string()},
+                                    stage);
+    std::filesystem::remove(input);
+    ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
+    EXPECT_EQ(1u, CountOccurrences(run.output, "Stage HundredMetres")) << run.output;
+    EXPECT_EQ(1u, CountOccurrences(run.output, stage)) << run.output;
+}
+
+TEST(FrontendProcess, SoundSettingsChangedOnTheOptionsPageAreKeptByTheNextRun)
+{
+    const std::filesystem::path dataHome =
+        std::filesystem::temp_directory_path() / ("orvik-frontend-home-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dataHome);
+    std::filesystem::create_directories(dataHome);
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous ? previous : "";
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+
+    // Options; the effects toggle; the music bar dragged from its middle to a quarter.
+    std::vector<Tap> taps = Opening(512, 615);
+    taps.push_back({270, 270, 135});
+    const std::filesystem::path change = WriteTaps(
+        "change", taps,
+        {"300 touch 0:began:563,420", "301 touch 0:moved:563,390", "302 touch 0:moved:563,360",
+         "303 touch 0:ended:563,360"});
+    const RunResult first = RunMenu(change, 320);
+    std::filesystem::remove(change);
+    const std::map<std::string, std::string> changed = ReadPreferences(dataHome);
+
+    const std::filesystem::path look = WriteTaps("look", Opening(512, 615));
+    const RunResult second = RunMenu(look, 260);
+    std::filesystem::remove(look);
+    const std::map<std::string, std::string> kept = ReadPreferences(dataHome);
+
+    if (previous)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    std::filesystem::remove_all(dataHome);
+
+    ASSERT_TRUE(first.exitedNormally && first.exitStatus == 0) << first.output;
+    ASSERT_TRUE(second.exitedNormally && second.exitStatus == 0) << second.output;
+    for (const std::map<std::string, std::string>* values : {&changed, &kept})
+    {
+        ASSERT_EQ(1u, values->count("Settings.EffectsEnabled")) << first.output;
+        EXPECT_EQ("0", values->at("Settings.EffectsEnabled"));
+        EXPECT_EQ("0.25", values->at("Settings.MusicVolume"));
+        EXPECT_EQ("1", values->at("Settings.MusicEnabled"));
+        EXPECT_EQ("1", values->at("Settings.EffectsVolume"));
+    }
+}
+
+TEST(FrontendProcess, TheHomePageIsDrawnWhereItsButtonsAreOnTheLandscapeScreen)
+{
+    const std::filesystem::path shotPath =
+        std::filesystem::temp_directory_path() / ("orvik-frontend-home-" + std::to_string(getpid()) + ".png");
+    const RunResult run = RunPlayer({"--headless", "--data", ORVIK_FRONTEND_DATA_DIR, "--surface", "768x1024",
+                                     "--fixed-frame-time", "0.0333333", "--frames", "90", "--screenshot",
+                                     shotPath.string()});
+    ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
+    Screenshot shot;
+    ASSERT_TRUE(ReadScreenshot(shotPath.string(), shot));
+    std::filesystem::remove(shotPath);
+    ASSERT_EQ(1024, shot.width);
+    ASSERT_EQ(768, shot.height);
+    // Inside the five home buttons (362, 264 + 101 i, 300, 84) near their left edges the button's
+    // blue shows; just left of them, the page behind.
+    auto blue = [&shot](int x, int y) {
+        const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+        // The buttons' dark blue, not the sky's light one.
+        return p[0] < 80 && p[1] < 100 && p[2] > 120;
+    };
+    for (int i = 0; i < 5; ++i)
+    {
+        const int y = 264 + 101 * i + 42;
+        EXPECT_TRUE(blue(380, y)) << "button " << i;
+        EXPECT_TRUE(blue(640, y)) << "button " << i;
+        EXPECT_FALSE(blue(340, y)) << "left of button " << i;
+    }
+}
