@@ -15,6 +15,12 @@ function(orvik_data_with_builtin_resources)
     list(APPEND globs ${folder}/*)
     list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy_directory ${folder} ${arg_STAGING})
   endforeach()
+  # The first folder's manifest stays beside the overlays' as "game-build.json", so that a staged
+  # manifest can include its levels instead of listing them again.
+  list(GET arg_CONTENT 0 first_folder)
+  if(EXISTS ${first_folder}/build.json)
+    list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy ${first_folder}/build.json ${arg_STAGING}/game-build.json)
+  endif()
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${globs})
   add_custom_command(OUTPUT ${arg_OUTPUT}/mainData
                      COMMAND ${CMAKE_COMMAND} -E remove_directory ${arg_STAGING}

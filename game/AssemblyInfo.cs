@@ -7,6 +7,7 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("RunningInputScoringTests")]
 [assembly: InternalsVisibleTo("GameCoreSceneTests")]
 [assembly: InternalsVisibleTo("GameCoreHudTests")]
+[assembly: InternalsVisibleTo("RunningPresentationTests")]
 [assembly: InternalsVisibleTo("GameServiceTests")]
 [assembly: InternalsVisibleTo("FrontendTests")]
 [assembly: InternalsVisibleTo("ToolkitTests")]

@@ -482,7 +482,7 @@ bool ExpandAthlete(const std::string& name, const json& arguments, json& objects
     }
     for (json::const_iterator it = arguments.begin(); it != arguments.end(); ++it)
     {
-        static const char* const kKnown[] = {"build", "skin", "hair", "shorts", "shoes", "vestHue", "relay"};
+        static const char* const kKnown[] = {"build", "skin", "hair", "shorts", "shoes", "vestHue", "relay", "clips"};
         if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return it.key() == k; }) ==
             std::end(kKnown))
         {
@@ -542,13 +542,21 @@ bool ExpandAthlete(const std::string& name, const json& arguments, json& objects
         return false;
     meshFields["m_Name"] = name;
 
+    // Clips the athlete carries itself (a scene's showcase), as references; the first plays.
+    const json clips = arguments.value("clips", json::array());
+    if (!clips.is_array())
+    {
+        error = "\"clips\" must list clip references";
+        return false;
+    }
+
     ExpandedObjects out(objects);
     const Quaternionf identity(0, 0, 0, 1);
     out.AddGameObject(name, "", Vector3f(0, 0, 0), identity);
     out.AddComponent(name, "Animation",
                      {{"m_Enabled", 1},
-                      {"m_Animation", nullptr},
-                      {"m_Animations", json::array()},
+                      {"m_Animation", clips.empty() ? json(nullptr) : clips[0]},
+                      {"m_Animations", clips},
                       {"m_WrapMode", 0},
                       {"m_PlayAutomatically", true},
                       {"m_AnimatePhysics", true},

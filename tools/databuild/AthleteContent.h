@@ -77,6 +77,7 @@ Vector3f VestColour(float hue);
 } // namespace athlete
 
 // The "Athlete" expansion. Arguments (all optional): "build" (girth factor, 0.8 to 1.2),
-// "skin", "hair", "shorts", "shoes" ([r, g, b]), "vestHue" (0 to 1).
+// "skin", "hair", "shorts", "shoes" ([r, g, b]), "vestHue" (0 to 1), "clips" (references to
+// animation clips the root's Animation holds, the first one its default).
 bool ExpandAthlete(const std::string& name, const nlohmann::ordered_json& arguments, nlohmann::ordered_json& objects,
                    std::string& error);

@@ -12,6 +12,9 @@
 // ignoring case and free of "/" and ".", since the loader compares names with the stored ones
 // stripped of folder and extension. The build writes the names, in level order, as the build
 // settings' "levels"; content build settings that list "levels" themselves then fail the build.
+// "include": a content path of another manifest whose levels follow this one's (its other keys
+// are not read, and it includes nothing itself): a staged build adds the game's levels, with the
+// shared assets that the settings' resources name, without listing them again.
 //
 // Scripts: "scripts" lists C# files or folders (searched for *.cs) of the content folder, which
 // go into "Assembly-CSharp.dll", and objects {"assembly": "Name.dll", "scripts": [...]} that put
@@ -206,6 +209,9 @@ private:
                           std::string& error) const;
     bool CheckOutputFolder(const std::string& outputFolder, std::filesystem::path& target, std::string& error) const;
     bool ReadManifest(const std::string& contentFolder, std::string& error);
+    // Appends the levels of the manifest at content path `include` to `levels`.
+    bool IncludeLevels(const nlohmann::ordered_json& include, const std::string& where, nlohmann::ordered_json& levels,
+                       std::string& error);
     // Learns the level's "name" (see the manifest above); false when it breaks the naming rules.
     bool CheckLevelName(const nlohmann::ordered_json& levels, size_t level, const std::string& where,
                         std::string& error);

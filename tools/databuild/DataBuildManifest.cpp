@@ -71,18 +71,20 @@ bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& erro
     if (!ParseJsonFile(manifestPath, manifestPath, manifest, error))
         return false;
     const std::string shapeProblem =
-        ShapeProblem(manifest, {"settings", "levels", "defaultResources", "scripts", "dataFiles"});
+        ShapeProblem(manifest, {"settings", "levels", "defaultResources", "scripts", "dataFiles", "include"});
     if (!shapeProblem.empty())
     {
         error = manifestPath + ": " + shapeProblem;
         return false;
     }
-    const json& levels = manifest.value("levels", json());
+    json levels = manifest.value("levels", json());
     if (!levels.is_array() || levels.empty())
     {
         error = manifestPath + ": \"levels\" must list at least level 0";
         return false;
     }
+    if (manifest.contains("include") && !IncludeLevels(manifest["include"], manifestPath + ": include", levels, error))
+        return false;
 
     for (size_t level = 0; level < levels.size(); ++level)
     {
@@ -154,6 +156,31 @@ bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& erro
         }
         return true;
     };
+    // The assemblies given sources on the command line come first, in their order; the content's own
+    // scripts join the one they name (by default Assembly-CSharp.dll), so they may use the
+    // assemblies compiled before it.
+    for (const ScriptAssemblySources& extras : m_ExtraScripts)
+    {
+        if (extras.m_Sources.empty())
+            continue;
+        if (!IsScriptAssemblyName(extras.m_Name))
+        {
+            error = "\"" + extras.m_Name + "\" cannot name a script assembly";
+            return false;
+        }
+        std::vector<std::string>& sources = assemblyNamed(extras.m_Name);
+        for (const std::string& extra : extras.m_Sources)
+        {
+            std::error_code code;
+            const fs::path full = fs::absolute(extra, code);
+            if (code || !fs::is_regular_file(full, code))
+            {
+                error = "the script \"" + extra + "\" is not a file";
+                return false;
+            }
+            sources.push_back(full.string());
+        }
+    }
     for (size_t i = 0; i < scripts.size(); ++i)
     {
         const std::string where = manifestPath + ": scripts[" + std::to_string(i) + "]";
@@ -178,66 +205,10 @@ bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& erro
                 return false;
         }
     }
-    for (const ScriptAssemblySources& extras : m_ExtraScripts)
-    {
-        if (!IsScriptAssemblyName(extras.m_Name))
-        {
-            error = "\"" + extras.m_Name + "\" cannot name a script assembly";
-            return false;
-        }
-        std::vector<std::string>& sources = assemblyNamed(extras.m_Name);
-        for (const std::string& extra : extras.m_Sources)
-        {
-            std::error_code code;
-            const fs::path full = fs::absolute(extra, code);
-            if (code || !fs::is_regular_file(full, code))
-            {
-                error = "the script \"" + extra + "\" is not a file";
-                return false;
-            }
-            sources.push_back(full.string());
-        }
-    }
     // An assembly named without sources would be an empty library: left out.
     m_ScriptAssemblies.erase(std::remove_if(m_ScriptAssemblies.begin(), m_ScriptAssemblies.end(),
                                             [](const ScriptAssemblySources& a) { return a.m_Sources.empty(); }),
                              m_ScriptAssemblies.end());
-    // Files the player's code reads itself (the game service's catalogue), copied unchanged.
-    const json& dataFiles = manifest.value("dataFiles", json::array());
-    if (!dataFiles.is_array())
-    {
-        error = manifestPath + ": \"dataFiles\" must list files of the content folder";
-        return false;
-    }
-    m_DataFiles.clear();
-    for (size_t i = 0; i < dataFiles.size(); ++i)
-    {
-        const std::string where = manifestPath + ": dataFiles[" + std::to_string(i) + "]";
-        std::string path;
-        if (!dataFiles[i].is_string())
-        {
-            error = where + ": expected a path";
-            return false;
-        }
-        if (!CheckContentPath(dataFiles[i].get<std::string>(), where, path, error))
-            return false;
-        std::error_code code;
-        const std::string name = fs::path(path).filename().string();
-        if (!fs::is_regular_file(fs::path(m_ContentFolder) / path, code))
-        {
-            error = where + ": \"" + path + "\" is not a file";
-            return false;
-        }
-        for (const std::string& taken : m_DataFiles)
-        {
-            if (fs::path(taken).filename() == name)
-            {
-                error = where + ": another data file is named \"" + name + "\" already";
-                return false;
-            }
-        }
-        m_DataFiles.push_back(path);
-    }
     const int resources = AddOutput(kDefaultResourcesName, kDefaultResourcesReferenceName, kRoleDefaultResources);
     return AddContentList(manifest.value("defaultResources", json::array()), manifestPath + ": defaultResources",
                           resources, error);
@@ -279,6 +250,37 @@ bool DataBuild::CheckLevelName(const json& levels, size_t level, const std::stri
         }
     }
     m_LevelNames.push_back(name);
+    return true;
+}
+
+bool DataBuild::IncludeLevels(const json& include, const std::string& where, json& levels, std::string& error)
+{
+    std::string path;
+    if (!include.is_string())
+    {
+        error = where + ": expected the path of a manifest";
+        return false;
+    }
+    if (!CheckContentPath(include.get<std::string>(), where, path, error))
+        return false;
+    const std::string fullPath = (fs::path(m_ContentFolder) / path).string();
+    json included;
+    if (!ParseJsonFile(fullPath, fullPath, included, error))
+        return false;
+    const json& more = included.value("levels", json());
+    if (!more.is_array() || more.empty())
+    {
+        error = fullPath + ": \"levels\" lists no level";
+        return false;
+    }
+    // One step only: what the included manifest itself includes would be a second list to keep.
+    if (included.contains("include"))
+    {
+        error = fullPath + ": includes another manifest; only one may be included";
+        return false;
+    }
+    for (const json& level : more)
+        levels.push_back(level);
     return true;
 }
 

@@ -1,6 +1,6 @@
 // Simulated frames for the game's routines: frames of a given length, fixed steps of 0.02 s
 // before each frame's updates, and routines resumed as the engine resumes coroutines (fixed-step
-// waits after the fixed step, timed waits and plain yields after the updates).
+// waits after the fixed step, timed waits, plain yields and end-of-frame waits after the updates).
 using System;
 using System.Collections;
 using System.Collections.Generic;
@@ -76,7 +76,8 @@ namespace GameCoreTests
             }
             foreach (Action update in m_Updates.ToArray())
                 update();
-            Resume(r => r.Wait == null || (r.Wait is SecondsWait && ((SecondsWait)r.Wait).Until <= Time + 1e-9));
+            Resume(r => r.Wait == null || r.Wait is WaitForEndOfFrame ||
+                        (r.Wait is SecondsWait && ((SecondsWait)r.Wait).Until <= Time + 1e-9));
         }
 
         // Resumes the routines waiting on a matching wait when the pass began; routines started

@@ -99,13 +99,18 @@ public abstract class DisciplineAthleteSetup<TTrajectory, TState> : GameBehaviou
         remoteProgress = 0.0f;
     }
 
-    // The model itself comes from the scene's athlete loader, which a later step provides.
     void SpawnRemoteAthlete(CurrentPlayerEnum player, PlayerProfile profile)
+    {
+        SpawnRemoteModel(RemoteAthleteName(player), profile);
+    }
+
+    // The kinds that show a model spawn it here, as a child of the set-up.
+    protected virtual void SpawnRemoteModel(string name, PlayerProfile profile)
     {
         AthleteModifiers.Instance.Reset(profile != null ? profile.AthleteIndex : 0);
     }
 
-    static void DestroyRemoteAthlete(string name)
+    protected virtual void DestroyRemoteAthlete(string name)
     {
         GameObject athlete = GameObject.Find(name);
         if (athlete != null)

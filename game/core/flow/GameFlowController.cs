@@ -15,7 +15,7 @@ using Common.InGame;
 
 public abstract class GameFlowController : GameBehaviour, IGameFlow
 {
-    public const string MenuSceneName = "Menu";
+    public const string MenuSceneName = ContentNames.MenuLevel;
     public const string ResumeMarker = "saved";
     const string kStateLogPrefix = "Game state: ";
     const string kPeerTextPrefix = "Leaving ";

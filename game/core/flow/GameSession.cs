@@ -9,10 +9,7 @@ public class GameSession
 {
     public const string DefaultPlayerName = "Athlete";
 
-    static readonly string[] s_SceneNames = {
-        "HighJump", "Discus", "LongJump", "HundredMetres", "Javelin",
-        "FifteenHundred", "ShotPut", "FourHundred", "Hurdles", "PoleVault",
-    };
+    static readonly string[] s_SceneNames = ContentNames.EventLevels;
 
     static readonly ProcessWide<GameSession> s_Instance = new ProcessWide<GameSession>(() => new GameSession());
 

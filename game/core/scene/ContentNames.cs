@@ -1,6 +1,7 @@
 // The literals the game's content and its code share: resource paths of the athletes and their
 // animation sources, the sources' clip lists in the order the disciplines look them up, the
-// athletes' bones, markers and collider name, and the relay's object and message names. The data
+// athletes' bones, markers and collider name, the relay's object and message names, and the
+// flythroughs' parents. The data
 // build's generators write the same names; the content tests check them against this list.
 public static class ContentNames
 {
@@ -103,4 +104,66 @@ public static class ContentNames
     // The relay's first pair: a collider entering an object of this name sends this message up.
     public const string StepMarker = "StepMarker";
     public const string StepMessage = "OnStep";
+
+    // The role tags: every stage has one object of each, and the locators find the roles by them.
+    // The settings' tag manager defines each one.
+    public const string FlowTag = "GameFlow";
+    public const string FlythroughTag = "Flythrough";
+    public const string AudioTag = "EventAudio";
+    public const string InterpolationTag = "Interpolation";
+    public const string ControllerTag = "EventController";
+    public const string HudTag = "EventHud";
+    public const string CameraTag = "EventCamera";
+    public const string TrajectoryTag = "Trajectory";
+    public const string AthleteSetupTag = "AthleteSetup";
+    public const string ResultsGuiTag = "ResultsGui";
+    public const string BarTag = "Bar";
+    public const string PathSetTag = "PathSet";
+    public static readonly string[] RoleTags =
+    {
+        FlowTag, FlythroughTag, AudioTag, InterpolationTag, ControllerTag, HudTag, CameraTag, TrajectoryTag,
+        AthleteSetupTag, ResultsGuiTag, BarTag, PathSetTag,
+    };
+
+    // The stages' shared objects: the flythrough parents, the indicators the overlays show, and
+    // the running stages' paths and track centre.
+    public const string PresentationFlythrough = "PresentationFlythrough";
+    public const string SetFlythrough = "SetFlythrough";
+    // A flythrough parent carries its camera path and this empty child, which the flythrough
+    // controller moves along it.
+    public const string FlythroughViewpoint = "Viewpoint";
+    public const string IndicatorOne = "IndicatorOne";
+    public const string IndicatorTwo = "IndicatorTwo";
+    public const string RacePath = "RacePath";
+    public const string RunOutPath = "RunOutPath";
+    public const string TrackCentre = "TrackCentre";
+
+    // The levels, in build order: the start-up scene, the menu, then the disciplines' stages by
+    // their event number (GameSession.SceneNameForEvent).
+    public const string StartupLevel = "Startup";
+    public const string MenuLevel = "Menu";
+    public static readonly string[] EventLevels =
+    {
+        "HighJump", "Discus", "LongJump", "HundredMetres", "Javelin", "FifteenHundred", "ShotPut", "FourHundred",
+        "Hurdles", "PoleVault",
+    };
+    // The layer only the UI root's camera draws.
+    public const int UILayer = 8;
+
+    // The skins, the fonts their styles use (smallest first; none smaller serves the game), and the
+    // styles the event overlays find in the event skin.
+    public const string MenuSkin = "UI/MenuSkin";
+    public const string EventSkin = "UI/EventSkin";
+    public static readonly string[] Fonts = { "Fonts/Sans20", "Fonts/Sans28", "Fonts/Bold36", "Fonts/Bold48", "Fonts/Bold72" };
+    public static readonly string[] EventSkinStyles =
+    {
+        InGameOverlay.ButtonStyle, InGameOverlay.TitleStyle, InGameOverlay.EventsColumnStyle,
+        InGameOverlay.PlayerColumnStyle, InGameOverlay.LeavingStyle, InGameOverlay.BestResultStyle,
+    };
+    // Pictures the overlays load by path.
+    public static readonly string[] OverlayPictures =
+    {
+        InGameOverlay.LeavingBackgroundPath, InGameOverlay.LeavingPicturePath, InGameOverlay.StandingsBackgroundPath,
+        InGameOverlay.PageTexturePath,
+    };
 }

@@ -5,10 +5,10 @@ using System;
 public static class SceneLocator
 {
     // The object carrying the flow and the results component.
-    public const string FlowTag = "GameFlow";
-    public const string FlythroughTag = "Flythrough";
-    public const string AudioTag = "EventAudio";
-    public const string InterpolationTag = "Interpolation";
+    public const string FlowTag = ContentNames.FlowTag;
+    public const string FlythroughTag = ContentNames.FlythroughTag;
+    public const string AudioTag = ContentNames.AudioTag;
+    public const string InterpolationTag = ContentNames.InterpolationTag;
 
     static readonly ProcessWide<ISceneQuery> s_Scene = new ProcessWide<ISceneQuery>(() => new EngineSceneQuery());
 

@@ -3,12 +3,10 @@
 // match FreeType, skins with the styles the code asks for, and synthesised sounds that decode,
 // peak at -1 dBFS, loop without a step and speak at their voices' pitches.
 #include "External/audiokit/AudioKit.h"
-#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "tests/TestPaths.h"
 #include "tests/tools/databuild/DataBuildTestSupport.h"
-#include "tools/databuild/AthleteContent.h"
 #include "tools/databuild/PictureContent.h"
 #include "tools/databuild/SynthContent.h"
 #include "tools/databuild/TextureContent.h"
@@ -18,11 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <set>
 
@@ -30,25 +25,33 @@ namespace
 {
 using json = nlohmann::ordered_json;
 
-// The built shared assets of level 0, read once per process (the file is large).
-const ReaderView& Game2DAssets()
+// The built shared assets of every level, read once per process (the files are large): each
+// asset sits with the level that first shows it.
+const std::vector<std::unique_ptr<ReaderView>>& Game2DAssets()
 {
-    static ReaderView* view = nullptr;
-    if (view == nullptr)
+    static std::vector<std::unique_ptr<ReaderView>>* views = nullptr;
+    if (views == nullptr)
     {
-        view = new ReaderView();
-        EXPECT_TRUE(view->Read(std::string(ORVIK_DATA_DIR) + "/sharedassets0.assets"));
+        views = new std::vector<std::unique_ptr<ReaderView>>();
+        for (int level = 0;; ++level)
+        {
+            const std::string path = std::string(ORVIK_DATA_DIR) + "/sharedassets" + std::to_string(level) + ".assets";
+            if (!std::ifstream(path).good())
+                break;
+            views->push_back(std::make_unique<ReaderView>());
+            EXPECT_TRUE(views->back()->Read(path)) << path;
+        }
+        EXPECT_FALSE(views->empty());
     }
-    return *view;
+    return *views;
 }
 
-// The asset of that name, of that class when one is given (an athlete's mesh and its portrait
-// share a name).
-const json* Find2DAsset(const std::string& name, int classID = 0)
+const json* Find2DAsset(const std::string& name)
 {
-    for (const ReaderView::Object& object : Game2DAssets().m_Objects)
-        if ((classID == 0 || object.m_ClassID == classID) && object.m_Fields.value("m_Name", std::string()) == name)
-            return &object.m_Fields;
+    for (const std::unique_ptr<ReaderView>& view : Game2DAssets())
+        for (const ReaderView::Object& object : view->m_Objects)
+            if (object.m_Fields.value("m_Name", std::string()) == name)
+                return &object.m_Fields;
     return nullptr;
 }
 
@@ -76,7 +79,7 @@ struct Texels2D
 
 bool Read2DTexture(const std::string& name, Texels2D& texels)
 {
-    const json* fields = Find2DAsset(name, kClassIDTexture2D);
+    const json* fields = Find2DAsset(name);
     std::unique_ptr<Image> picture;
     std::string error;
     if (fields == nullptr || !PictureFromTextureFields(*fields, picture, error))
@@ -255,39 +258,17 @@ TEST(Content2D, PicturesHaveTheirSizesClampedWithoutMipMaps)
         {"ValidIcon", 14, 14, false},
         {"FailedIcon", 14, 14, false},
         {"AchievementBanner", 510, 202, false},
-        {"Athlete0", 512, 512, true},
-        {"Athlete4", 512, 512, true},
-        // The hints the overlays place on fixed rectangles.
-        {"RunningContinue", 258, 137, false},
-        {"RunningStartSwipe", 526, 107, false},
-        {"RunningStrokes", 107, 517, false},
-        {"RunningStartCaption", 442, 68, false},
-        {"RunningStrokesCaption", 292, 107, false},
-        {"HighJumpContinue", 258, 137, false},
-        {"HighJumpStartSwipe", 526, 107, false},
-        {"HighJumpStartCaption", 442, 68, false},
-        {"HighJumpStrokes", 107, 517, false},
-        {"HighJumpStrokesCaption", 292, 107, false},
-        {"LongJumpStartSwipe", 526, 107, false},
-        {"LongJumpStartCaption", 442, 68, false},
-        {"LongJumpStrokes", 107, 517, false},
-        {"LongJumpStrokesCaption", 292, 107, false},
-        {"PoleVaultStartSwipe", 526, 107, false},
-        {"PoleVaultStartCaption", 328, 68, false},
-        {"PoleVaultStrokes", 107, 517, false},
-        {"PoleVaultStrokesCaption", 292, 107, false},
-        {"JavelinContinue", 258, 137, false},
-        {"JavelinStartSwipe", 526, 107, false},
-        {"JavelinStartCaption", 328, 68, false},
-        {"JavelinStrokes", 107, 517, false},
-        {"JavelinStrokesCaption", 292, 107, false},
-        {"DiscusContinue", 258, 137, false},
-        {"ShotPutContinue", 258, 137, false},
+        {"RunningTap", 258, 137, false},
+        {"RunningSpeed", 526, 107, false},
+        {"RunningMeter", 107, 517, false},
+        {"RunningStart", 442, 68, false},
+        {"RunningDip", 292, 107, false},
+        {"JavelinCaption", 328, 68, false},
     };
     for (const auto& expected : kPictures)
     {
         SCOPED_TRACE(expected.name);
-        const json* fields = Find2DAsset(expected.name, kClassIDTexture2D);
+        const json* fields = Find2DAsset(expected.name);
         ASSERT_NE(nullptr, fields);
         EXPECT_EQ(expected.width, (*fields)["m_Width"].get<int>());
         EXPECT_EQ(expected.height, (*fields)["m_Height"].get<int>());
@@ -297,105 +278,12 @@ TEST(Content2D, PicturesHaveTheirSizesClampedWithoutMipMaps)
     }
 }
 
-TEST(Content2D, PortraitsShowTheirAthletesVestHueSkinAndHair)
-{
-    // Each portrait against its athlete's look in the athletes' content: the vest low in the
-    // middle, a cheek and the hair above the brow.
-    const json athletes = Content2DFile("assets/Athletes.json");
-    std::set<std::array<int, 3>> vests;
-    for (int i = 0; i < 5; ++i)
-    {
-        const std::string name = "Athlete" + std::to_string(i);
-        SCOPED_TRACE(name);
-        const json* athlete = Content2DObject(athletes, name);
-        ASSERT_NE(nullptr, athlete);
-        const json& look = (*athlete)["arguments"];
-        Texels2D portrait;
-        ASSERT_TRUE(Read2DTexture(name, portrait));
-        ASSERT_EQ(512, portrait.width);
-        ASSERT_EQ(512, portrait.height);
-        const Vector3f vest = athlete::VestColour(look["vestHue"].get<float>());
-        const struct
-        {
-            const char* part;
-            float u, v; // from the top-left corner, in fractions of the side
-            std::array<float, 3> colour;
-        } kProbes[] = {
-            {"vest", 0.5f, 0.92f, {vest.x, vest.y, vest.z}},
-            {"cheek", 0.4f, 0.47f, {look["skin"][0], look["skin"][1], look["skin"][2]}},
-            {"hair", 0.5f, 0.19f, {look["hair"][0], look["hair"][1], look["hair"][2]}},
-        };
-        for (const auto& probe : kProbes)
-        {
-            const uint8_t* texel = portrait.At(int(probe.u * 512), 511 - int(probe.v * 512));
-            for (int c = 0; c < 3; ++c)
-                EXPECT_NEAR(probe.colour[size_t(c)] * 255.0f, texel[c], 9.0f) << probe.part << " channel " << c;
-        }
-        const uint8_t* texel = portrait.At(256, 511 - int(0.92f * 512));
-        vests.insert({texel[0] / 16, texel[1] / 16, texel[2] / 16});
-    }
-    EXPECT_EQ(5u, vests.size()) << "every athlete wears a vest of its own colour";
-}
-
-TEST(Content2D, HintsComeAsEachEventsSetAndLoadByTheirPaths)
-{
-    // Gesture pictures and captions per event, as its overlay's pages show them; every one is
-    // listed under "hints/<name in lower case>" in the resource container, which stays sorted.
-    const struct
-    {
-        const char* prefix;
-        size_t count;
-    } kSets[] = {{"Hints/Running", 5},   {"Hints/Hurdles", 2}, {"Hints/HighJump", 9}, {"Hints/LongJump", 7},
-                 {"Hints/PoleVault", 9}, {"Hints/Javelin", 7}, {"Hints/Discus", 10},  {"Hints/ShotPut", 10}};
-    const json hints = Content2DFile("assets/Hints.json");
-    std::map<std::string, std::string> expected; // path -> object name
-    for (const json& object : hints["objects"])
-    {
-        const std::string name = object["name"];
-        std::string path = name;
-        std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        expected[path] = name;
-        const json* fields = Find2DAsset(name.substr(name.find('/') + 1), kClassIDTexture2D);
-        ASSERT_NE(nullptr, fields) << name;
-        EXPECT_EQ(int(kTexFormatRGBA32), (*fields)["m_TextureFormat"].get<int>()) << name;
-    }
-    size_t listed = 0;
-    for (const auto& set : kSets)
-    {
-        const size_t count = size_t(std::count_if(
-            hints["objects"].begin(), hints["objects"].end(),
-            [&](const json& object) { return object["name"].get<std::string>().rfind(set.prefix, 0) == 0; }));
-        EXPECT_EQ(set.count, count) << set.prefix;
-        listed += count;
-    }
-    EXPECT_EQ(hints["objects"].size(), listed) << "a hint outside every event's set";
-
-    const json settings = Content2DFile("settings.json");
-    const json* resources = Content2DObject(settings, "ResourceManager");
-    ASSERT_NE(nullptr, resources);
-    std::vector<std::string> paths;
-    for (const json& entry : (*resources)["fields"]["m_Container"])
-    {
-        const std::string path = entry["first"];
-        paths.push_back(path);
-        if (path.rfind("hints/", 0) != 0)
-            continue;
-        ASSERT_EQ(1u, expected.count(path)) << path << " names no hint";
-        EXPECT_EQ("assets/Hints.json", entry["second"]["file"]) << path;
-        EXPECT_EQ(expected[path], entry["second"]["name"]) << path;
-        expected.erase(path);
-    }
-    EXPECT_TRUE(expected.empty()) << expected.size() << " hints without a path, the first " << expected.begin()->first;
-    EXPECT_TRUE(std::is_sorted(paths.begin(), paths.end()));
-    EXPECT_EQ(paths.end(), std::adjacent_find(paths.begin(), paths.end()));
-}
-
 TEST(PictureGenerator, CaptionsStayInsideTheirBoxes)
 {
     // Every text of the game's pictures, drawn alone on its picture's canvas, plus captions that
     // must shrink to fit.
     std::vector<json> cases;
-    for (const char* file : {"assets/Pictures.json", "assets/Hints.json"})
+    for (const char* file : {"assets/Loading.json", "assets/Pictures.json", "assets/Overlay.json"})
     {
         const json pictures = Content2DFile(file);
         for (const json& object : pictures["objects"])
@@ -405,7 +293,7 @@ TEST(PictureGenerator, CaptionsStayInsideTheirBoxes)
                                      {"height", object["arguments"]["height"]},
                                      {"draw", json::array({step})}});
     }
-    ASSERT_GE(cases.size(), 30u);
+    ASSERT_GE(cases.size(), 10u);
     cases.push_back(json::parse(R"({"width": 64, "height": 32, "draw": [{"text": "A long caption that must shrink",
         "box": [4, 4, 56, 24], "size": 40, "bold": true, "color": [255, 255, 255, 255]}]})"));
     cases.push_back(
@@ -453,11 +341,6 @@ TEST(PictureGenerator, SameArgumentsSameBytesAndBadStepsNamed)
          "draw[0]: no icon \"dragon\""},
         {R"({"width": 4, "height": 4, "draw": [{"text": "x", "box": [0, 0, 2, 2], "size": 12}]})",
          "draw[0]: the text \"x\" does not fit its box"},
-        {R"({"width": 4, "height": 4, "draw": [{"portrait": {"build": 1.5}, "box": [0, 0, 4, 4]}]})",
-         "draw[0]: a portrait is {\"portrait\": {\"build\" (0.8 to 1.2)"},
-        {R"({"width": 4, "height": 4, "draw": [{"portrait": {"skin": [1, 2, 0]}, "box": [0, 0, 4, 4]}]})",
-         "draw[0]: a portrait's \"skin\" and \"hair\" are [r, g, b] from 0 to 1"},
-        {R"({"width": 4, "height": 4, "draw": [{"portrait": {}}]})", "draw[0]: a portrait needs its \"box\""},
         {R"({"width": 8, "height": 8, "cells": [{"name": "A", "rect": [4, 4, 8, 8], "color": [0, 0, 0, 255]}]})",
          "cells[0] \"A\": the rectangle must be whole texels inside the atlas"},
     };

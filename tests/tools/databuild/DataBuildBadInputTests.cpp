@@ -128,17 +128,14 @@ const BadInputCase kBadInputCases[] = {
      "settings.json: objects[1] (BuildSettings): lists \"levels\" while build.json names its levels; keep one of "
      "the two",
      "build.json", R"({"settings": ["settings.json"], "levels": [{"name": "Menu", "scene": ["scenes/L0.json"]}]})"},
-    {"assets/A0.json", R"({"objects": [{"expand": "AnimationSource", "name": "S", "arguments": {"clips": [
-                                          {"name": "Run", "motion": "Run", "carry": "pole", "pole": [45]}]}}]})",
-     "assets/A0.json: objects[0] (expand \"AnimationSource\" \"S\") \"S/Run\" (AnimationClip): generator \"Motion\": "
-     "\"pole\" must be [start, end] degrees"},
-    {"assets/A0.json", R"({"objects": [{"expand": "AnimationSource", "name": "S", "arguments": {"clips": [
-                                          {"name": "Spin", "motion": "Pose", "poses": [[0, "stand", "left"]]}]}}]})",
-     "assets/A0.json: objects[0] (expand \"AnimationSource\" \"S\") \"S/Spin\" (AnimationClip): generator \"Motion\": "
-     "\"poses\" must list [t, \"pose\"] or [t, \"pose\", turn] entries"},
-    {"assets/A0.json", R"({"objects": [{"expand": "AnimationSource", "name": "S", "arguments": {"pole": 5, "clips": []}}]})",
-     "assets/A0.json: objects[0] \"S\": expansion \"AnimationSource\": expected the arguments {\"clips\": "
-     "[{\"name\", motion arguments...}, ...], \"pole\"?: \"name\"}"},
+    // An included manifest: a path, with levels of its own, including nothing itself.
+    {"build.json", R"({"levels": [{"scene": ["scenes/L0.json"]}], "include": 3})",
+     "build.json: include: expected the path of a manifest"},
+    {"build.json", R"({"levels": [{"scene": ["scenes/L0.json"]}], "include": "game.json"})",
+     "game.json: \"levels\" lists no level", "game.json", R"({"levels": []})"},
+    {"build.json", R"({"levels": [{"scene": ["scenes/L0.json"]}], "include": "game.json"})",
+     "game.json: includes another manifest; only one may be included", "game.json",
+     R"({"levels": [{"scene": ["scenes/L0.json"]}], "include": "build.json"})"},
 };
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
@@ -168,7 +165,7 @@ TEST(DataBuildBadInput, EachFaultNamesTheFileAndFieldAndKeepsTheOldData)
         EXPECT_FALSE(bad.Build(folder.Path("content"), error));
         const std::string expected =
             folder.Path("content/") + ReplaceAll(test.m_Message, "<content>", folder.Path("content"));
-        EXPECT_EQ(expected, error.substr(0, expected.size())) << error;
+        EXPECT_EQ(expected, error.substr(0, expected.size()));
         EXPECT_EQ(before, Snapshot(folder.Path("Data")));
     }
 }

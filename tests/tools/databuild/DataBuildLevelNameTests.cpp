@@ -75,3 +75,35 @@ TEST(DataBuildLevelNames, NamedLevelsAreFoundByNameWithTheirDataFiles)
         DestroyEngineObject(settings);
     }
 }
+
+// A staged build includes the game's manifest: its levels follow the manifest's own, with their
+// names, scenes and shared assets, so nothing of the game's list is written twice.
+TEST(DataBuildLevelNames, IncludedLevelsFollowTheManifestsOwn)
+{
+    RegisterClassesForDataBuild();
+    ScratchFolder folder;
+    folder.Write("content/build.json", R"({"levels": [{"name": "Tour", "scene": ["tour.json"]}],
+        "include": "game.json"})");
+    folder.Write("content/game.json", R"({"levels": [
+        {"name": "Startup", "scene": ["s0.json"]},
+        {"name": "Menu", "scene": ["s1.json"], "sharedAssets": ["a1.json"]}],
+        "defaultResources": ["unread.json"]})");
+    for (const char* scene : {"content/tour.json", "content/s0.json", "content/s1.json"})
+        folder.Write(scene, R"({"objects": [{"class": "GameObject"}]})");
+    folder.Write("content/a1.json", R"({"objects": [{"class": "Material", "name": "M"}]})");
+    DataBuild build;
+    std::string error;
+    ASSERT_TRUE(build.Build(folder.Path("content"), error)) << error;
+    BuildSettings* settings = LoadBuiltSettings(build);
+    ASSERT_NE(nullptr, settings);
+    EXPECT_EQ(3, settings->GetLevelCount());
+    EXPECT_EQ("Tour", settings->GetLevelName(0));
+    EXPECT_EQ("level1", settings->GetLevelFileName(settings->GetLevelIndexByName("Menu")));
+    DestroyEngineObject(settings);
+    bool materialInMenuAssets = false;
+    for (const DataBuild::OutputFile& file : build.GetFiles())
+        for (const DataBuild::OutputObject& object : file.m_Objects)
+            if (object.m_ClassID == kClassIDMaterial)
+                materialInMenuAssets = file.m_Name == "sharedassets2.assets";
+    EXPECT_TRUE(materialInMenuAssets);
+}

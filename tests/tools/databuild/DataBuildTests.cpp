@@ -358,9 +358,9 @@ TEST(DataBuild, DumpShowsTheTableAndNamesReferences)
 TEST(DataBuild, DumpAndReaderAcceptTheSameFiles)
 {
     RegisterClassesForDataBuild();
-    // The build step's mainData, path IDs 1, 2, ...: the data build writes through the engine's
-    // writer.
-    const std::vector<uint8_t> written = ReadFileBytes(std::string(ORVIK_DATA_DIR) + "/mainData");
+    // A build step's mainData without script fields (the placeholder game's), path IDs 1, 2, ...:
+    // the data build writes through the engine's writer.
+    const std::vector<uint8_t> written = ReadFileBytes(std::string(ORVIK_PLACEHOLDER_DATA_DIR) + "/mainData");
     ASSERT_GE(written.size(), 12u);
     const size_t metadata = written.size() - BigEndian32(written, 0);
     size_t objectCount = 0;

@@ -6,5 +6,7 @@ namespace FifteenHundredEvent
     {
         protected override IFifteenHundredTrajectory FindTrajectory() { return FifteenHundredLocator.FindTrajectory(); }
         protected override EventEnum Event { get { return EventEnum.FifteenHundred; } }
+        protected override RunningTraits Traits { get { return RunningTraits.FifteenHundred; } }
+        protected override System.Type AnimationType { get { return typeof(FifteenHundredAthleteAnimation); } }
     }
 }

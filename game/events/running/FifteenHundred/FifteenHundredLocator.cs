@@ -34,5 +34,15 @@ namespace FifteenHundredEvent
         {
             return Roles.Find<FifteenHundredAthleteSetup>(DisciplineSceneTags.AthleteSetup);
         }
+
+        public static FifteenHundredCamera FindCamera()
+        {
+            return Roles.Find<FifteenHundredCamera>(DisciplineSceneTags.Camera);
+        }
+
+        public static FifteenHundredResultsGui FindResultsGui()
+        {
+            return Roles.Find<FifteenHundredResultsGui>(ContentNames.ResultsGuiTag);
+        }
     }
 }

@@ -6,5 +6,7 @@ namespace FourHundredEvent
     {
         protected override IFourHundredTrajectory FindTrajectory() { return FourHundredLocator.FindTrajectory(); }
         protected override EventEnum Event { get { return EventEnum.FourHundred; } }
+        protected override RunningTraits Traits { get { return RunningTraits.FourHundred; } }
+        protected override System.Type AnimationType { get { return typeof(FourHundredAthleteAnimation); } }
     }
 }

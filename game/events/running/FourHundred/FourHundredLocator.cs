@@ -34,5 +34,15 @@ namespace FourHundredEvent
         {
             return Roles.Find<FourHundredAthleteSetup>(DisciplineSceneTags.AthleteSetup);
         }
+
+        public static FourHundredCamera FindCamera()
+        {
+            return Roles.Find<FourHundredCamera>(DisciplineSceneTags.Camera);
+        }
+
+        public static FourHundredResultsGui FindResultsGui()
+        {
+            return Roles.Find<FourHundredResultsGui>(ContentNames.ResultsGuiTag);
+        }
     }
 }

@@ -1,7 +1,7 @@
-// The discipline's sounds. Main thread only.
+// The discipline's sounds as its controller drives them. Main thread only.
 namespace FourHundredEvent
 {
-    public interface IFourHundredAudio
+    public interface IFourHundredAudio : IRunningAudio<PlayerStateEnum>
     {
     }
 }

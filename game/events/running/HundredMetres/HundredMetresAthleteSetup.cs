@@ -8,6 +8,8 @@ namespace HundredMetresEvent
     {
         protected override IHundredMetresTrajectory FindTrajectory() { return HundredMetresLocator.FindTrajectory(); }
         protected override EventEnum Event { get { return EventEnum.HundredMetres; } }
+        protected override RunningTraits Traits { get { return RunningTraits.HundredMetres; } }
+        protected override System.Type AnimationType { get { return typeof(HundredMetresAthleteAnimation); } }
 
         // With the turn the remote athlete runs a lane further in; without it the set-up itself
         // moves a lane out.

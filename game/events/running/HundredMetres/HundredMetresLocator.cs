@@ -34,5 +34,15 @@ namespace HundredMetresEvent
         {
             return Roles.Find<HundredMetresAthleteSetup>(DisciplineSceneTags.AthleteSetup);
         }
+
+        public static HundredMetresCamera FindCamera()
+        {
+            return Roles.Find<HundredMetresCamera>(DisciplineSceneTags.Camera);
+        }
+
+        public static HundredMetresResultsGui FindResultsGui()
+        {
+            return Roles.Find<HundredMetresResultsGui>(ContentNames.ResultsGuiTag);
+        }
     }
 }

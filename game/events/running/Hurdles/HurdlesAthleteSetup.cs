@@ -14,6 +14,8 @@ namespace HurdlesEvent
 
         protected override IHurdlesTrajectory FindTrajectory() { return HurdlesLocator.FindTrajectory(); }
         protected override EventEnum Event { get { return EventEnum.Hurdles; } }
+        protected override RunningTraits Traits { get { return RunningTraits.Hurdles; } }
+        protected override System.Type AnimationType { get { return typeof(HurdlesAthleteAnimation); } }
 
         protected override void PlaceLane(bool localTurn)
         {

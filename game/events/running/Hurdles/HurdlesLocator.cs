@@ -34,5 +34,15 @@ namespace HurdlesEvent
         {
             return Roles.Find<HurdlesAthleteSetup>(DisciplineSceneTags.AthleteSetup);
         }
+
+        public static HurdlesCamera FindCamera()
+        {
+            return Roles.Find<HurdlesCamera>(DisciplineSceneTags.Camera);
+        }
+
+        public static HurdlesResultsGui FindResultsGui()
+        {
+            return Roles.Find<HurdlesResultsGui>(ContentNames.ResultsGuiTag);
+        }
     }
 }

@@ -1,7 +1,10 @@
-// The discipline's sounds. Main thread only.
+// The discipline's sounds as its controller drives them: besides the footsteps, the knock of a
+// hurdle and the voice of a jump. Main thread only.
 namespace HurdlesEvent
 {
-    public interface IHurdlesAudio
+    public interface IHurdlesAudio : IRunningAudio<PlayerStateEnum>
     {
+        void PlayExtraClip();
+        void PlayStartVoice();
     }
 }

@@ -121,7 +121,8 @@ namespace RunningEventTests
         [Test]
         public void WithoutAControllerAKnockIsLoggedAndLost()
         {
-            Scene.Tag(DisciplineSceneTags.Controller, new HurdlesRoles());
+            // The tagged object holds a controller of another discipline.
+            Scene.Tag(DisciplineSceneTags.Controller, new HundredMetresRoles());
             HurdleObstacle hurdle = MakeHurdle(true);
             Assert.IsNull(hurdle.controller);
             hurdle.ReportContact(HurdleObstacle.AthleteColliderName, new Vector3(0.0f, 0.0f, 2.0f));

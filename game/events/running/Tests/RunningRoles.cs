@@ -31,6 +31,22 @@ namespace RunningEventTests
 
         public bool IsSetSequenceDone() { return SetSequenceDone; }
         public TState GetPlayerState() { return default(TState); }
+        public void SetPlayerState(TState state) { RaiseState(state); }
+        public Transform GetAthleteTransform() { return null; }
+        public Transform GetCameraTarget() { return null; }
+        public float GetProgress() { return 0.0f; }
+        public float GetCountdown() { return 0.0f; }
+        public void SetCountdown(float seconds) { }
+        public float GetClock() { return 0.0f; }
+        public void SetClock(float seconds) { }
+        public string GetTimeText() { return string.Empty; }
+        public bool IsLocalFinished() { return false; }
+        public void SetLocalFinished(bool finished) { }
+        public bool IsPeerFinished() { return false; }
+        public void SetPeerFinished(bool finished) { }
+        public float GetOtherResult() { return 0.0f; }
+        public void SetOtherResult(float seconds) { }
+        public void OnAthleteProgress(float progress, TState state) { }
         public event Action StartSwiped { add { } remove { } }
         public event Action<float, float> StrokeMeasured { add { } remove { } }
         public float GetResult() { return Result; }

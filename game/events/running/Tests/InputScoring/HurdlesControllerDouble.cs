@@ -10,5 +10,10 @@ namespace RunningInputScoringTests
         {
             ++Jumps;
         }
+
+        public int GetStride() { return 0; }
+        public void SetStride(int stride) { }
+        public float Rating() { return 0.0f; }
+        public void HitHurdle(float speed) { }
     }
 }

@@ -1,0 +1,7 @@
+// The discipline's flythroughs: the presentation's and the set position's. Main thread only.
+namespace FourHundredEvent
+{
+    public class FourHundredFlythroughs : RunningFlythroughs
+    {
+    }
+}
