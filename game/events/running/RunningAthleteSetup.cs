@@ -6,10 +6,15 @@ using System;
 using OrvikEngine;
 
 public abstract class RunningAthleteSetup<TTrajectory, TState> : DisciplineAthleteSetup<TTrajectory, TState>,
-    IRemoteAthleteStates<TState>
+    IRemoteAthleteStates<TState>, IRemoteAthlete<TState>
     where TTrajectory : class, IRunningTrajectory<TState>
     where TState : struct
 {
+    public TState RemoteState
+    {
+        get { return remoteState; }
+    }
+
     protected override bool OnPath(TState state)
     {
         return RunningStates<TState>.Same(state, RunningStates<TState>.Race) ||
