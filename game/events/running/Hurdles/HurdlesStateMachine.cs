@@ -46,7 +46,7 @@ namespace HurdlesEvent
         protected override void ApplyExtraAthleteFields()
         {
             HurdlesAthleteSetup setup = athleteSetup as HurdlesAthleteSetup;
-            if (setup == null)
+            if ((object)setup == null)
                 return;
             setup.SetPeerStride((int)m_ReadStride);
             setup.peerStridePhase = m_ReadStridePhase;

@@ -103,6 +103,14 @@ namespace RunningPeerTests
             PeerSession.Current = session;
             NetworkClock.ResetForTests();
             NetworkPeer.ResetForTests();
+            // The clock that switching the peer link on starts synchronising.
+            new TestNetworkClock().Awake();
+        }
+
+        // What the machines sent to the peer's link (the clock's pings go elsewhere).
+        List<PeerSessionDouble.Message> Sent()
+        {
+            return session.Sent.FindAll(m => m.ObjectName == "Peer");
         }
 
         [TearDown]
@@ -150,7 +158,7 @@ namespace RunningPeerTests
             ((IAttachable)rig.Machine).Attach(null, rig.Flow, rig.Interpolation);
             rig.Machine.SetPeerSessionActive(true);
             rig.SendSignal();
-            CollectionAssert.IsEmpty(session.Sent);
+            CollectionAssert.IsEmpty(Sent());
             Assert.AreEqual(2, Log.Count, string.Join("\n", Log.ToArray()));
         }
 
@@ -234,10 +242,10 @@ namespace RunningPeerTests
                     sender.SendAthleteState(4, 0.25f, 0.75f, 0.125f, 6.5f);
                 sender.SendPlayerMessage(11.25f, CurrentPlayerEnum.PlayerOne);
                 sender.SendSignal();
-                foreach (PeerSessionDouble.Message message in session.Sent)
+                foreach (PeerSessionDouble.Message message in Sent())
                     receiver.Peer.OnPeerMessage(message.Text);
 
-                Assert.AreEqual(new[] { true, false, true, true }, session.Sent.ConvertAll(m => m.Reliable).ToArray(), sender.Name);
+                Assert.AreEqual(new[] { true, false, true, true }, Sent().ConvertAll(m => m.Reliable).ToArray(), sender.Name);
                 Assert.AreEqual(4, receiver.RemoteState(), sender.Name);
                 Assert.AreEqual(1, receiver.Interpolation.Count, sender.Name);
                 CollectionAssert.AreEqual(new[] { "SetClock 6.5", "SetCountdown 0.125", "SetOtherResult 11.25", "SetPeerFinished True" },
@@ -245,7 +253,7 @@ namespace RunningPeerTests
                 CollectionAssert.AreEqual(new[] { "11.25 PlayerOne" }, receiver.Results.Runs, sender.Name);
                 Assert.AreEqual(sender.Name + "|Athlete|AthleteState|4|0.25|0.75|3.5|0.125|6.5" +
                                     (sender.Name == "Hurdles" ? "|Hurdle|0.625|0.875" : ""),
-                                session.Sent[1].Text);
+                                Sent()[1].Text);
                 if (sender.Name == "Hurdles")
                 {
                     HurdlesEvent.HurdlesAthleteSetup setup = (HurdlesEvent.HurdlesAthleteSetup)receiver.Setup;
@@ -277,7 +285,7 @@ namespace RunningPeerTests
             {
                 Thread.CurrentThread.CurrentCulture = before;
             }
-            foreach (PeerSessionDouble.Message message in session.Sent)
+            foreach (PeerSessionDouble.Message message in Sent())
                 receiver.Peer.OnPeerMessage(message.Text);
             CollectionAssert.AreEqual(new[] { "SetClock 9.75", "SetCountdown 0.25", "SetOtherResult 10.5" }, receiver.Calls);
             CollectionAssert.IsEmpty(Log);
