@@ -18,7 +18,8 @@ function(orvik_data_with_builtin_resources)
   # The first folder's manifest stays beside the overlays' as "game-build.json", so that a staged
   # manifest can include its levels instead of listing them again.
   list(GET arg_CONTENT 0 first_folder)
-  if(EXISTS ${first_folder}/build.json)
+  list(LENGTH arg_CONTENT folder_count)
+  if(folder_count GREATER 1 AND EXISTS ${first_folder}/build.json)
     list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy ${first_folder}/build.json ${arg_STAGING}/game-build.json)
   endif()
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${globs})

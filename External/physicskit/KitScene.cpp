@@ -405,6 +405,19 @@ void KitScene::ForgetShape(KitShape* shape)
         else
             ++it;
     }
+    // A leave already queued for the shape as the trigger goes with it; as the other shape, the
+    // trigger still hears of it, without the shape.
+    for (auto it = internals.endedTriggers.begin(); it != internals.endedTriggers.end();)
+    {
+        if (it->trigger == shape)
+            it = internals.endedTriggers.erase(it);
+        else
+        {
+            if (it->other == shape)
+                it->other = nullptr;
+            ++it;
+        }
+    }
     // Trigger overlaps with the shape end at the next step.
     for (auto it = internals.triggerOverlaps.begin(); it != internals.triggerOverlaps.end();)
     {

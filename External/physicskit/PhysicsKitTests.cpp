@@ -169,6 +169,38 @@ TEST_F(PhysicsKitTest, ATriggerCrossedByAFallingBoxReportsEnterStayLeave)
     EXPECT_TRUE(m_Contacts.reports.empty());
 }
 
+// A level unloading releases a shape inside a trigger and then the trigger before the next step:
+// the leave queued for the trigger goes with it; one whose other shape went reports without it.
+TEST_F(PhysicsKitTest, ALeaveQueuedForAReleasedTriggerIsDropped)
+{
+    KitShapeDesc zone = Box(1.0f);
+    zone.flags = kKitShapeTrigger;
+    for (bool releaseTrigger : {true, false})
+    {
+        SCOPED_TRACE(releaseTrigger);
+        KitActor* trigger = m_Scene->CreateActor(Actor({0, 0, 0}, false, zone));
+        KitActor* box = m_Scene->CreateActor(Actor({0, 0, 0}, true, Box(0.25f)));
+        Steps(2);
+        m_Triggers.reports.clear();
+        m_Scene->ReleaseActor(box);
+        if (releaseTrigger)
+            m_Scene->ReleaseActor(trigger);
+        Steps(1);
+        if (releaseTrigger)
+        {
+            EXPECT_TRUE(m_Triggers.reports.empty());
+        }
+        else
+        {
+            ASSERT_EQ(1u, m_Triggers.reports.size());
+            EXPECT_EQ(kKitTriggerOnLeave, m_Triggers.reports[0].status);
+            EXPECT_EQ(nullptr, m_Triggers.reports[0].other);
+            m_Scene->ReleaseActor(trigger);
+            Steps(1);
+        }
+    }
+}
+
 TEST_F(PhysicsKitTest, GroupCollisionFlagsFilterEveryShapePair)
 {
     m_Scene->SetGroupCollisionFlag(3, 5, false);

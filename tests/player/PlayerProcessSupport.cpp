@@ -18,12 +18,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-RunResult RunPlayer(const std::vector<std::string>& arguments, const std::string& signalAfter)
+RunResult RunPlayer(const std::vector<std::string>& arguments, const std::string& signalAfter,
+                    size_t signalAfterCount)
 {
-    return RunProgram(ORVIK_PLAYER, arguments, signalAfter);
+    return RunProgram(ORVIK_PLAYER, arguments, signalAfter, signalAfterCount);
 }
 
-RunResult RunProgram(const char* program, const std::vector<std::string>& arguments, const std::string& signalAfter)
+RunResult RunProgram(const char* program, const std::vector<std::string>& arguments, const std::string& signalAfter,
+                     size_t signalAfterCount)
 {
     int pipeFds[2];
     EXPECT_EQ(0, pipe(pipeFds));
@@ -66,7 +68,7 @@ RunResult RunProgram(const char* program, const std::vector<std::string>& argume
         if (count < 0)
             continue; // interrupted
         result.output.append(buffer, static_cast<size_t>(count));
-        if (!signalAfter.empty() && !signalled && result.output.find(signalAfter) != std::string::npos)
+        if (!signalAfter.empty() && !signalled && CountOccurrences(result.output, signalAfter) >= signalAfterCount)
         {
             kill(pid, SIGTERM);
             signalled = true;

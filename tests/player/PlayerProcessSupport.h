@@ -15,11 +15,12 @@ struct RunResult
 };
 
 // Runs the program with the arguments (no shell in between). When `signalAfter` is given, SIGTERM
-// goes to it as soon as that text has appeared in its output. A program still running at the
-// test deadline is killed and the test fails.
+// goes to it as soon as that text has appeared `signalAfterCount` times in its output. A program
+// still running at the test deadline is killed and the test fails.
 RunResult RunProgram(const char* program, const std::vector<std::string>& arguments,
-                     const std::string& signalAfter = std::string());
-RunResult RunPlayer(const std::vector<std::string>& arguments, const std::string& signalAfter = std::string());
+                     const std::string& signalAfter = std::string(), size_t signalAfterCount = 1);
+RunResult RunPlayer(const std::vector<std::string>& arguments, const std::string& signalAfter = std::string(),
+                    size_t signalAfterCount = 1);
 
 // Each of `lines` must occur in `text` after the previous one; the first that does not fails the
 // test, naming it.

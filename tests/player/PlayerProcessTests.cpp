@@ -510,7 +510,7 @@ TEST(PlayerProcess, ALandscapeStartOrientationWritesALandscapeScreenshot)
     {
         SCOPED_TRACE(defaultOrientation);
         const std::filesystem::path data = folder / "Data";
-        ASSERT_TRUE(BuildContentWithStartOrientation(std::string(ORVIK_SOURCE_DIR) + "/content", content.string(),
+        ASSERT_TRUE(BuildContentWithStartOrientation(ORVIK_PLACEHOLDER_CONTENT_DIR, content.string(),
                                                      data.string(), defaultOrientation));
 
         const std::string path = (folder / "shot.png").string();
