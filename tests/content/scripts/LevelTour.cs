@@ -120,11 +120,13 @@ namespace ContentTestScripts
                         Fail("a point of " + path.name + " lacks its In or Out handle");
                 }
             }
+            // Once a level's overlay runs it shows its help pictures there; before, they start hidden.
+            bool overlay = FindObjectOfType(typeof(InGameOverlay)) != null;
             foreach (string name in new[] { ContentNames.IndicatorOne, ContentNames.IndicatorTwo })
             {
                 GameObject indicator = GameObject.Find(name);
                 GUITexture texture = indicator != null ? indicator.GetComponent(typeof(GUITexture)) as GUITexture : null;
-                if (texture == null || texture.enabled)
+                if (texture == null || (texture.enabled && !overlay))
                     Fail(name + " is not a disabled GUITexture");
             }
             if (FindObjectOfType(typeof(AthleteLoader)) == null)
