@@ -8,6 +8,7 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("GameCoreSceneTests")]
 [assembly: InternalsVisibleTo("GameCoreHudTests")]
 [assembly: InternalsVisibleTo("RunningPresentationTests")]
+[assembly: InternalsVisibleTo("RunningPeerTests")]
 [assembly: InternalsVisibleTo("GameServiceTests")]
 [assembly: InternalsVisibleTo("FrontendTests")]
 [assembly: InternalsVisibleTo("ToolkitTests")]

@@ -97,6 +97,17 @@ public abstract class DisciplineAthleteSetup<TTrajectory, TState> : GameBehaviou
         }
         transform.position = startPosition;
         remoteProgress = 0.0f;
+        OnRemoteAthletePrepared();
+    }
+
+    // The new remote athlete stands at the start.
+    protected virtual void OnRemoteAthletePrepared()
+    {
+    }
+
+    // After the set-up moved to the remote athlete's path point.
+    protected virtual void OnRemoteAthletePlaced(TState state)
+    {
     }
 
     void SpawnRemoteAthlete(CurrentPlayerEnum player, PlayerProfile profile)
@@ -143,5 +154,6 @@ public abstract class DisciplineAthleteSetup<TTrajectory, TState> : GameBehaviou
         pathPoint = trajectory.PositionAt(remoteProgress, remoteState);
         FollowLane(remoteState);
         transform.position = pathPoint + laneOffset;
+        OnRemoteAthletePlaced(remoteState);
     }
 }

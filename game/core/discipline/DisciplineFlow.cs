@@ -35,6 +35,11 @@ public abstract class DisciplineFlow<TController, TState> : GameFlowController
     {
     }
 
+    // When the HUD is ready, before the game first moves on.
+    protected virtual void BeforeFirstAdvance()
+    {
+    }
+
     // The local athlete's state changed.
     protected virtual void OnAthleteStateChanged(TState athleteState)
     {
@@ -67,6 +72,7 @@ public abstract class DisciplineFlow<TController, TState> : GameFlowController
     // The scene really starts here, still in the initial state.
     internal void OnHudReady()
     {
+        BeforeFirstAdvance();
         GameSession session = GameSession.Instance;
         if (session.ResumePending)
         {

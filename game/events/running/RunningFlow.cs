@@ -1,5 +1,6 @@
 // A running discipline's game flow over the discipline template: the set position is left only
-// once the athlete is set, and the athlete's finish is submitted as the run's time. A discipline
+// once the athlete is set, and the athlete's finish is submitted as the run's time (over two
+// devices also sent to the peer, whose messages are listened to from the start). A discipline
 // names its controller and HUD. Main thread only.
 using Common.InGame;
 
@@ -13,6 +14,13 @@ public abstract class RunningFlow<TController, TState> : DisciplineFlow<TControl
     protected override bool MayLeaveGetReady()
     {
         return controller != null && controller.IsSetSequenceDone();
+    }
+
+    // Every component has started by now: the peer's messages may reach the state machine.
+    protected override void BeforeFirstAdvance()
+    {
+        if (StateMachine != null)
+            StartPeerSession();
     }
 
     protected override void OnStateEntered(GameState state)
@@ -31,6 +39,9 @@ public abstract class RunningFlow<TController, TState> : DisciplineFlow<TControl
         {
             CurrentPlayerEnum player = IsLocalTurn() ? CurrentPlayerEnum.PlayerOne : CurrentPlayerEnum.PlayerTwo;
             EventResults.SubmitRun(time, player);
+            IAttemptResultSender sender = StateMachine as IAttemptResultSender;
+            if (sender != null)
+                sender.SendPlayerMessage(time, player);
         }
         else
         {

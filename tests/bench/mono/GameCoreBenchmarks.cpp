@@ -217,4 +217,55 @@ void GameCore_PeerMessageVsSplit(benchmark::State& state)
     state.counters["ratio"] = splitSeconds > 0.0 ? receivedSeconds / splitSeconds : 0.0;
 }
 BENCHMARK(GameCore_PeerMessageVsSplit);
+
+const int kTextsPerRun = 10000;
+
+// A running athlete snapshot sent by one state machine and read by another's (built, framed,
+// delivered, split, every field checked, buffered) against the game core's flow state change sent
+// and read the same way, in alternating runs of kTextsPerRun texts: "snapshot_us" and
+// "state_change_us" per text, and their ratio.
+void GameCore_RunningSnapshotVsFlowStateChange(benchmark::State& state)
+{
+    MonoImage* image = BenchImage();
+    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "GameBench", "RunningPeerLoops") : nullptr;
+    MonoMethod* snapshotMethod = klass != nullptr ? mono_class_get_method_from_name(klass, "AthleteStateRoundTrip", 1) : nullptr;
+    MonoMethod* flowMethod = klass != nullptr ? mono_class_get_method_from_name(klass, "FlowStateChangeRoundTrip", 1) : nullptr;
+    if (snapshotMethod == nullptr || flowMethod == nullptr)
+    {
+        state.SkipWithError("GameCoreBench.dll or its running loops not found");
+        return;
+    }
+    LoopThunk loops[2] = {reinterpret_cast<LoopThunk>(mono_method_get_unmanaged_thunk(snapshotMethod)),
+                          reinterpret_cast<LoopThunk>(mono_method_get_unmanaged_thunk(flowMethod))};
+    MonoException* exception = nullptr;
+    loops[0](1, &exception); // compiles the calls and makes the two devices
+    loops[1](1, &exception);
+    double seconds[2] = {0.0, 0.0};
+    int first = 0;
+    int buffered = 0;
+    for (auto _ : state)
+    {
+        for (int k = 0; k < 2; ++k)
+        {
+            const int which = (first + k) % 2;
+            const auto begin = std::chrono::steady_clock::now();
+            const int result = loops[which](kTextsPerRun, &exception);
+            seconds[which] += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            if (which == 0)
+                buffered = result;
+        }
+        if (exception != nullptr)
+        {
+            state.SkipWithError("a managed loop threw");
+            return;
+        }
+        first = 1 - first;
+    }
+    const double texts = static_cast<double>(state.iterations()) * kTextsPerRun;
+    state.counters["snapshot_us"] = seconds[0] * 1e6 / texts;
+    state.counters["state_change_us"] = seconds[1] * 1e6 / texts;
+    state.counters["ratio"] = seconds[1] > 0.0 ? seconds[0] / seconds[1] : 0.0;
+    state.counters["buffered"] = buffered;
+}
+BENCHMARK(GameCore_RunningSnapshotVsFlowStateChange);
 } // namespace

@@ -44,5 +44,10 @@ namespace FifteenHundredEvent
         {
             return Roles.Find<FifteenHundredResultsGui>(ContentNames.ResultsGuiTag);
         }
+
+        public static FifteenHundredStateMachine FindStateMachine()
+        {
+            return Roles.Find<FifteenHundredStateMachine>(SceneLocator.FlowTag);
+        }
     }
 }

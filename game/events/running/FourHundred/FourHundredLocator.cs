@@ -44,5 +44,10 @@ namespace FourHundredEvent
         {
             return Roles.Find<FourHundredResultsGui>(ContentNames.ResultsGuiTag);
         }
+
+        public static FourHundredStateMachine FindStateMachine()
+        {
+            return Roles.Find<FourHundredStateMachine>(SceneLocator.FlowTag);
+        }
     }
 }

@@ -44,5 +44,10 @@ namespace HundredMetresEvent
         {
             return Roles.Find<HundredMetresResultsGui>(ContentNames.ResultsGuiTag);
         }
+
+        public static HundredMetresStateMachine FindStateMachine()
+        {
+            return Roles.Find<HundredMetresStateMachine>(SceneLocator.FlowTag);
+        }
     }
 }

@@ -30,6 +30,15 @@ namespace HurdlesEvent
             if (stride == peerStride)
                 return;
             peerStride = stride;
+            if (athlete != null)
+                athlete.SwitchRunPhase(stride);
+        }
+
+        // The peer's own phase: the run cycle's, or the hurdle stride's progress.
+        protected override bool TryRacePhase(out float phase)
+        {
+            phase = peerStride == 0 ? peerRunProgress * 12.0f : peerStridePhase;
+            return peerStride == 0 || peerStride == 1;
         }
     }
 }

@@ -44,5 +44,10 @@ namespace HurdlesEvent
         {
             return Roles.Find<HurdlesResultsGui>(ContentNames.ResultsGuiTag);
         }
+
+        public static HurdlesStateMachine FindStateMachine()
+        {
+            return Roles.Find<HurdlesStateMachine>(SceneLocator.FlowTag);
+        }
     }
 }

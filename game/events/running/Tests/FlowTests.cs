@@ -49,7 +49,7 @@ namespace RunningEventTests
             Scene = new TaggedScene();
             SceneLocator.Scene = Scene;
             results = new ResultsDouble();
-            relay = new RelayDouble();
+            relay = new ResultRelay();
             roles = which.MakeRoles();
             Scene.Tag(DisciplineSceneTags.Controller, roles);
             Scene.Tag(DisciplineSceneTags.Hud, roles);
@@ -97,11 +97,13 @@ namespace RunningEventTests
             discipline.HudReady(roles);
             clock.Frames(3, Frame);
             Assert.AreEqual(GameState.Initial, flow.CurrentState);
-            CollectionAssert.IsEmpty(relay.Sent);
+            // Both listen to the peer from the start.
+            CollectionAssert.AreEqual(new[] { "session:on" }, relay.Sent);
 
             StartScene(Discipline.All[0], GameModeEnum.TwoDevices, 0);
             discipline.HudReady(roles);
             Assert.AreEqual(GameState.Welcome, flow.CurrentState);
+            Assert.AreEqual("session:on", relay.Sent[0], "the peer link is on before the first state is sent");
             CollectionAssert.Contains(relay.Sent, "state:Welcome");
         }
 
@@ -197,6 +199,9 @@ namespace RunningEventTests
                     CollectionAssert.IsEmpty(results.Runs, what + ": only the finish counts");
                     each.RaiseState(roles, 5);
                     CollectionAssert.AreEqual(new[] { c.Item4 + " 12.5" }, results.Runs, what);
+                    // Over two devices the other device learns the time too.
+                    CollectionAssert.AreEqual(c.Item1 == GameModeEnum.TwoDevices ? new[] { "result:12.5 " + c.Item4 } : new string[0],
+                                              relay.Sent.FindAll(m => m.StartsWith("result:", StringComparison.Ordinal)), what);
                     Assert.AreEqual(c.Item5, each.OtherPlayerFollows(flow), what);
                 }
             }
