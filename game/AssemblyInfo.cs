@@ -11,3 +11,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("FrontendTests")]
 [assembly: InternalsVisibleTo("ToolkitTests")]
 [assembly: InternalsVisibleTo("GameContentTests")]
+[assembly: InternalsVisibleTo("JumpingEventTests")]
