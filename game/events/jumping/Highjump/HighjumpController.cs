@@ -42,7 +42,7 @@ namespace HighjumpEvent
         public IHighjumpAthleteView athleteAnimation;
         public HighjumpPerformanceModel performance;
 
-        public event Action<int> PlayerStateChanged;
+        public event Action<PlayerStateEnum> PlayerStateChanged;
 
         public float jumpHeight;
         PlayerStateEnum m_State;
@@ -83,6 +83,11 @@ namespace HighjumpEvent
             if (flow != null)
                 flow.GameStateChanged += OnGameStateChanged;
             PlayerStateChanged += OnStateEntered;
+            CaptureStartPose();
+        }
+
+        protected virtual void CaptureStartPose()
+        {
             startPosition = transform.position;
             startRotation = transform.rotation;
         }
@@ -127,9 +132,9 @@ namespace HighjumpEvent
             if (newState == m_State)
                 return;
             m_State = newState;
-            Action<int> handler = PlayerStateChanged;
+            Action<PlayerStateEnum> handler = PlayerStateChanged;
             if (handler != null)
-                handler((int)newState);
+                handler(newState);
             if (Relaying())
                 stateMachine.SendPlayerState(newState, Position, takeoffPoint, jumpHeight);
             // After every listener, so that the flow has recorded a run-out before the attempt ends.
@@ -261,21 +266,27 @@ namespace HighjumpEvent
             if (runUp && Progress < EarliestTakeoff)
             {
                 // Too early: the attempt ends as a balk, with no take-off after it.
-                takeoffSpeed = 0.4f * performance.Rating;
+                takeoffSpeed = TakeoffSpeed();
                 SetState(PlayerStateEnum.Balk);
                 return;
             }
             if ((runUp && Progress > LateRunUp) || (runOut && Progress < EarlyRunOut))
                 performance.Rating = performance.Rating + TimingBonus;
-            takeoffSpeed = 0.4f * performance.Rating;
+            takeoffSpeed = TakeoffSpeed();
             if (trajectory != null)
                 takeoffPoint = trajectory.TakeoffPointFor(Position);
             SetState(PlayerStateEnum.TakeOff);
         }
 
-        void OnStateEntered(int entered)
+        // From a speed of at least the floor: a swipe before the run-up's first frame (the speed
+        // still at its reset 0) must not leave the balk or run-out standing still.
+        float TakeoffSpeed()
         {
-            PlayerStateEnum newState = (PlayerStateEnum)entered;
+            return 0.4f * Math.Max(performance.Rating, RunningPerformanceModel.MinRating);
+        }
+
+        void OnStateEntered(PlayerStateEnum newState)
+        {
             Progress = 0.0f;
             switch (newState)
             {
@@ -312,7 +323,7 @@ namespace HighjumpEvent
                 Prepare(newState, takeoffPoint);
                 break;
             case PlayerStateEnum.RunOut:
-                takeoffSpeed = 0.4f * performance.Rating;
+                takeoffSpeed = TakeoffSpeed();
                 break;
             }
         }

@@ -1,13 +1,10 @@
 // The high jump controller as the scene's other components reach it. Main thread only.
-using System;
 using OrvikEngine;
 
 namespace HighjumpEvent
 {
-    public interface IHighjumpController
+    public interface IHighjumpController : IDisciplineController<PlayerStateEnum>
     {
-        // The new state, as a number.
-        event Action<int> PlayerStateChanged;
         PlayerStateEnum State { get; }
         void SetState(PlayerStateEnum newState);
         float Progress { get; }

@@ -70,6 +70,7 @@ namespace JumpingEventTests
         [SetUp]
         public void MakeInput()
         {
+            AddFlowDouble();
             m_Stepper = new RecordingStepper();
             m_Input = new HighjumpKeyboardInput();
             m_Input.Start();

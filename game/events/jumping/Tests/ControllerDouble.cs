@@ -7,7 +7,7 @@ namespace JumpingEventTests
 {
     public class ControllerDouble : IHighjumpController
     {
-        public event Action<int> PlayerStateChanged;
+        public event Action<PlayerStateEnum> PlayerStateChanged;
         public PlayerStateEnum Current;
 
         public PlayerStateEnum State { get { return Current; } }
@@ -15,7 +15,7 @@ namespace JumpingEventTests
         {
             Current = newState;
             if (PlayerStateChanged != null)
-                PlayerStateChanged((int)newState);
+                PlayerStateChanged(newState);
         }
         public float Progress { get; set; }
         public Transform AthleteTransform { get { return null; } }

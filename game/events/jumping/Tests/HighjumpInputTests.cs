@@ -19,6 +19,7 @@ namespace JumpingEventTests
         [SetUp]
         public void MakeInput()
         {
+            AddFlowDouble();
             Flow.State = GameState.InAction;
             m_Controller = new ControllerDouble { Current = PlayerStateEnum.RunUp };
             Scene.Add(m_Controller, DisciplineSceneTags.Controller);

@@ -24,6 +24,11 @@ namespace JumpingEventTests
             KeySource.Current = Keys;
             AthleteModifiers.Instance.Reset(0);
             Flow = new JumpFlowDouble();
+        }
+
+        // The flow double as the scene's flow.
+        protected void AddFlowDouble()
+        {
             Scene.Add(Flow, SceneLocator.FlowTag);
         }
 
