@@ -23,7 +23,7 @@ namespace JumpingEventTests
             Assert.AreEqual(1, ValidRecordLines());
             Assert.AreEqual(1.5f, Attempt(1).Value, 1e-5);
             Assert.IsTrue(Attempt(1).Success);
-            Assert.IsTrue(Bar.Frozen, "a cleared bar is frozen");
+            Assert.IsTrue(Bar.Kinematic, "a cleared bar is frozen");
             Assert.AreEqual(1, Scoring.AttemptTables[CurrentPlayerEnum.PlayerOne].Count);
         }
 
@@ -111,7 +111,7 @@ namespace JumpingEventTests
                 for (int i = 0; i < 200 && Controller.State != PlayerStateEnum.Landing; ++i)
                     Frames(1);
                 Frames(25);
-                Bar.Knocked = (bool)c[0];
+                Bar.Crossbar = (bool)c[0] ? HighjumpCrossbar.Fallen : HighjumpCrossbar.Resting;
                 if ((bool)c[2])
                     Controller.MarkBarFault();
                 Assert.IsTrue(RunUntil(GameState.AttemptOver));

@@ -25,7 +25,10 @@ namespace JumpingEventTests
         protected HighjumpScoring Scoring;
         protected HighjumpInputManager Input;
         protected TestController Controller;
-        protected BarDouble Bar;
+        protected TestBar Bar;
+        protected HighjumpStateMachine Machine;
+        protected TestPeer Peer;
+        protected PeerSessionDouble PeerLink;
         protected TrajectoryDouble Curves;
         protected PlainRoles Hud;
         // The athlete's states in order, each with the frames it lasted.
@@ -35,16 +38,28 @@ namespace JumpingEventTests
         [SetUp]
         public void MakeHighjumpScene()
         {
+            BuildScene(GameModeEnum.SinglePlayer);
+        }
+
+        // The scene's components in the current scene double, started in the given mode; in
+        // two-device play with a peer link whose sends are recorded.
+        protected void BuildScene(GameModeEnum mode)
+        {
             GameSession session = GameSession.Instance;
             session.CurrentEvent = EventEnum.Highjump;
-            session.GameMode = GameModeEnum.SinglePlayer;
+            session.GameMode = mode;
             session.PlayType = PlayTypeEnum.SingleEvent;
             HjFlow = new HighjumpFlow();
             Scoring = new HighjumpScoring();
             Input = new HighjumpInputManager();
             Controller = new TestController();
             Controller.frameTime = () => (float)FrameSeconds;
-            Bar = new BarDouble();
+            Bar = new TestBar();
+            Machine = new HighjumpStateMachine();
+            Machine.levelTime = () => (float)Clock.Time;
+            Peer = new TestPeer();
+            PeerLink = new PeerSessionDouble();
+            PeerSession.Current = PeerLink;
             Curves = new TrajectoryDouble();
             Hud = new PlainRoles();
             Scene.Add(HjFlow, SceneLocator.FlowTag);
@@ -54,10 +69,16 @@ namespace JumpingEventTests
             Scene.Add(Bar, HighjumpLocator.BarTag);
             Scene.Add(Curves, DisciplineSceneTags.Trajectory);
             Scene.Add(Hud, DisciplineSceneTags.Hud);
+            Scene.Add(Machine, SceneLocator.FlowTag);
+            Scene.Add(Peer);
+            Machine.Start();
+            Bar.Start();
             Controller.Start();
             Input.Start();
             Scoring.Start();
             HjFlow.Start();
+            if (mode == GameModeEnum.TwoDevices)
+                Machine.SetPeerSessionActive(true);
             States = new List<string>();
             Controller.PlayerStateChanged += s => {
                 if (States.Count > 0)
