@@ -41,6 +41,7 @@ namespace HighjumpEvent
         public IHighjumpAudio eventAudio;
         public IHighjumpAthleteView athleteAnimation;
         public HighjumpPerformanceModel performance;
+        public AthleteLoader athleteLoader;
 
         public event Action<PlayerStateEnum> PlayerStateChanged;
 
@@ -79,6 +80,9 @@ namespace HighjumpEvent
 
         public virtual void Start()
         {
+            GameSession.Instance.CurrentEvent = EventEnum.Highjump;
+            object[] loaders = SceneLocator.Scene.FindObjectsOfType(typeof(AthleteLoader));
+            athleteLoader = loaders.Length > 0 ? loaders[0] as AthleteLoader : null;
             FindRoles();
             if (flow != null)
                 flow.GameStateChanged += OnGameStateChanged;
@@ -208,11 +212,51 @@ namespace HighjumpEvent
         // The athletes of both players leave the scene.
         protected virtual void RemoveAthletes()
         {
+            RemoveAthlete(CurrentPlayerEnum.PlayerOne);
+            RemoveAthlete(CurrentPlayerEnum.PlayerTwo);
         }
 
-        // The athlete of the player whose turn it is, made for the attempt.
+        static void RemoveAthlete(CurrentPlayerEnum player)
+        {
+            GameObject athlete = GameObject.Find(player.ToString());
+            if (athlete == null)
+                return;
+            HighjumpAthleteAnimation animation =
+                (HighjumpAthleteAnimation)athlete.GetComponentInChildren(typeof(HighjumpAthleteAnimation));
+            if (animation != null)
+                animation.Detach();
+            Destroy(athlete);
+        }
+
+        // The athlete of the player whose turn it is, made for the attempt as a child of this
+        // object.
         protected virtual void SpawnAthlete()
         {
+            GameSession session = GameSession.Instance;
+            CurrentPlayerEnum player;
+            if (session.GameMode == GameModeEnum.SinglePlayer)
+                player = CurrentPlayerEnum.PlayerOne;
+            else if (session.GameMode == GameModeEnum.SharedDevice || session.GameMode == GameModeEnum.TwoDevices)
+                player = flow != null ? flow.GetCurrentPlayer() : CurrentPlayerEnum.PlayerOne;
+            else
+                return;
+            RemoveAthlete(player == CurrentPlayerEnum.PlayerOne ? CurrentPlayerEnum.PlayerTwo : CurrentPlayerEnum.PlayerOne);
+            RemoveAthlete(player);
+            if (athleteLoader == null)
+            {
+                GameLog.Print("HighjumpController: the scene has no athlete loader");
+                return;
+            }
+            int athleteIndex = (player == CurrentPlayerEnum.PlayerOne ? session.PlayerOneProfile : session.PlayerTwoProfile).AthleteIndex;
+            AthleteModifiers.Instance.Reset(athleteIndex);
+            GameObject athlete = athleteLoader.SpawnAthlete(athleteIndex, true, 0);
+            if (athlete == null)
+                return;
+            athlete.name = player.ToString();
+            athlete.transform.parent = transform;
+            athlete.transform.localPosition = Vector3.Zero;
+            athlete.AddComponent(typeof(HighjumpAthleteAnimation));
+            athleteAnimation = (HighjumpAthleteAnimation)athlete.GetComponentInChildren(typeof(HighjumpAthleteAnimation));
         }
 
         void PrepareAttempt()

@@ -17,6 +17,8 @@ namespace JumpingEventTests
         public override Transform AthleteTransform { get { return null; } }
         protected override void CaptureStartPose() { startPosition = Where; }
         protected override void ResetPose() { Where = startPosition; }
+        protected override void RemoveAthletes() { }
+        protected override void SpawnAthlete() { }
     }
 
     public class HighjumpScene : JumpingFixture
