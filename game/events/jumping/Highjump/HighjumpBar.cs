@@ -155,20 +155,31 @@ namespace HighjumpEvent
                 rigidbody.isKinematic = kinematic;
         }
 
-        void OnPausedChanged(bool paused)
+        protected virtual bool IsKinematic()
         {
             Rigidbody rigidbody = CrossbarBody();
-            if (rigidbody == null)
-                return;
+            return rigidbody == null || rigidbody.isKinematic;
+        }
+
+        protected virtual void WakeUp()
+        {
+            Rigidbody rigidbody = CrossbarBody();
+            if (rigidbody != null)
+                rigidbody.WakeUp();
+        }
+
+        // A pause freezes the crossbar; the resume gives it back the flag it had.
+        internal void OnPausedChanged(bool paused)
+        {
             if (paused)
             {
-                m_KinematicBeforePause = rigidbody.isKinematic;
-                rigidbody.isKinematic = true;
+                m_KinematicBeforePause = IsKinematic();
+                SetKinematic(true);
                 return;
             }
-            rigidbody.isKinematic = m_KinematicBeforePause;
+            SetKinematic(m_KinematicBeforePause);
             if (!Watching() && !m_KinematicBeforePause)
-                rigidbody.WakeUp();
+                WakeUp();
         }
 
         // Moves the mount by the height difference in metres.

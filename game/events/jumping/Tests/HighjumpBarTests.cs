@@ -85,6 +85,24 @@ namespace JumpingEventTests
         }
 
         [Test]
+        public void APauseFreezesTheCrossbarAndTheResumeGivesBackItsFlag()
+        {
+            // game state before the pause, kinematic after the resume, woken
+            ForEachCase(new[] {
+                new object[] { GameState.InAction, false, 1 },
+                new object[] { GameState.AttemptOver, true, 0 },
+                new object[] { GameState.GetReady, true, 0 },
+            }, c => {
+                Flow.Raise((GameState)c[0]);
+                m_Bar.SetPaused(true);
+                Assert.IsTrue(m_Bar.Kinematic);
+                m_Bar.SetPaused(false);
+                Assert.AreEqual((bool)c[1], m_Bar.Kinematic);
+                Assert.AreEqual((int)c[2], m_Bar.Wakes);
+            });
+        }
+
+        [Test]
         public void AFallenCrossbarIsKnockedUntilTheNextAttemptShowsTheMarkersAgain()
         {
             Flow.Raise(GameState.AttemptStart);

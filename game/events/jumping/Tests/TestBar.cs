@@ -13,7 +13,10 @@ namespace JumpingEventTests
 
         protected override void FindSceneParts() { }
         protected override int CrossbarState() { return Crossbar; }
+        public int Wakes;
         protected override void SetKinematic(bool kinematic) { Kinematic = kinematic; }
+        protected override bool IsKinematic() { return Kinematic; }
+        protected override void WakeUp() { ++Wakes; }
         protected override void MoveMount(float metres) { MountMoved += metres; }
         protected override void SetMarkersActive(bool active) { MarkersShown = active; }
     }
