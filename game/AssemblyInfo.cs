@@ -13,3 +13,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("FrontendTests")]
 [assembly: InternalsVisibleTo("ToolkitTests")]
 [assembly: InternalsVisibleTo("GameContentTests")]
+[assembly: InternalsVisibleTo("JumpingEventTests")]

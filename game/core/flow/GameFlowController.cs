@@ -1,9 +1,9 @@
 // The base of every discipline's flow controller: the scene's game state and its transition
 // table, the attempt count, the turn rules of the three game modes, pausing, quitting, saving a
 // game for later and resuming it. From its start on it reacts to its own state changes: Welcome
-// begins the attempts again, and Welcome and AttemptStart move on by themselves. A discipline
-// derives from it (through DisciplineFlow), sets StateMachine, adds its own reactions in
-// OnStateEntered and decides when the player's request may move the flow on.
+// begins the attempts again, and Welcome and (unless a discipline keeps it) AttemptStart move on
+// by themselves. A discipline derives from it (through DisciplineFlow), sets StateMachine, adds
+// its own reactions in OnStateEntered and decides when the player's request may move the flow on.
 //
 // The flow saves the settings and the game in progress when the application quits
 // (OnApplicationQuit): on the desktop a focus loss or pause must not end the event.
@@ -59,11 +59,18 @@ public abstract class GameFlowController : GameBehaviour, IGameFlow
             AttemptCount = 0;
             StartAutoAdvance();
         }
-        else if (state == GameState.AttemptStart)
+        else if (state == GameState.AttemptStart && AdvancesFromAttemptStart)
         {
             StartAutoAdvance();
         }
         OnStateEntered(state);
+    }
+
+    // Whether AttemptStart moves on by itself; a discipline whose player sets something up there
+    // (a bar's height) moves on when the player confirms.
+    protected virtual bool AdvancesFromAttemptStart
+    {
+        get { return true; }
     }
 
     public void SetGameState(GameState state)

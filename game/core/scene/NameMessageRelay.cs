@@ -8,9 +8,10 @@ public class NameMessageRelay : MonoBehaviour
     // The engine message this behaviour receives: the trigger-enter message.
     public const string RelayMessageName = "OnTriggerEnter";
 
-    // Pair 1 is the running step marker's; the field events' issues own pairs 2 to 4.
-    static readonly string[] s_ObjectNames = { ContentNames.StepMarker, "TakeOffMarker", "LandingMarker", "FinishMarker" };
-    static readonly string[] s_MessageNames = { ContentNames.StepMessage, "OnTakeOff", "OnLanding", "OnFinish" };
+    // Pair 1 is the running step marker's, pair 2 the high jump's fault volume under the crossbar;
+    // the other field events own pairs 3 and 4.
+    static readonly string[] s_ObjectNames = { ContentNames.StepMarker, "BarFault", "LandingMarker", "FinishMarker" };
+    static readonly string[] s_MessageNames = { ContentNames.StepMessage, "MarkBarFault", "OnLanding", "OnFinish" };
 
     public void OnTriggerEnter(Collider other)
     {

@@ -13,9 +13,18 @@ public abstract class RunningPerformanceModel : ResultHistory
     float m_Rating;
 
     // The rating; 0 until the first reset, tick or stroke.
+    // The setter stores the value as given, beyond the bounds too (a jump's timing bonus, the
+    // watching device's copy of the peer's rating); the next clamp brings it back.
     public float Rating
     {
         get { return IsFinite(m_Rating) ? m_Rating : MinRating; }
+        set { m_Rating = value; }
+    }
+
+    // The rating a reset starts from.
+    protected virtual float ResetRating
+    {
+        get { return MinRating; }
     }
 
     // The gain of log10(length × duration / interval).
@@ -60,7 +69,7 @@ public abstract class RunningPerformanceModel : ResultHistory
     // from the previous run's last one.
     public void Reset()
     {
-        m_Rating = MinRating;
+        m_Rating = ResetRating;
         Samples1.Clear();
         Samples2.Clear();
         Intervals.Clear();

@@ -48,9 +48,9 @@ namespace GameCoreSceneTests
         {
             MessageCatcher.Received.Clear();
             NameMessageRelay relay = (NameMessageRelay)GameObject.Find("Foot").GetComponent(typeof(NameMessageRelay));
-            relay.Relay(GameObject.Find("TakeOffMarker"));
+            relay.Relay(GameObject.Find("BarFault"));
             relay.Relay(GameObject.Find("Athlete"));
-            CollectionAssert.AreEqual(new[] { "OnTakeOff" }, MessageCatcher.Received);
+            CollectionAssert.AreEqual(new[] { "MarkBarFault" }, MessageCatcher.Received);
         }
     }
 }

@@ -16,6 +16,8 @@ namespace RunningEventTests
         static readonly Dictionary<string, Dictionary<string, int>> s_KindStates =
             new Dictionary<string, Dictionary<string, int>> {
                 { "running", new Dictionary<string, int> { { "Start", 3 }, { "Race", 4 }, { "RunOut", 5 } } },
+                // The numbers travel in the peer's athlete snapshots.
+                { "jumping", new Dictionary<string, int> { { "WaitingForStart", 1 }, { "RunUp", 3 }, { "RunOut", 12 } } },
             };
 
         // By discipline namespace: its kind.
@@ -24,6 +26,7 @@ namespace RunningEventTests
             { "HurdlesEvent", "running" },
             { "FourHundredEvent", "running" },
             { "FifteenHundredEvent", "running" },
+            { "HighjumpEvent", "jumping" },
         };
 
         // The shared code's own names for states, by kind.
@@ -58,7 +61,10 @@ namespace RunningEventTests
                     Assert.IsTrue(Enum.IsDefined(states, state.Key), what + " is missing");
                     Assert.AreEqual(state.Value, Convert.ToInt32(Enum.Parse(states, state.Key)), what);
                 }
-                Type shared = s_SharedStates[kind].MakeGenericType(states);
+                Type sharedKind;
+                if (!s_SharedStates.TryGetValue(kind, out sharedKind))
+                    continue;
+                Type shared = sharedKind.MakeGenericType(states);
                 foreach (FieldInfo field in shared.GetFields(BindingFlags.Public | BindingFlags.Static))
                     Assert.AreEqual(Enum.Parse(states, field.Name), field.GetValue(null), shared.Name + "." + field.Name);
             }

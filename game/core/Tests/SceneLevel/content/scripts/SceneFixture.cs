@@ -78,7 +78,7 @@ namespace SceneFixture
     {
         public static List<string> Received = new List<string>();
 
-        void OnTakeOff() { Received.Add("OnTakeOff"); }
+        void MarkBarFault() { Received.Add("MarkBarFault"); }
         void OnLanding() { Received.Add("OnLanding"); }
     }
 }

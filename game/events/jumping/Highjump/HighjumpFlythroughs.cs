@@ -1,0 +1,12 @@
+// The high jump scene's flythroughs: the presentation's and the set position's, registered by
+// the names of their parents. Main thread only.
+namespace HighjumpEvent
+{
+    public class HighjumpFlythroughs : FlythroughCameraManager
+    {
+        protected override void RegisterFlythroughs()
+        {
+            RegisterFlythroughsByParent();
+        }
+    }
+}

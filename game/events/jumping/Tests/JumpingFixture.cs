@@ -1,0 +1,127 @@
+// The game core's test set-up with scripted touches and keys, a flow whose state the test sets,
+// and athletes whose modifiers are reset.
+using System;
+using System.Collections.Generic;
+using Common.InGame;
+using GameCoreTests;
+using NUnit.Framework;
+using OrvikEngine;
+
+namespace JumpingEventTests
+{
+    public class JumpingFixture : GameCoreFixture
+    {
+        protected ScriptedTouches Touches;
+        protected ScriptedKeys Keys;
+        protected JumpFlowDouble Flow;
+
+        [SetUp]
+        public void SetUpJumping()
+        {
+            Touches = new ScriptedTouches();
+            TouchSource.Current = Touches;
+            Keys = new ScriptedKeys();
+            KeySource.Current = Keys;
+            AthleteModifiers.Instance.Reset(0);
+            Flow = new JumpFlowDouble();
+        }
+
+        // The flow double as the scene's flow.
+        protected void AddFlowDouble()
+        {
+            Scene.Add(Flow, SceneLocator.FlowTag);
+        }
+
+        [TearDown]
+        public void TearDownJumping()
+        {
+            TouchSource.Current = null;
+            KeySource.Current = null;
+        }
+    }
+
+    public class ScriptedTouches : ITouchSource
+    {
+        TouchSample[] m_Frame = new TouchSample[0];
+
+        public float Time { get; set; }
+
+        public void Frame(params TouchSample[] touches)
+        {
+            m_Frame = touches;
+        }
+
+        public int TouchCount { get { return m_Frame.Length; } }
+        public TouchSample GetTouch(int index) { return m_Frame[index]; }
+        public TouchSample[] GetTouches() { return (TouchSample[])m_Frame.Clone(); }
+
+        public static TouchSample Began(int finger, float x = 0.0f, float y = 0.0f)
+        {
+            return new TouchSample(finger, 0.0f, 0.0f, TouchPhase.Began, x, y);
+        }
+
+        public static TouchSample Moved(int finger, float dy)
+        {
+            return new TouchSample(finger, 0.0f, dy, TouchPhase.Moved);
+        }
+
+        public static TouchSample Phase(int finger, TouchPhase phase)
+        {
+            return new TouchSample(finger, 0.0f, 0.0f, phase);
+        }
+    }
+
+    // Keys held in the current frame; a key listed as down went down this frame.
+    public class ScriptedKeys : IKeySource
+    {
+        public readonly HashSet<string> Held = new HashSet<string>();
+        public bool Down;
+
+        public bool AnyKeyDown { get { return Down; } }
+        public bool IsHeld(string key) { return Held.Contains(key); }
+
+        public void Press(string key)
+        {
+            Held.Add(key);
+            Down = true;
+        }
+
+        public void Release()
+        {
+            Held.Clear();
+            Down = false;
+        }
+    }
+
+    public class JumpFlowDouble : IGameFlow
+    {
+        public event Action<GameState> GameStateChanged;
+
+        public GameState State = GameState.AttemptStart;
+        public bool LocalTurn = true;
+        public int Advances;
+
+        public GameState CurrentState { get { return State; } }
+        public bool Settling { get; set; }
+        public bool PeerReady { get; set; }
+        public bool LocalReady { get; set; }
+
+        public bool IsLocalTurn() { return LocalTurn; }
+        public void SetLocalTurn(bool local) { LocalTurn = local; }
+        public CurrentPlayerEnum GetCurrentPlayer() { return CurrentPlayerEnum.PlayerOne; }
+        public void SetPaused(bool paused) { }
+        public void AdvanceGameState() { ++Advances; }
+        public void QuitEvent() { }
+        public void ReturnToMenu() { }
+        public void SaveAndQuit() { }
+        public void RequestAdvance() { }
+        public void SendReady() { }
+
+        public void Raise(GameState state)
+        {
+            State = state;
+            if (GameStateChanged != null)
+                GameStateChanged(state);
+        }
+    }
+}
