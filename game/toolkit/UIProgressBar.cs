@@ -1,6 +1,6 @@
 // A background sprite with a child bar sprite cut to a fraction of the bar's width; the bar keeps
-// its left edge. Both quads are registered, shown and hidden separately; a value change redraws
-// the bar even while it is hidden. Main thread only.
+// its left edge. Both quads are registered, shown and hidden separately; a hidden bar keeps its
+// new size for when it is shown. Main thread only.
 using OrvikEngine;
 
 public class UIProgressBar : UISprite

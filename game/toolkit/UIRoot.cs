@@ -126,10 +126,10 @@ public class UIRoot : UISpriteManager
         ProcessTouch(touch.GetFingerId(), touch.GetPosition(), touch.GetPhase());
     }
 
-    // One touch of this frame, from the engine's y-up pixels mirrored about the reference height.
+    // One touch of this frame, in the engine's y-up pixels.
     public void ProcessTouch(int fingerId, Vector2 enginePosition, TouchPhase phase)
     {
-        Vector2 position = new Vector2(enginePosition.x, screenSize.y - enginePosition.y);
+        Vector2 position = ToToolkitPosition(enginePosition);
         UITouchableSprite control = TouchableAt(position);
         int slot = FindTouchSlot(fingerId);
         bool ending = phase == TouchPhase.Ended || phase == TouchPhase.Canceled;
@@ -191,6 +191,17 @@ public class UIRoot : UISpriteManager
             control.OnTouchEnded(position, true);
         }
         touchSeen[slot] = true;
+    }
+
+    // Engine pixels (y up) to toolkit pixels (y down) through the UI camera, so that a touch
+    // lands on what is drawn under it whatever the surface's size. Where the surface is the
+    // reference screen this is the mirror about the reference height.
+    public Vector2 ToToolkitPosition(Vector2 enginePosition)
+    {
+        if (uiCamera == null)
+            return new Vector2(enginePosition.x, screenSize.y - enginePosition.y);
+        Vector3 world = uiCamera.ScreenToWorldPoint(new Vector3(enginePosition.x, enginePosition.y, 0f));
+        return new Vector2(world.x, -world.y);
     }
 
     // Closes the slots of fingers that this frame did not report, ending their controls outside.

@@ -115,10 +115,11 @@ public class UISprite
         this.uvs = uvs;
     }
 
-    // Writes the transformed corners even while hidden: the quad then draws until the next
-    // hide that changes the flag.
+    // While hidden the quad stays collapsed: the corners are kept and written when it is shown.
     public virtual void UpdateTransform()
     {
+        if (m_Hidden)
+            return;
         GUIVertexIndex corners = vertexIndices.vertex;
         vertices[corners.topLeft] = transform.TransformPoint(cornerTopLeft);
         vertices[corners.bottomLeft] = transform.TransformPoint(cornerBottomLeft);

@@ -154,6 +154,31 @@ bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& erro
         }
         return true;
     };
+    // The assemblies given sources on the command line come first, in their order; the content's own
+    // scripts join the one they name (by default Assembly-CSharp.dll), so they may use the
+    // assemblies compiled before it.
+    for (const ScriptAssemblySources& extras : m_ExtraScripts)
+    {
+        if (extras.m_Sources.empty())
+            continue;
+        if (!IsScriptAssemblyName(extras.m_Name))
+        {
+            error = "\"" + extras.m_Name + "\" cannot name a script assembly";
+            return false;
+        }
+        std::vector<std::string>& sources = assemblyNamed(extras.m_Name);
+        for (const std::string& extra : extras.m_Sources)
+        {
+            std::error_code code;
+            const fs::path full = fs::absolute(extra, code);
+            if (code || !fs::is_regular_file(full, code))
+            {
+                error = "the script \"" + extra + "\" is not a file";
+                return false;
+            }
+            sources.push_back(full.string());
+        }
+    }
     for (size_t i = 0; i < scripts.size(); ++i)
     {
         const std::string where = manifestPath + ": scripts[" + std::to_string(i) + "]";
@@ -176,26 +201,6 @@ bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& erro
         {
             if (!addSources(list[j], where + ".scripts[" + std::to_string(j) + "]", sources))
                 return false;
-        }
-    }
-    for (const ScriptAssemblySources& extras : m_ExtraScripts)
-    {
-        if (!IsScriptAssemblyName(extras.m_Name))
-        {
-            error = "\"" + extras.m_Name + "\" cannot name a script assembly";
-            return false;
-        }
-        std::vector<std::string>& sources = assemblyNamed(extras.m_Name);
-        for (const std::string& extra : extras.m_Sources)
-        {
-            std::error_code code;
-            const fs::path full = fs::absolute(extra, code);
-            if (code || !fs::is_regular_file(full, code))
-            {
-                error = "the script \"" + extra + "\" is not a file";
-                return false;
-            }
-            sources.push_back(full.string());
         }
     }
     // An assembly named without sources would be an empty library: left out.

@@ -94,6 +94,7 @@ namespace GameCoreTests
             GameLog.Sink = null;
             SceneLoader.Override = null;
             ScoreReports.Current = null;
+            ScoreReports.UseDefault(null);
             SceneLocator.Scene = null;
             GameClock.Current = null;
             Preferences.Store = null;

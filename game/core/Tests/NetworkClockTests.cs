@@ -69,16 +69,17 @@ namespace GameCoreTests
         }
 
         [Test]
-        public void AnsweringDeviceTakesItsOwnClockAsReference()
+        public void AnsweringAPingLeavesTheEstimateAlone()
         {
-            clock.Now = 5f;
+            // A reply after a 0.4 s round trip: latency 0.2, offset 9 - 5.4.
+            clock.Now = 5.4f;
             clock.OnPeerMessage("5|9");
-            Assert.AreEqual(4f, clock.Offset);
             clock.Now = 7.5f;
             clock.OnPing("3.25");
-            Assert.AreEqual(0f, clock.Offset);
-            Assert.AreEqual(0f, clock.Latency);
-            Assert.AreEqual("3.25|7.5", session.Sent[0].Text);
+            Assert.AreEqual(3.6f, clock.Offset, 1e-5);
+            Assert.AreEqual(0.2f, clock.Latency, 1e-5);
+            Assert.AreEqual(7.5f + 3.6f + 0.2f, clock.SyncedTime(), 1e-5);
+            Assert.AreEqual("3.25|7.5", session.Sent[0].Text, "answered with the own level time");
             Assert.AreEqual(NetworkClock.PongMethod, session.Sent[0].Method);
             Assert.IsFalse(session.Sent[0].Reliable);
         }
@@ -156,7 +157,7 @@ namespace GameCoreTests
         }
 
         [Test]
-        public void UnreadablePingNeitherResetsNorAnswers()
+        public void UnreadablePingIsNotAnswered()
         {
             clock.Now = 4f;
             clock.OnPeerMessage("3.9|10");

@@ -60,22 +60,24 @@ namespace GameCoreTests
         }
 
         [Test]
-        public void PayloadLosesEveryChannelFieldAndReceiversDropEmptyFields()
+        public void PayloadLosesOnlyTheLeadingChannelFieldAndReceiversDropEmptyFields()
         {
             ForEachCase(new object[][] {
-                new object[] { "Lobby|Flow|Text|quoting Lobby|here", "Flow|Text|quoting here" },
+                new object[] { "Lobby|Flow|Text|quoting Lobby|here", "Flow|Text|quoting Lobby|here" },
+                new object[] { "Lobby|Flow|Lobby|Lobby|", "Flow|Lobby|Lobby|" },
                 new object[] { "Lobby|Flow|Text||two||gaps", "Flow|Text||two||gaps" },
                 new object[] { "Lobby||Flow|Ready", "|Flow|Ready" },
-            }, c => PayloadLosesEveryChannelFieldAndReceiversDropEmptyFieldsCase((string)c[0], (string)c[1]));
+                new object[] { "||Lobby|Flow|Ready", "Flow|Ready" },
+            }, c => PayloadLosesOnlyTheLeadingChannelFieldCase((string)c[0], (string)c[1]));
         }
 
-        void PayloadLosesEveryChannelFieldAndReceiversDropEmptyFieldsCase(string line, string payload)
+        void PayloadLosesOnlyTheLeadingChannelFieldCase(string line, string payload)
         {
             List<string> received = new List<string>();
             Listen(peer, PeerChannel.Lobby, received);
             peer.OnPeerMessage(line);
             CollectionAssert.AreEqual(new[] { "Lobby:" + payload }, received);
-            List<string> fields = NetworkPeer.SplitFields(payload);
+            IList<string> fields = NetworkPeer.SplitFields(payload);
             CollectionAssert.DoesNotContain(fields, "");
             Assert.AreEqual("Flow", fields[0]);
         }

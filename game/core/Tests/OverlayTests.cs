@@ -159,6 +159,12 @@ namespace GameCoreTests
             Assert.IsTrue(m_Flow.LocalReady);
             m_Overlay.Pass();
             Assert.AreEqual("button " + InGameOverlay.WaitingText, m_Overlay.Buttons()[1], "the first sees the waiting label");
+            // Pressing the waiting label sends no second ready, which would outlive the peer's
+            // clearing of its flags and let its next page advance alone.
+            m_Overlay.Press.Add(InGameOverlay.WaitingText);
+            m_Overlay.Pass();
+            CollectionAssert.AreEqual(new[] { "SendReady" }, m_Flow.Calls, "the waiting label does nothing");
+            Assert.AreEqual(1, m_Clicks.Count);
 
             // The second device to press, with and without the turn.
             foreach (bool turn in new[] { true, false })

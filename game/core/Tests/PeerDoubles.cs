@@ -11,6 +11,11 @@ namespace GameCoreTests
         {
             get { return "Peer"; }
         }
+
+        // Not an engine object: nothing to keep across loads.
+        protected override void KeepAcrossLoads()
+        {
+        }
     }
 
     public class TestNetworkClock : NetworkClock

@@ -1,5 +1,6 @@
 // Tags and object names that every discipline's scene shares. The flow object, the audio object,
-// the flythroughs and the interpolation use the game core's tags (SceneLocator).
+// the flythroughs and the interpolation use the game core's tags (SceneLocator); the flythroughs'
+// parents are named in ContentNames.
 public static class DisciplineSceneTags
 {
     public const string Controller = "EventController";
@@ -8,8 +9,4 @@ public static class DisciplineSceneTags
     public const string Trajectory = "Trajectory";
     // Also the suffix of the remote athletes' object names.
     public const string AthleteSetup = "AthleteSetup";
-
-    // The flythrough parents, one for each game state that has a flythrough.
-    public const string PresentationFlythroughParent = "PresentationFlythrough";
-    public const string SetFlythroughParent = "SetFlythrough";
 }

@@ -24,6 +24,7 @@ public class EngineTouchSource : ITouchSource
     static TouchSample ToSample(Touch touch)
     {
         Vector2 delta = touch.GetDeltaPosition();
-        return new TouchSample(touch.GetFingerId(), delta.x, delta.y, touch.GetPhase());
+        Vector2 position = touch.GetPosition();
+        return new TouchSample(touch.GetFingerId(), delta.x, delta.y, touch.GetPhase(), position.x, position.y);
     }
 }

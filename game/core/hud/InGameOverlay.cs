@@ -232,11 +232,7 @@ public abstract class InGameOverlay : GameBehaviour
             return;
         if (session.GameMode == GameModeEnum.TwoDevices)
         {
-            if (Button(ResultsRightButtonRect, Flow.LocalReady ? WaitingText : label))
-            {
-                PlayClick();
-                ReadyHandshake();
-            }
+            ReadyButton(ResultsRightButtonRect, label);
         }
         else if (Button(ResultsRightButtonRect, label))
         {
@@ -259,11 +255,7 @@ public abstract class InGameOverlay : GameBehaviour
         {
             if (session.GameMode == GameModeEnum.TwoDevices)
             {
-                if (Button(StandingsRightButtonRect, Flow.LocalReady ? WaitingText : NextEventText))
-                {
-                    PlayClick();
-                    ReadyHandshake();
-                }
+                ReadyButton(StandingsRightButtonRect, NextEventText);
             }
             else if (Button(StandingsRightButtonRect, NextEventText))
             {
@@ -283,6 +275,23 @@ public abstract class InGameOverlay : GameBehaviour
         DrawTexture(FullScreenRect, LeavingBackground);
         Label(new Rect(319.5f, 24f, 426f, 240f), LeavingText, LeavingStyle);
         DrawTexture(new Rect(213f, 240f, 598.53f, 432f), LeavingPicture);
+    }
+
+    // The continue button of two-device play. Once this device is ready it only shows the waiting
+    // text: a second ready message would reach the peer after it cleared its flags on the next
+    // page and let that page advance without this player.
+    void ReadyButton(Rect position, string label)
+    {
+        if (Flow.LocalReady)
+        {
+            Button(position, WaitingText);
+            return;
+        }
+        if (Button(position, label))
+        {
+            PlayClick();
+            ReadyHandshake();
+        }
     }
 
     // The second device to press moves on: the one holding the turn advances, the other follows

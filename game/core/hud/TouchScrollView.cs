@@ -53,7 +53,7 @@ public class TouchScrollView : MonoBehaviour
     internal Action<string> RoutineStarter;
     internal Action<string> RoutineStopper;
 
-    public void Start()
+    public virtual void Start()
     {
         foreach (Object found in FindObjectsOfType(typeof(MonoBehaviour)))
         {
@@ -67,7 +67,7 @@ public class TouchScrollView : MonoBehaviour
         Menu = null;
     }
 
-    public void Update()
+    public virtual void Update()
     {
         if (Menu == null || Menu.CurrentPage != Page)
             return;

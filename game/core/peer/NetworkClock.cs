@@ -37,9 +37,12 @@ public class NetworkClock : MonoBehaviour
         Instance = null;
     }
 
+    // Lets the session deliver pings and replies to this clock.
     public void Awake()
     {
         Instance = this;
+        PeerSession.Current.AllowReceiver(PeerObjectName, PingMethod);
+        PeerSession.Current.AllowReceiver(PeerObjectName, PongMethod);
     }
 
     public void OnDestroy()
@@ -74,8 +77,8 @@ public class NetworkClock : MonoBehaviour
         PeerSession.Current.SendMessage(PeerObjectName, PingMethod, FormatTime(LevelTime() + Offset), false);
     }
 
-    // Answers a ping with its text and this device's level time; the answering device takes its
-    // own clock as the reference.
+    // Answers a ping with its text and this device's level time. The estimate stays: both
+    // devices sync, and the one answering last still shows the peer against the peer's clock.
     public void OnPing(string pingText)
     {
         float sent;
@@ -84,8 +87,6 @@ public class NetworkClock : MonoBehaviour
             GameLog.Print(kLogPrefix + "dropped a ping that is no time: " + NetworkPeer.LogText(pingText));
             return;
         }
-        Latency = 0f;
-        Offset = 0f;
         PeerSession.Current.SendMessage(PeerObjectName, PongMethod,
                                         pingText + NetworkPeer.FieldSeparator + FormatTime(LevelTime()), false);
     }
@@ -93,7 +94,7 @@ public class NetworkClock : MonoBehaviour
     // A reply: the ping's time and the answering device's time.
     public void OnPeerMessage(string reply)
     {
-        List<string> fields = NetworkPeer.SplitFields(reply);
+        IList<string> fields = NetworkPeer.SplitFields(reply);
         float sent, peerTime;
         if (fields.Count < 2 || !TryParseTime(fields[0], out sent) || !TryParseTime(fields[1], out peerTime))
         {

@@ -1,9 +1,10 @@
 // The text-message link to the other device in two-device play. One line per message: the
 // channel's member name, the field separator, the message class's member name, the separator
 // and the body. Received lines are handed to the channel's event without the channel field.
-// The component lives on an object that survives scene loads; the peer's must carry the same
-// name. A line that names no channel, or a handler that fails on one, costs one log line and
-// that message only. Main thread only (messages arrive through the engine's message queue).
+// One component for the run, on an object that survives scene loads (a second removes itself);
+// the peer's must carry the same name. A line that names no channel, or a handler that fails on
+// one, costs one log line and that message only. Main thread only (messages arrive through the
+// engine's message queue).
 using System;
 using System.Collections.Generic;
 using System.Text;
@@ -17,8 +18,17 @@ public class NetworkPeer : MonoBehaviour
     public const string PeerReceiveMethod = "OnPeerMessage";
     const string kLogPrefix = "Peer link: ";
     const int kLoggedTextLength = 80;
+    static readonly string[] s_Separators = { FieldSeparator };
+
+    // The peer of the run; a second one, made when the menu scene loads again, removes itself.
+    static NetworkPeer s_Live;
 
     bool m_SessionSubscribed;
+    bool m_Duplicate;
+    // Per channel, the handler last seen and its subscribers: a delegate never changes, so the
+    // list is made again only after a subscription changed.
+    readonly Action<string>[] m_SeenHandlers = new Action<string>[(int)PeerChannel.Lobby + 1];
+    readonly Delegate[][] m_Subscribers = new Delegate[(int)PeerChannel.Lobby + 1][];
 
     public event Action PeerConnected;
     public event Action PeerDisconnected;
@@ -34,16 +44,38 @@ public class NetworkPeer : MonoBehaviour
     public event Action<string> ShotputMessage;
     public event Action<string> FourHundredMessage;
 
+    internal static void ResetForTests()
+    {
+        s_Live = null;
+    }
+
+    // Keeps the first peer across scene loads and lets the session deliver to it. A later one
+    // destroys its object (which carries nothing else) and listens to nothing, so that delivery
+    // and the listeners meet on the same peer.
     public void Awake()
     {
-        DontDestroyOnLoad(gameObject);
+        if (s_Live != null && !ReferenceEquals(s_Live, this))
+        {
+            m_Duplicate = true;
+            DestroyOwnObject();
+            return;
+        }
+        s_Live = this;
+        KeepAcrossLoads();
+        PeerSession.Current.AllowReceiver(PeerObjectName, PeerReceiveMethod);
+    }
+
+    public void OnDestroy()
+    {
+        if (ReferenceEquals(s_Live, this))
+            s_Live = null;
     }
 
     // Subscribes once to the session's notices, for the component's whole life: a second enable
     // must not raise every notice twice.
     public void OnEnable()
     {
-        if (m_SessionSubscribed)
+        if (m_SessionSubscribed || m_Duplicate)
             return;
         m_SessionSubscribed = true;
         PeerSession.Current.PeerConnected += OnSessionPeerConnected;
@@ -66,23 +98,24 @@ public class NetworkPeer : MonoBehaviour
         return channel + FieldSeparator + messageClass + FieldSeparator + body;
     }
 
+    // Per-frame athlete messages come through here: the channel is read in place, and the payload
+    // is the one text made.
     public void OnPeerMessage(string text)
     {
-        List<string> fields = SplitFields(text);
         PeerChannel channel;
-        if (fields.Count == 0 || !TryParseName(fields[0], out channel))
+        int payloadStart;
+        if (!TryReadChannel(text, out channel, out payloadStart))
         {
             GameLog.Print(kLogPrefix + "dropped a message that names no channel: " + LogText(text));
             return;
         }
-        // Every occurrence goes, also inside the body: both devices run the same program, and
-        // bodies never quote a channel followed by the separator.
-        string payload = text.Replace(channel + FieldSeparator, "");
+        // Only the leading channel field goes: a body may quote a channel name and the separator.
+        string payload = payloadStart < text.Length ? text.Substring(payloadStart) : string.Empty;
         Action<string> handler = HandlerFor(channel);
         if (handler == null)
             return;
         // Each subscriber gets the message even when an earlier one fails on it.
-        foreach (Delegate subscriber in handler.GetInvocationList())
+        foreach (Delegate subscriber in SubscribersOf(channel, handler))
         {
             try
             {
@@ -96,15 +129,39 @@ public class NetworkPeer : MonoBehaviour
         }
     }
 
-    // The fields of a message or payload; empty fields are dropped. Never null.
-    public static List<string> SplitFields(string text)
+    // The channel named by the first non-empty field (empty separators before it are skipped, as
+    // the split drops them) and where the text after its separator begins.
+    static bool TryReadChannel(string text, out PeerChannel channel, out int payloadStart)
     {
-        List<string> fields = new List<string>();
+        channel = default(PeerChannel);
+        payloadStart = 0;
         if (text == null)
-            return fields;
-        foreach (string field in text.Split(new[] { FieldSeparator }, StringSplitOptions.RemoveEmptyEntries))
-            fields.Add(field);
-        return fields;
+            return false;
+        int start = 0;
+        while (string.CompareOrdinal(text, start, FieldSeparator, 0, FieldSeparator.Length) == 0)
+            start += FieldSeparator.Length;
+        int end = text.IndexOf(FieldSeparator, start, StringComparison.Ordinal);
+        if (end < 0)
+            end = text.Length;
+        string[] names = EnumNames<PeerChannel>.Names;
+        for (int i = 0; i < names.Length; ++i)
+        {
+            if (names[i].Length == end - start && string.CompareOrdinal(text, start, names[i], 0, end - start) == 0)
+            {
+                channel = EnumNames<PeerChannel>.Values[i];
+                payloadStart = Math.Min(end + FieldSeparator.Length, text.Length);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The fields of a message or payload; empty fields are dropped. Never null.
+    public static IList<string> SplitFields(string text)
+    {
+        if (text == null)
+            return new string[0];
+        return text.Split(s_Separators, StringSplitOptions.RemoveEmptyEntries);
     }
 
     // Parses an exact, case-sensitive member name. Numbers, padded or combined names, which the
@@ -112,10 +169,23 @@ public class NetworkPeer : MonoBehaviour
     public static bool TryParseName<T>(string text, out T value) where T : struct
     {
         value = default(T);
-        if (text == null || !Enum.IsDefined(typeof(T), text))
-            return false;
-        value = (T)Enum.Parse(typeof(T), text);
-        return true;
+        return text != null && EnumNames<T>.ByName.TryGetValue(text, out value);
+    }
+
+    // An enumeration's member names and values, looked up without the runtime's reflection.
+    static class EnumNames<T> where T : struct
+    {
+        public static readonly string[] Names = Enum.GetNames(typeof(T));
+        public static readonly T[] Values = (T[])Enum.GetValues(typeof(T));
+        public static readonly Dictionary<string, T> ByName = MakeTable();
+
+        static Dictionary<string, T> MakeTable()
+        {
+            Dictionary<string, T> table = new Dictionary<string, T>(StringComparer.Ordinal);
+            for (int i = 0; i < Names.Length; ++i)
+                table[Names[i]] = Values[i];
+            return table;
+        }
     }
 
     // A received text as it may appear in a log line: shortened, control characters shown as '?'.
@@ -134,6 +204,27 @@ public class NetworkPeer : MonoBehaviour
     protected virtual string PeerObjectName
     {
         get { return name; }
+    }
+
+    protected virtual void KeepAcrossLoads()
+    {
+        DontDestroyOnLoad(gameObject);
+    }
+
+    protected virtual void DestroyOwnObject()
+    {
+        Destroy(gameObject);
+    }
+
+    Delegate[] SubscribersOf(PeerChannel channel, Action<string> handler)
+    {
+        int index = (int)channel;
+        if (!ReferenceEquals(m_SeenHandlers[index], handler))
+        {
+            m_SeenHandlers[index] = handler;
+            m_Subscribers[index] = handler.GetInvocationList();
+        }
+        return m_Subscribers[index];
     }
 
     Action<string> HandlerFor(PeerChannel channel)

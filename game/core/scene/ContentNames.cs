@@ -1,6 +1,7 @@
 // The literals the game's content and its code share: resource paths of the athletes and their
 // animation sources, the sources' clip lists in the order the disciplines look them up, the
-// athletes' bones, markers and collider name, and the relay's object and message names. The data
+// athletes' bones, markers and collider name, the relay's object and message names, and the
+// flythroughs' parents. The data
 // build's generators write the same names; the content tests check them against this list.
 public static class ContentNames
 {
@@ -103,4 +104,9 @@ public static class ContentNames
     // The relay's first pair: a collider entering an object of this name sends this message up.
     public const string StepMarker = "StepMarker";
     public const string StepMessage = "OnStep";
+
+    // The parents of a discipline's two flythroughs (each beside its camera path): the
+    // presentation's and the set position's.
+    public const string PresentationFlythrough = "PresentationFlythrough";
+    public const string SetFlythrough = "SetFlythrough";
 }

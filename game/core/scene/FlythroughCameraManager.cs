@@ -40,6 +40,24 @@ public class FlythroughCameraManager : GameBehaviour, IFlythroughManager
     {
     }
 
+    // Registers every flythrough of the scene by the name of its parent object: the presentation's
+    // under Presentation, the set position's under GetReady; any other is left out. The
+    // disciplines' RegisterFlythroughs call it.
+    protected void RegisterFlythroughsByParent()
+    {
+        foreach (object found in SceneLocator.Scene.FindObjectsOfType(typeof(IFlythroughController)))
+        {
+            IFlythroughController controller = (IFlythroughController)found;
+            Transform parent = controller.transform.parent;
+            if (parent == null)
+                continue;
+            if (parent.name == ContentNames.PresentationFlythrough)
+                Flythroughs[GameState.Presentation] = controller;
+            else if (parent.name == ContentNames.SetFlythrough)
+                Flythroughs[GameState.GetReady] = controller;
+        }
+    }
+
     public void OnGameStateChanged(GameState state)
     {
         IFlythroughController controller;

@@ -4,7 +4,8 @@
 // event in progress (SaveAndQuit) and the full evaluation at the end of an event, into an
 // in-memory store and into the engine's user preferences, where every change is a durable
 // write (a scratch store file). "writes" counts the changes of one operation, "first_writes"
-// those of the first one. Main thread.
+// those of the first one. Then an athlete message from the other device received end to end
+// beside a bare split of its text. Main thread.
 #include "Runtime/Misc/PlayerPrefs.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include <mono/metadata/image.h>
 #include <mono/metadata/object.h>
 
+#include <chrono>
 #include <vector>
 
 namespace
@@ -164,4 +166,55 @@ void GameCore_EventOverEvaluationDurable(benchmark::State& state)
     RunLoop(state, "EvaluateEventOverDurable", true);
 }
 BENCHMARK(GameCore_EventOverEvaluationDurable)->Unit(benchmark::kMillisecond);
+
+LoopThunk FindLoop(const char* name)
+{
+    MonoImage* image = BenchImage();
+    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "GameBench", "GameCoreLoops") : nullptr;
+    MonoMethod* method = klass != nullptr ? mono_class_get_method_from_name(klass, name, 1) : nullptr;
+    return method != nullptr ? reinterpret_cast<LoopThunk>(mono_method_get_unmanaged_thunk(method)) : nullptr;
+}
+
+// An athlete message received end to end (peer link, the discipline's handler, the
+// interpolation's buffer) against a bare split of the same text, in alternating runs of
+// kOperationsPerLoop messages each: "received_ns" and "split_ns" per message, and their ratio.
+void GameCore_PeerMessageVsSplit(benchmark::State& state)
+{
+    LoopThunk received = FindLoop("PeerMessageReceived");
+    LoopThunk split = FindLoop("PeerMessageBareSplit");
+    if (received == nullptr || split == nullptr)
+    {
+        state.SkipWithError("GameCoreBench.dll or its loops not found");
+        return;
+    }
+    MonoException* exception = nullptr;
+    received(1, &exception); // compiles the calls and makes the receiver
+    split(1, &exception);
+    double receivedSeconds = 0.0;
+    double splitSeconds = 0.0;
+    bool receivedFirst = false;
+    for (auto _ : state)
+    {
+        LoopThunk order[2] = {receivedFirst ? received : split, receivedFirst ? split : received};
+        double* spent[2] = {receivedFirst ? &receivedSeconds : &splitSeconds,
+                            receivedFirst ? &splitSeconds : &receivedSeconds};
+        for (int k = 0; k < 2; ++k)
+        {
+            const auto begin = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(order[k](kOperationsPerLoop, &exception));
+            *spent[k] += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        }
+        if (exception != nullptr)
+        {
+            state.SkipWithError("a managed loop threw");
+            return;
+        }
+        receivedFirst = !receivedFirst;
+    }
+    const double messages = static_cast<double>(state.iterations()) * kOperationsPerLoop;
+    state.counters["received_ns"] = receivedSeconds * 1e9 / messages;
+    state.counters["split_ns"] = splitSeconds * 1e9 / messages;
+    state.counters["ratio"] = splitSeconds > 0.0 ? receivedSeconds / splitSeconds : 0.0;
+}
+BENCHMARK(GameCore_PeerMessageVsSplit);
 } // namespace

@@ -1,8 +1,11 @@
 // The game core's side of its benchmarks, compiled with the game's scripts: behaviours for the
 // per-frame pass, and loops that save an event in progress or evaluate the end of an event into
-// an in-memory preferences store.
+// an in-memory preferences store, and an athlete message received from the other device beside a
+// bare split of its text.
+using System;
 using System.Collections;
 using System.Collections.Generic;
+using System.Globalization;
 using Common.InGame;
 using OrvikEngine;
 
@@ -190,6 +193,60 @@ namespace GameBench
                 writes = s_Store.Writes;
             }
             return writes;
+        }
+
+        // One per-frame athlete message of the other device: the athlete state, two values and
+        // the sender's time.
+        const string kAthleteMessage = "HundredMetres|Athlete|4|0.53|7.25|12.5";
+        static readonly string[] s_Separators = { NetworkPeer.FieldSeparator };
+        static NetworkPeer s_Peer;
+        static AthleteReceiver s_Receiver;
+
+        // The message received end to end: the peer link, the discipline's handler, the
+        // interpolation's buffer. Returns the buffered snapshots.
+        public static int PeerMessageReceived(int count)
+        {
+            if (s_Peer == null)
+            {
+                s_Peer = new NetworkPeer();
+                s_Receiver = new AthleteReceiver();
+                s_Peer.HundredMetresMessage += s_Receiver.OnMessage;
+            }
+            for (int i = 0; i < count; ++i)
+                s_Peer.OnPeerMessage(kAthleteMessage);
+            return s_Receiver.Remote.Count;
+        }
+
+        // The anchor: the same text split into its fields. Returns the fields counted.
+        public static int PeerMessageBareSplit(int count)
+        {
+            int fields = 0;
+            for (int i = 0; i < count; ++i)
+                fields += kAthleteMessage.Split(s_Separators, StringSplitOptions.RemoveEmptyEntries).Length;
+            return fields;
+        }
+    }
+
+    // A discipline's state machine as it receives the other device's athlete: flow messages go to
+    // the base, each snapshot into the interpolation.
+    public class AthleteReceiver : EventStateMachineBase
+    {
+        public readonly NetworkInterpolationBase Remote = new NetworkInterpolationBase();
+
+        public override PeerChannel Channel
+        {
+            get { return PeerChannel.HundredMetres; }
+        }
+
+        public void OnMessage(string payload)
+        {
+            IList<string> fields = NetworkPeer.SplitFields(payload);
+            if (HandleFlowMessage(fields) || fields.Count < 5)
+                return;
+            Remote.AddState(int.Parse(fields[1], CultureInfo.InvariantCulture),
+                            float.Parse(fields[2], CultureInfo.InvariantCulture),
+                            float.Parse(fields[3], CultureInfo.InvariantCulture),
+                            float.Parse(fields[4], CultureInfo.InvariantCulture));
         }
     }
 }

@@ -163,6 +163,25 @@ TEST(DataBuildScripts, SourcesOutsideTheContentCompileWithIt)
     EXPECT_NE(std::string::npos, missing.m_Output.find("Gone.cs\" is not a file")) << missing.m_Output;
 }
 
+// Assemblies given on the command line come first, in their order: a level's own scripts join
+// Assembly-CSharp.dll after the bindings' assembly and may use its classes (the game's test levels).
+TEST(DataBuildScripts, LevelScriptsJoinTheCommandLinesGameAssemblyAfterTheOnesBeforeIt)
+{
+    ScratchFolder folder;
+    WriteScriptContent(folder, "Game.Outside");
+    folder.Write("content/scripts/Runner.cs",
+                 "namespace Game { public class Outside : Base { Plugin.Service service; } }\n");
+    folder.Write("plugin/Service.cs", "namespace Plugin { public class Service : OrvikEngine.MonoBehaviour {} }\n");
+    folder.Write("game/Base.cs", "namespace Game { public class Base : OrvikEngine.MonoBehaviour {} }\n");
+    const BuildRun run = Build(folder, "--assembly Assembly-CSharp-firstpass.dll --script '" +
+                                           folder.Path("plugin/Service.cs") + "' --assembly Assembly-CSharp.dll --script '" +
+                                           folder.Path("game/Base.cs") + "'");
+    ASSERT_EQ(0, run.m_Status) << run.m_Output;
+    EXPECT_TRUE(Contains(ReadFileBytes(folder.Path("Data/Managed/Assembly-CSharp-firstpass.dll")), "Service"));
+    const std::vector<uint8_t> game = ReadFileBytes(folder.Path("Data/Managed/Assembly-CSharp.dll"));
+    EXPECT_TRUE(Contains(game, "Outside") && Contains(game, "Base"));
+}
+
 // Several script assemblies: compiled in the order build.json names them, each referencing the ones
 // before; listed in that order after the engine's two; each script asset names its class's
 // assembly; an unchanged assembly is reused while a changed one, and every one after it, compiles

@@ -1,5 +1,5 @@
-// The peer-link components in a built level: the tagged interpolation found by the locator, and
-// lines and replies delivered by method name as the game service delivers them.
+// The peer-link components in a built level: the tagged interpolation found by the locator, lines
+// and replies delivered by method name as the game service delivers them, and one peer link only.
 using System.Collections.Generic;
 using NUnit.Framework;
 using OrvikEngine;
@@ -27,6 +27,30 @@ namespace GameCoreSceneTests
             GameObject.Find("NetworkPeer").SendMessage(NetworkPeer.PeerReceiveMethod, "Lobby|Flow|Text|hello");
             peer.LobbyMessage -= listener;
             CollectionAssert.AreEqual(new[] { "Flow|Text|hello" }, received);
+        }
+
+        [Test]
+        public void ASecondPeerLinkRemovesItselfAndListensToNothing()
+        {
+            NetworkPeer first = (NetworkPeer)Object.FindObjectOfType(typeof(NetworkPeer));
+            GameCoreTests.PeerSessionDouble session = new GameCoreTests.PeerSessionDouble();
+            PeerSession.Current = session;
+            GameObject again = new GameObject("NetworkPeer");
+            try
+            {
+                // As when the menu scene loads again: the new one wakes beside the kept one.
+                NetworkPeer second = (NetworkPeer)again.AddComponent(typeof(NetworkPeer));
+                Assert.IsFalse(second.enabled, "its object is being destroyed");
+                Assert.IsFalse(session.HasListeners, "it subscribed to no session notice");
+                CollectionAssert.IsEmpty(session.Allowed, "nothing is delivered to it");
+                Assert.IsTrue(first && first.enabled, "the kept one stays");
+            }
+            finally
+            {
+                PeerSession.Current = null;
+                if (again)
+                    Object.DestroyImmediate(again);
+            }
         }
 
         [Test]

@@ -33,7 +33,7 @@ namespace GameCoreSceneTests
         public void PausingReachesEveryGameBehaviour()
         {
             GameBehaviour[] behaviours = SceneLocator.FindGameBehaviours();
-            Assert.AreEqual(3, behaviours.Length, "flow, results and the idle behaviour");
+            Assert.AreEqual(4, behaviours.Length, "flow, results, the idle behaviour and the flythroughs");
             SceneFlow flow = (SceneFlow)SceneLocator.FindGameFlow();
             flow.SetPaused(true);
             foreach (GameBehaviour behaviour in behaviours)

@@ -1,6 +1,6 @@
 // Scripts of the game core's scene level: a flow and a results component on the flow-tagged
-// object, a game-service reporter, a game behaviour beside a name relay, and a behaviour that
-// records the messages it receives. Played by the player, the flow starts its event and prints
+// object, a game-service reporter, a game behaviour beside a name relay, a behaviour that records
+// the messages it receives, and a flythrough manager over two flythroughs beside their paths. Played by the player, the flow starts its event and prints
 // the frames of its state changes and of the end of settling.
 using System.Collections.Generic;
 using OrvikEngine;
@@ -63,6 +63,15 @@ namespace SceneFixture
 
     public class IdleBehaviour : GameBehaviour
     {
+    }
+
+    // A discipline's flythrough manager: the scene's flythroughs by their parents' names.
+    public class SceneFlythroughs : FlythroughCameraManager
+    {
+        protected override void RegisterFlythroughs()
+        {
+            RegisterFlythroughsByParent();
+        }
     }
 
     public class MessageCatcher : MonoBehaviour

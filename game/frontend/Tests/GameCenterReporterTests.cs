@@ -1,0 +1,232 @@
+// The game-service reporter on an engine object over a recording service: the numbers the score
+// reports send, the sign-in and the held achievements loaded, tiers reported until confirmed, the
+// groups' progress, the banner of a confirmed achievement, and malformed identifiers.
+using System.Collections.Generic;
+using GameCoreTests;
+using NUnit.Framework;
+using OrvikEngine;
+using Object = OrvikEngine.Object;
+
+namespace FrontendTests
+{
+    [TestFixture]
+    public class GameCenterReporterTests : GameCoreFixture
+    {
+        RecordingGameCenterService service;
+        GameCenterReporter reporter;
+        readonly List<GameObject> made = new List<GameObject>();
+
+        [SetUp]
+        public void WakeReporter()
+        {
+            service = new RecordingGameCenterService();
+            GameCenterService.Current = service;
+            reporter = Wake();
+        }
+
+        [TearDown]
+        public void DestroyReporter()
+        {
+            foreach (GameObject o in made)
+            {
+                if (o)
+                    Object.DestroyImmediate(o);
+            }
+            made.Clear();
+            foreach (Object banner in Object.FindObjectsOfType(typeof(AchievementBanner)))
+                Object.DestroyImmediate(((AchievementBanner)banner).gameObject);
+            GameCenterService.Current = null;
+        }
+
+        GameCenterReporter Wake()
+        {
+            GameObject holder = new GameObject("GameCenterReporter");
+            made.Add(holder);
+            return (GameCenterReporter)holder.AddComponent(typeof(GameCenterReporter));
+        }
+
+        // A banner prefab stand-in: an inactive object, so its copies do not run.
+        GameObject MakeBannerTemplate()
+        {
+            GameObject template = new GameObject("BannerTemplate");
+            made.Add(template);
+            template.AddComponent(typeof(GUITexture));
+            template.AddComponent(typeof(AchievementBanner));
+            template.active = false;
+            return template;
+        }
+
+        static int BannerCount()
+        {
+            return Object.FindObjectsOfType(typeof(AchievementBanner)).Length;
+        }
+
+        [Test]
+        public void ScoresAreSentInHundredthsAndTotalsInWholePoints()
+        {
+            ForEachCase(new object[][] {
+                new object[] { EventEnum.HundredMetres, 10.534f, "score 1053 athletics.100m" },
+                new object[] { EventEnum.Discus, -1.5f, "score -150 athletics.discus" },
+                new object[] { EventEnum.Javelin, 0.125f, "score 12 athletics.javelin" },
+                new object[] { EventEnum.Javelin, 0.375f, "score 38 athletics.javelin" },
+                new object[] { null, 4500.9f, "score 4500 athletics.competition" },
+                new object[] { null, -3.7f, "score -3 athletics.competition" },
+            }, c =>
+            {
+                // The reporter's wake made the service's reports the default.
+                ScoreReports.Current = null;
+                service.Calls.Clear();
+                if (c[0] == null)
+                    ScoreReports.Current.ReportScore((float)c[1]);
+                else
+                    ScoreReports.Current.ReportEventScore((EventEnum)c[0], (float)c[1]);
+                CollectionAssert.AreEqual(new[] { (string)c[2] }, service.Calls);
+            });
+        }
+
+        [Test]
+        public void WithoutTheServiceScoresOnlyLog()
+        {
+            service.Available = false;
+            service.Calls.Clear();
+            Log.Clear();
+            reporter.ReportEventScore(EventEnum.Hurdles, 13.2f);
+            GameCenterReporter.SendScore(3000f);
+            CollectionAssert.IsEmpty(service.Calls);
+            CollectionAssert.Contains(Log, "Game service: not available; the score is not reported");
+            CollectionAssert.Contains(Log, "Game service: not available; the total is not reported");
+            Assert.AreEqual("Game service: Hurdles result 13.2 as 1320", Log[0]);
+        }
+
+        [Test]
+        public void SignInLoadsTheHeldAchievementsSkippingMalformedOnes()
+        {
+            CollectionAssert.AreEqual(new[] { "authenticate" }, service.Calls, "woken unsigned, it signs the player in");
+            service.Calls.Clear();
+            service.RaiseAuthenticated();
+            Assert.IsTrue(reporter.achievementsRequested);
+            CollectionAssert.AreEqual(new[] { "get achievements" }, service.Calls);
+            reporter.bannerPrefab = MakeBannerTemplate();
+            Log.Clear();
+            service.RaiseLoaded("award.athletics.100m_bronze", "nounderscore", "award.unknown_gold",
+                                "award.athletics.100m_gold", "award.twodevices_silver", "a_b_c",
+                                "award.competition_bronze");
+            GameCenterSupport.AchievmentEvent hundred = reporter.eventAchievements[EventEnum.HundredMetres];
+            Assert.IsTrue(hundred.tier1Reported && hundred.tier3Reported, "both tiers of one event held");
+            Assert.IsFalse(hundred.tier2Reported);
+            Assert.IsTrue(reporter.groupA.tier2Reported);
+            Assert.IsTrue(reporter.competitionAchievements.tier1Reported, "entries after the malformed ones count");
+            Assert.IsFalse(reporter.groupB.tier1Reported || reporter.eventAchievements[EventEnum.Discus].tier1Reported);
+            Assert.AreEqual(3, Log.FindAll(line => line.StartsWith("Game service: skipped the malformed achievement")).Count);
+            Assert.AreEqual(0, BannerCount(), "loading shows no banner");
+
+            // Already signed in when a reporter wakes: it asks for the achievements at once.
+            service.Calls.Clear();
+            Wake();
+            CollectionAssert.AreEqual(new[] { "get achievements" }, service.Calls);
+        }
+
+        [Test]
+        public void ATierIsReportedOnEveryCallUntilTheServiceConfirmsIt()
+        {
+            service.RaiseAuthenticated();
+            GameSession.Instance.CurrentEvent = EventEnum.Longjump;
+            service.Calls.Clear();
+            reporter.ReportEventAchievements(2);
+            reporter.ReportEventAchievements(2);
+            reporter.ReportEventAchievements(0);
+            reporter.ReportEventAchievements(4);
+            reporter.ReportCompetitionAchievement(3);
+            CollectionAssert.AreEqual(new[] { "achievement award.athletics.longjump_silver 100",
+                                              "achievement award.athletics.longjump_silver 100",
+                                              "achievement award.competition_gold 100" }, service.Calls);
+            service.RaiseReported("award.athletics.longjump_silver");
+            service.RaiseReported("award.competition_gold");
+            service.Calls.Clear();
+            Log.Clear();
+            reporter.ReportEventAchievements(2);
+            reporter.ReportCompetitionAchievement(3);
+            CollectionAssert.IsEmpty(service.Calls, "held tiers only log");
+            CollectionAssert.AreEqual(new[] { "Game service: award.athletics.longjump_silver already held",
+                                              "Game service: award.competition_gold already held" }, Log);
+        }
+
+        [Test]
+        public void EachGroupCallReportsProgressTowardsTheFirstTierNotHeld()
+        {
+            service.RaiseAuthenticated();
+            service.RaiseLoaded("award.twodevices_bronze", "award.twodevicewins_bronze", "award.twodevicewins_silver",
+                                "award.twodevicewins_gold");
+            service.Calls.Clear();
+            reporter.ReportAchievementTriple();
+            reporter.ReportNetworkWin();
+            CollectionAssert.AreEqual(new[] { "achievement award.twodevices_silver 0.1" }, service.Calls,
+                                      "one report, none once every tier is held");
+            service.RaiseReported("award.twodevices_silver");
+            service.Calls.Clear();
+            reporter.ReportAchievementTriple();
+            CollectionAssert.AreEqual(new[] { "achievement award.twodevices_gold 0.05" }, service.Calls);
+            service.Calls.Clear();
+            reporter.groupA = new GameCenterSupport.AchievmentEvent();
+            reporter.ReportAchievementTriple();
+            CollectionAssert.AreEqual(new[] { "achievement award.twodevices_bronze 0.2" }, service.Calls);
+        }
+
+        [Test]
+        public void AConfirmedAchievementShowsABannerAndAMalformedOneNothing()
+        {
+            service.RaiseAuthenticated();
+            reporter.bannerPrefab = MakeBannerTemplate();
+            service.RaiseReported("award.athletics.100m_gold");
+            Object[] banners = Object.FindObjectsOfType(typeof(AchievementBanner));
+            Assert.AreEqual(1, banners.Length);
+            Assert.AreEqual("Achievement Unlocked\n100 Metres: Gold", ((AchievementBanner)banners[0]).text);
+            Assert.IsTrue(reporter.eventAchievements[EventEnum.HundredMetres].tier3Reported);
+
+            // A confirmed lower tier keeps the higher one held.
+            service.RaiseReported("award.athletics.100m_bronze");
+            Assert.IsTrue(reporter.eventAchievements[EventEnum.HundredMetres].tier3Reported);
+            Assert.AreEqual(2, BannerCount());
+
+            Log.Clear();
+            service.RaiseReported("award.nothing_gold");
+            service.RaiseReported(null);
+            Assert.AreEqual(2, BannerCount(), "no banner for malformed ones");
+            Assert.AreEqual(2, Log.FindAll(line => line.StartsWith("Game service: ignored the malformed achievement")).Count);
+            service.RaiseFailed("no network");
+            CollectionAssert.Contains(Log, "Game service: an achievement report failed: no network");
+        }
+
+        [Test]
+        public void EveryIdentifierSentNamesItsOwnGroupAndTier()
+        {
+            service.RaiseAuthenticated();
+            List<string> ids = GameCenterReporter.AchievementIds();
+            Assert.AreEqual(39, ids.Count);
+            foreach (string id in ids)
+                Assert.AreEqual(1, id.Split('_').Length - 1, id);
+            service.RaiseLoaded(ids.ToArray());
+            Assert.IsFalse(Log.Exists(line => line.Contains("malformed")));
+            List<GameCenterSupport.AchievmentEvent> records =
+                new List<GameCenterSupport.AchievmentEvent>(reporter.eventAchievements.Values) {
+                    reporter.competitionAchievements, reporter.groupA, reporter.groupB };
+            foreach (GameCenterSupport.AchievmentEvent record in records)
+                Assert.IsTrue(record.tier1Reported && record.tier2Reported && record.tier3Reported);
+            Assert.AreEqual(11, new HashSet<string>(GameCenterReporter.LeaderboardIds()).Count);
+            SceneLocator.Scene = new EngineSceneQuery();
+            Assert.AreSame(reporter, SceneLocator.FindGameCenterReporter(), "the scoring finds it");
+        }
+
+        [Test]
+        public void TheBannerTextNamesTheHighestTierWord()
+        {
+            ForEachCase(new object[][] {
+                new object[] { "gold", "Gold" },
+                new object[] { "silverandgold", "Gold" },
+                new object[] { "bronze", "Bronze" },
+                new object[] { "silver", "Silver" },
+                new object[] { "none", "" },
+            }, c => Assert.AreEqual("Achievement Unlocked\nTitle: " + c[1], GameCenterReporter.BannerText("Title", (string)c[0])));
+        }
+    }
+}
