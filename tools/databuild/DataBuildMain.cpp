@@ -39,18 +39,12 @@ int Usage()
     std::fprintf(
         stderr,
         "usage: orvik-databuild build <content folder> <Data folder> [--assembly <Name.dll>] [--script <file.cs>]... "
-        "[managed file...]
-"
-        "       orvik-databuild dump <serialized file>
-"
-        "       orvik-databuild pack <pack description JSON> <output file>
-"
-        "       orvik-databuild shader [--tokens] [--renderer es1|es2] <shader file>
-"
-        "       orvik-databuild sheet <sheet.png> <page.png>...
-"
-        "       orvik-databuild soundsheet <sheet.wav> <offsets.txt> <content file>...
-");
+        "[managed file...]\n"
+        "       orvik-databuild dump <serialized file>\n"
+        "       orvik-databuild pack <pack description JSON> <output file>\n"
+        "       orvik-databuild shader [--tokens] [--renderer es1|es2] <shader file>\n"
+        "       orvik-databuild sheet <sheet.png> <page.png>...\n"
+        "       orvik-databuild soundsheet <sheet.wav> <offsets.txt> <content file>...\n");
     return 2;
 }
 
