@@ -99,7 +99,7 @@ namespace DiscusEvent
 
         bool Relaying
         {
-            get { return GameSession.Instance.GameMode == GameModeEnum.TwoDevices && StateMachine != null; }
+            get { return GameSession.Instance.GameMode == GameModeEnum.TwoDevices && (object)StateMachine != null; }
         }
 
         public void SetState(PlayerStateEnum state)
@@ -199,7 +199,7 @@ namespace DiscusEvent
             {
                 if (acting)
                 {
-                    if (StateMachine != null)
+                    if ((object)StateMachine != null)
                         StateMachine.SendAthleteState((int)m_State, Progress, 1.0f, 1.0f);
                 }
                 else if ((object)Interpolation != null)

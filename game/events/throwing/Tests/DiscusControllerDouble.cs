@@ -2,6 +2,7 @@
 // the test's.
 using System;
 using System.Collections.Generic;
+using System.Globalization;
 using Common.InGame;
 using DiscusEvent;
 using OrvikEngine;
@@ -38,7 +39,8 @@ namespace ThrowingEventTests
         public ThrowOutcome Outcome { get; set; }
         public void SetOutcome(ThrowOutcome outcome) { Outcome = outcome; }
         public ValueSuccessAttempt AttemptResult() { return new ValueSuccessAttempt(Distance, Outcome == ThrowOutcome.Valid); }
-        public void Release(float angle, float power) { }
-        public void Drop(float power) { }
+        public readonly List<string> Calls = new List<string>();
+        public void Release(float angle, float power) { Calls.Add("Release " + angle + " " + power); }
+        public void Drop(float power) { Calls.Add("Drop " + power); }
     }
 }
