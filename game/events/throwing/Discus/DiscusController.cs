@@ -38,6 +38,12 @@ namespace DiscusEvent
 
         public event Action<PlayerStateEnum> StateChanged;
 
+        event Action<PlayerStateEnum> IDisciplineController<PlayerStateEnum>.PlayerStateChanged
+        {
+            add { StateChanged += value; }
+            remove { StateChanged -= value; }
+        }
+
         public IGameFlow Flow { get; set; }
         public IDiscusInput Input { get; set; }
         public IDiscusAudio Audio { get; set; }

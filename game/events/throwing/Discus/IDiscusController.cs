@@ -1,13 +1,13 @@
 // The discus controller as the other discus components reach it: the athlete's state, the
 // attempt's progress, outcome and distance, and the release, which the peer replays on the
-// watching device.
+// watching device. The discipline template hears the state changes as PlayerStateChanged.
 using System;
 using Common.InGame;
 using OrvikEngine;
 
 namespace DiscusEvent
 {
-    public interface IDiscusController
+    public interface IDiscusController : IDisciplineController<PlayerStateEnum>
     {
         event Action<PlayerStateEnum> StateChanged;
         PlayerStateEnum State { get; }

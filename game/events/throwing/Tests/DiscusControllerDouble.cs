@@ -14,6 +14,12 @@ namespace ThrowingEventTests
         public readonly List<PlayerStateEnum> States = new List<PlayerStateEnum>();
 
         public event Action<PlayerStateEnum> StateChanged;
+
+        event Action<PlayerStateEnum> IDisciplineController<PlayerStateEnum>.PlayerStateChanged
+        {
+            add { StateChanged += value; }
+            remove { StateChanged -= value; }
+        }
         public PlayerStateEnum State { get; set; }
 
         public void SetState(PlayerStateEnum state)
