@@ -69,10 +69,10 @@ namespace DiscusEvent
         {
             Flow = SceneLocator.FindGameFlow();
             Input = DiscusLocator.FindInput();
-            Audio = Roles.Find<IDiscusAudio>(SceneLocator.AudioTag);
+            Audio = DiscusLocator.FindAudio();
             if (GameSession.Instance.GameMode == GameModeEnum.TwoDevices)
             {
-                StateMachine = Roles.Find<DiscusStateMachine>(SceneLocator.FlowTag);
+                StateMachine = DiscusLocator.FindStateMachine();
                 Interpolation = SceneLocator.FindNetworkInterpolation();
             }
             if (Flow != null)

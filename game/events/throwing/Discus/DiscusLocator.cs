@@ -14,6 +14,26 @@ namespace DiscusEvent
             return Roles.Find<IEventHud>(DisciplineSceneTags.Hud);
         }
 
+        public static IDiscusAudio FindAudio()
+        {
+            return Roles.Find<IDiscusAudio>(SceneLocator.AudioTag);
+        }
+
+        public static DiscusCamera FindCamera()
+        {
+            return Roles.Find<DiscusCamera>(DisciplineSceneTags.Camera);
+        }
+
+        public static DiscusResultsGui FindResultsGui()
+        {
+            return Roles.Find<DiscusResultsGui>(SceneLocator.FlowTag);
+        }
+
+        public static DiscusStateMachine FindStateMachine()
+        {
+            return Roles.Find<DiscusStateMachine>(SceneLocator.FlowTag);
+        }
+
         public static IDiscusInput FindInput()
         {
             return Roles.Find<IDiscusInput>(SceneLocator.FlowTag);
