@@ -16,6 +16,8 @@ namespace RunningEventTests
         static readonly Dictionary<string, Dictionary<string, int>> s_KindStates =
             new Dictionary<string, Dictionary<string, int>> {
                 { "running", new Dictionary<string, int> { { "Start", 3 }, { "Race", 4 }, { "RunOut", 5 } } },
+                // The spin input reads them by number (SpinInputManager).
+                { "throwing", new Dictionary<string, int> { { "Ready", 1 }, { "Spin", 2 }, { "Release", 3 } } },
             };
 
         // By discipline namespace: its kind.
@@ -24,6 +26,7 @@ namespace RunningEventTests
             { "HurdlesEvent", "running" },
             { "FourHundredEvent", "running" },
             { "FifteenHundredEvent", "running" },
+            { "DiscusEvent", "throwing" },
         };
 
         // The shared code's own names for states, by kind.
@@ -58,7 +61,10 @@ namespace RunningEventTests
                     Assert.IsTrue(Enum.IsDefined(states, state.Key), what + " is missing");
                     Assert.AreEqual(state.Value, Convert.ToInt32(Enum.Parse(states, state.Key)), what);
                 }
-                Type shared = s_SharedStates[kind].MakeGenericType(states);
+                Type sharedDefinition;
+                if (!s_SharedStates.TryGetValue(kind, out sharedDefinition))
+                    continue;
+                Type shared = sharedDefinition.MakeGenericType(states);
                 foreach (FieldInfo field in shared.GetFields(BindingFlags.Public | BindingFlags.Static))
                     Assert.AreEqual(Enum.Parse(states, field.Name), field.GetValue(null), shared.Name + "." + field.Name);
             }

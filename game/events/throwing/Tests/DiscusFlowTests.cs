@@ -58,15 +58,28 @@ namespace ThrowingEventTests
         }
 
         [Test]
-        public void OnlyTheActingDeviceRecords()
+        public void OnlyTheActingDeviceRecordsAndSends()
         {
             GameSession.Instance.GameMode = GameModeEnum.TwoDevices;
-            m_Flow.SetLocalTurn(false);
+            PeerSessionDouble session = new PeerSessionDouble();
+            PeerSession.Current = session;
+            TestDiscusStateMachine machine = new TestDiscusStateMachine();
+            machine.Attach(new TestPeer(), m_Flow, null);
+            Scene.Add(machine, SceneLocator.FlowTag);
+            DiscusFlow flow = new DiscusFlow();
+            flow.Start();
+            flow.AttemptCount = 3;
+            m_Flow.OnDestroy();
+            flow.SetLocalTurn(false);
             m_Controller.SetState(PlayerStateEnum.Dropped);
             Assert.AreEqual(0, m_Results.AttemptTables[CurrentPlayerEnum.PlayerOne].Count);
-            m_Flow.SetLocalTurn(true);
-            m_Controller.SetState(PlayerStateEnum.NoRelease);
-            Assert.IsFalse(m_Results.AttemptTables[CurrentPlayerEnum.PlayerOne][2].Success);
+            Assert.AreEqual(0, session.Sent.Count);
+            flow.SetLocalTurn(true);
+            m_Controller.Distance = 38.5f;
+            m_Controller.Outcome = ThrowOutcome.Valid;
+            m_Controller.SetState(PlayerStateEnum.Landed);
+            Assert.IsTrue(m_Results.AttemptTables[CurrentPlayerEnum.PlayerOne][3].Success);
+            CollectionAssert.AreEqual(new[] { "Discus|Athlete|PlayerMessage|3|True|38.5|PlayerOne" }, session.Texts());
         }
     }
 }
