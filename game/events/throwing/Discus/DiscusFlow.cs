@@ -10,6 +10,22 @@ namespace DiscusEvent
         protected override IDiscusController FindController() { return DiscusLocator.FindController(); }
         protected override IEventHud FindHud() { return DiscusLocator.FindHud(); }
 
+        // In two-device play the link to the peer opens when the HUD is ready, before the
+        // template's start of play moves the flow (and the peer) on.
+        public override void Start()
+        {
+            IEventHud readyHud = FindHud();
+            if (readyHud != null)
+                readyHud.HudReady += OnHudBuilt;
+            base.Start();
+        }
+
+        void OnHudBuilt()
+        {
+            if ((object)StateMachine != null)
+                StartPeerSession();
+        }
+
         // At Landed the distance is measured and the outcome known; the controller's own rules
         // have run before this handler.
         protected override void OnAthleteStateChanged(PlayerStateEnum state)

@@ -81,5 +81,33 @@ namespace ThrowingEventTests
             Assert.IsTrue(m_Results.AttemptTables[CurrentPlayerEnum.PlayerOne][3].Success);
             CollectionAssert.AreEqual(new[] { "Discus|Athlete|PlayerMessage|3|True|38.5|PlayerOne" }, session.Texts());
         }
+
+        class HudDouble : IEventHud
+        {
+            public event System.Action HudReady;
+            public void Ready() { HudReady(); }
+        }
+
+        [Test]
+        public void TwoDevicesOpenThePeerLinkWhenTheHudIsReady()
+        {
+            GameSession.Instance.GameMode = GameModeEnum.TwoDevices;
+            PeerSession.Current = new PeerSessionDouble();
+            TestPeer peer = new TestPeer();
+            TestDiscusStateMachine machine = new TestDiscusStateMachine();
+            machine.Attach(peer, m_Flow, null);
+            machine.Controller = m_Controller;
+            HudDouble hud = new HudDouble();
+            Scene.Add(machine, SceneLocator.FlowTag);
+            Scene.Add(hud, DisciplineSceneTags.Hud);
+            m_Flow.OnDestroy();
+            DiscusFlow flow = new DiscusFlow();
+            flow.Start();
+            peer.OnPeerMessage("Discus|Athlete|PlayerState|Spin");
+            Assert.AreEqual(0, m_Controller.States.Count, "not linked before the HUD is ready");
+            hud.Ready();
+            peer.OnPeerMessage("Discus|Athlete|PlayerState|Spin");
+            CollectionAssert.AreEqual(new[] { PlayerStateEnum.Spin }, m_Controller.States);
+        }
     }
 }
