@@ -236,10 +236,10 @@ namespace DiscusEvent
                             StateMachine.SendSignal(false, angle, power);
                     }
                     Show();
+                    // The flight's progress starts with this frame's time.
                     if (Progress > 1.0f)
                         SetState(PlayerStateEnum.Flight);
-                    else
-                        Progress += dt;
+                    Progress += dt;
                 }
                 else
                 {
