@@ -5,6 +5,7 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("GameCoreProcessTests")]
 [assembly: InternalsVisibleTo("RunningEventTests")]
 [assembly: InternalsVisibleTo("RunningInputScoringTests")]
+[assembly: InternalsVisibleTo("ThrowingEventTests")]
 [assembly: InternalsVisibleTo("GameCoreSceneTests")]
 [assembly: InternalsVisibleTo("GameCoreHudTests")]
 [assembly: InternalsVisibleTo("RunningPresentationTests")]

@@ -18,6 +18,8 @@ namespace RunningEventTests
                 { "running", new Dictionary<string, int> { { "Start", 3 }, { "Race", 4 }, { "RunOut", 5 } } },
                 // The numbers travel in the peer's athlete snapshots.
                 { "jumping", new Dictionary<string, int> { { "WaitingForStart", 1 }, { "RunUp", 3 }, { "RunOut", 12 } } },
+                // The spin input reads them by number (SpinInputManager).
+                { "throwing", new Dictionary<string, int> { { "Ready", 1 }, { "Spin", 2 }, { "Release", 3 } } },
             };
 
         // By discipline namespace: its kind.
@@ -27,6 +29,7 @@ namespace RunningEventTests
             { "FourHundredEvent", "running" },
             { "FifteenHundredEvent", "running" },
             { "HighjumpEvent", "jumping" },
+            { "DiscusEvent", "throwing" },
         };
 
         // The shared code's own names for states, by kind.
