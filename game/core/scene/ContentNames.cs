@@ -98,6 +98,12 @@ public static class ContentNames
     public const string StepMarker = "StepMarker";
     public const string StepMessage = "OnStep";
 
+    // The carried pole (its root the plant end, its grip child 4.1 m up it) and its clips, under
+    // the pole vault source's names.
+    public const string PolePrefab = "Equipment/Pole";
+    public const string PoleClipSource = "Equipment/PoleAnim";
+    public const string PoleGrip = "Grip";
+
     // The role tags: every stage has one object of each, and the locators find the roles by them.
     // The settings' tag manager defines each one.
     public const string FlowTag = "GameFlow";
