@@ -192,11 +192,24 @@ namespace OrvikEngine
             return running != null ? running.windowId : -1;
         }
 
+        // Compares records by depth without the default comparer, whose first use sets up the
+        // current culture: every GUI pass sorts, most of them with no windows at all.
+        sealed class ByDepth : System.Collections.IComparer
+        {
+            public int Compare(object a, object b)
+            {
+                return ((GUIWindowRecord)a).CompareTo(b);
+            }
+        }
+
+        static readonly ByDepth s_ByDepth = new ByDepth();
+
         // The current table's windows, front first.
         public static System.Collections.ArrayList WindowsByDepth()
         {
             System.Collections.ArrayList list = new System.Collections.ArrayList(GUIWindowTable.current.windows.Values);
-            list.Sort();
+            if (list.Count > 1)
+                list.Sort(s_ByDepth);
             return list;
         }
 

@@ -5,14 +5,17 @@
 // rect requests. One cache per behaviour and one per in-game window; `current` holds the fields of
 // the selected one. Main thread only, inside GUI passes.
 using System;
+using System.Collections;
 using System.Collections.Generic;
 
 namespace OrvikEngine
 {
     public class GUIFlowUtility
     {
-        internal static readonly Dictionary<int, GUIFlowCache> behaviourCaches = new Dictionary<int, GUIFlowCache>();
-        internal static readonly Dictionary<int, GUIFlowCache> windowCaches = new Dictionary<int, GUIFlowCache>();
+        // ID (boxed int) -> GUIFlowCache. Not generic dictionaries: their default key comparer is
+        // made by reflection on first use, in the first frame's GUI pass.
+        internal static readonly Hashtable behaviourCaches = new Hashtable();
+        internal static readonly Hashtable windowCaches = new Hashtable();
         // Not stored in a table: its fields are overwritten with those of the selected cache.
         internal static readonly GUIFlowCache current = new GUIFlowCache();
         internal static readonly Rect placeholderRect = new Rect(0, 0, 1, 1);
@@ -33,9 +36,9 @@ namespace OrvikEngine
 
         internal static GUIFlowCache SelectCache(int id, bool isWindow)
         {
-            Dictionary<int, GUIFlowCache> table = isWindow ? windowCaches : behaviourCaches;
-            GUIFlowCache cache;
-            if (!table.TryGetValue(id, out cache))
+            Hashtable table = isWindow ? windowCaches : behaviourCaches;
+            GUIFlowCache cache = (GUIFlowCache)table[id];
+            if (cache == null)
             {
                 cache = new GUIFlowCache();
                 table[id] = cache;

@@ -115,6 +115,20 @@ namespace OrvikEngineTests
         }
 
         [Test]
+        public void EachBehaviourAndEachWindowKeepsItsOwnCache()
+        {
+            // IDs no other test uses: the tables live for the run.
+            Func<int, bool, object> select = (id, isWindow) => GUIPassTests.Call(typeof(GUIFlowUtility), "SelectCache", id, isWindow);
+            object behaviour = select(-7001, false);
+            Assert.IsNotNull(behaviour);
+            Assert.AreSame(behaviour, select(-7001, false), "the same behaviour finds its cache again");
+            object window = select(-7001, true);
+            Assert.AreNotSame(behaviour, window, "a window of the same ID has a cache of its own");
+            Assert.AreSame(window, select(-7001, true));
+            Assert.AreNotSame(behaviour, select(-7002, false), "another behaviour, another cache");
+        }
+
+        [Test]
         public void OptionsApplyInOrderThenMaximaBelowMinimaAreRaised()
         {
             var cases = new[] {

@@ -146,6 +146,26 @@ namespace OrvikEngineTests
         }
 
         [Test]
+        public void WindowsComeFrontFirstByDepth()
+        {
+            var cases = new[] {
+                new { name = "no windows", depths = new int[0], front = new int[0] },
+                new { name = "one window", depths = new[] { 7 }, front = new[] { 0 } },
+                new { name = "raised, lowered and new", depths = new[] { 3, -1, 10000, 0, 1 }, front = new[] { 1, 3, 4, 0, 2 } },
+            };
+            foreach (var c in cases)
+            {
+                GUIWindowTable.current = new GUIWindowTable();
+                for (int id = 0; id < c.depths.Length; ++id)
+                    GUIWindowTable.current.windows[id] = new GUIWindowRecord(id) { depth = c.depths[id] };
+                var ids = new List<int>();
+                foreach (GUIWindowRecord window in GUI.WindowsByDepth())
+                    ids.Add(window.windowId);
+                CollectionAssert.AreEqual(c.front, ids, c.name);
+            }
+        }
+
+        [Test]
         public void ADragMovesTheWindowAndOneDeclarationReturnsTheDraggedRect()
         {
             Rect declared = new Rect(10, 10, 100, 50);
