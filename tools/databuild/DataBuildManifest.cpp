@@ -209,6 +209,42 @@ bool DataBuild::ReadManifest(const std::string& contentFolder, std::string& erro
     m_ScriptAssemblies.erase(std::remove_if(m_ScriptAssemblies.begin(), m_ScriptAssemblies.end(),
                                             [](const ScriptAssemblySources& a) { return a.m_Sources.empty(); }),
                              m_ScriptAssemblies.end());
+    // Files the player's code reads itself (the game service's catalogue), copied unchanged.
+    const json& dataFiles = manifest.value("dataFiles", json::array());
+    if (!dataFiles.is_array())
+    {
+        error = manifestPath + ": \"dataFiles\" must list files of the content folder";
+        return false;
+    }
+    m_DataFiles.clear();
+    for (size_t i = 0; i < dataFiles.size(); ++i)
+    {
+        const std::string where = manifestPath + ": dataFiles[" + std::to_string(i) + "]";
+        std::string path;
+        if (!dataFiles[i].is_string())
+        {
+            error = where + ": expected a path";
+            return false;
+        }
+        if (!CheckContentPath(dataFiles[i].get<std::string>(), where, path, error))
+            return false;
+        std::error_code code;
+        const std::string name = fs::path(path).filename().string();
+        if (!fs::is_regular_file(fs::path(m_ContentFolder) / path, code))
+        {
+            error = where + ": \"" + path + "\" is not a file";
+            return false;
+        }
+        for (const std::string& taken : m_DataFiles)
+        {
+            if (fs::path(taken).filename() == name)
+            {
+                error = where + ": another data file is named \"" + name + "\" already";
+                return false;
+            }
+        }
+        m_DataFiles.push_back(path);
+    }
     const int resources = AddOutput(kDefaultResourcesName, kDefaultResourcesReferenceName, kRoleDefaultResources);
     return AddContentList(manifest.value("defaultResources", json::array()), manifestPath + ": defaultResources",
                           resources, error);

@@ -30,7 +30,7 @@ namespace HighjumpEvent
         public IGameFlow flow;
         public IHighjumpController controller;
         public Transform mount;
-        public readonly BarHeight height = new BarHeight(StepMetres, LowestMetres, HighestMetres, PresentationMetres);
+        public readonly SteppedBarHeight height = new SteppedBarHeight(StepMetres, LowestMetres, HighestMetres, PresentationMetres);
         public Vector3 step = new Vector3(0.0f, StepMetres, 0.0f);
         public bool moving;
         bool m_KinematicBeforePause;

@@ -5,7 +5,7 @@ namespace JumpingEventTests
 {
     public class BarDouble : IJumpBar
     {
-        public readonly BarHeight Steps = new BarHeight(0.02f, 1.3f, 2.5f, 1.4f);
+        public readonly SteppedBarHeight Steps = new SteppedBarHeight(0.02f, 1.3f, 2.5f, 1.4f);
         public bool Knocked;
         public bool Frozen;
         public Vector3 Where;

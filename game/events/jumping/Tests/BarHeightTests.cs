@@ -22,7 +22,7 @@ namespace JumpingEventTests
                 new object[] { 1.4f, true, 5, 1.5f, 5.0f },
                 new object[] { 1.5f, false, 3, 1.44f, -3.0f },
             }, c => {
-                BarHeight height = new BarHeight(0.02f, 1.3f, 2.5f, (float)c[0]);
+                SteppedBarHeight height = new SteppedBarHeight(0.02f, 1.3f, 2.5f, (float)c[0]);
                 float moved = height.Move((bool)c[1], (int)c[2]);
                 Assert.AreEqual((float)c[3], height.Metres, 1e-5);
                 Assert.AreEqual((float)c[4], moved, 1e-3);
@@ -32,14 +32,14 @@ namespace JumpingEventTests
         [Test]
         public void ATargetIsReachedInWholeStepsRoundedHalfToEven()
         {
-            BarHeight bar = new BarHeight(0.02f, 1.3f, 2.5f, 1.5f);
+            SteppedBarHeight bar = new SteppedBarHeight(0.02f, 1.3f, 2.5f, 1.5f);
             Assert.AreEqual(3.0f, bar.MoveTo(1.56f), 1e-3);
             Assert.AreEqual(1.56f, bar.Metres, 1e-5);
             Assert.AreEqual(0.0f, bar.MoveTo(1.56f));
             Assert.AreEqual(-13.0f, bar.MoveTo(0.5f), 1e-3, "below the range: the lower bound");
             Assert.AreEqual(1.3f, bar.Metres, 1e-5);
             // Steps of a binary fraction make the half exact: 2.5 steps round to 2, 3.5 to 4.
-            BarHeight coarse = new BarHeight(0.5f, 0.0f, 10.0f, 2.0f);
+            SteppedBarHeight coarse = new SteppedBarHeight(0.5f, 0.0f, 10.0f, 2.0f);
             Assert.AreEqual(2.0f, coarse.MoveTo(3.25f));
             Assert.AreEqual(-4.0f, coarse.MoveTo(1.25f));
         }

@@ -3,13 +3,13 @@
 // gives its step and bounds. Main thread only.
 using System;
 
-public class BarHeight
+public class SteppedBarHeight
 {
     public readonly float Step;
     public readonly float Lowest;
     public readonly float Highest;
 
-    public BarHeight(float step, float lowest, float highest, float start)
+    public SteppedBarHeight(float step, float lowest, float highest, float start)
     {
         Step = step;
         Lowest = lowest;
