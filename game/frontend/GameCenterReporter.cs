@@ -14,13 +14,15 @@ using AchievmentEvent = GameCenterSupport.AchievmentEvent;
 public class GameCenterReporter : MonoBehaviour, IGameCenterReporter
 {
     public const string BannerResource = "UI/AchievementBanner";
-    public const string CompetitionLeaderboard = "athletics.competition";
-    // An event's achievements: this prefix, the event's leaderboard and the tier's suffix.
-    public const string EventAchievementPrefix = "award.";
-    public const string CompetitionGroup = "award.competition";
+    // Every leaderboard and achievement identifier sent is one of the catalogue's (GameService.json
+    // of the Data folder): an event's achievements are its leaderboard's identifier with the tier's
+    // suffix, and the competition's group word is its leaderboard's.
+    public const string CompetitionLeaderboard = "decathlon";
+    public const string EventAchievementPrefix = "";
+    public const string CompetitionGroup = CompetitionLeaderboard;
     // Two-device games played, and won.
-    public const string GroupA = "award.twodevices";
-    public const string GroupB = "award.twodevicewins";
+    public const string GroupA = "duel";
+    public const string GroupB = "victory";
     public const string CompetitionTitle = "Competition";
     public const string GroupATitle = "Two-Device Games";
     public const string GroupBTitle = "Two-Device Wins";
@@ -31,8 +33,7 @@ public class GameCenterReporter : MonoBehaviour, IGameCenterReporter
     const char kIdentifierSeparator = '_';
 
     static readonly string[] s_Leaderboards = {
-        "athletics.highjump", "athletics.discus", "athletics.longjump", "athletics.100m", "athletics.javelin",
-        "athletics.1500m", "athletics.shotput", "athletics.400m", "athletics.hurdles", "athletics.polevault",
+        "highjump", "discus", "longjump", "100m", "javelin", "1500m", "shotput", "400m", "hurdles", "polevault",
     };
     // Per tier 1 to 3: the event identifiers' suffix, the groups' format, the banner's text.
     static readonly string[] s_TierSuffixes = {

@@ -104,6 +104,9 @@ bool DataBuild::ManagedClassFits(const OutputObject& target, const std::string& 
         if (!ScriptClassOf(target, scriptClass, error))
             return false;
         klass = ScriptAssembly::FindScriptClass(scriptClass);
+        // The engine's own script classes (a GUISkin) are behaviours too.
+        if (klass == nullptr && !scriptClass.empty())
+            klass = ScriptAssembly::FindEngineScriptClass(scriptClass);
         targetClass = scriptClass.empty() ? std::string("MonoBehaviour without a script") : scriptClass;
     }
     else

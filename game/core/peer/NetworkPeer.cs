@@ -23,7 +23,8 @@ public class NetworkPeer : MonoBehaviour
     // The peer of the run; a second one, made when the menu scene loads again, removes itself.
     static NetworkPeer s_Live;
 
-    bool m_SessionSubscribed;
+    // The session whose notices this peer listens to, once it does.
+    IPeerSession m_Session;
     bool m_Duplicate;
     // Per channel, the handler last seen and its subscribers: a delegate never changes, so the
     // list is made again only after a subscription changed.
@@ -69,17 +70,24 @@ public class NetworkPeer : MonoBehaviour
     {
         if (ReferenceEquals(s_Live, this))
             s_Live = null;
+        // The game service's notices are static and outlive this peer.
+        if (m_Session != null)
+        {
+            m_Session.PeerConnected -= OnSessionPeerConnected;
+            m_Session.PeerDisconnected -= OnSessionPeerDisconnected;
+            m_Session = null;
+        }
     }
 
     // Subscribes once to the session's notices, for the component's whole life: a second enable
     // must not raise every notice twice.
     public void OnEnable()
     {
-        if (m_SessionSubscribed || m_Duplicate)
+        if (m_Session != null || m_Duplicate)
             return;
-        m_SessionSubscribed = true;
-        PeerSession.Current.PeerConnected += OnSessionPeerConnected;
-        PeerSession.Current.PeerDisconnected += OnSessionPeerDisconnected;
+        m_Session = PeerSession.Current;
+        m_Session.PeerConnected += OnSessionPeerConnected;
+        m_Session.PeerDisconnected += OnSessionPeerDisconnected;
     }
 
     public void SendReliable(PeerChannel channel, PeerMessageClass messageClass, string body)

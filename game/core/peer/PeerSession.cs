@@ -1,8 +1,8 @@
-// The one peer session of the game: the game service's, once it is there; until then ending it
-// only logs. Tests put their own in place. Main thread only.
+// The one peer session of the game: the game service's. Tests put their own in place. Main thread
+// only.
 public static class PeerSession
 {
-    static readonly ProcessWide<IPeerSession> s_Current = new ProcessWide<IPeerSession>(() => new LoggingPeerSession());
+    static readonly ProcessWide<IPeerSession> s_Current = new ProcessWide<IPeerSession>(() => new GameKitPeerSession());
 
     public static IPeerSession Current
     {

@@ -43,10 +43,10 @@ namespace FrontendTests
 
             manager.playerDidAuthenticate("");
             Assert.IsTrue(reporter.achievementsRequested);
-            manager.achievementsDidLoad("[{\"identifier\":\"award.twodevices_bronze\",\"hidden\":false,\"completed\":true," +
+            manager.achievementsDidLoad("[{\"identifier\":\"duel_bronze\",\"hidden\":false,\"completed\":true," +
                                         "\"percentComplete\":100,\"lastReportedDate\":0}]");
             Assert.IsTrue(reporter.groupA.tier1Reported);
-            manager.reportAchievementDidFinish("award.athletics.400m_silver");
+            manager.reportAchievementDidFinish("400m_silver");
             Assert.IsTrue(reporter.eventAchievements[EventEnum.FourHundred].tier2Reported);
             manager.reportAchievementDidFail("offline");
             CollectionAssert.Contains(Log, "Game service: an achievement report failed: offline");

@@ -65,12 +65,12 @@ namespace FrontendTests
         public void ScoresAreSentInHundredthsAndTotalsInWholePoints()
         {
             ForEachCase(new object[][] {
-                new object[] { EventEnum.HundredMetres, 10.534f, "score 1053 athletics.100m" },
-                new object[] { EventEnum.Discus, -1.5f, "score -150 athletics.discus" },
-                new object[] { EventEnum.Javelin, 0.125f, "score 12 athletics.javelin" },
-                new object[] { EventEnum.Javelin, 0.375f, "score 38 athletics.javelin" },
-                new object[] { null, 4500.9f, "score 4500 athletics.competition" },
-                new object[] { null, -3.7f, "score -3 athletics.competition" },
+                new object[] { EventEnum.HundredMetres, 10.534f, "score 1053 100m" },
+                new object[] { EventEnum.Discus, -1.5f, "score -150 discus" },
+                new object[] { EventEnum.Javelin, 0.125f, "score 12 javelin" },
+                new object[] { EventEnum.Javelin, 0.375f, "score 38 javelin" },
+                new object[] { null, 4500.9f, "score 4500 decathlon" },
+                new object[] { null, -3.7f, "score -3 decathlon" },
             }, c =>
             {
                 // The reporter's wake made the service's reports the default.
@@ -82,6 +82,77 @@ namespace FrontendTests
                     ScoreReports.Current.ReportEventScore((EventEnum)c[0], (float)c[1]);
                 CollectionAssert.AreEqual(new[] { (string)c[2] }, service.Calls);
             });
+        }
+
+        // Every leaderboard and achievement the reporter can send is one of the catalogue the data
+        // build copies into the Data folder, and the reporter can send every one of it: the
+        // service refuses identifiers its catalogue lacks.
+        [Test]
+        public void EveryBoardAndAchievementSentIsOneOfTheBuiltCatalogue()
+        {
+            string catalogue = System.IO.File.ReadAllText(System.IO.Path.Combine(Application.dataPath,
+                                                                                 "GameService.json"));
+            int achievementsAt = catalogue.IndexOf("\"achievements\"", System.StringComparison.Ordinal);
+            Assert.Greater(achievementsAt, 0, "the catalogue lists achievements after its boards");
+            List<string> catalogueBoards = Identifiers(catalogue.Substring(0, achievementsAt));
+            List<string> catalogueAchievements = Identifiers(catalogue.Substring(achievementsAt));
+
+            service.RaiseAuthenticated();
+            var boards = new SortedSet<string>(System.StringComparer.Ordinal);
+            var achievements = new SortedSet<string>(System.StringComparer.Ordinal);
+            System.Action collect = () =>
+            {
+                foreach (string call in service.Calls)
+                {
+                    string[] words = call.Split(' ');
+                    if (words[0] == "score")
+                        boards.Add(words[2]);
+                    else if (words[0] == "achievement")
+                        achievements.Add(words[1]);
+                }
+                service.Calls.Clear();
+            };
+            for (int e = 0; e < 10; ++e)
+            {
+                GameSession.Instance.CurrentEvent = (EventEnum)e;
+                reporter.ReportEventScore((EventEnum)e, 10f);
+                for (int tier = 1; tier <= 3; ++tier)
+                    reporter.ReportEventAchievements(tier);
+            }
+            reporter.ReportScore(5000f);
+            for (int tier = 1; tier <= 3; ++tier)
+                reporter.ReportCompetitionAchievement(tier);
+            collect();
+            // A group reports one tier per call until the service confirms it.
+            for (int tier = 1; tier <= 3; ++tier)
+            {
+                reporter.ReportAchievementTriple();
+                reporter.ReportNetworkWin();
+                string[] sent = service.Calls.ToArray();
+                collect();
+                foreach (string call in sent)
+                    service.RaiseReported(call.Split(' ')[1]);
+            }
+            collect();
+
+            CollectionAssert.AreEquivalent(catalogueBoards, boards);
+            CollectionAssert.AreEquivalent(catalogueAchievements, achievements);
+            Assert.AreEqual(11, boards.Count);
+            Assert.AreEqual(39, achievements.Count);
+        }
+
+        // The values of the "identifier" keys of a piece of the catalogue, in order.
+        static List<string> Identifiers(string json)
+        {
+            const string key = "\"identifier\"";
+            var found = new List<string>();
+            for (int at = json.IndexOf(key, System.StringComparison.Ordinal); at >= 0;
+                 at = json.IndexOf(key, at + key.Length, System.StringComparison.Ordinal))
+            {
+                int start = json.IndexOf('"', json.IndexOf(':', at + key.Length)) + 1;
+                found.Add(json.Substring(start, json.IndexOf('"', start) - start));
+            }
+            return found;
         }
 
         [Test]
@@ -108,9 +179,9 @@ namespace FrontendTests
             CollectionAssert.AreEqual(new[] { "get achievements" }, service.Calls);
             reporter.bannerPrefab = MakeBannerTemplate();
             Log.Clear();
-            service.RaiseLoaded("award.athletics.100m_bronze", "nounderscore", "award.unknown_gold",
-                                "award.athletics.100m_gold", "award.twodevices_silver", "a_b_c",
-                                "award.competition_bronze");
+            service.RaiseLoaded("100m_bronze", "nounderscore", "unknown_gold",
+                                "100m_gold", "duel_silver", "a_b_c",
+                                "decathlon_bronze");
             GameCenterSupport.AchievmentEvent hundred = reporter.eventAchievements[EventEnum.HundredMetres];
             Assert.IsTrue(hundred.tier1Reported && hundred.tier3Reported, "both tiers of one event held");
             Assert.IsFalse(hundred.tier2Reported);
@@ -137,39 +208,39 @@ namespace FrontendTests
             reporter.ReportEventAchievements(0);
             reporter.ReportEventAchievements(4);
             reporter.ReportCompetitionAchievement(3);
-            CollectionAssert.AreEqual(new[] { "achievement award.athletics.longjump_silver 100",
-                                              "achievement award.athletics.longjump_silver 100",
-                                              "achievement award.competition_gold 100" }, service.Calls);
-            service.RaiseReported("award.athletics.longjump_silver");
-            service.RaiseReported("award.competition_gold");
+            CollectionAssert.AreEqual(new[] { "achievement longjump_silver 100",
+                                              "achievement longjump_silver 100",
+                                              "achievement decathlon_gold 100" }, service.Calls);
+            service.RaiseReported("longjump_silver");
+            service.RaiseReported("decathlon_gold");
             service.Calls.Clear();
             Log.Clear();
             reporter.ReportEventAchievements(2);
             reporter.ReportCompetitionAchievement(3);
             CollectionAssert.IsEmpty(service.Calls, "held tiers only log");
-            CollectionAssert.AreEqual(new[] { "Game service: award.athletics.longjump_silver already held",
-                                              "Game service: award.competition_gold already held" }, Log);
+            CollectionAssert.AreEqual(new[] { "Game service: longjump_silver already held",
+                                              "Game service: decathlon_gold already held" }, Log);
         }
 
         [Test]
         public void EachGroupCallReportsProgressTowardsTheFirstTierNotHeld()
         {
             service.RaiseAuthenticated();
-            service.RaiseLoaded("award.twodevices_bronze", "award.twodevicewins_bronze", "award.twodevicewins_silver",
-                                "award.twodevicewins_gold");
+            service.RaiseLoaded("duel_bronze", "victory_bronze", "victory_silver",
+                                "victory_gold");
             service.Calls.Clear();
             reporter.ReportAchievementTriple();
             reporter.ReportNetworkWin();
-            CollectionAssert.AreEqual(new[] { "achievement award.twodevices_silver 0.1" }, service.Calls,
+            CollectionAssert.AreEqual(new[] { "achievement duel_silver 0.1" }, service.Calls,
                                       "one report, none once every tier is held");
-            service.RaiseReported("award.twodevices_silver");
+            service.RaiseReported("duel_silver");
             service.Calls.Clear();
             reporter.ReportAchievementTriple();
-            CollectionAssert.AreEqual(new[] { "achievement award.twodevices_gold 0.05" }, service.Calls);
+            CollectionAssert.AreEqual(new[] { "achievement duel_gold 0.05" }, service.Calls);
             service.Calls.Clear();
             reporter.groupA = new GameCenterSupport.AchievmentEvent();
             reporter.ReportAchievementTriple();
-            CollectionAssert.AreEqual(new[] { "achievement award.twodevices_bronze 0.2" }, service.Calls);
+            CollectionAssert.AreEqual(new[] { "achievement duel_bronze 0.2" }, service.Calls);
         }
 
         [Test]
@@ -177,19 +248,19 @@ namespace FrontendTests
         {
             service.RaiseAuthenticated();
             reporter.bannerPrefab = MakeBannerTemplate();
-            service.RaiseReported("award.athletics.100m_gold");
+            service.RaiseReported("100m_gold");
             Object[] banners = Object.FindObjectsOfType(typeof(AchievementBanner));
             Assert.AreEqual(1, banners.Length);
             Assert.AreEqual("Achievement Unlocked\n100 Metres: Gold", ((AchievementBanner)banners[0]).text);
             Assert.IsTrue(reporter.eventAchievements[EventEnum.HundredMetres].tier3Reported);
 
             // A confirmed lower tier keeps the higher one held.
-            service.RaiseReported("award.athletics.100m_bronze");
+            service.RaiseReported("100m_bronze");
             Assert.IsTrue(reporter.eventAchievements[EventEnum.HundredMetres].tier3Reported);
             Assert.AreEqual(2, BannerCount());
 
             Log.Clear();
-            service.RaiseReported("award.nothing_gold");
+            service.RaiseReported("nothing_gold");
             service.RaiseReported(null);
             Assert.AreEqual(2, BannerCount(), "no banner for malformed ones");
             Assert.AreEqual(2, Log.FindAll(line => line.StartsWith("Game service: ignored the malformed achievement")).Count);

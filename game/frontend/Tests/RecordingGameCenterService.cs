@@ -1,4 +1,4 @@
-// A game service that records each request in order ("score 1053 athletics.100m", "achievement
+// A game service that records each request in order ("score 1053 100m", "achievement
 // ID 100", "authenticate", "get achievements") and raises the service's answers on demand.
 using System;
 using System.Collections.Generic;

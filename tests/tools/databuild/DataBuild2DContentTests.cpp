@@ -410,11 +410,16 @@ TEST(PictureGenerator, CaptionsStayInsideTheirBoxes)
     {
         const json pictures = Content2DFile(file);
         for (const json& object : pictures["objects"])
+        {
+            // The files also hold prefabs built around their pictures.
+            if (object.value("generator", std::string()) != "Picture")
+                continue;
             for (const json& step : object["arguments"]["draw"])
                 if (step.contains("text"))
                     cases.push_back({{"width", object["arguments"]["width"]},
                                      {"height", object["arguments"]["height"]},
                                      {"draw", json::array({step})}});
+        }
     }
     ASSERT_GE(cases.size(), 30u);
     cases.push_back(json::parse(R"({"width": 64, "height": 32, "draw": [{"text": "A long caption that must shrink",

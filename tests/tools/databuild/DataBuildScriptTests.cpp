@@ -364,11 +364,21 @@ TEST(DataBuildScripts, FaultsExitWithOneAndLeaveTheDataFolder)
 // A scriptable object of the engine assembly's own script class (the built-in GUI skin) in the
 // built-in resources, beside the game's scripts: its styles, insets and settings are written and
 // read back field by field, never the native record's address or the links to the owning style,
-// and the game's classes still get their script assets.
+// and the game's classes still get their script assets. A game behaviour's skin field holds it.
 TEST(DataBuildScripts, EngineScriptSkinRoundTripsItsStyles)
 {
     ScratchFolder folder;
     WriteScriptContent(folder, "Game.Runner");
+    folder.Write("content/scripts/Runner.cs", std::string(kBehaviourScript) + R"(namespace Game
+{
+    public class Skinned : MonoBehaviour { public GUISkin skin; }
+}
+)");
+    folder.Write("content/scenes/L0.json", R"({"objects": [
+      {"class": "GameObject", "name": "Main", "fields": {"m_Name": "Main", "m_IsActive": 1,
+        "m_Component": [{"first": 114, "second": "Behaviour"}]}},
+      {"class": "MonoBehaviour", "name": "Behaviour", "script": "Game.Skinned",
+       "fields": {"m_GameObject": "Main", "skin": {"file": "skin.json", "name": "Skin"}}}]})");
     folder.Write("content/build.json",
                  R"({"settings": [], "levels": [{"scene": ["scenes/L0.json"], "sharedAssets": []}],
                      "defaultResources": ["skin.json"], "scripts": ["scripts"]})");
@@ -387,13 +397,6 @@ TEST(DataBuildScripts, EngineScriptSkinRoundTripsItsStyles)
     const BuildRun run = Build(folder);
     ASSERT_EQ(0, run.m_Status) << run.m_Output;
 
-    ReaderView mainData;
-    ASSERT_TRUE(mainData.Read(folder.Path("Data/mainData")));
-    int gameScripts = 0;
-    for (const ReaderView::Object& object : mainData.m_Objects)
-        gameScripts += object.m_ClassID == kClassIDMonoScript ? 1 : 0;
-    EXPECT_EQ(2, gameScripts); // Game.Runner and Game.Shape
-
     // By absolute path, and by a path relative to the working directory: the Data folder's
     // scripts are found either way.
     const auto dumpFrom = [&](const std::string& workingFolder, const std::string& file)
@@ -405,6 +408,19 @@ TEST(DataBuildScripts, EngineScriptSkinRoundTripsItsStyles)
         return nlohmann::ordered_json::parse(dumped.begin(), dumped.end(), nullptr, false);
     };
     const nlohmann::ordered_json dump = dumpFrom("/", folder.Path("Data/orvik default resources"));
+    // The level through the tool too: this process may hold another Assembly-CSharp.dll already,
+    // and the runtime keeps the first assembly of a name for the process's life.
+    const nlohmann::ordered_json level = dumpFrom("/", folder.Path("Data/mainData"));
+    bool skinHeld = false;
+    int gameScripts = 0;
+    for (const nlohmann::ordered_json& object : level["objects"])
+    {
+        if (object["class"] == "MonoBehaviour")
+            skinHeld = object["fields"].contains("skin") && !object["fields"]["skin"].is_null();
+        gameScripts += object["class"] == "MonoScript" ? 1 : 0;
+    }
+    EXPECT_EQ(3, gameScripts); // Game.Runner, Game.Shape and Game.Skinned
+    EXPECT_TRUE(skinHeld) << level.dump();
     EXPECT_EQ(dump, dumpFrom(folder.Path("Data"), "../Data/orvik default resources"));
     EXPECT_EQ(dump, dumpFrom(folder.Path(""), "Data/orvik default resources"));
     nlohmann::ordered_json skin;

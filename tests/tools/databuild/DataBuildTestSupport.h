@@ -139,7 +139,9 @@ public:
 
 private:
     // Behaviours whose fields did not decode as plain behaviours: again with their script's
-    // class, from the assemblies in the Data folder's Managed/ (scripts of this file only).
+    // class, from the assemblies in the Data folder's Managed/ (scripts of this file only). One
+    // whose script asset sits in another file keeps the plain behaviour's fields (a prefab's
+    // game behaviour: its script asset is in the level that brings the scripts).
     bool DecodeScriptFields(const std::string& path, const std::vector<size_t>& pending)
     {
         for (size_t index : pending)
@@ -147,6 +149,8 @@ private:
             Object& object = m_Objects[index];
             std::string error;
             const nlohmann::ordered_json script = object.m_Fields.value("m_Script", nlohmann::ordered_json());
+            if (script.is_object() && script.value("fileID", 0) != 0)
+                continue;
             const Object* asset = nullptr;
             for (const Object& other : m_Objects)
             {
