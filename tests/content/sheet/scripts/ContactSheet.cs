@@ -550,8 +550,8 @@ namespace ContentSheetScripts
         }
 
         // Where the home straight's lane lines (every 2 m across, from the track's inner edge, at
-        // every 10 m along) fall on the page, for the probes: only points in front of the camera
-        // and inside the page, away from its edges.
+        // every 10 m along) and the lanes' centres between them fall on the page, for the probes:
+        // only points in front of the camera and inside the page, away from its edges.
         void ReportLanes(string page, Camera camera)
         {
             GameObject stadium = GameObject.Find("Stadium");
@@ -560,13 +560,20 @@ namespace ContentSheetScripts
             for (int line = 0; line <= 6; ++line)
                 for (int along = -40; along <= 40; along += 10)
                 {
-                    Vector3 world = stadium.transform.TransformPoint(new Vector3(along, 0.005f, -36.5f - 2f * line));
-                    Vector3 at = camera.WorldToScreenPoint(world);
-                    if (at.z <= 0f || at.x < 4f || at.y < 4f || at.x > Screen.width - 4f || at.y > Screen.height - 4f)
-                        continue;
-                    GameLog.Print(string.Format(CultureInfo.InvariantCulture, "ContactSheet: probe {0} lane {1:0.0} {2:0.0}",
-                                                page, at.x, Screen.height - at.y));
+                    ReportPoint(page, "lane", camera, stadium.transform.TransformPoint(new Vector3(along, 0.005f, -36.5f - 2f * line)));
+                    if (line < 6)
+                        ReportPoint(page, "centre", camera,
+                                    stadium.transform.TransformPoint(new Vector3(along, 0.005f, -37.5f - 2f * line)));
                 }
+        }
+
+        void ReportPoint(string page, string kind, Camera camera, Vector3 world)
+        {
+            Vector3 at = camera.WorldToScreenPoint(world);
+            if (at.z <= 0f || at.x < 4f || at.y < 4f || at.x > Screen.width - 4f || at.y > Screen.height - 4f)
+                return;
+            GameLog.Print(string.Format(CultureInfo.InvariantCulture, "ContactSheet: probe {0} {1} {2:0.0} {3:0.0}", page,
+                                        kind, at.x, Screen.height - at.y));
         }
 
         // A camera of the sheet's own at the flythrough's first point, looking towards the second.
