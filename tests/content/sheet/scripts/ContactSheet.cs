@@ -421,6 +421,7 @@ namespace ContentSheetScripts
             Vector3 centre = new Vector3(20f, 0f, -42.5f);
             AnimationState state = null;
             float[] lows = new float[5], highs = new float[5], hipsHeight = new float[5];
+            float[] bodyLows = new float[5], bodyHighs = new float[5];
             for (int i = 0; i < 5; ++i)
             {
                 if (m_Figures[i] == null)
@@ -449,10 +450,15 @@ namespace ContentSheetScripts
                         lows[i] = Mathf.Min(lows[i], y);
                         highs[i] = Mathf.Max(highs[i], y);
                     }
+                    if (part == m_Poles[i])
+                        continue;
+                    bodyLows[i] = lows[i];
+                    bodyHighs[i] = highs[i];
                 }
             }
             // A clip that flies high (a vault) would shrink the figures to specks: then each figure
-            // is lowered to stand its hips at 1 m, its column saying by how much.
+            // is lowered to stand its hips at 1 m, its column saying by how much, and the page frames
+            // the bodies (a pole planted at the ground would stretch it down by the drop again).
             float lowest = 0f, highest = 1.9f;
             for (int i = 0; i < 5; ++i)
                 if (m_Figures[i] != null)
@@ -470,8 +476,8 @@ namespace ContentSheetScripts
                     if (m_Figures[i] != null)
                     {
                         drop[i] = Mathf.Max(0f, hipsHeight[i] - 1f);
-                        lowest = Mathf.Min(lowest, lows[i] - drop[i]);
-                        highest = Mathf.Max(highest, highs[i] - drop[i]);
+                        lowest = Mathf.Min(lowest, bodyLows[i] - drop[i]);
+                        highest = Mathf.Max(highest, bodyHighs[i] - drop[i]);
                     }
             }
             PlaceCamera(centre, Vector3.Right, lowest - 0.3f, highest + 0.35f);
@@ -487,9 +493,13 @@ namespace ContentSheetScripts
             }
             m_Label = sourceName + "  " + clip + (state != null ? "  (" + Format(state.length) + " s)" : "");
             m_ColumnLabels = new[] { "0", "0.25", "0.5", "0.75", "1" };
+            // The metres each figure is lowered by, without a unit: with one, "0.25 +3.9m" wraps out
+            // of its column's box.
             for (int i = 0; i < 5; ++i)
                 if (drop[i] > 0f)
-                    m_ColumnLabels[i] += " +" + drop[i].ToString("0.0", CultureInfo.InvariantCulture) + "m";
+                    m_ColumnLabels[i] += " +" + drop[i].ToString("0.0", CultureInfo.InvariantCulture);
+            if (lowered)
+                m_Label += ", lowered by + m";
             // Lowered figures stand on no ground.
             if (!lowered)
                 m_GroundRow = Screen.height - sheetCamera.WorldToScreenPoint(centre).y;
