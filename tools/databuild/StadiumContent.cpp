@@ -45,7 +45,7 @@ const Colour kColours[kColourCount] = {
     {"Metal", 0.72f, 0.74f, 0.78f},    {"Dark", 0.2f, 0.2f, 0.22f},
     {"Black", 0.06f, 0.06f, 0.06f},    {"Concrete", 0.62f, 0.62f, 0.6f},
     {"PoleBlue", 0.15f, 0.45f, 0.9f},  {"GripCord", 0.35f, 0.22f, 0.12f}, {"Crowd", 1.0f, 1.0f, 1.0f},
-    // The track's lines: lit like the rest, so a colour past 1 that the stages' sun and ambient
+    // Lines on the ground: lit like the rest, so a colour past 1 that the stages' sun and ambient
     // still bring to full white; "White" comes out a grey on the red surface.
     {"Line", 1.6f, 1.6f, 1.6f},
 };
@@ -452,12 +452,12 @@ void Sector(FlatShapes& shapes, const Vector3f& centre, float half, float from, 
     {
         const float a = float(sign) * half * kDeg2Rad;
         const Vector3f d(std::sin(a), 0, std::cos(a));
-        shapes.Strip(kWhite, centre + d * from, centre + d * to, 0.1f, kMarkLift);
+        shapes.Strip(kLine, centre + d * from, centre + d * to, 0.1f, kMarkLift);
     }
     for (float r = every; r <= to; r += every)
     {
         if (r > from)
-            shapes.Ring(kWhite, centre, r - 0.05f, r + 0.05f, kMarkLift, -half, half, 24);
+            shapes.Ring(kLine, centre, r - 0.05f, r + 0.05f, kMarkLift, -half, half, 24);
     }
 }
 
@@ -741,7 +741,7 @@ bool ExpandThrowingCircle(const std::string& name, const json& arguments, json& 
     Piece piece(name, objects, root.m_Position, Yaw(root.m_Yaw));
     FlatShapes shapes;
     shapes.Ring(kConcrete, Vector3f(0, 0, 0), 0.0f, radius, 0.03f);
-    shapes.Ring(kWhite, Vector3f(0, 0, 0), radius, radius + 0.06f, kMarkLift);
+    shapes.Ring(kLine, Vector3f(0, 0, 0), radius, radius + 0.06f, kMarkLift);
     const float half = 34.92f * 0.5f;
     Sector(shapes, Vector3f(0, 0, 0), half, radius + 0.06f, shot ? 25.0f : 80.0f, shot ? 5.0f : 10.0f);
     if (shot)
@@ -771,9 +771,9 @@ bool ExpandJavelinRunway(const std::string& name, const json& arguments, json& o
     const float arcRadius = 8.0f, half = 28.96f * 0.5f;
     const float arcHalf = std::asin(2.0f / arcRadius) / kDeg2Rad;
     shapes.Strip(kTrackRed, Vector3f(0, 0, -25.0f), Vector3f(0, 0, arcRadius * std::cos(arcHalf * kDeg2Rad)), 4.0f, 0.03f);
-    shapes.Ring(kWhite, Vector3f(0, 0, 0), arcRadius - 0.07f, arcRadius, kMarkLift, -half, half, 24);
-    shapes.Strip(kWhite, Vector3f(-2.0f, 0, -25.0f), Vector3f(-2.0f, 0, 7.7f), 0.05f, kMarkLift);
-    shapes.Strip(kWhite, Vector3f(2.0f, 0, -25.0f), Vector3f(2.0f, 0, 7.7f), 0.05f, kMarkLift);
+    shapes.Ring(kLine, Vector3f(0, 0, 0), arcRadius - 0.07f, arcRadius, kMarkLift, -half, half, 24);
+    shapes.Strip(kLine, Vector3f(-2.0f, 0, -25.0f), Vector3f(-2.0f, 0, 7.7f), 0.1f, kMarkLift);
+    shapes.Strip(kLine, Vector3f(2.0f, 0, -25.0f), Vector3f(2.0f, 0, 7.7f), 0.1f, kMarkLift);
     Sector(shapes, Vector3f(0, 0, 0), half, arcRadius, 100.0f, 10.0f);
     if (!piece.DrawPart(name + "/Runway", Vector3f(0, 0, 0), shapes, error))
         return false;
