@@ -718,12 +718,14 @@ namespace ContentSheetScripts
                 string number = (i + 1).ToString(CultureInfo.InvariantCulture);
                 Fill(new Rect(r.X, r.Y, 8f + 9f * number.Length, 20f), new Color(0f, 0f, 0f, 0.8f));
                 GUI.Label(new Rect(r.X + 2f, r.Y, 40f, 20f), number);
-                GUI.Label(new Rect(legendX, legendY + i * 21f, kLegendWidth, 21f),
+                // A row's rectangle clips its text: rows 24 apart, each rectangle taller, keep the
+                // descenders (21 cut them).
+                GUI.Label(new Rect(legendX, legendY + i * 24f, kLegendWidth, 28f),
                           number + " " + cell.name + " " + cell.rect.X + "," + cell.rect.Y + " " + cell.rect.Width + "x" + cell.rect.Height);
             }
         }
 
-        const float kLegendWidth = 250f;
+        const float kLegendWidth = 300f; // the longest entry, name and rectangle, on one line
 
         const float kPictureLabelHeight = 24f;
 
@@ -860,7 +862,7 @@ namespace ContentSheetScripts
                     y = kCaptionHeight + 6f;
                 }
                 float x = 8f + column * (kStyleColumn + 8f);
-                GUI.Label(new Rect(x, y, kStyleColumn, kNameHeight), style.styleName);
+                GUI.Label(new Rect(x, y, kStyleColumn, kNameHeight + 6f), style.styleName); // room for descenders
                 Vector2 size = SampleSize(style);
                 Rect box = new Rect(x + 4f, y + kNameHeight, size.x, size.y);
                 GUI.Label(box, kSampleText, style);
