@@ -498,10 +498,12 @@ namespace ContentSheetScripts
             for (int i = 0; i < 5; ++i)
                 if (drop[i] > 0f)
                     m_ColumnLabels[i] += " +" + drop[i].ToString("0.0", CultureInfo.InvariantCulture);
-            if (lowered)
+            if (Array.FindIndex(drop, d => d > 0f) >= 0)
                 m_Label += ", lowered by + m";
-            // Lowered figures stand on no ground.
-            if (!lowered)
+            // Lowered figures stand on no ground. A row tall only by its poles is lowered by nothing:
+            // it keeps the ground and says nothing of lowering.
+            bool dropped = Array.FindIndex(drop, d => d > 0f) >= 0;
+            if (!dropped)
                 m_GroundRow = Screen.height - sheetCamera.WorldToScreenPoint(centre).y;
             if (source.path == ContentNames.HurdlesSource)
                 m_HurdleRow = Screen.height - sheetCamera.WorldToScreenPoint(new Vector3(centre.x, kHurdleHeight, centre.z)).y;
