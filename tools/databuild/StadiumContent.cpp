@@ -26,6 +26,7 @@ const float kDeg2Rad = kPi / 180.0f;
 // Markings lie this far above the surface they mark: enough for a 16-bit depth buffer at the
 // distances the cameras keep.
 const float kMarkLift = 0.06f;
+const float kLaneLineWidth = 0.2f;
 
 // The kit's flat colours; each becomes one "Diffuse" material per piece.
 struct Colour
@@ -36,7 +37,7 @@ struct Colour
 enum ColourIndex
 {
     kTrackRed, kInfield, kStand, kWhite, kMatBlue, kSand, kMetal, kDark, kBlack, kConcrete,
-    kPoleBlue, kGripCord, kCrowd, kColourCount
+    kPoleBlue, kGripCord, kCrowd, kLine, kColourCount
 };
 const Colour kColours[kColourCount] = {
     {"TrackRed", 0.72f, 0.27f, 0.18f}, {"Infield", 0.28f, 0.58f, 0.24f}, {"Stand", 0.55f, 0.56f, 0.6f},
@@ -44,6 +45,9 @@ const Colour kColours[kColourCount] = {
     {"Metal", 0.72f, 0.74f, 0.78f},    {"Dark", 0.2f, 0.2f, 0.22f},
     {"Black", 0.06f, 0.06f, 0.06f},    {"Concrete", 0.62f, 0.62f, 0.6f},
     {"PoleBlue", 0.15f, 0.45f, 0.9f},  {"GripCord", 0.35f, 0.22f, 0.12f}, {"Crowd", 1.0f, 1.0f, 1.0f},
+    // Lines on the ground: lit like the rest, so a colour past 1 that the stages' sun and ambient
+    // still bring to full white; "White" comes out a grey on the red surface.
+    {"Line", 1.6f, 1.6f, 1.6f},
 };
 
 json Vec(const Vector3f& v)
@@ -448,12 +452,12 @@ void Sector(FlatShapes& shapes, const Vector3f& centre, float half, float from, 
     {
         const float a = float(sign) * half * kDeg2Rad;
         const Vector3f d(std::sin(a), 0, std::cos(a));
-        shapes.Strip(kWhite, centre + d * from, centre + d * to, 0.1f, kMarkLift);
+        shapes.Strip(kLine, centre + d * from, centre + d * to, 0.1f, kMarkLift);
     }
     for (float r = every; r <= to; r += every)
     {
         if (r > from)
-            shapes.Ring(kWhite, centre, r - 0.05f, r + 0.05f, kMarkLift, -half, half, 24);
+            shapes.Ring(kLine, centre, r - 0.05f, r + 0.05f, kMarkLift, -half, half, 24);
     }
 }
 
@@ -573,15 +577,16 @@ bool ExpandStadium(const std::string& name, const json& arguments, json& objects
                      {{"m_Enabled", true}, {"m_CastShadows", false}, {"m_ReceiveShadows", false},
                       {"m_Materials", {piece.Material(kTrackRed), piece.Material(kInfield), piece.Material(kStand)}}});
 
-    // Lane lines (the lane edges, 5 cm wide), the start line of the home straight at x -50 and
-    // the finish line at x 50.
+    // Lane lines on the lane edges, the start line of the home straight at x -50 and the finish
+    // line at x 50. Wider than a real track's 5 cm: at 480 x 320 from the event cameras thinner
+    // lines fall between pixels and the lanes break up.
     FlatShapes lines;
     for (int edge = 0; edge <= kLanes; ++edge)
     {
         std::vector<Vector3f> points, outward;
         TrackLoop(float(edge) * kLaneWidth, 64, points, outward);
         for (size_t i = 0; i + 1 < points.size(); ++i)
-            lines.Strip(kWhite, points[i], points[i + 1], 0.05f, kMarkLift);
+            lines.Strip(kLine, points[i], points[i + 1], kLaneLineWidth, kMarkLift);
     }
     // The apron between the outer lane and the foot of the stands.
     {
@@ -594,8 +599,8 @@ bool ExpandStadium(const std::string& name, const json& arguments, json& objects
         }
     }
     const float inner = -kInnerRadius, outer = -kInnerRadius - float(kLanes) * kLaneWidth;
-    lines.Strip(kWhite, Vector3f(-kStraight * 0.5f, 0, inner), Vector3f(-kStraight * 0.5f, 0, outer), 0.1f, kMarkLift);
-    lines.Strip(kWhite, Vector3f(kStraight * 0.5f, 0, inner), Vector3f(kStraight * 0.5f, 0, outer), 0.1f, kMarkLift);
+    lines.Strip(kLine, Vector3f(-kStraight * 0.5f, 0, inner), Vector3f(-kStraight * 0.5f, 0, outer), 0.3f, kMarkLift);
+    lines.Strip(kLine, Vector3f(kStraight * 0.5f, 0, inner), Vector3f(kStraight * 0.5f, 0, outer), 0.3f, kMarkLift);
     if (!piece.DrawPart(name + "/LaneLines", Vector3f(0, 0, 0), lines, error))
         return false;
 
@@ -736,7 +741,7 @@ bool ExpandThrowingCircle(const std::string& name, const json& arguments, json& 
     Piece piece(name, objects, root.m_Position, Yaw(root.m_Yaw));
     FlatShapes shapes;
     shapes.Ring(kConcrete, Vector3f(0, 0, 0), 0.0f, radius, 0.03f);
-    shapes.Ring(kWhite, Vector3f(0, 0, 0), radius, radius + 0.06f, kMarkLift);
+    shapes.Ring(kLine, Vector3f(0, 0, 0), radius, radius + 0.06f, kMarkLift);
     const float half = 34.92f * 0.5f;
     Sector(shapes, Vector3f(0, 0, 0), half, radius + 0.06f, shot ? 25.0f : 80.0f, shot ? 5.0f : 10.0f);
     if (shot)
@@ -766,9 +771,9 @@ bool ExpandJavelinRunway(const std::string& name, const json& arguments, json& o
     const float arcRadius = 8.0f, half = 28.96f * 0.5f;
     const float arcHalf = std::asin(2.0f / arcRadius) / kDeg2Rad;
     shapes.Strip(kTrackRed, Vector3f(0, 0, -25.0f), Vector3f(0, 0, arcRadius * std::cos(arcHalf * kDeg2Rad)), 4.0f, 0.03f);
-    shapes.Ring(kWhite, Vector3f(0, 0, 0), arcRadius - 0.07f, arcRadius, kMarkLift, -half, half, 24);
-    shapes.Strip(kWhite, Vector3f(-2.0f, 0, -25.0f), Vector3f(-2.0f, 0, 7.7f), 0.05f, kMarkLift);
-    shapes.Strip(kWhite, Vector3f(2.0f, 0, -25.0f), Vector3f(2.0f, 0, 7.7f), 0.05f, kMarkLift);
+    shapes.Ring(kLine, Vector3f(0, 0, 0), arcRadius - 0.07f, arcRadius, kMarkLift, -half, half, 24);
+    shapes.Strip(kLine, Vector3f(-2.0f, 0, -25.0f), Vector3f(-2.0f, 0, 7.7f), 0.1f, kMarkLift);
+    shapes.Strip(kLine, Vector3f(2.0f, 0, -25.0f), Vector3f(2.0f, 0, 7.7f), 0.1f, kMarkLift);
     Sector(shapes, Vector3f(0, 0, 0), half, arcRadius, 100.0f, 10.0f);
     if (!piece.DrawPart(name + "/Runway", Vector3f(0, 0, 0), shapes, error))
         return false;

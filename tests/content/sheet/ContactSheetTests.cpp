@@ -318,12 +318,15 @@ TEST_P(ContactSheetProbeTest, ClipRowsShowTheirMotion)
     }
 }
 
-// Stage pages: sky in the top rows, white at the lane lines' projected points (most of them: an
-// athlete or the interface may stand in front of a few).
+// Stage pages: sky in the top rows, white at the lane lines' projected points and track, not
+// white, at the lanes' centres between them (most of them: an athlete or the interface may stand in
+// front of a few), so a missing line and a page washed out white both fail.
 TEST_P(ContactSheetProbeTest, StagePagesShowSkyAndLaneLines)
 {
     const SheetRun& run = RunSheet("320x480", GetParam());
     ASSERT_TRUE(run.finished) << run.log;
+    const auto white = [](const uint8_t* p) { return p[0] > 190 && p[1] > 190 && p[2] > 190; };
+    int stages = 0;
     for (const std::string& page : run.pages)
     {
         if (page.rfind("stage-", 0) != 0)
@@ -336,24 +339,35 @@ TEST_P(ContactSheetProbeTest, StagePagesShowSkyAndLaneLines)
             sky += p[2] > p[0] && p[2] > 120;
         }
         EXPECT_GT(sky * 8, shot.width / 2) << page << ": no sky in the top rows";
-        const auto lanes = Probes(run, page);
-        if (lanes.empty())
-            continue;
-        int white = 0;
-        for (const auto& probe : lanes)
+        int lines = 0, onLine = 0, centres = 0, inLane = 0;
+        for (const auto& probe : Probes(run, page))
         {
-            bool found = false;
-            for (int dy = -2; dy <= 2 && !found; ++dy)
-                for (int dx = -2; dx <= 2 && !found; ++dx)
-                {
-                    const uint8_t* p = Pixel(shot, After(probe, "lane") + dx, After(probe, "lane", 2) + dy);
-                    found = p[0] > 190 && p[1] > 190 && p[2] > 190;
-                }
-            white += found;
+            const std::string kind = probe.empty() ? std::string() : probe[0];
+            const double x = After(probe, kind), y = After(probe, kind, 2);
+            if (kind == "lane")
+            {
+                // Within 2 pixels: the line's edge rounds either way.
+                bool found = false;
+                for (int dy = -2; dy <= 2 && !found; ++dy)
+                    for (int dx = -2; dx <= 2 && !found; ++dx)
+                        found = white(Pixel(shot, x + dx, y + dy));
+                ++lines;
+                onLine += found;
+            }
+            else if (kind == "centre")
+            {
+                ++centres;
+                inLane += !white(Pixel(shot, x, y));
+            }
         }
-        EXPECT_GE(white * 3, int(lanes.size()) * 2)
-            << page << ": " << white << " of " << lanes.size() << " lane-line points are white";
+        if (lines == 0)
+            continue;
+        ++stages;
+        EXPECT_GE(onLine * 3, lines * 2) << page << ": " << onLine << " of " << lines << " lane-line points are white";
+        EXPECT_GE(inLane * 3, centres * 2) << page << ": " << centres - inLane << " of " << centres
+                                           << " lane centres are white";
     }
+    EXPECT_GT(stages, 0) << "no stage page has lane lines in view";
 }
 
 // The HUD atlas page outlines each cell of the atlas's content at its rectangle.

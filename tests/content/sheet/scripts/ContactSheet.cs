@@ -421,6 +421,7 @@ namespace ContentSheetScripts
             Vector3 centre = new Vector3(20f, 0f, -42.5f);
             AnimationState state = null;
             float[] lows = new float[5], highs = new float[5], hipsHeight = new float[5];
+            float[] bodyLows = new float[5], bodyHighs = new float[5];
             for (int i = 0; i < 5; ++i)
             {
                 if (m_Figures[i] == null)
@@ -449,10 +450,15 @@ namespace ContentSheetScripts
                         lows[i] = Mathf.Min(lows[i], y);
                         highs[i] = Mathf.Max(highs[i], y);
                     }
+                    if (part == m_Poles[i])
+                        continue;
+                    bodyLows[i] = lows[i];
+                    bodyHighs[i] = highs[i];
                 }
             }
             // A clip that flies high (a vault) would shrink the figures to specks: then each figure
-            // is lowered to stand its hips at 1 m, its column saying by how much.
+            // is lowered to stand its hips at 1 m, its column saying by how much, and the page frames
+            // the bodies (a pole planted at the ground would stretch it down by the drop again).
             float lowest = 0f, highest = 1.9f;
             for (int i = 0; i < 5; ++i)
                 if (m_Figures[i] != null)
@@ -470,8 +476,8 @@ namespace ContentSheetScripts
                     if (m_Figures[i] != null)
                     {
                         drop[i] = Mathf.Max(0f, hipsHeight[i] - 1f);
-                        lowest = Mathf.Min(lowest, lows[i] - drop[i]);
-                        highest = Mathf.Max(highest, highs[i] - drop[i]);
+                        lowest = Mathf.Min(lowest, bodyLows[i] - drop[i]);
+                        highest = Mathf.Max(highest, bodyHighs[i] - drop[i]);
                     }
             }
             PlaceCamera(centre, Vector3.Right, lowest - 0.3f, highest + 0.35f);
@@ -487,11 +493,17 @@ namespace ContentSheetScripts
             }
             m_Label = sourceName + "  " + clip + (state != null ? "  (" + Format(state.length) + " s)" : "");
             m_ColumnLabels = new[] { "0", "0.25", "0.5", "0.75", "1" };
+            // The metres each figure is lowered by, without a unit: with one, "0.25 +3.9m" wraps out
+            // of its column's box.
             for (int i = 0; i < 5; ++i)
                 if (drop[i] > 0f)
-                    m_ColumnLabels[i] += " +" + drop[i].ToString("0.0", CultureInfo.InvariantCulture) + "m";
-            // Lowered figures stand on no ground.
-            if (!lowered)
+                    m_ColumnLabels[i] += " +" + drop[i].ToString("0.0", CultureInfo.InvariantCulture);
+            if (Array.FindIndex(drop, d => d > 0f) >= 0)
+                m_Label += ", lowered by + m";
+            // Lowered figures stand on no ground. A row tall only by its poles is lowered by nothing:
+            // it keeps the ground and says nothing of lowering.
+            bool dropped = Array.FindIndex(drop, d => d > 0f) >= 0;
+            if (!dropped)
                 m_GroundRow = Screen.height - sheetCamera.WorldToScreenPoint(centre).y;
             if (source.path == ContentNames.HurdlesSource)
                 m_HurdleRow = Screen.height - sheetCamera.WorldToScreenPoint(new Vector3(centre.x, kHurdleHeight, centre.z)).y;
@@ -550,8 +562,8 @@ namespace ContentSheetScripts
         }
 
         // Where the home straight's lane lines (every 2 m across, from the track's inner edge, at
-        // every 10 m along) fall on the page, for the probes: only points in front of the camera
-        // and inside the page, away from its edges.
+        // every 10 m along) and the lanes' centres between them fall on the page, for the probes:
+        // only points in front of the camera and inside the page, away from its edges.
         void ReportLanes(string page, Camera camera)
         {
             GameObject stadium = GameObject.Find("Stadium");
@@ -560,13 +572,20 @@ namespace ContentSheetScripts
             for (int line = 0; line <= 6; ++line)
                 for (int along = -40; along <= 40; along += 10)
                 {
-                    Vector3 world = stadium.transform.TransformPoint(new Vector3(along, 0.005f, -36.5f - 2f * line));
-                    Vector3 at = camera.WorldToScreenPoint(world);
-                    if (at.z <= 0f || at.x < 4f || at.y < 4f || at.x > Screen.width - 4f || at.y > Screen.height - 4f)
-                        continue;
-                    GameLog.Print(string.Format(CultureInfo.InvariantCulture, "ContactSheet: probe {0} lane {1:0.0} {2:0.0}",
-                                                page, at.x, Screen.height - at.y));
+                    ReportPoint(page, "lane", camera, stadium.transform.TransformPoint(new Vector3(along, 0.005f, -36.5f - 2f * line)));
+                    if (line < 6)
+                        ReportPoint(page, "centre", camera,
+                                    stadium.transform.TransformPoint(new Vector3(along, 0.005f, -37.5f - 2f * line)));
                 }
+        }
+
+        void ReportPoint(string page, string kind, Camera camera, Vector3 world)
+        {
+            Vector3 at = camera.WorldToScreenPoint(world);
+            if (at.z <= 0f || at.x < 4f || at.y < 4f || at.x > Screen.width - 4f || at.y > Screen.height - 4f)
+                return;
+            GameLog.Print(string.Format(CultureInfo.InvariantCulture, "ContactSheet: probe {0} {1} {2:0.0} {3:0.0}", page,
+                                        kind, at.x, Screen.height - at.y));
         }
 
         // A camera of the sheet's own at the flythrough's first point, looking towards the second.
@@ -701,12 +720,14 @@ namespace ContentSheetScripts
                 string number = (i + 1).ToString(CultureInfo.InvariantCulture);
                 Fill(new Rect(r.X, r.Y, 8f + 9f * number.Length, 20f), new Color(0f, 0f, 0f, 0.8f));
                 GUI.Label(new Rect(r.X + 2f, r.Y, 40f, 20f), number);
-                GUI.Label(new Rect(legendX, legendY + i * 21f, kLegendWidth, 21f),
+                // A row's rectangle clips its text: rows 24 apart, each rectangle taller, keep the
+                // descenders (21 cut them).
+                GUI.Label(new Rect(legendX, legendY + i * 24f, kLegendWidth, 28f),
                           number + " " + cell.name + " " + cell.rect.X + "," + cell.rect.Y + " " + cell.rect.Width + "x" + cell.rect.Height);
             }
         }
 
-        const float kLegendWidth = 250f;
+        const float kLegendWidth = 300f; // the longest entry, name and rectangle, on one line
 
         const float kPictureLabelHeight = 24f;
 
@@ -843,7 +864,7 @@ namespace ContentSheetScripts
                     y = kCaptionHeight + 6f;
                 }
                 float x = 8f + column * (kStyleColumn + 8f);
-                GUI.Label(new Rect(x, y, kStyleColumn, kNameHeight), style.styleName);
+                GUI.Label(new Rect(x, y, kStyleColumn, kNameHeight + 6f), style.styleName); // room for descenders
                 Vector2 size = SampleSize(style);
                 Rect box = new Rect(x + 4f, y + kNameHeight, size.x, size.y);
                 GUI.Label(box, kSampleText, style);
