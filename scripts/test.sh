@@ -17,8 +17,10 @@ export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j "$jobs"
 
-# The sanitized build's data-build steps run the optimised tool; the tool's own tests stay sanitized.
-cmake -S . -B build-asan -G Ninja -DORVIK_SANITIZE=ON -DORVIK_DATABUILD_TOOL="$PWD/build/tools/databuild/orvik-databuild" >/dev/null
+# The sanitized build's data-build steps run the optimised tool, and the Data folders the optimised
+# build made already are copied from it; the tool's own tests stay sanitized.
+cmake -S . -B build-asan -G Ninja -DORVIK_SANITIZE=ON -DORVIK_DATABUILD_TOOL="$PWD/build/tools/databuild/orvik-databuild" \
+  -DORVIK_DATA_FROM="$PWD/build" >/dev/null
 cmake --build build-asan -j "$jobs"
 
 status=0

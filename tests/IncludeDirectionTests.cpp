@@ -165,28 +165,42 @@ bool IsTestCode(const std::string& name)
     return std::regex_match(name, kTestFile);
 }
 
-// "file -> include" of every include the check refuses, with why.
-std::map<std::string, std::string> RefusedIncludes(const std::filesystem::path& root,
-                                                   std::string (*check)(const std::string&, const std::string&))
+// Every quoted include of the engine, the tools and the shell as (file, included), read once per
+// process: both checks, and every repeat, walk the same tree.
+const std::vector<std::pair<std::string, std::string>>& SourceIncludes()
 {
-    static const std::regex kInclude("^\\s*#\\s*include\\s*\"([^\"]+)\".*");
+    static const std::vector<std::pair<std::string, std::string>> includes = [] {
+        static const std::regex kInclude("^\\s*#\\s*include\\s*\"([^\"]+)\".*");
+        std::vector<std::pair<std::string, std::string>> found;
+        orvik_tests::ForEachSourceFile(
+            ORVIK_SOURCE_DIR, {"Runtime", "External", "PlatformDependent", "app", "tools"}, {".cpp", ".h"},
+            [](const std::filesystem::path& relative) { return IsTestCode(relative.filename().string()); },
+            [&](const std::string& file, const std::string& text) {
+                std::istringstream in(text);
+                std::string line;
+                std::smatch match;
+                while (std::getline(in, line))
+                {
+                    // The pattern needs "include"; most lines have none and skip the regex.
+                    if (line.find("include") != std::string::npos && std::regex_match(line, match, kInclude))
+                        found.emplace_back(file, match[1].str());
+                }
+            });
+        return found;
+    }();
+    return includes;
+}
+
+// "file -> include" of every include the check refuses, with why.
+std::map<std::string, std::string> RefusedIncludes(std::string (*check)(const std::string&, const std::string&))
+{
     std::map<std::string, std::string> refused;
-    orvik_tests::ForEachSourceFile(
-        root, {"Runtime", "External", "PlatformDependent", "app", "tools"}, {".cpp", ".h"},
-        [](const std::filesystem::path& relative) { return IsTestCode(relative.filename().string()); },
-        [&](const std::string& file, const std::string& text) {
-            std::istringstream in(text);
-            std::string line;
-            std::smatch match;
-            while (std::getline(in, line))
-            {
-                if (!std::regex_match(line, match, kInclude))
-                    continue;
-                const std::string why = check(file, match[1].str());
-                if (!why.empty())
-                    refused[file + " -> " + match[1].str()] = why;
-            }
-        });
+    for (const auto& include : SourceIncludes())
+    {
+        const std::string why = check(include.first, include.second);
+        if (!why.empty())
+            refused[include.first + " -> " + include.second] = why;
+    }
     return refused;
 }
 } // namespace
@@ -221,7 +235,7 @@ TEST(IncludeDirection, TheTableRefusesUpwardIncludesAndFoldersWithoutARow)
 
 TEST(IncludeDirection, EveryIncludeOfTheEngineToolsAndShellFollowsTheLayerTable)
 {
-    const std::map<std::string, std::string> refused = RefusedIncludes(ORVIK_SOURCE_DIR, &CheckInclude);
+    const std::map<std::string, std::string> refused = RefusedIncludes(&CheckInclude);
     for (const auto& include : refused)
         ADD_FAILURE() << include.first << ": " << include.second;
 }
@@ -256,7 +270,7 @@ TEST(IncludeDirection, TheOneWayCheckRefusesBackArrowsInsideGraphicsAndTheScript
 
 TEST(IncludeDirection, GraphicsAndTheScriptingHostKeepTheirInnerArrowsOneWay)
 {
-    const std::map<std::string, std::string> refused = RefusedIncludes(ORVIK_SOURCE_DIR, &CheckOneWayInsideALayer);
+    const std::map<std::string, std::string> refused = RefusedIncludes(&CheckOneWayInsideALayer);
     for (const auto& include : refused)
         ADD_FAILURE() << include.first << ": " << include.second;
 }

@@ -284,9 +284,12 @@ TEST(ScriptDirection, NamesAreReadFromTheCodeOnly)
 
 TEST(ScriptDirection, EveryScriptOfTheGameFollowsTheLayerTable)
 {
-    const std::map<std::string, std::string> scripts = ReadScripts(ORVIK_SOURCE_DIR);
+    // The game's scripts and their refused uses, read once per process: every repeat reads the
+    // same tree.
+    static const std::map<std::string, std::string> scripts = ReadScripts(ORVIK_SOURCE_DIR);
+    static const std::map<std::string, std::string> refused = RefusedScriptUses(scripts);
     ASSERT_TRUE(scripts.count("game/core/flow/GameFlowController.cs")) << "the game's scripts are not where expected";
     ASSERT_TRUE(scripts.count("game/toolkit/UIRoot.cs")) << "the game's scripts are not where expected";
-    for (const auto& use : RefusedScriptUses(scripts))
+    for (const auto& use : refused)
         ADD_FAILURE() << use.first << ": " << use.second;
 }

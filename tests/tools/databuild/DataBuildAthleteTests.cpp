@@ -206,59 +206,116 @@ TEST(DataBuildExpansions, HandsRunToTheFingertipsAlongMinusXWithThePalmOnPlusY)
     }
 }
 
-// Curves bind by path below the Animation's object: a path no athlete has moves nothing, silently.
-// Every clip of the game's sources keys only bones every athlete has; the carried pole's clips
-// key only the pole.
-TEST(DataBuildExpansions, EveryCurveOfTheGamesClipsResolvesOnEveryAthleteAndThePoleClipsOnThePole)
+namespace
 {
+// The game's athletes and the pole as bone paths, and every clip of its animation sources with the
+// paths its curves key: generated once per process (every clip of the game), as the repeats would
+// generate the same again.
+struct GameClipPaths
+{
+    struct Clip
+    {
+        std::string m_Name;
+        bool m_ForPole = false;
+        std::set<std::string> m_Paths;
+    };
+    std::string m_Failure; // the first expansion or generator that failed, with its error
+    std::map<std::string, std::set<std::string>> m_Athletes;
+    std::set<std::string> m_Pole;
+    std::vector<Clip> m_Clips;
+};
+
+GameClipPaths ExpandGameClipPaths()
+{
+    GameClipPaths result;
     RegisterClassesForDataBuild();
     const Json athletes = ReadContent("assets/Athletes.json");
-    ASSERT_TRUE(athletes.is_object());
+    if (!athletes.is_object())
+    {
+        result.m_Failure = "assets/Athletes.json does not parse";
+        return result;
+    }
     std::string error;
-    std::map<std::string, std::set<std::string>> hierarchies;
     for (const Json& entry : athletes["objects"])
     {
         if (entry.value("expand", std::string()) != "Athlete")
             continue;
         Json objects = Json::array();
         const std::string name = entry["name"].get<std::string>();
-        ASSERT_TRUE(ExpandAthlete(name, entry["arguments"], objects, error)) << error;
-        hierarchies[name] = HierarchyPaths(name, objects);
+        if (!ExpandAthlete(name, entry["arguments"], objects, error))
+        {
+            result.m_Failure = name + ": " + error;
+            return result;
+        }
+        result.m_Athletes[name] = HierarchyPaths(name, objects);
     }
-    ASSERT_EQ(5u, hierarchies.size());
     Json poleObjects = Json::array();
-    ASSERT_TRUE(stadium::ExpandEquipment("Pole", Json::parse(R"({"kind": "Pole"})"), poleObjects, error)) << error;
-    const std::set<std::string> pole = HierarchyPaths("Pole", poleObjects);
+    if (!stadium::ExpandEquipment("Pole", Json::parse(R"({"kind": "Pole"})"), poleObjects, error))
+    {
+        result.m_Failure = "Pole: " + error;
+        return result;
+    }
+    result.m_Pole = HierarchyPaths("Pole", poleObjects);
 
-    int athleteClips = 0, poleClips = 0;
     for (const Json& entry : athletes["objects"])
     {
         if (entry.value("expand", std::string()) != "AnimationSource")
             continue;
         Json objects = Json::array();
-        ASSERT_TRUE(ExpandAnimationSource(entry["name"].get<std::string>(), entry["arguments"], objects, error))
-            << error;
+        if (!ExpandAnimationSource(entry["name"].get<std::string>(), entry["arguments"], objects, error))
+        {
+            result.m_Failure = entry["name"].get<std::string>() + ": " + error;
+            return result;
+        }
         for (const Json& object : objects)
         {
             if (object["class"] != "AnimationClip")
                 continue;
-            const std::string clip = object["name"].get<std::string>();
+            GameClipPaths::Clip clip;
+            clip.m_Name = object["name"].get<std::string>();
             Json fields;
-            ASSERT_TRUE(GenerateMotion(object["arguments"], fields, error)) << clip << ": " << error;
-            std::set<std::string> paths;
-            CollectPaths(fields, paths);
-            ASSERT_FALSE(paths.empty()) << clip;
-            const bool forPole = object["arguments"].value("target", std::string()) == "pole";
-            ++(forPole ? poleClips : athleteClips);
-            for (const std::string& path : paths)
+            if (!GenerateMotion(object["arguments"], fields, error))
             {
-                if (forPole)
-                    EXPECT_TRUE(pole.count(path)) << clip << ": \"" << path << "\"";
-                for (const auto& athlete : hierarchies)
-                {
-                    if (!forPole)
-                        EXPECT_TRUE(athlete.second.count(path)) << clip << " on " << athlete.first << ": " << path;
-                }
+                result.m_Failure = clip.m_Name + ": " + error;
+                return result;
+            }
+            CollectPaths(fields, clip.m_Paths);
+            clip.m_ForPole = object["arguments"].value("target", std::string()) == "pole";
+            result.m_Clips.push_back(std::move(clip));
+        }
+    }
+    return result;
+}
+
+const GameClipPaths& GameClips()
+{
+    static const GameClipPaths clips = ExpandGameClipPaths();
+    return clips;
+}
+} // namespace
+
+// Curves bind by path below the Animation's object: a path no athlete has moves nothing, silently.
+// Every clip of the game's sources keys only bones every athlete has; the carried pole's clips
+// key only the pole.
+TEST(DataBuildExpansions, EveryCurveOfTheGamesClipsResolvesOnEveryAthleteAndThePoleClipsOnThePole)
+{
+    const GameClipPaths& game = GameClips();
+    ASSERT_EQ("", game.m_Failure);
+    ASSERT_EQ(5u, game.m_Athletes.size());
+
+    int athleteClips = 0, poleClips = 0;
+    for (const GameClipPaths::Clip& clip : game.m_Clips)
+    {
+        ASSERT_FALSE(clip.m_Paths.empty()) << clip.m_Name;
+        ++(clip.m_ForPole ? poleClips : athleteClips);
+        for (const std::string& path : clip.m_Paths)
+        {
+            if (clip.m_ForPole)
+                EXPECT_TRUE(game.m_Pole.count(path)) << clip.m_Name << ": \"" << path << "\"";
+            for (const auto& athlete : game.m_Athletes)
+            {
+                if (!clip.m_ForPole)
+                    EXPECT_TRUE(athlete.second.count(path)) << clip.m_Name << " on " << athlete.first << ": " << path;
             }
         }
     }
