@@ -191,7 +191,13 @@ namespace ContentSheetScripts
                 AddStep(null);
                 if (s == "Menu")
                 {
-                    AddPage("stage-Menu-showcase", null, null);
+                    // The stage behind the menu's pages: their GUI pass covers the whole screen.
+                    AddPage("stage-Menu-showcase", () =>
+                    {
+                        MainMenuController menu = FindObjectOfType(typeof(MainMenuController)) as MainMenuController;
+                        if (menu != null)
+                            menu.enabled = false;
+                    }, null);
                     continue;
                 }
                 // No caption: the top rows are the stage's own (the sheet labels the page).
