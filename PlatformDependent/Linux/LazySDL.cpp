@@ -34,7 +34,7 @@
     X(void, SDL_PauseAudioDevice, (SDL_AudioDeviceID dev, int pauseOn), (dev, pauseOn), )                              \
     X(void, SDL_CloseAudioDevice, (SDL_AudioDeviceID dev), (dev), )                                                    \
     X(int, SDL_GetNumAudioDevices, (int iscapture), (iscapture), 0)                                                    \
-    X(int, SDL_GetAudioDeviceSpec, (int index, int iscapture, SDL_AudioSpec* spec), (index, iscapture, spec), -1)
+    X(int, SDL_GetAudioDeviceSpec, (int index, int iscapture, SDL_AudioSpec* format), (index, iscapture, format), -1)
 
 namespace
 {
