@@ -70,9 +70,11 @@ public class GameCenterReporter : MonoBehaviour, IGameCenterReporter
         competitionAchievements = new AchievmentEvent();
         groupA = new AchievmentEvent();
         groupB = new AchievmentEvent();
+        // Signed in before this run's reporter woke: no sign-in event will come. A sign-in that
+        // completes inside Authenticate raises the event, which asks already.
+        bool signedInBefore = m_Service.IsPlayerAuthenticated;
         Authenticate();
-        // Signed in before this run's reporter woke: no sign-in event will come.
-        if (m_Service.IsPlayerAuthenticated)
+        if (signedInBefore)
             SubscribeAchievementEvents();
         bannerPrefab = Resources.Load(BannerResource) as GameObject;
         if (bannerPrefab == null)

@@ -198,6 +198,15 @@ namespace FrontendTests
         }
 
         [Test]
+        public void ASignInCompletedWhileWakingAsksForTheAchievementsOnce()
+        {
+            RecordingGameCenterService signsInAtOnce = new RecordingGameCenterService { SignsInAtOnce = true };
+            GameCenterService.Current = signsInAtOnce;
+            Wake();
+            CollectionAssert.AreEqual(new[] { "authenticate", "get achievements" }, signsInAtOnce.Calls);
+        }
+
+        [Test]
         public void ATierIsReportedOnEveryCallUntilTheServiceConfirmsIt()
         {
             service.RaiseAuthenticated();

@@ -10,6 +10,7 @@ namespace FrontendTests
     {
         public bool Available = true;
         public bool Authenticated;
+        public bool SignsInAtOnce;
         public readonly List<string> Calls = new List<string>();
 
         public bool IsAvailable { get { return Available; } }
@@ -20,7 +21,12 @@ namespace FrontendTests
         public event Action<string> AchievementReported;
         public event Action<string> AchievementReportFailed;
 
-        public void AuthenticateLocalPlayer() { Calls.Add("authenticate"); }
+        public void AuthenticateLocalPlayer()
+        {
+            Calls.Add("authenticate");
+            if (SignsInAtOnce)
+                RaiseAuthenticated();
+        }
         public void ReportScore(long score, string leaderboardId) { Calls.Add("score " + score + " " + leaderboardId); }
         public void ReportAchievement(string achievementId, float percentComplete)
         {
