@@ -5,6 +5,7 @@
 //
 //   orvik-peer-bench [--rounds N] [--batch N] [--cpus LIST]
 #include "External/gameservice/peer/PeerNetwork.h"
+#include "tests/bench/PinnedRuns.h"
 
 #include <enet/enet.h>
 
@@ -42,30 +43,6 @@ uint16_t FreePort()
     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
     close(fd);
     return ntohs(address.sin_port);
-}
-
-bool PinTo(const std::string& list)
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    std::stringstream stream(list);
-    std::string item;
-    while (std::getline(stream, item, ','))
-    {
-        char* end = nullptr;
-        const long cpu = std::strtol(item.c_str(), &end, 10);
-        if (item.empty() || *end != '\0' || cpu < 0 || cpu >= CPU_SETSIZE)
-            return false;
-        CPU_SET(int(cpu), &set);
-    }
-    return sched_setaffinity(0, sizeof(set), &set) == 0;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
 const char kObject[] = "NetworkPeer";
@@ -236,7 +213,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (rounds < 1 || batch < 1 || (!cpus.empty() && !PinTo(cpus)))
+    if (rounds < 1 || batch < 1 || (!cpus.empty() && !bench::PinTo(cpus)))
     {
         std::fprintf(stderr, "peer bench: need rounds and a batch of at least 1 and a valid processor list\n");
         return 2;
@@ -267,8 +244,8 @@ int main(int argc, char** argv)
         ratios.push_back(ours / bare);
     }
     std::printf("message bytes: %zu, batch: %d, rounds: %d\n", enet.datagram.size(), batch, rounds);
-    std::printf("peer network: %.0f ns per message (median)\n", Median(networkCosts));
-    std::printf("bare ENet:    %.0f ns per message (median)\n", Median(enetCosts));
-    std::printf("ratio: %.2f (median of pairs; goal at most 2)\n", Median(ratios));
+    std::printf("peer network: %.0f ns per message (median)\n", bench::Median(networkCosts));
+    std::printf("bare ENet:    %.0f ns per message (median)\n", bench::Median(enetCosts));
+    std::printf("ratio: %.2f (median of pairs; goal at most 2)\n", bench::Median(ratios));
     return 0;
 }

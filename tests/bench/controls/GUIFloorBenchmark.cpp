@@ -22,6 +22,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Utilities/ElapsedTime.h"
 #include "app/PlayerGlue.h"
+#include "tests/bench/PinnedRuns.h"
 
 #include <GLES2/gl2.h>
 
@@ -218,37 +219,11 @@ int DrawCalls()
     return GetGfxDevice().GetFrameStats().GetDraws().m_Calls;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
-}
-
 std::string DefaultData()
 {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    const std::string self = length > 0 ? std::string(path, size_t(length)) : std::string("./x");
-    return self.substr(0, self.find_last_of('/')) + "/ControlsBenchData";
+    return bench::OwnFolder() + "/ControlsBenchData";
 }
 
-bool PinTo(const std::string& list)
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    std::stringstream stream(list);
-    std::string item;
-    while (std::getline(stream, item, ','))
-    {
-        char* end = nullptr;
-        const long cpu = std::strtol(item.c_str(), &end, 10);
-        if (item.empty() || *end != '\0' || cpu < 0 || cpu >= CPU_SETSIZE)
-            return false;
-        CPU_SET(int(cpu), &set);
-    }
-    return sched_setaffinity(0, sizeof(set), &set) == 0;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -274,7 +249,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (rounds < 1 || frames < 1 || (!cpus.empty() && !PinTo(cpus)))
+    if (rounds < 1 || frames < 1 || (!cpus.empty() && !bench::PinTo(cpus)))
     {
         std::fprintf(stderr, "gui floor: need rounds and frames of at least 1 and a valid processor list\n");
         return 2;
@@ -331,7 +306,7 @@ int main(int argc, char** argv)
                     gui * 1000.0, fill * 1000.0, gui / fill);
     }
     std::printf("gui floor: GUI frame / fill floor: median %.2f over %d rounds of %d frames (goal <= 1.3)\n",
-                Median(ratios), rounds, frames);
+                bench::Median(ratios), rounds, frames);
     std::fflush(stdout);
     PlayerQuit(true, true);
     ExitScriptingProcess(0);

@@ -12,6 +12,8 @@
 // Data folder (default: this program's own folder). Without LP_NUM_THREADS set, Mesa's software
 // rasterizer gets two threads. The player runs with a new, empty user data folder (removed
 // afterwards): stored preferences would make the figure depend on the machine's history.
+#include "tests/bench/PinnedRuns.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -82,46 +84,13 @@ Run RunOnce(const std::vector<std::string>& command)
     return run;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0.0 : (n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]));
-}
-
-std::string OwnFolder()
-{
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (length <= 0)
-        return ".";
-    const std::string self(path, size_t(length));
-    return self.substr(0, self.find_last_of('/'));
-}
-
-bool PinTo(const std::string& list)
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    std::stringstream stream(list);
-    std::string item;
-    while (std::getline(stream, item, ','))
-    {
-        char* end = nullptr;
-        const long cpu = std::strtol(item.c_str(), &end, 10);
-        if (item.empty() || *end != '\0' || cpu < 0 || cpu >= CPU_SETSIZE)
-            return false;
-        CPU_SET(int(cpu), &set);
-    }
-    return sched_setaffinity(0, sizeof(set), &set) == 0;
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
     int runs = 9;
     std::string cpus = "2";
-    std::string folder = OwnFolder();
+    std::string folder = bench::OwnFolder();
     for (int i = 1; i < argc; ++i)
     {
         const std::string option = argv[i];
@@ -137,7 +106,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (runs < 1 || !PinTo(cpus))
+    if (runs < 1 || !bench::PinTo(cpus))
     {
         std::fprintf(stderr, "startup: need at least one run and a valid processor list\n");
         return 2;
@@ -184,16 +153,16 @@ int main(int argc, char** argv)
         eglPeak.push_back(egl.peakMiB);
     }
 
-    const double peakRatio = Median(playerPeak) / Median(eglPeak);
+    const double peakRatio = bench::Median(playerPeak) / bench::Median(eglPeak);
     std::printf("startup: %d pairs, pinned to processors %s, LP_NUM_THREADS=%s\n", runs, cpus.c_str(),
                 std::getenv("LP_NUM_THREADS"));
     std::printf("startup: player start, one frame, exit: median %.3f s wall (%.3f to %.3f), peak %.1f MiB\n",
-                Median(playerWall), *std::min_element(playerWall.begin(), playerWall.end()),
-                *std::max_element(playerWall.begin(), playerWall.end()), Median(playerPeak));
+                bench::Median(playerWall), *std::min_element(playerWall.begin(), playerWall.end()),
+                *std::max_element(playerWall.begin(), playerWall.end()), bench::Median(playerPeak));
     std::printf("startup: floor, bare EGL clear + bare runtime start: median %.3f s wall; bare EGL peak %.1f MiB\n",
-                Median(floorWall), Median(eglPeak));
+                bench::Median(floorWall), bench::Median(eglPeak));
     std::printf("startup: player / floor: wall %.2f (median of the pairs' ratios, %.2f to %.2f), peak %.2f\n",
-                Median(wallRatios), *std::min_element(wallRatios.begin(), wallRatios.end()),
+                bench::Median(wallRatios), *std::min_element(wallRatios.begin(), wallRatios.end()),
                 *std::max_element(wallRatios.begin(), wallRatios.end()), peakRatio);
     return 0;
 }
