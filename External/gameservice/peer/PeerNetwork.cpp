@@ -82,7 +82,8 @@ struct Output
     {
         kMessage,
         kRaw,
-        kLog
+        kLog,
+        kPort
     } kind;
     std::string object;
     std::string method;
@@ -208,6 +209,7 @@ struct PeerNetwork::State
         ENetAddress bound;
         enet_socket_get_address(host->socket, &bound);
         port = bound.port;
+        outbox.push_back(Output{Output::kPort, {}, {}, std::to_string(port), {}});
         return true;
     }
 
@@ -256,6 +258,7 @@ struct PeerNetwork::State
         enet_host_destroy(host);
         host = nullptr;
         port = 0;
+        outbox.push_back(Output{Output::kPort, {}, {}, "0", {}});
         connections.clear();
     }
 
@@ -960,6 +963,8 @@ void PeerNetwork::Run()
                 s.outputs.rawMessage(out.object, out.method, out.data);
             else if (out.kind == Output::kLog && s.outputs.log)
                 s.outputs.log(out.text);
+            else if (out.kind == Output::kPort && s.outputs.portChanged)
+                s.outputs.portChanged(static_cast<uint16_t>(std::stoul(out.text)));
         }
         outputs.clear();
         poll(fds, count, timeout);

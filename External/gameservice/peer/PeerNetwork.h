@@ -44,13 +44,15 @@ struct PeerNetworkSettings
 };
 
 // Where results go, each from the network's thread: messages for a script object's method with
-// one text, byte payloads for a static method of a script class, and log lines.
+// one text, byte payloads for a static method of a script class, log lines and the port's changes.
 struct PeerNetworkOutputs
 {
     std::function<void(const std::string& object, const std::string& method, const std::string& text)> message;
     std::function<void(const std::string& className, const std::string& method, const std::vector<uint8_t>& data)>
         rawMessage;
     std::function<void(const std::string& line)> log;
+    // The ENet port opened (its number) or closed (0).
+    std::function<void(uint16_t port)> portChanged;
 };
 
 enum class MatchRequestKind

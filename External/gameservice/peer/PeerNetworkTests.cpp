@@ -77,6 +77,11 @@ public:
             m_Log.push_back(line);
             m_Changed.notify_all();
         };
+        outputs.portChanged = [this](uint16_t)
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Changed.notify_all();
+        };
         network.reset(new PeerNetwork(settings, outputs));
     }
     ~NetworkTestNode() { network.reset(); }
@@ -86,6 +91,12 @@ public:
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
         return m_Changed.wait_for(lock, kNetworkTestDeadline, [&] { return done(m_Events, m_Log); });
+    }
+    // Waits until `done` holds for the network's port (0 while closed); false at the deadline.
+    bool WaitForPort(const std::function<bool(uint16_t)>& done)
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        return m_Changed.wait_for(lock, kNetworkTestDeadline, [&] { return done(network->GetPort()); });
     }
     bool WaitForMessage(const std::string& method, const std::string& text)
     {
@@ -149,19 +160,6 @@ private:
     std::vector<NetworkTestEvent> m_Events;
     std::vector<std::string> m_Log;
 };
-
-// Waits for a condition of the network itself (its port, its lists).
-bool NetworkTestPoll(const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + kNetworkTestDeadline;
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 // Two nodes connected through their pickers, discovery on loopback broadcast.
 void NetworkTestConnectPickers(NetworkTestNode& a, NetworkTestNode& b)
@@ -322,7 +320,7 @@ TEST(PeerNetworkTest, PickersConnectAndMessagesReachOnlyRegisteredReceivers)
     EXPECT_EQ("", b.network->GetConnectedPeers());
     EXPECT_EQ("", a.network->SendMessage(true, nullptr, "Receiver", "OnMessage", "to nobody"));
     EXPECT_EQ("peer 2002 is not connected", a.network->SendMessage(true, &listed, "Receiver", "OnMessage", "late"));
-    EXPECT_TRUE(NetworkTestPoll([&] { return a.network->GetPort() == 0; }));
+    EXPECT_TRUE(a.WaitForPort([](uint16_t port) { return port == 0; }));
 }
 
 TEST(PeerNetworkTest, AFixedPeerAddressReplacesDiscovery)
@@ -341,11 +339,11 @@ TEST(PeerNetworkTest, CancellingThePickerClosesTheSessionAndItsPort)
 {
     NetworkTestNode a(1, NetworkTestFreePort());
     a.network->ShowPeerPicker();
-    ASSERT_TRUE(NetworkTestPoll([&] { return a.network->GetPort() != 0; }));
+    ASSERT_TRUE(a.WaitForPort([](uint16_t port) { return port != 0; }));
     a.network->CancelPeerPicker();
     ASSERT_TRUE(a.WaitForMessage("peerPickerDidCancel", ""));
     EXPECT_FALSE(a.network->IsPeerPickerShown());
-    ASSERT_TRUE(NetworkTestPoll([&] { return a.network->GetPort() == 0; }));
+    ASSERT_TRUE(a.WaitForPort([](uint16_t port) { return port == 0; }));
     a.network->CancelPeerPicker(); // no picker: nothing more
     a.network->ShowPeerPicker();
     a.network->CancelPeerPicker();
@@ -359,7 +357,7 @@ TEST(PeerNetworkTest, ConnectionsAreRefusedUnlessTheyAskForWhatIsOpen)
     NetworkTestNode a(10, NetworkTestFreePort());
     // Only a match is sought: a session connection is refused, and so is one asking for nothing.
     a.network->FindMatch(2, 2, 1, MatchRequestKind::kProgrammatic);
-    ASSERT_TRUE(NetworkTestPoll([&] { return a.network->GetPort() != 0; }));
+    ASSERT_TRUE(a.WaitForPort([](uint16_t port) { return port != 0; }));
     for (uint32_t purpose : {1u, 9u})
     {
         NetworkTestRawPeer raw;
@@ -390,7 +388,7 @@ TEST(PeerNetworkTest, CraftedDatagramsAreDroppedAndAGoodOneAfterThemArrives)
     NetworkTestNode a(10, NetworkTestFreePort());
     a.network->AllowReceiver("Receiver", "OnMessage");
     a.network->InitializeSessionForOnlineOnly();
-    ASSERT_TRUE(NetworkTestPoll([&] { return a.network->GetPort() != 0; }));
+    ASSERT_TRUE(a.WaitForPort([](uint16_t port) { return port != 0; }));
     NetworkTestRawPeer raw;
     ASSERT_TRUE(raw.Connect(a.network->GetPort(), 1));
     // Before its hello a peer is nobody.
@@ -440,7 +438,7 @@ TEST(PeerNetworkTest, APeerThatVanishesIsReportedAfterTheTimeOut)
 {
     NetworkTestNode a(10, NetworkTestFreePort());
     a.network->InitializeSessionForOnlineOnly();
-    ASSERT_TRUE(NetworkTestPoll([&] { return a.network->GetPort() != 0; }));
+    ASSERT_TRUE(a.WaitForPort([](uint16_t port) { return port != 0; }));
     NetworkTestRawPeer raw;
     ASSERT_TRUE(raw.Connect(a.network->GetPort(), 1));
     raw.SendHello(42);
@@ -456,7 +454,7 @@ TEST(PeerNetworkTest, AnnouncementsMakePeersAvailableAndHostileOnesAreDropped)
     NetworkTestNode a(10, discovery);
     a.network->SetAutoConnectPeers(false);
     a.network->InitializeSessionForOnlineOnly();
-    ASSERT_TRUE(NetworkTestPoll([&] { return a.network->GetPort() != 0; }));
+    ASSERT_TRUE(a.WaitForPort([](uint16_t port) { return port != 0; }));
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in to{};
     to.sin_family = AF_INET;
