@@ -14,7 +14,11 @@
 // settings' "levels"; content build settings that list "levels" themselves then fail the build.
 // "include": a content path of another manifest whose levels follow this one's (its other keys
 // are not read, and it includes nothing itself): a staged build adds the game's levels, with the
-// shared assets that the settings' resources name, without listing them again.
+// shared assets that the settings' resources name, without listing them again. A level of this
+// manifest named like an included one takes its place (and its scenes, when it lists none): with
+// {"manifest": path, "others": false} only those are kept, so a test may start at the game's
+// fourth level with its own scenes. A level gets the included shared assets of the levels before it
+// in the included order that no earlier level took.
 //
 // Scripts: "scripts" lists C# files or folders (searched for *.cs) of the content folder, which
 // go into "Assembly-CSharp.dll", and objects {"assembly": "Name.dll", "scripts": [...]} that put
@@ -209,7 +213,7 @@ private:
                           std::string& error) const;
     bool CheckOutputFolder(const std::string& outputFolder, std::filesystem::path& target, std::string& error) const;
     bool ReadManifest(const std::string& contentFolder, std::string& error);
-    // Appends the levels of the manifest at content path `include` to `levels`.
+    // Places the levels of the manifest `include` names among and after `levels` (see above).
     bool IncludeLevels(const nlohmann::ordered_json& include, const std::string& where, nlohmann::ordered_json& levels,
                        std::string& error);
     // Learns the level's "name" (see the manifest above); false when it breaks the naming rules.

@@ -291,13 +291,33 @@ bool DataBuild::CheckLevelName(const json& levels, size_t level, const std::stri
 
 bool DataBuild::IncludeLevels(const json& include, const std::string& where, json& levels, std::string& error)
 {
+    // A path, or {"manifest": path, "others": false} to keep only the included levels this manifest names.
+    json manifestPath = include;
+    bool others = true;
+    if (include.is_object())
+    {
+        const std::string shapeProblem = ShapeProblem(include, {"manifest", "others"});
+        if (!shapeProblem.empty())
+        {
+            error = where + ": " + shapeProblem;
+            return false;
+        }
+        manifestPath = include.value("manifest", json());
+        const json& othersValue = include.value("others", json(true));
+        if (!othersValue.is_boolean())
+        {
+            error = where + ".others: expected true or false";
+            return false;
+        }
+        others = othersValue.get<bool>();
+    }
     std::string path;
-    if (!include.is_string())
+    if (!manifestPath.is_string())
     {
         error = where + ": expected the path of a manifest";
         return false;
     }
-    if (!CheckContentPath(include.get<std::string>(), where, path, error))
+    if (!CheckContentPath(manifestPath.get<std::string>(), where, path, error))
         return false;
     const std::string fullPath = (fs::path(m_ContentFolder) / path).string();
     json included;
@@ -315,8 +335,63 @@ bool DataBuild::IncludeLevels(const json& include, const std::string& where, jso
         error = fullPath + ": includes another manifest; only one may be included";
         return false;
     }
-    for (const json& level : more)
+    auto nameOf = [](const json& level) -> std::string
+    {
+        const json& name = level.is_object() ? level.value("name", json()) : json();
+        return name.is_string() ? ToLowerString(name.get<std::string>()) : std::string();
+    };
+    // A level may use the assets of every level before it in the included order. Whatever order
+    // the levels end in, each takes the included shared assets up to its own that no level placed
+    // before it took, so every asset lies in its users' file or an earlier one, and once.
+    size_t pulled = 0;
+    auto pullAssets = [&](size_t upTo, json& level)
+    {
+        json assets = level.value("sharedAssets", json::array());
+        if (!assets.is_array())
+            return; // the level's own shape check says so
+        for (; pulled <= upTo; ++pulled)
+            for (const json& asset : more[pulled].value("sharedAssets", json::array()))
+                assets.push_back(asset);
+        level["sharedAssets"] = assets;
+    };
+    // An own level named like an included one takes that level's place: its scenes when it lists
+    // none of its own, and the shared assets due to it.
+    std::vector<bool> placed(more.size(), false);
+    for (size_t own = 0; own < levels.size(); ++own)
+    {
+        json& level = levels[own];
+        const std::string name = nameOf(level);
+        size_t match = more.size();
+        for (size_t k = 0; k < more.size() && !name.empty(); ++k)
+            if (!placed[k] && nameOf(more[k]) == name)
+                match = k;
+        if (match == more.size())
+        {
+            if (level.is_object() && !level.contains("scene"))
+            {
+                error = where + ": levels[" + std::to_string(own) + "] lists no scene and names no level of " +
+                        fullPath;
+                return false;
+            }
+            continue;
+        }
+        placed[match] = true;
+        if (!level.contains("scene"))
+            level["scene"] = more[match].value("scene", json::array());
+        pullAssets(match, level);
+    }
+    for (size_t k = 0; k < more.size() && others; ++k)
+    {
+        if (placed[k])
+            continue;
+        json level = more[k];
+        if (level.is_object())
+        {
+            level["sharedAssets"] = json::array(); // its own come with the pull
+            pullAssets(k, level);
+        }
         levels.push_back(level);
+    }
     return true;
 }
 

@@ -147,6 +147,14 @@ const BadInputCase kBadInputCases[] = {
     {"build.json", R"({"levels": [{"scene": ["scenes/L0.json"]}], "include": "game.json"})",
      "game.json: includes another manifest; only one may be included", "game.json",
      R"({"levels": [{"scene": ["scenes/L0.json"]}], "include": "build.json"})"},
+    {"build.json", R"({"levels": [{"scene": ["scenes/L0.json"]}], "include": {"manifest": "game.json", "rest": 0}})",
+     "build.json: include: unknown key \"rest\""},
+    {"build.json", R"({"levels": [{"scene": ["scenes/L0.json"]}], "include": {"manifest": "game.json", "others": 0}})",
+     "build.json: include.others: expected true or false"},
+    // A level meant to take an included one's place, its name mistyped.
+    {"build.json", R"({"levels": [{"name": "Tset"}], "include": "game.json"})",
+     "build.json: include: levels[0] lists no scene and names no level of <content>/game.json", "game.json",
+     R"({"levels": [{"name": "Test", "scene": ["scenes/L0.json"]}]})"},
 };
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)

@@ -107,3 +107,73 @@ TEST(DataBuildLevelNames, IncludedLevelsFollowTheManifestsOwn)
                 materialInMenuAssets = file.m_Name == "sharedassets2.assets";
     EXPECT_TRUE(materialInMenuAssets);
 }
+
+// A test build starting at the game's third level with a test scene of its own: the level takes the
+// included one's name and place, and the shared assets the game lists before and at it, so every
+// asset it may use lies in its own file; with "others" false nothing else of the game is built.
+// A level named without scenes keeps the included level's.
+TEST(DataBuildLevelNames, AnOwnLevelTakesTheIncludedLevelsPlaceAndTheAssetsBeforeIt)
+{
+    RegisterClassesForDataBuild();
+    ScratchFolder folder;
+    folder.Write("content/game.json", R"({"levels": [
+        {"name": "Startup", "scene": ["s0.json"], "sharedAssets": ["a0.json"]},
+        {"name": "Menu", "scene": ["s1.json"], "sharedAssets": ["a1.json"]},
+        {"name": "HighJump", "scene": ["s2.json"], "sharedAssets": ["a2.json"]},
+        {"name": "Discus", "scene": ["s3.json"], "sharedAssets": ["a3.json"]}]})");
+    for (const char* scene : {"content/test.json", "content/s0.json", "content/s1.json", "content/s2.json",
+                              "content/s3.json"})
+        folder.Write(scene, R"({"objects": [{"class": "GameObject"}]})");
+    for (const char* asset : {"content/a0.json", "content/a1.json", "content/a2.json", "content/a3.json"})
+        folder.Write(asset, std::string(R"({"objects": [{"class": "Material", "name": "M", "fields": {"m_Name": ")") +
+                                asset + R"("}}]})");
+    // Where each material went, by its content file.
+    auto assetFiles = [](const DataBuild& build)
+    {
+        std::map<std::string, std::string> where;
+        for (const DataBuild::OutputFile& file : build.GetFiles())
+            for (const DataBuild::OutputObject& object : file.m_Objects)
+                if (object.m_ClassID == kClassIDMaterial)
+                    where[object.m_Fields.value("m_Name", std::string())] = file.m_Name;
+        return where;
+    };
+
+    struct Case
+    {
+        const char* manifest;
+        std::vector<std::string> levels;
+        std::map<std::string, std::string> assets;
+    };
+    const Case cases[] = {
+        {R"({"levels": [{"name": "HighJump", "scene": ["test.json"]}],
+             "include": {"manifest": "game.json", "others": false}})",
+         {"HighJump"},
+         {{"content/a0.json", "sharedassets0.assets"}, {"content/a1.json", "sharedassets0.assets"},
+          {"content/a2.json", "sharedassets0.assets"}}},
+        {R"({"levels": [{"name": "Menu", "scene": ["test.json"]}], "include": "game.json"})",
+         {"Menu", "Startup", "HighJump", "Discus"},
+         {{"content/a0.json", "sharedassets0.assets"}, {"content/a1.json", "sharedassets0.assets"},
+          {"content/a2.json", "sharedassets2.assets"}, {"content/a3.json", "sharedassets3.assets"}}},
+        {R"({"levels": [{"name": "Startup"}, {"name": "Menu"}, {"name": "Discus", "scene": ["test.json"]}],
+             "include": "game.json"})",
+         {"Startup", "Menu", "Discus", "HighJump"},
+         {{"content/a0.json", "sharedassets0.assets"}, {"content/a1.json", "sharedassets1.assets"},
+          {"content/a2.json", "sharedassets2.assets"}, {"content/a3.json", "sharedassets2.assets"}}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.manifest);
+        folder.Write("content/build.json", test.manifest);
+        DataBuild build;
+        std::string error;
+        ASSERT_TRUE(build.Build(folder.Path("content"), error)) << error;
+        BuildSettings* settings = LoadBuiltSettings(build);
+        ASSERT_NE(nullptr, settings);
+        std::vector<std::string> levels;
+        for (int level = 0; level < settings->GetLevelCount(); ++level)
+            levels.push_back(settings->GetLevelName(level));
+        DestroyEngineObject(settings);
+        EXPECT_EQ(test.levels, levels);
+        EXPECT_EQ(test.assets, assetFiles(build));
+    }
+}
