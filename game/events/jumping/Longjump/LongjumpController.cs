@@ -386,7 +386,10 @@ namespace LongjumpEvent
                     break;
                 }
                 Show(Progress);
-                FollowPath(PlayerStateEnum.Flight);
+                // The peer's flight state comes before its take-off: until that arrives the
+                // flight path is not laid yet, and the athlete waits where it took off.
+                if (valid)
+                    FollowPath(PlayerStateEnum.Flight);
                 if (acting)
                     Progress += dt * FlightRate;
                 break;

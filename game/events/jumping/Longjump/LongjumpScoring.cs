@@ -14,7 +14,7 @@ namespace LongjumpEvent
         protected override float TierOne { get { return 5.5f; } }
         protected override string TargetFormat { get { return "{0:0.00} m"; } }
         protected override string ValidFormat { get { return "{0:0.00} "; } }
-        protected override string FailedFormat { get { return "X "; } }
+        protected override string FailedFormat { get { return "{0:0.00} "; } }
         public override string RecordNameKey { get { return GameConstants.LongjumpRecordNameKey; } }
         public override string RecordValueKey { get { return GameConstants.LongjumpRecordValueKey; } }
 
