@@ -11,6 +11,8 @@ namespace LongjumpEvent
     {
         public const float MeterScale = 1.4285715f;
         public const float MeterY = UILayout.ReferenceHeight - 120.0f;
+        // Not 0: the bar keeps its full width when set to the value it already holds.
+        public const float MeterStart = 0.01f;
 
         public ILongjumpController controller;
         public LongjumpPerformanceModel performance;
@@ -104,7 +106,7 @@ namespace LongjumpEvent
                 ShowPauseButton();
                 break;
             case GameState.InAction:
-                meter.SetValue(0f);
+                meter.SetValue(MeterStart);
                 ShowMeter(true);
                 HideBar();
                 break;

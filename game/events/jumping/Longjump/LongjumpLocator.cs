@@ -26,7 +26,7 @@ namespace LongjumpEvent
 
         public static LongjumpResultsGui FindResultsGui()
         {
-            return Roles.Find<LongjumpResultsGui>(SceneLocator.FlowTag);
+            return Roles.Find<LongjumpResultsGui>(ContentNames.ResultsGuiTag);
         }
 
         public static ILongjumpAudio FindAudio()
