@@ -175,6 +175,7 @@ namespace JumpingEventTests
 
             TwoDevices(false);
             Hud.RaiseHudReady();
+            Log.Clear();
             foreach (string text in sent)
             {
                 Peer.OnPeerMessage(text);
@@ -185,6 +186,8 @@ namespace JumpingEventTests
             CollectionAssert.AreEqual(actingStates, StateNames());
             AssertNear(actingLanding, FlightPath.Nodes[1].Position, 1e-4f, "the same flight, also when the take-off comes a frame after its state");
             Assert.AreEqual(1, Attempts());
+            Assert.AreEqual(1, Log.FindAll(line => line.StartsWith("Records: valid attempt")).Count,
+                            "recorded from the peer's message only");
             Assert.AreEqual(acting.Value, Attempt(1).Value, 1e-5);
             Assert.IsTrue(Attempt(1).Success);
             Assert.AreEqual(string.Format("{0:0.00} m", acting.Value), Controller.ResultText());
