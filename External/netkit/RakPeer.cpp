@@ -200,6 +200,7 @@ struct RakPeerInterface::State
     bool occasionalPing = false;
     int64_t clockShift = 0;
     bool corruptNextSealed = false;
+    bool paused = false;
     unsigned char publicKey[crypto_box_PUBLICKEYBYTES];
     unsigned char secretKey[crypto_box_SECRETKEYBYTES];
 
@@ -551,6 +552,13 @@ struct RakPeerInterface::State
         t_Servicing = this;
         while (!stopping)
         {
+            if (paused)
+            {
+                lock.unlock();
+                waker.Wait(-1, -1);
+                lock.lock();
+                continue;
+            }
             std::vector<std::function<void(State&)>> pending;
             pending.swap(commands);
             for (std::function<void(State&)>& command : pending)
@@ -1033,6 +1041,21 @@ bool RakPeerInterface::Ping(const char* host, uint16_t remotePort, bool onlyRepl
     return true;
 }
 
+bool RakPeerInterface::Ping(const SystemAddress& target)
+{
+    State& s = *m_State;
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.active || s.FindConnected(target) == nullptr)
+        return false;
+    std::vector<unsigned char> ping = {ID_INTERNAL, kPing};
+    PutU64(ping, s.Now());
+    s.Post([ping = std::move(ping), target](State& state) {
+        if (Connection* c = state.FindConnected(target))
+            state.SendRaw(*c, ping, true);
+    });
+    return true;
+}
+
 void RakPeerInterface::SetOccasionalPing(bool doPing)
 {
     std::lock_guard<std::mutex> lock(m_State->mutex);
@@ -1122,6 +1145,13 @@ void RakPeerInterface::SetClockShiftForTests(int64_t ms)
 {
     std::lock_guard<std::mutex> lock(m_State->mutex);
     m_State->clockShift = ms;
+}
+
+void RakPeerInterface::SetPausedForTests(bool paused)
+{
+    std::lock_guard<std::mutex> lock(m_State->mutex);
+    m_State->paused = paused;
+    m_State->waker.Wake();
 }
 
 void RakPeerInterface::CorruptNextSealedSendForTests()

@@ -110,6 +110,8 @@ public:
     // Unconnected ping: the host answers with a pong (kind 28) on the same port.
     bool Ping(const char* host, uint16_t remotePort, bool onlyReplyOnAcceptingConnections,
               unsigned connectionSocketIndex = 0);
+    // Pings one connected system now.
+    bool Ping(const SystemAddress& target);
     // Pings every connection now and then (about once a second), measuring round trips.
     void SetOccasionalPing(bool doPing);
     // Round trips in ms: the last one, and the mean of the last five; -1 when none was measured.
@@ -130,9 +132,11 @@ public:
     Time GetLocalTime() const;
 
     // Tests: this peer's clock runs the given milliseconds ahead of the kit's; the next sealed
-    // message this peer sends has one byte flipped after sealing.
+    // message this peer sends has one byte flipped after sealing; a paused peer leaves its socket
+    // and its queued work alone until resumed.
     void SetClockShiftForTests(int64_t ms);
     void CorruptNextSealedSendForTests();
+    void SetPausedForTests(bool paused);
 
     struct State;
 

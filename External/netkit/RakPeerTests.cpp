@@ -4,6 +4,7 @@
 
 #include "External/netkit/BitStream.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -296,6 +297,36 @@ TEST_F(RakPeerTest, SealedConnectionReportsATamperedMessageAndCarriesOn)
     std::vector<ReceivedPacket> seen;
     ASSERT_TRUE(ReceiveUntil(m_Server, [](const ReceivedPacket& p) { return p.kind == kUserPacket; }, &seen));
     EXPECT_EQ(seen.back().bytes, std::vector<unsigned char>({kUserPacket, 0, 0, 0, 7}));
+}
+
+std::atomic<Time> s_SteppedClock{1000};
+Time SteppedClock()
+{
+    return s_SteppedClock.load();
+}
+
+TEST_F(RakPeerTest, PingsKeepTheLastRoundTripAndTheMeanOfTheLastFive)
+{
+    struct ClockGuard
+    {
+        ClockGuard() { SetClockSource(SteppedClock); }
+        ~ClockGuard() { SetClockSource(nullptr); }
+    } clock;
+    StartServer();
+    Join(m_Client);
+    EXPECT_EQ(m_Client.GetLastPing(Loopback(1)), -1);
+    for (Time roundTrip : {10, 20, 30, 40, 50, 60})
+    {
+        // The server answers only after the clock has moved on by the round trip.
+        m_Server.SetPausedForTests(true);
+        Time sent = s_SteppedClock.load();
+        ASSERT_TRUE(m_Client.Ping(m_ServerAddress));
+        s_SteppedClock = sent + roundTrip;
+        m_Server.SetPausedForTests(false);
+        ASSERT_TRUE(DrainUntil(m_Client, [&] { return m_Client.GetLastPing(m_ServerAddress) == int(roundTrip); }));
+    }
+    EXPECT_EQ(m_Client.GetLastPing(m_ServerAddress), 60);
+    EXPECT_EQ(m_Client.GetAveragePing(m_ServerAddress), 40);
 }
 
 TEST_F(RakPeerTest, ClosingAConnectionReportsOneDisconnectionOnEachEnd)
