@@ -195,6 +195,7 @@ struct RakPeerInterface::State
     SystemAddress internalAddress;
     RakNetGUID guid;
     uint16_t maxIncoming = 0;
+    uint16_t maxPeers = 0;
     std::string incomingPassword;
     bool securityOn = false;
     bool occasionalPing = false;
@@ -688,6 +689,7 @@ bool RakPeerInterface::Startup(uint16_t maxConnections, int, const SocketDescrip
     if (s.host == nullptr)
         return false;
     s.host->maximumPacketSize = kMaxMessageBytes + 64;
+    s.maxPeers = maxConnections;
     s.host->intercept = &State::InterceptCallback;
     ENetAddress bound;
     enet_socket_get_address(s.host->socket, &bound);
@@ -718,6 +720,12 @@ void RakPeerInterface::Shutdown(uint32_t blockDuration, uint8_t, PacketPriority)
         delete packet;
     s.incoming.clear();
     s.Signal();
+}
+
+uint16_t RakPeerInterface::GetMaximumNumberOfPeers() const
+{
+    std::lock_guard<std::mutex> lock(m_State->mutex);
+    return m_State->maxPeers;
 }
 
 bool RakPeerInterface::IsActive() const

@@ -62,6 +62,8 @@ public:
     // port, joins the thread and drops every queued packet.
     void Shutdown(uint32_t blockDuration, uint8_t orderingChannel = 0, PacketPriority priority = LOW_PRIORITY);
     bool IsActive() const;
+    // The connections asked for at start-up.
+    uint16_t GetMaximumNumberOfPeers() const;
 
     // Starts a connection; the outcome arrives as a packet (14, 15, 18, 23). False when the peer
     // is not active, the host names nothing or a connection to it exists or is under way.
