@@ -461,6 +461,30 @@ TEST_F(NetworkManagerTest, HostListPingsOnlyTheGivenAddressAndGivesUpAfterFiveSe
     EXPECT_EQ(client->ConnectToHostList({}, silent, 0, ""), kEmptyConnectTarget);
 }
 
+TEST_F(NetworkManagerTest, APongFromAHostTheListDidNotPingOnlyLogs)
+{
+    NetworkManager* gone = NewManager();
+    ASSERT_EQ(gone->InitializeServer(1, 0, false), 0);
+    const uint16_t silent = gone->GetPort();
+    gone->Disconnect(0, true);
+    StartServer();
+    TakeBroadcasts();
+    NetworkManager* client = NewManager();
+    client->SetDebugLevel(1);
+    ASSERT_EQ(client->ConnectToHostList({"", "127.0.0.1"}, silent, 0, ""), 0);
+    LogCapture log;
+    ASSERT_TRUE(client->GetPeer().Ping("127.0.0.1", m_Port, false));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (std::string& line : log.Take())
+            lines.push_back(line);
+        return !lines.empty();
+    }));
+    EXPECT_EQ(lines, std::vector<std::string>({"Received pong from 127.0.0.1:" + std::to_string(m_Port)}));
+    EXPECT_EQ(client->GetPeer().NumberOfConnections(), 0u);
+    EXPECT_TRUE(TakeBroadcasts().empty());
+}
+
 TEST_F(NetworkManagerTest, HostListConnectsToTheHostThatAnswers)
 {
     StartServer();
