@@ -1,12 +1,14 @@
-// The kit's peer over ENet. Everything ENet is touched on the service thread only (and by
-// Startup before it runs); the state below is guarded by one mutex, which the service thread
-// holds while it works, so the public queries read a consistent picture.
+// The kit's peer over ENet. ENet is touched only under the peer's one mutex: by the service
+// thread, which holds it while it works and lets go only to sleep, by Startup before the thread
+// runs, and by Send, which hands a message to ENet itself when nothing is queued before it. The
+// public queries read a consistent picture under the same mutex.
 #include "External/netkit/RakPeer.h"
 
 #include "External/netkit/BitStream.h"
 #include "External/netkit/EnetService.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -184,8 +186,11 @@ struct RakPeerInterface::State
     RakPeerInterface* owner = nullptr;
     mutable std::mutex mutex;
     mutable std::condition_variable activity;
-    uint64_t activityCount = 0;
+    std::atomic<uint64_t> activityCount{0};
+    bool notifyPending = false;
+    int callersWaiting = 0;
     netkit::ServiceWaker waker;
+    netkit::ServiceWaker activityWaker; // wakes a thread waiting in WaitForActivity on the socket
     std::thread thread;
     bool active = false;
     bool stopping = false;
@@ -244,10 +249,41 @@ struct RakPeerInterface::State
         }
         Remove(&c);
     }
+    // Waiters are woken once the service thread lets go of the lock (they need it at once).
     void Signal()
     {
         ++activityCount;
-        activity.notify_all();
+        notifyPending = true;
+    }
+    void NotifyUnlocked(std::unique_lock<std::mutex>& lock)
+    {
+        const bool notify = notifyPending;
+        notifyPending = false;
+        lock.unlock();
+        if (notify)
+        {
+            activity.notify_all();
+            activityWaker.Wake();
+        }
+    }
+    // A waiting caller's thread takes the socket's news itself, sparing the hand-over from the
+    // service thread; true when it found any.
+    bool ServiceFromCaller()
+    {
+        if (host == nullptr || stopping || paused)
+            return false;
+        State* previous = t_Servicing;
+        t_Servicing = this;
+        bool any = false;
+        ENetEvent event;
+        while (enet_host_service(host, &event, 0) > 0)
+        {
+            HandleEvent(event);
+            any = true;
+        }
+        enet_host_flush(host);
+        t_Servicing = previous;
+        return any;
     }
     void Queue(const SystemAddress& from, const RakNetGUID& guid, std::vector<unsigned char> bytes)
     {
@@ -555,7 +591,7 @@ struct RakPeerInterface::State
         {
             if (paused)
             {
-                lock.unlock();
+                NotifyUnlocked(lock);
                 waker.Wait(-1, -1);
                 lock.lock();
                 continue;
@@ -571,13 +607,16 @@ struct RakPeerInterface::State
             enet_host_flush(host);
             if (stopping || !commands.empty())
                 continue;
-            lock.unlock();
+            // While a caller waits on the socket it takes the traffic; this thread keeps ENet's clock.
+            const int socket = callersWaiting > 0 ? -1 : host->socket;
+            NotifyUnlocked(lock);
             // ENet resends and acknowledges on its own clock: a connection is looked after every 5 ms.
-            waker.Wait(host->socket, connections.empty() ? 50 : 5);
+            waker.Wait(socket, connections.empty() ? 50 : 5);
             lock.lock();
         }
         EndConnections(lock);
         t_Servicing = nullptr;
+        NotifyUnlocked(lock);
     }
 
     void EndConnections(std::unique_lock<std::mutex>& lock)
@@ -720,6 +759,8 @@ void RakPeerInterface::Shutdown(uint32_t blockDuration, uint8_t, PacketPriority)
         delete packet;
     s.incoming.clear();
     s.Signal();
+    s.notifyPending = false;
+    s.activity.notify_all();
 }
 
 uint16_t RakPeerInterface::GetMaximumNumberOfPeers() const
@@ -870,17 +911,26 @@ bool RakPeerInterface::Send(const char* data, uint32_t length, PacketPriority, P
     if (!s.active || (!broadcast && s.FindConnected(address) == nullptr))
         return false;
     bool reliable = reliability != UNRELIABLE && reliability != UNRELIABLE_SEQUENCED;
-    std::vector<unsigned char> bytes(data, data + length);
-    s.Post([bytes = std::move(bytes), address, broadcast, reliable](State& state) {
+    auto send = [address, broadcast, reliable](State& state, const unsigned char* bytes, size_t count) {
         for (const std::unique_ptr<Connection>& c : state.connections)
         {
             if (c->phase != Connection::kConnected || c->closingLocally)
                 continue;
             if (broadcast ? c->address == address : c->address != address)
                 continue;
-            state.SendRaw(*c, bytes, reliable);
+            state.SendRaw(*c, bytes, count, reliable);
         }
-    });
+    };
+    // With nothing queued before it the message goes out from this thread, under the lock,
+    // sparing a hand-over; otherwise it keeps its place behind the queued work.
+    if (s.commands.empty() && !s.stopping && !s.paused && s.host != nullptr)
+    {
+        send(s, reinterpret_cast<const unsigned char*>(data), length);
+        enet_host_flush(s.host);
+        return true;
+    }
+    std::vector<unsigned char> bytes(data, data + length);
+    s.Post([bytes = std::move(bytes), send](State& state) { send(state, bytes.data(), bytes.size()); });
     return true;
 }
 
@@ -1018,11 +1068,37 @@ void RakPeerInterface::DeallocatePacket(Packet* packet)
 void RakPeerInterface::WaitForActivity(uint32_t timeoutMs) const
 {
     State& s = *m_State;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     std::unique_lock<std::mutex> lock(s.mutex);
-    uint64_t seen = s.activityCount;
-    if (!s.incoming.empty())
-        return;
-    s.activity.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return s.activityCount != seen; });
+    const uint64_t seen = s.activityCount.load();
+    for (;;)
+    {
+        if (!s.incoming.empty() || s.activityCount.load() != seen)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            return;
+        const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count()) + 1;
+        if (s.host == nullptr || s.stopping || s.paused || !s.commands.empty())
+        {
+            s.activity.wait_until(lock, deadline, [&] { return s.activityCount.load() != seen; });
+            return;
+        }
+        // Wait on the socket and on the service thread's news at once; whoever wakes first
+        // takes what came.
+        const int socket = s.host->socket;
+        ++s.callersWaiting;
+        lock.unlock();
+        s.activityWaker.Wait(socket, left);
+        lock.lock();
+        --s.callersWaiting;
+        s.ServiceFromCaller();
+        if (s.notifyPending)
+        {
+            s.notifyPending = false;
+            s.activity.notify_all();
+        }
+    }
 }
 
 bool RakPeerInterface::Ping(const char* host, uint16_t remotePort, bool onlyReplyOnAcceptingConnections, unsigned)

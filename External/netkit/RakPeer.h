@@ -106,7 +106,8 @@ public:
     Packet* Receive();
     Packet* ReceiveIgnoreRPC();
     void DeallocatePacket(Packet* packet);
-    // Waits until a packet is queued or a round trip measured, or the time has passed.
+    // Waits until a packet is queued or a round trip measured, or the time has passed. The
+    // waiting thread reads the socket itself meanwhile (one waiter at a time gets the fast path).
     void WaitForActivity(uint32_t timeoutMs) const;
 
     // Unconnected ping: the host answers with a pong (kind 28) on the same port.
