@@ -10,6 +10,7 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -380,6 +381,76 @@ TEST_F(ScriptedPeerTest, BufferedCallsReplayToALaterJoinerBeforeItIsAnnounced)
     EXPECT_EQ(std::vector<unsigned char>(seen[2].end() - 4, seen[2].end()),
               std::vector<unsigned char>({0xAB, 0xCD, 0x12, 0x34}));
     EXPECT_EQ(TakeBroadcasts(), std::vector<std::string>({"OnPlayerConnected 2"}));
+}
+
+TEST_F(ScriptedPeerTest, ForwardedCallsSkipTheSenderAndPlayersWithoutTheGroup)
+{
+    Join();
+    // A second joined peer: player 2.
+    RakNet::RakPeerInterface second;
+    RakNet::SocketDescriptor descriptor(0, nullptr);
+    ASSERT_TRUE(second.Startup(2, 1, &descriptor, 1));
+    ASSERT_TRUE(second.Connect("127.0.0.1", m_Port, nullptr, 0));
+    const unsigned char join[] = {kRequestClientInit, 0, 0, 0, 1};
+    bool accepted = false;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            while (RakNet::Packet* packet = second.ReceiveIgnoreRPC())
+            {
+                if (packet->data[0] == RakNet::ID_CONNECTION_REQUEST_ACCEPTED)
+                {
+                    accepted = true;
+                    second.Send(reinterpret_cast<const char*>(join), sizeof(join), RakNet::HIGH_PRIORITY,
+                                RakNet::RELIABLE_ORDERED, 0, packet->systemAddress, false);
+                }
+                second.DeallocatePacket(packet);
+            }
+            return accepted && m_Server->GetConnectionCount() == 2;
+        },
+        &second));
+    const RakNet::SystemAddress secondAddress = m_Server->GetSystemAddress(2);
+
+    // An others-call from player 2, buffered: player 1 gets it with the timestamp it came with.
+    BitStream parameters;
+    parameters.WriteTyped<uint32_t>(0x01020304u);
+    NetworkViewID view;
+    view.m_ID = 120;
+    m_Server->ForwardAndBufferRPC("TestRpc", 5, view, 0, 123456789, secondAddress, parameters);
+    ASSERT_EQ(m_Server->GetBufferedRPCs().size(), 1u);
+    EXPECT_EQ(m_Server->GetBufferedRPCs()[0].playerID, 2);
+    ASSERT_TRUE(WaitFor(RakNet::ID_RPC));
+    const std::vector<unsigned char>& forwarded = m_Bytes.back();
+    ASSERT_GE(forwarded.size(), 9u);
+    RakNet::Time stamp = 0;
+    for (int i = 1; i <= 8; ++i)
+        stamp = stamp << 8 | forwarded[size_t(i)];
+    // Turned to this peer's clock on arrival: within the clock difference of the two peers.
+    EXPECT_LT(std::abs(int64_t(stamp) - 123456789 - (int64_t(m_Peer.GetLocalTime()) - int64_t(m_Server->GetTimeMS()))), 1000);
+
+    // Player 1 without group 5 gets a group-5 call neither directly nor forwarded; group 0 still.
+    m_Server->SetSendingEnabled(1, 5, false);
+    m_Server->PerformRPC("Group5", 2, parameters, view, 5);
+    m_Server->ForwardAndBufferRPC("Group5", 1, view, 5, 0, secondAddress, parameters);
+    m_Server->PerformRPC("Group0", 2, parameters, view, 0);
+    ASSERT_TRUE(WaitFor(RakNet::ID_RPC));
+    const std::vector<unsigned char>& next = m_Bytes.back();
+    EXPECT_EQ(std::string(next.begin() + 11, next.begin() + 17), "Group0");
+    // The player sending the call is never sent it back.
+    std::vector<std::string> atSecond;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            while (RakNet::Packet* packet = second.ReceiveIgnoreRPC())
+            {
+                const bool rpc = packet->length > 11 && packet->data[0] == RakNet::ID_TIMESTAMP &&
+                                 packet->data[9] == RakNet::ID_RPC && packet->length >= 11u + packet->data[10];
+                if (rpc)
+                    atSecond.emplace_back(packet->data + 11, packet->data + 11 + packet->data[10]);
+                second.DeallocatePacket(packet);
+            }
+            return !atSecond.empty() && atSecond.back() == "Group0";
+        },
+        &second));
+    EXPECT_EQ(atSecond, std::vector<std::string>({"Group5", "Group0"}));
 }
 
 TEST_F(NetworkManagerTest, BufferRemovalMatchesPlayerViewAndGroup)
