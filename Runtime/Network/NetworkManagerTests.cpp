@@ -5,6 +5,7 @@
 #include "External/netkit/RakPeer.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Utilities/ElapsedTime.h"
 #include "tests/LogCapture.h"
 
@@ -191,6 +192,13 @@ TEST_F(NetworkManagerTest, WrongPasswordAndFullServerReachScriptsAsFailedConnect
 }
 
 // A kit peer the test drives by hand, joined to the server manager as a client would be.
+std::vector<unsigned char> HugeRpc()
+{
+    std::vector<unsigned char> bytes = {RakNet::ID_RPC, 7, 'T', 'e', 's', 't', 'R', 'p', 'c', 0, 0, 0, 8, 1};
+    bytes.resize(bytes.size() + 100 * 1024, 'x');
+    return bytes;
+}
+
 class ScriptedPeerTest : public NetworkManagerTest
 {
 protected:
@@ -288,6 +296,7 @@ TEST_F(ScriptedPeerTest, HostileOrCutShortMessagesGiveOneLineAndChangeNothing)
         {"unknown RPC", {}, "NoSuchCall", "Unknown RPC NoSuchCall"},
         {"batch reply from a non-server", {0, 0, 0, 7}, "__RPCReceiveViewIDBatch", "Failed receiving RPC batch index"},
         {"RPC cut short", {RakNet::ID_RPC, 40, 'a'}, nullptr, "Malformed RPC packet"},
+        {"100 KiB past an RPC's parameters", HugeRpc(), nullptr, "RPC parameters do not match their length"},
     };
     // A buffered call of the server's own, which no client may remove.
     BitStream parameters;
@@ -564,6 +573,36 @@ TEST_F(NetworkManagerTest, HostListConnectsToTheHostThatAnswers)
     ASSERT_EQ(client->ConnectToHostList({"", "127.0.0.1"}, m_Port, 0, ""), 0);
     ASSERT_TRUE(PumpUntil([&] { return client->IsClient(); }));
     EXPECT_EQ(m_Server->GetConnections(), std::vector<int32_t>({1}));
+}
+
+TEST_F(NetworkManagerTest, SecuredServerTakesClientsAndRefusesSecurityWhileRunning)
+{
+    m_Server->InitializeSecurity();
+    StartServer();
+    LogCapture log;
+    m_Server->InitializeSecurity();
+    EXPECT_EQ(log.Take(), std::vector<std::string>({"You may not be connected when initializing security layer."}));
+    NetworkManager* client = JoinClient();
+    EXPECT_EQ(client->GetPlayerID(), 1);
+}
+
+TEST_F(NetworkManagerTest, ResettingForQuitActsOnlyWhileQuitting)
+{
+    InputManager* input = ObjectDynamicCast<InputManager>(
+        CreateObjectFromClassId(kClassIDInputManager, 0, nullptr, kCreateObjectDefault));
+    GetManagerContext().SetManager(ManagerContext::kInputManager, input);
+    StartServer();
+    m_Server->SetMinimumAllocatableViewIDs(7);
+    m_Server->SetUseProxy(true);
+    m_Server->ResetNetworkState();
+    EXPECT_TRUE(m_Server->IsServer());
+    EXPECT_EQ(m_Server->GetMinimumAllocatableViewIDs(), 7);
+    input->SetShouldQuit(true);
+    m_Server->ResetNetworkState();
+    EXPECT_EQ(m_Server->GetPeerType(), kDisconnected);
+    EXPECT_EQ(m_Server->GetMinimumAllocatableViewIDs(), 100);
+    EXPECT_FALSE(m_Server->GetUseProxy());
+    DestroyEngineObject(input);
 }
 
 TEST_F(NetworkManagerTest, GroupsAddressThirtyTwoBitsModulo256)
