@@ -77,23 +77,33 @@ class SpanReader
 {
 public:
     SpanReader(const unsigned char* data, size_t length) : m_Data(data), m_Left(length) {}
-    bool U8(uint8_t& v) { return Take(1, [&](const unsigned char* p) { v = p[0]; }); }
-    bool U16(uint16_t& v) { return Take(2, [&](const unsigned char* p) { v = uint16_t(p[0] << 8 | p[1]); }); }
+    bool U8(uint8_t& v)
+    {
+        return Take(1, [&](const unsigned char* p) { v = p[0]; });
+    }
+    bool U16(uint16_t& v)
+    {
+        return Take(2, [&](const unsigned char* p) { v = uint16_t(p[0] << 8 | p[1]); });
+    }
     bool U32(uint32_t& v)
     {
-        return Take(4, [&](const unsigned char* p) {
-            v = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-        });
+        return Take(4, [&](const unsigned char* p)
+                    { v = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; });
     }
     bool U64(uint64_t& v)
     {
-        return Take(8, [&](const unsigned char* p) {
-            v = 0;
-            for (int i = 0; i < 8; ++i)
-                v = v << 8 | p[i];
-        });
+        return Take(8,
+                    [&](const unsigned char* p)
+                    {
+                        v = 0;
+                        for (int i = 0; i < 8; ++i)
+                            v = v << 8 | p[i];
+                    });
     }
-    bool Bytes(const unsigned char*& p, size_t n) { return Take(n, [&](const unsigned char* q) { p = q; }); }
+    bool Bytes(const unsigned char*& p, size_t n)
+    {
+        return Take(n, [&](const unsigned char* q) { p = q; });
+    }
     size_t Left() const { return m_Left; }
     const unsigned char* Here() const { return m_Data; }
 
@@ -169,11 +179,11 @@ struct Connection
     Phase phase = kAwaitingWelcome;
     bool outgoing = false;
     bool closingLocally = false;
-    std::string password;        // connector: what it sends
-    Time deadline = 0;           // connector: kit time by which the handshake must be done
-    SystemAddress seenAs;        // our address as the other side saw it
-    int64_t clockOffset = 0;     // their clock minus ours, in ms
-    std::deque<int> roundTrips;  // the latest last
+    std::string password;       // connector: what it sends
+    Time deadline = 0;          // connector: kit time by which the handshake must be done
+    SystemAddress seenAs;       // our address as the other side saw it
+    int64_t clockOffset = 0;    // their clock minus ours, in ms
+    std::deque<int> roundTrips; // the latest last
     Time nextPing = 0;
     bool sealed = false;
     bool keyReady = false;
@@ -391,8 +401,8 @@ struct RakPeerInterface::State
         uint8_t hasKey;
         const unsigned char* key = nullptr;
         if (!in.U8(version) || !in.U64(guidValue) || !in.U64(time) || !in.U16(passwordLength) ||
-            !in.Bytes(password, passwordLength) || !in.U8(hasKey) || (hasKey != 0 && !in.Bytes(key, crypto_box_PUBLICKEYBYTES)) ||
-            version != kProtocolVersion)
+            !in.Bytes(password, passwordLength) || !in.U8(hasKey) ||
+            (hasKey != 0 && !in.Bytes(key, crypto_box_PUBLICKEYBYTES)) || version != kProtocolVersion)
             return Drop(c);
         c.guid.g = guidValue;
         if (std::string(reinterpret_cast<const char*>(password), passwordLength) != incomingPassword)
@@ -540,8 +550,9 @@ struct RakPeerInterface::State
             break;
         case ENET_EVENT_TYPE_RECEIVE:
             if (c != nullptr && c->phase != Connection::kEnding)
-                HandleReceive(*c, event.channelID,
-                              std::vector<unsigned char>(event.packet->data, event.packet->data + event.packet->dataLength));
+                HandleReceive(
+                    *c, event.channelID,
+                    std::vector<unsigned char>(event.packet->data, event.packet->data + event.packet->dataLength));
             enet_packet_destroy(event.packet);
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
@@ -549,7 +560,7 @@ struct RakPeerInterface::State
             {
                 if (c->phase == Connection::kConnected)
                     QueueKind(*c, c->closingLocally || event.data == kDisconnectNotice ? ID_DISCONNECTION_NOTIFICATION
-                                                                                        : ID_CONNECTION_LOST);
+                                                                                       : ID_CONNECTION_LOST);
                 else if (c->outgoing && c->phase == Connection::kAwaitingWelcome)
                     QueueKind(*c, ID_CONNECTION_ATTEMPT_FAILED);
                 event.peer->data = nullptr;
@@ -659,7 +670,8 @@ struct RakPeerInterface::State
     {
         SpanReader in(enetHost->receivedData, enetHost->receivedDataLength);
         const unsigned char* magic;
-        if (!in.Bytes(magic, sizeof(kUnconnectedMagic)) || std::memcmp(magic, kUnconnectedMagic, sizeof(kUnconnectedMagic)) != 0)
+        if (!in.Bytes(magic, sizeof(kUnconnectedMagic)) ||
+            std::memcmp(magic, kUnconnectedMagic, sizeof(kUnconnectedMagic)) != 0)
             return 0;
         uint8_t frame;
         if (!in.U8(frame))
@@ -796,18 +808,20 @@ bool RakPeerInterface::Connect(const char* host, uint16_t remotePort, const char
     c->deadline = s.Now() + patience;
     Connection* pending = c.get();
     s.connections.push_back(std::move(c));
-    s.Post([pending, patience](State& state) {
-        ENetAddress address = ToEnetAddress(pending->address);
-        pending->peer = enet_host_connect(state.host, &address, kChannelCount, 0);
-        if (pending->peer == nullptr)
+    s.Post(
+        [pending, patience](State& state)
         {
-            state.QueueKind(*pending, ID_CONNECTION_ATTEMPT_FAILED);
-            state.Remove(pending);
-            return;
-        }
-        pending->peer->data = pending;
-        enet_peer_timeout(pending->peer, 0, enet_uint32(patience), enet_uint32(patience));
-    });
+            ENetAddress address = ToEnetAddress(pending->address);
+            pending->peer = enet_host_connect(state.host, &address, kChannelCount, 0);
+            if (pending->peer == nullptr)
+            {
+                state.QueueKind(*pending, ID_CONNECTION_ATTEMPT_FAILED);
+                state.Remove(pending);
+                return;
+            }
+            pending->peer->data = pending;
+            enet_peer_timeout(pending->peer, 0, enet_uint32(patience), enet_uint32(patience));
+        });
     return true;
 }
 
@@ -818,22 +832,24 @@ void RakPeerInterface::CloseConnection(const SystemAddress& target, bool sendDis
     std::lock_guard<std::mutex> lock(s.mutex);
     if (!s.active)
         return;
-    s.Post([target, sendDisconnectionNotification](State& state) {
-        Connection* c = state.Find(target);
-        if (c == nullptr || c->peer == nullptr)
-            return;
-        if (sendDisconnectionNotification && c->phase == Connection::kConnected)
+    s.Post(
+        [target, sendDisconnectionNotification](State& state)
         {
-            c->closingLocally = true;
-            enet_peer_disconnect(c->peer, kDisconnectNotice);
-            return;
-        }
-        if (c->phase == Connection::kConnected)
-            state.QueueKind(*c, ID_DISCONNECTION_NOTIFICATION);
-        c->peer->data = nullptr;
-        enet_peer_reset(c->peer);
-        state.Remove(c);
-    });
+            Connection* c = state.Find(target);
+            if (c == nullptr || c->peer == nullptr)
+                return;
+            if (sendDisconnectionNotification && c->phase == Connection::kConnected)
+            {
+                c->closingLocally = true;
+                enet_peer_disconnect(c->peer, kDisconnectNotice);
+                return;
+            }
+            if (c->phase == Connection::kConnected)
+                state.QueueKind(*c, ID_DISCONNECTION_NOTIFICATION);
+            c->peer->data = nullptr;
+            enet_peer_reset(c->peer);
+            state.Remove(c);
+        });
 }
 
 bool RakPeerInterface::IsConnected(const SystemAddress& address) const
@@ -911,7 +927,8 @@ bool RakPeerInterface::Send(const char* data, uint32_t length, PacketPriority, P
     if (!s.active || (!broadcast && s.FindConnected(address) == nullptr))
         return false;
     bool reliable = reliability != UNRELIABLE && reliability != UNRELIABLE_SEQUENCED;
-    auto send = [address, broadcast, reliable](State& state, const unsigned char* bytes, size_t count) {
+    auto send = [address, broadcast, reliable](State& state, const unsigned char* bytes, size_t count)
+    {
         for (const std::unique_ptr<Connection>& c : state.connections)
         {
             if (c->phase != Connection::kConnected || c->closingLocally)
@@ -1052,7 +1069,8 @@ Packet* RakPeerInterface::Receive()
         if (packet == nullptr)
             return nullptr;
         bool isRpc = packet->length > 0 &&
-                     (packet->data[0] == ID_RPC || (packet->data[0] == ID_TIMESTAMP && packet->length > 9 && packet->data[9] == ID_RPC));
+                     (packet->data[0] == ID_RPC ||
+                      (packet->data[0] == ID_TIMESTAMP && packet->length > 9 && packet->data[9] == ID_RPC));
         if (!isRpc)
             return packet;
         HandleRPCPacket(packet->data, packet->length, packet->systemAddress);
@@ -1115,13 +1133,15 @@ bool RakPeerInterface::Ping(const char* host, uint16_t remotePort, bool onlyRepl
     ping.push_back(kUnconnectedPing);
     ping.push_back(onlyReplyOnAcceptingConnections ? 1 : 0);
     PutU64(ping, s.Now());
-    s.Post([ping = std::move(ping), target](State& state) {
-        ENetAddress address = ToEnetAddress(target);
-        ENetBuffer buffer;
-        buffer.data = const_cast<unsigned char*>(ping.data());
-        buffer.dataLength = ping.size();
-        enet_socket_send(state.host->socket, &address, &buffer, 1);
-    });
+    s.Post(
+        [ping = std::move(ping), target](State& state)
+        {
+            ENetAddress address = ToEnetAddress(target);
+            ENetBuffer buffer;
+            buffer.data = const_cast<unsigned char*>(ping.data());
+            buffer.dataLength = ping.size();
+            enet_socket_send(state.host->socket, &address, &buffer, 1);
+        });
     return true;
 }
 
@@ -1133,10 +1153,12 @@ bool RakPeerInterface::Ping(const SystemAddress& target)
         return false;
     std::vector<unsigned char> ping = {ID_INTERNAL, kPing};
     PutU64(ping, s.Now());
-    s.Post([ping = std::move(ping), target](State& state) {
-        if (Connection* c = state.FindConnected(target))
-            state.SendRaw(*c, ping, true);
-    });
+    s.Post(
+        [ping = std::move(ping), target](State& state)
+        {
+            if (Connection* c = state.FindConnected(target))
+                state.SendRaw(*c, ping, true);
+        });
     return true;
 }
 

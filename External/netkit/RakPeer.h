@@ -71,8 +71,8 @@ public:
                  unsigned connectionSocketIndex = 0, unsigned sendConnectionAttemptCount = 12,
                  unsigned timeBetweenSendConnectionAttemptsMS = 500, Time timeoutTime = 0);
     // Ends one connection; this peer reports 19 once it has ended.
-    void CloseConnection(const SystemAddress& target, bool sendDisconnectionNotification,
-                         uint8_t orderingChannel = 0, PacketPriority priority = LOW_PRIORITY);
+    void CloseConnection(const SystemAddress& target, bool sendDisconnectionNotification, uint8_t orderingChannel = 0,
+                         PacketPriority priority = LOW_PRIORITY);
     // Connected and handshaken (attempts and closing connections do not count).
     bool IsConnected(const SystemAddress& address) const;
     unsigned NumberOfConnections() const;

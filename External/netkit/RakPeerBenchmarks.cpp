@@ -87,19 +87,21 @@ struct KitPair
             !Take(driver, RakNet::ID_CONNECTION_REQUEST_ACCEPTED, &echoAddress) ||
             !Take(echo, RakNet::ID_NEW_INCOMING_CONNECTION, nullptr))
             return false;
-        echoThread = std::thread([this] {
-            while (!stop.load())
+        echoThread = std::thread(
+            [this]
             {
-                while (RakNet::Packet* packet = echo.Receive())
+                while (!stop.load())
                 {
-                    if (packet->data[0] == RakNet::kUserPacket)
-                        echo.Send(reinterpret_cast<const char*>(packet->data), packet->length, RakNet::HIGH_PRIORITY,
-                                  RakNet::RELIABLE_ORDERED, 0, packet->systemAddress, false);
-                    echo.DeallocatePacket(packet);
+                    while (RakNet::Packet* packet = echo.Receive())
+                    {
+                        if (packet->data[0] == RakNet::kUserPacket)
+                            echo.Send(reinterpret_cast<const char*>(packet->data), packet->length,
+                                      RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0, packet->systemAddress, false);
+                        echo.DeallocatePacket(packet);
+                    }
+                    echo.WaitForActivity(50);
                 }
-                echo.WaitForActivity(50);
-            }
-        });
+            });
         return true;
     }
 
@@ -148,20 +150,22 @@ struct EnetPair
         enet_address_set_host_ip(&address, "127.0.0.1");
         address.port = bound.port;
         link = enet_host_connect(driver, &address, 2, 0);
-        echoThread = std::thread([this] {
-            while (!stop.load())
+        echoThread = std::thread(
+            [this]
             {
-                ENetEvent event;
-                if (enet_host_service(echo, &event, 5) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
+                while (!stop.load())
                 {
-                    enet_peer_send(event.peer, 0,
-                                   enet_packet_create(event.packet->data, event.packet->dataLength,
-                                                      ENET_PACKET_FLAG_RELIABLE));
-                    enet_packet_destroy(event.packet);
-                    enet_host_flush(echo);
+                    ENetEvent event;
+                    if (enet_host_service(echo, &event, 5) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
+                    {
+                        enet_peer_send(event.peer, 0,
+                                       enet_packet_create(event.packet->data, event.packet->dataLength,
+                                                          ENET_PACKET_FLAG_RELIABLE));
+                        enet_packet_destroy(event.packet);
+                        enet_host_flush(echo);
+                    }
                 }
-            }
-        });
+            });
         const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
         while (Clock::now() < deadline)
         {

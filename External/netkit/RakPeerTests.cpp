@@ -113,8 +113,10 @@ TEST_F(RakPeerTest, HandshakeExchangesGuidsAndBothEndsSeeTheConnection)
     Join(m_Client, "secret");
     EXPECT_TRUE(m_Client.IsConnected(m_ServerAddress));
     EXPECT_TRUE(m_Server.IsConnected(m_ClientAddress));
-    EXPECT_EQ(m_Client.GetGuidFromSystemAddress(m_ServerAddress), m_Server.GetGuidFromSystemAddress(UNASSIGNED_SYSTEM_ADDRESS));
-    EXPECT_EQ(m_Server.GetGuidFromSystemAddress(m_ClientAddress), m_Client.GetGuidFromSystemAddress(UNASSIGNED_SYSTEM_ADDRESS));
+    EXPECT_EQ(m_Client.GetGuidFromSystemAddress(m_ServerAddress),
+              m_Server.GetGuidFromSystemAddress(UNASSIGNED_SYSTEM_ADDRESS));
+    EXPECT_EQ(m_Server.GetGuidFromSystemAddress(m_ClientAddress),
+              m_Client.GetGuidFromSystemAddress(UNASSIGNED_SYSTEM_ADDRESS));
     EXPECT_EQ(m_Client.GetExternalID(UNASSIGNED_SYSTEM_ADDRESS), m_ClientAddress);
     EXPECT_EQ(m_Server.NumberOfConnections(), 1u);
     EXPECT_FALSE(m_Client.Connect("127.0.0.1", m_ServerAddress.port, nullptr, 0)); // already connected
@@ -148,7 +150,8 @@ TEST_F(RakPeerTest, RefusedHandshakesReportTheirKindAndLeaveNoConnection)
         ASSERT_TRUE(client.Connect("127.0.0.1", server.GetInternalID().port, c.clientPassword,
                                    c.clientPassword ? int(strlen(c.clientPassword)) : 0));
         std::vector<ReceivedPacket> seen;
-        ASSERT_TRUE(ReceiveUntil(client, [&](const ReceivedPacket& p) { return p.kind == c.kind; }, &seen));
+        ASSERT_TRUE(ReceiveUntil(
+            client, [&](const ReceivedPacket& p) { return p.kind == c.kind; }, &seen));
         EXPECT_EQ(seen.size(), 1u);
         EXPECT_EQ(client.NumberOfConnections(), 0u);
         EXPECT_EQ(server.NumberOfConnections(), 0u);
@@ -168,16 +171,18 @@ TEST_F(RakPeerTest, ReliableMessagesArriveAllInOrder)
         ASSERT_TRUE(m_Client.Send(&message, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ServerAddress, false));
     }
     uint32_t next = 0;
-    ASSERT_TRUE(ReceiveUntil(m_Server, [&](const ReceivedPacket& p) {
-        if (p.kind != kUserPacket)
-            return false;
-        BitStream in(p.bytes.data(), uint32_t(p.bytes.size()));
-        uint8_t kind;
-        uint32_t value = ~0u;
-        EXPECT_TRUE(in.ReadTyped(kind) && in.ReadTyped(value));
-        EXPECT_EQ(value, next);
-        return ++next == count;
-    }));
+    ASSERT_TRUE(ReceiveUntil(m_Server,
+                             [&](const ReceivedPacket& p)
+                             {
+                                 if (p.kind != kUserPacket)
+                                     return false;
+                                 BitStream in(p.bytes.data(), uint32_t(p.bytes.size()));
+                                 uint8_t kind;
+                                 uint32_t value = ~0u;
+                                 EXPECT_TRUE(in.ReadTyped(kind) && in.ReadTyped(value));
+                                 EXPECT_EQ(value, next);
+                                 return ++next == count;
+                             }));
 }
 
 TEST_F(RakPeerTest, UnreliableMessagesNeverArriveOlderAfterNewer)
@@ -196,18 +201,20 @@ TEST_F(RakPeerTest, UnreliableMessagesNeverArriveOlderAfterNewer)
     marker.WriteTyped<uint8_t>(kUserPacket + 1);
     ASSERT_TRUE(m_Client.Send(&marker, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ServerAddress, false));
     int64_t last = -1;
-    ASSERT_TRUE(ReceiveUntil(m_Server, [&](const ReceivedPacket& p) {
-        if (p.kind == kUserPacket)
-        {
-            BitStream in(p.bytes.data(), uint32_t(p.bytes.size()));
-            uint8_t kind;
-            uint32_t value = 0;
-            EXPECT_TRUE(in.ReadTyped(kind) && in.ReadTyped(value));
-            EXPECT_GT(int64_t(value), last);
-            last = value;
-        }
-        return p.kind == kUserPacket + 1;
-    }));
+    ASSERT_TRUE(ReceiveUntil(m_Server,
+                             [&](const ReceivedPacket& p)
+                             {
+                                 if (p.kind == kUserPacket)
+                                 {
+                                     BitStream in(p.bytes.data(), uint32_t(p.bytes.size()));
+                                     uint8_t kind;
+                                     uint32_t value = 0;
+                                     EXPECT_TRUE(in.ReadTyped(kind) && in.ReadTyped(value));
+                                     EXPECT_GT(int64_t(value), last);
+                                     last = value;
+                                 }
+                                 return p.kind == kUserPacket + 1;
+                             }));
 }
 
 struct RpcLog
@@ -249,7 +256,8 @@ TEST_F(RakPeerTest, LargeRpcArrivesWholeAndOversizedMessagesAreRefused)
     EXPECT_EQ(s_RpcLog.sender, m_ClientAddress);
 
     std::vector<char> huge(RakPeerInterface::kMaxMessageBytes + 1, 'x');
-    EXPECT_FALSE(m_Client.Send(huge.data(), uint32_t(huge.size()), HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ServerAddress, false));
+    EXPECT_FALSE(
+        m_Client.Send(huge.data(), uint32_t(huge.size()), HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ServerAddress, false));
 }
 
 TEST_F(RakPeerTest, RpcTimestampsArriveOnTheReceiversClock)
@@ -277,7 +285,8 @@ TEST_F(RakPeerTest, UnconnectedPingIsAnsweredOnTheGamePort)
     StartClient(m_Client);
     ASSERT_TRUE(m_Client.Ping("127.0.0.1", m_ServerAddress.port, false));
     std::vector<ReceivedPacket> seen;
-    ASSERT_TRUE(ReceiveUntil(m_Client, [](const ReceivedPacket& p) { return p.kind == ID_PONG; }, &seen));
+    ASSERT_TRUE(ReceiveUntil(
+        m_Client, [](const ReceivedPacket& p) { return p.kind == ID_PONG; }, &seen));
     EXPECT_EQ(seen.back().from, m_ServerAddress);
     EXPECT_EQ(m_Client.NumberOfConnections(), 0u);
 }
@@ -295,7 +304,8 @@ TEST_F(RakPeerTest, SealedConnectionReportsATamperedMessageAndCarriesOn)
     ASSERT_TRUE(ReceiveKind(m_Server, ID_MODIFIED_PACKET));
     ASSERT_TRUE(m_Client.Send(&good, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ServerAddress, false));
     std::vector<ReceivedPacket> seen;
-    ASSERT_TRUE(ReceiveUntil(m_Server, [](const ReceivedPacket& p) { return p.kind == kUserPacket; }, &seen));
+    ASSERT_TRUE(ReceiveUntil(
+        m_Server, [](const ReceivedPacket& p) { return p.kind == kUserPacket; }, &seen));
     EXPECT_EQ(seen.back().bytes, std::vector<unsigned char>({kUserPacket, 0, 0, 0, 7}));
 }
 
@@ -348,7 +358,7 @@ TEST_F(RakPeerTest, MalformedRpcPacketsAreRefusedWithAReason)
         {},
         {ID_TIMESTAMP, 0, 0, 0},
         {ID_RPC},
-        {ID_RPC, 8, 'T', 'e', 's', 't', 'C', 'a', 'l', 'l', 0, 0, 0, 9, 1},      // 9 bits in 1 byte
+        {ID_RPC, 8, 'T', 'e', 's', 't', 'C', 'a', 'l', 'l', 0, 0, 0, 9, 1},          // 9 bits in 1 byte
         {ID_RPC, 8, 'T', 'e', 's', 't', 'C', 'a', 'l', 'l', 0xFF, 0xFF, 0xFF, 0xFF}, // count past the end
         {ID_RPC, 4, 'N', 'o', 'n', 'e', 0, 0, 0, 0},
     };

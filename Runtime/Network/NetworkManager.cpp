@@ -710,8 +710,8 @@ PacketOutcome NetworkManager::HandlePacket(RakNet::Packet& packet, uint8_t kind)
         break;
     case RakNet::ID_PONG:
         LogString("Received pong from " + sender);
-        if (m_HostListPending && std::find(m_HostListPinged.begin(), m_HostListPinged.end(), packet.systemAddress) !=
-                                     m_HostListPinged.end())
+        if (m_HostListPending &&
+            std::find(m_HostListPinged.begin(), m_HostListPinged.end(), packet.systemAddress) != m_HostListPinged.end())
         {
             m_HostListPending = false;
             m_HostListPinged.clear();
@@ -769,8 +769,8 @@ void NetworkManager::ConnectionEnded(RakNet::Packet& packet)
 {
     if (IsServer())
     {
-        NetLog("A client has disconnected from this server. Player ID %d, IP %s",
-               GetPlayerIndex(packet.systemAddress), packet.systemAddress.ToString().c_str());
+        NetLog("A client has disconnected from this server. Player ID %d, IP %s", GetPlayerIndex(packet.systemAddress),
+               packet.systemAddress.ToString().c_str());
         ClientConnectionDisconnected(packet.systemAddress);
         return;
     }
@@ -1018,9 +1018,9 @@ int32_t NetworkManager::SendRPCToPlayers(const char* name, RakNet::BitStream& pa
             continue;
         if (record.relayed)
         {
-            if (m_OutsideServices == nullptr || !m_OutsideServices->SendRPCThroughProxy(*this, name, parameters,
-                                                                                         kProxyFromServer,
-                                                                                         record.address, &timestamp))
+            if (m_OutsideServices == nullptr ||
+                !m_OutsideServices->SendRPCThroughProxy(*this, name, parameters, kProxyFromServer, record.address,
+                                                        &timestamp))
                 NetError("Couldn't send RPC function '%s' through proxy\n", name);
         }
         else if (!SendRPC(name, parameters, record.address, &timestamp))
@@ -1042,9 +1042,8 @@ void NetworkManager::PerformRPCSpecificTarget(const char* name, const PlayerReco
                               : "Server sending specific target RPC '%s' to %s",
                    name, target.address.ToString().c_str());
         if (m_OutsideServices == nullptr ||
-            !m_OutsideServices->SendRPCThroughProxy(*this, name, parameters,
-                                                    IsClient() ? kProxyFromClient : kProxyFromServer, target.address,
-                                                    &now))
+            !m_OutsideServices->SendRPCThroughProxy(
+                *this, name, parameters, IsClient() ? kProxyFromClient : kProxyFromServer, target.address, &now))
             NetError("Couldn't send RPC function '%s'\n", name);
         return;
     }
@@ -1080,8 +1079,8 @@ void NetworkManager::RelayRPCToTarget(const char* name, RakNet::BitStream& param
     {
         NetLogFull("Server sending proxied relay specific target RPC '%s' to %s", name,
                    record->address.ToString().c_str());
-        sent = m_OutsideServices != nullptr && m_OutsideServices->SendRPCThroughProxy(
-                                                   *this, name, parameters, kProxyFromServer, record->address, &now);
+        sent = m_OutsideServices != nullptr &&
+               m_OutsideServices->SendRPCThroughProxy(*this, name, parameters, kProxyFromServer, record->address, &now);
     }
     else
         sent = SendRPC(name, parameters, record->address, &now);

@@ -248,7 +248,7 @@ public:
     void SetNatPunchthroughPlugin(RakNet::PluginInterface* plugin) { m_NatPunchthroughClient = plugin; }
 
     // Time.
-    double GetTime() const;   // seconds of the kit's clock
+    double GetTime() const; // seconds of the kit's clock
     RakNet::Time GetTimeMS() const;
     RakNet::RakPeerInterface& GetPeer() { return *m_Peer; }
 
@@ -260,7 +260,8 @@ public:
     int32_t SendRPCToPlayers(const char* name, RakNet::BitStream& parameters, const RakNet::SystemAddress& excluded,
                              RakNet::Time timestamp, uint32_t group);
     void ForwardAndBufferRPC(const char* name, int32_t mode, const NetworkViewID& viewID, uint32_t group,
-                             RakNet::Time timestamp, const RakNet::SystemAddress& sender, RakNet::BitStream& parameters);
+                             RakNet::Time timestamp, const RakNet::SystemAddress& sender,
+                             RakNet::BitStream& parameters);
     void RelayRPCToTarget(const char* name, RakNet::BitStream& parameters, int32_t target);
     void AddRPCToBuffer(const std::string& name, int32_t player, const NetworkViewID& viewID, uint32_t group,
                         RakNet::BitStream& parameters);

@@ -231,15 +231,15 @@ protected:
     bool WaitFor(uint8_t kind)
     {
         return PumpUntil(
-            [&] {
+            [&]
+            {
                 while (RakNet::Packet* packet = m_Peer.ReceiveIgnoreRPC())
                 {
                     m_Received.push_back(*packet);
                     m_Bytes.emplace_back(packet->data, packet->data + packet->length);
                     m_Peer.DeallocatePacket(packet);
                     const std::vector<unsigned char>& bytes = m_Bytes.back();
-                    const uint8_t received =
-                        bytes[0] == RakNet::ID_TIMESTAMP && bytes.size() > 9 ? bytes[9] : bytes[0];
+                    const uint8_t received = bytes[0] == RakNet::ID_TIMESTAMP && bytes.size() > 9 ? bytes[9] : bytes[0];
                     if (received == kind)
                         return true;
                 }
@@ -264,8 +264,8 @@ protected:
 TEST_F(ScriptedPeerTest, JoinAnswerIsExact)
 {
     Join();
-    EXPECT_EQ(m_Bytes.back(), std::vector<unsigned char>({kClientInit, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 50,
-                                                          0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 2}));
+    EXPECT_EQ(m_Bytes.back(), std::vector<unsigned char>({kClientInit, 0,  0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0,
+                                                          0,           50, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 2}));
     EXPECT_EQ(m_Server->GetConnections(), std::vector<int32_t>({1}));
 }
 
@@ -285,13 +285,19 @@ TEST_F(ScriptedPeerTest, HostileOrCutShortMessagesGiveOneLineAndChangeNothing)
         {"unknown kind", {200, 1, 2, 3}, nullptr, "Unhandled message 200 from"},
         {"repeated join", {kRequestClientInit, 0, 0, 0, 1}, nullptr, "Ignored a repeated join request"},
         {"join cut short", {kRequestClientInit}, nullptr, "Ignored a repeated join request"},
-        {"answer to a server", {kClientInit, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 50, 0xFF, 0xFF, 0xFF, 0xFF},
-         nullptr, "Ignored an initialization message"},
+        {"answer to a server",
+         {kClientInit, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 50, 0xFF, 0xFF, 0xFF, 0xFF},
+         nullptr,
+         "Ignored an initialization message"},
         {"remove cut short", {kRemoveRPCs, 0, 0}, nullptr, "Remove RPCs message from"},
-        {"remove another player's", {kRemoveRPCs, 0, 0, 0, 0, 0x40, 0, 0xFF, 0xFF, 0xFF, 0xFF}, nullptr,
+        {"remove another player's",
+         {kRemoveRPCs, 0, 0, 0, 0, 0x40, 0, 0xFF, 0xFF, 0xFF, 0xFF},
+         nullptr,
          "Player 1 asked to remove buffered RPCs of player 0"},
         {"state update cut short", {kStateUpdate, 0x40}, nullptr, "State update from"},
-        {"state update for no view", {kStateUpdate, 0x40, 0x05}, nullptr,
+        {"state update for no view",
+         {kStateUpdate, 0x40, 0x05},
+         nullptr,
          "Received state update for view id' AllocatedID: 1280' but the NetworkView doesn't exist"},
         {"unknown RPC", {}, "NoSuchCall", "Unknown RPC NoSuchCall"},
         {"batch reply from a non-server", {0, 0, 0, 7}, "__RPCReceiveViewIDBatch", "Failed receiving RPC batch index"},
@@ -369,19 +375,32 @@ TEST_F(ScriptedPeerTest, BufferedCallsReplayToALaterJoinerBeforeItIsAnnounced)
     ASSERT_TRUE(late.Startup(2, 1, &descriptor, 1));
     ASSERT_TRUE(late.Connect("127.0.0.1", m_Port, nullptr, 0));
     std::vector<std::vector<unsigned char>> seen;
-    auto take = [&] {
+    auto take = [&]
+    {
         while (RakNet::Packet* packet = late.ReceiveIgnoreRPC())
         {
             seen.emplace_back(packet->data, packet->data + packet->length);
             late.DeallocatePacket(packet);
         }
     };
-    ASSERT_TRUE(PumpUntil([&] { take(); return !seen.empty(); }, &late));
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            take();
+            return !seen.empty();
+        },
+        &late));
     const RakNet::SystemAddress server(htonl(INADDR_LOOPBACK), m_Port);
     const unsigned char join[] = {kRequestClientInit, 0, 0, 0, 1};
     ASSERT_TRUE(late.Send(reinterpret_cast<const char*>(join), sizeof(join), RakNet::HIGH_PRIORITY,
                           RakNet::RELIABLE_ORDERED, 0, server, false));
-    ASSERT_TRUE(PumpUntil([&] { take(); return seen.size() >= 3; }, &late));
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            take();
+            return seen.size() >= 3;
+        },
+        &late));
     EXPECT_EQ(seen[1][0], kClientInit);
     // The replay: timestamped RPC carrying the buffered parameters.
     ASSERT_GE(seen[2].size(), 9u + 1 + 1 + 7 + 4 + 4);
@@ -403,7 +422,8 @@ TEST_F(ScriptedPeerTest, ForwardedCallsSkipTheSenderAndPlayersWithoutTheGroup)
     const unsigned char join[] = {kRequestClientInit, 0, 0, 0, 1};
     bool accepted = false;
     ASSERT_TRUE(PumpUntil(
-        [&] {
+        [&]
+        {
             while (RakNet::Packet* packet = second.ReceiveIgnoreRPC())
             {
                 if (packet->data[0] == RakNet::ID_CONNECTION_REQUEST_ACCEPTED)
@@ -434,7 +454,8 @@ TEST_F(ScriptedPeerTest, ForwardedCallsSkipTheSenderAndPlayersWithoutTheGroup)
     for (int i = 1; i <= 8; ++i)
         stamp = stamp << 8 | forwarded[size_t(i)];
     // Turned to this peer's clock on arrival: within the clock difference of the two peers.
-    EXPECT_LT(std::abs(int64_t(stamp) - 123456789 - (int64_t(m_Peer.GetLocalTime()) - int64_t(m_Server->GetTimeMS()))), 1000);
+    EXPECT_LT(std::abs(int64_t(stamp) - 123456789 - (int64_t(m_Peer.GetLocalTime()) - int64_t(m_Server->GetTimeMS()))),
+              1000);
 
     // Player 1 without group 5 gets a group-5 call neither directly nor forwarded; group 0 still.
     m_Server->SetSendingEnabled(1, 5, false);
@@ -447,7 +468,8 @@ TEST_F(ScriptedPeerTest, ForwardedCallsSkipTheSenderAndPlayersWithoutTheGroup)
     // The player sending the call is never sent it back.
     std::vector<std::string> atSecond;
     ASSERT_TRUE(PumpUntil(
-        [&] {
+        [&]
+        {
             while (RakNet::Packet* packet = second.ReceiveIgnoreRPC())
             {
                 const bool rpc = packet->length > 11 && packet->data[0] == RakNet::ID_TIMESTAMP &&
@@ -497,7 +519,8 @@ TEST_F(NetworkManagerTest, ClientRemovalGoesToTheServerAndAnUnsendableViewIDIsRe
     NetworkViewID huge;
     huge.m_ID = 1u << 29;
     client->RemoveRPCs(1, huge, 0xFFFFFFFFu);
-    EXPECT_EQ(log.Take(), std::vector<std::string>({"View ID AllocatedID: 536870912 fits no compact form and cannot be sent"}));
+    EXPECT_EQ(log.Take(),
+              std::vector<std::string>({"View ID AllocatedID: 536870912 fits no compact form and cannot be sent"}));
     client->RemoveRPCs(1, NetworkViewID(), 0xFFFFFFFFu);
     EXPECT_TRUE(client->GetBufferedRPCs().empty());
     ASSERT_TRUE(PumpUntil([&] { return m_Server->GetBufferedRPCs().empty(); }));
@@ -555,11 +578,13 @@ TEST_F(NetworkManagerTest, APongFromAHostTheListDidNotPingOnlyLogs)
     LogCapture log;
     ASSERT_TRUE(client->GetPeer().Ping("127.0.0.1", m_Port, false));
     std::vector<std::string> lines;
-    ASSERT_TRUE(PumpUntil([&] {
-        for (std::string& line : log.Take())
-            lines.push_back(line);
-        return !lines.empty();
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            for (std::string& line : log.Take())
+                lines.push_back(line);
+            return !lines.empty();
+        }));
     EXPECT_EQ(lines, std::vector<std::string>({"Received pong from 127.0.0.1:" + std::to_string(m_Port)}));
     EXPECT_EQ(client->GetPeer().NumberOfConnections(), 0u);
     EXPECT_TRUE(TakeBroadcasts().empty());

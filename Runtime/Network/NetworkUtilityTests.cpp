@@ -57,10 +57,11 @@ TEST(NetworkUtility, PrivateLinkLocalAndLoopbackBlocksAreNotPublic)
         const char* address;
         bool isPublic;
     } cases[] = {
-        {"10.0.0.0", false},       {"10.255.255.255", false}, {"172.16.0.1", false},   {"172.31.255.254", false},
-        {"172.32.0.1", true},      {"172.15.255.255", true},  {"192.168.255.255", false}, {"192.169.0.1", true},
-        {"169.254.3.4", false},    {"127.0.0.2", false},      {"127.0.0.1", false},    {"8.8.8.8", true},
-        {"11.0.0.1", true},        {"not an address", false}, {"", false},
+        {"10.0.0.0", false},        {"10.255.255.255", false}, {"172.16.0.1", false},
+        {"172.31.255.254", false},  {"172.32.0.1", true},      {"172.15.255.255", true},
+        {"192.168.255.255", false}, {"192.169.0.1", true},     {"169.254.3.4", false},
+        {"127.0.0.2", false},       {"127.0.0.1", false},      {"8.8.8.8", true},
+        {"11.0.0.1", true},         {"not an address", false}, {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsPublicAddress(c.address), c.isPublic) << c.address;
