@@ -620,9 +620,10 @@ struct RakPeerInterface::State
                 continue;
             // While a caller waits on the socket it takes the traffic; this thread keeps ENet's clock.
             const int socket = callersWaiting > 0 ? -1 : host->socket;
-            NotifyUnlocked(lock);
             // ENet resends and acknowledges on its own clock: a connection is looked after every 5 ms.
-            waker.Wait(socket, connections.empty() ? 50 : 5);
+            const int timeoutMs = connections.empty() ? 50 : 5;
+            NotifyUnlocked(lock);
+            waker.Wait(socket, timeoutMs);
             lock.lock();
         }
         EndConnections(lock);
