@@ -155,6 +155,28 @@ uint32_t FirstInterfaceAddress()
     return result;
 }
 
+bool IsLocalNotification(uint8_t kind)
+{
+    switch (kind)
+    {
+    case ID_INTERNAL:
+    case ID_CONNECTION_REQUEST_ACCEPTED:
+    case ID_CONNECTION_ATTEMPT_FAILED:
+    case ID_NEW_INCOMING_CONNECTION:
+    case ID_NO_FREE_INCOMING_CONNECTIONS:
+    case ID_DISCONNECTION_NOTIFICATION:
+    case ID_CONNECTION_LOST:
+    case ID_RSA_PUBLIC_KEY_MISMATCH:
+    case ID_CONNECTION_BANNED:
+    case ID_INVALID_PASSWORD:
+    case ID_MODIFIED_PACKET:
+    case ID_PONG:
+        return true;
+    default:
+        return false;
+    }
+}
+
 struct OwnedPacket : Packet
 {
     std::vector<unsigned char> bytes;
@@ -507,6 +529,11 @@ struct RakPeerInterface::State
             return Drop(c);
         }
         if (c.phase != Connection::kConnected)
+            return;
+        // The kinds this peer reports about its own connections never come from the wire: a
+        // peer sending one would pass for the kit.
+        const uint8_t kind = bytes[0] == ID_TIMESTAMP && bytes.size() > 9 ? bytes[9] : bytes[0];
+        if (IsLocalNotification(kind))
             return;
         // A timestamp prefix is turned to this peer's clock on arrival.
         if (bytes[0] == ID_TIMESTAMP && bytes.size() >= 9)

@@ -303,6 +303,10 @@ TEST_F(ScriptedPeerTest, HostileOrCutShortMessagesGiveOneLineAndChangeNothing)
         {"batch reply from a non-server", {0, 0, 0, 7}, "__RPCReceiveViewIDBatch", "Failed receiving RPC batch index"},
         {"RPC cut short", {RakNet::ID_RPC, 40, 'a'}, nullptr, "Malformed RPC packet"},
         {"100 KiB past an RPC's parameters", HugeRpc(), nullptr, "RPC parameters do not match their length"},
+        {"the kit's refusal from the wire", {RakNet::ID_INVALID_PASSWORD}, nullptr, nullptr},
+        {"the kit's acceptance from the wire", {RakNet::ID_CONNECTION_REQUEST_ACCEPTED}, nullptr, nullptr},
+        {"the kit's disconnection, timestamped", {27, 0, 0, 0, 0, 0, 0, 0, 1, RakNet::ID_DISCONNECTION_NOTIFICATION},
+         nullptr, nullptr},
     };
     // A buffered call of the server's own, which no client may remove.
     BitStream parameters;
