@@ -305,8 +305,10 @@ TEST_F(ScriptedPeerTest, HostileOrCutShortMessagesGiveOneLineAndChangeNothing)
         {"100 KiB past an RPC's parameters", HugeRpc(), nullptr, "RPC parameters do not match their length"},
         {"the kit's refusal from the wire", {RakNet::ID_INVALID_PASSWORD}, nullptr, nullptr},
         {"the kit's acceptance from the wire", {RakNet::ID_CONNECTION_REQUEST_ACCEPTED}, nullptr, nullptr},
-        {"the kit's disconnection, timestamped", {27, 0, 0, 0, 0, 0, 0, 0, 1, RakNet::ID_DISCONNECTION_NOTIFICATION},
-         nullptr, nullptr},
+        {"the kit's disconnection, timestamped",
+         {27, 0, 0, 0, 0, 0, 0, 0, 1, RakNet::ID_DISCONNECTION_NOTIFICATION},
+         nullptr,
+         nullptr},
     };
     // A buffered call of the server's own, which no client may remove.
     BitStream parameters;
@@ -632,6 +634,56 @@ TEST_F(NetworkManagerTest, ResettingForQuitActsOnlyWhileQuitting)
     EXPECT_EQ(m_Server->GetMinimumAllocatableViewIDs(), 100);
     EXPECT_FALSE(m_Server->GetUseProxy());
     DestroyEngineObject(input);
+}
+
+TEST_F(NetworkManagerTest, AnUnsentBatchRequestIsNotCountedAsPending)
+{
+    LogCapture log;
+    EXPECT_EQ(m_Server->AllocateViewID(), NetworkViewID::Unassigned()); // not connected: nowhere to ask
+    EXPECT_EQ(m_Server->GetViewIDAllocator().GetPendingBatches(), 0);
+    EXPECT_EQ(m_Server->GetViewIDAllocator().GetBatchesToRequest(), 2);
+    EXPECT_EQ(log.Take().size(), 3u); // two failed requests, one failed allocation
+}
+
+// A kit peer standing in for the server a client manager joins: it answers the join itself.
+TEST_F(NetworkManagerTest, ABatchCountBeyondTheMessageIsRefusedBeforeAnythingIsKept)
+{
+    RakNet::RakPeerInterface fakeServer;
+    RakNet::SocketDescriptor descriptor(0, nullptr);
+    ASSERT_TRUE(fakeServer.Startup(3, 1, &descriptor, 1));
+    fakeServer.SetMaximumIncomingConnections(1);
+    NetworkManager* client = NewManager();
+    ASSERT_EQ(client->Connect("127.0.0.1", fakeServer.GetInternalID().port, 0, ""), 0);
+    RakNet::SystemAddress joiner;
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            while (RakNet::Packet* packet = fakeServer.ReceiveIgnoreRPC())
+            {
+                if (packet->data[0] == kRequestClientInit)
+                    joiner = packet->systemAddress;
+                fakeServer.DeallocatePacket(packet);
+            }
+            return joiner != RakNet::UNASSIGNED_SYSTEM_ADDRESS;
+        },
+        &fakeServer));
+    auto answer = [&](const std::vector<unsigned char>& bytes)
+    {
+        ASSERT_TRUE(fakeServer.Send(reinterpret_cast<const char*>(bytes.data()), uint32_t(bytes.size()),
+                                    RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0, joiner, false));
+    };
+    LogCapture log;
+    // A count of 2^32 - 1 batches with one batch's bytes present.
+    answer({kClientInit, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 50, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 1});
+    ASSERT_TRUE(PumpUntil([&] { return !log.Take().empty() || client->IsClient(); }, &fakeServer));
+    EXPECT_FALSE(client->IsClient());
+    EXPECT_EQ(client->GetPlayerID(), -1);
+    EXPECT_EQ(client->GetViewIDAllocator().CountFreeIDs(), 0);
+    answer({kClientInit, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 50, 0, 0, 0, 1, 0, 0, 0, 3});
+    ASSERT_TRUE(PumpUntil([&] { return client->IsClient(); }, &fakeServer));
+    EXPECT_EQ(client->GetPlayerID(), 5);
+    EXPECT_EQ(client->GetViewIDAllocator().CountFreeIDs(), 50);
+    EXPECT_EQ(TakeBroadcasts(), std::vector<std::string>({"OnConnectedToServer"}));
 }
 
 TEST_F(NetworkManagerTest, GroupsAddressThirtyTwoBitsModulo256)
