@@ -29,8 +29,9 @@ PACKAGES=(
   libbullet-dev
   # The audio kit's decoders: WAV, AIFF, MPEG and Ogg Vorbis (libsndfile), tracker modules (libxmp).
   libsndfile1-dev libxmp-dev
-  # ENet: the game service's peer sessions (reliable and sequenced channels over UDP).
-  libenet-dev
+  # ENet: the network kit's and the game service's peer sessions (reliable and sequenced
+  # channels over UDP); libsodium seals the kit's messages.
+  libenet-dev libsodium-dev
   # The data build bakes the built-in font from Liberation Sans (SIL OFL) with FreeType.
   fonts-liberation2 libfreetype-dev
 )

@@ -25,15 +25,15 @@ namespace
 // Bottom first. Within a layer the nodes may include each other.
 const orvik_tests::LayerTable kIncludeLayers({
     // Our kits for what the platform lacks: they include nothing of the engine.
-    {"External/blitter", "External/physicskit", "External/audiokit", "External/gameservice/peer"},
-    {"External/netkit"},
+    // The game service's peer transport shares the network kit's ENet start-up.
+    {"External/blitter", "External/physicskit", "External/audiokit", "External/gameservice/peer", "External/netkit"},
     // Utilities, threads and math.
     {"Runtime/Utilities", "Runtime/Threads", "Runtime/Math"},
     // The object model and its transfer protocol (every class's transfer is in its .cpp).
     {"Runtime/BaseClasses", "Runtime/Serialize"},
     // Subsystems on the object model. The packed vectors of compressed meshes sit here because
     // compressed animation clips store their rotation curves in them too.
-    {"Runtime/GameCode", "Runtime/Animation", "Runtime/Network",
+    {"Runtime/GameCode", "Runtime/Animation",
      "Runtime/Filters/Mesh/PackedBitVector", "Runtime/Filters/Mesh/CompressedAnimationCurve"},
     // Graphics: the devices, their shaders and the textures they upload.
     {"Runtime/Graphics", "Runtime/GfxDevice", "Runtime/GfxDevice/opengles", "Runtime/GfxDevice/opengles20",
@@ -43,6 +43,8 @@ const orvik_tests::LayerTable kIncludeLayers({
     {"Runtime/Misc", "Runtime/Shaders/Shader", "Runtime/Shaders/Material", "Runtime/Shaders/ScriptMapper",
      "Runtime/Shaders/MaterialPropertyBlock"},
     {"Runtime/Input"},
+    // Game networking: it reads the interface list and the quit request, and broadcasts to scripts.
+    {"Runtime/Network"},
     // Cameras, culling and the render manager: they read the screen and the time manager.
     // The dynamic batcher stands with them: the render loops hand it their objects.
     {"Runtime/Camera", "Runtime/Camera/RenderLayers", "Runtime/Camera/RenderLoops",

@@ -6,6 +6,7 @@
 
 #include "Runtime/Utilities/LogAssert.h"
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
 #include <ifaddrs.h>
@@ -28,6 +29,9 @@ bool GetPlatformNetworkInterfaceAddresses(std::vector<NetworkInterfaceAddress>& 
         address.m_Name = entry->ifa_name;
         address.m_Up = (entry->ifa_flags & IFF_UP) != 0;
         address.m_Loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
+        char dotted[INET_ADDRSTRLEN] = "";
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr, dotted, sizeof(dotted));
+        address.m_Address = dotted;
         addresses.push_back(address);
     }
     freeifaddrs(list);

@@ -29,12 +29,20 @@ int GetReachabilityOfInterfaces(const std::vector<NetworkInterfaceAddress>& addr
     return carrier ? kReachableViaCarrierDataNetwork : kReachableViaLocalAreaNetwork;
 }
 
-int GetInternetReachability()
+bool GetNetworkInterfaceAddresses(std::vector<NetworkInterfaceAddress>& addresses)
 {
     if (s_InterfacesForTests != nullptr)
-        return GetReachabilityOfInterfaces(*s_InterfacesForTests);
+    {
+        addresses = *s_InterfacesForTests;
+        return true;
+    }
+    return GetPlatformNetworkInterfaceAddresses(addresses);
+}
+
+int GetInternetReachability()
+{
     std::vector<NetworkInterfaceAddress> addresses;
-    if (!GetPlatformNetworkInterfaceAddresses(addresses))
+    if (!GetNetworkInterfaceAddresses(addresses))
         return kNotReachable;
     return GetReachabilityOfInterfaces(addresses);
 }

@@ -23,6 +23,7 @@ struct NetworkInterfaceAddress
     std::string m_Name;
     bool m_Up;
     bool m_Loopback;
+    std::string m_Address; // dotted
 };
 
 // A NetworkReachability for the machine's interfaces now; kNotReachable when they cannot be listed.
@@ -32,6 +33,10 @@ int GetReachabilityOfInterfaces(const std::vector<NetworkInterfaceAddress>& addr
 
 // Tests: answer from this list in place of the platform's (null restores the platform's).
 void SetNetworkInterfacesForTests(const std::vector<NetworkInterfaceAddress>* addresses);
+
+// The interfaces' addresses now: the injected list, else the platform's; false when the platform
+// cannot list them.
+bool GetNetworkInterfaceAddresses(std::vector<NetworkInterfaceAddress>& addresses);
 
 // The platform layer's part: the IPv4 addresses of every interface; false (with one error line)
 // when the system cannot list them.

@@ -5,13 +5,13 @@
 
 TEST(NetworkReachability, AnUpModemMeansTheCarrierNetworkAndDownOrLoopbackInterfacesDoNotCount)
 {
-    const NetworkInterfaceAddress lo = {"lo", true, true};
-    const NetworkInterfaceAddress wlan = {"wlan0", true, false};
-    const NetworkInterfaceAddress eth = {"eth0", true, false};
-    const NetworkInterfaceAddress ethDown = {"eth0", false, false};
-    const NetworkInterfaceAddress wwan = {"wwan0", true, false};
-    const NetworkInterfaceAddress rmnet = {"rmnet_data0", true, false};
-    const NetworkInterfaceAddress wwanDown = {"wwan0", false, false};
+    const NetworkInterfaceAddress lo = {"lo", true, true, "127.0.0.1"};
+    const NetworkInterfaceAddress wlan = {"wlan0", true, false, "192.168.1.20"};
+    const NetworkInterfaceAddress eth = {"eth0", true, false, "10.0.0.7"};
+    const NetworkInterfaceAddress ethDown = {"eth0", false, false, "10.0.0.7"};
+    const NetworkInterfaceAddress wwan = {"wwan0", true, false, "100.64.0.9"};
+    const NetworkInterfaceAddress rmnet = {"rmnet_data0", true, false, "100.64.0.10"};
+    const NetworkInterfaceAddress wwanDown = {"wwan0", false, false, "100.64.0.9"};
     const struct
     {
         std::vector<NetworkInterfaceAddress> m_Addresses;

@@ -222,7 +222,8 @@ void BitstreamPacker::Serialize(NetworkViewID& value)
             m_IsOk = value.Read(m_Stream) && m_IsOk;
         else
         {
-            value.Write(m_Stream);
+            // An ID that fits no compact form writes nothing: the stream is unusable from here on.
+            m_IsOk = value.Write(m_Stream) && m_IsOk;
             m_IsDifferent = true;
         }
         return;
@@ -247,7 +248,7 @@ void BitstreamPacker::Serialize(NetworkViewID& value)
     else if (value != reference)
     {
         m_Stream.Write1();
-        value.Write(m_Stream);
+        m_IsOk = value.Write(m_Stream) && m_IsOk;
         m_IsDifferent = true;
         result = &value;
     }

@@ -43,7 +43,9 @@ public:
     bool IsWriting() const { return !m_IsReading; }
     // A value went out that the receiver did not already have (always, once written plainly).
     bool HasChanged() const { return m_IsDifferent; }
-    // Cleared by a read that ran past the end of the stream or could not be decoded.
+    // Cleared by a read that ran past the end of the stream or could not be decoded, and by a
+    // value that could not be written (a view ID that fits no compact form): such a stream
+    // must not be sent.
     bool IsOk() const { return m_IsOk; }
     int32_t GetNewRecordSize() const { return m_NewRecordSize; }
     RakNet::BitStream& GetStream() { return m_Stream; }

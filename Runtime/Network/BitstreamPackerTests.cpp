@@ -251,6 +251,23 @@ TEST(BitstreamPacker, PlainWireLayoutsAreBitExact)
     }
 }
 
+TEST(BitstreamPacker, AViewIDThatFitsNoFormIsAFailedWriteInBothModes)
+{
+    for (bool delta : {false, true})
+    {
+        SCOPED_TRACE(delta ? "delta" : "plain");
+        for (uint32_t id : {(1u << 29) - 1, 1u << 29})
+        {
+            RakNet::BitStream stream;
+            std::vector<uint8_t> record;
+            BitstreamPacker packer(stream, delta ? &record : nullptr, nullptr, 0, false);
+            NetworkViewID v = PackerViewID(id, 0);
+            packer.Serialize(v);
+            EXPECT_EQ(packer.IsOk(), id < (1u << 29)) << id;
+        }
+    }
+}
+
 TEST(BitstreamPacker, DeltaOverEmptyReferenceSendsOnlyNonZeroValues)
 {
     RakNet::BitStream stream;

@@ -22,7 +22,7 @@ uint32_t ReadViewIDField(RakNet::BitStream& stream, uint32_t bits)
 }
 } // namespace
 
-void NetworkViewID::Write(RakNet::BitStream& stream) const
+bool NetworkViewID::Write(RakNet::BitStream& stream) const
 {
     if (m_Type != 0)
     {
@@ -32,6 +32,7 @@ void NetworkViewID::Write(RakNet::BitStream& stream) const
             stream.Write0();
             WriteViewIDField(stream, static_cast<uint32_t>(m_LevelPrefix), 4);
             WriteViewIDField(stream, m_ID, 10);
+            return true;
         }
         else if (m_ID < 16384 && m_LevelPrefix >= 0 && m_LevelPrefix < 32768)
         {
@@ -40,13 +41,16 @@ void NetworkViewID::Write(RakNet::BitStream& stream) const
             stream.Write0();
             WriteViewIDField(stream, static_cast<uint32_t>(m_LevelPrefix), 15);
             WriteViewIDField(stream, m_ID, 14);
+            return true;
         }
+        return false;
     }
     else if (m_ID < 16384)
     {
         stream.Write0();
         stream.Write1();
         WriteViewIDField(stream, m_ID, 14);
+        return true;
     }
     else if (m_ID < (1u << 29))
     {
@@ -54,7 +58,9 @@ void NetworkViewID::Write(RakNet::BitStream& stream) const
         stream.Write0();
         stream.Write1();
         WriteViewIDField(stream, m_ID, 29);
+        return true;
     }
+    return false;
 }
 
 bool NetworkViewID::Read(RakNet::BitStream& stream)

@@ -16,8 +16,8 @@ struct NetworkViewID
     uint32_t m_ID = 0;
     uint32_t m_Type = 0; // 0 allocated, any other value scene
 
-    // Compact form: 16 or 32 bits; an ID that fits no form writes nothing.
-    void Write(RakNet::BitStream& stream) const;
+    // Compact form: 16 or 32 bits; an ID that fits no form writes nothing and answers false.
+    bool Write(RakNet::BitStream& stream) const;
     // False, leaving the unassigned ID, when too few bits remain.
     bool Read(RakNet::BitStream& stream);
     std::string ToString() const;

@@ -2,6 +2,8 @@
 // sockets only on the network thread; outputs only from the network thread, after unlocking.
 #include "External/gameservice/peer/PeerNetwork.h"
 
+#include "External/netkit/EnetService.h"
+
 #include <enet/enet.h>
 
 #include <algorithm>
@@ -891,8 +893,7 @@ bool ParsePeerAddress(const std::string& text, std::string& host, uint16_t& port
 
 PeerNetwork::PeerNetwork(const PeerNetworkSettings& settings, PeerNetworkOutputs outputs) : m_State(new State)
 {
-    static std::once_flag s_EnetInitialised;
-    std::call_once(s_EnetInitialised, [] { enet_initialize(); });
+    netkit::EnsureEnetInitialised();
     m_State->settings = settings;
     if (!IsValidAlias(m_State->settings.alias))
         m_State->settings.alias = "Player";
