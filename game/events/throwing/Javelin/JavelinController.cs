@@ -182,7 +182,7 @@ namespace JavelinEvent
             Progress = 0.0f;
             Model.Reset();
             Thrown = false;
-            if (Camera != null)
+            if ((object)Camera != null)
                 Camera.LandingViewDone = false;
             if (Animation != null)
                 Animation.ResetPose();
@@ -234,7 +234,7 @@ namespace JavelinEvent
                 Release(PlayerStateEnum.NoMark, FailedRelease, JavelinLaunchKind.Tossed, dt, acting);
                 break;
             case PlayerStateEnum.Landed:
-                if (acting && Camera != null && Camera.LandingViewDone)
+                if (acting && (object)Camera != null && Camera.LandingViewDone)
                     SetState(PlayerStateEnum.Celebrate);
                 break;
             }
