@@ -7,6 +7,18 @@ using OrvikEngine;
 
 namespace JavelinEvent
 {
+    // What the athlete's state sounds like this frame: a step, the release's whoosh with the shout
+    // (the shout alone for an overrun) or the landing.
+    public enum JavelinSound
+    {
+        None,
+        StepA,
+        StepB,
+        Throw,
+        Shout,
+        Landing,
+    }
+
     public class JavelinAudio : AudioManagerBase, IJavelinAudio
     {
         public const float CrowdFadeSeconds = 2.0f;
@@ -86,14 +98,31 @@ namespace JavelinEvent
 
         public void OnAthleteState(float progress, PlayerStateEnum state)
         {
+            switch (Cue(progress, state))
+            {
+            case JavelinSound.StepA: PlayOn(m_Effects, StepA); break;
+            case JavelinSound.StepB: PlayOn(m_Effects, StepB); break;
+            case JavelinSound.Throw:
+                PlayOn(m_Whoosh, Whoosh);
+                PlayOn(m_Voice, First() ? ShoutA : ShoutB);
+                break;
+            case JavelinSound.Shout: PlayOn(m_Voice, First() ? ShoutA : ShoutB); break;
+            case JavelinSound.Landing:
+                if (m_Whoosh != null)
+                    m_Whoosh.Stop();
+                PlayOn(m_Effects, Landing);
+                break;
+            }
+        }
+
+        // This frame's sound, or None; each once-an-attempt sound is marked played.
+        public JavelinSound Cue(float progress, PlayerStateEnum state)
+        {
             switch (state)
             {
             case PlayerStateEnum.RunUp:
                 if (m_Steps < StepPoints.Length && progress > StepPoints[m_Steps])
-                {
-                    PlayOn(m_Effects, m_Steps % 2 == 0 ? StepA : StepB);
-                    ++m_Steps;
-                }
+                    return m_Steps++ % 2 == 0 ? JavelinSound.StepA : JavelinSound.StepB;
                 break;
             case PlayerStateEnum.Throwing:
             case PlayerStateEnum.Overrun:
@@ -101,19 +130,14 @@ namespace JavelinEvent
                 if (m_Thrown)
                     break;
                 m_Thrown = true;
-                if (state != PlayerStateEnum.Overrun)
-                    PlayOn(m_Whoosh, Whoosh);
-                PlayOn(m_Voice, First() ? ShoutA : ShoutB);
-                break;
+                return state == PlayerStateEnum.Overrun ? JavelinSound.Shout : JavelinSound.Throw;
             case PlayerStateEnum.Landed:
                 if (m_Landed)
                     break;
                 m_Landed = true;
-                if (m_Whoosh != null)
-                    m_Whoosh.Stop();
-                PlayOn(m_Effects, Landing);
-                break;
+                return JavelinSound.Landing;
             }
+            return JavelinSound.None;
         }
 
         void OnStateChanged(PlayerStateEnum state)
@@ -135,7 +159,7 @@ namespace JavelinEvent
             return GameSession.Instance.CurrentAthleteFlag();
         }
 
-        protected virtual void PlayOn(AudioSource source, AudioClip clip)
+        void PlayOn(AudioSource source, AudioClip clip)
         {
             if (source == null || clip == null)
                 return;

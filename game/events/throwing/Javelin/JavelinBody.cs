@@ -74,10 +74,13 @@ namespace JavelinEvent
 
         public void FixedUpdate()
         {
-            Step();
+            Rigidbody body = Body;
+            if (body != null)
+                Step(body.velocity.y);
         }
 
-        public void Step()
+        // One physics step of the flight, with the body's vertical velocity after it.
+        public void Step(float verticalVelocity)
         {
             if (!m_Flying || m_Landed)
                 return;
@@ -88,7 +91,7 @@ namespace JavelinEvent
             {
                 if (m_Steps++ == 0)
                     return;
-                m_V0 = body.velocity.y;
+                m_V0 = verticalVelocity;
                 m_A0 = transform.rotation.EulerAngles.x;
                 if (m_V0 == 0.0f)
                 {
@@ -99,7 +102,7 @@ namespace JavelinEvent
             }
             if (body.isKinematic)
                 return;
-            transform.rotation = Quaternion.Euler(Pitch(m_A0, body.velocity.y, m_V0), 0.0f, 0.0f);
+            transform.rotation = Quaternion.Euler(Pitch(m_A0, verticalVelocity, m_V0), 0.0f, 0.0f);
             if (transform.position.y < GroundHeight)
             {
                 body.isKinematic = true;
