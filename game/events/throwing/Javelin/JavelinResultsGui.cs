@@ -19,12 +19,15 @@ namespace JavelinEvent
         public const string NoValueFormat = "{0}. -";
         public const string ValueFormat = "{0}. {1:0.00} m";
         public const string UnitLabel = "m";
-        public const string LabelStyle = "ResultLabel";
-        public const string PanelStyle = "ResultPanel";
+        public const string LabelStyle = "RunningResult";
+        public const string PanelStyle = "RunningPanel";
         // Captions of pages 0 to 4.
         public static readonly int[] CaptionsByPage = { 0, 0, 2, 3, 4, 0, 0 };
         public static readonly Vector2 LastHintCorner = new Vector2(400.0f, 100.0f);
 
+        // The scene's pictures by page; the start files them into the arrays below.
+        public Texture HintImage1, HintImage2, HintImage3, HintImage4;
+        public Texture HintCaption2, HintCaption3, HintCaption4;
         // Indexed by page; 0 and the captions of pages 0 and 1 unused.
         public Texture[] HintImages = new Texture[5];
         public Texture[] HintCaptions = new Texture[5];
@@ -51,9 +54,20 @@ namespace JavelinEvent
                 Flow.GameStateChanged += OnFlowState;
             if (m_Controller != null)
                 m_Controller.StateChanged += OnStateChanged;
+            if (Skin == null)
+                Skin = Resources.Load(ContentNames.EventSkin, typeof(GUISkin)) as GUISkin;
             m_ValidMark = Resources.Load(ValidMarkPath) as Texture;
             m_FailedMark = Resources.Load(FailedMarkPath) as Texture;
             m_AttemptIcon = Resources.Load(AttemptIconPath) as Texture;
+            Texture[] images = { null, HintImage1, HintImage2, HintImage3, HintImage4 };
+            Texture[] captions = { null, null, HintCaption2, HintCaption3, HintCaption4 };
+            for (int i = 1; i < images.Length; ++i)
+            {
+                if ((object)images[i] != null)
+                    HintImages[i] = images[i];
+                if ((object)captions[i] != null)
+                    HintCaptions[i] = captions[i];
+            }
             base.Start();
         }
 
