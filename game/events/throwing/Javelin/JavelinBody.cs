@@ -79,15 +79,17 @@ namespace JavelinEvent
                 Step(body.velocity.y);
         }
 
-        // One physics step of the flight, with the body's vertical velocity after it.
+        // One physics step, with the body's vertical velocity after it. Only a flying javelin turns
+        // its nose; any dynamic one (a tossed one too) sticks where it comes below the ground height,
+        // since its collider is a trigger that the ground does not stop.
         public void Step(float verticalVelocity)
         {
-            if (!m_Flying || m_Landed)
+            if (m_Landed)
                 return;
             Rigidbody body = Body;
             if (body == null)
                 return;
-            if (!m_Started)
+            if (m_Flying && !m_Started)
             {
                 if (m_Steps++ == 0)
                     return;
@@ -102,7 +104,8 @@ namespace JavelinEvent
             }
             if (body.isKinematic)
                 return;
-            transform.rotation = Quaternion.Euler(Pitch(m_A0, verticalVelocity, m_V0), 0.0f, 0.0f);
+            if (m_Flying)
+                transform.rotation = Quaternion.Euler(Pitch(m_A0, verticalVelocity, m_V0), 0.0f, 0.0f);
             if (transform.position.y < GroundHeight)
             {
                 body.isKinematic = true;

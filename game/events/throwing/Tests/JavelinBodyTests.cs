@@ -1,6 +1,7 @@
 // The released javelin on engine objects: its pitch taken one physics step after the release, its
 // nose along the path, one landing below 0.1 m after which it stays stuck (a resume that asks
-// for a dynamic body leaves it kinematic), and a release without rise.
+// for a dynamic body leaves it kinematic), a release without rise, and a tossed javelin stopped
+// by nothing but the ground height.
 using GameCoreTests;
 using JavelinEvent;
 using NUnit.Framework;
@@ -82,6 +83,21 @@ namespace ThrowingEventTests
             // The tiny rise stands for the release's.
             m_Body.Step(0.001f);
             Assert.AreEqual(20.0f, m_Body.Rotation.EulerAngles.x, 1e-2f);
+        }
+
+        [Test]
+        public void ATossedJavelinSticksWithItsPoseWhereItComesDown()
+        {
+            m_Body.Rotation = Quaternion.Euler(10.0f, 0.0f, 0.0f);
+            m_Body.Kinematic = false;
+            m_Body.Position = new Vector3(0.0f, 5.0f, 0.0f);
+            m_Body.Step(-3.0f);
+            Assert.AreEqual(0, m_Landings);
+            m_Body.Position = new Vector3(0.0f, 0.05f, 0.0f);
+            m_Body.Step(-20.0f);
+            Assert.AreEqual(1, m_Landings);
+            Assert.IsTrue(m_Rigidbody.isKinematic, "the ground does not stop its trigger");
+            Assert.AreEqual(10.0f, m_Body.Rotation.EulerAngles.x, 1e-2f);
         }
 
         [Test]

@@ -102,6 +102,8 @@ namespace ThrowingEventTests
             while (acting.State != PlayerStateEnum.Flight)
                 Clock.Frame(FrameSeconds);
             acting.Last.Land(new Vector3(0.0f, 0.0f, 71.5f));
+            // What the acting flow sends when it records the attempt.
+            m_Machine.SendPlayerMessage(1, true, acting.Distance, CurrentPlayerEnum.PlayerOne);
 
             List<string> sent = m_Session.Texts();
             List<string> reliable = sent.FindAll(t => !t.Contains("|AthleteState|"));
@@ -110,6 +112,7 @@ namespace ThrowingEventTests
                 "Javelin|Athlete|PlayerState|WalkIn", "Javelin|Athlete|PlayerState|Ready", "Javelin|Athlete|PlayerState|RunUp",
                 "Javelin|Athlete|PlayerState|Throwing", "Javelin|Athlete|Launch|Thrown|0|0|1|40|720",
                 "Javelin|Athlete|PlayerState|Flight", "Javelin|Athlete|PlayerState|Landed",
+                "Javelin|Athlete|PlayerMessage|1|True|71.5|PlayerOne",
             }, reliable, string.Join("\n", sent.ToArray()));
             Assert.IsTrue(sent.Exists(t => t.StartsWith("Javelin|Athlete|AthleteState|5|")), "the throw's progress");
 
@@ -122,6 +125,9 @@ namespace ThrowingEventTests
             TestJavelinController watching = ControllerOn(otherFlow, other);
             watching.Interpolation = otherInterpolation;
             other.Controller = watching;
+            JavelinScoring results = new JavelinScoring();
+            results.AttemptTables[CurrentPlayerEnum.PlayerOne] = new Dictionary<int, ValueSuccessAttempt>();
+            other.Results = results;
             other.SetPeerSessionActive(true);
             List<PlayerStateEnum> states = new List<PlayerStateEnum>();
             watching.StateChanged += states.Add;
@@ -142,6 +148,8 @@ namespace ThrowingEventTests
             Assert.AreEqual(1, watching.Made.Count, "its own javelin");
             Assert.IsTrue(acting.Last.Force == watching.Last.Force);
             Assert.IsTrue(watching.Last.Flying);
+            Assert.AreEqual(71.5f, results.AttemptTables[CurrentPlayerEnum.PlayerOne][1].Value, "the attempt stored");
+            Assert.AreEqual(71.5f, watching.Distance);
             Assert.AreEqual(string.Empty, watching.ResultText);
             watching.Last.Land(new Vector3(0.0f, 0.0f, 71.0f));
             Assert.AreEqual("71.00 m", watching.ResultText, "measured on its own");
