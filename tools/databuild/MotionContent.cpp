@@ -764,8 +764,8 @@ bool GenerateMotion(const json& arguments, json& fields, std::string& error)
         return Fail(error, "expected the arguments as an object");
     for (json::const_iterator it = arguments.begin(); it != arguments.end(); ++it)
     {
-        static const char* const kKnown[] = {"motion", "length", "loop",  "advance", "poses",
-                                             "stride", "name",   "carry", "target", "pole"};
+        static const char* const kKnown[] = {"motion", "length", "loop",   "advance", "poses", "stride",
+                                             "name",   "carry",  "target", "pole",    "shift"};
         if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return it.key() == k; }) ==
             std::end(kKnown))
             return Fail(error, "unknown argument \"" + it.key() + "\"");
@@ -774,6 +774,8 @@ bool GenerateMotion(const json& arguments, json& fields, std::string& error)
     const float length = arguments.value("length", 1.0f);
     const bool loop = arguments.value("loop", false);
     const float advance = arguments.value("advance", 0.0f);
+    // Metres ahead the whole clip starts: a clip that follows a run-up starts where it ended.
+    const float shift = arguments.value("shift", 0.0f);
     const float stride = arguments.value("stride", 1.0f);
     // "carry": "javelin" keeps the javelin over the shoulder while running; "pole" carries the
     // pole, rising "pole": [start, end] degrees ahead over the clip.
@@ -866,7 +868,7 @@ bool GenerateMotion(const json& arguments, json& fields, std::string& error)
                 pose = timeline[k].second;
         }
         times.push_back(t);
-        samples.push_back(Solve(pose, advance * u));
+        samples.push_back(Solve(pose, shift + advance * u));
     }
     // A loop ends where it starts.
     if (loop)

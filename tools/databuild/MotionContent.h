@@ -8,7 +8,8 @@
 // are the bones' paths below the athlete's root, the same in every athlete.
 //
 // The "Motion" generator arguments: {"motion": "Idle" | "Run" | "Pose", "length": s, "loop":
-// bool, "advance": metres the hips (and the body mark) move forward over the clip, "poses":
+// bool, "advance": metres the hips (and the body mark) move forward over the clip, "shift":
+// metres forward the whole clip starts (a clip that follows a run-up), "poses":
 // [[t, "pose"(, yaw)], ...] for "Pose" (a third number turns the whole body further, degrees, so
 // that a spin runs on through whole turns), "stride" (Run), "carry": "javelin" | "pole" (Run;
 // with "pole": [start, end] degrees the carried pole rises ahead over the clip), "target":

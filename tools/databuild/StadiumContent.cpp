@@ -853,11 +853,12 @@ bool ExpandEquipment(const std::string& name, const json& arguments, json& objec
         shapes.Cylinder(kGripCord, Vector3f(0, -0.08f, 0), 0.015f, 0.16f, 8);
         if (!piece.Draw(name, shapes, error))
             return false;
-        piece.Rigidbody(name, 0.8f, 0.085f, 0.5f);
+        // Held kinematic until released, without drag. Its one collider is a trigger: a solid
+        // shaft would hold the grip above the landing height when the tip hits the ground first.
+        piece.Rigidbody(name, 0.81f, 0.0f, 0.5f, true);
         out.AddComponent(name, "CapsuleCollider",
-                         {{"m_IsTrigger", false}, {"m_Radius", 0.02f}, {"m_Height", 2.6f}, {"m_Direction", 1},
+                         {{"m_IsTrigger", true}, {"m_Radius", 0.02f}, {"m_Height", 2.6f}, {"m_Direction", 1},
                           {"m_Center", Vec(Vector3f(0, 0.2f, 0))}});
-        out.AddComponent(name, "SphereCollider", {{"m_IsTrigger", true}, {"m_Radius", 0.08f}, {"m_Center", Vec(Vector3f(0, 0, 0))}});
     }
     else if (kind == "Pole")
     {

@@ -40,7 +40,7 @@ namespace ContentTestScripts
             case "Discus": return new Facility(0.7f, 0.03f, -0.5f, 0.62f, 0.62f, 0.6f); // the circle
             case "ShotPut": return new Facility(0.6f, 0.03f, -0.4f, 0.62f, 0.62f, 0.6f);
             case "LongJump": return new Facility(0f, 0.03f, 5.5f, 0.86f, 0.76f, 0.52f); // the pit
-            case "Javelin": return new Facility(0f, 0.03f, -12f, s_TrackRed.r, s_TrackRed.g, s_TrackRed.b);
+            case "Javelin": return new Facility(4.4f, 0.03f, 1.5f, s_TrackRed.r, s_TrackRed.g, s_TrackRed.b); // the runway's end
             default: return new Facility(-42f, 0.01f, -43.5f, s_TrackRed.r, s_TrackRed.g, s_TrackRed.b); // lane 4
             }
         }

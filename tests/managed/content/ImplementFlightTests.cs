@@ -36,6 +36,8 @@ namespace ContentTests
             GameObject implement = Spawn(what.resource, release, pose);
             Rigidbody body = implement.GetComponent<Rigidbody>();
             Assert.IsNotNull(body, what.resource + " has no rigid body");
+            // The javelin waits kinematic in the hand; its release makes it dynamic.
+            body.isKinematic = false;
             body.AddForce(direction * force);
             for (int step = 0; step < 1000; ++step)
             {
@@ -53,7 +55,8 @@ namespace ContentTests
             var cases = new[] {
                 new { what = kDiscus, force = 750.0f, degrees = 16.7f, least = 55.0f, most = 70.0f },
                 new { what = kDiscus, force = 110.0f, degrees = 16.7f, least = 0.0f, most = 5.0f },
-                new { what = kJavelin, force = 1350.0f, degrees = 45.0f, least = 85.0f, most = 95.0f },
+                // The 45-degree throw swipe rises at atan(45 / 90).
+                new { what = kJavelin, force = 1350.0f, degrees = 26.565f, least = 85.0f, most = 95.0f },
                 new { what = kShot, force = 520.0f, degrees = 38.7f, least = 17.0f, most = 21.0f },
             };
             foreach (var c in cases)
