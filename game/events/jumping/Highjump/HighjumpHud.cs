@@ -219,12 +219,6 @@ namespace HighjumpEvent
             }
         }
 
-        void PlayClick()
-        {
-            if (Audio != null)
-                Audio.PlayEffect();
-        }
-
         void ShowLabel(bool shown)
         {
             labelShown = shown;

@@ -22,7 +22,7 @@ namespace HighjumpEvent
         public const string NoValueFormat = "{0}. -";
         public const string ValueFormat = "{0}. {1:0.00} m";
         public const string PanelStyle = "RunningPanel";
-        public const string TitleStyle = "RunningTitle";
+        public const string PanelTitleStyle = "RunningTitle";
         public const string ResultStyle = "RunningResult";
         public const string BannerStyle = "RunningBanner";
         // The jump window's help: from this run-up progress to its end, and in the run-out's window.
@@ -85,7 +85,7 @@ namespace HighjumpEvent
         {
             BeginGroup(UILayout.PanelRect(x));
             bool one = player == CurrentPlayerEnum.PlayerOne;
-            Label(one ? UILayout.Entry8 : UILayout.Entry10, one ? PlayerOneTitle : PlayerTwoTitle, TitleStyle);
+            Label(one ? UILayout.Entry8 : UILayout.Entry10, one ? PlayerOneTitle : PlayerTwoTitle, PanelTitleStyle);
             if (Flow.CurrentState == GameState.EventOver && eventResults != null)
             {
                 int points = one ? eventResults.EventPointsOne : eventResults.EventPointsTwo;
