@@ -19,7 +19,7 @@ namespace HighjumpEvent
 
         public IHighjumpController controller;
         public HighjumpPerformanceModel performance;
-        public HighjumpBarAdjuster adjuster;
+        public IBarHeightStepper adjuster;
         public UIProgressBar meter;
         public UISprite meterBar;
         public UISprite label;
