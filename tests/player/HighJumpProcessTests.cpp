@@ -2,7 +2,7 @@
 // run-up and a late jump clear it; keys set 2.50 m, a slow run-up and its jump fail; a run-out at
 // 2.50 m fails; the flow walks from Welcome to EventOver, and the save at the end is read back by a
 // second process. A run stopped in the first jump shows the bar, the uprights, the mat and the
-// athlete in the air.
+// athlete in the air; the level's crossbar is checked in the engine's physics.
 #include "tests/player/PlayerProcessSupport.h"
 #include "tests/TestPaths.h"
 
@@ -175,4 +175,23 @@ TEST_F(HighJumpProcess, InTheFirstJumpTheAthleteIsSeenAboveTheBarBeforeTheMat)
     EXPECT_GT(count(255, 230, 300, 520, uprightGrey), 500);
     EXPECT_GT(count(600, 240, 660, 440, uprightGrey), 300);
     EXPECT_GT(count(420, 180, 560, 330, vestRed), 800);
+}
+
+// The level's crossbar in the engine's physics, walked by the test content's check (it acts only
+// with ORVIK_CROSSBAR_CHECK set).
+TEST_F(HighJumpProcess, TheCrossbarFallsIsPutBackHoldsWhilePausedAndTheFaultVolumeReachesTheController)
+{
+    setenv("ORVIK_CROSSBAR_CHECK", "1", 1);
+    const RunResult run = RunPlayer({"--headless", "--data", ORVIK_HIGHJUMP_DATA_DIR, "--surface", "320x480",
+                                     "--unpaced", "--frames", "200", "--fixed-frame-time", "0.05"});
+    unsetenv("ORVIK_CROSSBAR_CHECK");
+    ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
+    ExpectLinesInOrder(run.output, {"Crossbar check: resting, knocked False\n", "Crossbar: fell into FallTrigger\n",
+                                    "Crossbar check: pushed off, knocked True\n",
+                                    "Crossbar check: put back, knocked False, 0.00 m above its first place\n",
+                                    "Game state: InAction\n", "Crossbar check: in the attempt, kinematic False\n",
+                                    "Crossbar check: paused, kinematic True, moved 0.000 m\n",
+                                    "Crossbar check: resumed, kinematic False\n",
+                                    "Crossbar check: an athlete collider in the fault volume, fault True\n"});
+    EXPECT_EQ(1u, CountOccurrences(run.output, "Crossbar: fell into")) << run.output;
 }
