@@ -61,6 +61,12 @@ ExpandedObjects::Node* ExpandedObjects::FindNode(const std::string& path)
     return nullptr;
 }
 
+void ExpandedObjects::SetTag(const std::string& path, int tag)
+{
+    if (Node* node = FindNode(path))
+        m_Objects[node->m_GameObject]["fields"]["m_Tag"] = tag;
+}
+
 void ExpandedObjects::AddGameObject(const std::string& path, const std::string& parent, const Vector3f& position,
                                     const Quaternionf& rotation, bool active)
 {

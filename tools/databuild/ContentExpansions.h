@@ -43,6 +43,8 @@ public:
     // Any other object (an asset), named `name`.
     void AddObject(const std::string& name, const std::string& className, nlohmann::ordered_json fields,
                    const char* generator = nullptr, const nlohmann::ordered_json& arguments = nullptr);
+    // Sets the game object's tag (a tag manager number).
+    void SetTag(const std::string& path, int tag);
     // False with `error` when a component's class is unknown.
     bool Finish(std::string& error);
 

@@ -461,14 +461,13 @@ void Sector(FlatShapes& shapes, const Vector3f& centre, float half, float from, 
     }
 }
 
-// A bar on pegs under `parent`: the holder "<parent>/Bar" at the peg height, the crossbar (a
-// loose rigid body resting on the pegs), the pegs, and the fall trigger that fills the space below
-// the pegs down to the ground and the mat (it moves with the holder).
-void AddBar(Piece& piece, const std::string& parent, const Vector3f& place, float length, float postX,
-            float highest, std::string& error)
+// A bar on pegs under `parent`: the holder at the peg height, the crossbar (a loose rigid body of
+// `mass` kg resting on the pegs), the pegs, and the fall trigger that fills the space below the
+// pegs down to the ground and the mat (it moves with the holder).
+void AddBar(Piece& piece, const std::string& parent, const std::string& holder, const Vector3f& place, float length,
+            float postX, float highest, float mass, std::string& error)
 {
     ExpandedObjects& out = piece.Out();
-    const std::string holder = parent + "/Bar";
     out.AddGameObject(holder, parent, place, kIdentity);
 
     const std::string crossbar = holder + "/Crossbar";
@@ -485,7 +484,7 @@ void AddBar(Piece& piece, const std::string& parent, const Vector3f& place, floa
     }
     if (!piece.Draw(crossbar, bar, error))
         return;
-    piece.Rigidbody(crossbar, 1.5f, 0.0f, 0.05f);
+    piece.Rigidbody(crossbar, mass, 0.0f, 0.05f);
     piece.BoxCollider(crossbar, Vector3f(0, 0, 0), Vector3f(length, kBarThickness, kBarThickness), false);
 
     // The pegs' tops are the holder's height; the bar's ends lie 4 cm onto them.
@@ -663,6 +662,7 @@ bool ExpandHighJump(const std::string& name, const json& arguments, json& object
     const Root root = ReadRoot(read);
     const float highest = 2.6f;
     const float height = read.Number("height", 2.0f, 0.8f, highest);
+    const int barTag = int(read.Number("barTag", 0.0f, 0.0f, 1.0e6f));
     if (!read.Finish())
         return false;
     Piece piece(name, objects, root.m_Position, Yaw(root.m_Yaw));
@@ -677,7 +677,32 @@ bool ExpandHighJump(const std::string& name, const json& arguments, json& object
     if (!AddMat(piece, name + "/Mat", Vector3f(5.0f, 0.7f, 4.0f), Vector3f(0, 0.35f, 0.3f + 2.0f), error))
         return false;
 
-    AddBar(piece, name, Vector3f(0, height, 0), kHighJumpBarLength, postX, highest, error);
+    // The bar object stays on the ground; its mount carries the pegs, the crossbar, the triggers
+    // and the markers, and moves to set the height.
+    const std::string bar = name + "/Bar", mount = bar + "/BarMount";
+    piece.Out().AddGameObject(bar, name, Vector3f(0, 0, 0), kIdentity);
+    if (barTag != 0)
+        piece.Out().SetTag(bar, barTag);
+    AddBar(piece, bar, mount, Vector3f(0, height, 0), kHighJumpBarLength, postX, highest, 2.0f, error);
+    if (!error.empty())
+        return false;
+    // The fault volume: a thin slab under the crossbar between the uprights, its top 10 cm below
+    // the bar, down to the ground at the lowest setting; the athlete's relay reports entering it.
+    const float faultHeight = 1.2f;
+    piece.Out().AddGameObject(mount + "/BarFault", mount, Vector3f(0, -0.1f - faultHeight * 0.5f, 0), kIdentity);
+    piece.BoxCollider(mount + "/BarFault", Vector3f(0, 0, 0), Vector3f(kHighJumpBarLength - 0.2f, faultHeight, 0.16f),
+                      true);
+    // Small flags on the uprights at the bar's height; they go when the crossbar falls.
+    for (int sign = -1; sign <= 1; sign += 2)
+    {
+        const std::string side = mount + (sign < 0 ? "/Left" : "/Right"), marker = side + "/BarMarker";
+        piece.Out().AddGameObject(side, mount, Vector3f(float(sign) * (postX + 0.07f), 0.12f, 0), kIdentity);
+        piece.Out().AddGameObject(marker, side, Vector3f(0, 0, 0), kIdentity);
+        FlatShapes flag;
+        flag.Box(kTrackRed, Vector3f(0, 0, 0), Vector3f(0.1f, 0.08f, 0.02f));
+        if (!piece.Draw(marker, flag, error))
+            return false;
+    }
     return Finish(piece, error);
 }
 
@@ -704,7 +729,7 @@ bool ExpandPoleVault(const std::string& name, const json& arguments, json& objec
     if (!AddMat(piece, name + "/Mat", Vector3f(6.0f, 0.8f, 5.0f), Vector3f(0, 0.4f, 0.2f + 2.5f), error))
         return false;
 
-    AddBar(piece, name, Vector3f(0, height, barZ), kPoleVaultBarLength, postX, highest, error);
+    AddBar(piece, name, name + "/Bar", Vector3f(0, height, barZ), kPoleVaultBarLength, postX, highest, 1.5f, error);
     return Finish(piece, error);
 }
 

@@ -8,8 +8,11 @@
 //   "Stadium"          track (straights 100, inner radius 36.5, 6 lanes of 2; the home straight
 //                      runs along +x at z -36.5 .. -48.5, its start line at x -50 and its finish
 //                      line at x 50), lane lines, stands, crowd quads and the ground collider
-//   "HighJump"         fan, uprights on their mounts, the 4 m crossbar on pegs at "height"
-//                      (default 2.0), mat 5 x 4 x 0.7 behind the bar (+z)
+//   "HighJump"         fan, uprights on their mounts, mat 5 x 4 x 0.7 behind the bar (+z), and
+//                      the bar object "N/Bar" (tagged "barTag", a tag number, when given) whose
+//                      mount "N/Bar/BarMount" at "height" (default 2.0) carries the 4 m, 2 kg
+//                      crossbar on its pegs, the fall trigger, the fault volume "BarFault" under
+//                      the crossbar and the two "BarMarker" flags beside it
 //   "LongJump"         runway along +z ending at the board (the root), pit beyond it
 //   "PoleVault"        runway along +z, box at the root, stands, the 4.5 m bar at "height"
 //                      (default 4.5) above the box's end, mat

@@ -15,11 +15,17 @@ namespace ContentTests
     {
         static readonly string[] kBars = { "HighJump", "PoleVault" };
 
+        // The high jump's pegs sit on a mount that moves to set the height.
+        static string Holder(string facility)
+        {
+            return facility == "HighJump" ? "Bar/BarMount" : "Bar";
+        }
+
         // Runs `test` on the facility's crossbar with a recorder on it, then puts the bar back on
         // its pegs at rest, so that the tests leave the level as they found it.
         void WithCrossbar(string facility, System.Action<Rigidbody, ContactRecorder> test)
         {
-            Transform crossbar = SceneChild(facility, "Bar/Crossbar");
+            Transform crossbar = SceneChild(facility, Holder(facility) + "/Crossbar");
             Rigidbody body = crossbar.GetComponent<Rigidbody>();
             Assert.IsNotNull(body, facility + "'s crossbar has no rigid body");
             Vector3 position = crossbar.position;
@@ -63,8 +69,9 @@ namespace ContentTests
                 foreach (Vector3 push in pushes)
                 {
                     WithCrossbar(facility, (body, recorder) => {
-                        body.velocity = SceneChild(facility, "Bar").rotation * push;
-                        for (int step = 0; step < 500 && recorder.triggers.Count == 0; ++step)
+                        body.velocity = SceneChild(facility, Holder(facility)).rotation * push;
+                        // A bar falling under the high jump's crossbar passes its fault volume on the way.
+                        for (int step = 0; step < 500 && !recorder.triggers.Contains("FallTrigger"); ++step)
                             PhysicsSteps.Step(1);
                         CollectionAssert.Contains(recorder.triggers, "FallTrigger",
                                                   facility + "'s crossbar pushed at " + push + " stayed out of its trigger");

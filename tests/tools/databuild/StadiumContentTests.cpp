@@ -91,13 +91,15 @@ TEST(StadiumContentTest, AFallTriggerFillsTheSpaceBelowThePegsAtEveryHeight)
         std::string error;
         const json objects = ExpandPiece(c.kind, "Bars", {{"height", c.height}}, error);
         ASSERT_TRUE(error.empty()) << error;
-        const float holder = PieceField(FindPieceObject(objects, "Bars/Bar:Transform"), "m_LocalPosition", "y");
+        // The high jump's pegs sit on a mount that moves to set the height.
+        const std::string mount = c.kind == std::string("HighJump") ? "Bars/Bar/BarMount" : "Bars/Bar";
+        const float holder = PieceField(FindPieceObject(objects, mount + ":Transform"), "m_LocalPosition", "y");
         EXPECT_FLOAT_EQ(c.height, holder);
-        const json& trigger = FindPieceObject(objects, "Bars/Bar/FallTrigger:BoxCollider");
+        const json& trigger = FindPieceObject(objects, mount + "/FallTrigger:BoxCollider");
         EXPECT_TRUE(trigger["fields"]["m_IsTrigger"].get<bool>());
         const float top = holder + PieceField(trigger, "m_Center", "y") + 0.5f * PieceField(trigger, "m_Size", "y");
         const float bottom = holder + PieceField(trigger, "m_Center", "y") - 0.5f * PieceField(trigger, "m_Size", "y");
-        const float barBottom = holder + PieceField(FindPieceObject(objects, "Bars/Bar/Crossbar:Transform"), "m_LocalPosition", "y") -
+        const float barBottom = holder + PieceField(FindPieceObject(objects, mount + "/Crossbar:Transform"), "m_LocalPosition", "y") -
                                 0.5f * stadium::kBarThickness;
         EXPECT_LT(top, barBottom) << c.kind << " at " << c.height << ": the resting bar touches its trigger";
         EXPECT_GT(top, c.matTop + stadium::kBarThickness) << c.kind << " at " << c.height << ": a bar on the mat lies above it";

@@ -19,10 +19,10 @@ namespace HighjumpEvent
         public const float PresentationMetres = 1.4f;
         public const string MountName = "BarMount";
         public const string MarkerName = "BarMarker";
-        // The crossbar, the uprights and the mat.
-        public const string ColliderA = "CrossbarCollider";
-        public const string ColliderB = "UprightCollider";
-        public const string ColliderC = "MatCollider";
+        // The crossbar, the trigger that catches it when it falls, and the fault volume under it.
+        public const string ColliderA = "Crossbar";
+        public const string ColliderB = "FallTrigger";
+        public const string ColliderC = "BarFault";
 
         public readonly List<IBarPart> parts = new List<IBarPart>();
         public HighjumpCrossbar body;
@@ -82,7 +82,8 @@ namespace HighjumpEvent
             }
         }
 
-        // The crossbar never hits the mat's collider, and the uprights never hit the athlete.
+        // The crossbar never enters the fault volume (only the athlete's relay reports it), and the
+        // athlete's colliders never meet the fall trigger.
         void IgnoreCollisions()
         {
             Collider a = null, b = null, c = null;

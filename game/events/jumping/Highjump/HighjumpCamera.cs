@@ -9,7 +9,7 @@ namespace HighjumpEvent
 {
     public class HighjumpCamera : GameBehaviour
     {
-        public const string ViewpointName = "Viewpoint";
+        public const string ViewpointName = "BarViewpoint";
         const float kChaseHeight = 3.0f;
         const float kChaseRate = 3.0f;
         const float kOrbitDegrees = 0.1f;

@@ -1,10 +1,12 @@
-// The high jump's game flow over the discipline template. The athlete walks to the start while
+// The high jump's game flow over the discipline template; it says once which session it runs for.
+// The athlete walks to the start while
 // the player sets the bar, and the flow moves on when the player confirms the height. Each jump
 // is recorded with the bar's height: a balk, clearance or knock at once, a run-out when its
 // attempt ends. An attempt counts when the bar stands, the athlete landed and no fault was
 // marked. In two-device play the acting device records and sends the attempt; the watching one
 // gets it from the peer. Main thread only.
 using Common.InGame;
+using OrvikEngine;
 
 namespace HighjumpEvent
 {
@@ -23,6 +25,7 @@ namespace HighjumpEvent
 
         public override void Start()
         {
+            GameLog.Print(StageProbe.Describe(Application.loadedLevelName, GameSession.Instance));
             bar = HighjumpLocator.FindBar();
             trajectory = HighjumpLocator.FindTrajectory();
             peer = HighjumpLocator.FindPeer();

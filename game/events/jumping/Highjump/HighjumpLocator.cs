@@ -48,6 +48,16 @@ namespace HighjumpEvent
             return Roles.Find<IHighjumpPeer>(SceneLocator.FlowTag);
         }
 
+        public static HighjumpCamera FindCamera()
+        {
+            return Roles.Find<HighjumpCamera>(DisciplineSceneTags.Camera);
+        }
+
+        public static HighjumpResultsGui FindResultsGui()
+        {
+            return Roles.Find<HighjumpResultsGui>(ContentNames.ResultsGuiTag);
+        }
+
         public static HighjumpBarAdjuster FindBarAdjuster()
         {
             return Roles.Find<HighjumpBarAdjuster>(SceneLocator.FlowTag);

@@ -4,6 +4,7 @@
 // object leaves its curve unset; sampling a state without a curve stands still at the origin.
 // Main thread only.
 using System;
+using System.Collections.Generic;
 using OrvikEngine;
 
 namespace HighjumpEvent
@@ -87,11 +88,20 @@ namespace HighjumpEvent
             return m_TakeoffMarker != null ? m_TakeoffMarker.position - position : Vector3.Zero;
         }
 
+        // The phase curves found by name and any curve below this object; each once.
         public void Reset()
         {
+            List<HighjumpCameraPath> curves = new List<HighjumpCameraPath> {
+                balkCurve, takeOffCurve, riseCurve, clearanceCurve, descentCurve, landingCurve, clearedCurve,
+            };
             foreach (Component component in GetComponentsInChildren(typeof(HighjumpCameraPath), true))
+                curves.Add((HighjumpCameraPath)component);
+            List<HighjumpCameraPath> done = new List<HighjumpCameraPath>();
+            foreach (HighjumpCameraPath curve in curves)
             {
-                HighjumpCameraPath curve = (HighjumpCameraPath)component;
+                if (curve == null || done.Contains(curve))
+                    continue;
+                done.Add(curve);
                 curve.ResetRotation();
                 curve.RestoreNodePositions();
             }
