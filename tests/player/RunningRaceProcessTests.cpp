@@ -273,3 +273,26 @@ TEST_F(RunningRaceProcess, TheOtherRacesAreRunAndSavedToo)
         EXPECT_NE(std::string::npos, records.find("Best." + std::string(race.name) + " = " + Fixed(time, 3))) << records;
     }
 }
+
+// Two players on one device: player one (athlete 0) runs with a stroke every four frames, then
+// player two (athlete 2) with one every eight; both times are saved and the best is the lower.
+TEST_F(RunningRaceProcess, TwoPlayersOnOneDeviceRunInTurnAndBothAreSaved)
+{
+    Keep("ORVIK_RACE_MODE", "SharedDevice");
+    Cadence cadence = Opening();
+    cadence.Strokes(200, 400, 4).Taps(400, 470, 10).Swipes(470, 610, 5).Strokes(610, 820, 8).Taps(840, 940, 10);
+    const RunResult run = Play("HundredMetres", cadence, 940);
+    ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
+    ExpectLinesInOrder(run.output, {"Game state: InAction\n", "Athlete state: Start\n", "Athlete state: RunOut\n",
+                                    "Game state: AttemptOver\n", "Game state: AttemptStart\n", "Game state: InAction\n",
+                                    "Athlete state: Start\n", "Athlete state: RunOut\n", "Athlete state: Finished\n",
+                                    "Game state: AttemptOver\n", "Game state: EventOver\n"});
+    const std::vector<std::string> scores = LinesStartingWith(run.output, "Game service: score ");
+    ASSERT_EQ(2u, scores.size()) << run.output;
+    const double one = std::atof(scores[0].c_str() + 20), two = std::atof(scores[1].c_str() + 20);
+    EXPECT_LT(one, two);
+    const std::string records = Records("HundredMetres");
+    EXPECT_EQ(0u, records.find("Best.HundredMetres = " + Fixed(one, 3) + ",")) << records;
+    EXPECT_NE(std::string::npos, records.find("Detail0 = " + Fixed(one, 2) + ",")) << records;
+    EXPECT_NE(std::string::npos, records.find("Detail1 = " + Fixed(two, 2))) << records;
+}
