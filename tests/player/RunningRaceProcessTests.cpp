@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -295,4 +300,89 @@ TEST_F(RunningRaceProcess, TwoPlayersOnOneDeviceRunInTurnAndBothAreSaved)
     EXPECT_EQ(0u, records.find("Best.HundredMetres = " + Fixed(one, 3) + ",")) << records;
     EXPECT_NE(std::string::npos, records.find("Detail0 = " + Fixed(one, 2) + ",")) << records;
     EXPECT_NE(std::string::npos, records.find("Detail1 = " + Fixed(two, 2))) << records;
+}
+
+namespace
+{
+uint16_t FreeLoopbackPort()
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    socklen_t size = sizeof(address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+} // namespace
+
+// Two devices on loopback (the game service's peer session to a fixed address), each with its
+// own data home: the device with the turn strokes, the other only swipes the start. Paced frames,
+// as the two processes exchange their messages in real time. Both walk the same game states, the
+// slower athlete takes the beaten reaction, and each device saves both runs.
+TEST_F(RunningRaceProcess, TwoDevicesOnLoopbackRaceEachOtherAndBothSaveBothRuns)
+{
+    const std::filesystem::path otherHome = m_Home.string() + "-other";
+    std::filesystem::create_directories(otherHome);
+    // A tenth of a second a frame: the paced run takes half as long.
+    Cadence stroking, swiping;
+    stroking.Taps(10, 40, 10).Swipes(40, 110, 5).Strokes(110, 250, 4).Taps(250, 560, 10);
+    swiping.Taps(10, 40, 10).Swipes(40, 110, 5).Taps(250, 560, 10);
+    const std::filesystem::path otherInput = m_Input.string() + "-other";
+    std::ofstream(m_Input) << stroking.script.str();
+    std::ofstream(otherInput) << swiping.script.str();
+    const std::string discovery = "127.255.255.255:" + std::to_string(FreeLoopbackPort());
+    const std::string port = std::to_string(FreeLoopbackPort());
+    auto arguments = [&](const std::string& turn, const std::filesystem::path& home, const std::filesystem::path& input,
+                         const std::vector<std::string>& peer) {
+        std::vector<std::string> list = {"XDG_DATA_HOME=" + home.string(), "ORVIK_RACE_MODE=TwoDevices",
+                                         "ORVIK_RACE_TURN=" + turn, "ORVIK_RACE_EVENT=HundredMetres", ORVIK_PLAYER,
+                                         "--headless", "--data", ORVIK_RACE_DATA_DIR, "--surface", "768x1024",
+                                         "--frames", "560", "--fixed-frame-time", "0.1", "--input", input.string(),
+                                         "--peer-discovery", discovery};
+        list.insert(list.end(), peer.begin(), peer.end());
+        return list;
+    };
+    RunResult first, second;
+    std::thread other([&] {
+        second = RunProgram("/usr/bin/env", arguments("1", otherHome, otherInput, {"--peer-port", port}));
+    });
+    first = RunProgram("/usr/bin/env", arguments("0", m_Home, m_Input, {"--peer", "127.0.0.1:" + port}));
+    other.join();
+    const std::string records = Records("HundredMetres");
+    Keep("XDG_DATA_HOME", otherHome.string());
+    const std::string otherRecords = Records("HundredMetres");
+    std::filesystem::remove_all(otherHome);
+    std::filesystem::remove(otherInput);
+
+    for (const RunResult* run : {&first, &second})
+    {
+        EXPECT_TRUE(run->exitedNormally && run->exitStatus == 0) << run->output;
+        ExpectLinesInOrder(run->output, {"Race start: connected", "Game state: Welcome\n", "Game state: Presentation\n",
+                                         "Game state: AttemptStart\n", "Game state: GetReady\n",
+                                         "Game state: InAction\n", "Athlete state: Race\n", "Athlete state: RunOut\n",
+                                         "Game state: AttemptOver\n", "Game state: EventOver\n"});
+        EXPECT_EQ(0u, CountOccurrences(run->output, "Exception")) << run->output;
+    }
+    // The same game states up to the event's end (the device without the turn may then see the
+    // other leave).
+    auto statesToTheEnd = [](const RunResult& run) {
+        std::vector<std::string> states = LinesStartingWith(run.output, "Game state: ");
+        const auto end = std::find(states.begin(), states.end(), "Game state: EventOver");
+        states.erase(end == states.end() ? end : end + 1, states.end());
+        return states;
+    };
+    EXPECT_EQ(statesToTheEnd(first), statesToTheEnd(second));
+    EXPECT_EQ(1u, CountOccurrences(first.output, "Athlete state: Finished\n")) << first.output;
+    EXPECT_EQ(0u, CountOccurrences(first.output, "Athlete state: Beaten\n")) << first.output;
+    EXPECT_EQ(1u, CountOccurrences(second.output, "Athlete state: Beaten\n")) << second.output;
+    const double fast = std::atof(ValueAfter(first.output, "Game service: score ").c_str());
+    const double slow = std::atof(ValueAfter(second.output, "Game service: score ").c_str());
+    EXPECT_LT(fast, slow);
+    // Each device's table holds both runs, the faster first.
+    EXPECT_EQ(records, otherRecords);
+    EXPECT_NE(std::string::npos, records.find("Detail0 = " + Fixed(fast, 2) + ",")) << records;
+    EXPECT_NE(std::string::npos, records.find("Detail1 = " + Fixed(slow, 2))) << records;
 }

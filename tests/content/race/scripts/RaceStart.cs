@@ -1,7 +1,10 @@
 // Test content, the first level of the race tests: prints the records saved by earlier runs of
 // the chosen race, fills the session from its fields (game mode, play type, the two profiles'
 // athletes) and loads the race by its level name. ORVIK_RACE_EVENT and ORVIK_RACE_MODE, when set,
-// name the event and the game mode instead of the fields.
+// name the event and the game mode instead of the fields. Over two devices ORVIK_RACE_TURN says
+// whether this device acts first ("0", the default) or second ("1"); the race loads once the peer
+// session (the player's --peer) has connected, with the level's peer link kept across the load.
+// ORVIK_RACE_BENCH ("race" or "presentation") adds the benchmark's probe (RaceBench).
 using System;
 using System.Globalization;
 using OrvikEngine;
@@ -28,6 +31,12 @@ namespace ContentTestScripts
                 mode = (GameModeEnum)Enum.Parse(typeof(GameModeEnum), named);
 
             GameLog.Print("Race start: " + Record(race, 0) + ", " + Record(race, 1));
+            string bench = Environment.GetEnvironmentVariable("ORVIK_RACE_BENCH");
+            if (!string.IsNullOrEmpty(bench))
+            {
+                RaceBench probe = (RaceBench)new GameObject("RaceBench").AddComponent(typeof(RaceBench));
+                probe.phase = bench;
+            }
             GameSession session = GameSession.Instance;
             session.GameMode = mode;
             session.PlayType = (PlayTypeEnum)playType;
@@ -35,8 +44,27 @@ namespace ContentTestScripts
             session.PlayerTwoProfile = new PlayerProfile(athleteTwo, "Two");
             session.CurrentPlayer = CurrentPlayerEnum.PlayerOne;
             session.CurrentEvent = race;
-            // At once, not in the background: unpaced frames would outrun a background load.
-            Application.LoadLevel(session.SceneNameForEvent(race));
+            if (mode != GameModeEnum.TwoDevices)
+            {
+                Load();
+                return;
+            }
+            session.NetworkTurn = Environment.GetEnvironmentVariable("ORVIK_RACE_TURN") == "1" ? 1 : 0;
+            GameKitManager.peerConnected += OnPeerConnected;
+            PeerSession.Current.ShowPeerPicker(false);
+        }
+
+        void OnPeerConnected(string peer)
+        {
+            GameKitManager.peerConnected -= OnPeerConnected;
+            GameLog.Print("Race start: connected, turn " + GameSession.Instance.NetworkTurn);
+            Load();
+        }
+
+        // At once, not in the background: unpaced frames would outrun a background load.
+        static void Load()
+        {
+            Application.LoadLevel(GameSession.Instance.SceneNameForEvent(GameSession.Instance.CurrentEvent));
         }
 
         // The best time and the high-score entry at the index, as saved.
