@@ -31,19 +31,26 @@ namespace
 struct Cadence
 {
     std::ostringstream script;
+    // Surface pixels of the 768 x 1024 surface scaled to another size.
+    double scale = 1.0;
+
+    std::string At(int x, int y) const
+    {
+        return std::to_string(static_cast<int>(x * scale)) + "," + std::to_string(static_cast<int>(y * scale)) + "\n";
+    }
 
     Cadence& Taps(int from, int to, int every)
     {
         for (int frame = from; frame < to; frame += every)
-            script << frame << " touch 0:began:384,512\n" << frame + 1 << " touch 0:ended:384,512\n";
+            script << frame << " touch 0:began:" << At(384, 512) << frame + 1 << " touch 0:ended:" << At(384, 512);
         return *this;
     }
 
     Cadence& Swipes(int from, int to, int every)
     {
         for (int frame = from; frame < to; frame += every)
-            script << frame << " touch 0:began:300,100\n" << frame + 1 << " touch 0:moved:300,400\n" << frame + 2
-                   << " touch 0:moved:300,700\n" << frame + 3 << " touch 0:ended:300,700\n";
+            script << frame << " touch 0:began:" << At(300, 100) << frame + 1 << " touch 0:moved:" << At(300, 400)
+                   << frame + 2 << " touch 0:moved:" << At(300, 700) << frame + 3 << " touch 0:ended:" << At(300, 700);
         return *this;
     }
 
@@ -51,8 +58,8 @@ struct Cadence
     Cadence& Strokes(int from, int to, int every)
     {
         for (int frame = from; frame < to; frame += every)
-            script << frame << " touch 0:began:700,500\n" << frame + 1 << " touch 0:moved:500,500\n" << frame + 2
-                   << " touch 0:moved:300,500\n" << frame + 3 << " touch 0:ended:300,500\n";
+            script << frame << " touch 0:began:" << At(700, 500) << frame + 1 << " touch 0:moved:" << At(500, 500)
+                   << frame + 2 << " touch 0:moved:" << At(300, 500) << frame + 3 << " touch 0:ended:" << At(300, 500);
         return *this;
     }
 };
@@ -178,6 +185,8 @@ protected:
                   Records(race));
     }
 
+    void ExpectRaceSaved(const char* race, const char* frameTime, int frames, double slowest);
+
     std::filesystem::path m_Home, m_Input, m_Shot;
     std::map<std::string, std::pair<bool, std::string>> m_Saved;
 };
@@ -251,32 +260,36 @@ TEST_F(RunningRaceProcess, MidRaceTheAthleteIsInTheFrame)
     EXPECT_LT(right, shot.width / 2);
 }
 
-TEST_F(RunningRaceProcess, TheOtherRacesAreRunAndSavedToo)
+// Each of the other races with strokes every four frames, from the start level to a saved record.
+// The 1500 m runs a tenth of a second a frame, so that its long race stays short: its flow reaches
+// the start in half the frames.
+void RunningRaceProcess::ExpectRaceSaved(const char* race, const char* frameTime, int frames, double slowest)
 {
-    struct Race
-    {
-        const char* name;
-        const char* frameTime;
-        int frames;
-        double slowest;
-    };
-    // The 1500 m runs a tenth of a second a frame, so that its long race stays short: its flow
-    // reaches the start in half the frames.
-    for (const Race& race : {Race{"Hurdles", "0.05", 460, 17.3}, Race{"FourHundred", "0.05", 640, 20.0},
-                             Race{"FifteenHundred", "0.1", 480, 40.0}})
-    {
-        SCOPED_TRACE(race.name);
-        const bool tenths = std::string(race.frameTime) == "0.1";
-        Cadence cadence;
-        cadence.Taps(10, tenths ? 40 : 60, 10).Swipes(tenths ? 40 : 60, tenths ? 110 : 200, 5);
-        cadence.Strokes(tenths ? 110 : 200, race.frames - 60, 4).Taps(race.frames - 50, race.frames, 10);
-        const RunResult run = Play(race.name, cadence, race.frames, race.frameTime);
-        const double time = ExpectWholeRun(run, race.name);
-        EXPECT_GT(time, 0.0);
-        EXPECT_LT(time, race.slowest);
-        const std::string records = Records(race.name);
-        EXPECT_NE(std::string::npos, records.find("Best." + std::string(race.name) + " = " + Fixed(time, 3))) << records;
-    }
+    const bool tenths = std::string(frameTime) == "0.1";
+    Cadence cadence;
+    cadence.Taps(10, tenths ? 40 : 60, 10).Swipes(tenths ? 40 : 60, tenths ? 110 : 200, 5);
+    cadence.Strokes(tenths ? 110 : 200, frames - 60, 4).Taps(frames - 50, frames, 10);
+    const RunResult run = Play(race, cadence, frames, frameTime);
+    const double time = ExpectWholeRun(run, race);
+    EXPECT_GT(time, 0.0);
+    EXPECT_LT(time, slowest);
+    const std::string records = Records(race);
+    EXPECT_EQ(0u, records.find("Best." + std::string(race) + " = " + Fixed(time, 3) + ",")) << records;
+}
+
+TEST_F(RunningRaceProcess, TheHurdlesAreRunAndSaved)
+{
+    ExpectRaceSaved("Hurdles", "0.05", 460, 17.3);
+}
+
+TEST_F(RunningRaceProcess, TheFourHundredIsRunAndSaved)
+{
+    ExpectRaceSaved("FourHundred", "0.05", 640, 20.0);
+}
+
+TEST_F(RunningRaceProcess, TheFifteenHundredIsRunAndSaved)
+{
+    ExpectRaceSaved("FifteenHundred", "0.1", 480, 40.0);
 }
 
 // Two players on one device: player one (athlete 0) runs with a stroke every four frames, then
@@ -326,8 +339,9 @@ TEST_F(RunningRaceProcess, TwoDevicesOnLoopbackRaceEachOtherAndBothSaveBothRuns)
 {
     const std::filesystem::path otherHome = m_Home.string() + "-other";
     std::filesystem::create_directories(otherHome);
-    // A tenth of a second a frame: the paced run takes half as long.
+    // A tenth of a second a frame and a small surface: the paced runs take less.
     Cadence stroking, swiping;
+    stroking.scale = swiping.scale = 0.5;
     stroking.Taps(10, 40, 10).Swipes(40, 110, 5).Strokes(110, 250, 4).Taps(250, 560, 10);
     swiping.Taps(10, 40, 10).Swipes(40, 110, 5).Taps(250, 560, 10);
     const std::filesystem::path otherInput = m_Input.string() + "-other";
@@ -339,7 +353,7 @@ TEST_F(RunningRaceProcess, TwoDevicesOnLoopbackRaceEachOtherAndBothSaveBothRuns)
                          const std::vector<std::string>& peer) {
         std::vector<std::string> list = {"XDG_DATA_HOME=" + home.string(), "ORVIK_RACE_MODE=TwoDevices",
                                          "ORVIK_RACE_TURN=" + turn, "ORVIK_RACE_EVENT=HundredMetres", ORVIK_PLAYER,
-                                         "--headless", "--data", ORVIK_RACE_DATA_DIR, "--surface", "768x1024",
+                                         "--headless", "--data", ORVIK_RACE_DATA_DIR, "--surface", "384x512",
                                          "--frames", "560", "--fixed-frame-time", "0.1", "--input", input.string(),
                                          "--peer-discovery", discovery};
         list.insert(list.end(), peer.begin(), peer.end());
