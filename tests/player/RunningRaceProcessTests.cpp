@@ -339,11 +339,12 @@ TEST_F(RunningRaceProcess, TwoDevicesOnLoopbackRaceEachOtherAndBothSaveBothRuns)
 {
     const std::filesystem::path otherHome = m_Home.string() + "-other";
     std::filesystem::create_directories(otherHome);
-    // A tenth of a second a frame and a small surface: the paced runs take less.
+    // A tenth of a second a frame and a small surface: the paced runs take less. The frames spent
+    // finding the peer vary, so the swipes last long and the taps go on to the end.
     Cadence stroking, swiping;
     stroking.scale = swiping.scale = 0.5;
-    stroking.Taps(10, 40, 10).Swipes(40, 110, 5).Strokes(110, 250, 4).Taps(250, 560, 10);
-    swiping.Taps(10, 40, 10).Swipes(40, 110, 5).Taps(250, 560, 10);
+    stroking.Taps(10, 40, 10).Swipes(40, 200, 5).Strokes(200, 326, 4).Taps(330, 640, 10);
+    swiping.Taps(10, 40, 10).Swipes(40, 200, 5).Taps(330, 640, 10);
     const std::filesystem::path otherInput = m_Input.string() + "-other";
     std::ofstream(m_Input) << stroking.script.str();
     std::ofstream(otherInput) << swiping.script.str();
@@ -354,7 +355,7 @@ TEST_F(RunningRaceProcess, TwoDevicesOnLoopbackRaceEachOtherAndBothSaveBothRuns)
         std::vector<std::string> list = {"XDG_DATA_HOME=" + home.string(), "ORVIK_RACE_MODE=TwoDevices",
                                          "ORVIK_RACE_TURN=" + turn, "ORVIK_RACE_EVENT=HundredMetres", ORVIK_PLAYER,
                                          "--headless", "--data", ORVIK_RACE_DATA_DIR, "--surface", "384x512",
-                                         "--frames", "560", "--fixed-frame-time", "0.1", "--input", input.string(),
+                                         "--frames", "640", "--fixed-frame-time", "0.1", "--input", input.string(),
                                          "--peer-discovery", discovery};
         list.insert(list.end(), peer.begin(), peer.end());
         return list;
