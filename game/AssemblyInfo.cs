@@ -15,3 +15,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("ToolkitTests")]
 [assembly: InternalsVisibleTo("GameContentTests")]
 [assembly: InternalsVisibleTo("JumpingEventTests")]
+[assembly: InternalsVisibleTo("RunningControllerTests")]

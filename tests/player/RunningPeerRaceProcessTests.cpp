@@ -1,4 +1,4 @@
-// A 100 m over two devices played by the whole player: the stand-in controller runs this device's
+// A 100 m over two devices played by the whole player: the race controller runs this device's
 // athlete, and a scripted peer session plays the other device, feeding its state changes and one
 // snapshot a frame. The other device's athlete appears at the attempt's start with player two's
 // model and runs the fed progress a lane inside the path; this device sends each state change and
@@ -17,23 +17,25 @@
 namespace
 {
 // The surface is portrait (768 x 1024) and the game's view landscape: a view pixel (vx, vy) is
-// given as (vy, vx). Taps move the flow on; the swipe starts the race, the drags are strokes.
-const char* const kPeerRaceScript = "20 touch 0:began:384,512\n"
-                            "21 touch 0:ended:384,512\n"
-                            "100 touch 0:began:384,512\n"
-                            "101 touch 0:ended:384,512\n"
-                            "170 touch 0:began:300,100\n"
-                            "171 touch 0:moved:300,300\n"
-                            "172 touch 0:moved:300,500\n"
-                            "173 touch 0:moved:300,700\n"
-                            "174 touch 0:ended:300,700\n"
-                            "190 touch 0:began:600,500\n"
-                            "192 touch 0:moved:500,500\n"
-                            "194 touch 0:moved:400,500\n"
-                            "196 touch 0:ended:400,500\n"
-                            "220 touch 0:began:600,500\n"
-                            "221 touch 0:moved:450,500\n"
-                            "226 touch 0:ended:450,500\n";
+// given as (vy, vx). Taps move the flow on; the swipe starts the race, the drags down the view
+// are strokes, one every four frames.
+std::string PeerRaceScript()
+{
+    std::string script = "20 touch 0:began:384,512\n"
+                         "21 touch 0:ended:384,512\n"
+                         "100 touch 0:began:384,512\n"
+                         "101 touch 0:ended:384,512\n"
+                         "170 touch 0:began:300,100\n"
+                         "171 touch 0:moved:300,300\n"
+                         "172 touch 0:moved:300,500\n"
+                         "173 touch 0:moved:300,700\n"
+                         "174 touch 0:ended:300,700\n";
+    for (int frame = 190; frame < 330; frame += 4)
+        script += std::to_string(frame) + " touch 0:began:700,500\n" + std::to_string(frame + 1) +
+                  " touch 0:moved:500,500\n" + std::to_string(frame + 2) + " touch 0:moved:300,500\n" +
+                  std::to_string(frame + 3) + " touch 0:ended:300,500\n";
+    return script;
+}
 
 const std::string kPeerSent = "Peer sent: HundredMetres|Athlete|";
 
@@ -63,7 +65,7 @@ protected:
         if (m_HadHome)
             m_PreviousHome = previous;
         setenv("XDG_DATA_HOME", m_Home.c_str(), 1);
-        std::ofstream(m_Input) << kPeerRaceScript;
+        std::ofstream(m_Input) << PeerRaceScript();
     }
 
     void TearDown() override

@@ -1,51 +1,76 @@
-// A 100 m of the game's level played by the whole player with a stand-in controller: scripted
-// taps, the start swipe and strokes walk the flow from Welcome to EventOver, each stroke arrives
-// with the script's length and duration, a second process over the same data home reads the saved
-// best time and points, and a run stopped mid-race shows the speed meter's fill in its frame.
+// The four races of the game's levels played by the whole player from a test start level
+// (tests/content/race) that fills the session and loads the race by its level name: scripted
+// taps, start swipes and strokes walk the flow from Welcome to EventOver, the race controller
+// runs the athlete, and a second process over the same data home reads the saved best time and
+// high-score entries. Touches come in cadences (taps while waiting, a swipe repeated until the
+// race starts, a stroke every few frames), so that the content's timing may move: touches the
+// game does not want are ignored.
 #include "tests/player/PlayerProcessSupport.h"
 #include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
 namespace
 {
 // The surface is portrait (768 x 1024) and the game's view landscape: a view pixel (vx, vy) is
-// given as (vy, vx). Each stroke drags down the view; the swipe drags right.
-const char* const kScript = "20 touch 0:began:384,512\n"
-                            "21 touch 0:ended:384,512\n"
-                            "100 touch 0:began:384,512\n"
-                            "101 touch 0:ended:384,512\n"
-                            "170 touch 0:began:300,100\n"
-                            "171 touch 0:moved:300,300\n"
-                            "172 touch 0:moved:300,500\n"
-                            "173 touch 0:moved:300,700\n"
-                            "174 touch 0:ended:300,700\n"
-                            "190 touch 0:began:600,500\n"
-                            "192 touch 0:moved:500,500\n"
-                            "194 touch 0:moved:400,500\n"
-                            "196 touch 0:ended:400,500\n"
-                            "220 touch 0:began:600,500\n"
-                            "221 touch 0:moved:450,500\n"
-                            "226 touch 0:ended:450,500\n"
-                            "230 touch 0:began:700,500\n"
-                            "232 touch 0:moved:300,500\n"
-                            "234 touch 0:ended:300,500\n"
-                            "238 touch 0:began:700,500\n"
-                            "240 touch 0:moved:300,500\n"
-                            "242 touch 0:ended:300,500\n"
-                            "244 touch 0:began:700,500\n"
-                            "246 touch 0:moved:300,500\n"
-                            "248 touch 0:ended:300,500\n"
-                            "420 touch 0:began:384,512\n"
-                            "421 touch 0:ended:384,512\n"
-                            "460 touch 0:began:384,512\n"
-                            "461 touch 0:ended:384,512\n";
+// given as (vy, vx). A swipe drags right along the view, a stroke drags down it.
+struct Cadence
+{
+    std::ostringstream script;
+    // Surface pixels of the 768 x 1024 surface scaled to another size.
+    double scale = 1.0;
+
+    std::string At(int x, int y) const
+    {
+        return std::to_string(static_cast<int>(x * scale)) + "," + std::to_string(static_cast<int>(y * scale)) + "\n";
+    }
+
+    Cadence& Taps(int from, int to, int every)
+    {
+        for (int frame = from; frame < to; frame += every)
+            script << frame << " touch 0:began:" << At(384, 512) << frame + 1 << " touch 0:ended:" << At(384, 512);
+        return *this;
+    }
+
+    Cadence& Swipes(int from, int to, int every)
+    {
+        for (int frame = from; frame < to; frame += every)
+            script << frame << " touch 0:began:" << At(300, 100) << frame + 1 << " touch 0:moved:" << At(300, 400)
+                   << frame + 2 << " touch 0:moved:" << At(300, 700) << frame + 3 << " touch 0:ended:" << At(300, 700);
+        return *this;
+    }
+
+    // 400 view pixels down in three frames.
+    Cadence& Strokes(int from, int to, int every)
+    {
+        for (int frame = from; frame < to; frame += every)
+            script << frame << " touch 0:began:" << At(700, 500) << frame + 1 << " touch 0:moved:" << At(500, 500)
+                   << frame + 2 << " touch 0:moved:" << At(300, 500) << frame + 3 << " touch 0:ended:" << At(300, 500);
+        return *this;
+    }
+};
+
+// Taps through the presentation and the set position, swipes until the race has started.
+Cadence Opening()
+{
+    Cadence cadence;
+    cadence.Taps(10, 60, 10).Swipes(60, 200, 5);
+    return cadence;
+}
 
 // The text after `prefix` up to the end of its line; empty when the line is missing.
 std::string ValueAfter(const std::string& text, const std::string& prefix)
@@ -55,6 +80,13 @@ std::string ValueAfter(const std::string& text, const std::string& prefix)
         return std::string();
     const size_t start = at + prefix.size();
     return text.substr(start, text.find('\n', start) - start);
+}
+
+std::string Fixed(double value, int decimals)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.*f", decimals, value);
+    return text;
 }
 
 class RunningRaceProcess : public ::testing::Test
@@ -70,30 +102,47 @@ protected:
         std::filesystem::remove_all(m_Home);
         std::filesystem::create_directories(m_Home);
         // The player's preferences live below the data home; each test starts without any.
-        const char* previous = std::getenv("XDG_DATA_HOME");
-        m_HadHome = previous != nullptr;
-        if (m_HadHome)
-            m_PreviousHome = previous;
-        setenv("XDG_DATA_HOME", m_Home.c_str(), 1);
-        std::ofstream(m_Input) << kScript;
+        Keep("XDG_DATA_HOME", m_Home.string());
+        Keep("ORVIK_RACE_EVENT", "");
+        Keep("ORVIK_RACE_MODE", "");
     }
 
     void TearDown() override
     {
-        if (m_HadHome)
-            setenv("XDG_DATA_HOME", m_PreviousHome.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
+        for (const auto& [name, value] : m_Saved)
+        {
+            if (value.first)
+                setenv(name.c_str(), value.second.c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
         std::filesystem::remove_all(m_Home);
         std::filesystem::remove(m_Input);
         std::filesystem::remove(m_Shot);
     }
 
-    RunResult Play(int frames, bool screenshot)
+    // Sets the variable for this test's processes, keeping what it was.
+    void Keep(const std::string& name, const std::string& value)
     {
+        if (m_Saved.find(name) == m_Saved.end())
+        {
+            const char* previous = std::getenv(name.c_str());
+            m_Saved[name] = {previous != nullptr, previous != nullptr ? previous : ""};
+        }
+        if (value.empty())
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    RunResult Play(const std::string& race, const Cadence& cadence, int frames, const char* frameTime = "0.05",
+                   bool screenshot = false)
+    {
+        Keep("ORVIK_RACE_EVENT", race);
+        std::ofstream(m_Input) << cadence.script.str();
         std::vector<std::string> arguments = {"--headless", "--data", ORVIK_RACE_DATA_DIR, "--surface", "768x1024",
                                               "--unpaced", "--frames", std::to_string(frames), "--fixed-frame-time",
-                                              "0.05", "--input", m_Input.string()};
+                                              frameTime, "--input", m_Input.string()};
         if (screenshot)
         {
             arguments.push_back("--screenshot");
@@ -102,52 +151,253 @@ protected:
         return RunPlayer(arguments);
     }
 
+    // The saved records of the race as the start level of a second process prints them.
+    std::string Records(const std::string& race)
+    {
+        Keep("ORVIK_RACE_EVENT", race);
+        const RunResult next = RunPlayer({"--headless", "--data", ORVIK_RACE_DATA_DIR, "--frames", "2"});
+        EXPECT_TRUE(next.exitedNormally && next.exitStatus == 0) << next.output;
+        return ValueAfter(next.output, "Race start: ");
+    }
+
+    // The whole flow and the athlete's states, in order, and the run's time.
+    static double ExpectWholeRun(const RunResult& run, const std::string& race)
+    {
+        EXPECT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
+        ExpectLinesInOrder(run.output, {"Game state: Welcome\n", "Game state: Presentation\n",
+                                        "Game state: AttemptStart\n", "Game state: GetReady\n",
+                                        "Game state: InAction\n", "Athlete state: Start\n", "Athlete state: Race\n",
+                                        "Athlete state: RunOut\n", "Athlete state: Halt\n", "Athlete state: Finished\n",
+                                        "Game state: AttemptOver\n", "Game state: EventOver\n"});
+        EXPECT_EQ(0u, CountOccurrences(run.output, "Exception")) << run.output;
+        EXPECT_EQ(0u, CountOccurrences(run.output, "Unable to find style")) << run.output;
+        const std::string time = ValueAfter(run.output, "Game service: score ");
+        EXPECT_EQ(" for " + race, time.substr(time.find(' '))) << run.output;
+        return std::atof(time.c_str());
+    }
+
+    // The best time and the first high-score entry hold the run's time.
+    void ExpectRecord(const std::string& race, double time, const std::string& points)
+    {
+        EXPECT_EQ("Best." + race + " = " + Fixed(time, 3) + ", HighScore." + race + ".Points0 = " + points +
+                      ", HighScore." + race + ".Detail0 = " + Fixed(time, 2) + ", HighScore." + race +
+                      ".Points1 = 0, HighScore." + race + ".Detail1 = ",
+                  Records(race));
+    }
+
+    void ExpectRaceSaved(const char* race, const char* frameTime, int frames, double slowest);
+
     std::filesystem::path m_Home, m_Input, m_Shot;
-    std::string m_PreviousHome;
-    bool m_HadHome = false;
+    std::map<std::string, std::pair<bool, std::string>> m_Saved;
 };
+
+int PointsOf(const std::string& records, const std::string& race)
+{
+    return std::atoi(ValueAfter(records, "HighScore." + race + ".Points0 = ").c_str());
+}
 } // namespace
 
-TEST_F(RunningRaceProcess, AWholeRaceIsPlayedSavedAndReadBackByTheNextProcess)
+// Without a stroke the rating stays at its floor: a start within 0.3 s of the wait, then the
+// push-off and the race at the slowest speed, worth no points.
+TEST_F(RunningRaceProcess, TheHundredMetresWithoutStrokesIsRunAtTheFloorAndSaved)
 {
-    const RunResult run = Play(700, false);
-    ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
-    ExpectLinesInOrder(run.output, {"Race start: Best.HundredMetres = 0.000, HighScore.HundredMetres.Points0 = 0\n",
-                                    "Game state: Welcome\n", "Game state: Presentation\n", "Game state: AttemptStart\n",
-                                    "Game state: GetReady\n", "Game state: InAction\n",
-                                    "Stand-in stroke: 200.0 px in 0.30 s\n", "Stand-in stroke: 150.0 px in 0.30 s\n",
-                                    "Stand-in stroke: 400.0 px in 0.20 s\n", "Stand-in finish: ",
-                                    "Game state: AttemptOver\n", "Game state: EventOver\n", "Stand-in points: "});
-    EXPECT_EQ(5u, CountOccurrences(run.output, "Stand-in stroke: ")) << run.output;
-    EXPECT_EQ(0u, CountOccurrences(run.output, "Unable to find style")) << run.output;
-    EXPECT_EQ(0u, CountOccurrences(run.output, "Exception")) << run.output;
-    const std::string time = ValueAfter(run.output, "Stand-in finish: ");
-    const std::string points = ValueAfter(run.output, "Stand-in points: ");
-    ASSERT_FALSE(time.empty() || points.empty()) << run.output;
-
-    const RunResult next = RunPlayer({"--headless", "--data", ORVIK_RACE_DATA_DIR, "--frames", "3"});
-    ASSERT_TRUE(next.exitedNormally && next.exitStatus == 0) << next.output;
-    // The stand-in prints "T s"; the start prints the saved float with the same three decimals.
-    EXPECT_EQ("Best.HundredMetres = " + time.substr(0, time.find(' ')) + ", HighScore.HundredMetres.Points0 = " + points,
-              ValueAfter(next.output, "Race start: "))
-        << next.output;
+    Cadence cadence = Opening();
+    cadence.Taps(760, 800, 10);
+    const RunResult run = Play("HundredMetres", cadence, 790);
+    const double time = ExpectWholeRun(run, "HundredMetres");
+    EXPECT_GE(time, 22.3) << run.output;
+    EXPECT_LE(time, 23.0) << run.output;
+    ExpectRecord("HundredMetres", time, "0");
 }
 
-TEST_F(RunningRaceProcess, MidRaceTheMeterShowsItsFillInItsFrame)
+// Strokes raise the speed: the same script gives the same time twice, well below the floor's.
+TEST_F(RunningRaceProcess, StrokesBeatTheFloorByFiveSecondsTheSameWayEachRun)
 {
-    const RunResult run = Play(250, true);
+    Cadence cadence = Opening();
+    cadence.Strokes(200, 520, 4).Taps(600, 640, 10);
+    const RunResult first = Play("HundredMetres", cadence, 630);
+    const double time = ExpectWholeRun(first, "HundredMetres");
+    EXPECT_LT(time, 22.3 - 5.0) << first.output;
+    const std::string records = Records("HundredMetres");
+    EXPECT_GT(PointsOf(records, "HundredMetres"), 0) << records;
+    EXPECT_NE(std::string::npos, records.find("Detail0 = " + Fixed(time, 2) + ",")) << records;
+
+    const RunResult second = Play("HundredMetres", cadence, 630);
+    EXPECT_EQ(time, ExpectWholeRun(second, "HundredMetres")) << second.output;
+}
+
+// Stopped mid-race: the athlete's kit (a flat red) is in the frame, where the follow camera keeps
+// it: beside the line of sight, left of the centre.
+TEST_F(RunningRaceProcess, MidRaceTheAthleteIsInTheFrame)
+{
+    Cadence cadence = Opening();
+    cadence.Strokes(200, 260, 4);
+    const RunResult run = Play("HundredMetres", cadence, 260, "0.05", true);
     ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
+    ASSERT_EQ(1u, CountOccurrences(run.output, "Athlete state: Race\n")) << run.output;
+    ASSERT_EQ(0u, CountOccurrences(run.output, "Athlete state: RunOut\n")) << run.output;
     Screenshot shot;
     ASSERT_TRUE(ReadScreenshot(m_Shot.string(), shot));
     ASSERT_EQ(1024, shot.width);
     ASSERT_EQ(768, shot.height);
-    // The meter's frame spans x 30..300 at y 648..718; its fill starts green at the left and is
-    // cut to the rating, so the right end shows the track through the empty frame.
-    auto pixel = [&](int x, int y) { return &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3]; };
-    const uint8_t* fill = pixel(42, 683);
-    EXPECT_GT(fill[1], 150) << "green at the fill's start: " << int(fill[0]) << "," << int(fill[1]) << "," << int(fill[2]);
-    EXPECT_LT(fill[0], 120);
-    EXPECT_LT(fill[2], 110);
-    const uint8_t* empty = pixel(280, 683);
-    EXPECT_LT(empty[1], 120) << "no fill at the right end: " << int(empty[0]) << "," << int(empty[1]) << "," << int(empty[2]);
+    // Kit pixels: red without green or blue (the track's red carries both).
+    int kit = 0, left = shot.width, right = 0;
+    for (int y = 0; y < shot.height; ++y)
+    {
+        for (int x = 0; x < shot.width; ++x)
+        {
+            const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+            if (p[0] > 30 && p[1] < 12 && p[2] < 12)
+            {
+                ++kit;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    EXPECT_GT(kit, 500);
+    EXPECT_GT(left, shot.width / 8);
+    EXPECT_LT(right, shot.width / 2);
+}
+
+// Each of the other races with strokes every four frames, from the start level to a saved record.
+// The 1500 m runs a tenth of a second a frame, so that its long race stays short: its flow reaches
+// the start in half the frames.
+void RunningRaceProcess::ExpectRaceSaved(const char* race, const char* frameTime, int frames, double slowest)
+{
+    const bool tenths = std::string(frameTime) == "0.1";
+    Cadence cadence;
+    cadence.Taps(10, tenths ? 40 : 60, 10).Swipes(tenths ? 40 : 60, tenths ? 110 : 200, 5);
+    cadence.Strokes(tenths ? 110 : 200, frames - 60, 4).Taps(frames - 50, frames, 10);
+    const RunResult run = Play(race, cadence, frames, frameTime);
+    const double time = ExpectWholeRun(run, race);
+    EXPECT_GT(time, 0.0);
+    EXPECT_LT(time, slowest);
+    const std::string records = Records(race);
+    EXPECT_EQ(0u, records.find("Best." + std::string(race) + " = " + Fixed(time, 3) + ",")) << records;
+}
+
+TEST_F(RunningRaceProcess, TheHurdlesAreRunAndSaved)
+{
+    ExpectRaceSaved("Hurdles", "0.05", 460, 17.3);
+}
+
+TEST_F(RunningRaceProcess, TheFourHundredIsRunAndSaved)
+{
+    ExpectRaceSaved("FourHundred", "0.05", 640, 20.0);
+}
+
+TEST_F(RunningRaceProcess, TheFifteenHundredIsRunAndSaved)
+{
+    ExpectRaceSaved("FifteenHundred", "0.1", 480, 40.0);
+}
+
+// Two players on one device: player one (athlete 0) runs with a stroke every four frames, then
+// player two (athlete 2) with one every eight; both times are saved and the best is the lower.
+TEST_F(RunningRaceProcess, TwoPlayersOnOneDeviceRunInTurnAndBothAreSaved)
+{
+    Keep("ORVIK_RACE_MODE", "SharedDevice");
+    Cadence cadence = Opening();
+    cadence.Strokes(200, 400, 4).Taps(400, 470, 10).Swipes(470, 610, 5).Strokes(610, 820, 8).Taps(840, 940, 10);
+    const RunResult run = Play("HundredMetres", cadence, 940);
+    ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
+    ExpectLinesInOrder(run.output, {"Game state: InAction\n", "Athlete state: Start\n", "Athlete state: RunOut\n",
+                                    "Game state: AttemptOver\n", "Game state: AttemptStart\n", "Game state: InAction\n",
+                                    "Athlete state: Start\n", "Athlete state: RunOut\n", "Athlete state: Finished\n",
+                                    "Game state: AttemptOver\n", "Game state: EventOver\n"});
+    const std::vector<std::string> scores = LinesStartingWith(run.output, "Game service: score ");
+    ASSERT_EQ(2u, scores.size()) << run.output;
+    const double one = std::atof(scores[0].c_str() + 20), two = std::atof(scores[1].c_str() + 20);
+    EXPECT_LT(one, two);
+    const std::string records = Records("HundredMetres");
+    EXPECT_EQ(0u, records.find("Best.HundredMetres = " + Fixed(one, 3) + ",")) << records;
+    EXPECT_NE(std::string::npos, records.find("Detail0 = " + Fixed(one, 2) + ",")) << records;
+    EXPECT_NE(std::string::npos, records.find("Detail1 = " + Fixed(two, 2))) << records;
+}
+
+namespace
+{
+uint16_t FreeLoopbackPort()
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    socklen_t size = sizeof(address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+} // namespace
+
+// Two devices on loopback (the game service's peer session to a fixed address), each with its
+// own data home: the device with the turn strokes, the other only swipes the start. Paced frames,
+// as the two processes exchange their messages in real time. Both walk the same game states, the
+// slower athlete takes the beaten reaction, and each device saves both runs.
+TEST_F(RunningRaceProcess, TwoDevicesOnLoopbackRaceEachOtherAndBothSaveBothRuns)
+{
+    const std::filesystem::path otherHome = m_Home.string() + "-other";
+    std::filesystem::create_directories(otherHome);
+    // A tenth of a second a frame and a small surface: the paced runs take less. The frames spent
+    // finding the peer vary, so the swipes last long and the taps go on to the end.
+    Cadence stroking, swiping;
+    stroking.scale = swiping.scale = 0.5;
+    stroking.Taps(10, 40, 10).Swipes(40, 200, 5).Strokes(200, 326, 4).Taps(330, 640, 10);
+    swiping.Taps(10, 40, 10).Swipes(40, 200, 5).Taps(330, 640, 10);
+    const std::filesystem::path otherInput = m_Input.string() + "-other";
+    std::ofstream(m_Input) << stroking.script.str();
+    std::ofstream(otherInput) << swiping.script.str();
+    const std::string discovery = "127.255.255.255:" + std::to_string(FreeLoopbackPort());
+    const std::string port = std::to_string(FreeLoopbackPort());
+    auto arguments = [&](const std::string& turn, const std::filesystem::path& home, const std::filesystem::path& input,
+                         const std::vector<std::string>& peer) {
+        std::vector<std::string> list = {"XDG_DATA_HOME=" + home.string(), "ORVIK_RACE_MODE=TwoDevices",
+                                         "ORVIK_RACE_TURN=" + turn, "ORVIK_RACE_EVENT=HundredMetres", ORVIK_PLAYER,
+                                         "--headless", "--data", ORVIK_RACE_DATA_DIR, "--surface", "384x512",
+                                         "--frames", "640", "--fixed-frame-time", "0.1", "--input", input.string(),
+                                         "--peer-discovery", discovery};
+        list.insert(list.end(), peer.begin(), peer.end());
+        return list;
+    };
+    RunResult first, second;
+    std::thread other([&] {
+        second = RunProgram("/usr/bin/env", arguments("1", otherHome, otherInput, {"--peer-port", port}));
+    });
+    first = RunProgram("/usr/bin/env", arguments("0", m_Home, m_Input, {"--peer", "127.0.0.1:" + port}));
+    other.join();
+    const std::string records = Records("HundredMetres");
+    Keep("XDG_DATA_HOME", otherHome.string());
+    const std::string otherRecords = Records("HundredMetres");
+    std::filesystem::remove_all(otherHome);
+    std::filesystem::remove(otherInput);
+
+    for (const RunResult* run : {&first, &second})
+    {
+        EXPECT_TRUE(run->exitedNormally && run->exitStatus == 0) << run->output;
+        ExpectLinesInOrder(run->output, {"Race start: connected", "Game state: Welcome\n", "Game state: Presentation\n",
+                                         "Game state: AttemptStart\n", "Game state: GetReady\n",
+                                         "Game state: InAction\n", "Athlete state: Race\n", "Athlete state: RunOut\n",
+                                         "Game state: AttemptOver\n", "Game state: EventOver\n"});
+        EXPECT_EQ(0u, CountOccurrences(run->output, "Exception")) << run->output;
+    }
+    // The same game states up to the event's end (the device without the turn may then see the
+    // other leave).
+    auto statesToTheEnd = [](const RunResult& run) {
+        std::vector<std::string> states = LinesStartingWith(run.output, "Game state: ");
+        const auto end = std::find(states.begin(), states.end(), "Game state: EventOver");
+        states.erase(end == states.end() ? end : end + 1, states.end());
+        return states;
+    };
+    EXPECT_EQ(statesToTheEnd(first), statesToTheEnd(second));
+    EXPECT_EQ(1u, CountOccurrences(first.output, "Athlete state: Finished\n")) << first.output;
+    EXPECT_EQ(0u, CountOccurrences(first.output, "Athlete state: Beaten\n")) << first.output;
+    EXPECT_EQ(1u, CountOccurrences(second.output, "Athlete state: Beaten\n")) << second.output;
+    const double fast = std::atof(ValueAfter(first.output, "Game service: score ").c_str());
+    const double slow = std::atof(ValueAfter(second.output, "Game service: score ").c_str());
+    EXPECT_LT(fast, slow);
+    // Each device's table holds both runs, the faster first.
+    EXPECT_EQ(records, otherRecords);
+    EXPECT_NE(std::string::npos, records.find("Detail0 = " + Fixed(fast, 2) + ",")) << records;
+    EXPECT_NE(std::string::npos, records.find("Detail1 = " + Fixed(slow, 2))) << records;
 }

@@ -9,7 +9,8 @@ using System.Collections;
 using Common.InGame;
 using OrvikEngine;
 
-public abstract class RunningAthleteAnimation<TState> : AthleteAnimationBase, IRunningAthleteAnimation
+public abstract class RunningAthleteAnimation<TState> : AthleteAnimationBase, IRunningAthleteAnimation,
+    IRunnerAnimation<TState>
     where TState : struct
 {
     public const float LocalSetSpeed = 0.75f;

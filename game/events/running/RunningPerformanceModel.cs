@@ -89,7 +89,7 @@ public abstract class RunningPerformanceModel : ResultHistory
     }
 
     // Lowers the rating by the amount (a knocked obstacle).
-    protected void LowerRating(float amount)
+    public void Penalize(float amount)
     {
         m_Rating = (float)((double)Rating - amount);
         ClampRating();

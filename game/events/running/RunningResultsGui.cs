@@ -6,7 +6,7 @@ using System;
 using Common.InGame;
 using OrvikEngine;
 
-public abstract class RunningResultsGui<TState> : InGameOverlay where TState : struct
+public abstract class RunningResultsGui<TState> : InGameOverlay, IHelpPanels where TState : struct
 {
     public const string PlayerOneTitle = "Player 1";
     public const string PlayerTwoTitle = "Player 2";

@@ -12,7 +12,7 @@ using Common.InGame;
 using OrvikEngine;
 
 public abstract class RunningStateMachine<TController, TState, TKind> : EventStateMachineBase, IFinishSignal,
-    IAttemptResultSender
+    IAttemptResultSender, IRaceRelay<TState>
     where TController : class, IRunningController<TState>
     where TState : struct
     where TKind : struct

@@ -1,12 +1,8 @@
 // The 1500 m touch input as the controller subscribes to it: the start swipe, and each running
 // stroke's downward length (pixels) and duration (seconds).
-using System;
-
 namespace FifteenHundredEvent
 {
-    public interface IFifteenHundredInput
+    public interface IFifteenHundredInput : IRunningInput
     {
-        event Action StartSwiped;
-        event Action<float, float> StrokeMeasured;
     }
 }

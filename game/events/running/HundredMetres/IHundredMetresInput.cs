@@ -1,12 +1,8 @@
 // The 100 m touch input as the controller subscribes to it: the start swipe, and each running
 // stroke's downward length (pixels) and duration (seconds).
-using System;
-
 namespace HundredMetresEvent
 {
-    public interface IHundredMetresInput
+    public interface IHundredMetresInput : IRunningInput
     {
-        event Action StartSwiped;
-        event Action<float, float> StrokeMeasured;
     }
 }

@@ -14,11 +14,5 @@ namespace HurdlesEvent
         {
             get { return s_Instance.Current; }
         }
-
-        // A knocked hurdle costs the athlete its speed.
-        public void Penalize(float amount)
-        {
-            LowerRating(amount);
-        }
     }
 }

@@ -6,7 +6,8 @@ using System.Collections.Generic;
 
 namespace HurdlesEvent
 {
-    public class HurdlesStateMachine : RunningStateMachine<IHurdlesController, PlayerStateEnum, HurdlesMessageKind>
+    public class HurdlesStateMachine : RunningStateMachine<IHurdlesController, PlayerStateEnum, HurdlesMessageKind>,
+        IHurdlesRelay
     {
         StrideEnum m_ReadStride;
         float m_ReadStridePhase;

@@ -1,13 +1,9 @@
 // The hurdles touch input as the controller subscribes to it: the start swipe, and each running
 // stroke's downward length (pixels) and duration (seconds). Jump swipes go to the controller
 // directly.
-using System;
-
 namespace HurdlesEvent
 {
-    public interface IHurdlesInput
+    public interface IHurdlesInput : IRunningInput
     {
-        event Action StartSwiped;
-        event Action<float, float> StrokeMeasured;
     }
 }
