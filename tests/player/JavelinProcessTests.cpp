@@ -76,14 +76,6 @@ std::string Script()
 namespace
 {
 // The text after `prefix` up to the end of its line; empty when the line is missing.
-std::string ValueAfter(const std::string& text, const std::string& prefix)
-{
-    const size_t at = text.find(prefix);
-    if (at == std::string::npos)
-        return std::string();
-    const size_t start = at + prefix.size();
-    return text.substr(start, text.find('\n', start) - start);
-}
 } // namespace
 
 TEST(JavelinProcess, ThreeAttemptsArePlayedSavedAndReadBackByTheNextProcess)

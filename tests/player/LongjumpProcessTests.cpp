@@ -99,15 +99,6 @@ std::string ThreeAttempts()
 }
 
 // The text after `prefix` up to the end of its line; empty when the line is missing.
-std::string ValueAfter(const std::string& text, const std::string& prefix)
-{
-    const size_t at = text.find(prefix);
-    if (at == std::string::npos)
-        return std::string();
-    const size_t start = at + prefix.size();
-    return text.substr(start, text.find('\n', start) - start);
-}
-
 class LongjumpProcess : public ::testing::Test
 {
 protected:

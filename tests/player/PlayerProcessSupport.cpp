@@ -138,6 +138,15 @@ std::string JoinedLinesStartingWith(const std::string& text, const std::string& 
     return joined;
 }
 
+std::string ValueAfter(const std::string& text, const std::string& prefix)
+{
+    const size_t at = text.find(prefix);
+    if (at == std::string::npos)
+        return std::string();
+    const size_t start = at + prefix.size();
+    return text.substr(start, text.find('\n', start) - start);
+}
+
 bool BuildContentWithStartOrientation(const std::string& content, const std::string& copy, const std::string& data,
                                       int defaultOrientation)
 {

@@ -32,6 +32,8 @@ std::string ReadText(const std::string& path);
 // The lines of `text` that start with `prefix`, in order; or joined, each ended by a newline.
 std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix);
 std::string JoinedLinesStartingWith(const std::string& text, const std::string& prefix);
+// The rest of the first line holding `prefix` after it; empty when no line holds it.
+std::string ValueAfter(const std::string& text, const std::string& prefix);
 
 // Builds a Data folder at `data` from a copy of the content folder (made at `copy`) whose
 // settings.json has the start orientation `defaultOrientation` instead of 0, with the engine
