@@ -33,9 +33,9 @@ namespace DiscusEvent
             m_Controller = DiscusLocator.FindController();
             m_Flow = SceneLocator.FindGameFlow();
             m_Flythroughs = SceneLocator.FindFlythroughManager();
-            m_Anchor = Named(DiscusNames.CircleAnchor);
-            m_LandingView = Named(DiscusNames.LandingView);
-            m_SpinAim = Named(DiscusNames.SpinAim);
+            m_Anchor = Named(ContentNames.CircleAnchor);
+            m_LandingView = Named(ContentNames.LandingView);
+            m_SpinAim = Named(ContentNames.SpinAim);
             if (m_Flow != null)
                 m_Flow.GameStateChanged += OnGameStateChanged;
             if (m_Controller != null)

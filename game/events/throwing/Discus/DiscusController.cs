@@ -433,11 +433,11 @@ namespace DiscusEvent
         // The measuring reference and the launch line, by their objects' names.
         protected virtual void FindSceneMarks()
         {
-            GameObject reference = GameObject.Find(DiscusNames.MeasuringReference);
+            GameObject reference = GameObject.Find(ContentNames.MeasuringReference);
             if (reference != null)
                 MeasuringReference = reference.transform.position;
-            GameObject start = GameObject.Find(DiscusNames.LaunchStart);
-            GameObject end = GameObject.Find(DiscusNames.LaunchEnd);
+            GameObject start = GameObject.Find(ContentNames.LaunchStart);
+            GameObject end = GameObject.Find(ContentNames.LaunchEnd);
             if (start != null && end != null)
                 SetLaunchLine(start.transform.position, end.transform.position);
             else
@@ -465,10 +465,10 @@ namespace DiscusEvent
 
         static GameObject NewDiscusObject()
         {
-            GameObject prefab = Resources.Load(DiscusNames.DiscusPrefab, typeof(GameObject)) as GameObject;
+            GameObject prefab = Resources.Load(ContentNames.DiscusPrefab, typeof(GameObject)) as GameObject;
             if (prefab == null)
             {
-                GameLog.Print("Discus: no discus prefab at " + DiscusNames.DiscusPrefab);
+                GameLog.Print("Discus: no discus prefab at " + ContentNames.DiscusPrefab);
                 return null;
             }
             return OrvikEngine.Object.Instantiate(prefab) as GameObject;
@@ -496,9 +496,9 @@ namespace DiscusEvent
             foreach (Component part in athlete.GetComponentsInChildren(typeof(Transform), true))
             {
                 Transform bone = (Transform)part;
-                if (Marker == null && bone.name == DiscusNames.MarkerBone)
+                if (Marker == null && bone.name == ContentNames.ThrowerMarkerBone)
                     Marker = bone;
-                if (HeldDiscus == null && bone.name == DiscusNames.HandBone)
+                if (HeldDiscus == null && bone.name == ContentNames.ThrowerHandBone)
                 {
                     GameObject discus = NewDiscusObject();
                     if (discus == null)

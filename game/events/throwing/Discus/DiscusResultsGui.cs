@@ -18,8 +18,9 @@ namespace DiscusEvent
         public const string NoValueFormat = "{0}. -";
         public const string ValueFormat = "{0}. {1:0.00} m";
         public const string UnitLabel = "m";
-        public const string LabelStyle = "ResultLabel";
-        public const string PanelStyle = "ResultPanel";
+        // The event skin's panel and result styles, which the races' overlays also use.
+        public const string LabelStyle = "RunningResult";
+        public const string PanelStyle = "RunningPanel";
         // Captions of pages 0 to 6.
         public static readonly int[] CaptionsByPage = { 0, 0, 2, 3, 4, 4, 6 };
         // The first page's image, from the lower left.
@@ -55,6 +56,8 @@ namespace DiscusEvent
             m_ValidMark = Resources.Load(ValidMarkPath) as Texture;
             m_FailedMark = Resources.Load(FailedMarkPath) as Texture;
             m_AttemptIcon = Resources.Load(AttemptIconPath) as Texture;
+            if (Skin == null)
+                Skin = Resources.Load(ContentNames.EventSkin, typeof(GUISkin)) as GUISkin;
             base.Start();
         }
 
