@@ -2,7 +2,8 @@
 // saved (the best mark, the first high score's points and detail) and the points of that mark;
 // then each athlete state as the controller enters it (the power at the release, the distance at
 // the landing), the spin's phases, where each finger goes down and is lifted, and the event's
-// points at its end.
+// points at its end, with the mean real frame time while the flow waits at the start and while the
+// discus is spun or flies (the throwing benchmark reads that line).
 using System.Globalization;
 using Common.InGame;
 using DiscusEvent;
@@ -15,6 +16,11 @@ namespace ContentTestScripts
         IDiscusController m_Controller;
         IGameFlow m_Flow;
         bool m_PointsPrinted;
+        // Real seconds of the frames while the flow waits at the start (idle) and while the discus
+        // is spun or flies (throwing), for the benchmark.
+        float m_LastFrame = -1.0f;
+        double m_IdleSeconds, m_ThrowingSeconds;
+        int m_IdleFrames, m_ThrowingFrames;
 
         void Awake()
         {
@@ -56,6 +62,7 @@ namespace ContentTestScripts
 
         void Update()
         {
+            MeasureFrame();
             foreach (TouchSample touch in TouchSource.Current.GetTouches())
             {
                 if (touch.Phase == TouchPhase.Began || touch.Phase == TouchPhase.Ended)
@@ -67,6 +74,33 @@ namespace ContentTestScripts
             m_PointsPrinted = true;
             IEventResults results = SceneLocator.FindEventResults();
             GameLog.Print("Discus points: " + (results != null ? results.EventPointsOne : -1));
+            if (m_IdleFrames > 0 && m_ThrowingFrames > 0)
+                GameLog.Print(string.Format(CultureInfo.InvariantCulture,
+                                            "Discus frames: idle {0} at {1:0.000} ms, throwing {2} at {3:0.000} ms",
+                                            m_IdleFrames, 1000.0 * m_IdleSeconds / m_IdleFrames, m_ThrowingFrames,
+                                            1000.0 * m_ThrowingSeconds / m_ThrowingFrames));
+        }
+
+        void MeasureFrame()
+        {
+            float now = Time.realtimeSinceStartup;
+            float seconds = now - m_LastFrame;
+            bool first = m_LastFrame < 0.0f;
+            m_LastFrame = now;
+            if (first || m_Flow == null || m_Controller == null)
+                return;
+            GameState flow = m_Flow.CurrentState;
+            PlayerStateEnum athlete = m_Controller.State;
+            if (flow == GameState.Presentation || flow == GameState.AttemptStart || flow == GameState.GetReady)
+            {
+                m_IdleSeconds += seconds;
+                ++m_IdleFrames;
+            }
+            else if (athlete == PlayerStateEnum.Spin || athlete == PlayerStateEnum.Release || athlete == PlayerStateEnum.Flight)
+            {
+                m_ThrowingSeconds += seconds;
+                ++m_ThrowingFrames;
+            }
         }
     }
 }
