@@ -14,6 +14,11 @@ namespace ShotputEvent
             return Roles.Find<IEventHud>(DisciplineSceneTags.Hud);
         }
 
+        public static IShotputRelay FindRelay()
+        {
+            return Roles.Find<IShotputRelay>(SceneLocator.FlowTag);
+        }
+
         public static IShotputInput FindInput()
         {
             return Roles.Find<IShotputInput>(SceneLocator.FlowTag);
