@@ -36,6 +36,7 @@ namespace DiscusEvent
         public DiscusAthleteAnimation Animation { get; set; }
 
         public PlayerStateEnum State { get { return m_State; } }
+        public int StateNumber { get { return (int)m_State; } }
         public ThrowOutcome Outcome { get; private set; }
 
         public IThrowImplement HeldDiscus

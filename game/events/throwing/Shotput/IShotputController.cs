@@ -17,14 +17,9 @@ namespace ShotputEvent
     }
 
     // The rest of the controller, for the components that show and relay the attempt.
-    public interface IShotputAttempt
+    public interface IShotputAttempt : ISpinThrowAttempt
     {
         Transform AthleteTransform { get; }
-        Transform MarkerTransform { get; }
-        // The thrown shot while there is one, else the one in the hand.
-        Transform FocusTransform { get; }
-        Vector3 ReleasePosition { get; }
-        bool Thrown { get; }
         float Distance { get; }
         void SetDistance(float distance);
         // The distance as shown, or empty without a measured put.

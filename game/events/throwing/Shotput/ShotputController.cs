@@ -33,6 +33,7 @@ namespace ShotputEvent
         public ShotputPerformanceModel Model { get; set; }
 
         public PlayerStateEnum State { get { return m_State; } }
+        public int StateNumber { get { return (int)m_State; } }
         public ThrowOutcome Outcome { get; private set; }
 
         protected override float LaunchLift { get { return 0.8f; } }
