@@ -845,7 +845,7 @@ bool ExpandEquipment(const std::string& name, const json& arguments, json& objec
         if (!piece.Draw(name, shapes, error))
             return false;
         // Kinematic in the hand; its body behaviour makes it dynamic at the release.
-        piece.Rigidbody(name, 0.8f, 0.0f, 0.5f, true);
+        piece.Rigidbody(name, 0.76f, 0.0f, 0.5f, true);
         out.AddComponent(name, "SphereCollider", {{"m_IsTrigger", false}, {"m_Radius", 0.06f}, {"m_Center", Vec(Vector3f(0, 0, 0))}});
         out.AddComponent(name, "MonoBehaviour", {{"m_Enabled", 1}}, "ShotputEvent.ShotBody");
     }
