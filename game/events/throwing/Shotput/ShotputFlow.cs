@@ -1,6 +1,6 @@
 // The shot put's game flow over the discipline template: an attempt ends when the shot lands, is
 // dropped or is never put, and the acting device records it (a drop or a missed put as a failed
-// attempt of 0 m). Main thread only.
+// attempt of 0 m) and sends it to the peer. Main thread only.
 using Common.InGame;
 
 namespace ShotputEvent
@@ -42,6 +42,9 @@ namespace ShotputEvent
             CurrentPlayerEnum player = GetCurrentPlayer();
             if (EventResults != null)
                 EventResults.SubmitAttempt(AttemptCount, result, player);
+            ShotputStateMachine relay = StateMachine as ShotputStateMachine;
+            if (session.GameMode == GameModeEnum.TwoDevices && (object)relay != null)
+                relay.SendPlayerMessage(AttemptCount, result.Success, result.Value, player);
         }
     }
 }
