@@ -29,6 +29,7 @@ namespace ShotputEvent
         }
 
         public IShotputInput Input { get; set; }
+        public IShotputAudio Audio { get; set; }
         public IShotputRelay StateMachine { get; set; }
         public ShotputPerformanceModel Model { get; set; }
 
@@ -46,6 +47,7 @@ namespace ShotputEvent
         {
             Flow = SceneLocator.FindGameFlow();
             Input = ShotputLocator.FindInput();
+            Audio = ShotputLocator.FindAudio();
             if (GameSession.Instance.GameMode == GameModeEnum.TwoDevices)
             {
                 StateMachine = ShotputLocator.FindRelay();
@@ -145,6 +147,8 @@ namespace ShotputEvent
         public override void OnUpdate()
         {
             float dt = FrameTime();
+            if (Audio != null)
+                Audio.UpdateSounds(Progress, m_State);
             bool acting = Acting;
             if (GameSession.Instance.GameMode == GameModeEnum.TwoDevices && m_State >= PlayerStateEnum.Spin &&
                 m_State <= PlayerStateEnum.NoRelease)

@@ -14,6 +14,11 @@ namespace ShotputEvent
             return Roles.Find<IEventHud>(DisciplineSceneTags.Hud);
         }
 
+        public static IShotputAudio FindAudio()
+        {
+            return Roles.Find<IShotputAudio>(SceneLocator.AudioTag);
+        }
+
         public static IShotputRelay FindRelay()
         {
             return Roles.Find<IShotputRelay>(SceneLocator.FlowTag);
