@@ -32,6 +32,7 @@ namespace ShotputEvent
         public IShotputAudio Audio { get; set; }
         public IShotputRelay StateMachine { get; set; }
         public ShotputPerformanceModel Model { get; set; }
+        public ShotputAthleteAnimation Animation { get; set; }
 
         public PlayerStateEnum State { get { return m_State; } }
         public int StateNumber { get { return (int)m_State; } }
@@ -268,17 +269,26 @@ namespace ShotputEvent
             return new ValueSuccessAttempt(Distance, Outcome == ThrowOutcome.Valid);
         }
 
-        // The athlete's pose for the state and progress; tests record it.
+        // The athlete's pose for the state and progress.
         protected virtual void Show()
         {
+            if (Animation != null)
+                Animation.Show(m_State, Progress);
         }
 
         protected override void AttachAnimation(GameObject athlete)
         {
+            Animation = athlete.AddComponent(typeof(ShotputAthleteAnimation)) as ShotputAthleteAnimation;
         }
 
         protected override void DetachAnimation(GameObject athlete)
         {
+            ShotputAthleteAnimation animation =
+                athlete.GetComponentInChildren(typeof(ShotputAthleteAnimation)) as ShotputAthleteAnimation;
+            if (animation != null)
+                animation.Detach();
+            if (animation == Animation)
+                Animation = null;
         }
     }
 }
