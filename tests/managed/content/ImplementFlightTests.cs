@@ -36,7 +36,7 @@ namespace ContentTests
             GameObject implement = Spawn(what.resource, release, pose);
             Rigidbody body = implement.GetComponent<Rigidbody>();
             Assert.IsNotNull(body, what.resource + " has no rigid body");
-            // Thrown as the implement's body behaviour throws it: out of the hand's kinematic hold.
+            // The javelin waits kinematic in the hand; its release makes it dynamic.
             body.isKinematic = false;
             body.AddForce(direction * force);
             for (int step = 0; step < 1000; ++step)
