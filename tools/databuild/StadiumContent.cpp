@@ -859,16 +859,20 @@ bool ExpandEquipment(const std::string& name, const json& arguments, json& objec
         shapes.Cylinder(kDark, Vector3f(0, -0.024f, 0), 0.045f, 0.048f, 16);
         if (!piece.Draw(name, shapes, error))
             return false;
-        piece.Rigidbody(name, 0.48f, 0.0f, 0.5f);
+        // Kinematic in the hand; its body behaviour makes it dynamic at the release.
+        piece.Rigidbody(name, 0.48f, 0.0f, 0.5f, true);
         piece.BoxCollider(name, Vector3f(0, 0, 0), Vector3f(0.2f, 0.045f, 0.2f), false);
+        out.AddComponent(name, "MonoBehaviour", {{"m_Enabled", 1}}, "DiscusEvent.DiscusBody");
     }
     else if (kind == "Shot")
     {
         shapes.Sphere(kDark, Vector3f(0, 0, 0), 0.06f);
         if (!piece.Draw(name, shapes, error))
             return false;
-        piece.Rigidbody(name, 0.8f, 0.0f, 0.5f);
+        // Kinematic in the hand; its body behaviour makes it dynamic at the release.
+        piece.Rigidbody(name, 0.76f, 0.0f, 0.5f, true);
         out.AddComponent(name, "SphereCollider", {{"m_IsTrigger", false}, {"m_Radius", 0.06f}, {"m_Center", Vec(Vector3f(0, 0, 0))}});
+        out.AddComponent(name, "MonoBehaviour", {{"m_Enabled", 1}}, "ShotputEvent.ShotBody");
     }
     else if (kind == "Javelin")
     {

@@ -137,6 +137,20 @@ public static class ContentNames
     public const string RunOutPath = "RunOutPath";
     public const string TrackCentre = "TrackCentre";
 
+    // The throwing stages' marks: the point throws are measured from, the launch line (level, down
+    // the sector, start to end), the circle's camera anchor, the landing view and the spin view's
+    // aim point. The thrower's marker and hand are the bones of these names.
+    public const string MeasuringReference = "MeasuringReference";
+    public const string LaunchStart = "LaunchStart";
+    public const string LaunchEnd = "LaunchEnd";
+    public const string CircleAnchor = "CircleAnchor";
+    public const string LandingView = "LandingView";
+    public const string SpinAim = "SpinAim";
+    public const string ThrowerMarkerBone = "BodyMark";
+    public const string ThrowerHandBone = "RightHand";
+    public const string DiscusPrefab = "Equipment/Discus";
+    public const string ShotPrefab = "Equipment/Shot";
+
     // The levels, in build order: the start-up scene, the menu, then the disciplines' stages by
     // their event number (GameSession.SceneNameForEvent).
     public const string StartupLevel = "Startup";

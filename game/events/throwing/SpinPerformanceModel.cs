@@ -1,14 +1,24 @@
 // A spin throw's power: the mean turn of each of the spin's three accumulators (sum over count),
-// added up and scaled by the athlete's second modifier. Read once an attempt, at the release or
-// the drop. Main thread only.
+// added up and scaled by the discipline's two factors and the athlete's second modifier. Read once
+// an attempt, at the release or the drop. Main thread only.
 public class SpinPerformanceModel : ResultHistory
 {
     public readonly ScaledValue Accumulator1 = new ScaledValue();
     public readonly ScaledValue Accumulator2 = new ScaledValue();
     public readonly ScaledValue Accumulator3 = new ScaledValue();
 
-    protected SpinPerformanceModel()
+    // Applied in this order, in single precision, around the athlete's modifier.
+    readonly float m_Scale;
+    readonly float m_Factor;
+
+    protected SpinPerformanceModel() : this(100.0f, 0.275f)
     {
+    }
+
+    protected SpinPerformanceModel(float scale, float factor)
+    {
+        m_Scale = scale;
+        m_Factor = factor;
         Reset();
     }
 
@@ -40,7 +50,7 @@ public class SpinPerformanceModel : ResultHistory
         get
         {
             float means = Accumulator1.Value() + Accumulator2.Value() + Accumulator3.Value();
-            return means * 100.0f * (AthleteModifiers.Instance.Factor2 + 1.0f) * 0.275f;
+            return means * m_Scale * (AthleteModifiers.Instance.Factor2 + 1.0f) * m_Factor;
         }
     }
 }

@@ -28,6 +28,8 @@ namespace GameContentTests
                                             ContentNames.HurdlesSource, ContentNames.JavelinSource,
                                             ContentNames.ShotPutSource, ContentNames.PoleVaultSource })
                 ExpectLoads(path, typeof(GameObject));
+            foreach (string path in new[] { ContentNames.DiscusPrefab, ContentNames.ShotPrefab })
+                ExpectLoads(path, typeof(GameObject));
             foreach (string path in new[] { ContentNames.MenuSkin, ContentNames.EventSkin })
                 ExpectLoads(path, typeof(GUISkin));
             foreach (string path in ContentNames.Fonts)

@@ -30,6 +30,7 @@ namespace RunningEventTests
             { "FifteenHundredEvent", "running" },
             { "HighjumpEvent", "jumping" },
             { "DiscusEvent", "throwing" },
+            { "ShotputEvent", "throwing" },
         };
 
         // The shared code's own names for states, by kind.

@@ -1,237 +1,32 @@
-// The discus camera: the presentation flythroughs, the athlete in the circle, a view behind the
-// release point during the spin, the flying discus, and a fixed landing view 2 s after the
-// landing or the drop (at once when the discus never left the hand). Main thread only.
-using System.Collections;
-using Common.InGame;
+// The discus camera: the spin throws' camera, above and beside the circle in the action.
+// Main thread only.
 using OrvikEngine;
 
 namespace DiscusEvent
 {
-    public class DiscusCamera : GameBehaviour
+    public class DiscusCamera : SpinThrowCamera
     {
-        public const float LandingDelay = 2.0f;
-        public Vector3 Offset = new Vector3(1.0f, 0.0f, 0.0f);
-        public float Distance = 1.0f;
-        public float Height = 0.0f;
-        public float HeightDamping = 2.0f;
-        public float RotationDamping = 3.0f;
-
         IDiscusController m_Controller;
-        IGameFlow m_Flow;
-        IFlythroughManager m_Flythroughs;
-        Transform m_Anchor;
-        Transform m_LandingView;
-        Transform m_SpinAim;
-        Transform m_Target;
-        // Ends the landing view's wait when a newer one starts.
-        int m_LandingRun;
 
-        public bool LandingShown { get; private set; }
+        protected override Vector3 CircleOffset { get { return new Vector3(1.0f, 3.0f, 0.0f); } }
 
-        public void Start()
+        protected override ISpinThrowAttempt FindAttempt()
         {
-            m_Controller = DiscusLocator.FindController();
-            m_Flow = SceneLocator.FindGameFlow();
-            m_Flythroughs = SceneLocator.FindFlythroughManager();
-            m_Anchor = Named(DiscusNames.CircleAnchor);
-            m_LandingView = Named(DiscusNames.LandingView);
-            m_SpinAim = Named(DiscusNames.SpinAim);
-            if (m_Flow != null)
-                m_Flow.GameStateChanged += OnGameStateChanged;
-            if (m_Controller != null)
-                m_Controller.StateChanged += OnStateChanged;
-            if (m_Flythroughs != null)
-                m_Flythroughs.ActiveCameraChanged += OnFlythroughChanged;
+            return DiscusLocator.FindController();
         }
 
-        public void OnDestroy()
+        protected override void HearController(bool hear)
         {
-            if (m_Flow != null)
-                m_Flow.GameStateChanged -= OnGameStateChanged;
             if (m_Controller != null)
                 m_Controller.StateChanged -= OnStateChanged;
-            if (m_Flythroughs != null)
-                m_Flythroughs.ActiveCameraChanged -= OnFlythroughChanged;
-        }
-
-        static Transform Named(string name)
-        {
-            GameObject found = GameObject.Find(name);
-            if (found == null)
-            {
-                GameLog.Print("Discus camera: no " + name + " in the scene");
-                return null;
-            }
-            return found.transform;
-        }
-
-        public void OnGameStateChanged(GameState state)
-        {
-            switch (state)
-            {
-            case GameState.Welcome:
-            case GameState.WelcomeAlternate:
-            case GameState.Presentation:
-            case GameState.GetReady:
-            case GameState.Initial:
-                Distance = 1.0f;
-                Height = 0.0f;
-                break;
-            case GameState.InAction:
-                m_Target = m_Anchor;
-                Offset = new Vector3(1.0f, 3.0f, 0.0f);
-                if (m_Anchor != null)
-                {
-                    transform.position = m_Anchor.position + Offset;
-                    transform.rotation = m_Anchor.rotation;
-                }
-                Height = 2.0f;
-                break;
-            }
-        }
-
-        public void OnFlythroughChanged(Transform flythrough)
-        {
-            if (flythrough == null)
-                return;
-            m_Target = flythrough;
-            transform.position = flythrough.position;
-            transform.rotation = flythrough.rotation;
+            m_Controller = hear ? DiscusLocator.FindController() : null;
+            if (m_Controller != null)
+                m_Controller.StateChanged += OnStateChanged;
         }
 
         public void OnStateChanged(PlayerStateEnum state)
         {
-            if (state == PlayerStateEnum.Landed || state == PlayerStateEnum.Dropped)
-            {
-                LandingShown = false;
-                GameClock.Current.StartRoutine(this, LandingAfterDelay(++m_LandingRun));
-            }
-            else if (state == PlayerStateEnum.NoRelease)
-            {
-                ++m_LandingRun;
-                ShowLanding();
-            }
-        }
-
-        IEnumerator LandingAfterDelay(int run)
-        {
-            yield return GameClock.Current.WaitSeconds(LandingDelay);
-            if (run == m_LandingRun)
-                ShowLanding();
-        }
-
-        void ShowLanding()
-        {
-            LandingShown = true;
-            JumpToLandingView();
-        }
-
-        protected virtual void JumpToLandingView()
-        {
-            if (m_LandingView == null)
-                return;
-            transform.position = m_LandingView.position;
-            LookAtMarker();
-        }
-
-        void LookAtMarker()
-        {
-            Transform marker = m_Controller == null ? null : m_Controller.MarkerTransform;
-            if (marker != null)
-                transform.LookAt(marker.position + new Vector3(0.0f, 1.5f, 0.0f));
-        }
-
-        public override void OnUpdate()
-        {
-            if (m_Flow == null || m_Target == null)
-                return;
-            float dt = Time.deltaTime;
-            switch (m_Flow.CurrentState)
-            {
-            case GameState.Presentation:
-            case GameState.GetReady:
-                SmoothFollow(dt);
-                break;
-            case GameState.InAction:
-                InActionView(dt);
-                break;
-            case GameState.AttemptOver:
-                Transform marker = m_Controller == null ? null : m_Controller.MarkerTransform;
-                if (marker == null)
-                    break;
-                transform.RotateAround(marker.position, Vector3.Up, 0.1f);
-                LookAtMarker();
-                break;
-            }
-        }
-
-        void SmoothFollow(float dt)
-        {
-            float yaw = Mathf.LerpAngle(transform.eulerAngles.y, m_Target.eulerAngles.y, RotationDamping * dt);
-            float height = Mathf.Lerp(transform.position.y, m_Target.position.y + Height, HeightDamping * dt);
-            Vector3 position = m_Target.position - Quaternion.Euler(0.0f, yaw, 0.0f) * Vector3.Forward * Distance;
-            position.y = height;
-            transform.position = position;
-            transform.LookAt(m_Target);
-        }
-
-        void InActionView(float dt)
-        {
-            if (m_Controller == null)
-                return;
-            switch (m_Controller.State)
-            {
-            case PlayerStateEnum.Ready:
-            {
-                Vector3 goal = new Vector3(m_Anchor.position.x, 0.0f, m_Anchor.position.z) + Offset;
-                transform.position = Vector3.Lerp(transform.position, goal, dt);
-                transform.LookAt(m_Anchor);
-                break;
-            }
-            case PlayerStateEnum.Spin:
-                SpinView(dt);
-                break;
-            case PlayerStateEnum.Release:
-                if (m_Controller.Thrown)
-                    DiscusView(dt);
-                else
-                    SpinView(dt);
-                break;
-            case PlayerStateEnum.Flight:
-            case PlayerStateEnum.Landed:
-                DiscusView(dt);
-                break;
-            case PlayerStateEnum.ValidThrow:
-            case PlayerStateEnum.Foul:
-                if (!LandingShown)
-                    DiscusView(dt);
-                break;
-            }
-        }
-
-        // Behind the release point, looking past it towards the aim point.
-        void SpinView(float dt)
-        {
-            if (m_SpinAim == null)
-                return;
-            Vector3 camera = transform.position;
-            Vector3 r = m_Controller.ReleasePosition;
-            r.y = camera.y;
-            Vector3 p = m_SpinAim.position;
-            p.y = camera.y;
-            Vector3 d = (p - camera).Normalized;
-            transform.position = Vector3.Lerp(camera, r - d * 1.2f, 10.0f * dt);
-            transform.LookAt(m_Controller.ReleasePosition);
-        }
-
-        void DiscusView(float dt)
-        {
-            Transform focus = m_Controller.FocusTransform;
-            if (focus == null)
-                return;
-            Vector3 goal = new Vector3(focus.position.x, 0.0f, focus.position.z) + Offset;
-            transform.position = Vector3.Lerp(transform.position, goal, 3.0f * dt);
-            transform.LookAt(focus);
+            OnAthleteState((int)state);
         }
     }
 }

@@ -2,39 +2,24 @@
 // turn's progress, the release with a force the spin's power gives, the judging of the throw and
 // its measurement where the discus comes down. On the watching device of a two-device game the
 // states and the progress arrive from the peer, and the release is replayed with the peer's
-// angle and power: each device flies its own discus.
-//
-// The engine work (the athlete and the discus objects) sits in a few virtual members so that the
-// rules run on their own in tests. Main thread only; the spin input tracks the finger at the
-// fixed steps and this reads its results once a frame.
+// angle and power: each device flies its own discus. The implement, the athlete and the
+// measurement are the spin throws' shared base. Main thread only; the spin input tracks the
+// finger at the fixed steps and this reads its results once a frame.
 using System;
-using System.Globalization;
 using Common.InGame;
 using OrvikEngine;
 
 namespace DiscusEvent
 {
-    public class DiscusController : GameBehaviour, IDiscusController
+    public class DiscusController : SpinThrowController, IDiscusController
     {
-        public const string ResultFormat = "{0:0.00} m";
         // Where the athlete stands below the controller.
-        public static readonly Vector3 AthleteOffset = new Vector3(1.82589f, 0.0f, -1.852793f);
+        public static readonly Vector3 DiscusAthleteOffset = new Vector3(1.82589f, 0.0f, -1.852793f);
         // Where the discus sits in the hand bone.
-        public static readonly Vector3 HandOffset = new Vector3(-0.0661f, 0.0275f, 0.0179f);
-        public static readonly Vector3 ReleaseTorque = new Vector3(0.0f, 0.0f, -50.0f);
-        public static readonly Vector3 DropDirection = new Vector3(-3.0f, 0.0f, 10.0f);
-        // The discus leaves the hand once the release's progress passes this.
-        public const float LeaveHand = 0.1f;
-        // Seconds of flight before a landing is judged.
-        public const float MinimumFlight = 1.0f;
+        public static readonly Vector3 DiscusHandOffset = new Vector3(-0.0661f, 0.0275f, 0.0179f);
 
         PlayerStateEnum m_State = PlayerStateEnum.Idle;
         readonly SpinStep m_Step = new SpinStep();
-        IThrowImplement m_Thrown;
-        bool m_Measuring;
-        bool m_HasThrow;
-        Vector3 m_SavedVelocity;
-        Vector3 m_LaunchDirection = Vector3.Forward;
 
         public event Action<PlayerStateEnum> StateChanged;
 
@@ -44,26 +29,30 @@ namespace DiscusEvent
             remove { StateChanged -= value; }
         }
 
-        public IGameFlow Flow { get; set; }
         public IDiscusInput Input { get; set; }
         public IDiscusAudio Audio { get; set; }
         public DiscusStateMachine StateMachine { get; set; }
-        public NetworkInterpolationBase Interpolation { get; set; }
         public DiscusPerformanceModel Model { get; set; }
-        // Set at each spawn.
-        public IThrowImplement HeldDiscus { get; set; }
-        public Transform Marker { get; set; }
-        public Vector3 MeasuringReference { get; set; }
+        public DiscusAthleteAnimation Animation { get; set; }
 
         public PlayerStateEnum State { get { return m_State; } }
-        public float Progress { get; set; }
-        public bool Thrown { get; private set; }
-        public bool Released { get; private set; }
-        public float Distance { get; private set; }
+        public int StateNumber { get { return (int)m_State; } }
         public ThrowOutcome Outcome { get; private set; }
-        public Vector3 ReleasePosition { get; private set; }
-        public IThrowImplement ThrownDiscus { get { return m_Thrown; } }
-        public Vector3 LaunchDirection { get { return m_LaunchDirection; } }
+
+        public IThrowImplement HeldDiscus
+        {
+            get { return HeldImplement; }
+            set { HeldImplement = value; }
+        }
+
+        public IThrowImplement ThrownDiscus { get { return ThrownImplement; } }
+        public Vector3 HeldDiscusPosition { get { return HeldImplement == null ? Vector3.Zero : HeldImplement.Position; } }
+
+        protected override float LaunchLift { get { return 0.3f; } }
+        protected override Vector3 AthleteOffset { get { return DiscusAthleteOffset; } }
+        protected override Vector3 HandOffset { get { return DiscusHandOffset; } }
+        protected override string ImplementPrefab { get { return ContentNames.DiscusPrefab; } }
+        protected override string LogPrefix { get { return "Discus: "; } }
 
         public virtual void Start()
         {
@@ -87,20 +76,6 @@ namespace DiscusEvent
         {
             if (Flow != null)
                 Flow.GameStateChanged -= OnGameStateChanged;
-        }
-
-        // Throws go up at atan(0.3) from the launch line, whatever its own slope.
-        public void SetLaunchLine(Vector3 start, Vector3 end)
-        {
-            Vector3 v = end - start;
-            float length = v.Length;
-            v.y = 0.3f * length;
-            m_LaunchDirection = v.Normalized;
-        }
-
-        bool Acting
-        {
-            get { return GameSession.Instance.GameMode != GameModeEnum.TwoDevices || Flow == null || Flow.IsLocalTurn(); }
         }
 
         bool Relaying
@@ -156,8 +131,7 @@ namespace DiscusEvent
             switch (state)
             {
             case GameState.Presentation:
-                RemoveAthlete(CurrentPlayerEnum.PlayerTwo.ToString());
-                RemoveAthlete(CurrentPlayerEnum.PlayerOne.ToString());
+                RemoveBothAthletes();
                 break;
             case GameState.AttemptStart:
                 PrepareAttempt();
@@ -167,7 +141,7 @@ namespace DiscusEvent
                     SetState(PlayerStateEnum.Ready);
                 break;
             case GameState.AttemptOver:
-                RemoveThrownDiscus();
+                RemoveThrownImplement();
                 break;
             }
         }
@@ -176,22 +150,8 @@ namespace DiscusEvent
         {
             Model.Reset();
             m_Step.Reset();
-            Thrown = false;
-            Released = false;
-            Distance = 0.0f;
-            m_HasThrow = false;
-            CurrentPlayerEnum player = Flow == null ? CurrentPlayerEnum.PlayerOne : Flow.GetCurrentPlayer();
-            if (GameSession.Instance.GameMode == GameModeEnum.SinglePlayer || player == CurrentPlayerEnum.PlayerOne)
-            {
-                RemoveAthlete(CurrentPlayerEnum.PlayerTwo.ToString());
-                RemoveAthlete(CurrentPlayerEnum.PlayerOne.ToString());
-                SpawnAthlete(CurrentPlayerEnum.PlayerOne, GameSession.Instance.PlayerOneProfile);
-            }
-            else
-            {
-                RemoveAthlete(CurrentPlayerEnum.PlayerOne.ToString());
-                SpawnAthlete(CurrentPlayerEnum.PlayerTwo, GameSession.Instance.PlayerTwoProfile);
-            }
+            ResetThrow();
+            SpawnPlayerInTurn();
         }
 
         public override void OnUpdate()
@@ -252,7 +212,7 @@ namespace DiscusEvent
                     break;
                 if (Progress <= MinimumFlight)
                     Progress += dt;
-                else if (m_Thrown != null && m_Thrown.IsLanded)
+                else if (ThrownImplementLanded)
                     SetState(PlayerStateEnum.Landed);
                 break;
             case PlayerStateEnum.Landed:
@@ -308,89 +268,11 @@ namespace DiscusEvent
             return progress;
         }
 
-        public void Release(float angle, float power)
-        {
-            Released = true;
-            Vector3 force = Quaternion.AngleAxis(angle, Vector3.Up) * m_LaunchDirection * power;
-            if (!Throw(force))
-                return;
-            if (GameSession.Instance.GameMode != GameModeEnum.TwoDevices || Acting)
-            {
-                m_Thrown.Landed += MeasureThrow;
-                m_Measuring = true;
-            }
-            else
-            {
-                m_HasThrow = true;
-            }
-        }
-
-        public void Drop(float power)
-        {
-            Released = true;
-            Throw(DropDirection * (0.3f * power));
-        }
-
-        // A new discus from the hand's pose, pushed once; the one in the hand disappears.
-        bool Throw(Vector3 force)
-        {
-            RemoveThrownDiscus();
-            m_Thrown = MakeDiscus();
-            if (m_Thrown == null)
-            {
-                GameLog.Print("Discus: no discus to throw");
-                return false;
-            }
-            if (HeldDiscus != null)
-            {
-                m_Thrown.PlaceAt(HeldDiscus.Position, HeldDiscus.Rotation);
-                HeldDiscus.SetShown(false);
-            }
-            m_Thrown.Launch(force, ReleaseTorque);
-            Thrown = true;
-            return true;
-        }
-
-        void MeasureThrow()
-        {
-            if (m_Thrown == null)
-                return;
-            Distance = Vector3.Distance(MeasuringReference, m_Thrown.Position);
-            m_HasThrow = true;
-        }
-
-        void RemoveThrownDiscus()
-        {
-            if (m_Thrown == null)
-                return;
-            if (m_Measuring)
-                m_Thrown.Landed -= MeasureThrow;
-            m_Measuring = false;
-            m_Thrown.Remove();
-            m_Thrown = null;
-        }
-
-        // A pause during the release holds the discus in the air; only this attempt's discus,
-        // once thrown and still flying, is touched.
+        // A pause during the release holds the discus in the air; a flying discus flies on.
         public void OnPausedChanged(bool paused)
         {
-            if (m_State != PlayerStateEnum.Release || !Thrown || m_Thrown == null || m_Thrown.IsLanded)
-                return;
-            if (paused)
-            {
-                m_SavedVelocity = m_Thrown.Velocity;
-                m_Thrown.Kinematic = true;
-            }
-            else
-            {
-                m_Thrown.Kinematic = false;
-                m_Thrown.Velocity = m_SavedVelocity;
-            }
-        }
-
-        public void SetDistance(float distance)
-        {
-            Distance = distance;
+            if (m_State == PlayerStateEnum.Release)
+                HoldThrownImplement(paused);
         }
 
         public void SetOutcome(ThrowOutcome outcome)
@@ -398,55 +280,9 @@ namespace DiscusEvent
             Outcome = outcome;
         }
 
-        public string ResultText
-        {
-            get { return m_HasThrow ? string.Format(CultureInfo.InvariantCulture, ResultFormat, Distance) : string.Empty; }
-        }
-
         public ValueSuccessAttempt AttemptResult()
         {
             return new ValueSuccessAttempt(Distance, Outcome == ThrowOutcome.Valid);
-        }
-
-        public Transform AthleteTransform { get { return transform; } }
-        public Transform MarkerTransform { get { return Marker; } }
-
-        public Transform FocusTransform
-        {
-            get
-            {
-                if (m_Thrown != null)
-                    return m_Thrown.Transform;
-                return HeldDiscus == null ? null : HeldDiscus.Transform;
-            }
-        }
-
-        public Vector3 HeldDiscusPosition { get { return HeldDiscus == null ? Vector3.Zero : HeldDiscus.Position; } }
-
-        // The engine's side, replaced in tests.
-
-        protected internal virtual float FrameTime()
-        {
-            return OrvikEngine.Time.deltaTime;
-        }
-
-        // The measuring reference and the launch line, by their objects' names.
-        protected virtual void FindSceneMarks()
-        {
-            GameObject reference = GameObject.Find(DiscusNames.MeasuringReference);
-            if (reference != null)
-                MeasuringReference = reference.transform.position;
-            GameObject start = GameObject.Find(DiscusNames.LaunchStart);
-            GameObject end = GameObject.Find(DiscusNames.LaunchEnd);
-            if (start != null && end != null)
-                SetLaunchLine(start.transform.position, end.transform.position);
-            else
-                GameLog.Print("Discus: no launch line in the scene");
-        }
-
-        protected virtual Vector3 MarkerPosition()
-        {
-            return Marker == null ? Vector3.Zero : Marker.position;
         }
 
         protected virtual void Show()
@@ -455,74 +291,29 @@ namespace DiscusEvent
                 Animation.Show(m_State, Progress);
         }
 
-        public DiscusAthleteAnimation Animation { get; set; }
+        protected override IThrowImplement MakeImplement()
+        {
+            return MakeDiscus();
+        }
 
         protected virtual IThrowImplement MakeDiscus()
         {
-            GameObject discus = NewDiscusObject();
-            return discus == null ? null : discus.GetComponent(typeof(DiscusBody)) as DiscusBody;
+            return base.MakeImplement();
         }
 
-        static GameObject NewDiscusObject()
+        protected override void AttachAnimation(GameObject athlete)
         {
-            GameObject prefab = Resources.Load(DiscusNames.DiscusPrefab, typeof(GameObject)) as GameObject;
-            if (prefab == null)
-            {
-                GameLog.Print("Discus: no discus prefab at " + DiscusNames.DiscusPrefab);
-                return null;
-            }
-            return OrvikEngine.Object.Instantiate(prefab) as GameObject;
-        }
-
-        // The player's athlete below the controller, named after the player, with the discus in
-        // its hand and the marker on its back.
-        protected virtual void SpawnAthlete(CurrentPlayerEnum player, PlayerProfile profile)
-        {
-            AthleteModifiers.Instance.Reset(profile.AthleteIndex);
-            AthleteLoader loader = OrvikEngine.Object.FindObjectOfType(typeof(AthleteLoader)) as AthleteLoader;
-            GameObject athlete = loader == null ? null : loader.SpawnAthlete(profile.AthleteIndex, true, 0);
-            if (athlete == null)
-            {
-                GameLog.Print("Discus: no athlete to spawn");
-                return;
-            }
-            athlete.name = player.ToString();
-            athlete.transform.parent = transform;
-            athlete.transform.localPosition = AthleteOffset;
-            athlete.transform.localRotation = Quaternion.Identity;
             Animation = athlete.AddComponent(typeof(DiscusAthleteAnimation)) as DiscusAthleteAnimation;
-            Marker = null;
-            HeldDiscus = null;
-            foreach (Component part in athlete.GetComponentsInChildren(typeof(Transform), true))
-            {
-                Transform bone = (Transform)part;
-                if (Marker == null && bone.name == DiscusNames.MarkerBone)
-                    Marker = bone;
-                if (HeldDiscus == null && bone.name == DiscusNames.HandBone)
-                {
-                    GameObject discus = NewDiscusObject();
-                    if (discus == null)
-                        continue;
-                    discus.transform.parent = bone;
-                    discus.transform.localPosition = HandOffset;
-                    discus.transform.localRotation = Quaternion.Identity;
-                    HeldDiscus = discus.GetComponent(typeof(DiscusBody)) as DiscusBody;
-                }
-            }
         }
 
-        protected virtual void RemoveAthlete(string name)
+        protected override void DetachAnimation(GameObject athlete)
         {
-            GameObject athlete = GameObject.Find(name);
-            if (athlete == null)
-                return;
             DiscusAthleteAnimation animation =
                 athlete.GetComponentInChildren(typeof(DiscusAthleteAnimation)) as DiscusAthleteAnimation;
             if (animation != null)
                 animation.Detach();
             if (animation == Animation)
                 Animation = null;
-            OrvikEngine.Object.Destroy(athlete);
         }
     }
 }

@@ -1,167 +1,33 @@
-// The discus's overlay: each player's panel of three attempts, the current result line while the
-// HUD shows it, and the hint pages on the overlay's two indicators. Main thread only.
-using System.Collections.Generic;
-using System.Globalization;
-using Common.InGame;
-using OrvikEngine;
-
+// The discus's overlay: the spin throws' overlay with the discus's icon; the last hint page comes
+// with the last turn. Main thread only.
 namespace DiscusEvent
 {
-    public class DiscusResultsGui : InGameOverlay
+    public class DiscusResultsGui : SpinThrowResultsGui
     {
-        public const string ValidMarkPath = "Overlay/ValidMark";
-        public const string FailedMarkPath = "Overlay/FailedMark";
-        public const string AttemptIconPath = "Overlay/DiscusIcon";
-        public const string PlayerOneCaption = "Player 1";
-        public const string PlayerTwoCaption = "Player 2";
-        public const string PointsText = "Points: ";
-        public const string NoValueFormat = "{0}. -";
-        public const string ValueFormat = "{0}. {1:0.00} m";
-        public const string UnitLabel = "m";
-        public const string LabelStyle = "ResultLabel";
-        public const string PanelStyle = "ResultPanel";
-        // Captions of pages 0 to 6.
-        public static readonly int[] CaptionsByPage = { 0, 0, 2, 3, 4, 4, 6 };
-        // The first page's image, from the lower left.
-        public static readonly Rect FirstHintRect = UILayout.Entry12;
-
-        public Texture[] HintImages = new Texture[7];
-        public Texture[] HintCaptions = new Texture[7];
-
-        readonly SpinHints m_Hints = new SpinHints(CaptionsByPage);
         IDiscusController m_Controller;
-        IEventResults m_Results;
         IDiscusInput m_Input;
-        IEventHud m_Hud;
-        Texture m_ValidMark;
-        Texture m_FailedMark;
-        Texture m_AttemptIcon;
 
-        public SpinHints Hints { get { return m_Hints; } }
+        protected override string AttemptIconPath { get { return "Overlay/DiscusIcon"; } }
+        protected override SpinInputPhase LastPagePhase { get { return SpinInputPhase.Turn4; } }
+        protected override string CurrentResultText { get { return m_Controller == null ? string.Empty : m_Controller.ResultText; } }
 
-        public override void Start()
+        protected override void HearController(bool hear)
         {
-            Flow = SceneLocator.FindGameFlow();
-            m_Controller = DiscusLocator.FindController();
-            m_Results = SceneLocator.FindEventResults();
-            m_Input = DiscusLocator.FindInput();
-            m_Hud = DiscusLocator.FindHud();
-            if (Flow != null)
-                Flow.GameStateChanged += OnFlowState;
+            if (m_Controller != null)
+                m_Controller.StateChanged -= OnStateChanged;
+            if (m_Input != null)
+                m_Input.PhaseChanged -= OnPhaseChanged;
+            m_Controller = hear ? DiscusLocator.FindController() : null;
+            m_Input = hear ? DiscusLocator.FindInput() : null;
             if (m_Controller != null)
                 m_Controller.StateChanged += OnStateChanged;
             if (m_Input != null)
                 m_Input.PhaseChanged += OnPhaseChanged;
-            m_ValidMark = Resources.Load(ValidMarkPath) as Texture;
-            m_FailedMark = Resources.Load(FailedMarkPath) as Texture;
-            m_AttemptIcon = Resources.Load(AttemptIconPath) as Texture;
-            base.Start();
-        }
-
-        void OnFlowState(GameState state)
-        {
-            switch (state)
-            {
-            case GameState.Welcome:
-            case GameState.WelcomeAlternate:
-            case GameState.Presentation:
-            case GameState.GetReady:
-            case GameState.AttemptOver:
-                ShowHint(1);
-                break;
-            }
         }
 
         void OnStateChanged(PlayerStateEnum state)
         {
-            if (state == PlayerStateEnum.Ready)
-                ShowHint(2);
-            else if (state == PlayerStateEnum.Release || state == PlayerStateEnum.Dropped || state == PlayerStateEnum.NoRelease)
-                ShowHint(0);
-        }
-
-        void OnPhaseChanged(SpinInputPhase phase)
-        {
-            if (phase >= SpinInputPhase.Turn1 && phase <= SpinInputPhase.Turn4)
-                ShowHint((int)phase + 2);
-        }
-
-        public override void RestoreIndicators()
-        {
-            ShowHint(m_Hints.Page);
-        }
-
-        public void ShowHint(int page)
-        {
-            GameSession session = GameSession.Instance;
-            bool watching = session.GameMode == GameModeEnum.TwoDevices && session.NetworkTurn == 1;
-            int image;
-            int caption;
-            m_Hints.Show(page, GameSettings.Instance.ShowInstructions, watching, out image, out caption);
-            Place(IndicatorOne, image == 0 ? null : HintImages[image], image == 1);
-            Place(IndicatorTwo, caption == 0 ? null : HintCaptions[caption], false);
-        }
-
-        // The image centred on the screen, or the first page's at its place; a caption centred
-        // across with its top at 718.
-        void Place(GUITexture indicator, Texture texture, bool firstPage)
-        {
-            if (indicator == null)
-                return;
-            if (texture == null)
-            {
-                indicator.enabled = false;
-                return;
-            }
-            indicator.texture = texture;
-            if (firstPage)
-                indicator.pixelInset = FirstHintRect;
-            else if (indicator == IndicatorTwo)
-                indicator.pixelInset = new Rect(512.0f - texture.width / 2.0f, 718.0f - texture.height, texture.width, texture.height);
-            else
-                indicator.pixelInset = new Rect(512.0f - texture.width / 2.0f, 384.0f - texture.height / 2.0f, texture.width, texture.height);
-            indicator.enabled = true;
-        }
-
-        public override void DrawPlayPage()
-        {
-            EventHudBase hud = m_Hud as EventHudBase;
-            if (hud == null || !hud.BarShown || m_Controller == null)
-                return;
-            bool first = GameSession.Instance.CurrentPlayer == CurrentPlayerEnum.PlayerOne;
-            GUI.Label(UILayout.Entry1, first ? PlayerOneCaption : PlayerTwoCaption, LabelStyle);
-            GUI.Label(UILayout.Entry4, m_Controller.ResultText, LabelStyle);
-            GUI.Label(UILayout.Entry2, UnitLabel, LabelStyle);
-        }
-
-        public override void DrawPlayerPanel(CurrentPlayerEnum player, float y)
-        {
-            GUI.BeginGroup(UILayout.PanelRect(y), string.Empty, PanelStyle);
-            GUI.Label(UILayout.Entry8, player == CurrentPlayerEnum.PlayerOne ? PlayerOneCaption : PlayerTwoCaption, LabelStyle);
-            if (Flow != null && Flow.CurrentState == GameState.EventOver && m_Results != null)
-            {
-                int points = player == CurrentPlayerEnum.PlayerOne ? m_Results.EventPointsOne : m_Results.EventPointsTwo;
-                GUI.Label(UILayout.Entry9, PointsText + points.ToString(CultureInfo.InvariantCulture), LabelStyle);
-            }
-            Dictionary<int, ValueSuccessAttempt> table = null;
-            if (m_Results != null && m_Results.AttemptTables != null)
-                m_Results.AttemptTables.TryGetValue(player, out table);
-            for (int i = 1; i <= ThrowScoring.AttemptsPerEvent; ++i)
-            {
-                if (m_AttemptIcon != null)
-                    GUI.DrawTexture(UILayout.AttemptIconRect(i), m_AttemptIcon);
-                ValueSuccessAttempt attempt;
-                if (table == null || !table.TryGetValue(i, out attempt))
-                    continue;
-                Texture mark = attempt.Success ? m_ValidMark : m_FailedMark;
-                if (mark != null)
-                    GUI.DrawTexture(UILayout.AttemptMarkRect(i), mark);
-                string text = attempt.Value == 0.0f
-                    ? string.Format(CultureInfo.InvariantCulture, NoValueFormat, i)
-                    : string.Format(CultureInfo.InvariantCulture, ValueFormat, i, attempt.Value);
-                GUI.Label(UILayout.AttemptValueRect(i), text, LabelStyle);
-            }
-            GUI.EndGroup();
+            OnAthleteState((int)state);
         }
     }
 }

@@ -7,18 +7,13 @@ using OrvikEngine;
 
 namespace DiscusEvent
 {
-    public interface IDiscusController : IDisciplineController<PlayerStateEnum>
+    public interface IDiscusController : IDisciplineController<PlayerStateEnum>, ISpinThrowAttempt
     {
         event Action<PlayerStateEnum> StateChanged;
         PlayerStateEnum State { get; }
         void SetState(PlayerStateEnum state);
         Transform AthleteTransform { get; }
-        Transform MarkerTransform { get; }
-        // The thrown discus while there is one, else the one in the hand.
-        Transform FocusTransform { get; }
         Vector3 HeldDiscusPosition { get; }
-        Vector3 ReleasePosition { get; }
-        bool Thrown { get; }
         float Distance { get; }
         void SetDistance(float distance);
         // The distance as shown, or empty without a measured throw.

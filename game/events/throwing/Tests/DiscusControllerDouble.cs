@@ -21,6 +21,7 @@ namespace ThrowingEventTests
             remove { StateChanged -= value; }
         }
         public PlayerStateEnum State { get; set; }
+        public int StateNumber { get { return (int)State; } }
 
         public void SetState(PlayerStateEnum state)
         {

@@ -1,0 +1,270 @@
+// The shot put's decisions in plain classes: its power and points, its tiers and sector, the turn
+// of a still finger section by section at 30 frames a second, how a turn ends by its outcome (and
+// the window that reaches its end by float rounding), and the shot put's lift rule on the spin
+// input.
+using System;
+using System.Collections.Generic;
+using Common.InGame;
+using GameCoreTests;
+using NUnit.Framework;
+using OrvikEngine;
+using RunningInputScoringTests;
+using ShotputEvent;
+using T = ThrowingEventTests.PositionedTouches;
+
+namespace ThrowingEventTests
+{
+    public class ShotputControllerDouble : IShotputController
+    {
+        public readonly List<string> Calls = new List<string>();
+
+        public event Action<PlayerStateEnum> StateChanged;
+
+        event Action<PlayerStateEnum> IDisciplineController<PlayerStateEnum>.PlayerStateChanged
+        {
+            add { StateChanged += value; }
+            remove { StateChanged -= value; }
+        }
+
+        public PlayerStateEnum State { get; set; }
+        public ThrowOutcome Outcome { get; private set; }
+
+        public void SetState(PlayerStateEnum state)
+        {
+            if (state == State)
+                return;
+            State = state;
+            Calls.Add(state.ToString());
+            if (StateChanged != null)
+                StateChanged(state);
+        }
+
+        public void SetOutcome(ThrowOutcome outcome)
+        {
+            Outcome = outcome;
+            Calls.Add(outcome.ToString());
+        }
+    }
+
+    [TestFixture]
+    public class ShotputRulesTests : GameCoreFixture
+    {
+        [Test]
+        public void PowerIsTheSumOfTheMeansScaledForTheShot()
+        {
+            AthleteModifiers.Instance.Reset(0);
+            ShotputPerformanceModel model = new ShotputPerformanceModel();
+            Assert.AreEqual(0.0f, model.Power);
+            model.Accumulator1.Sum = 10.0f;
+            model.Accumulator1.Divisor = 5.0f;
+            model.Accumulator2.Sum = 20.0f;
+            model.Accumulator2.Divisor = 10.0f;
+            model.Accumulator3.Sum = 30.0f;
+            model.Accumulator3.Divisor = 15.0f;
+            Assert.AreEqual(234.0f, model.Power, 1e-3f);
+            model.Reset();
+            Assert.AreEqual(0.0f, model.Power);
+        }
+
+        static ShotputScoring ScoringWith(params float[] signedDistances)
+        {
+            ShotputScoring scoring = new ShotputScoring();
+            Dictionary<int, ValueSuccessAttempt> table = new Dictionary<int, ValueSuccessAttempt>();
+            // A negative distance is a foul of that length.
+            for (int i = 0; i < signedDistances.Length; ++i)
+                table[i + 1] = new ValueSuccessAttempt(Math.Abs(signedDistances[i]), signedDistances[i] >= 0.0f);
+            scoring.AttemptTables[CurrentPlayerEnum.PlayerOne] = table;
+            return scoring;
+        }
+
+        [Test]
+        public void PointsOfTheBestValidPutByTheShotsRow()
+        {
+            ForEachCase(new object[][]
+            {
+                new object[] { new float[] { 15.0f, -19.0f, 0.0f }, 790 },
+                new object[] { new float[] { 20.0f, 12.0f, 0.0f }, 1100 },
+                new object[] { new float[] { -22.0f, 10.0f, 0.0f }, 486 },
+                new object[] { new float[] { 1.5f, 0.0f, -15.0f }, 0 },
+                // Below 1.5 m the power is not a number: no points rather than int.MinValue.
+                new object[] { new float[] { 1.0f, 0.0f, -15.0f }, 0 },
+                new object[] { new float[] { -15.0f, -16.0f, -17.0f }, 0 },
+            }, c => Assert.AreEqual((int)c[1], ScoringWith((float[])c[0]).PointsForAttempts(CurrentPlayerEnum.PlayerOne)));
+            Assert.Throws<InvalidOperationException>(() => ScoringWith(15.0f, 16.0f).PointsForAttempts(CurrentPlayerEnum.PlayerOne));
+        }
+
+        [Test]
+        public void TiersAndTheSector()
+        {
+            ForEachCase(new object[][]
+            {
+                new object[] { 20.0f, 0 }, new object[] { 20.01f, 1 }, new object[] { 25.01f, 2 },
+                new object[] { 30.0f, 2 }, new object[] { 30.01f, 3 },
+            }, c => Assert.AreEqual((int)c[1], new ShotputScoring().TierForDistance((float)c[0])));
+            ForEachCase(new object[][]
+            {
+                new object[] { 0.0f, ThrowOutcome.Valid }, new object[] { 49.9f, ThrowOutcome.Valid },
+                new object[] { 310.1f, ThrowOutcome.Valid }, new object[] { 50.0f, ThrowOutcome.OutOfSector },
+                new object[] { 310.0f, ThrowOutcome.OutOfSector }, new object[] { 180.0f, ThrowOutcome.OutOfSector },
+            }, c => Assert.AreEqual((ThrowOutcome)c[1], ShotputSpin.OutcomeForAngle((float)c[0])));
+        }
+
+        // Steps of each phase until the phase moves on or the turn ends; the first step of Turn1 only
+        // stores the angle and is not counted.
+        static List<int> StepsOfAStillTurn(float frameTime, Func<int, float> angleAt, out SpinInputPhase last, out float progress)
+        {
+            AthleteModifiers.Instance.Reset(0);
+            ShotputSpin spin = new ShotputSpin();
+            ShotputPerformanceModel model = new ShotputPerformanceModel();
+            SpinInputPhase phase = SpinInputPhase.Turn1;
+            SpinInputPhase next;
+            bool ended;
+            progress = spin.Frame(0.3f, phase, angleAt(0), frameTime, model, out next, out ended);
+            Assert.AreEqual(0.3f, progress, "the first step returns the section's start");
+            List<int> steps = new List<int>();
+            int count = 0;
+            for (int frame = 1; frame < 1000; ++frame)
+            {
+                progress = spin.Frame(progress, phase, angleAt(frame), frameTime, model, out next, out ended);
+                ++count;
+                if (next != phase || ended)
+                {
+                    steps.Add(count);
+                    count = 0;
+                    phase = next;
+                }
+                if (ended)
+                    break;
+            }
+            last = phase;
+            return steps;
+        }
+
+        [Test]
+        public void AStillFingerTurnsEachSectionAtTheCreep()
+        {
+            SpinInputPhase last;
+            float progress;
+            List<int> steps = StepsOfAStillTurn(1.0f / 30.0f, frame => 90.0f, out last, out progress);
+            // Float sums: one step more than the arcs over 3.33 degrees a step.
+            CollectionAssert.AreEqual(new[] { 82, 61, 61, 22, 108 }, steps);
+            Assert.AreEqual(SpinInputPhase.Completed, last);
+            Assert.AreEqual(0.0f, progress);
+            // A finger turning the wrong way of the first section counts as still.
+            steps = StepsOfAStillTurn(1.0f / 30.0f, frame => 90.0f + 5.0f * frame, out last, out progress);
+            Assert.AreEqual(82, steps[0]);
+        }
+
+        [Test]
+        public void TheWindowCanReachItsEndByRoundingAndCountsAsNotLifted()
+        {
+            SpinInputPhase last;
+            float progress;
+            List<int> steps = StepsOfAStillTurn(0.0333333f, frame => 90.0f, out last, out progress);
+            Assert.AreEqual(108, steps[steps.Count - 1]);
+            // 359.99997 degrees turned: the arc is not drawn, yet the progress is 1.
+            Assert.AreEqual(SpinInputPhase.ReleaseWindow, last);
+            Assert.AreEqual(1.0f, progress);
+            ThrowOutcome outcome = ThrowOutcome.None;
+            Assert.AreEqual(PlayerStateEnum.NoRelease, ShotputSpin.StateAfterSpin(ref outcome));
+            Assert.AreEqual(ThrowOutcome.NotLifted, outcome);
+        }
+
+        [Test]
+        public void TheTurnEndsByItsOutcome()
+        {
+            ForEachCase(new object[][]
+            {
+                new object[] { ThrowOutcome.Lifted, PlayerStateEnum.Release },
+                new object[] { ThrowOutcome.EarlyLift, PlayerStateEnum.Dropped },
+                new object[] { ThrowOutcome.NotLifted, PlayerStateEnum.NoRelease },
+            }, c =>
+            {
+                ThrowOutcome outcome = (ThrowOutcome)c[0];
+                Assert.AreEqual((PlayerStateEnum)c[1], ShotputSpin.StateAfterSpin(ref outcome));
+                Assert.AreEqual((ThrowOutcome)c[0], outcome);
+            });
+            ThrowOutcome judged = ThrowOutcome.Valid;
+            Assert.Throws<InvalidOperationException>(() => ShotputSpin.StateAfterSpin(ref judged));
+        }
+    }
+
+    [TestFixture]
+    public class ShotputInputTests : GameCoreFixture
+    {
+        PositionedTouches m_Touches;
+        ShotputControllerDouble m_Controller;
+        ShotputInputManager m_Input;
+
+        [SetUp]
+        public void MakeInput()
+        {
+            m_Touches = new PositionedTouches();
+            TouchSource.Current = m_Touches;
+            FlowDouble flow = new FlowDouble();
+            m_Controller = new ShotputControllerDouble();
+            Scene.Add(flow, SceneLocator.FlowTag);
+            Scene.Add(m_Controller, DisciplineSceneTags.Controller);
+            m_Input = new ShotputInputManager();
+            m_Input.Start();
+            Clock.AddUpdate(m_Input.Update);
+            m_Controller.State = PlayerStateEnum.Ready;
+        }
+
+        [TearDown]
+        public void DropTouches()
+        {
+            TouchSource.Current = null;
+        }
+
+        void Frame(params TouchSample[] touches)
+        {
+            m_Touches.Frame(touches);
+            Clock.Frame(FrameSeconds);
+        }
+
+        void StartSpin()
+        {
+            Frame(T.At(3, TouchPhase.Began, 512, 300));
+            Frame(T.At(3, TouchPhase.Moved, 512, 500));
+            Assert.AreEqual(PlayerStateEnum.Spin, m_Controller.State);
+            Assert.AreEqual(SpinInputPhase.Turn1, m_Input.Phase);
+        }
+
+        [Test]
+        public void ALiftTellsTheControllerByPhase()
+        {
+            ForEachCase(new object[][]
+            {
+                // phase at the lift, what the controller is told, release point after
+                new object[] { SpinInputPhase.ReleaseWindow, new[] { "Spin", "Lifted", "Release" }, 600.0f },
+                // Too early: the outcome only; the turn goes on to its end.
+                new object[] { SpinInputPhase.Turn4, new[] { "Spin", "EarlyLift" }, 0.0f },
+                new object[] { SpinInputPhase.Turn3, new[] { "Spin" }, 0.0f },
+            }, c =>
+            {
+                StartSpin();
+                m_Input.SetPhase((SpinInputPhase)c[0]);
+                Frame(T.At(3, TouchPhase.Ended, 512, 600));
+                CollectionAssert.AreEqual((string[])c[1], m_Controller.Calls);
+                Assert.AreEqual((float)c[2], m_Input.ReleaseY);
+                Assert.IsFalse(m_Input.Tracking);
+            });
+        }
+
+        [Test]
+        public void AnEarlyLiftThenANewTouchLiftedInTheWindowStillPuts()
+        {
+            StartSpin();
+            m_Input.SetPhase(SpinInputPhase.Turn4);
+            Frame(T.At(3, TouchPhase.Ended, 300, 384));
+            Assert.AreEqual(PlayerStateEnum.Spin, m_Controller.State);
+            Frame(T.At(3, TouchPhase.Began, 300, 384));
+            Assert.IsTrue(m_Input.Tracking);
+            m_Input.SetPhase(SpinInputPhase.ReleaseWindow);
+            Frame(T.At(3, TouchPhase.Ended, 512, 600));
+            CollectionAssert.AreEqual(new[] { "Spin", "EarlyLift", "Lifted", "Release" }, m_Controller.Calls);
+            Assert.AreEqual(ThrowOutcome.Lifted, m_Controller.Outcome);
+        }
+    }
+}
