@@ -645,6 +645,15 @@ void KitWorld::solveConstraints(btContactSolverInfo& solverInfo)
         if (KitActor* actor = KitSceneInternals::ActorOf(body))
             KitSceneInternals::VelocityBeforeSolve(actor) = FromBt(body->getLinearVelocity());
     }
+    // A kinematic body has no mass, which keeps it out of the non-static list; the step has just
+    // derived its velocity from its move, and its contacts report that.
+    for (int i = 0; i < m_collisionObjects.size(); ++i)
+    {
+        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (body && body->isKinematicObject())
+            if (KitActor* actor = KitSceneInternals::ActorOf(body))
+                KitSceneInternals::VelocityBeforeSolve(actor) = FromBt(body->getLinearVelocity());
+    }
     btDiscreteDynamicsWorld::solveConstraints(solverInfo);
 }
 

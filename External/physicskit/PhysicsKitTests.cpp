@@ -13,6 +13,7 @@ struct RecordedContact
     KitActor* actors[2];
     uint32_t events;
     std::vector<KitContactPoint> points;
+    KitVec3 velocities[2];
 };
 
 class RecordingContacts : public KitContactReport
@@ -21,7 +22,10 @@ public:
     std::vector<RecordedContact> reports;
     void OnContactNotify(const KitContactPair& pair, uint32_t events) override
     {
-        reports.push_back({{pair.actors[0], pair.actors[1]}, events, {pair.points, pair.points + pair.pointCount}});
+        reports.push_back({{pair.actors[0], pair.actors[1]},
+                           events,
+                           {pair.points, pair.points + pair.pointCount},
+                           {pair.velocities[0], pair.velocities[1]}});
     }
 };
 
@@ -314,6 +318,30 @@ TEST_F(PhysicsKitTest, AKinematicMoveIsReachedInTheNextStepWithTheImpliedVelocit
     Steps(1);
     EXPECT_NEAR(1.0f, body->GetGlobalPose().position.x, 1e-5f);
     EXPECT_NEAR(50.0f, body->GetLinearVelocity().x, 1e-2f);
+}
+
+// A kinematic body driven by moves meets a resting one: the contact carries the speed the moves
+// gave it (what a hurdle knocked by a leg reads), not the zero of a body without mass.
+TEST_F(PhysicsKitTest, AContactOfAKinematicBodyCarriesTheVelocityOfItsMoves)
+{
+    m_Scene->SetGravity({0, 0, 0});
+    KitActorDesc desc = Actor({-2, 0, 0}, true, Box(0.5f), 1);
+    desc.kinematic = true;
+    KitActor* mover = m_Scene->CreateActor(desc);
+    KitActor* resting = m_Scene->CreateActor(Actor({0, 0, 0}, true, Box(0.5f), 1));
+    float x = -2.0f;
+    for (int step = 0; step < 40 && m_Contacts.reports.empty(); ++step)
+    {
+        x += 3.0f * 0.02f;
+        mover->MoveGlobalPose({{x, 0, 0}, {0, 0, 0, 1}});
+        Steps(1);
+    }
+    ASSERT_FALSE(m_Contacts.reports.empty());
+    const RecordedContact& first = m_Contacts.reports.front();
+    const int side = first.actors[0] == mover ? 0 : 1;
+    ASSERT_EQ(resting, first.actors[1 - side]);
+    EXPECT_NEAR(3.0f, first.velocities[side].x, 0.05f);
+    EXPECT_NEAR(0.0f, first.velocities[1 - side].x, 0.05f);
 }
 
 TEST_F(PhysicsKitTest, TheSolverIterationCountIsTheAwakeActorsLargest)
