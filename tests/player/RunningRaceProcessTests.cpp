@@ -1,7 +1,8 @@
 // A 100 m of the game's level played by the whole player with a stand-in controller: scripted
 // taps, the start swipe and strokes walk the flow from Welcome to EventOver, each stroke arrives
 // with the script's length and duration, a second process over the same data home reads the saved
-// best time and points, and a run stopped mid-race shows the speed meter's fill in its frame.
+// best time and points, and a run stopped mid-race shows the speed meter's fill in its frame and
+// the overlay's race clock over the HUD's label.
 #include "tests/player/PlayerProcessSupport.h"
 #include "tests/TestPaths.h"
 
@@ -133,7 +134,7 @@ TEST_F(RunningRaceProcess, AWholeRaceIsPlayedSavedAndReadBackByTheNextProcess)
         << next.output;
 }
 
-TEST_F(RunningRaceProcess, MidRaceTheMeterShowsItsFillInItsFrame)
+TEST_F(RunningRaceProcess, MidRaceTheMeterShowsItsFillAndTheClockItsTime)
 {
     const RunResult run = Play(250, true);
     ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
@@ -150,4 +151,16 @@ TEST_F(RunningRaceProcess, MidRaceTheMeterShowsItsFillInItsFrame)
     EXPECT_LT(fill[2], 110);
     const uint8_t* empty = pixel(280, 683);
     EXPECT_LT(empty[1], 120) << "no fill at the right end: " << int(empty[0]) << "," << int(empty[1]) << "," << int(empty[2]);
+
+    // The clock is a GUI label in the top right corner of the landscape view, drawn in white over
+    // the HUD's dark label (x 824..1024, y 40..106): its digits light pixels inside the label's
+    // outline. A GUI pass placed for the portrait surface drew it off the screen.
+    int lit = 0;
+    for (int y = 56; y < 100; ++y)
+        for (int x = 836; x < 1000; ++x)
+        {
+            const uint8_t* p = pixel(x, y);
+            lit += p[0] > 200 && p[1] > 200 && p[2] > 200;
+        }
+    EXPECT_GT(lit, 100) << "the race clock's digits in the label";
 }
