@@ -537,7 +537,7 @@ TEST(Content2D, SkinsHoldTheStylesTheCodeAsksForWithFonts)
          {"MenuTitle",       "MenuHeader",      "MenuHeading",  "MenuBack",    "MenuListButton", "MenuGroup",
           "MenuGroupButton", "MenuToggle",      "MenuNumber",   "MenuConfirm", "MenuPicture",    "MenuLeftArrow",
           "MenuRightArrow",  "MenuMessage",     "MenuCredits",  "MenuRecords", "MenuLabel",      "MenuSliderFrame",
-          "MenuSlider",      "MenuSliderThumb", "BannerMessage"}},
+          "MenuSlider",      "MenuSliderThumb", "BannerMessage",   "MenuEventButton", "MenuEventToggle"}},
     };
     for (const auto& expected : kSkins)
     {
