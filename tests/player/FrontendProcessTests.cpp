@@ -52,10 +52,17 @@ std::vector<Tap> Opening(float x, float y)
     return taps;
 }
 
-RunResult RunMenu(const std::filesystem::path& input, int frames)
+RunResult RunMenu(const std::filesystem::path& input, int frames, const std::string& screenshot = std::string())
 {
-    return RunPlayer({"--headless", "--data", ORVIK_FRONTEND_DATA_DIR, "--surface", "768x1024", "--fixed-frame-time",
-                      "0.0333333", "--frames", std::to_string(frames), "--input", input.string()});
+    std::vector<std::string> arguments = {"--headless", "--data", ORVIK_FRONTEND_DATA_DIR, "--surface", "768x1024",
+                                          "--fixed-frame-time", "0.0333333", "--frames", std::to_string(frames),
+                                          "--input", input.string()};
+    if (!screenshot.empty())
+    {
+        arguments.push_back("--screenshot");
+        arguments.push_back(screenshot);
+    }
+    return RunPlayer(arguments);
 }
 
 // The player's preferences under a data home, as text.
@@ -121,9 +128,12 @@ TEST(FrontendProcess, SoundSettingsChangedOnTheOptionsPageAreKeptByTheNextRun)
     const std::map<std::string, std::string> changed = ReadPreferences(dataHome);
 
     const std::filesystem::path look = WriteTaps("look", Opening(512, 615));
-    const RunResult second = RunMenu(look, 260);
+    const std::filesystem::path shotPath = dataHome / "options.png";
+    const RunResult second = RunMenu(look, 260, shotPath.string());
     std::filesystem::remove(look);
     const std::map<std::string, std::string> kept = ReadPreferences(dataHome);
+    Screenshot shot;
+    const bool shotRead = ReadScreenshot(shotPath.string(), shot);
 
     if (previous)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
@@ -141,6 +151,19 @@ TEST(FrontendProcess, SoundSettingsChangedOnTheOptionsPageAreKeptByTheNextRun)
         EXPECT_EQ("1", values->at("Settings.MusicEnabled"));
         EXPECT_EQ("1", values->at("Settings.EffectsVolume"));
     }
+
+    // The sound controls' sprites show over the page's picture: the effects bar (x 330..450,
+    // y 115..155) filled whole, the music bar (y 185..225) a quarter, its rest the page behind.
+    ASSERT_TRUE(shotRead);
+    ASSERT_EQ(1024, shot.width);
+    auto fill = [&shot](int x, int y) {
+        const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+        return p[0] < 110 && p[1] > 140 && p[2] > 190;
+    };
+    EXPECT_TRUE(fill(345, 135));
+    EXPECT_TRUE(fill(435, 135));
+    EXPECT_TRUE(fill(345, 205));
+    EXPECT_FALSE(fill(420, 205));
 }
 
 TEST(FrontendProcess, TheHomePageIsDrawnWhereItsButtonsAreOnTheLandscapeScreen)
