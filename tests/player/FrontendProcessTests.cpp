@@ -3,13 +3,14 @@
 // sound settings changed on the options page, kept across runs. Taps are view pixels of the
 // upright 768 x 1024 surface, turned to landscape: menu point (x, y) is view (768 - y, x). The
 // first page's button is tapped several times, so that a slow load loses nothing; those taps fall
-// between buttons once it has opened.
+// between buttons once it has opened. The toolkit's sample screen runs as a level of its own.
 #include "tests/player/PlayerProcessSupport.h"
 #include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,10 +53,17 @@ std::vector<Tap> Opening(float x, float y)
     return taps;
 }
 
-RunResult RunMenu(const std::filesystem::path& input, int frames)
+RunResult RunMenu(const std::filesystem::path& input, int frames, const std::string& screenshot = std::string())
 {
-    return RunPlayer({"--headless", "--data", ORVIK_FRONTEND_DATA_DIR, "--surface", "768x1024", "--fixed-frame-time",
-                      "0.0333333", "--frames", std::to_string(frames), "--input", input.string()});
+    std::vector<std::string> arguments = {"--headless", "--data", ORVIK_FRONTEND_DATA_DIR, "--surface", "768x1024",
+                                          "--fixed-frame-time", "0.0333333", "--frames", std::to_string(frames),
+                                          "--input", input.string()};
+    if (!screenshot.empty())
+    {
+        arguments.push_back("--screenshot");
+        arguments.push_back(screenshot);
+    }
+    return RunPlayer(arguments);
 }
 
 // The player's preferences under a data home, as text.
@@ -121,9 +129,12 @@ TEST(FrontendProcess, SoundSettingsChangedOnTheOptionsPageAreKeptByTheNextRun)
     const std::map<std::string, std::string> changed = ReadPreferences(dataHome);
 
     const std::filesystem::path look = WriteTaps("look", Opening(512, 615));
-    const RunResult second = RunMenu(look, 260);
+    const std::filesystem::path shotPath = dataHome / "options.png";
+    const RunResult second = RunMenu(look, 260, shotPath.string());
     std::filesystem::remove(look);
     const std::map<std::string, std::string> kept = ReadPreferences(dataHome);
+    Screenshot shot;
+    const bool shotRead = ReadScreenshot(shotPath.string(), shot);
 
     if (previous)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
@@ -141,6 +152,19 @@ TEST(FrontendProcess, SoundSettingsChangedOnTheOptionsPageAreKeptByTheNextRun)
         EXPECT_EQ("1", values->at("Settings.MusicEnabled"));
         EXPECT_EQ("1", values->at("Settings.EffectsVolume"));
     }
+
+    // The sound controls' sprites show over the page's picture: the effects bar (x 330..450,
+    // y 115..155) filled whole, the music bar (y 185..225) a quarter, its rest the page behind.
+    ASSERT_TRUE(shotRead);
+    ASSERT_EQ(1024, shot.width);
+    auto fill = [&shot](int x, int y) {
+        const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+        return p[0] < 110 && p[1] > 140 && p[2] > 190;
+    };
+    EXPECT_TRUE(fill(345, 135));
+    EXPECT_TRUE(fill(435, 135));
+    EXPECT_TRUE(fill(345, 205));
+    EXPECT_FALSE(fill(420, 205));
 }
 
 TEST(FrontendProcess, TheHomePageIsDrawnWhereItsButtonsAreOnTheLandscapeScreen)
@@ -170,4 +194,71 @@ TEST(FrontendProcess, TheHomePageIsDrawnWhereItsButtonsAreOnTheLandscapeScreen)
         EXPECT_TRUE(blue(640, y)) << "button " << i;
         EXPECT_FALSE(blue(340, y)) << "left of button " << i;
     }
+}
+
+// The toolkit's sample screen as level 0 on the default surface (480 x 320 once turned), 60 frames:
+// button A has marched 120 units, the progress bar is 60 % full, a tap pulses button B, another
+// deselects the toggle, and a drag to the knob's right turns it to about a quarter. Touches are
+// surface pixels: view (x, y) is (320 - y, x).
+TEST(FrontendProcess, TheToolkitSampleMovesItsWidgetsAndAnswersTouches)
+{
+    const std::filesystem::path input =
+        std::filesystem::temp_directory_path() / ("orvik-sample-" + std::to_string(getpid()) + ".txt");
+    const std::filesystem::path shotPath =
+        std::filesystem::temp_directory_path() / ("orvik-sample-" + std::to_string(getpid()) + ".png");
+    std::ofstream(input) << "20 touch 0:began:289,53\n21 touch 0:ended:289,53\n"     // button B
+                         << "25 touch 0:began:277,149\n26 touch 0:ended:277,149\n"   // the toggle
+                         << "30 touch 0:began:254,118\n31 touch 0:moved:254,130\n"   // the knob
+                         << "32 touch 0:moved:254,145\n33 touch 0:ended:254,145\n";
+    const RunResult run = RunPlayer({"--headless", "--data", ORVIK_SAMPLE_DATA_DIR, "--fixed-frame-time", "0.0333333",
+                                     "--frames", "60", "--input", input.string(), "--screenshot", shotPath.string()});
+    std::filesystem::remove(input);
+    Screenshot shot;
+    const bool shotRead = ReadScreenshot(shotPath.string(), shot);
+    std::filesystem::remove(shotPath);
+    ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
+    EXPECT_EQ(0u, CountOccurrences(run.output, "Exception")) << run.output;
+
+    const std::string prefix = "Sample 60: button A x 130.0, progress 0.60, button B scale 1.00, toggle deselected, knob ";
+    const size_t at = run.output.find(prefix);
+    ASSERT_NE(std::string::npos, at) << run.output;
+    const float knob = std::stof(run.output.substr(at + prefix.size(), 4));
+    EXPECT_GT(knob, 0.2f);
+    EXPECT_LT(knob, 0.28f) << "the knob started at 0.30";
+    const size_t pulse = run.output.find("Sample 40: ");
+    ASSERT_NE(std::string::npos, pulse);
+    const size_t scale = run.output.find("button B scale ", pulse);
+    EXPECT_GT(std::stof(run.output.substr(scale + 15, 4)), 1.2f) << "button B pulses";
+
+    ASSERT_TRUE(shotRead);
+    ASSERT_EQ(480, shot.width);
+    ASSERT_EQ(320, shot.height);
+    // Bounding boxes of a colour (each channel within 30), in a region.
+    struct Box
+    {
+        int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+    };
+    auto find = [&shot](const int rgb[3], int x0, int y0, int x1, int y1) {
+        Box box;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+                if (std::abs(p[0] - rgb[0]) <= 30 && std::abs(p[1] - rgb[1]) <= 30 && std::abs(p[2] - rgb[2]) <= 30)
+                    box.left = std::min(box.left, x), box.right = std::max(box.right, x),
+                    box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+            }
+        return box;
+    };
+    const int frameColour[3] = {230, 120, 40}, fillColour[3] = {180, 180, 60}, buttonA[3] = {200, 60, 60};
+    const Box frame = find(frameColour, 0, 0, shot.width, shot.height);
+    ASSERT_GT(frame.right, frame.left);
+    // The frame is 150 units wide at x 240; the bar inside it 128 units wide.
+    const float unit = float(frame.right - frame.left + 1) / 150.0f;
+    const Box fill = find(fillColour, frame.left, frame.top, frame.right + 1, frame.bottom + 1);
+    ASSERT_GT(fill.right, fill.left);
+    EXPECT_NEAR(0.6f, float(fill.right - fill.left + 1) / (128.0f * unit), 0.08f);
+    const Box marquee = find(buttonA, 0, 0, shot.width, shot.height);
+    ASSERT_GT(marquee.right, marquee.left);
+    EXPECT_NEAR(frame.left + (130.0f - 240.0f) * unit, float(marquee.left), 3.0f) << "button A from x 10 to 130";
 }

@@ -249,6 +249,22 @@ TEST_F(RunningRaceProcess, MidRaceTheAthleteIsInTheFrame)
     EXPECT_GT(kit, 500);
     EXPECT_GT(left, shot.width / 8);
     EXPECT_LT(right, shot.width / 2);
+
+    // The meter's frame spans x 30..300 at y 648..718; its fill starts green at the left.
+    auto pixel = [&](int x, int y) { return &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3]; };
+    const uint8_t* fill = pixel(42, 683);
+    EXPECT_GT(fill[1], 150) << "green at the fill's start: " << int(fill[0]) << "," << int(fill[1]) << "," << int(fill[2]);
+    // The clock is a GUI label in the top right corner of the landscape view, drawn in white over
+    // the HUD's dark label (x 824..1024, y 40..106): its digits light pixels inside the label's
+    // outline. A GUI pass placed for the portrait surface drew it off the screen.
+    int lit = 0;
+    for (int y = 56; y < 100; ++y)
+        for (int x = 836; x < 1000; ++x)
+        {
+            const uint8_t* p = pixel(x, y);
+            lit += p[0] > 200 && p[1] > 200 && p[2] > 200;
+        }
+    EXPECT_GT(lit, 100) << "the race clock's digits in the label";
 }
 
 // Each of the other races with strokes every four frames, from the start level to a saved record.

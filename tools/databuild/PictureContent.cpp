@@ -45,6 +45,18 @@ void DitherTo565(Image& picture)
     }
 }
 
+// Rounds every channel to the nearest of the 16 levels ARGB4444 keeps (multiples of 17), which
+// the conversion's truncation then keeps exactly.
+void RoundTo4444(Image& picture)
+{
+    for (int y = 0; y < picture.GetHeight(); ++y)
+    {
+        uint8_t* row = picture.GetRowPtr(y);
+        for (int i = 0; i < picture.GetWidth() * 4; ++i)
+            row[i] = uint8_t((row[i] + 8) / 17 * 17);
+    }
+}
+
 namespace picture_detail
 {
 const char* const kSansFile = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
@@ -792,8 +804,10 @@ bool OnlyKeys(const json& object, std::initializer_list<const char*> keys)
     return true;
 }
 
-// Rows bottom first, as textures keep them; RGB565 when asked and every texel is opaque.
-bool TextureFromDrawn(const DrawnPicture& drawn, bool allowOpaqueFormat, json& fields, std::string& error)
+// Rows bottom first, as textures keep them; RGB565 when asked and every texel is opaque, else
+// ARGB4444 when a 16-bit picture is asked, else RGBA32.
+bool TextureFromDrawn(const DrawnPicture& drawn, bool allowOpaqueFormat, bool sixteenBit, json& fields,
+                      std::string& error)
 {
     Image picture(drawn.m_Width, drawn.m_Height, kTexFormatRGBA32);
     bool opaque = true;
@@ -804,9 +818,12 @@ bool TextureFromDrawn(const DrawnPicture& drawn, bool allowOpaqueFormat, json& f
         for (int x = 0; x < drawn.m_Width && opaque; ++x)
             opaque = source[x * 4 + 3] == 255;
     }
-    const char* format = allowOpaqueFormat && opaque ? "RGB565" : "RGBA32";
-    if (allowOpaqueFormat && opaque)
+    const bool to565 = allowOpaqueFormat && opaque;
+    const char* format = to565 ? "RGB565" : sixteenBit ? "ARGB4444" : "RGBA32";
+    if (to565)
         ::DitherTo565(picture);
+    else if (sixteenBit)
+        ::RoundTo4444(picture);
     if (!MakeTextureFields(kClassIDTexture2D, {&picture}, format, false, fields, error))
         return false;
     fields["m_TextureSettings"] = {{"m_FilterMode", 1}, {"m_Aniso", 1}, {"m_MipBias", 0}, {"m_WrapMode", 1}};
@@ -817,7 +834,7 @@ bool TextureFromDrawn(const DrawnPicture& drawn, bool allowOpaqueFormat, json& f
 bool DrawPicture(const json& arguments, DrawnPicture& picture, std::string& error)
 {
     int width = 0, height = 0;
-    if (!arguments.is_object() || !picture_detail::OnlyKeys(arguments, {"width", "height", "draw"}) ||
+    if (!arguments.is_object() || !picture_detail::OnlyKeys(arguments, {"width", "height", "draw", "sixteenBit"}) ||
         !picture_detail::ReadSize(arguments, width, height, error))
     {
         if (error.empty())
@@ -835,7 +852,7 @@ bool DrawPicture(const json& arguments, DrawnPicture& picture, std::string& erro
 bool DrawAtlas(const json& arguments, DrawnPicture& picture, std::string& error)
 {
     int width = 0, height = 0;
-    if (!arguments.is_object() || !picture_detail::OnlyKeys(arguments, {"width", "height", "cells"}) ||
+    if (!arguments.is_object() || !picture_detail::OnlyKeys(arguments, {"width", "height", "cells", "sixteenBit"}) ||
         !picture_detail::ReadSize(arguments, width, height, error) || !arguments.value("cells", json()).is_array())
     {
         if (error.empty())
@@ -891,14 +908,34 @@ bool DrawAtlas(const json& arguments, DrawnPicture& picture, std::string& error)
     return true;
 }
 
+namespace
+{
+// "sixteenBit": true keeps a translucent picture in 16 bits a texel (opaque ones always are).
+bool ReadSixteenBit(const json& arguments, bool& sixteenBit, std::string& error)
+{
+    const json flag = arguments.is_object() ? arguments.value("sixteenBit", json(false)) : json(false);
+    if (!flag.is_boolean())
+    {
+        error = "\"sixteenBit\" is true or false";
+        return false;
+    }
+    sixteenBit = flag.get<bool>();
+    return true;
+}
+} // namespace
+
 bool GeneratePictureTexture(const json& arguments, json& fields, std::string& error)
 {
     DrawnPicture drawn;
-    return DrawPicture(arguments, drawn, error) && picture_detail::TextureFromDrawn(drawn, true, fields, error);
+    bool sixteenBit = false;
+    return ReadSixteenBit(arguments, sixteenBit, error) && DrawPicture(arguments, drawn, error) &&
+           picture_detail::TextureFromDrawn(drawn, true, sixteenBit, fields, error);
 }
 
 bool GenerateAtlasTexture(const json& arguments, json& fields, std::string& error)
 {
     DrawnPicture drawn;
-    return DrawAtlas(arguments, drawn, error) && picture_detail::TextureFromDrawn(drawn, false, fields, error);
+    bool sixteenBit = false;
+    return ReadSixteenBit(arguments, sixteenBit, error) && DrawAtlas(arguments, drawn, error) &&
+           picture_detail::TextureFromDrawn(drawn, false, sixteenBit, fields, error);
 }

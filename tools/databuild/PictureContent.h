@@ -15,11 +15,13 @@
 //    "center" | "right"}                              and shrunk until they fit inside it
 // Colours are [r, g, b, a] with channels 0..255. Shapes are anti-aliased by 4 x 4 samples.
 //
-// "Picture": {"width", "height", "draw": [steps]}: a clamped texture without mip maps, RGB565
-// when every texel is opaque (ordered-dithered, so gradients do not band), else RGBA32.
+// "Picture": {"width", "height", "draw": [steps], "sixteenBit": false}: a clamped texture without
+// mip maps, RGB565 when every texel is opaque (ordered-dithered, so gradients do not band), else
+// ARGB4444 with "sixteenBit" (channels rounded to the nearest of its 16 levels), else RGBA32.
 // "Atlas": {"width", "height", "cells": [{"name", "rect": [x, y, w, h], "color": c, "to": c,
-// "direction", "draw": [steps]}]}: each cell starts as its colour (or gradient) and its steps
-// draw inside it, clipped to it; texels outside every cell are transparent. Always RGBA32.
+// "direction", "draw": [steps]}], "sixteenBit": false}: each cell starts as its colour (or
+// gradient) and its steps draw inside it, clipped to it; texels outside every cell are
+// transparent. RGBA32, or ARGB4444 with "sixteenBit".
 // Rows are stored bottom first: a cell (x, y, w, h) fills rows H - y - h ... H - y - 1.
 //
 // Threads: the data-build tool's one thread.
@@ -37,6 +39,8 @@ class Image;
 // less than half a 5- or 6-bit step, so blocks of 4 x 4 average to the drawn colour; colours
 // RGB565 holds exactly stay exact.
 void DitherTo565(Image& picture);
+// Every channel of an RGBA32 image rounded to the nearest of ARGB4444's 16 levels.
+void RoundTo4444(Image& picture);
 
 // A drawn canvas: RGBA bytes, rows top first.
 struct DrawnPicture

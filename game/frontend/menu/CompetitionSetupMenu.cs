@@ -7,7 +7,8 @@ using OrvikEngine;
 public class CompetitionSetupMenu : MonoBehaviour
 {
     public const int ProgrammeLength = 5;
-    public const string ToggleStyle = "MenuToggle";
+    // A toggle in a font that fits the longest discipline name beside the order number.
+    public const string ToggleStyle = "MenuEventToggle";
     public const string NumberStyle = "MenuNumber";
     public const string ConfirmStyle = "MenuConfirm";
     public const string ConfirmLabel = "Start";

@@ -19,6 +19,8 @@ public class MainMenuController : MonoBehaviour, IMainMenu, IMenuPages
     public const string TitleStyleName = "MenuTitle";
     public const string BackButtonStyle = "MenuBack";
     public const string ListButtonStyle = "MenuListButton";
+    // The list button in a font that fits the longest discipline name.
+    public const string EventButtonStyle = "MenuEventButton";
     public const string HeaderStyle = "MenuHeader";
     public const string MessageStyle = "MenuMessage";
     public const string CreditsStyle = "MenuCredits";
@@ -77,6 +79,9 @@ public class MainMenuController : MonoBehaviour, IMainMenu, IMenuPages
     public string titleStyle;
     public event Action<MainMenu.MenuOption> MenuOptionSelected;
     public Texture headerPicture;
+    // The options page's picture, drawn by the scene camera's GUI layer: the sound controls'
+    // sprites are drawn by the UI camera after it, and a picture of the GUI pass would cover them.
+    public GUITexture pageBackdrop;
     public MainMenu.MenuOption currentOption;
     public bool flag;
     public Rect homeBackgroundRect;
@@ -139,7 +144,21 @@ public class MainMenuController : MonoBehaviour, IMainMenu, IMenuPages
         headerPicture = (Texture)Resources.Load(HeaderPicturePath);
         if ((object)skin == null)
             skin = (GUISkin)Resources.Load(ContentNames.MenuSkin);
+        if (pageBackground != null)
+            pageBackdrop = MakeBackdrop(pageBackground);
         Subscribe();
+    }
+
+    // Full screen on the default layer, which the UI camera does not draw; hidden until needed.
+    static GUITexture MakeBackdrop(Texture picture)
+    {
+        GameObject holder = new GameObject("PageBackdrop", typeof(GUITexture));
+        holder.transform.position = new Vector3(0.5f, 0.5f, 0f);
+        GUITexture backdrop = (GUITexture)holder.GetComponent(typeof(GUITexture));
+        backdrop.texture = picture;
+        backdrop.pixelInset = new Rect(0f, 0f, 0f, 0f);
+        backdrop.enabled = false;
+        return backdrop;
     }
 
     // The controller's own action listens first, so that the pages see the session it set up.
@@ -244,6 +263,8 @@ public class MainMenuController : MonoBehaviour, IMainMenu, IMenuPages
 
     void OnOptionSelected(MainMenu.MenuOption option)
     {
+        if ((object)pageBackdrop != null)
+            pageBackdrop.enabled = option == MainMenu.MenuOption.Options;
         GameSession session = GameSession.Instance;
         switch (option)
         {
@@ -402,7 +423,8 @@ public class MainMenuController : MonoBehaviour, IMainMenu, IMenuPages
             MenuButton(MainMenu.MenuOption.Leaderboards);
             break;
         case MainMenu.MenuOption.Options:
-            Background();
+            if ((object)pageBackdrop == null)
+                Background();
             Gui.Label(titleRect, OptionsLabel, titleStyle);
             optionsPage.DrawPage();
             MenuButton(MainMenu.MenuOption.Home);
@@ -468,7 +490,7 @@ public class MainMenuController : MonoBehaviour, IMainMenu, IMenuPages
         for (int i = 0; i < s_EventGrid.Length && !pressed; ++i)
         {
             Rect place = new Rect(i % 2 == 0 ? 213f : 532.5f, 204f + 108f * (i / 2), 256f, 64f);
-            if (Gui.Button(place, PrefsConvert.EventDisplayName(s_EventGrid[i]), ListButtonStyle))
+            if (Gui.Button(place, PrefsConvert.EventDisplayName(s_EventGrid[i]), EventButtonStyle))
             {
                 PlayClick();
                 chosenEvent = s_EventGrid[i];

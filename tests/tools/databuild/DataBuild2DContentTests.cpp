@@ -9,6 +9,7 @@
 #include "tests/TestPaths.h"
 #include "tests/tools/databuild/DataBuildTestSupport.h"
 #include "tools/databuild/AthleteContent.h"
+#include "tools/databuild/ClassTypeTrees.h"
 #include "tools/databuild/PictureContent.h"
 #include "tools/databuild/SynthContent.h"
 #include "tools/databuild/TextureContent.h"
@@ -251,49 +252,51 @@ TEST(Content2D, PicturesHaveTheirSizesClampedWithoutMipMaps)
     {
         const char* name;
         int width, height;
-        bool opaque;
+        int format;
     } kPictures[] = {
-        {"Loading", 1024, 768, true},
-        {"Home", 1024, 768, true},
-        {"Page", 1024, 768, true},
-        {"LeavingBackground", 1024, 768, false},
-        {"LeavingPicture", 599, 432, false},
-        {"StandingsBackground", 939, 516, false},
-        {"PageTexture", 1024, 768, false},
-        {"Header", 211, 74, false},
-        {"AttemptIcon", 32, 32, false},
-        {"RecordIcon", 32, 32, false},
-        {"ValidIcon", 14, 14, false},
-        {"FailedIcon", 14, 14, false},
-        {"AchievementBanner", 510, 202, false},
-        {"Athlete0", 512, 512, true},
-        {"Athlete4", 512, 512, true},
+        // Opaque pictures are 16-bit RGB565; the translucent ones shown large 16-bit ARGB4444 (the
+        // full-screen gradient overlays are strips the GUI stretches); small icons RGBA32.
+        {"Loading", 1024, 768, kTexFormatRGB565},
+        {"Home", 1024, 768, kTexFormatRGB565},
+        {"Page", 1024, 768, kTexFormatRGB565},
+        {"LeavingBackground", 4, 768, kTexFormatRGBA32},
+        {"LeavingPicture", 599, 432, kTexFormatARGB4444},
+        {"StandingsBackground", 939, 516, kTexFormatARGB4444},
+        {"PageTexture", 4, 768, kTexFormatRGBA32},
+        {"Header", 211, 74, kTexFormatRGBA32},
+        {"AttemptIcon", 32, 32, kTexFormatRGBA32},
+        {"RecordIcon", 32, 32, kTexFormatRGBA32},
+        {"ValidIcon", 14, 14, kTexFormatRGBA32},
+        {"FailedIcon", 14, 14, kTexFormatRGBA32},
+        {"AchievementBanner", 510, 202, kTexFormatARGB4444},
+        {"Athlete0", 512, 512, kTexFormatRGB565},
+        {"Athlete4", 512, 512, kTexFormatRGB565},
         // The hints the overlays place on fixed rectangles.
-        {"RunningContinue", 258, 137, false},
-        {"RunningStartSwipe", 526, 107, false},
-        {"RunningStrokes", 107, 517, false},
-        {"RunningStartCaption", 442, 68, false},
-        {"RunningStrokesCaption", 292, 107, false},
-        {"HighJumpContinue", 258, 137, false},
-        {"HighJumpStartSwipe", 526, 107, false},
-        {"HighJumpStartCaption", 442, 68, false},
-        {"HighJumpStrokes", 107, 517, false},
-        {"HighJumpStrokesCaption", 292, 107, false},
-        {"LongJumpStartSwipe", 526, 107, false},
-        {"LongJumpStartCaption", 442, 68, false},
-        {"LongJumpStrokes", 107, 517, false},
-        {"LongJumpStrokesCaption", 292, 107, false},
-        {"PoleVaultStartSwipe", 526, 107, false},
-        {"PoleVaultStartCaption", 328, 68, false},
-        {"PoleVaultStrokes", 107, 517, false},
-        {"PoleVaultStrokesCaption", 292, 107, false},
-        {"JavelinContinue", 258, 137, false},
-        {"JavelinStartSwipe", 526, 107, false},
-        {"JavelinStartCaption", 328, 68, false},
-        {"JavelinStrokes", 107, 517, false},
-        {"JavelinStrokesCaption", 292, 107, false},
-        {"DiscusContinue", 258, 137, false},
-        {"ShotPutContinue", 258, 137, false},
+        {"RunningContinue", 258, 137, kTexFormatARGB4444},
+        {"RunningStartSwipe", 526, 107, kTexFormatARGB4444},
+        {"RunningStrokes", 107, 517, kTexFormatARGB4444},
+        {"RunningStartCaption", 442, 68, kTexFormatARGB4444},
+        {"RunningStrokesCaption", 292, 107, kTexFormatARGB4444},
+        {"HighJumpContinue", 258, 137, kTexFormatARGB4444},
+        {"HighJumpStartSwipe", 526, 107, kTexFormatARGB4444},
+        {"HighJumpStartCaption", 442, 68, kTexFormatARGB4444},
+        {"HighJumpStrokes", 107, 517, kTexFormatARGB4444},
+        {"HighJumpStrokesCaption", 292, 107, kTexFormatARGB4444},
+        {"LongJumpStartSwipe", 526, 107, kTexFormatARGB4444},
+        {"LongJumpStartCaption", 442, 68, kTexFormatARGB4444},
+        {"LongJumpStrokes", 107, 517, kTexFormatARGB4444},
+        {"LongJumpStrokesCaption", 292, 107, kTexFormatARGB4444},
+        {"PoleVaultStartSwipe", 526, 107, kTexFormatARGB4444},
+        {"PoleVaultStartCaption", 328, 68, kTexFormatARGB4444},
+        {"PoleVaultStrokes", 107, 517, kTexFormatARGB4444},
+        {"PoleVaultStrokesCaption", 292, 107, kTexFormatARGB4444},
+        {"JavelinContinue", 258, 137, kTexFormatARGB4444},
+        {"JavelinStartSwipe", 526, 107, kTexFormatARGB4444},
+        {"JavelinStartCaption", 328, 68, kTexFormatARGB4444},
+        {"JavelinStrokes", 107, 517, kTexFormatARGB4444},
+        {"JavelinStrokesCaption", 292, 107, kTexFormatARGB4444},
+        {"DiscusContinue", 258, 137, kTexFormatARGB4444},
+        {"ShotPutContinue", 258, 137, kTexFormatARGB4444},
     };
     for (const auto& expected : kPictures)
     {
@@ -304,7 +307,7 @@ TEST(Content2D, PicturesHaveTheirSizesClampedWithoutMipMaps)
         EXPECT_EQ(expected.height, (*fields)["m_Height"].get<int>());
         EXPECT_FALSE((*fields)["m_MipMap"].get<bool>());
         EXPECT_EQ(1, (*fields)["m_TextureSettings"]["m_WrapMode"].get<int>());
-        EXPECT_EQ(int(expected.opaque ? kTexFormatRGB565 : kTexFormatRGBA32), (*fields)["m_TextureFormat"].get<int>());
+        EXPECT_EQ(expected.format, (*fields)["m_TextureFormat"].get<int>());
     }
 }
 
@@ -368,7 +371,7 @@ TEST(Content2D, HintsComeAsEachEventsSetAndLoadByTheirPaths)
         expected[path] = name;
         const json* fields = Find2DAsset(name.substr(name.find('/') + 1), kClassIDTexture2D);
         ASSERT_NE(nullptr, fields) << name;
-        EXPECT_EQ(int(kTexFormatRGBA32), (*fields)["m_TextureFormat"].get<int>()) << name;
+        EXPECT_EQ(int(kTexFormatARGB4444), (*fields)["m_TextureFormat"].get<int>()) << name;
     }
     size_t listed = 0;
     for (const auto& set : kSets)
@@ -537,7 +540,7 @@ TEST(Content2D, SkinsHoldTheStylesTheCodeAsksForWithFonts)
          {"MenuTitle",       "MenuHeader",      "MenuHeading",  "MenuBack",    "MenuListButton", "MenuGroup",
           "MenuGroupButton", "MenuToggle",      "MenuNumber",   "MenuConfirm", "MenuPicture",    "MenuLeftArrow",
           "MenuRightArrow",  "MenuMessage",     "MenuCredits",  "MenuRecords", "MenuLabel",      "MenuSliderFrame",
-          "MenuSlider",      "MenuSliderThumb", "BannerMessage"}},
+          "MenuSlider",      "MenuSliderThumb", "BannerMessage",   "MenuEventButton", "MenuEventToggle"}},
     };
     for (const auto& expected : kSkins)
     {
@@ -708,4 +711,29 @@ TEST(PictureGenerator, OpaquePicturesAreDitheredTowardsTheirDrawnColours)
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             EXPECT_EQ(255, exact.GetRowPtr(y)[x * 4]) << x << "," << y;
+}
+
+// A translucent picture asked in 16 bits is ARGB4444 with each channel the nearest of its 16
+// levels to the drawn one (truncation would darken 30 to 16); without the flag it stays RGBA32,
+// an opaque one is RGB565 either way, and the flag is a boolean.
+TEST(PictureGenerator, TranslucentPicturesAskedInSixteenBitsRoundToTheNearestLevel)
+{
+    RegisterClassesForDataBuild();
+    json arguments = json::parse(R"({"width": 8, "height": 8, "draw": [{"fill": [30, 100, 250, 90]}]})");
+    json wide, narrow, opaque;
+    std::string error;
+    ASSERT_TRUE(GeneratePictureTexture(arguments, wide, error)) << error;
+    EXPECT_EQ(int(kTexFormatRGBA32), wide["m_TextureFormat"].get<int>());
+    arguments["sixteenBit"] = true;
+    ASSERT_TRUE(GeneratePictureTexture(arguments, narrow, error)) << error;
+    ASSERT_EQ(int(kTexFormatARGB4444), narrow["m_TextureFormat"].get<int>());
+    // One little-endian word: A 5, R 2, G 6, B 15.
+    EXPECT_EQ("6f52", narrow["image data"].get<std::string>().substr(0, 4));
+    EXPECT_EQ(8 * 8 * 2, narrow["m_CompleteImageSize"].get<int>());
+    arguments["draw"] = json::parse(R"([{"fill": [30, 100, 250, 255]}])");
+    ASSERT_TRUE(GeneratePictureTexture(arguments, opaque, error)) << error;
+    EXPECT_EQ(int(kTexFormatRGB565), opaque["m_TextureFormat"].get<int>());
+    arguments["sixteenBit"] = "yes";
+    EXPECT_FALSE(GeneratePictureTexture(arguments, opaque, error));
+    EXPECT_EQ("\"sixteenBit\" is true or false", error);
 }

@@ -310,6 +310,18 @@ namespace ContentSheetScripts
             animation.Sample();
         }
 
+        // How far a hand reaches past its wrist joint, and a head or foot past its joint along the
+        // run, in metres.
+        const float kHandReach = 0.2f;
+        const float kLimbReach = 0.25f;
+
+        // The body's ends along the run (arms held out may cross a neighbour's column; the markers
+        // and relays hung under the hips are no part of the body).
+        static bool IsLimbEnd(string joint)
+        {
+            return joint == "Head" || joint.EndsWith("Foot") || joint.EndsWith("Toes");
+        }
+
         void PlaceCamera(Vector3 target, Vector3 facing, float bottom, float top)
         {
             sheetCamera.enabled = true;
@@ -427,7 +439,7 @@ namespace ContentSheetScripts
             Vector3 centre = new Vector3(20f, 0f, -42.5f);
             AnimationState state = null;
             float[] lows = new float[5], highs = new float[5], hipsHeight = new float[5];
-            float[] bodyLows = new float[5], bodyHighs = new float[5];
+            float[] bodyLows = new float[5], bodyHighs = new float[5], behind = new float[5], ahead = new float[5];
             for (int i = 0; i < 5; ++i)
             {
                 if (m_Figures[i] == null)
@@ -452,9 +464,18 @@ namespace ContentSheetScripts
                         continue;
                     foreach (Component bone in part.GetComponentsInChildren(typeof(Transform), false))
                     {
-                        float y = ((Transform)bone).position.y;
+                        Transform joint = (Transform)bone;
+                        float y = joint.position.y;
+                        // A hand's joint is its wrist: the hand reaches past it.
+                        if (joint.name.EndsWith("Hand"))
+                            y += kHandReach;
                         lows[i] = Mathf.Min(lows[i], y);
                         highs[i] = Mathf.Max(highs[i], y);
+                        if (part != m_Poles[i] && hips != null && IsLimbEnd(joint.name))
+                        {
+                            behind[i] = Mathf.Max(behind[i], hips.position.z - joint.position.z + kLimbReach);
+                            ahead[i] = Mathf.Max(ahead[i], joint.position.z - hips.position.z + kLimbReach);
+                        }
                     }
                     if (part == m_Poles[i])
                         continue;
@@ -486,16 +507,22 @@ namespace ContentSheetScripts
                         highest = Mathf.Max(highest, bodyHighs[i] - drop[i]);
                     }
             }
-            PlaceCamera(centre, Vector3.Right, lowest - 0.3f, highest + 0.35f);
+            float top = highest + 0.35f;
+            PlaceCamera(centre, Vector3.Right, lowest - 0.3f, top);
             float width = ColumnWidth();
+            // The hips in the columns' middles, unless the first or last body would then reach past
+            // the page's edge (a body lying along the run): then the five close up evenly.
+            float first = Mathf.Max(-2f * width, -2.5f * width + behind[0]);
+            float last = Mathf.Min(2f * width, 2.5f * width - ahead[4]);
             for (int i = 0; i < 5; ++i)
             {
                 if (m_Figures[i] == null)
                     continue;
-                // Centre the hips in the column: a clip that travels stays on its page.
+                // A clip that travels stays on its page.
                 Transform hips = m_Figures[i].transform.Find("Hips");
                 float travelled = hips != null ? hips.position.z - centre.z : 0f;
-                m_Holders[i].transform.position = centre + new Vector3(0f, -drop[i], (i - 2) * width - travelled);
+                float place = first + (last - first) * i / 4f;
+                m_Holders[i].transform.position = centre + new Vector3(0f, -drop[i], place - travelled);
             }
             m_Label = sourceName + "  " + clip + (state != null ? "  (" + Format(state.length) + " s)" : "");
             m_ColumnLabels = new[] { "0", "0.25", "0.5", "0.75", "1" };
@@ -816,7 +843,27 @@ namespace ContentSheetScripts
 
         // The sample's box: the style's fixed size where it has one, else as wide as the text wants
         // (at most the column) and as tall as the text then is; no taller than a sixth of the page.
+        // A picture style (a background taller than that, drawn unsliced: the game's arrows) shows
+        // its picture at its own size, without the text, which would cover it.
         static Vector2 SampleSize(GUIStyle style)
+        {
+            return IsPictureStyle(style) ? PictureSize(style) : TextSampleSize(style);
+        }
+
+        static bool IsPictureStyle(GUIStyle style)
+        {
+            Texture2D picture = style.normalLook.backgroundImage;
+            return picture != null && style.forcedHeight <= 0f && style.borderInsets.widthSum == 0 &&
+                   style.borderInsets.heightSum == 0 && picture.height > TextSampleSize(style).y;
+        }
+
+        static Vector2 PictureSize(GUIStyle style)
+        {
+            Texture2D picture = style.normalLook.backgroundImage;
+            return new Vector2(Mathf.Min(picture.width, kStyleColumn - 8f), Mathf.Min(picture.height, 128f));
+        }
+
+        static Vector2 TextSampleSize(GUIStyle style)
         {
             GUIControlContent content = GUIControlContent.TempText(kSampleText);
             float width = style.forcedWidth > 0f ? style.forcedWidth
@@ -873,7 +920,7 @@ namespace ContentSheetScripts
                 GUI.Label(new Rect(x, y, kStyleColumn, kNameHeight + 6f), style.styleName); // room for descenders
                 Vector2 size = SampleSize(style);
                 Rect box = new Rect(x + 4f, y + kNameHeight, size.x, size.y);
-                GUI.Label(box, kSampleText, style);
+                GUI.Label(box, IsPictureStyle(style) ? string.Empty : kSampleText, style);
                 y += h;
             }
         }
