@@ -163,7 +163,8 @@ protected:
         EXPECT_EQ(0u, CountOccurrences(run.output, "Exception")) << run.output;
         EXPECT_EQ(0u, CountOccurrences(run.output, "Unable to find style")) << run.output;
         const std::string time = ValueAfter(run.output, "Game service: score ");
-        EXPECT_EQ(" for " + race, time.substr(time.find(' '))) << run.output;
+        const size_t space = time.find(' ');
+        EXPECT_EQ(" for " + race, space == std::string::npos ? time : time.substr(space)) << run.output;
         return std::atof(time.c_str());
     }
 

@@ -20,6 +20,9 @@ namespace RunningEventTests
                 { "jumping", new Dictionary<string, int> { { "WaitingForStart", 1 }, { "RunUp", 3 }, { "RunOut", 12 } } },
                 // The spin input reads them by number (SpinInputManager).
                 { "throwing", new Dictionary<string, int> { { "Ready", 1 }, { "Spin", 2 }, { "Release", 3 } } },
+                // Their own states only: no shared code reads them by number.
+                { "longjump", new Dictionary<string, int>() },
+                { "javelin", new Dictionary<string, int>() },
             };
 
         // By discipline namespace: its kind.
@@ -29,8 +32,10 @@ namespace RunningEventTests
             { "FourHundredEvent", "running" },
             { "FifteenHundredEvent", "running" },
             { "HighjumpEvent", "jumping" },
+            { "LongjumpEvent", "longjump" },
             { "DiscusEvent", "throwing" },
             { "ShotputEvent", "throwing" },
+            { "JavelinEvent", "javelin" },
         };
 
         // The shared code's own names for states, by kind.
