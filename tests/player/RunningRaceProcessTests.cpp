@@ -62,6 +62,14 @@ struct Cadence
                    << frame + 2 << " touch 0:moved:" << At(300, 500) << frame + 3 << " touch 0:ended:" << At(300, 500);
         return *this;
     }
+
+    // A jump swipe ending at the frame: up and right along the view, flicked in one frame.
+    Cadence& Jump(int frame)
+    {
+        script << frame - 3 << " touch 0:began:" << At(300, 300) << frame - 2 << " touch 0:moved:" << At(450, 400)
+               << frame - 1 << " touch 0:moved:" << At(600, 500) << frame << " touch 0:ended:" << At(600, 500);
+        return *this;
+    }
 };
 
 // Taps through the presentation and the set position, swipes until the race has started.
@@ -96,6 +104,7 @@ protected:
         Keep("XDG_DATA_HOME", m_Home.string());
         Keep("ORVIK_RACE_EVENT", "");
         Keep("ORVIK_RACE_MODE", "");
+        Keep("ORVIK_RACE_PROBE", "");
     }
 
     void TearDown() override
@@ -177,7 +186,7 @@ protected:
                   Records(race));
     }
 
-    void ExpectRaceSaved(const char* race, const char* frameTime, int frames, double slowest);
+    RunResult ExpectRaceSaved(const char* race, const char* frameTime, int frames, double slowest);
 
     std::filesystem::path m_Home, m_Input, m_Shot;
     std::map<std::string, std::pair<bool, std::string>> m_Saved;
@@ -218,8 +227,8 @@ TEST_F(RunningRaceProcess, StrokesBeatTheFloorByFiveSecondsTheSameWayEachRun)
     EXPECT_EQ(time, ExpectWholeRun(second, "HundredMetres")) << second.output;
 }
 
-// Stopped mid-race: the athlete's kit (a flat red) is in the frame, where the follow camera keeps
-// it: beside the line of sight, left of the centre.
+// Stopped mid-race: the athlete's kit (a flat red) is in the middle third of the frame, where the
+// follow camera keeps it.
 TEST_F(RunningRaceProcess, MidRaceTheAthleteIsInTheFrame)
 {
     Cadence cadence = Opening();
@@ -248,8 +257,8 @@ TEST_F(RunningRaceProcess, MidRaceTheAthleteIsInTheFrame)
         }
     }
     EXPECT_GT(kit, 500);
-    EXPECT_GT(left, shot.width / 8);
-    EXPECT_LT(right, shot.width / 2);
+    EXPECT_GT(left, shot.width / 3);
+    EXPECT_LT(right, shot.width * 2 / 3);
 
     // The meter's frame spans x 30..300 at y 648..718; its fill starts green at the left.
     auto pixel = [&](int x, int y) { return &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3]; };
@@ -271,7 +280,7 @@ TEST_F(RunningRaceProcess, MidRaceTheAthleteIsInTheFrame)
 // Each of the other races with strokes every four frames, from the start level to a saved record.
 // The 1500 m runs a tenth of a second a frame, so that its long race stays short: its flow reaches
 // the start in half the frames.
-void RunningRaceProcess::ExpectRaceSaved(const char* race, const char* frameTime, int frames, double slowest)
+RunResult RunningRaceProcess::ExpectRaceSaved(const char* race, const char* frameTime, int frames, double slowest)
 {
     const bool tenths = std::string(frameTime) == "0.1";
     Cadence cadence;
@@ -283,11 +292,64 @@ void RunningRaceProcess::ExpectRaceSaved(const char* race, const char* frameTime
     EXPECT_LT(time, slowest);
     const std::string records = Records(race);
     EXPECT_EQ(0u, records.find("Best." + std::string(race) + " = " + Fixed(time, 3) + ",")) << records;
+    return run;
 }
 
-TEST_F(RunningRaceProcess, TheHurdlesAreRunAndSaved)
+// Without jumps the athlete's legs knock hurdles: each knock slows the run, which still ends.
+TEST_F(RunningRaceProcess, TheHurdlesAreRunAndSavedKnockingHurdlesWithoutJumps)
 {
-    ExpectRaceSaved("Hurdles", "0.05", 460, 17.3);
+    const RunResult run = ExpectRaceSaved("Hurdles", "0.05", 620, 17.3);
+    EXPECT_GE(CountOccurrences(run.output, "Hurdle knocked at "), 5u) << run.output;
+}
+
+// Without strokes the athlete runs at the floor's speed, reaching the hurdles at frames known
+// from the race start: jumps that put the stride's top over a hurdle (those during a running
+// stride are ignored) knock fewer hurdles than none. Stopped after the last hurdle.
+TEST_F(RunningRaceProcess, TimedJumpsKnockFewerHurdlesThanNone)
+{
+    const Cadence plain = Opening();
+    const RunResult without = Play("Hurdles", plain, 540);
+    ASSERT_TRUE(without.exitedNormally && without.exitStatus == 0) << without.output;
+    const size_t knocks = CountOccurrences(without.output, "Hurdle knocked at ");
+    EXPECT_GE(knocks, 5u) << without.output;
+
+    Cadence jumping = Opening();
+    // The race begins near frame 174 and the legs reach hurdle i near frame 226 + 33.2 i; a
+    // stride's top comes 21 frames after its jump.
+    for (int i = 0; i < 10; ++i)
+        jumping.Jump(205 + static_cast<int>(33.2 * i));
+    const RunResult with = Play("Hurdles", jumping, 540);
+    ASSERT_TRUE(with.exitedNormally && with.exitStatus == 0) << with.output;
+    EXPECT_LT(CountOccurrences(with.output, "Hurdle knocked at "), knocks) << with.output;
+}
+
+// A kinematic box driven by MovePosition through a hurdle's rail at 3 units a second: the hurdle
+// reports its contact at about that speed when the box's name holds the athlete collider's name,
+// and not at all under another name.
+TEST_F(RunningRaceProcess, AHurdleReportsADrivenBodyOnlyUnderTheAthleteColliderName)
+{
+    struct Case
+    {
+        const char* name;
+        bool reported;
+    };
+    for (const Case& c : {Case{"ProbeAthleteCollider", true}, Case{"ProbeBox", false}})
+    {
+        SCOPED_TRACE(c.name);
+        Keep("ORVIK_RACE_PROBE", c.name);
+        const RunResult run = Play("Hurdles", Cadence(), 60);
+        ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
+        ASSERT_EQ(1u, CountOccurrences(run.output, std::string("Hurdle probe: ") + c.name + " is through"))
+            << run.output;
+        const std::vector<std::string> knocks = LinesStartingWith(run.output, "Hurdle knocked at ");
+        if (!c.reported)
+        {
+            EXPECT_TRUE(knocks.empty()) << run.output;
+            continue;
+        }
+        ASSERT_EQ(1u, knocks.size()) << run.output;
+        EXPECT_NEAR(3.0, std::atof(knocks[0].c_str() + 18), 0.3) << run.output;
+    }
 }
 
 TEST_F(RunningRaceProcess, TheFourHundredIsRunAndSaved)

@@ -20,6 +20,7 @@ const char* const kGroundMark = "GroundMark";
 const char* const kBodyMark = "BodyMark";
 const char* const kColliderName = "AthleteCollider";
 const char* const kRelayScript = "NameMessageRelay";
+const float kCameraTargetSide = 1.0f;
 
 namespace
 {
@@ -570,8 +571,10 @@ bool ExpandAthlete(const std::string& name, const json& arguments, json& objects
                           RestRotation(bone));
     }
     // Markers: the camera's target at hip height with its y forward, the ground mark at the
-    // root, the body mark on the ground below the hips (it moves with them).
-    out.AddGameObject(name + "/" + kCameraTarget, name, Vector3f(0, kHipHeight, 0),
+    // root, the body mark on the ground below the hips (it moves with them). The races' follow
+    // cameras stand and look to the runner's left of the target: a target a metre to the right
+    // keeps the runner near the middle of the frame.
+    out.AddGameObject(name + "/" + kCameraTarget, name, Vector3f(kCameraTargetSide, kHipHeight, 0),
                       Quaternion::FromToRotation(Vector3f(0, 1, 0), Vector3f(0, 0, 1)));
     out.AddGameObject(name + "/" + kGroundMark, name, Vector3f(0, 0, 0), identity);
     out.AddGameObject(bonePaths[kHips] + "/" + kBodyMark, bonePaths[kHips], Vector3f(0, -kHipHeight, 0), identity);

@@ -4,7 +4,8 @@
 // name the event and the game mode instead of the fields. Over two devices ORVIK_RACE_TURN says
 // whether this device acts first ("0", the default) or second ("1"); the race loads once the peer
 // session (the player's --peer) has connected, with the level's peer link kept across the load.
-// ORVIK_RACE_BENCH ("race" or "presentation") adds the benchmark's probe (RaceBench).
+// ORVIK_RACE_BENCH ("race" or "presentation") adds the benchmark's probe (RaceBench);
+// ORVIK_RACE_PROBE adds a box of that name driven through a hurdle (HurdleProbe).
 using System;
 using System.Globalization;
 using OrvikEngine;
@@ -36,6 +37,12 @@ namespace ContentTestScripts
             {
                 RaceBench probe = (RaceBench)new GameObject("RaceBench").AddComponent(typeof(RaceBench));
                 probe.phase = bench;
+            }
+            string knocker = Environment.GetEnvironmentVariable("ORVIK_RACE_PROBE");
+            if (!string.IsNullOrEmpty(knocker))
+            {
+                HurdleProbe box = (HurdleProbe)new GameObject("HurdleProbe").AddComponent(typeof(HurdleProbe));
+                box.colliderName = knocker;
             }
             GameSession session = GameSession.Instance;
             session.GameMode = mode;
