@@ -340,9 +340,10 @@ void NetworkServices::NatFailure(NetworkManager& manager, RakNet::Packet& packet
 {
     const uint32_t start = MessageStart(packet);
     const std::string facilitator = manager.GetFacilitatorAddress().ToString();
-    if (!manager.GetUseNat())
+    // The punch-through's reports come from the facilitator in use, and only while NAT is on.
+    if (!manager.GetUseNat() || packet.systemAddress != manager.GetFacilitatorAddress())
     {
-        manager.NetError("Ignored NAT message %d from %s while NAT is not in use", int(kind),
+        manager.NetError("Ignored NAT message %d from %s, which is not the facilitator in use", int(kind),
                          packet.systemAddress.ToString().c_str());
         return;
     }
