@@ -82,7 +82,9 @@ int32_t ConnectionTester::RunTest(NetworkManager& manager, bool natTest)
             return -2;
         }
     }
+    // A new test: the old status no longer holds.
     m_LastStart = now;
+    m_Status = -1;
     const std::string host = m_Address.ToString(false);
     if (natTest || !DeviceHasPublicAddress())
     {

@@ -416,3 +416,122 @@ TEST_F(ProxyTest, OnlyTheProxyInUseMayAnswerOrRelayAndCutShortMessagesAreRefused
     EXPECT_TRUE(TakeServiceBroadcasts().empty());
 }
 } // namespace network_services_tests
+
+namespace network_services_tests
+{
+bool s_PublicAddress = false;
+bool PublicAddressForTests()
+{
+    return s_PublicAddress;
+}
+
+class ConnectionTesterTest : public NetworkServicesTest
+{
+protected:
+    void SetUp() override
+    {
+        NetworkServicesTest::SetUp();
+        s_PublicAddress = false;
+        ConnectionTester::SetPublicAddressProbeForTests(PublicAddressForTests);
+        ASSERT_TRUE(m_Tester.Start());
+        m_Steps.push_back([this] { m_Tester.Step(); });
+        m_Server->SetConnTesterAddress(m_Tester.address);
+    }
+    // Runs frames until the manager's cached result is no longer undetermined.
+    int32_t AwaitResult()
+    {
+        EXPECT_TRUE(PumpUntil([&] { return m_Server->GetTestResult() != -1; }, m_Tester.peer));
+        return m_Server->GetTestResult();
+    }
+
+    TesterCounterpart m_Tester;
+};
+
+TEST_F(ConnectionTesterTest, NatTypesMapToStatusValues)
+{
+    struct Case
+    {
+        uint8_t type;
+        int32_t status;
+    };
+    for (const Case& c : {Case{1, 7}, Case{2, 8}, Case{3, 5}, Case{4, 6}, Case{0, -2}, Case{9, -2}})
+    {
+        SCOPED_TRACE(int(c.type));
+        s_ServiceSeconds += 20.0; // past any earlier error's block
+        m_Tester.natType = c.type;
+        LogCapture log;
+        EXPECT_EQ(m_Server->TestConnection(true, true), -1);
+        EXPECT_EQ(AwaitResult(), c.status);
+        const std::vector<std::string> lines = log.Take();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "Connection Tester returned invalid NAT type."),
+                  c.status == -2 ? 1 : 0);
+        // The result stays until a forced test.
+        EXPECT_EQ(m_Server->TestConnection(true, false), c.status);
+    }
+}
+
+TEST_F(ConnectionTesterTest, AnErrorBlocksANewTestForElevenSeconds)
+{
+    m_Tester.natType = 0;
+    m_Server->TestConnection(true, true);
+    ASSERT_EQ(AwaitResult(), -2);
+    s_ServiceSeconds += 10.9;
+    EXPECT_EQ(m_Server->TestConnection(true, true), -2);
+    s_ServiceSeconds += 0.2;
+    m_Tester.natType = 3;
+    EXPECT_EQ(m_Server->TestConnection(true, true), -1);
+    EXPECT_EQ(AwaitResult(), 5);
+}
+
+TEST_F(ConnectionTesterTest, ATestWithoutAnAnswerTimesOutAfterTenSeconds)
+{
+    m_Tester.peer.SetPausedForTests(true);
+    EXPECT_EQ(m_Server->TestConnection(true, true), -1);
+    LogCapture log;
+    s_ServiceSeconds += 10.0;
+    m_Server->NetworkUpdate();
+    EXPECT_EQ(m_Server->GetTestResult(), -1);
+    s_ServiceSeconds += 0.1;
+    m_Server->NetworkUpdate();
+    EXPECT_EQ(m_Server->GetTestResult(), -2);
+    EXPECT_EQ(log.Take(), std::vector<std::string>({"Timeout during connection test"}));
+    m_Tester.peer.SetPausedForTests(false);
+}
+
+TEST_F(ConnectionTesterTest, PublicAddressTests)
+{
+    s_PublicAddress = true;
+    // Not a server: undetermined now, "no server started" one frame later.
+    EXPECT_EQ(m_Server->TestConnection(false, false), -1);
+    m_Server->NetworkUpdate();
+    EXPECT_EQ(m_Server->GetTestResult(), 4);
+
+    // A server the tester reaches back is connectable.
+    ASSERT_EQ(m_Server->InitializeServer(4, 0, false), 0);
+    EXPECT_EQ(m_Server->TestConnection(false, true), -1);
+    EXPECT_EQ(AwaitResult(), 2);
+    EXPECT_TRUE(m_Tester.reachedBack);
+
+    // One it cannot reach has its port blocked.
+    const uint16_t port = m_Server->GetPort();
+    m_Server->Disconnect(0, true);
+    m_Server->SetMaxConnections(0);
+    ASSERT_EQ(m_Server->InitializeServer(0, port, false), 0);
+    m_Server->GetPeer().SetPausedForTests(true);
+    m_Tester.reachedBack = false;
+    EXPECT_EQ(m_Server->TestConnection(false, true), -1);
+    EXPECT_EQ(AwaitResult(), 3);
+    EXPECT_FALSE(m_Tester.reachedBack);
+    m_Server->GetPeer().SetPausedForTests(false);
+}
+
+TEST_F(ConnectionTesterTest, ReTargetingDropsTheResult)
+{
+    m_Server->TestConnection(true, true);
+    ASSERT_EQ(AwaitResult(), 5);
+    m_Server->SetConnTesterAddress(m_Tester.address);
+    EXPECT_EQ(m_Server->GetTestResult(), -1);
+    m_Server->NetworkUpdate();
+    EXPECT_EQ(m_Server->GetTestResult(), -1);
+}
+} // namespace network_services_tests
