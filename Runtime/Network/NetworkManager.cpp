@@ -108,13 +108,15 @@ NetworkManager::NetworkManager(BaseAllocator* allocator, ObjectCreationMode mode
     m_Peer->SetOccasionalPing(true);
     m_OwnServices = CreateNetworkOutsideServices();
     m_OutsideServices = m_OwnServices.get();
+    m_OwnServices->Attached(*this);
     Disconnect(0, true);
 }
 
 NetworkManager::~NetworkManager()
 {
+    SetUseNat(false); // the plug-in belongs to the services
     m_OutsideServices = nullptr;
-    m_OwnServices.reset(); // the tester's peer first
+    m_OwnServices.reset();
     RakNet::RakNetworkFactory::DestroyRakPeerInterface(m_Peer);
     std::vector<std::pair<RakNet::RakPeerInterface*, NetworkManager*>>& owners = PeerOwners();
     owners.erase(std::remove_if(owners.begin(), owners.end(), [this](const auto& e) { return e.second == this; }),
@@ -350,6 +352,19 @@ int32_t NetworkManager::TestConnection(bool natTest, bool force)
 {
     return m_OutsideServices != nullptr ? m_OutsideServices->TestConnection(*this, natTest, force)
                                         : int32_t(kCreateSocketOrThreadFailure);
+}
+
+int32_t NetworkManager::ConnectViaNat(const RakNet::RakNetGUID& server, int32_t clientPort,
+                                      const std::string& password)
+{
+    return m_OutsideServices != nullptr ? m_OutsideServices->ConnectViaNat(*this, server, clientPort, password)
+                                        : int32_t(kCreateSocketOrThreadFailure);
+}
+
+void NetworkManager::ChangeFacilitator(const RakNet::SystemAddress& facilitator)
+{
+    if (m_OutsideServices != nullptr)
+        m_OutsideServices->ChangeFacilitator(*this, facilitator);
 }
 
 void NetworkManager::SetConnTesterAddress(const RakNet::SystemAddress& address)

@@ -174,6 +174,15 @@ public:
     virtual void ConnTesterAddressChanged(NetworkManager& manager) {}
     // The quit reset: the tester goes.
     virtual void Reset(NetworkManager& manager) {}
+    // The manager made these services its own (the NAT plug-in goes to it).
+    virtual void Attached(NetworkManager& manager) {}
+    // A client connection through the facilitator to a server behind a NAT; the connect result.
+    virtual int32_t ConnectViaNat(NetworkManager& manager, const RakNet::RakNetGUID& server, int32_t clientPort,
+                                  const std::string& password)
+    {
+        return kCreateSocketOrThreadFailure;
+    }
+    virtual void ChangeFacilitator(NetworkManager& manager, const RakNet::SystemAddress& facilitator) {}
 };
 
 class NetworkManager : public GlobalGameManager
@@ -277,6 +286,8 @@ public:
     void SetOutsideServices(NetworkOutsideServices* services) { m_OutsideServices = services; }
     NetworkOutsideServices* GetOutsideServices() const { return m_OutsideServices; }
     int32_t TestConnection(bool natTest, bool force);
+    int32_t ConnectViaNat(const RakNet::RakNetGUID& server, int32_t clientPort, const std::string& password);
+    void ChangeFacilitator(const RakNet::SystemAddress& facilitator);
     void SetConnTesterAddress(const RakNet::SystemAddress& address);
     // The NAT punch-through client: attached to the peer exactly while NAT is in use.
     void SetNatPunchthroughPlugin(RakNet::PluginInterface* plugin) { m_NatPunchthroughClient = plugin; }

@@ -74,13 +74,9 @@ bool NetworkServices::ResolveConnTesterAddress(NetworkManager& manager)
 bool NetworkServices::ServerStarted(NetworkManager& manager)
 {
     RakNet::RakPeerInterface& peer = manager.GetPeer();
-    if (manager.GetUseNat() && !peer.IsConnected(manager.GetFacilitatorAddress()))
-    {
-        const RakNet::SystemAddress& facilitator = manager.GetFacilitatorAddress();
-        if (!ResolveFacilitatorAddress(manager, false) ||
-            !peer.Connect(facilitator.ToString(false).c_str(), facilitator.port, nullptr, 0, 0, 12, 500, 0))
-            manager.NetError("Failed to connect to NAT facilitator\n");
-    }
+    if (manager.GetUseNat() && !peer.IsConnected(manager.GetFacilitatorAddress()) &&
+        (!ResolveFacilitatorAddress(manager, false) || !ConnectToFacilitator(manager)))
+        manager.NetError("Failed to connect to NAT facilitator\n");
     if (!manager.GetUseProxy())
         return false;
     // "OnServerInitialized" waits for the proxy's answer.
@@ -141,8 +137,15 @@ PacketOutcome NetworkServices::HandlePacket(NetworkManager& manager, RakNet::Pac
         }
         if (fromFacilitator && manager.GetUseNat())
         {
-            // The punch-through itself is the plug-in's; the facilitator is no server to join.
+            // The facilitator is no server to join; a NAT connect asks it for its server now.
             manager.NetLog("Connected to facilitator at %s\n", sender.ToString().c_str());
+            if (m_NatPending && !manager.IsServer())
+            {
+                manager.NetLog("Doing NAT punch through to %s using %s\n", manager.GetNatServerGUID().ToString().c_str(),
+                               sender.ToString().c_str());
+                if (!m_Nat->OpenNAT(manager.GetNatServerGUID(), sender))
+                    manager.NetError("Failed to ask the facilitator at %s for the server", sender.ToString().c_str());
+            }
             return PacketOutcome::kHandled;
         }
         return PacketOutcome::kNotMine;
@@ -162,10 +165,8 @@ PacketOutcome NetworkServices::HandlePacket(NetworkManager& manager, RakNet::Pac
     case RakNet::ID_CONNECTION_LOST:
         if (fromFacilitator && manager.GetUseNat() && manager.IsServer())
         {
-            const RakNet::SystemAddress& facilitator = manager.GetFacilitatorAddress();
             manager.NetLog("Lost connection to facilitator, reconnecting");
-            if (!manager.GetPeer().Connect(facilitator.ToString(false).c_str(), facilitator.port, nullptr, 0, 0, 12,
-                                           500, 0))
+            if (!ConnectToFacilitator(manager))
                 manager.NetError("Failed to connect to NAT facilitator\n");
             return PacketOutcome::kHandled;
         }
@@ -176,6 +177,9 @@ PacketOutcome NetworkServices::HandlePacket(NetworkManager& manager, RakNet::Pac
     case kNatTargetUnresponsive:
     case kNatPunchthroughFailed:
         NatFailure(manager, packet, kind);
+        return PacketOutcome::kHandled;
+    case kNatPunchthroughSucceeded:
+        NatSucceeded(manager, packet);
         return PacketOutcome::kHandled;
     case kProxyRelayed:
         RelayedMessage(manager, packet);
@@ -379,6 +383,98 @@ void NetworkServices::NatFailure(NetworkManager& manager, RakNet::Packet& packet
     else
         manager.NetError("Connection to target %s lost\n", target.ToString().c_str());
     manager.SendToAll(kOnFailedToConnect, kind);
+}
+
+// --- NAT punch-through -------------------------------------------------------------------------
+
+void NetworkServices::Attached(NetworkManager& manager)
+{
+    m_Nat.reset(new RakNet::NatPunchthroughClient());
+    manager.SetNatPunchthroughPlugin(m_Nat.get());
+}
+
+bool NetworkServices::ConnectToFacilitator(NetworkManager& manager)
+{
+    const RakNet::SystemAddress& facilitator = manager.GetFacilitatorAddress();
+    m_Nat->SetFacilitator(facilitator);
+    return manager.GetPeer().Connect(facilitator.ToString(false).c_str(), facilitator.port, nullptr, 0, 0, 12, 500, 0);
+}
+
+int32_t NetworkServices::ConnectViaNat(NetworkManager& manager, const RakNet::RakNetGUID& server, int32_t clientPort,
+                                       const std::string& password)
+{
+    manager.SetUseNat(true);
+    manager.Disconnect(200, true);
+    m_NatPending = false;
+    RakNet::SocketDescriptor descriptor(uint16_t(clientPort), nullptr);
+    if (clientPort < 0 || clientPort > 0xFFFF || !manager.GetPeer().Startup(2, 1, &descriptor, 1))
+    {
+        manager.NetError("Failed to initialize network connection before connecting.");
+        return kCreateSocketOrThreadFailure;
+    }
+    // Used for the connection to the server once the way is open.
+    manager.SetServerPassword(password);
+    if (!ResolveFacilitatorAddress(manager, true))
+        return kCreateSocketOrThreadFailure;
+    const std::string facilitator = manager.GetFacilitatorAddress().ToString();
+    if (!ConnectToFacilitator(manager))
+    {
+        manager.NetError("Failed to connect to NAT facilitator at %s\n", facilitator.c_str());
+        return kCreateSocketOrThreadFailure;
+    }
+    manager.NetLog("Sent connect request to facilitator at %s\n", facilitator.c_str());
+    manager.GetNatServerGUID() = server;
+    m_NatPending = true;
+    return kNoError;
+}
+
+void NetworkServices::NatSucceeded(NetworkManager& manager, RakNet::Packet& packet)
+{
+    const uint32_t start = MessageStart(packet);
+    const std::string sender = packet.systemAddress.ToString();
+    if (packet.length < start + 2)
+    {
+        manager.NetError("NAT message 74 from %s is cut short", sender.c_str());
+        return;
+    }
+    if (packet.data[start + 1] == 0)
+    {
+        if (!manager.GetUseNat() || !manager.IsServer())
+        {
+            manager.NetError("Ignored a NAT punch-through report from %s", sender.c_str());
+            return;
+        }
+        manager.NetLog("Successfully accepted NAT punchthrough connection from %s\n", sender.c_str());
+        return;
+    }
+    // Only the server this peer asked for opens the way; a connected peer cannot pose as it (the
+    // kit fixes each connection's GUID in its handshake).
+    if (!manager.GetUseNat() || !m_NatPending || packet.guid != manager.GetNatServerGUID())
+    {
+        manager.NetError("Ignored a NAT punch-through report from %s", sender.c_str());
+        return;
+    }
+    m_NatPending = false;
+    manager.NetLog("Successfully performed NAT punchthrough to %s\n", sender.c_str());
+    manager.SetServerAddress(packet.systemAddress);
+    const std::string& password = manager.GetServerPassword();
+    if (!manager.GetPeer().Connect(packet.systemAddress.ToString(false).c_str(), packet.systemAddress.port,
+                                   password.c_str(), int(password.size()), 0, 12, 500, 0))
+        manager.NetError("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                         "existing connections.");
+}
+
+void NetworkServices::ChangeFacilitator(NetworkManager& manager, const RakNet::SystemAddress& facilitator)
+{
+    RakNet::SystemAddress& current = manager.GetFacilitatorAddress();
+    RakNet::RakPeerInterface& peer = manager.GetPeer();
+    const bool connected = peer.IsConnected(current);
+    peer.CloseConnection(current, true);
+    manager.GetOldFacilitatorAddress() = current;
+    current = facilitator;
+    m_Nat->SetFacilitator(facilitator);
+    if (connected && !peer.Connect(facilitator.ToString(false).c_str(), facilitator.port, nullptr, 0, 0, 12, 500, 0))
+        manager.NetError("Internal problem connecting to new facilitator address");
 }
 
 // --- The connection tester ---------------------------------------------------------------------

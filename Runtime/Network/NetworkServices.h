@@ -5,6 +5,7 @@
 // Main thread.
 #pragma once
 
+#include "External/netkit/NatPunchthroughClient.h"
 #include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/NetworkManager.h"
 
@@ -27,6 +28,10 @@ public:
     int32_t TestConnection(NetworkManager& manager, bool natTest, bool force) override;
     void ConnTesterAddressChanged(NetworkManager& manager) override;
     void Reset(NetworkManager& manager) override;
+    void Attached(NetworkManager& manager) override;
+    int32_t ConnectViaNat(NetworkManager& manager, const RakNet::RakNetGUID& server, int32_t clientPort,
+                          const std::string& password) override;
+    void ChangeFacilitator(NetworkManager& manager, const RakNet::SystemAddress& facilitator) override;
 
     ConnectionTester* GetConnectionTester() { return m_Tester.get(); }
 
@@ -41,6 +46,10 @@ private:
     void ProxyAnswered(NetworkManager& manager, RakNet::Packet& packet);
     void RelayedMessage(NetworkManager& manager, RakNet::Packet& packet);
     void NatFailure(NetworkManager& manager, RakNet::Packet& packet, uint8_t kind);
+    void NatSucceeded(NetworkManager& manager, RakNet::Packet& packet);
+    bool ConnectToFacilitator(NetworkManager& manager);
 
     std::unique_ptr<ConnectionTester> m_Tester;
+    std::unique_ptr<RakNet::NatPunchthroughClient> m_Nat;
+    bool m_NatPending = false; // a NAT connect waits for its punch-through
 };

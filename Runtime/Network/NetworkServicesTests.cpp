@@ -535,3 +535,142 @@ TEST_F(ConnectionTesterTest, ReTargetingDropsTheResult)
     EXPECT_EQ(m_Server->GetTestResult(), -1);
 }
 } // namespace network_services_tests
+
+namespace network_services_tests
+{
+// The facilitator: knows its connected peers by GUID and, asked for one, tells both ends of the
+// other (or the asker that the target is not connected).
+struct FacilitatorCounterpart : CounterpartPeer
+{
+    std::map<uint64_t, RakNet::SystemAddress> peers;
+
+    static void PutGuid(BitStream& out, uint64_t guid) { out.WriteTyped<uint64_t>(guid); }
+    void Step()
+    {
+        while (RakNet::Packet* packet = peer.Receive())
+        {
+            const Bytes bytes = Copy(*packet);
+            const RakNet::SystemAddress from = packet->systemAddress;
+            const uint64_t fromGuid = packet->guid.g;
+            peer.DeallocatePacket(packet);
+            if (bytes[0] == RakNet::ID_NEW_INCOMING_CONNECTION)
+                peers[fromGuid] = from;
+            if (bytes[0] != RakNet::NatPunchthroughClient::kOpenRequest || bytes.size() != 9)
+                continue;
+            BitStream in(bytes.data(), 9);
+            uint8_t kind;
+            uint64_t target;
+            in.ReadTyped(kind);
+            in.ReadTyped(target);
+            BitStream toAsker, toTarget;
+            auto found = peers.find(target);
+            if (found == peers.end())
+            {
+                toAsker.WriteTyped<uint8_t>(RakNet::NatPunchthroughClient::kFailure);
+                toAsker.WriteTyped<uint8_t>(kNatTargetNotConnected);
+                PutGuid(toAsker, target);
+                toAsker.WriteTyped<uint8_t>(1);
+            }
+            else
+            {
+                toAsker.WriteTyped<uint8_t>(RakNet::NatPunchthroughClient::kPeerFound);
+                PutGuid(toAsker, target);
+                NetworkManager::WriteSystemAddress(toAsker, found->second);
+                toAsker.WriteTyped<uint8_t>(1);
+                toTarget.WriteTyped<uint8_t>(RakNet::NatPunchthroughClient::kPeerFound);
+                PutGuid(toTarget, fromGuid);
+                NetworkManager::WriteSystemAddress(toTarget, from);
+                toTarget.WriteTyped<uint8_t>(0);
+                peer.Send(&toTarget, RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0, found->second, false);
+            }
+            peer.Send(&toAsker, RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0, from, false);
+        }
+    }
+};
+
+class NatTest : public NetworkServicesTest
+{
+protected:
+    void SetUp() override
+    {
+        NetworkServicesTest::SetUp();
+        ASSERT_TRUE(m_Facilitator.Start());
+        m_Steps.push_back([this] { m_Facilitator.Step(); });
+        m_Server->GetFacilitatorAddress() = m_Facilitator.address;
+        m_Server->SetIncomingPassword("pw");
+        ASSERT_EQ(m_Server->InitializeServer(4, 0, true), 0);
+        ASSERT_TRUE(PumpUntil([&] { return m_Facilitator.peers.size() == 1; }, m_Facilitator.peer));
+        TakeServiceBroadcasts();
+        m_Client = NewManager();
+        m_Client->GetFacilitatorAddress() = m_Facilitator.address;
+    }
+
+    FacilitatorCounterpart m_Facilitator;
+    NetworkManager* m_Client = nullptr;
+};
+
+TEST_F(NatTest, TheClientConnectsWithItsPasswordOnlyAfterThePunch)
+{
+    struct Case
+    {
+        const char* password;
+        std::vector<std::string> events;
+    };
+    const RakNet::RakNetGUID server = m_Server->GetPeer().GetGuidFromSystemAddress(RakNet::UNASSIGNED_SYSTEM_ADDRESS);
+    for (const Case& c : {Case{"", {"OnFailedToConnect 23"}}, Case{"pw", {"OnConnectedToServer"}}})
+    {
+        SCOPED_TRACE(c.password);
+        ASSERT_EQ(m_Client->ConnectViaNat(server, 0, c.password), 0);
+        TakeServiceBroadcasts();
+        ASSERT_TRUE(PumpUntil(
+            [&]
+            {
+                for (const std::string& event : s_ServiceBroadcasts)
+                    if (event != "OnPlayerConnected 1")
+                        return true;
+                return false;
+            },
+            m_Facilitator.peer));
+        std::vector<std::string> events = TakeServiceBroadcasts();
+        events.erase(std::remove(events.begin(), events.end(), "OnPlayerConnected 1"), events.end());
+        EXPECT_EQ(events, c.events);
+    }
+    EXPECT_TRUE(m_Client->IsClient());
+    EXPECT_EQ(m_Client->GetServerAddress().port, m_Server->GetPort());
+}
+
+TEST_F(NatTest, AnUnknownTargetFailsAndAPeerCannotPoseAsTheServer)
+{
+    RakNet::RakNetGUID nobody;
+    nobody.g = 12345;
+    LogCapture log;
+    ASSERT_EQ(m_Client->ConnectViaNat(nobody, 0, ""), 0);
+    ASSERT_TRUE(PumpUntil([&] { return !s_ServiceBroadcasts.empty(); }, m_Facilitator.peer));
+    EXPECT_EQ(TakeServiceBroadcasts(), std::vector<std::string>({"OnFailedToConnect 69"}));
+    const std::string facilitator = m_Facilitator.address.ToString();
+    std::vector<std::string> lines = log.Take();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "NAT target 12345 not connected to NAT facilitator " + facilitator +
+                                                        "\n"),
+              lines.end());
+
+    // A success report the plug-in did not make (here from the facilitator, which is not the
+    // server asked for) opens nothing.
+    RakNet::SystemAddress client(0, m_Client->GetPort());
+    client.SetBinaryAddress("127.0.0.1");
+    m_Facilitator.Send({kNatPunchthroughSucceeded, 1}, client);
+    m_Facilitator.Send({150}, client);
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            for (const std::string& line : log.Take())
+                lines.push_back(line);
+            return !lines.empty() && lines.back().find("Unhandled message 150") == 0;
+        },
+        m_Facilitator.peer));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("Ignored a NAT punch-through") == 0; }),
+              1);
+    EXPECT_FALSE(m_Client->IsClient());
+    EXPECT_TRUE(TakeServiceBroadcasts().empty());
+}
+} // namespace network_services_tests
