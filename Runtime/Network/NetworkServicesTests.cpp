@@ -185,7 +185,8 @@ struct TesterCounterpart : CounterpartPeer
             }
             else if (bytes[0] == RakNet::ID_CONNECTION_REQUEST_ACCEPTED)
                 reachedBack = true;
-            else if (bytes[0] == RakNet::ID_CONNECTION_ATTEMPT_FAILED)
+            else if (bytes[0] == RakNet::ID_CONNECTION_ATTEMPT_FAILED ||
+                     bytes[0] == RakNet::ID_NO_FREE_INCOMING_CONNECTIONS)
                 Send({kConnectionTestUnreachable}, asker);
         }
     }
@@ -512,11 +513,9 @@ TEST_F(ConnectionTesterTest, PublicAddressTests)
     EXPECT_EQ(AwaitResult(), 2);
     EXPECT_TRUE(m_Tester.reachedBack);
 
-    // One it cannot reach has its port blocked.
-    const uint16_t port = m_Server->GetPort();
+    // One it cannot reach (its peer answers nothing) has its port blocked.
     m_Server->Disconnect(0, true);
-    m_Server->SetMaxConnections(0);
-    ASSERT_EQ(m_Server->InitializeServer(0, port, false), 0);
+    ASSERT_EQ(m_Server->InitializeServer(4, 0, false), 0);
     m_Server->GetPeer().SetPausedForTests(true);
     m_Tester.reachedBack = false;
     EXPECT_EQ(m_Server->TestConnection(false, true), -1);
