@@ -672,4 +672,17 @@ TEST_F(NatTest, AnUnknownTargetFailsAndAPeerCannotPoseAsTheServer)
     EXPECT_FALSE(m_Client->IsClient());
     EXPECT_TRUE(TakeServiceBroadcasts().empty());
 }
+TEST_F(NatTest, ChangingTheFacilitatorMovesTheConnection)
+{
+    FacilitatorCounterpart moved;
+    ASSERT_TRUE(moved.Start());
+    m_Steps.push_back([&] { moved.Step(); });
+    m_Server->ChangeFacilitator(moved.address);
+    EXPECT_EQ(m_Server->GetOldFacilitatorAddress(), m_Facilitator.address);
+    EXPECT_EQ(m_Server->GetFacilitatorAddress(), moved.address);
+    ASSERT_TRUE(PumpUntil([&] { return moved.peers.size() == 1 && m_Facilitator.peer.NumberOfConnections() == 0; },
+                          moved.peer));
+    m_Steps.pop_back();
+}
+
 } // namespace network_services_tests
