@@ -662,6 +662,8 @@ struct RakPeerInterface::State
     {
         for (const std::unique_ptr<Connection>& c : connections)
         {
+            if (c->peer == nullptr)
+                continue; // a connect whose start never ran
             if (c->phase == Connection::kConnected && stopBlockMs > 0)
                 enet_peer_disconnect(c->peer, kDisconnectNotice);
             else

@@ -350,6 +350,22 @@ TEST_F(RakPeerTest, ClosingAConnectionReportsOneDisconnectionOnEachEnd)
     EXPECT_FALSE(m_Client.IsConnected(m_ServerAddress));
 }
 
+// A connect whose start the service thread has not run yet has no ENet peer: a shutdown then
+// must end it without touching one.
+TEST_F(RakPeerTest, ShuttingDownBeforeAConnectStartsEndsIt)
+{
+    StartServer();
+    StartClient(m_Client);
+    m_Client.SetPausedForTests(true);
+    ASSERT_TRUE(m_Client.Connect("127.0.0.1", m_ServerAddress.port, nullptr, 0));
+    m_Client.Shutdown(0);
+    EXPECT_FALSE(m_Client.IsActive());
+    m_Client.SetPausedForTests(false);
+    StartClient(m_Client);
+    ASSERT_TRUE(m_Client.Connect("127.0.0.1", m_ServerAddress.port, nullptr, 0));
+    EXPECT_TRUE(ReceiveKind(m_Client, ID_CONNECTION_REQUEST_ACCEPTED));
+}
+
 TEST_F(RakPeerTest, MalformedRpcPacketsAreRefusedWithAReason)
 {
     s_RpcLog = RpcLog();

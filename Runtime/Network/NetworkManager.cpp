@@ -106,11 +106,17 @@ NetworkManager::NetworkManager(BaseAllocator* allocator, ObjectCreationMode mode
     m_Peer->RegisterAsRemoteProcedureCall(kRequestViewIDBatch, &Handlers::RequestViewIDBatch);
     m_Peer->RegisterAsRemoteProcedureCall(kReceiveViewIDBatch, &Handlers::ReceiveViewIDBatch);
     m_Peer->SetOccasionalPing(true);
+    m_OwnServices = CreateNetworkOutsideServices();
+    m_OutsideServices = m_OwnServices.get();
+    m_OwnServices->Attached(*this);
     Disconnect(0, true);
 }
 
 NetworkManager::~NetworkManager()
 {
+    SetUseNat(false); // the plug-in belongs to the services
+    m_OutsideServices = nullptr;
+    m_OwnServices.reset();
     RakNet::RakNetworkFactory::DestroyRakPeerInterface(m_Peer);
     std::vector<std::pair<RakNet::RakPeerInterface*, NetworkManager*>>& owners = PeerOwners();
     owners.erase(std::remove_if(owners.begin(), owners.end(), [this](const auto& e) { return e.second == this; }),
@@ -330,6 +336,8 @@ void NetworkManager::ResetNetworkState()
     m_MinimumViewIDs = 100;
     m_ViewIDAllocator.SetMinimumFreeIDs(100);
     SetUseNat(false);
+    if (m_OutsideServices != nullptr)
+        m_OutsideServices->Reset(*this);
     m_FacilitatorAddress = RakNet::SystemAddress(0, 50005);
     m_ConnTesterAddress = RakNet::SystemAddress(0, 10737);
     m_TestResult = -1;
@@ -338,6 +346,33 @@ void NetworkManager::ResetNetworkState()
     m_ProxyAddress = RakNet::SystemAddress(0, 10746);
     m_UseProxy = false;
     m_ProxyPassword.clear();
+}
+
+int32_t NetworkManager::TestConnection(bool natTest, bool force)
+{
+    return m_OutsideServices != nullptr ? m_OutsideServices->TestConnection(*this, natTest, force)
+                                        : int32_t(kCreateSocketOrThreadFailure);
+}
+
+int32_t NetworkManager::ConnectViaNat(const RakNet::RakNetGUID& server, int32_t clientPort,
+                                      const std::string& password)
+{
+    return m_OutsideServices != nullptr ? m_OutsideServices->ConnectViaNat(*this, server, clientPort, password)
+                                        : int32_t(kCreateSocketOrThreadFailure);
+}
+
+void NetworkManager::ChangeFacilitator(const RakNet::SystemAddress& facilitator)
+{
+    if (m_OutsideServices != nullptr)
+        m_OutsideServices->ChangeFacilitator(*this, facilitator);
+}
+
+void NetworkManager::SetConnTesterAddress(const RakNet::SystemAddress& address)
+{
+    m_ConnTesterAddress = address;
+    m_TestResult = -1;
+    if (m_OutsideServices != nullptr)
+        m_OutsideServices->ConnTesterAddressChanged(*this);
 }
 
 // --- Players -----------------------------------------------------------------------------------

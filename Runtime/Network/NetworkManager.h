@@ -66,7 +66,31 @@ enum NetworkMessageKind : uint8_t
     kInitialStateUpdate = 128,
     kClientInit = 129,       // server to a joining client: player IDs and view-ID batches
     kRemoveRPCs = 130,       // client to server
-    kRequestClientInit = 131 // client to server: join
+    kRequestClientInit = 131, // client to server: join
+    kProxyClientInit = 132,   // client to proxy: join the server behind it
+    kProxyToServer = 133,     // client to proxy: for the server
+    kProxyToClient = 134,     // server to proxy: for a relayed client
+    kProxyRelayed = 135,      // proxy to server: a relayed client's message
+    kProxyServerInit = 136,   // server to proxy: registration; proxy to server: the answer
+    kMasterServerRowID = 200, // master server: the row a registration got
+    kMasterServerRedirect = 201,
+    kMasterServerHostList = 202,
+};
+
+// Kinds the kit's plug-ins hand out.
+enum NetworkPluginMessageKind : uint8_t
+{
+    kNatTargetNotConnected = 69,
+    kNatTargetUnresponsive = 71,
+    kNatPunchthroughFailed = 73,
+    kNatPunchthroughSucceeded = 74,
+    kDatabaseQueryReply = 78,
+    kDatabaseUnknownTable = 79,
+    kDatabaseIncorrectPassword = 80,
+    kNatTypeDetectionRequest = 107,
+    kNatTypeDetectionResult = 108,
+    kConnectionTestRequest = 253, // to the tester: probe this port back
+    kConnectionTestUnreachable = 254,
 };
 
 // The values scripts see as NetworkConnectionError besides the kit's kinds.
@@ -145,6 +169,20 @@ public:
     }
     // Before the peer shuts down (the master server's host entry).
     virtual void Disconnecting(NetworkManager& manager) {}
+    // The connection test (status values as scripts see them) and its endpoint.
+    virtual int32_t TestConnection(NetworkManager& manager, bool natTest, bool force) { return -2; }
+    virtual void ConnTesterAddressChanged(NetworkManager& manager) {}
+    // The quit reset: the tester goes.
+    virtual void Reset(NetworkManager& manager) {}
+    // The manager made these services its own (the NAT plug-in goes to it).
+    virtual void Attached(NetworkManager& manager) {}
+    // A client connection through the facilitator to a server behind a NAT; the connect result.
+    virtual int32_t ConnectViaNat(NetworkManager& manager, const RakNet::RakNetGUID& server, int32_t clientPort,
+                                  const std::string& password)
+    {
+        return kCreateSocketOrThreadFailure;
+    }
+    virtual void ChangeFacilitator(NetworkManager& manager, const RakNet::SystemAddress& facilitator) {}
 };
 
 class NetworkManager : public GlobalGameManager
@@ -243,7 +281,14 @@ public:
     const RakNet::SystemAddress& GetServerAddress() const { return m_ServerAddress; }
     void SetServerAddress(const RakNet::SystemAddress& address) { m_ServerAddress = address; }
     const std::string& GetServerPassword() const { return m_ServerPassword; }
+    void SetServerPassword(const std::string& password) { m_ServerPassword = password; }
+    // The manager makes its own services; a test may put others in their place (null: none).
     void SetOutsideServices(NetworkOutsideServices* services) { m_OutsideServices = services; }
+    NetworkOutsideServices* GetOutsideServices() const { return m_OutsideServices; }
+    int32_t TestConnection(bool natTest, bool force);
+    int32_t ConnectViaNat(const RakNet::RakNetGUID& server, int32_t clientPort, const std::string& password);
+    void ChangeFacilitator(const RakNet::SystemAddress& facilitator);
+    void SetConnTesterAddress(const RakNet::SystemAddress& address);
     // The NAT punch-through client: attached to the peer exactly while NAT is in use.
     void SetNatPunchthroughPlugin(RakNet::PluginInterface* plugin) { m_NatPunchthroughClient = plugin; }
 
@@ -369,7 +414,11 @@ private:
     uint16_t m_RelayPort = 0;
     std::map<int32_t, NetworkAssetGUID> m_PrefabToAsset;
     NetworkOutsideServices* m_OutsideServices = nullptr;
+    std::unique_ptr<NetworkOutsideServices> m_OwnServices;
 };
+
+// Made by every manager for itself (NetworkServices.cpp).
+std::unique_ptr<NetworkOutsideServices> CreateNetworkOutsideServices();
 
 NetworkManager& GetNetworkManager();
 NetworkManager* GetNetworkManagerPtr(); // null while the slot is empty
