@@ -10,9 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
 
 #include <algorithm>
@@ -305,22 +302,6 @@ TEST_F(RunningRaceProcess, TwoPlayersOnOneDeviceRunInTurnAndBothAreSaved)
     EXPECT_NE(std::string::npos, records.find("Detail0 = " + Fixed(one, 2) + ",")) << records;
     EXPECT_NE(std::string::npos, records.find("Detail1 = " + Fixed(two, 2))) << records;
 }
-
-namespace
-{
-uint16_t FreeLoopbackPort()
-{
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t size = sizeof(address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-} // namespace
 
 // Two devices on loopback (the game service's peer session to a fixed address), each with its
 // own data home: the device with the turn strokes, the other only swipes the start. Paced frames,
