@@ -373,3 +373,48 @@ TEST_F(RunningRaceProcess, TwoDevicesOnLoopbackRaceEachOtherAndBothSaveBothRuns)
     EXPECT_NE(std::string::npos, records.find("Detail0 = " + Fixed(fast, 2) + ",")) << records;
     EXPECT_NE(std::string::npos, records.find("Detail1 = " + Fixed(slow, 2))) << records;
 }
+
+// The sender leaves in the middle of the 100 m over two devices: the other device ends the event
+// with the lost-connection message and returns to the menu (a stand-in that prints the message it
+// was asked to show). Paced frames on loopback, as above; the other device stops once it arrived.
+TEST_F(RunningRaceProcess, WhenTheSenderQuitsTheOtherDeviceReturnsToTheMenuWithTheLostConnectionMessage)
+{
+    const std::filesystem::path otherHome = m_Home.string() + "-other";
+    std::filesystem::create_directories(otherHome);
+    Cadence stroking, swiping;
+    stroking.scale = swiping.scale = 0.5;
+    stroking.Taps(10, 40, 10).Swipes(40, 200, 5).Strokes(200, 240, 4);
+    swiping.Taps(10, 40, 10).Swipes(40, 200, 5);
+    const std::filesystem::path otherInput = m_Input.string() + "-other";
+    std::ofstream(m_Input) << stroking.script.str();
+    std::ofstream(otherInput) << swiping.script.str();
+    const std::string discovery = "127.255.255.255:" + std::to_string(FreeLoopbackPort());
+    const std::string port = std::to_string(FreeLoopbackPort());
+    auto arguments = [&](const std::string& turn, const std::filesystem::path& home, const std::filesystem::path& input,
+                         int frames, const std::vector<std::string>& peer) {
+        std::vector<std::string> list = {"XDG_DATA_HOME=" + home.string(), "ORVIK_RACE_MODE=TwoDevices",
+                                         "ORVIK_RACE_TURN=" + turn, "ORVIK_RACE_EVENT=HundredMetres", ORVIK_PLAYER,
+                                         "--headless", "--data", ORVIK_RACE_DATA_DIR, "--surface", "384x512",
+                                         "--frames", std::to_string(frames), "--fixed-frame-time", "0.1",
+                                         "--input", input.string(), "--peer-discovery", discovery};
+        list.insert(list.end(), peer.begin(), peer.end());
+        return list;
+    };
+    RunResult sender, other;
+    std::thread second([&] {
+        other = RunProgram("/usr/bin/env", arguments("1", otherHome, otherInput, 600, {"--peer-port", port}),
+                           "Menu probe: ");
+    });
+    sender = RunProgram("/usr/bin/env", arguments("0", m_Home, m_Input, 240, {"--peer", "127.0.0.1:" + port}));
+    second.join();
+    std::filesystem::remove_all(otherHome);
+    std::filesystem::remove(otherInput);
+
+    EXPECT_TRUE(sender.exitedNormally && sender.exitStatus == 0) << sender.output;
+    EXPECT_TRUE(other.exitedNormally && other.exitStatus == 0) << other.output;
+    ExpectLinesInOrder(other.output, {"Race start: connected, turn 1\n", "Game state: InAction\n",
+                                      "Game state: Leaving\n",
+                                      "Menu probe: message The connection to the other player was lost.\n"});
+    EXPECT_EQ(0u, CountOccurrences(other.output, "Game state: EventOver")) << other.output;
+    EXPECT_EQ(0u, CountOccurrences(other.output, "Exception")) << other.output;
+}
