@@ -1,6 +1,7 @@
 // The menu through the whole player, on the front end's test build (the game's Startup and Menu,
 // stand-in stages for the disciplines): taps from the home page to an event's stage, and the
-// sound settings changed on the options page, kept across runs. Taps are view pixels of the
+// sound settings changed on the options page, kept across runs; two devices brought into one game
+// through the lobby over the local peer session. Taps are view pixels of the
 // upright 768 x 1024 surface, turned to landscape: menu point (x, y) is view (768 - y, x). The
 // first page's button is tapped several times, so that a slow load loses nothing; those taps fall
 // between buttons once it has opened. The toolkit's sample screen runs as a level of its own.
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -261,4 +263,78 @@ TEST(FrontendProcess, TheToolkitSampleMovesItsWidgetsAndAnswersTouches)
     const Box marquee = find(buttonA, 0, 0, shot.width, shot.height);
     ASSERT_GT(marquee.right, marquee.left);
     EXPECT_NEAR(frame.left + (130.0f - 240.0f) * unit, float(marquee.left), 3.0f) << "button A from x 10 to 130";
+// Two processes on loopback (the service's peer session to a fixed address), each with its own data
+// home. Both open the two-device set-up; the first starts (turn 0), the other plays second (turn
+// 1). The first chooses single event and the 400 m once the peer has answered, then the last
+// athlete of the page (athlete 1); the second, shown the athlete page by the first's choice, the
+// second athlete of its page (athlete 2). Paced frames, as the two exchange their texts in real
+// time: the first's taps repeat where a repeat is harmless, and the second's come late, so that
+// finding the peer may take a few seconds.
+TEST(FrontendProcess, TwoDevicesInTheLobbyBothLoadTheFourHundredWithEachOthersAthletes)
+{
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("orvik-frontend-lobby-" + std::to_string(getpid()));
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base / "one");
+    std::filesystem::create_directories(base / "two");
+
+    // Two devices; this device starts (again, harmless on the picker, single event once connected).
+    std::vector<Tap> first = Opening(512, 306);
+    for (const Tap& tap : std::vector<Tap>{{270, 512, 525}, {290, 512, 238}, {310, 512, 238}})
+        first.push_back(tap);
+    for (int frame = 330; frame <= 405; frame += 15)
+        first.push_back({frame, 512, 238}); // single event; between the event buttons once chosen
+    first.push_back({425, 660, 560});       // the 400 m
+    for (int frame = 445; frame <= 505; frame += 15)
+        first.push_back({frame, 946, 390}); // right to the page's end, then the arrow is off
+    first.push_back({525, 512, 440});
+    // Two devices; the other device starts; one to the right, choose.
+    std::vector<Tap> second = Opening(512, 306);
+    for (const Tap& tap : std::vector<Tap>{{270, 512, 525}, {290, 512, 381}, {310, 512, 381}, {560, 946, 390},
+                                           {580, 512, 440}})
+        second.push_back(tap);
+    const std::filesystem::path firstInput = WriteTaps("lobby-one", first);
+    const std::filesystem::path secondInput = WriteTaps("lobby-two", second);
+
+    const std::string discovery = "127.255.255.255:" + std::to_string(FreeLoopbackPort());
+    const std::string port = std::to_string(FreeLoopbackPort());
+    auto arguments = [&](const char* home, const std::filesystem::path& input, const std::vector<std::string>& peer) {
+        std::vector<std::string> list = {"XDG_DATA_HOME=" + (base / home).string(),
+                                         "HOME=" + (base / home).string(),
+                                         ORVIK_PLAYER,
+                                         "--headless",
+                                         "--data",
+                                         ORVIK_FRONTEND_DATA_DIR,
+                                         "--surface",
+                                         "768x1024",
+                                         "--fixed-frame-time",
+                                         "0.0333333",
+                                         "--frames",
+                                         "700",
+                                         "--input",
+                                         input.string(),
+                                         "--peer-discovery",
+                                         discovery};
+        list.insert(list.end(), peer.begin(), peer.end());
+        return list;
+    };
+    RunResult one, two;
+    std::thread other([&] { two = RunProgram("/usr/bin/env", arguments("two", secondInput, {"--peer-port", port})); });
+    one = RunProgram("/usr/bin/env", arguments("one", firstInput, {"--peer", "127.0.0.1:" + port}));
+    other.join();
+    std::filesystem::remove(firstInput);
+    std::filesystem::remove(secondInput);
+    std::filesystem::remove_all(base);
+
+    // Mode 2, single event, the 400 m; player one the first device's athlete, player two the
+    // second's, on both.
+    const char* const stage = "Stage FourHundred: mode 2, play type 1, event 7, athletes 1/2\n";
+    for (const RunResult* run : {&one, &two})
+    {
+        EXPECT_TRUE(run->exitedNormally && run->exitStatus == 0) << run->output;
+        EXPECT_EQ(1u, CountOccurrences(run->output, "Stage FourHundred")) << run->output;
+        EXPECT_EQ(1u, CountOccurrences(run->output, stage)) << run->output;
+        EXPECT_EQ(0u, CountOccurrences(run->output, "Lobby: dropped")) << run->output;
+        EXPECT_EQ(0u, CountOccurrences(run->output, "Exception")) << run->output;
+    }
 }

@@ -14,7 +14,10 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,6 +148,19 @@ std::string ValueAfter(const std::string& text, const std::string& prefix)
         return std::string();
     const size_t start = at + prefix.size();
     return text.substr(start, text.find('\n', start) - start);
+}
+
+uint16_t FreeLoopbackPort()
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    socklen_t size = sizeof(address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    close(fd);
+    return ntohs(address.sin_port);
 }
 
 bool BuildContentWithStartOrientation(const std::string& content, const std::string& copy, const std::string& data,

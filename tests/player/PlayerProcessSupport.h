@@ -34,6 +34,8 @@ std::vector<std::string> LinesStartingWith(const std::string& text, const std::s
 std::string JoinedLinesStartingWith(const std::string& text, const std::string& prefix);
 // The rest of the first line holding `prefix` after it; empty when no line holds it.
 std::string ValueAfter(const std::string& text, const std::string& prefix);
+// A UDP port on loopback that was free a moment ago, for a peer session or its discovery.
+uint16_t FreeLoopbackPort();
 
 // Builds a Data folder at `data` from a copy of the content folder (made at `copy`) whose
 // settings.json has the start orientation `defaultOrientation` instead of 0, with the engine

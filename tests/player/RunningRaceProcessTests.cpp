@@ -10,12 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -387,17 +386,25 @@ TEST_F(RunningRaceProcess, TwoPlayersOnOneDeviceRunInTurnAndBothAreSaved)
 
 namespace
 {
-uint16_t FreeLoopbackPort()
+// The race probe's lines: level time, clock offset, own progress, snapshots held, remote progress.
+struct SyncLine
 {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t size = sizeof(address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
+    double time, offset, own;
+    int held;
+    double remote;
+};
+
+std::vector<SyncLine> SyncLines(const std::string& output)
+{
+    std::vector<SyncLine> lines;
+    for (const std::string& line : LinesStartingWith(output, "Race sync: "))
+    {
+        SyncLine sync{};
+        if (std::sscanf(line.c_str(), "Race sync: %lf %lf %lf %d %lf", &sync.time, &sync.offset, &sync.own, &sync.held,
+                        &sync.remote) == 5)
+            lines.push_back(sync);
+    }
+    return lines;
 }
 } // namespace
 
@@ -423,7 +430,8 @@ TEST_F(RunningRaceProcess, TwoDevicesOnLoopbackRaceEachOtherAndBothSaveBothRuns)
     auto arguments = [&](const std::string& turn, const std::filesystem::path& home, const std::filesystem::path& input,
                          const std::vector<std::string>& peer) {
         std::vector<std::string> list = {"XDG_DATA_HOME=" + home.string(), "ORVIK_RACE_MODE=TwoDevices",
-                                         "ORVIK_RACE_TURN=" + turn, "ORVIK_RACE_EVENT=HundredMetres", ORVIK_PLAYER,
+                                         "ORVIK_RACE_TURN=" + turn, "ORVIK_RACE_EVENT=HundredMetres",
+                                         "ORVIK_RACE_SYNC=1", ORVIK_PLAYER,
                                          "--headless", "--data", ORVIK_RACE_DATA_DIR, "--surface", "384x512",
                                          "--frames", "640", "--fixed-frame-time", "0.1", "--input", input.string(),
                                          "--peer-discovery", discovery};
@@ -470,4 +478,77 @@ TEST_F(RunningRaceProcess, TwoDevicesOnLoopbackRaceEachOtherAndBothSaveBothRuns)
     EXPECT_EQ(records, otherRecords);
     EXPECT_NE(std::string::npos, records.find("Detail0 = " + Fixed(fast, 2) + ",")) << records;
     EXPECT_NE(std::string::npos, records.find("Detail1 = " + Fixed(slow, 2))) << records;
+
+    // The other device shows the sender's athlete where the sender had it 0.2 s earlier by the
+    // peer's clock (its level time plus the offset), within 0.1 of the progress, along the race
+    // and the run-out.
+    const std::vector<SyncLine> sent = SyncLines(first.output), shown = SyncLines(second.output);
+    size_t compared = 0;
+    for (const SyncLine& line : shown)
+    {
+        if (line.held < 2 || line.remote <= 0.05 || line.remote >= 0.95)
+            continue;
+        const double then = line.time + line.offset - 0.2;
+        const auto nearest = std::min_element(sent.begin(), sent.end(), [then](const SyncLine& a, const SyncLine& b) {
+            return std::abs(a.time - then) < std::abs(b.time - then);
+        });
+        if (nearest == sent.end() || std::abs(nearest->time - then) > 0.06)
+            continue;
+        ++compared;
+        EXPECT_NEAR(nearest->own, line.remote, 0.1) << "shown at " << line.time << ", sent at " << nearest->time;
+    }
+    EXPECT_GT(compared, 50u) << second.output;
+}
+
+// The sender leaves in the middle of the 100 m over two devices: the other device ends the event
+// with the lost-connection message and returns to the menu (a stand-in that prints the message it
+// was asked to show). Both clocks' offsets, synchronised at the race's start, are opposite. Paced
+// frames on loopback, as above, of 0.05 s (an offset is known to a frame); the other device stops
+// once it arrived.
+TEST_F(RunningRaceProcess, WhenTheSenderQuitsTheOtherDeviceReturnsToTheMenuWithTheLostConnectionMessage)
+{
+    const std::filesystem::path otherHome = m_Home.string() + "-other";
+    std::filesystem::create_directories(otherHome);
+    Cadence stroking, swiping;
+    stroking.scale = swiping.scale = 0.5;
+    stroking.Taps(20, 80, 20).Swipes(80, 400, 10).Strokes(400, 480, 8);
+    swiping.Taps(20, 80, 20).Swipes(80, 400, 10);
+    const std::filesystem::path otherInput = m_Input.string() + "-other";
+    std::ofstream(m_Input) << stroking.script.str();
+    std::ofstream(otherInput) << swiping.script.str();
+    const std::string discovery = "127.255.255.255:" + std::to_string(FreeLoopbackPort());
+    const std::string port = std::to_string(FreeLoopbackPort());
+    auto arguments = [&](const std::string& turn, const std::filesystem::path& home, const std::filesystem::path& input,
+                         int frames, const std::vector<std::string>& peer) {
+        std::vector<std::string> list = {"XDG_DATA_HOME=" + home.string(), "ORVIK_RACE_MODE=TwoDevices",
+                                         "ORVIK_RACE_TURN=" + turn, "ORVIK_RACE_EVENT=HundredMetres",
+                                         "ORVIK_RACE_SYNC=1", ORVIK_PLAYER,
+                                         "--headless", "--data", ORVIK_RACE_DATA_DIR, "--surface", "384x512",
+                                         "--frames", std::to_string(frames), "--fixed-frame-time", "0.05",
+                                         "--input", input.string(), "--peer-discovery", discovery};
+        list.insert(list.end(), peer.begin(), peer.end());
+        return list;
+    };
+    RunResult sender, other;
+    std::thread second([&] {
+        other = RunProgram("/usr/bin/env", arguments("1", otherHome, otherInput, 1200, {"--peer-port", port}),
+                           "Menu probe: ");
+    });
+    sender = RunProgram("/usr/bin/env", arguments("0", m_Home, m_Input, 480, {"--peer", "127.0.0.1:" + port}));
+    second.join();
+    std::filesystem::remove_all(otherHome);
+    std::filesystem::remove(otherInput);
+
+    EXPECT_TRUE(sender.exitedNormally && sender.exitStatus == 0) << sender.output;
+    EXPECT_TRUE(other.exitedNormally && other.exitStatus == 0) << other.output;
+    ExpectLinesInOrder(other.output, {"Race start: connected, turn 1\n", "Game state: InAction\n",
+                                      "Game state: Leaving\n",
+                                      "Menu probe: message The connection to the other player was lost.\n"});
+    EXPECT_EQ(0u, CountOccurrences(other.output, "Game state: EventOver")) << other.output;
+    EXPECT_EQ(0u, CountOccurrences(other.output, "Exception")) << other.output;
+    // Each clock's offset to the other's, once synchronised: opposite, within 0.1 s.
+    const std::vector<SyncLine> sent = SyncLines(sender.output), shown = SyncLines(other.output);
+    ASSERT_FALSE(sent.empty()) << sender.output;
+    ASSERT_FALSE(shown.empty()) << other.output;
+    EXPECT_NEAR(sent.back().offset, -shown.back().offset, 0.1);
 }

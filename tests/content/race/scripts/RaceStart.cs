@@ -4,8 +4,9 @@
 // name the event and the game mode instead of the fields. Over two devices ORVIK_RACE_TURN says
 // whether this device acts first ("0", the default) or second ("1"); the race loads once the peer
 // session (the player's --peer) has connected, with the level's peer link kept across the load.
-// ORVIK_RACE_BENCH ("race" or "presentation") adds the benchmark's probe (RaceBench);
-// ORVIK_RACE_PROBE adds a box of that name driven through a hurdle (HurdleProbe).
+// ORVIK_RACE_BENCH ("race" or "presentation") adds the benchmark's probe (RaceBench), ORVIK_RACE_SYNC
+// the two-device race's (RaceSyncProbe); ORVIK_RACE_PROBE adds a box of that name driven through a
+// hurdle (HurdleProbe).
 using System;
 using System.Globalization;
 using OrvikEngine;
@@ -44,6 +45,8 @@ namespace ContentTestScripts
                 HurdleProbe box = (HurdleProbe)new GameObject("HurdleProbe").AddComponent(typeof(HurdleProbe));
                 box.colliderName = knocker;
             }
+            if (!string.IsNullOrEmpty(Environment.GetEnvironmentVariable("ORVIK_RACE_SYNC")))
+                new GameObject("RaceSyncProbe").AddComponent(typeof(RaceSyncProbe));
             GameSession session = GameSession.Instance;
             session.GameMode = mode;
             session.PlayType = (PlayTypeEnum)playType;
