@@ -263,6 +263,8 @@ TEST(FrontendProcess, TheToolkitSampleMovesItsWidgetsAndAnswersTouches)
     const Box marquee = find(buttonA, 0, 0, shot.width, shot.height);
     ASSERT_GT(marquee.right, marquee.left);
     EXPECT_NEAR(frame.left + (130.0f - 240.0f) * unit, float(marquee.left), 3.0f) << "button A from x 10 to 130";
+}
+
 // Two processes on loopback (the service's peer session to a fixed address), each with its own data
 // home. Both open the two-device set-up; the first starts (turn 0), the other plays second (turn
 // 1). The first chooses single event and the 400 m once the peer has answered, then the last
