@@ -17,10 +17,10 @@ function(orvik_collect_sources OUT_SOURCES OUT_TESTS OUT_BENCHMARKS)
 endfunction()
 
 # GoogleTest's header costs most of a small test file's compile time: test targets compile their
-# files eight to a unit, so it is parsed once per unit (file-local names must then differ between
-# test files). No precompiled header on top: with units of eight it saved no compile time, and
-# GCC's .gch files differ from build to build, so every unit compiled with one missed the compiler
-# cache in another clone. The test files themselves build with little optimisation, the code they
+# files sixteen to a unit, so it is parsed once per unit (file-local names must then differ between
+# test files; two units of eight cost about a fifth more than one of sixteen). No precompiled
+# header on top: GCC's .gch files differ from build to build, so every unit compiled with one
+# missed the compiler cache in another clone. The test files themselves build with little optimisation, the code they
 # test keeping its own: -Og in the optimised configuration (the engine at -O2; -Og compiles a test
 # unit in about 60% of the time -O2 takes), unoptimised under the sanitizers (the engine at -O1;
 # instrumented optimisation doubles their compile time). CI runs on two cores.
@@ -30,7 +30,7 @@ function(orvik_set_up_test_target target)
   else()
     target_compile_options(${target} PRIVATE -Og)
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   # A batch includes the test files as if they were headers, so GCC would warn about every test
   # class derived from a fixture in an anonymous namespace.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
