@@ -20,10 +20,11 @@ endfunction()
 # files sixteen to a unit, so it is parsed once per unit (file-local names must then differ between
 # test files; two units of eight cost about a fifth more than one of sixteen). No precompiled
 # header on top: GCC's .gch files differ from build to build, so every unit compiled with one
-# missed the compiler cache in another clone. The test files themselves build with little optimisation, the code they
-# test keeping its own: -Og in the optimised configuration (the engine at -O2; -Og compiles a test
-# unit in about 60% of the time -O2 takes), unoptimised under the sanitizers (the engine at -O1;
-# instrumented optimisation doubles their compile time). CI runs on two cores.
+# missed the compiler cache in another clone. The test files themselves build with little
+# optimisation, the code they test keeping its own: -Og in the optimised configuration (the engine
+# at -O2; -Og compiles a test unit in about 60% of the time -O2 takes), unoptimised under the
+# sanitizers (the engine at -O1; instrumented optimisation doubles their compile time). CI runs on
+# two cores.
 function(orvik_set_up_test_target target)
   if(ORVIK_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
@@ -41,7 +42,7 @@ endfunction()
 # Registers a GoogleTest binary with CTest: the whole binary, shuffled and repeated in one process
 # (tests/RunShuffled.sh), in either configuration. No process per test on top: each binary passes
 # shuffled in one process with any seed, and a thousand extra processes (each starting the engine,
-# a GL context or the managed tool) cost CI more than a third of the optimised test run. Tests that
+# a GL context or the managed tool) took two fifths of the optimised test run's time. Tests that
 # must run in a process of their own (the player process tests, the window tests under a virtual
 # display) are registered where they are defined. ENVIRONMENT applies to the whole-binary run.
 function(orvik_add_gtests target)
