@@ -17,17 +17,21 @@ function(orvik_collect_sources OUT_SOURCES OUT_TESTS OUT_BENCHMARKS)
 endfunction()
 
 # GoogleTest's header costs most of a small test file's compile time: test targets compile their
-# files eight to a unit, so it is parsed once per unit (file-local names must then differ between
-# test files). No precompiled header on top: with units of eight it saved no compile time, and
-# GCC's .gch files differ from build to build, so every unit compiled with one missed the compiler
-# cache in another clone. Under the sanitizers the test files themselves build unoptimised (the
-# engine they test stays at -O1): instrumented optimisation doubles their compile time, and CI runs
-# on two cores.
+# files sixteen to a unit, so it is parsed once per unit (file-local names must then differ between
+# test files; two units of eight cost about a fifth more than one of sixteen). No precompiled
+# header on top: GCC's .gch files differ from build to build, so every unit compiled with one
+# missed the compiler cache in another clone. The test files themselves build with little
+# optimisation, the code they test keeping its own: -Og in the optimised configuration (the engine
+# at -O2; -Og compiles a test unit in about 60% of the time -O2 takes), unoptimised under the
+# sanitizers (the engine at -O1; instrumented optimisation doubles their compile time). CI runs on
+# two cores.
 function(orvik_set_up_test_target target)
   if(ORVIK_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
+  else()
+    target_compile_options(${target} PRIVATE -Og)
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   # A batch includes the test files as if they were headers, so GCC would warn about every test
   # class derived from a fixture in an anonymous namespace.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -35,16 +39,14 @@ function(orvik_set_up_test_target target)
   endif()
 endfunction()
 
-# Registers a GoogleTest binary with CTest: each test in a process of its own, and the whole binary
-# once more shuffled and repeated in one process (tests/RunShuffled.sh). Under the sanitizers only
-# the whole-binary run: a sanitized process takes about half a second to start, which a thousand
-# single-test processes would pay again and again. ENVIRONMENT applies to both kinds.
+# Registers a GoogleTest binary with CTest: the whole binary, shuffled and repeated in one process
+# (tests/RunShuffled.sh), in either configuration. No process per test on top: each binary passes
+# shuffled in one process with any seed, and a thousand extra processes (each starting the engine,
+# a GL context or the managed tool) took two fifths of the optimised test run's time. Tests that
+# must run in a process of their own (the player process tests, the window tests under a virtual
+# display) are registered where they are defined. ENVIRONMENT applies to the whole-binary run.
 function(orvik_add_gtests target)
   cmake_parse_arguments(arg "" "" "ENVIRONMENT" ${ARGN})
-  if(NOT ORVIK_SANITIZE)
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-                         PROPERTIES TIMEOUT ${ORVIK_TEST_TIMEOUT} ENVIRONMENT "${arg_ENVIRONMENT}")
-  endif()
   orvik_add_shuffled_test(${target}.Shuffled ${target} ENVIRONMENT ${arg_ENVIRONMENT})
 endfunction()
 

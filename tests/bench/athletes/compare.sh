@@ -6,6 +6,8 @@
 set -euo pipefail
 build=${1:?usage: compare.sh <build> [pairs]}
 pairs=${2:-5}
+# The two Data folders are not part of the default build.
+cmake --build "$build" --target orvik-athletes-bench-data orvik-athletes-none-bench-data >/dev/null
 run() {
   taskset -c 0,1 env LP_NUM_THREADS=2 "$build/orvik-player" --headless --unpaced --benchmark --frames 600 \
     --gl es2 --surface 480x320 --data "$1" 2>&1 | sed -n 's/^benchmark: .*mean frame \([0-9.]*\) ms.*/\1/p'
