@@ -5,6 +5,9 @@ namespace PolevaultEvent
 {
     public interface IPolevaultPeer
     {
+        // Every frame of the acting device: unreliable.
+        void SendAthleteState(PlayerStateEnum state, float progress, float speed, float a, float b);
+        void SendPlayerState(PlayerStateEnum state, Vector3 position, float takeOffValue);
         // The bar's height changed on the acting device.
         void SendBarHeight(float height);
         // The bar moved on the acting device.

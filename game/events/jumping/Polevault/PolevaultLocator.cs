@@ -14,6 +14,11 @@ namespace PolevaultEvent
             return Roles.Find<IPolevaultController>(DisciplineSceneTags.Controller);
         }
 
+        public static IPolevaultPathSet FindPathSet()
+        {
+            return Roles.Find<IPolevaultPathSet>(DisciplineSceneTags.Trajectory);
+        }
+
         public static IPolevaultAudio FindAudio()
         {
             return Roles.Find<IPolevaultAudio>(SceneLocator.AudioTag);

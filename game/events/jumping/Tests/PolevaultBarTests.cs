@@ -31,6 +31,8 @@ namespace JumpingEventTests
             public readonly List<float> Heights = new List<float>();
             public void SendBarHeight(float height) { Heights.Add(height); }
             public void SendBarPose(Vector3 position, Quaternion rotation) { }
+            public void SendAthleteState(PlayerStateEnum state, float progress, float speed, float a, float b) { }
+            public void SendPlayerState(PlayerStateEnum state, Vector3 position, float takeOffValue) { }
         }
 
         class HitRecorder : IPolevaultAudio
