@@ -5,9 +5,8 @@ using OrvikEngine;
 
 namespace PolevaultEvent
 {
-    public interface IPolevaultController
+    public interface IPolevaultController : IDisciplineController<PlayerStateEnum>
     {
-        event Action<PlayerStateEnum> StateChanged;
         PlayerStateEnum State { get; }
         void SetState(PlayerStateEnum newState);
         Transform AthleteTransform { get; }

@@ -32,7 +32,7 @@ namespace PolevaultEvent
             if (flow != null)
                 flow.GameStateChanged += OnGameStateChanged;
             if (controller != null)
-                controller.StateChanged += OnStateChanged;
+                controller.PlayerStateChanged += OnStateChanged;
             Sources.Add(stepSource);
             Sources.Add(voiceSource);
             Sources.Add(crowdSource);
@@ -45,7 +45,7 @@ namespace PolevaultEvent
             if (flow != null)
                 flow.GameStateChanged -= OnGameStateChanged;
             if (controller != null)
-                controller.StateChanged -= OnStateChanged;
+                controller.PlayerStateChanged -= OnStateChanged;
             base.OnDestroy();
         }
 

@@ -62,7 +62,7 @@ namespace PolevaultEvent
         public Transform pole;
         public GameObject releasedPole;
 
-        public event Action<PlayerStateEnum> StateChanged;
+        public event Action<PlayerStateEnum> PlayerStateChanged;
 
         PlayerStateEnum m_State;
         public Vector3 pathPosition;
@@ -117,7 +117,7 @@ namespace PolevaultEvent
             GameSession.Instance.CurrentEvent = EventEnum.Polevault;
             object[] loaders = SceneLocator.Scene.FindObjectsOfType(typeof(AthleteLoader));
             athleteLoader = loaders.Length > 0 ? loaders[0] as AthleteLoader : null;
-            StateChanged += OnStateChanged;
+            PlayerStateChanged += OnStateChanged;
             startPosition = Position;
         }
 
@@ -150,7 +150,7 @@ namespace PolevaultEvent
                 return;
             GameLog.Print("Polevault: state " + newState);
             m_State = newState;
-            Action<PlayerStateEnum> handler = StateChanged;
+            Action<PlayerStateEnum> handler = PlayerStateChanged;
             if (handler != null)
                 handler(newState);
             if (Relaying())

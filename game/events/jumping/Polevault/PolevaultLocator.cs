@@ -14,6 +14,16 @@ namespace PolevaultEvent
             return Roles.Find<IPolevaultController>(DisciplineSceneTags.Controller);
         }
 
+        public static IEventHud FindHud()
+        {
+            return Roles.Find<IEventHud>(DisciplineSceneTags.Hud);
+        }
+
+        public static IEventResults FindEventResults()
+        {
+            return Roles.Find<IEventResults>(SceneLocator.FlowTag);
+        }
+
         public static IPolevaultPathSet FindPathSet()
         {
             return Roles.Find<IPolevaultPathSet>(DisciplineSceneTags.Trajectory);

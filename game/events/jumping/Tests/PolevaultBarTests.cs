@@ -33,6 +33,7 @@ namespace JumpingEventTests
             public void SendBarPose(Vector3 position, Quaternion rotation) { }
             public void SendAthleteState(PlayerStateEnum state, float progress, float speed, float a, float b) { }
             public void SendPlayerState(PlayerStateEnum state, Vector3 position, float takeOffValue) { }
+            public void SendPlayerMessage(int attempt, bool success, float value, CurrentPlayerEnum player) { }
         }
 
         class HitRecorder : IPolevaultAudio

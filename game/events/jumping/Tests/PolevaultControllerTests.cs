@@ -14,35 +14,8 @@ namespace JumpingEventTests
     {
         const float Dt = 0.01f;
 
-        // No athlete, pole or scene objects: positions and pole moves are fields.
-        class TestController : PolevaultController
-        {
-            public Vector3 Where;
-            public Vector3 Mark = new Vector3(1.0f, 2.0f, 3.0f);
-            public readonly List<string> PoleCalls = new List<string>();
-
-            protected override Vector3 Position { get { return Where; } set { Where = value; } }
-            protected override Vector3 MeasurePosition { get { return Mark; } }
-            protected override void SpawnAthlete() { }
-            protected override void RemoveAthletes() { }
-            protected override void MovePole(Vector3 offset) { PoleCalls.Add("move " + offset.x.ToString("0.00")); }
-            protected override void ReleasePole(bool push) { PoleCalls.Add(push ? "release pushed" : "drop"); }
-        }
-
-        class PathsDouble : IPolevaultPathSet
-        {
-            public readonly List<string> Calls = new List<string>();
-            public Vector3 GetPathPosition(float t, PlayerStateEnum state) { return new Vector3(0.0f, t, 0.0f); }
-            public void ResetPaths() { Calls.Add("reset"); }
-            public void SetPathStart(Vector3 point, PlayerStateEnum state, bool wholePath)
-            {
-                Calls.Add(string.Format("start {0} {1} {2} {3} {4}", state, point.x, point.y, point.z, wholePath));
-            }
-            public void ShapePath(float value, PlayerStateEnum state) { Calls.Add(string.Format("shape {0} {1:0.00}", state, value)); }
-        }
-
-        TestController m_Controller;
-        PathsDouble m_Paths;
+        PolevaultTestController m_Controller;
+        PolevaultPathsDouble m_Paths;
         BarDouble m_Bar;
         List<PlayerStateEnum> m_States;
 
@@ -50,15 +23,15 @@ namespace JumpingEventTests
         public void MakeController()
         {
             AddFlowDouble();
-            m_Paths = new PathsDouble();
+            m_Paths = new PolevaultPathsDouble();
             Scene.Add(m_Paths, DisciplineSceneTags.Trajectory);
             m_Bar = new BarDouble();
             Scene.Add(m_Bar, HighjumpEvent.HighjumpLocator.BarTag);
-            m_Controller = new TestController();
+            m_Controller = new PolevaultTestController();
             m_Controller.frameTime = () => Dt;
             m_Controller.Start();
             m_States = new List<PlayerStateEnum>();
-            m_Controller.StateChanged += s => m_States.Add(s);
+            m_Controller.PlayerStateChanged += s => m_States.Add(s);
             Flow.Raise(GameState.AttemptStart);
             Flow.Raise(GameState.InAction);
         }

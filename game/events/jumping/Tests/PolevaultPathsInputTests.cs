@@ -109,7 +109,7 @@ namespace JumpingEventTests
         {
             public PlayerStateEnum Current = PlayerStateEnum.RunUp;
             public readonly List<string> Events = new List<string>();
-            public event Action<PlayerStateEnum> StateChanged { add { } remove { } }
+            public event Action<PlayerStateEnum> PlayerStateChanged { add { } remove { } }
             public PlayerStateEnum State { get { return Current; } }
             public void SetState(PlayerStateEnum newState) { Current = newState; }
             public Transform AthleteTransform { get { return null; } }

@@ -17,7 +17,7 @@ namespace JumpingEventTests
         {
             public PlayerStateEnum Current = PlayerStateEnum.PlantWindow;
             public readonly List<string> Calls = new List<string>();
-            public event Action<PlayerStateEnum> StateChanged { add { } remove { } }
+            public event Action<PlayerStateEnum> PlayerStateChanged { add { } remove { } }
             public PlayerStateEnum State { get { return Current; } }
             public void SetState(PlayerStateEnum newState) { Current = newState; Calls.Add("state " + newState); }
             public Transform AthleteTransform { get { return null; } }
