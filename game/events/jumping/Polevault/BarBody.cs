@@ -12,8 +12,8 @@ namespace PolevaultEvent
         public const int Unplaced = 0;
         public const int Resting = 1;
         public const int Disturbed = 2;
-        // The pegs' colliders carry this name.
-        public const string PegName = "BarPeg";
+        // The pegs' colliders' names end so.
+        public const string PegName = "Peg";
 
         public IPolevaultAudio eventAudio;
         public IJumpBar bar;
@@ -68,7 +68,7 @@ namespace PolevaultEvent
 
         internal void ContactEnded(string colliderName, bool kinematic)
         {
-            if (kinematic || colliderName == null || colliderName == PegName)
+            if (kinematic || colliderName == null || colliderName.EndsWith(PegName))
                 return;
             if (m_ContactState != Disturbed)
                 GameLog.Print("Bar: disturbed by " + colliderName);

@@ -10,12 +10,12 @@ namespace PolevaultEvent
         public const float LowestMetres = 5.3f;
         public const float HighestMetres = 7.0f;
         public const float PresentationMetres = 5.5f;
-        public const string StandName = "PolevaultStand";
-        // The bar, the uprights (which the athlete passes through) and the volume under the bar that only
-        // the athlete may meet.
-        public const string BarName = "PolevaultBar";
+        public const string StandName = "BarStand";
+        // The bar, the trigger that catches it when it falls (which the athlete never meets), and
+        // the volume under the bar that only the athlete may meet.
+        public const string BarName = "Crossbar";
+        public const string FallTriggerName = "FallTrigger";
         public const string ContactTriggerName = "BarContactTrigger";
-        public const string UprightName = "PolevaultUpright";
 
         public IPolevaultPeer stateMachine;
         public IPolevaultController controller;
@@ -26,7 +26,7 @@ namespace PolevaultEvent
 
         protected override string MountName { get { return StandName; } }
         protected override string ColliderA { get { return BarName; } }
-        protected override string ColliderB { get { return UprightName; } }
+        protected override string ColliderB { get { return FallTriggerName; } }
         protected override string ColliderC { get { return ContactTriggerName; } }
         protected override int RestingState { get { return BarBody.Resting; } }
 

@@ -43,6 +43,7 @@ namespace PolevaultEvent
         public const float BarSyncSeconds = 0.25f;
         public const float ReleaseImpulse = 5.0f;
         public const string NoHeightText = "-";
+        public const string FreePolePrefab = "Equipment/FreePole";
         public const string HeightFormat = "{0:0.00} m";
         // The clip starts with the athlete's mark this far from the root; the path gives the mark.
         public static readonly Vector3 FlightOffset = new Vector3(0.3f, -6.0f, 5.3f);
@@ -275,6 +276,7 @@ namespace PolevaultEvent
                 return;
             athlete.name = player.ToString();
             Attach(athlete.transform);
+            athleteAnimation = (PolevaultAthleteAnimation)athlete.AddComponent(typeof(PolevaultAthleteAnimation));
             measurePoint = athlete.transform.Find(ContentNames.BodyMarkPath);
             if (measurePoint == null)
                 GameLog.Print("PolevaultController: the athlete has no " + ContentNames.BodyMarkPath);
@@ -292,6 +294,8 @@ namespace PolevaultEvent
             }
             pole = made.transform;
             Attach(pole);
+            AthleteLoader.CopyClips(made, ContentNames.PoleClipSource, ContentNames.PoleVaultClips);
+            poleAnimation = (PolevaultAthleteAnimation)made.AddComponent(typeof(PolevaultAthleteAnimation));
         }
 
         void Attach(Transform child)
@@ -308,20 +312,24 @@ namespace PolevaultEvent
                 pole.position = pole.position + offset;
         }
 
-        // The athlete lets go of the pole: it leaves the athlete and falls, pushed away from the
-        // bar.
+        // The athlete lets go of the pole: a free pole takes the carried one's place at its grip and
+        // falls, pushed away from the bar when the vault released it.
         protected virtual void ReleasePole(bool push)
         {
             if (pole == null)
                 return;
-            pole.parent = null;
-            releasedPole = pole.gameObject;
+            Transform grip = pole.Find(ContentNames.PoleGrip);
+            Transform at = grip != null ? grip : pole;
+            GameObject prefab = Resources.Load(FreePolePrefab, typeof(GameObject)) as GameObject;
+            if (prefab != null)
+                releasedPole = OrvikEngine.Object.Instantiate(prefab, at.position, at.rotation) as GameObject;
+            if (releasedPole == null)
+                GameLog.Print("PolevaultController: no free pole at " + FreePolePrefab);
+            Destroy(pole.gameObject);
             pole = null;
-            Rigidbody body = (Rigidbody)releasedPole.GetComponent(typeof(Rigidbody));
-            if (body == null)
-                return;
-            body.isKinematic = false;
-            if (push)
+            poleAnimation = null;
+            Rigidbody body = releasedPole != null ? (Rigidbody)releasedPole.GetComponent(typeof(Rigidbody)) : null;
+            if (body != null && push)
                 body.AddForce(new Vector3(0.0f, 0.0f, ReleaseImpulse), ForceMode.Impulse);
         }
 

@@ -128,13 +128,13 @@ namespace JumpingEventTests
             Assert.IsTrue(m_Bar.IsKnocked(), "never put back: disturbed");
             m_Bar.Contact = BarBody.Resting;
 
-            body.Hit(BarBody.PegName);
+            body.Hit("LeftPeg");
             body.Hit(ContentNames.AthleteCollider + "Spine");
             Assert.IsTrue(m_Bar.IsMoving);
             Assert.AreEqual(1, audio.Hits);
             Assert.AreEqual(BarBody.Resting, body.ContactState, "a hit alone disturbs nothing");
 
-            body.ContactEnded(BarBody.PegName, false);
+            body.ContactEnded("RightPeg", false);
             body.ContactEnded(ContentNames.AthleteCollider + "Spine", true);
             Assert.AreEqual(BarBody.Resting, body.ContactState, "the pegs and a kinematic switch move nothing");
             body.ContactEnded(ContentNames.AthleteCollider + "Spine", false);
