@@ -106,14 +106,21 @@ TEST_F(PoleVaultProcess, APlantedVaultSwingsTheAthleteUpAboveTheBar)
         return found;
     };
     auto matBlue = [](const uint8_t* p) { return p[2] > 90 && p[0] < 40 && p[1] < 80; };
-    auto red = [](const uint8_t* p) { return p[0] > 120 && p[1] < 80 && p[2] < 80; };
-    auto barWhite = [](const uint8_t* p) { return p[0] > 170 && p[1] > 170 && p[2] > 170; };
+    auto runwayRed = [](const uint8_t* p) { return p[0] > 110 && p[1] < 70 && p[2] < 60; };
+    // The bar's stripes: shaded white and black.
+    auto barLight = [](const uint8_t* p) {
+        return p[0] > 110 && p[0] < 200 && std::abs(p[0] - p[2]) < 20 && std::abs(p[0] - p[1]) < 15;
+    };
+    auto barDark = [](const uint8_t* p) { return p[0] < 20 && p[1] < 20 && p[2] < 20; };
     auto poleDark = [](const uint8_t* p) { return p[0] < 60 && p[1] < 60 && p[2] < 120; };
+    auto vestRed = [](const uint8_t* p) { return p[0] > 35 && p[1] < 12 && p[2] < 12; };
     // The mat fills the lower middle with the runway leading to it from the left, the bar crosses
-    // between the uprights above it, the pole rises from the box and the athlete is above the bar.
-    EXPECT_GT(count(400, 390, 770, 500, matBlue), 20000);
-    EXPECT_GT(count(0, 480, 400, 570, red), 10000);
-    EXPECT_GT(count(420, 135, 580, 190, barWhite), 50);
+    // between the uprights above it, the pole rises from the box and the athlete is high above the
+    // bar.
+    EXPECT_GT(count(400, 390, 770, 500, matBlue), 15000);
+    EXPECT_GT(count(0, 480, 400, 570, runwayRed), 7000);
+    EXPECT_GT(count(420, 135, 580, 190, barLight), 100);
+    EXPECT_GT(count(420, 135, 580, 190, barDark), 50);
     EXPECT_GT(count(440, 60, 530, 250, poleDark), 50);
-    EXPECT_GT(count(420, 0, 520, 60, red), 100);
+    EXPECT_GT(count(430, 10, 500, 50, vestRed), 100);
 }
