@@ -1,5 +1,6 @@
-// Moves the pole vault bar; a confirmation right after a game state change (a tap meant for the
-// previous page) is ignored. Main thread only.
+// Moves the pole vault bar; the confirmation only while the bar is set (a key in the attempt
+// would end it), and not right after a game state change (a tap meant for the previous page).
+// Main thread only.
 namespace PolevaultEvent
 {
     public class PolevaultHeightStepper : BarHeightStepper
@@ -11,7 +12,7 @@ namespace PolevaultEvent
 
         protected override bool CanConfirm()
         {
-            return !flow.Settling;
+            return !flow.Settling && flow.CurrentState == Common.InGame.GameState.AttemptStart;
         }
     }
 }

@@ -142,7 +142,7 @@ namespace JumpingEventTests
         }
 
         [Test]
-        public void TheStepperStepsOnlyInTheStartStateAndConfirmsOnlyOnceSettled()
+        public void TheStepperStepsAndConfirmsOnlyInTheStartStateOnceSettled()
         {
             PolevaultHeightStepper stepper = new PolevaultHeightStepper();
             Scene.Add(stepper, SceneLocator.FlowTag);
@@ -156,7 +156,9 @@ namespace JumpingEventTests
             Assert.AreEqual(1, Flow.Advances);
             Flow.State = GameState.InAction;
             stepper.Adjust(true, 5);
+            stepper.Confirm();
             Assert.AreEqual(5.6f, m_Bar.Height, 1e-5);
+            Assert.AreEqual(1, Flow.Advances, "no confirmation in the attempt");
         }
     }
 }
