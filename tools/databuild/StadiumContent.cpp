@@ -710,8 +710,9 @@ bool ExpandPoleVault(const std::string& name, const json& arguments, json& objec
 {
     PieceArguments read(arguments, error);
     const Root root = ReadRoot(read);
-    const float highest = 6.5f;
+    const float highest = 7.0f;
     const float height = read.Number("height", 4.5f, 2.0f, highest);
+    const int barTag = int(read.Number("barTag", 0.0f, 0.0f, 1.0e6f));
     if (!read.Finish())
         return false;
     Piece piece(name, objects, root.m_Position, Yaw(root.m_Yaw));
@@ -722,14 +723,33 @@ bool ExpandPoleVault(const std::string& name, const json& arguments, json& objec
     fixed.Strip(kTrackRed, Vector3f(0, 0, -41.0f), Vector3f(0, 0, -1.0f), 1.22f, 0.03f);
     fixed.Quad(kDark, Vector3f(-0.3f, kMarkLift, -1.0f), Vector3f(0.3f, kMarkLift, -1.0f),
                Vector3f(0.1f, kMarkLift, 0.0f), Vector3f(-0.1f, kMarkLift, 0.0f), Vector3f(0, 1, 0));
-    Uprights(fixed, postX, height + 0.8f, barZ);
+    // Tall enough for the highest setting.
+    Uprights(fixed, postX, highest + 0.8f, barZ);
     if (!piece.DrawPart(name + "/Runway", Vector3f(0, 0, 0), fixed, error))
         return false;
 
     if (!AddMat(piece, name + "/Mat", Vector3f(6.0f, 0.8f, 5.0f), Vector3f(0, 0.4f, 0.2f + 2.5f), error))
         return false;
 
-    AddBar(piece, name, name + "/Bar", Vector3f(0, height, barZ), kPoleVaultBarLength, postX, highest, 1.5f, error);
+    // The bar object stays on the ground; its stand carries the pegs, the bar and the triggers and
+    // moves to set the height.
+    const std::string bar = name + "/Bar", stand = bar + "/BarStand";
+    piece.Out().AddGameObject(bar, name, Vector3f(0, 0, barZ), kIdentity);
+    if (barTag != 0)
+        piece.Out().SetTag(bar, barTag);
+    AddBar(piece, bar, stand, Vector3f(0, height, 0), kPoleVaultBarLength, postX, highest, 2.0f, error);
+    if (!error.empty())
+        return false;
+    // The athlete's relay reports the volume under the bar between the uprights (a contact) and
+    // the one beyond the bar's plane above it (the bar passed).
+    const float contactHeight = 1.5f;
+    piece.Out().AddGameObject(stand + "/BarContactTrigger", stand, Vector3f(0, -0.1f - contactHeight * 0.5f, 0),
+                              kIdentity);
+    piece.BoxCollider(stand + "/BarContactTrigger", Vector3f(0, 0, 0),
+                      Vector3f(kPoleVaultBarLength - 0.2f, contactHeight, 0.3f), true);
+    piece.Out().AddGameObject(stand + "/BarPassTrigger", stand, Vector3f(0, 1.0f, 0.9f), kIdentity);
+    piece.BoxCollider(stand + "/BarPassTrigger", Vector3f(0, 0, 0), Vector3f(kPoleVaultBarLength - 0.2f, 1.8f, 0.6f),
+                      true);
     return Finish(piece, error);
 }
 

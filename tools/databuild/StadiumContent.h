@@ -14,8 +14,11 @@
 //                      crossbar on its pegs, the fall trigger, the fault volume "BarFault" under
 //                      the crossbar and the two "BarMarker" flags beside it
 //   "LongJump"         runway along +z ending at the board (the root), pit beyond it
-//   "PoleVault"        runway along +z, box at the root, stands, the 4.5 m bar at "height"
-//                      (default 4.5) above the box's end, mat
+//   "PoleVault"        runway along +z, box at the root, uprights, mat, and the bar object "N/Bar"
+//                      (tagged "barTag" when given) whose stand "N/Bar/BarStand" at "height"
+//                      (default 4.5, at most 7.0) carries the 4.5 m, 2 kg bar on its pegs, the
+//                      fall trigger, the contact trigger under the bar and the pass trigger
+//                      beyond its plane
 //   "ThrowingCircle"   "kind": "discus" (2.5 m circle) or "shot" (2.135 m, stop board); sector
 //                      lines along +z
 //   "JavelinRunway"    runway along +z ending at the arc (radius 8) at the root; sector lines

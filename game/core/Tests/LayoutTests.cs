@@ -75,7 +75,7 @@ namespace GameCoreTests
         public void RelaySendsTheMessageOfTheNamedObject()
         {
             HashSet<string> messages = new HashSet<string>();
-            foreach (string name in new[] { "StepMarker", "BarFault", "LandingMarker", "FinishMarker" })
+            foreach (string name in new[] { "StepMarker", "BarFault", "BarPassTrigger", "BarContactTrigger" })
                 Assert.IsTrue(messages.Add(NameMessageRelay.MessageFor(name)), name);
             Assert.IsFalse(messages.Contains(null));
             Assert.IsNull(NameMessageRelay.MessageFor("Athlete"));

@@ -156,7 +156,8 @@ public class AthleteLoader : MonoBehaviour
         return Object.Instantiate(prefab) as GameObject;
     }
 
-    static void CopyClips(GameObject athlete, string sourcePath, string[] clipNames)
+    // Also for a carried implement with its own clips under the same names.
+    public static void CopyClips(GameObject athlete, string sourcePath, string[] clipNames)
     {
         GameObject source = InstantiateSource(sourcePath);
         if (source == null)

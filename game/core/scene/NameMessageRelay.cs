@@ -8,10 +8,10 @@ public class NameMessageRelay : MonoBehaviour
     // The engine message this behaviour receives: the trigger-enter message.
     public const string RelayMessageName = "OnTriggerEnter";
 
-    // Pair 1 is the running step marker's, pair 2 the high jump's fault volume under the crossbar;
-    // the other field events own pairs 3 and 4.
-    static readonly string[] s_ObjectNames = { ContentNames.StepMarker, "BarFault", "LandingMarker", "FinishMarker" };
-    static readonly string[] s_MessageNames = { ContentNames.StepMessage, "MarkBarFault", "OnLanding", "OnFinish" };
+    // Pair 1 is the running step marker's, pair 2 the high jump's fault volume under the crossbar,
+    // pairs 3 and 4 the pole vault's volumes beyond the bar's plane and under the bar.
+    static readonly string[] s_ObjectNames = { ContentNames.StepMarker, "BarFault", "BarPassTrigger", "BarContactTrigger" };
+    static readonly string[] s_MessageNames = { ContentNames.StepMessage, "MarkBarFault", "OnBarPassed", "OnBarContact" };
 
     public void OnTriggerEnter(Collider other)
     {

@@ -8,12 +8,15 @@ public class SteppedBarHeight
     public readonly float Step;
     public readonly float Lowest;
     public readonly float Highest;
+    // The height a new event starts from.
+    public readonly float Start;
 
     public SteppedBarHeight(float step, float lowest, float highest, float start)
     {
         Step = step;
         Lowest = lowest;
         Highest = highest;
+        Start = start;
         Metres = start;
     }
 

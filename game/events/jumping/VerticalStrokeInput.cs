@@ -1,14 +1,16 @@
 // The touch input of a jump with a run-up: the running events' start swipe and downward run-up
 // strokes, and the jump as an upward flick (one frame above the flick bound) whose finger moved
-// up by more than JumpNetLength pixels in all before it lifted. A flicked stroke that ends lower
+// up by more than JumpNet pixels in all before it lifted. A flicked stroke that ends lower
 // than it began raises nothing. A discipline says in which athlete states each gesture counts.
 // Main thread only: the controller's handlers run inside this component's update.
 using System;
 
 public abstract class VerticalStrokeInput : RunningInputManager
 {
-    // Net upward pixels of a jump.
+    // Net upward pixels of a jump, unless the discipline gives its own.
     public const float JumpNetLength = 192.0f;
+
+    protected virtual float JumpNet { get { return JumpNetLength; } }
 
     public event Action JumpSwiped;
 
@@ -28,7 +30,7 @@ public abstract class VerticalStrokeInput : RunningInputManager
     protected override void OnJumpStroke(Stroke stroke)
     {
         Action handler = JumpSwiped;
-        if (-stroke.distance > JumpNetLength && handler != null)
+        if (-stroke.distance > JumpNet && handler != null)
             handler();
     }
 }

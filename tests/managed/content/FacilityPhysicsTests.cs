@@ -15,10 +15,10 @@ namespace ContentTests
     {
         static readonly string[] kBars = { "HighJump", "PoleVault" };
 
-        // The high jump's pegs sit on a mount that moves to set the height.
+        // The pegs sit on a mount (the pole vault's stand) that moves to set the height.
         static string Holder(string facility)
         {
-            return facility == "HighJump" ? "Bar/BarMount" : "Bar";
+            return facility == "HighJump" ? "Bar/BarMount" : "Bar/BarStand";
         }
 
         // Runs `test` on the facility's crossbar with a recorder on it, then puts the bar back on

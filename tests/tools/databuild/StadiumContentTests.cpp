@@ -85,14 +85,14 @@ TEST(StadiumContentTest, AFallTriggerFillsTheSpaceBelowThePegsAtEveryHeight)
         const char* kind;
         float height, matTop;
     } cases[] = {{"HighJump", 0.8f, 0.7f}, {"HighJump", 2.0f, 0.7f}, {"HighJump", 2.6f, 0.7f},
-                 {"PoleVault", 2.0f, 0.8f}, {"PoleVault", 4.5f, 0.8f}, {"PoleVault", 6.5f, 0.8f}};
+                 {"PoleVault", 2.0f, 0.8f}, {"PoleVault", 5.5f, 0.8f}, {"PoleVault", 7.0f, 0.8f}};
     for (const auto& c : cases)
     {
         std::string error;
         const json objects = ExpandPiece(c.kind, "Bars", {{"height", c.height}}, error);
         ASSERT_TRUE(error.empty()) << error;
-        // The high jump's pegs sit on a mount that moves to set the height.
-        const std::string mount = c.kind == std::string("HighJump") ? "Bars/Bar/BarMount" : "Bars/Bar";
+        // The pegs sit on a mount that moves to set the height.
+        const std::string mount = c.kind == std::string("HighJump") ? "Bars/Bar/BarMount" : "Bars/Bar/BarStand";
         const float holder = PieceField(FindPieceObject(objects, mount + ":Transform"), "m_LocalPosition", "y");
         EXPECT_FLOAT_EQ(c.height, holder);
         const json& trigger = FindPieceObject(objects, mount + "/FallTrigger:BoxCollider");

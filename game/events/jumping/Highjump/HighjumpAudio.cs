@@ -9,7 +9,7 @@ using OrvikEngine;
 
 namespace HighjumpEvent
 {
-    public class HighjumpAudio : AudioManagerBase, IHighjumpAudio
+    public class HighjumpAudio : JumpAudio, IHighjumpAudio
     {
         static readonly float[] s_RunUpSteps = { 0.03f, 0.13f, 0.26f, 0.39f, 0.52f, 0.66f, 0.77f, 0.90f, 0.99f };
         const float kRunOutStepB = 0.13f;
@@ -18,17 +18,14 @@ namespace HighjumpEvent
         const float kLandingAt = 0.8f;
         public const float RunOutCrowdDelay = 0.3f;
 
-        public IGameFlow flow;
         public IHighjumpController controller;
-        public AudioSource barSource, stepSource, voiceSource, crowdSource;
+        public AudioSource stepSource, voiceSource, crowdSource;
         public AudioClip stepClipA, stepClipB, stepClipC;
-        public AudioClip barHitClip;
         public AudioClip takeOffClip, landingClip;
         public AudioClip clearedCrowdClip, knockedCrowdClip, balkCrowdClip;
         public AudioClip clearedVoiceA, takeOffVoiceA, failVoiceA, clearedVoiceB, takeOffVoiceB, failVoiceB;
         public AudioClip loopClip;
         public int runUpSteps, runOutSteps, takeOffSteps, descentSteps;
-        public bool barHitPlayed;
         public bool loopPlaying;
 
         public override void Start()
@@ -58,37 +55,6 @@ namespace HighjumpEvent
             if (controller != null)
                 controller.PlayerStateChanged -= OnPlayerStateChanged;
             base.OnDestroy();
-        }
-
-        AudioSource AddSource()
-        {
-            AudioSource source = (AudioSource)gameObject.AddComponent(typeof(AudioSource));
-            source.playOnAwake = false;
-            return source;
-        }
-
-        // Plays the clip once on the source; nothing without either.
-        protected virtual void Play(AudioSource source, AudioClip clip)
-        {
-            if (source != null && clip != null)
-                source.PlayOneShot(clip);
-        }
-
-        protected virtual void PlayFaded(AudioSource source, AudioClip clip, float holdSeconds)
-        {
-            if (source != null && clip != null)
-                GameClock.Current.StartRoutine(this, FadeEffect(source, clip, holdSeconds));
-        }
-
-        // 0 for no clip.
-        protected virtual float ClipSeconds(AudioClip clip)
-        {
-            return clip != null ? clip.length : 0.0f;
-        }
-
-        static bool VoiceA()
-        {
-            return GameSession.Instance.CurrentAthleteFlag();
         }
 
         public override void OnGameStateChanged(GameState state)
@@ -154,21 +120,6 @@ namespace HighjumpEvent
         {
             yield return GameClock.Current.WaitSeconds(ClipSeconds(loopClip));
             loopPlaying = false;
-        }
-
-        public void PlayBarHit()
-        {
-            if (barHitPlayed || flow == null || flow.CurrentState != GameState.InAction)
-                return;
-            barHitPlayed = true;
-            Play(barSource, barHitClip);
-            GameClock.Current.StartRoutine(this, ClearBarHit());
-        }
-
-        IEnumerator ClearBarHit()
-        {
-            yield return GameClock.Current.WaitSeconds(ClipSeconds(barHitClip));
-            barHitPlayed = false;
         }
 
         internal void OnPlayerStateChanged(PlayerStateEnum state)

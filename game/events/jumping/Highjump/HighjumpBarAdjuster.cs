@@ -1,30 +1,11 @@
-// Moves the high jump bar for the HUD's buttons and the keyboard: steps only while the athlete
-// walks to the start, the confirmation in any state. Main thread only.
-using Common.InGame;
-
+// Moves the high jump bar; the confirmation in any state. Main thread only.
 namespace HighjumpEvent
 {
-    public class HighjumpBarAdjuster : GameBehaviour, IBarHeightStepper
+    public class HighjumpBarAdjuster : BarHeightStepper
     {
-        public IGameFlow flow;
-        public IJumpBar bar;
-
-        public void Start()
+        protected override IJumpBar FindBar()
         {
-            flow = SceneLocator.FindGameFlow();
-            bar = HighjumpLocator.FindBar();
-        }
-
-        public void Adjust(bool up, int steps)
-        {
-            if (flow != null && bar != null && flow.CurrentState == GameState.AttemptStart)
-                bar.MoveBar(up, steps);
-        }
-
-        public void Confirm()
-        {
-            if (flow != null)
-                flow.AdvanceGameState();
+            return HighjumpLocator.FindBar();
         }
     }
 }

@@ -11,17 +11,11 @@ using OrvikEngine;
 
 namespace HighjumpEvent
 {
-    public class HighjumpStateMachine : EventStateMachineBase, IHighjumpPeer
+    public class HighjumpStateMachine : JumpStateMachine, IHighjumpPeer
     {
-        const string kLogPrefix = "Highjump peer: dropped ";
-
         public IHighjumpController controller;
         public IEventResults results;
         public IJumpBar bar;
-        bool m_Listening;
-
-        internal Func<float> levelTime = () => Time.timeSinceLevelLoad;
-
         public override PeerChannel Channel { get { return PeerChannel.Highjump; } }
 
         public override void Start()
@@ -32,40 +26,21 @@ namespace HighjumpEvent
             bar = HighjumpLocator.FindBar();
         }
 
-        public override void SetPeerSessionActive(bool active)
+        protected override string LogName { get { return "Highjump peer"; } }
+
+        protected override void Subscribe(NetworkPeer peer)
         {
-            base.SetPeerSessionActive(active);
-            if ((object)Peer == null || active == m_Listening)
-                return;
-            if (active)
-                Peer.HighjumpMessage += OnPeerMessage;
-            else
-                Peer.HighjumpMessage -= OnPeerMessage;
-            m_Listening = active;
+            peer.HighjumpMessage += OnPeerMessage;
         }
 
-        static string Number(float value)
+        protected override void Unsubscribe(NetworkPeer peer)
         {
-            return value.ToString("R", CultureInfo.InvariantCulture);
-        }
-
-        static string Vector(Vector3 v)
-        {
-            return Number(v.x) + NetworkPeer.FieldSeparator + Number(v.y) + NetworkPeer.FieldSeparator + Number(v.z);
+            peer.HighjumpMessage -= OnPeerMessage;
         }
 
         void Send(bool reliable, HighjumpMessageKind kind, params string[] fields)
         {
-            if ((object)Peer == null)
-            {
-                GameLog.Print("Highjump peer: no peer link to send to");
-                return;
-            }
-            string body = kind + NetworkPeer.FieldSeparator + string.Join(NetworkPeer.FieldSeparator, fields);
-            if (reliable)
-                Peer.SendReliable(Channel, PeerMessageClass.Athlete, body);
-            else
-                Peer.SendUnreliable(Channel, PeerMessageClass.Athlete, body);
+            Send(reliable, kind.ToString(), fields);
         }
 
         public void SendAthleteState(PlayerStateEnum state, float progress, float speed, float a, float b)
@@ -97,24 +72,13 @@ namespace HighjumpEvent
                  Number(rotation.z), Number(rotation.w));
         }
 
-        // The payload of a message on the high jump's channel.
-        public void OnPeerMessage(string payload)
-        {
-            IList<string> fields = NetworkPeer.SplitFields(payload);
-            if (HandleFlowMessage(fields))
-                return;
-            string problem = Apply(fields);
-            if (problem != null)
-                GameLog.Print(kLogPrefix + problem + ": " + NetworkPeer.LogText(payload));
-        }
-
         // Reads every field first, then applies; the problem found, or null.
-        string Apply(IList<string> fields)
+        protected override string Apply(IList<string> fields)
         {
             HighjumpMessageKind kind;
             if (fields.Count < 2 || !NetworkPeer.TryParseName(fields[1], out kind))
                 return "a message of no kind";
-            Reader read = new Reader(fields, 2);
+            PeerFieldReader read = new PeerFieldReader(fields, 2);
             switch (kind)
             {
             case HighjumpMessageKind.AthleteState:
@@ -176,81 +140,6 @@ namespace HighjumpEvent
             }
             default:
                 return "a message of no kind";
-            }
-        }
-
-        // Reads fields in order; a missing or unreadable one sets Failed and gives a default.
-        sealed class Reader
-        {
-            readonly IList<string> m_Fields;
-            int m_Next;
-
-            public bool Failed;
-
-            public Reader(IList<string> fields, int first)
-            {
-                m_Fields = fields;
-                m_Next = first;
-            }
-
-            string Next()
-            {
-                if (m_Next >= m_Fields.Count)
-                {
-                    Failed = true;
-                    return null;
-                }
-                return m_Fields[m_Next++];
-            }
-
-            public float Float()
-            {
-                float value;
-                string text = Next();
-                if (text == null || !float.TryParse(text, NumberStyles.Float, CultureInfo.InvariantCulture, out value) ||
-                    float.IsNaN(value) || float.IsInfinity(value))
-                {
-                    Failed = true;
-                    return 0.0f;
-                }
-                return value;
-            }
-
-            public int Int(int least, int most)
-            {
-                int value;
-                string text = Next();
-                if (text == null || !int.TryParse(text, NumberStyles.AllowLeadingSign, CultureInfo.InvariantCulture, out value) ||
-                    value < least || value > most)
-                {
-                    Failed = true;
-                    return least;
-                }
-                return value;
-            }
-
-            public bool Bool()
-            {
-                string text = Next();
-                if (text == bool.TrueString)
-                    return true;
-                if (text != bool.FalseString)
-                    Failed = true;
-                return false;
-            }
-
-            public T Name<T>() where T : struct
-            {
-                T value;
-                if (!NetworkPeer.TryParseName(Next(), out value))
-                    Failed = true;
-                return value;
-            }
-
-            public Vector3 Vector()
-            {
-                float x = Float(), y = Float(), z = Float();
-                return new Vector3(x, y, z);
             }
         }
     }

@@ -93,7 +93,7 @@ namespace ContentTestScripts
                     (m_Bar.body.transform.position - m_Held).Length);
                 m_Flow.SetPaused(false);
                 Say("resumed, kinematic {0}", m_Body.isKinematic);
-                GameObject fault = GameObject.Find(HighjumpBar.ColliderC);
+                GameObject fault = GameObject.Find(HighjumpBar.FaultName);
                 foreach (Component found in m_Controller.GetComponentsInChildren(typeof(Collider)))
                 {
                     if (found.name != ContentNames.AthleteCollider)

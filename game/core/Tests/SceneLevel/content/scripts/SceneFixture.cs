@@ -79,6 +79,6 @@ namespace SceneFixture
         public static List<string> Received = new List<string>();
 
         void MarkBarFault() { Received.Add("MarkBarFault"); }
-        void OnLanding() { Received.Add("OnLanding"); }
+        void OnBarPassed() { Received.Add("OnBarPassed"); }
     }
 }

@@ -1,0 +1,64 @@
+// The pole vault's touch HUD: the label goes when the athlete sets off and comes back, with the
+// attempt's marks, bar and rows, once the vault is decided. Main thread only.
+using Common.InGame;
+using OrvikEngine;
+
+namespace PolevaultEvent
+{
+    public class PolevaultHud : BarJumpHud
+    {
+        public IPolevaultController controller;
+        public PolevaultPerformanceModel model;
+
+        protected override float Rating()
+        {
+            return model != null ? model.Rating : RunningPerformanceModel.MinRating;
+        }
+
+        protected override IBarHeightStepper FindStepper()
+        {
+            return PolevaultLocator.FindHeightStepper();
+        }
+
+        protected override void FollowController(bool follow)
+        {
+            if (follow)
+            {
+                controller = PolevaultLocator.FindController();
+                model = PolevaultPerformanceModel.Instance;
+                if (controller != null)
+                    controller.PlayerStateChanged += OnPlayerStateChanged;
+                else
+                    GameLog.Print("HUD: the scene has no pole vault controller");
+            }
+            else if (controller != null)
+            {
+                controller.PlayerStateChanged -= OnPlayerStateChanged;
+            }
+        }
+
+        public void OnPlayerStateChanged(PlayerStateEnum state)
+        {
+            if (!Built)
+                return;
+            switch (state)
+            {
+            case PlayerStateEnum.SetOff:
+                ShowLabel(false);
+                break;
+            case PlayerStateEnum.EarlyPlant:
+            case PlayerStateEnum.RunThrough:
+            case PlayerStateEnum.Cleared:
+            case PlayerStateEnum.Failed:
+                ShowLabel(true);
+                UpdateAttemptMarks();
+                ShowBar();
+                ShowRows();
+                break;
+            case PlayerStateEnum.AttemptOver:
+                UpdateAttemptMarks();
+                break;
+            }
+        }
+    }
+}
