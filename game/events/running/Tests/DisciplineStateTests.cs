@@ -23,6 +23,8 @@ namespace RunningEventTests
                 // Their own states only: no shared code reads them by number.
                 { "longjump", new Dictionary<string, int>() },
                 { "javelin", new Dictionary<string, int>() },
+                // The shared jump state machine sends the run-up by number.
+                { "polevault", new Dictionary<string, int> { { "RunUp", 3 } } },
             };
 
         // By discipline namespace: its kind.
@@ -33,6 +35,7 @@ namespace RunningEventTests
             { "FifteenHundredEvent", "running" },
             { "HighjumpEvent", "jumping" },
             { "LongjumpEvent", "longjump" },
+            { "PolevaultEvent", "polevault" },
             { "DiscusEvent", "throwing" },
             { "ShotputEvent", "throwing" },
             { "JavelinEvent", "javelin" },
