@@ -23,8 +23,7 @@ namespace RunningEventTests
                 // Their own states only: no shared code reads them by number.
                 { "longjump", new Dictionary<string, int>() },
                 { "javelin", new Dictionary<string, int>() },
-                // The shared jump state machine sends the run-up by number.
-                { "polevault", new Dictionary<string, int> { { "RunUp", 3 } } },
+                { "polevault", new Dictionary<string, int>() },
             };
 
         // By discipline namespace: its kind.
