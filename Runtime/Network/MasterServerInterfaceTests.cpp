@@ -560,6 +560,9 @@ TEST_F(MasterServerTest, HostileOrCutShortRepliesGiveOneLineAndChangeNothing)
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), "Message from master server: hello");
         EXPECT_EQ(lines.size(), 2u);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.find("Message from") == 0; }),
+                  1); // the one line is the refusal, not a message made of what was not there
         EXPECT_TRUE(s_Events.empty());
         EXPECT_EQ(m_Interface->GetRowID(), rowID);
         EXPECT_TRUE(m_Interface->PollHostList().empty());
