@@ -31,7 +31,7 @@ bool TableSerializer::ReadText(BitStream& in, std::string& text)
 
 void TableSerializer::SerializeCell(const Table::Cell& cell, Table::ColumnType type, BitStream& out)
 {
-    out.WriteBit(cell.isEmpty);
+    out.WriteTyped<uint8_t>(cell.isEmpty ? 1 : 0); // a whole byte keeps the text that follows aligned
     if (cell.isEmpty)
         return;
     if (type == Table::NUMERIC)
@@ -43,10 +43,10 @@ void TableSerializer::SerializeCell(const Table::Cell& cell, Table::ColumnType t
 bool TableSerializer::DeserializeCell(BitStream& in, Table::ColumnType type, Table::Cell& cell)
 {
     cell.Clear();
-    bool empty = true;
-    if (!in.ReadBit(empty))
+    uint8_t empty = 1;
+    if (!in.ReadTyped(empty))
         return false;
-    if (empty)
+    if (empty != 0)
         return true;
     cell.isEmpty = false;
     if (type == Table::NUMERIC)
@@ -91,8 +91,8 @@ bool TableSerializer::DeserializeTable(BitStream& in, Table& table)
         column.type = Table::ColumnType(type);
     }
     uint32_t rowCount = 0;
-    // A row takes at least its 4-byte ID and one bit per cell.
-    const uint64_t rowBits = 32 + uint64_t(columnCount);
+    // A row takes at least its 4-byte ID and one byte per cell.
+    const uint64_t rowBits = 32 + 8 * uint64_t(columnCount);
     if (!in.ReadTyped(rowCount) || rowCount > in.GetNumberOfUnreadBits() / rowBits)
         return false;
     read.rows.resize(rowCount);

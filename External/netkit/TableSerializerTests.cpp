@@ -53,7 +53,6 @@ TEST(TableSerializer, EveryCutShortTableFailsAndLeavesNothing)
 {
     BitStream out;
     TableSerializer::SerializeTable(SampleTable(), out);
-    // The cells' flags are single bits, so the last byte still holds some of the table.
     for (uint32_t length = 0; length < out.GetNumberOfBytesUsed(); ++length)
     {
         BitStream in(out.GetData(), length);
@@ -80,7 +79,7 @@ TEST(TableSerializer, CountsAndLengthsPastTheEndAreRefusedBeforeAllocating)
         out.WriteTyped<uint8_t>(Table::STRING);
         out.WriteTyped<uint32_t>(c.rows);
         out.WriteTyped<uint32_t>(1); // row ID
-        out.WriteBit(false);         // not empty
+        out.WriteTyped<uint8_t>(0);  // not empty
         out.WriteTyped<uint32_t>(c.textLength);
         out.Write("x", 1);
         BitStream in(out.GetData(), out.GetNumberOfBytesUsed());

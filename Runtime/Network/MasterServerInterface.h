@@ -86,6 +86,7 @@ public:
     bool IsQueryPending() const { return m_QueryPending; }
     bool IsQueryPeerActive() const;
     const RakNet::DatabaseCellUpdate* GetRowCells() const { return m_RowCells; }
+    const RakNet::RakPeerInterface& GetQueryPeer() const { return *m_QueryPeer; }
 
 protected:
     ~MasterServerInterface() override;

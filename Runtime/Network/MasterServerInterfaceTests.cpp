@@ -66,7 +66,8 @@ struct MasterCounterpart
     std::vector<RowUpdate> updates;
     std::vector<uint32_t> removals;
     std::vector<Bytes> queryPrefixes;
-    RakNet::SystemAddress host; // the last one that sent a row
+    RakNet::SystemAddress host;     // the last one that sent a row
+    RakNet::SystemAddress querier;  // the last one that asked for a table
     uint32_t nextRowID = 100;
 
     bool Start()
@@ -143,6 +144,7 @@ struct MasterCounterpart
                 if (kind == RakNet::ID_DATABASE_QUERY_REQUEST)
                 {
                     queryPrefixes.push_back(prefix);
+                    querier = from;
                     BitStream out;
                     if (tables.count(table) == 0)
                         out.WriteTyped<uint8_t>(RakNet::ID_DATABASE_UNKNOWN_TABLE);
@@ -595,6 +597,31 @@ TEST_F(MasterServerTest, ARedirectFromTheMasterServerMovesHostUpdatesAndTheFacil
     EXPECT_EQ(second.updates[0].prefix, Bytes({2, 0, 0}));
     EXPECT_EQ(second.updates[0].cells[1].cellValue.c, "Heat one");
     EXPECT_TRUE(m_Interface->IsRegistered());
+    second.peer.Shutdown(0);
+}
+
+TEST_F(MasterServerTest, ARedirectOnTheQueryPeerAsksTheNewMasterServer)
+{
+    MasterCounterpart second;
+    ASSERT_TRUE(second.Start());
+    m_Steps.push_back([&] { second.Step(); });
+    second.tables["race"] = MasterCounterpart::NewTable();
+    second.tables["race"].rows = {MasterCounterpart::HostRow(1, "Heat one", 25000, std::string(16, 'a'), "11")};
+    m_Master.tables["race"] = MasterCounterpart::NewTable();
+    m_Interface->QueryHostList("race");
+    ASSERT_TRUE(PumpUntil([&] { return !m_Master.queryPrefixes.empty(); }));
+    RakNet::SystemAddress facilitator(0, 50124);
+    facilitator.SetBinaryAddress("127.0.0.1");
+    m_Master.SendBytes(Message(kMasterServerRedirect,
+                               [&](BitStream& out) {
+                                   NetworkManager::WriteSystemAddress(out, second.address);
+                                   NetworkManager::WriteSystemAddress(out, facilitator);
+                               }),
+                       m_Master.querier);
+    ASSERT_TRUE(PumpUntil([&] { return CountEvents("OnMasterServerEvent 4") == 1; }));
+    EXPECT_EQ(m_Interface->GetAddress(), second.address);
+    EXPECT_EQ(m_Server->GetFacilitatorAddress(), facilitator);
+    EXPECT_EQ(m_Interface->PollHostList().size(), 1u);
     second.peer.Shutdown(0);
 }
 } // namespace master_server_tests
