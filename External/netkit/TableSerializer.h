@@ -25,8 +25,8 @@ struct Table
     struct Cell
     {
         bool isEmpty = true;
-        double i = 0.0;      // numeric
-        std::string c;       // text or binary bytes
+        double i = 0.0; // numeric
+        std::string c;  // text or binary bytes
 
         void Clear() { *this = Cell(); }
         void Set(double value) { isEmpty = false, i = value, c.clear(); }

@@ -338,12 +338,12 @@ void MasterServerInterface::RegisterHost(const std::string& gameType, const std:
     m_RegistrationClient->UpdateRow(kRequestPrefix, sizeof(kRequestPrefix), m_GameType.c_str(), nullptr,
                                     RakNet::RUM_UPDATE_OR_ADD_ROW, false, 0, m_RowCells, kRowCellCount, m_Address,
                                     false);
-    manager->NetLogFull("Sent host registration to master server, registering a %sNAT assisted game as\n \"%s\", %d, %d, "
-                        "%s, \"%s\"",
-                        manager->GetUseNat() ? "" : "non-", m_GameName.c_str(), int(m_RowCells[2].cellValue.i),
-                        int(m_RowCells[3].cellValue.i),
-                        m_RowCells[4].cellValue.i != 0.0 ? "password protected" : "not password protected",
-                        m_Comment.c_str());
+    manager->NetLogFull(
+        "Sent host registration to master server, registering a %sNAT assisted game as\n \"%s\", %d, %d, "
+        "%s, \"%s\"",
+        manager->GetUseNat() ? "" : "non-", m_GameName.c_str(), int(m_RowCells[2].cellValue.i),
+        int(m_RowCells[3].cellValue.i),
+        m_RowCells[4].cellValue.i != 0.0 ? "password protected" : "not password protected", m_Comment.c_str());
     m_Registered = true;
 }
 
@@ -373,17 +373,17 @@ bool MasterServerInterface::FillRowCells()
     for (int i = 0; i < kRowCellCount; ++i)
         cells[i] = &m_RowCells[i].cellValue;
     const bool changed = cells[1]->isEmpty || cells[5]->isEmpty || cells[7]->isEmpty || cells[0]->i != nat ||
-                         cells[5]->c.size() != ipBytes.size() || cells[1]->c != m_GameName ||
-                         cells[2]->i != players || cells[3]->i != limit || cells[4]->i != password ||
-                         cells[5]->c != ipBytes || cells[6]->i != port || cells[7]->c != m_Comment;
+                         cells[5]->c.size() != ipBytes.size() || cells[1]->c != m_GameName || cells[2]->i != players ||
+                         cells[3]->i != limit || cells[4]->i != password || cells[5]->c != ipBytes ||
+                         cells[6]->i != port || cells[7]->c != m_Comment;
     if (!changed)
         return false;
 
-    static const char* const kNames[kRowCellCount] = {"NAT",      "Game name",  "Connected players", "Player limit",
-                                                      "Password protected", "IP address", "Port", "Comment"};
+    static const char* const kNames[kRowCellCount] = {
+        "NAT", "Game name", "Connected players", "Player limit", "Password protected", "IP address", "Port", "Comment"};
     static const Table::ColumnType kTypes[kRowCellCount] = {Table::NUMERIC, Table::STRING,  Table::NUMERIC,
-                                                           Table::NUMERIC, Table::NUMERIC, Table::BINARY,
-                                                           Table::NUMERIC, Table::STRING};
+                                                            Table::NUMERIC, Table::NUMERIC, Table::BINARY,
+                                                            Table::NUMERIC, Table::STRING};
     for (int i = 0; i < kRowCellCount; ++i)
     {
         m_RowCells[i] = DatabaseCellUpdate();

@@ -92,7 +92,7 @@ void BM_HostListOf500Rows(benchmark::State& state)
                 (packet->guid == plain.GetGuidFromSystemAddress(RakNet::UNASSIGNED_SYSTEM_ADDRESS) ? plainAddress
                                                                                                    : faceAddress) =
                     packet->systemAddress,
-                ++connected;
+                                                                                                     ++connected;
             master.DeallocatePacket(packet);
         }
         master.WaitForActivity(10);

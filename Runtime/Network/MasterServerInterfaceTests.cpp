@@ -66,8 +66,8 @@ struct MasterCounterpart
     std::vector<RowUpdate> updates;
     std::vector<uint32_t> removals;
     std::vector<Bytes> queryPrefixes;
-    RakNet::SystemAddress host;     // the last one that sent a row
-    RakNet::SystemAddress querier;  // the last one that asked for a table
+    RakNet::SystemAddress host;    // the last one that sent a row
+    RakNet::SystemAddress querier; // the last one that asked for a table
     uint32_t nextRowID = 100;
 
     bool Start()
@@ -94,7 +94,7 @@ struct MasterCounterpart
         Table table;
         for (int i = 0; i < 4; ++i)
             table.columns.push_back({"own" + std::to_string(i), Table::NUMERIC});
-        const Table::ColumnType types[] = {Table::NUMERIC, Table::STRING,  Table::NUMERIC, Table::NUMERIC,
+        const Table::ColumnType types[] = {Table::NUMERIC, Table::STRING, Table::NUMERIC, Table::NUMERIC,
                                            Table::NUMERIC, Table::BINARY, Table::NUMERIC, Table::STRING};
         for (Table::ColumnType type : types)
             table.columns.push_back({"host", type});
@@ -274,12 +274,14 @@ protected:
     std::vector<std::string> PumpUntilLine(LogCapture& capture, const std::string& text)
     {
         std::vector<std::string> lines;
-        PumpUntil([&] {
-            for (std::string& line : capture.Take())
-                lines.push_back(line);
-            return std::any_of(lines.begin(), lines.end(),
-                               [&](const std::string& line) { return line.find(text) != std::string::npos; });
-        });
+        PumpUntil(
+            [&]
+            {
+                for (std::string& line : capture.Take())
+                    lines.push_back(line);
+                return std::any_of(lines.begin(), lines.end(),
+                                   [&](const std::string& line) { return line.find(text) != std::string::npos; });
+            });
         return lines;
     }
 
@@ -304,7 +306,8 @@ TEST_F(MasterServerTest, RegistrationSendsTheRowOnceWithinTwoSecondsAndKeepsItsR
     EXPECT_EQ(sent.cells[0].columnName, "NAT");
     EXPECT_EQ(sent.cells[1].cellValue.c, "Heat one");
     EXPECT_EQ(sent.cells[5].columnName, "IP address");
-    EXPECT_EQ(sent.cells[5].cellValue.c, std::string("10.1.2.3", 8) + std::string(8, '\0') + "192.168.7.20" + std::string(4, '\0'));
+    EXPECT_EQ(sent.cells[5].cellValue.c,
+              std::string("10.1.2.3", 8) + std::string(8, '\0') + "192.168.7.20" + std::string(4, '\0'));
     EXPECT_EQ(sent.cells[6].cellValue.i, double(m_Server->GetPort()));
     EXPECT_EQ(sent.cells[7].cellValue.c, "first");
     EXPECT_EQ(m_Interface->GetRowID(), 100);
@@ -381,9 +384,9 @@ TEST_F(MasterServerTest, RegistrationRefusesEmptyTextsAndAStoppedServer)
         bool start;
         const char* event;
     };
-    for (const Case& c : {Case{"", "Heat", true, "OnMasterServerEvent 0"},
-                          Case{"race", "", true, "OnMasterServerEvent 1"},
-                          Case{"race", "Heat", false, "OnMasterServerEvent 2"}})
+    for (const Case& c :
+         {Case{"", "Heat", true, "OnMasterServerEvent 0"}, Case{"race", "", true, "OnMasterServerEvent 1"},
+          Case{"race", "Heat", false, "OnMasterServerEvent 2"}})
     {
         SCOPED_TRACE(c.event);
         m_Server->Disconnect(0, true);
@@ -431,7 +434,8 @@ TEST_F(MasterServerTest, AHostListReplacesTheListSkippingMalformedRows)
     EXPECT_TRUE(hosts[2].IP.empty()); // 20 bytes are no whole entries
     std::vector<std::string> lines = capture.Take();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("malformed data in the host list") != std::string::npos; }),
+                            [](const std::string& l)
+                            { return l.find("malformed data in the host list") != std::string::npos; }),
               1);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("Size was 20") != std::string::npos; }),
@@ -490,14 +494,16 @@ TEST_F(MasterServerTest, HostileOrCutShortRepliesGiveOneLineAndChangeNothing)
     ASSERT_TRUE(stranger.Connect("127.0.0.1", m_Server->GetPort(), nullptr, 0));
     RakNet::SystemAddress strangerSees;
     bool strangerIn = false;
-    m_Steps.push_back([&] {
-        while (RakNet::Packet* packet = stranger.Receive())
+    m_Steps.push_back(
+        [&]
         {
-            if (packet->data[0] == RakNet::ID_CONNECTION_REQUEST_ACCEPTED)
-                strangerSees = packet->systemAddress, strangerIn = true;
-            stranger.DeallocatePacket(packet);
-        }
-    });
+            while (RakNet::Packet* packet = stranger.Receive())
+            {
+                if (packet->data[0] == RakNet::ID_CONNECTION_REQUEST_ACCEPTED)
+                    strangerSees = packet->systemAddress, strangerIn = true;
+                stranger.DeallocatePacket(packet);
+            }
+        });
     ASSERT_TRUE(PumpUntil([&] { return strangerIn; }));
 
     Table big = MasterCounterpart::NewTable();
@@ -505,20 +511,22 @@ TEST_F(MasterServerTest, HostileOrCutShortRepliesGiveOneLineAndChangeNothing)
     BitStream tableBits;
     TableSerializer::SerializeTable(big, tableBits);
     const Bytes table(tableBits.GetData(), tableBits.GetData() + tableBits.GetNumberOfBytesUsed());
-    Bytes cutTable = Message(RakNet::ID_DATABASE_QUERY_REPLY, [&](BitStream& out) {
-        out.Write(reinterpret_cast<const char*>(table.data()), uint32_t(table.size() - 3));
-    });
-    Bytes lyingRows = Message(RakNet::ID_DATABASE_QUERY_REPLY, [](BitStream& out) {
-        out.WriteTyped<uint32_t>(0);
-        out.WriteTyped<uint32_t>(0x80000000u);
-    });
-    Bytes redirect = Message(kMasterServerRedirect, [&](BitStream& out) {
-        NetworkManager::WriteSystemAddress(out, strangerSees);
-        NetworkManager::WriteSystemAddress(out, strangerSees);
-    });
-    Bytes goodList = Message(RakNet::ID_DATABASE_QUERY_REPLY, [&](BitStream& out) {
-        out.Write(reinterpret_cast<const char*>(table.data()), uint32_t(table.size()));
-    });
+    Bytes cutTable = Message(RakNet::ID_DATABASE_QUERY_REPLY, [&](BitStream& out)
+                             { out.Write(reinterpret_cast<const char*>(table.data()), uint32_t(table.size() - 3)); });
+    Bytes lyingRows = Message(RakNet::ID_DATABASE_QUERY_REPLY,
+                              [](BitStream& out)
+                              {
+                                  out.WriteTyped<uint32_t>(0);
+                                  out.WriteTyped<uint32_t>(0x80000000u);
+                              });
+    Bytes redirect = Message(kMasterServerRedirect,
+                             [&](BitStream& out)
+                             {
+                                 NetworkManager::WriteSystemAddress(out, strangerSees);
+                                 NetworkManager::WriteSystemAddress(out, strangerSees);
+                             });
+    Bytes goodList = Message(RakNet::ID_DATABASE_QUERY_REPLY, [&](BitStream& out)
+                             { out.Write(reinterpret_cast<const char*>(table.data()), uint32_t(table.size())); });
 
     struct Case
     {
@@ -537,10 +545,12 @@ TEST_F(MasterServerTest, HostileOrCutShortRepliesGiveOneLineAndChangeNothing)
         {"row ID from a stranger", {kMasterServerRowID, 0, 0, 0, 9}, true},
         {"host list from a stranger", goodList, true},
     };
-    const Bytes hello = Message(kMasterServerHostList, [](BitStream& out) {
-        out.WriteTyped<int32_t>(5);
-        out.Write("hello", 5);
-    });
+    const Bytes hello = Message(kMasterServerHostList,
+                                [](BitStream& out)
+                                {
+                                    out.WriteTyped<int32_t>(5);
+                                    out.Write("hello", 5);
+                                });
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -585,10 +595,12 @@ TEST_F(MasterServerTest, ARedirectFromTheMasterServerMovesHostUpdatesAndTheFacil
     Register("Heat one", "");
     RakNet::SystemAddress facilitator(0, 50123);
     facilitator.SetBinaryAddress("127.0.0.1");
-    const Bytes redirect = Message(kMasterServerRedirect, [&](BitStream& out) {
-        NetworkManager::WriteSystemAddress(out, second.address);
-        NetworkManager::WriteSystemAddress(out, facilitator);
-    });
+    const Bytes redirect = Message(kMasterServerRedirect,
+                                   [&](BitStream& out)
+                                   {
+                                       NetworkManager::WriteSystemAddress(out, second.address);
+                                       NetworkManager::WriteSystemAddress(out, facilitator);
+                                   });
     m_Master.SendBytes(redirect, m_Master.host);
     ASSERT_TRUE(PumpUntil([&] { return !second.updates.empty(); }));
     EXPECT_EQ(m_Interface->GetAddress(), second.address);
@@ -613,7 +625,8 @@ TEST_F(MasterServerTest, ARedirectOnTheQueryPeerAsksTheNewMasterServer)
     RakNet::SystemAddress facilitator(0, 50124);
     facilitator.SetBinaryAddress("127.0.0.1");
     m_Master.SendBytes(Message(kMasterServerRedirect,
-                               [&](BitStream& out) {
+                               [&](BitStream& out)
+                               {
                                    NetworkManager::WriteSystemAddress(out, second.address);
                                    NetworkManager::WriteSystemAddress(out, facilitator);
                                }),

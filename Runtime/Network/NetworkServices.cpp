@@ -83,8 +83,8 @@ bool NetworkServices::ServerStarted(NetworkManager& manager)
     // "OnServerInitialized" waits for the proxy's answer.
     const RakNet::SystemAddress& proxy = manager.GetProxyAddress();
     const std::string& password = manager.GetProxyPassword();
-    if (!ResolveProxyAddress(manager) || !peer.Connect(proxy.ToString(false).c_str(), proxy.port, password.c_str(),
-                                                       int(password.size()), 0, 12, 500, 0))
+    if (!ResolveProxyAddress(manager) ||
+        !peer.Connect(proxy.ToString(false).c_str(), proxy.port, password.c_str(), int(password.size()), 0, 12, 500, 0))
         manager.NetError("Failed to connect to proxy server at %s.", proxy.ToString(false).c_str());
     return true;
 }
@@ -145,8 +145,8 @@ PacketOutcome NetworkServices::HandlePacket(NetworkManager& manager, RakNet::Pac
             manager.NetLog("Connected to facilitator at %s\n", sender.ToString().c_str());
             if (m_NatPending && !manager.IsServer())
             {
-                manager.NetLog("Doing NAT punch through to %s using %s\n", manager.GetNatServerGUID().ToString().c_str(),
-                               sender.ToString().c_str());
+                manager.NetLog("Doing NAT punch through to %s using %s\n",
+                               manager.GetNatServerGUID().ToString().c_str(), sender.ToString().c_str());
                 if (!m_Nat->OpenNAT(manager.GetNatServerGUID(), sender))
                     manager.NetError("Failed to ask the facilitator at %s for the server", sender.ToString().c_str());
             }
