@@ -35,6 +35,13 @@ bool BitStream::ReadBit(bool& bit)
 
 void BitStream::WriteBits(const unsigned char* input, uint32_t bitCount, bool rightAligned)
 {
+    if ((m_BitsUsed & 7) == 0 && (bitCount & 7) == 0)
+    {
+        // Whole bytes onto a byte boundary: copied as they are.
+        m_Data.insert(m_Data.end(), input, input + (bitCount >> 3));
+        m_BitsUsed += bitCount;
+        return;
+    }
     for (uint32_t byteIndex = 0; bitCount > 0; ++byteIndex)
     {
         const uint32_t bits = std::min<uint32_t>(bitCount, 8);
@@ -50,6 +57,12 @@ bool BitStream::ReadBits(unsigned char* output, uint32_t bitCount, bool rightAli
 {
     if (bitCount > GetNumberOfUnreadBits())
         return false;
+    if ((m_ReadOffset & 7) == 0 && (bitCount & 7) == 0)
+    {
+        std::copy_n(m_Data.begin() + (m_ReadOffset >> 3), bitCount >> 3, output);
+        m_ReadOffset += bitCount;
+        return true;
+    }
     for (uint32_t byteIndex = 0; bitCount > 0; ++byteIndex)
     {
         const uint32_t bits = std::min<uint32_t>(bitCount, 8);

@@ -3,6 +3,7 @@
 #include "External/netkit/BitStream.h"
 #include "External/netkit/RakPeer.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <cstring>
@@ -82,8 +83,8 @@ bool NetworkServices::ServerStarted(NetworkManager& manager)
     // "OnServerInitialized" waits for the proxy's answer.
     const RakNet::SystemAddress& proxy = manager.GetProxyAddress();
     const std::string& password = manager.GetProxyPassword();
-    if (!ResolveProxyAddress(manager) || !peer.Connect(proxy.ToString(false).c_str(), proxy.port, password.c_str(),
-                                                       int(password.size()), 0, 12, 500, 0))
+    if (!ResolveProxyAddress(manager) ||
+        !peer.Connect(proxy.ToString(false).c_str(), proxy.port, password.c_str(), int(password.size()), 0, 12, 500, 0))
         manager.NetError("Failed to connect to proxy server at %s.", proxy.ToString(false).c_str());
     return true;
 }
@@ -122,6 +123,9 @@ PacketOutcome NetworkServices::HandlePacket(NetworkManager& manager, RakNet::Pac
     const RakNet::SystemAddress& sender = packet.systemAddress;
     const bool fromProxy = manager.GetUseProxy() && sender == manager.GetProxyAddress();
     const bool fromFacilitator = sender == manager.GetFacilitatorAddress();
+    const PacketOutcome masterOutcome = MasterServerPacket(manager, packet, kind);
+    if (masterOutcome != PacketOutcome::kNotMine)
+        return masterOutcome;
     switch (kind)
     {
     case RakNet::ID_CONNECTION_REQUEST_ACCEPTED:
@@ -141,8 +145,8 @@ PacketOutcome NetworkServices::HandlePacket(NetworkManager& manager, RakNet::Pac
             manager.NetLog("Connected to facilitator at %s\n", sender.ToString().c_str());
             if (m_NatPending && !manager.IsServer())
             {
-                manager.NetLog("Doing NAT punch through to %s using %s\n", manager.GetNatServerGUID().ToString().c_str(),
-                               sender.ToString().c_str());
+                manager.NetLog("Doing NAT punch through to %s using %s\n",
+                               manager.GetNatServerGUID().ToString().c_str(), sender.ToString().c_str());
                 if (!m_Nat->OpenNAT(manager.GetNatServerGUID(), sender))
                     manager.NetError("Failed to ask the facilitator at %s for the server", sender.ToString().c_str());
             }
@@ -190,6 +194,71 @@ PacketOutcome NetworkServices::HandlePacket(NetworkManager& manager, RakNet::Pac
     default:
         return PacketOutcome::kNotMine;
     }
+}
+
+// The master server's traffic on the game peer; its replies are taken only from it.
+PacketOutcome NetworkServices::MasterServerPacket(NetworkManager& manager, RakNet::Packet& packet, uint8_t kind)
+{
+    MasterServerInterface* master = GetMasterServerInterfacePtr();
+    const RakNet::SystemAddress& sender = packet.systemAddress;
+    const bool fromMaster = master != nullptr && sender == master->GetAddress();
+    switch (kind)
+    {
+    case RakNet::ID_CONNECTION_REQUEST_ACCEPTED:
+        if (!fromMaster)
+            return PacketOutcome::kNotMine;
+        master->ProcessPacket(packet);
+        return PacketOutcome::kHandled;
+    case RakNet::ID_CONNECTION_ATTEMPT_FAILED:
+        if (!fromMaster || !manager.IsServer())
+            return PacketOutcome::kNotMine;
+        manager.NetError("The connection request to master server at %s failed. Are you sure it can be connected to?",
+                         sender.ToString().c_str());
+        master->ClearFlags();
+        manager.SendToAll(kOnFailedToConnectToMasterServer, RakNet::ID_CONNECTION_ATTEMPT_FAILED);
+        return PacketOutcome::kHandled;
+    case RakNet::ID_DISCONNECTION_NOTIFICATION:
+    case RakNet::ID_CONNECTION_LOST:
+        if (fromMaster)
+        {
+            manager.NetLog("Lost connection to master server, reconnecting and resending host info");
+            master->ClearFlags();
+            master->SendHostUpdate();
+            return PacketOutcome::kHandled;
+        }
+        // The connections a redirect closed.
+        if (manager.IsServer() &&
+            (sender == manager.GetOldMasterServerAddress() || sender == manager.GetOldFacilitatorAddress()))
+            return PacketOutcome::kHandled;
+        return PacketOutcome::kNotMine;
+    case kDatabaseQueryReply:
+    case kDatabaseUnknownTable:
+    case kDatabaseIncorrectPassword:
+    case kMasterServerRowID:
+    case kMasterServerHostList:
+    case kMasterServerRedirect:
+        if (master == nullptr)
+            return PacketOutcome::kNotMine;
+        if (!fromMaster)
+        {
+            manager.NetError("Ignored master server message %d from %s, which is not the master server", kind,
+                             sender.ToString().c_str());
+            return PacketOutcome::kHandled;
+        }
+        if (kind == kMasterServerRedirect)
+            master->RedirectHostUpdates(packet);
+        else
+            master->ProcessPacket(packet);
+        return PacketOutcome::kHandled;
+    default:
+        return PacketOutcome::kNotMine;
+    }
+}
+
+void NetworkServices::Disconnecting(NetworkManager& manager)
+{
+    if (MasterServerInterface* master = GetMasterServerInterfacePtr())
+        master->ManagerDisconnecting();
 }
 
 void NetworkServices::ProxyAccepted(NetworkManager& manager)

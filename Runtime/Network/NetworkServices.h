@@ -32,6 +32,7 @@ public:
     int32_t ConnectViaNat(NetworkManager& manager, const RakNet::RakNetGUID& server, int32_t clientPort,
                           const std::string& password) override;
     void ChangeFacilitator(NetworkManager& manager, const RakNet::SystemAddress& facilitator) override;
+    void Disconnecting(NetworkManager& manager) override;
 
     ConnectionTester* GetConnectionTester() { return m_Tester.get(); }
 
@@ -42,6 +43,7 @@ public:
     static bool ResolveConnTesterAddress(NetworkManager& manager);
 
 private:
+    PacketOutcome MasterServerPacket(NetworkManager& manager, RakNet::Packet& packet, uint8_t kind);
     void ProxyAccepted(NetworkManager& manager);
     void ProxyAnswered(NetworkManager& manager, RakNet::Packet& packet);
     void RelayedMessage(NetworkManager& manager, RakNet::Packet& packet);
