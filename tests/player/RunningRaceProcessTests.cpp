@@ -386,12 +386,13 @@ TEST_F(RunningRaceProcess, TwoPlayersOnOneDeviceRunInTurnAndBothAreSaved)
 
 namespace
 {
-// The race probe's lines: level time, clock offset, own progress, snapshots held, remote progress.
+// The race probe's lines: level time, clock offset, own progress, snapshots held, remote progress,
+// real time.
 struct SyncLine
 {
     double time, offset, own;
     int held;
-    double remote;
+    double remote, real;
 };
 
 std::vector<SyncLine> SyncLines(const std::string& output)
@@ -400,11 +401,30 @@ std::vector<SyncLine> SyncLines(const std::string& output)
     for (const std::string& line : LinesStartingWith(output, "Race sync: "))
     {
         SyncLine sync{};
-        if (std::sscanf(line.c_str(), "Race sync: %lf %lf %lf %d %lf", &sync.time, &sync.offset, &sync.own, &sync.held,
-                        &sync.remote) == 5)
+        if (std::sscanf(line.c_str(), "Race sync: %lf %lf %lf %d %lf %lf", &sync.time, &sync.offset, &sync.own,
+                        &sync.held, &sync.remote, &sync.real) == 6)
             lines.push_back(sync);
     }
     return lines;
+}
+
+// The clocks' comparison holds only for runs that kept their paced frames: a process starved of its
+// processor (a loaded machine, the sanitizers) lets its level time fall behind the real time, and
+// its clock's estimate of the other's with it. True when both kept within 0.1 s over the race.
+bool KeptPace(const std::vector<SyncLine>& a, const std::vector<SyncLine>& b)
+{
+    for (const std::vector<SyncLine>* lines : {&a, &b})
+    {
+        const SyncLine& first = lines->front();
+        const SyncLine& last = lines->back();
+        if ((last.real - first.real) - (last.time - first.time) > 0.1)
+        {
+            std::printf("a run fell %.2f s behind its paced frames: the clocks are not compared\n",
+                        (last.real - first.real) - (last.time - first.time));
+            return false;
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -484,14 +504,8 @@ TEST_F(RunningRaceProcess, TwoDevicesOnLoopbackRaceEachOtherAndBothSaveBothRuns)
     // and the run-out.
     const std::vector<SyncLine> sent = SyncLines(first.output), shown = SyncLines(second.output);
     ASSERT_FALSE(sent.empty() || shown.empty()) << second.output;
-    // A process starved of its processor falls behind its paced frames, and the clocks' estimate
-    // with it: the offsets then disagree, and where the other device showed the sender says nothing.
-    if (std::abs(sent.back().offset + shown.back().offset) > 0.1)
-    {
-        std::printf("the clocks' offsets %.2f and %.2f disagree (a loaded machine): progress not compared\n",
-                    sent.back().offset, shown.back().offset);
+    if (!KeptPace(sent, shown))
         return;
-    }
     size_t compared = 0;
     for (const SyncLine& line : shown)
     {
@@ -559,5 +573,6 @@ TEST_F(RunningRaceProcess, WhenTheSenderQuitsTheOtherDeviceReturnsToTheMenuWithT
     const std::vector<SyncLine> sent = SyncLines(sender.output), shown = SyncLines(other.output);
     ASSERT_FALSE(sent.empty()) << sender.output;
     ASSERT_FALSE(shown.empty()) << other.output;
-    EXPECT_NEAR(sent.back().offset, -shown.back().offset, 0.1);
+    if (KeptPace(sent, shown))
+        EXPECT_NEAR(sent.back().offset, -shown.back().offset, 0.1);
 }

@@ -1,7 +1,8 @@
 // Test content, the two-device race's probe: kept across the level load, it prints in each frame
 // of the race this device's level time, its clock's offset to the peer's, its own athlete's
-// progress and the other device's athlete's interpolated progress (with the snapshots held), so
-// that two processes' lines can be set side by side.
+// progress, the other device's athlete's interpolated progress (with the snapshots held) and the
+// real time, so that two processes' lines can be set side by side and a run that fell behind its
+// paced frames is known.
 using System;
 using System.Globalization;
 using System.Reflection;
@@ -46,9 +47,10 @@ namespace ContentTestScripts
             NetworkClock clock = NetworkClock.Instance;
             if (m_Flow.CurrentState != GameState.InAction || m_Progress == null || (object)clock == null)
                 return;
-            GameLog.Print(string.Format(CultureInfo.InvariantCulture, "Race sync: {0:0.000} {1:0.000} {2:0.0000} {3} {4:0.0000}",
+            GameLog.Print(string.Format(CultureInfo.InvariantCulture, "Race sync: {0:0.000} {1:0.000} {2:0.0000} {3} {4:0.0000} {5:0.000}",
                                         Time.timeSinceLevelLoad, clock.Offset, (float)m_Progress.GetValue(m_Controller),
-                                        m_Remote == null ? 0 : m_Remote.Count, m_Remote == null ? 0f : m_Remote.CurrentA));
+                                        m_Remote == null ? 0 : m_Remote.Count, m_Remote == null ? 0f : m_Remote.CurrentA,
+                                        Time.realtimeSinceStartup));
         }
     }
 }
