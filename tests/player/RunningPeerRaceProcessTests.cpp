@@ -116,7 +116,9 @@ TEST_F(RunningPeerRaceProcess, TheOtherDevicesAthleteRunsBesideThePathAndThisDev
         EXPECT_NE("0", fields[3]) << line;
         const double levelTime = std::stod(fields[6]);
         if (previous >= 0.0)
+        {
             EXPECT_NEAR(0.05, levelTime - previous, 1e-3) << line;
+        }
         previous = levelTime;
     }
     // The finish goes to the other device as this device's player's time.
