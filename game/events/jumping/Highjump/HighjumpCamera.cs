@@ -1,103 +1,48 @@
-// The high jump's event camera: it follows the flythrough of the presentation and of the set
-// position, stands at the viewpoint while the bar is set, chases the athlete through the attempt
-// looking at the take-off marker (holding still once the attempt is decided), and circles the
-// athlete after it. Main thread only.
+// The high jump's event camera: the jump cameras' flythrough follow, the viewpoint while the bar
+// is set and the orbit after the attempt; through the attempt it chases the athlete looking at
+// the take-off marker, holding still once the attempt is decided. Main thread only.
 using Common.InGame;
 using OrvikEngine;
 
 namespace HighjumpEvent
 {
-    public class HighjumpCamera : GameBehaviour
+    public class HighjumpCamera : JumpCamera
     {
         public const string ViewpointName = "BarViewpoint";
         const float kChaseHeight = 3.0f;
         const float kChaseRate = 3.0f;
-        const float kOrbitDegrees = 0.1f;
 
         public IHighjumpController controller;
-        public IGameFlow flow;
-        public IFlythroughManager flythroughs;
         public Transform viewpoint;
         public Transform takeoffMarker;
-        public Transform target;
         public Vector3 chaseOffset = new Vector3(1.0f, 0.0f, 0.0f);
-        public float distance = 1.0f;
-        public float height;
-        public float heightDamping = 2.0f;
-        public float rotationDamping = 3.0f;
         public Vector3 cameraPosition;
         public Vector3 lookOffset = new Vector3(0.0f, 1.5f, 0.0f);
 
-        public void Start()
+        public HighjumpCamera() : base(1.0f)
         {
-            controller = HighjumpLocator.FindController();
-            flow = SceneLocator.FindGameFlow();
-            flythroughs = SceneLocator.FindFlythroughManager();
-            if (flow != null)
-                flow.GameStateChanged += OnGameStateChanged;
-            if (flythroughs != null)
-                flythroughs.ActiveCameraChanged += OnFlythroughChanged;
+        }
+
+        protected override void FollowController(bool follow)
+        {
+            if (follow)
+                controller = HighjumpLocator.FindController();
+        }
+
+        protected override void FindViews()
+        {
             viewpoint = FindTransform(ViewpointName);
             takeoffMarker = FindTransform(HighjumpTrajectory.TakeoffMarkerName);
         }
 
-        public void OnDestroy()
+        protected override Transform FixedView { get { return viewpoint; } }
+
+        protected override Transform OrbitCentre
         {
-            if (flow != null)
-                flow.GameStateChanged -= OnGameStateChanged;
-            if (flythroughs != null)
-                flythroughs.ActiveCameraChanged -= OnFlythroughChanged;
+            get { return controller != null ? controller.AthleteTransform : null; }
         }
 
-        static Transform FindTransform(string objectName)
-        {
-            GameObject found = GameObject.Find(objectName);
-            return found != null ? found.transform : null;
-        }
-
-        public override void OnUpdate()
-        {
-            if (flow == null)
-                return;
-            switch (flow.CurrentState)
-            {
-            case GameState.Presentation:
-            case GameState.GetReady:
-                Follow();
-                break;
-            case GameState.AttemptStart:
-                if (viewpoint != null)
-                {
-                    transform.position = viewpoint.position;
-                    transform.rotation = viewpoint.rotation;
-                }
-                break;
-            case GameState.InAction:
-                Chase();
-                break;
-            case GameState.AttemptOver:
-                Transform athlete = controller != null ? controller.AthleteTransform : null;
-                if (athlete != null)
-                    transform.RotateAround(athlete.position, Vector3.Up, kOrbitDegrees);
-                break;
-            }
-        }
-
-        void Follow()
-        {
-            if (target == null)
-                return;
-            float dt = Time.deltaTime;
-            float wantedAngle = target.eulerAngles.y;
-            float wantedHeight = target.position.y + height;
-            float angle = Mathf.LerpAngle(transform.eulerAngles.y, wantedAngle, rotationDamping * dt);
-            float y = Mathf.Lerp(transform.position.y, wantedHeight, heightDamping * dt);
-            Vector3 place = target.position - Quaternion.Euler(0.0f, angle, 0.0f) * Vector3.Forward * distance;
-            transform.position = new Vector3(place.x, y, place.z);
-            transform.LookAt(target);
-        }
-
-        void Chase()
+        protected override void AttemptView()
         {
             if (target == null)
                 return;
@@ -111,7 +56,7 @@ namespace HighjumpEvent
                 transform.LookAt(takeoffMarker.position + lookOffset);
         }
 
-        internal void OnGameStateChanged(GameState state)
+        protected internal override void OnGameStateChanged(GameState state)
         {
             switch (state)
             {
@@ -133,15 +78,6 @@ namespace HighjumpEvent
                 height = 2.0f;
                 break;
             }
-        }
-
-        void OnFlythroughChanged(Transform flythrough)
-        {
-            if (flythrough == null)
-                return;
-            target = flythrough;
-            transform.position = flythrough.position;
-            transform.rotation = flythrough.rotation;
         }
     }
 }

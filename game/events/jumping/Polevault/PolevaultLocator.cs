@@ -44,5 +44,15 @@ namespace PolevaultEvent
         {
             return Roles.Find<PolevaultHeightStepper>(SceneLocator.FlowTag);
         }
+
+        public static PolevaultResultsGui FindResultsGui()
+        {
+            return Roles.Find<PolevaultResultsGui>(ContentNames.ResultsGuiTag);
+        }
+
+        public static PolevaultCamera FindCamera()
+        {
+            return Roles.Find<PolevaultCamera>(DisciplineSceneTags.Camera);
+        }
     }
 }

@@ -1,6 +1,7 @@
-// The high jump's overlay and HUD without widgets: which help pictures each panel shows and
-// where, the panel following the game and athlete states, the HUD's bar buttons on the acting and
-// the watching device, and the meter's scale.
+// The high jump's overlay and HUD without widgets: which help pictures each panel of the bar jumps
+// shows and where (the pole vault's places beside the high jump's), the panel following the game
+// and athlete states, the HUD's bar buttons on the acting and the watching device, and the
+// meter's scale.
 using Common.InGame;
 using HighjumpEvent;
 using NUnit.Framework;
@@ -16,7 +17,7 @@ namespace JumpingEventTests
             return new Vector2(100.0f + picture, 50.0f + picture);
         }
 
-        static string Describe(HighjumpResultsGui.Placement placement)
+        static string Describe(BarJumpResultsGui.Placement placement)
         {
             if (placement.Picture == 0)
                 return "-";
@@ -27,23 +28,30 @@ namespace JumpingEventTests
         [Test]
         public void EachPanelPlacesItsPicturesAndTheHelpSettingAndTheTurnHideThem()
         {
-            // panel, help on, waiting for the turn, first picture, second picture
+            // pole vault's places (else the high jump's), panel, help on, waiting for the turn,
+            // first picture, second picture
             ForEachCase(new[] {
-                new object[] { 0, true, false, "-", "-" },
-                new object[] { 1, true, false, "1@668,100,258,137", "-" },
-                new object[] { 1, false, false, "1@668,100,258,137", "-" },
-                new object[] { 1, true, true, "-", "-" },
-                new object[] { 2, true, false, "2@461,0,102,52", "3@460.5,615,103,53" },
-                new object[] { 2, false, false, "-", "-" },
-                new object[] { 3, true, false, "4@249,200,526,107", "5@291,600,442,68" },
-                new object[] { 4, true, false, "6@800,100,107,517", "7@366,561,292,107" },
-                new object[] { 5, true, false, "8@400,100,108,58", "9@457.5,609,109,59" },
-                new object[] { 5, true, true, "-", "-" },
+                new object[] { false, 0, true, false, "-", "-" },
+                new object[] { false, 1, true, false, "1@668,100,258,137", "-" },
+                new object[] { false, 1, false, false, "1@668,100,258,137", "-" },
+                new object[] { false, 1, true, true, "-", "-" },
+                new object[] { false, 2, true, false, "2@461,0,102,52", "3@460.5,615,103,53" },
+                new object[] { true, 2, true, false, "2@461,200,102,52", "3@460.5,615,103,53" },
+                new object[] { false, 2, false, false, "-", "-" },
+                new object[] { false, 3, true, false, "4@249,200,526,107", "5@291,600,442,68" },
+                new object[] { true, 3, true, false, "4@249,200,526,107", "5@348,600,328,68" },
+                new object[] { false, 4, true, false, "6@800,100,107,517", "7@366,561,292,107" },
+                new object[] { true, 4, true, false, "6@800,100,107,517", "7@366,561,292,107" },
+                new object[] { false, 5, true, false, "8@400,100,108,58", "9@457.5,609,109,59" },
+                new object[] { true, 5, false, false, "-", "-" },
+                new object[] { true, 5, true, true, "-", "-" },
             }, c => {
-                HighjumpResultsGui.Placement first, second;
-                HighjumpResultsGui.Choose((int)c[0], (bool)c[1], (bool)c[2], Size, out first, out second);
-                Assert.AreEqual((string)c[3], Describe(first), "first");
-                Assert.AreEqual((string)c[4], Describe(second), "second");
+                BarJumpResultsGui.HelpLayout layout = (bool)c[0] ? PolevaultEvent.PolevaultResultsGui.HelpPlaces
+                                                                 : HighjumpResultsGui.HelpPlaces;
+                BarJumpResultsGui.Placement first, second;
+                BarJumpResultsGui.Choose(layout, (int)c[1], (bool)c[2], (bool)c[3], Size, out first, out second);
+                Assert.AreEqual((string)c[4], Describe(first), "first");
+                Assert.AreEqual((string)c[5], Describe(second), "second");
             });
         }
 
