@@ -1,7 +1,7 @@
-// Test content: the wall-clock frame times of the high jump level by game state, for the
-// benchmark (tests/bench/highjump). The first frames of each state are left out (the state's
-// set-up and the first draws of what it shows); when a state ends, or at the end of the run,
-// the frames timed in it and their mean are printed.
+// Test content: the wall-clock frame times of a level by game state, for the jump benchmarks
+// (tests/bench/highjump, tests/bench/polevault). The first frames of each state are left out (the
+// state's set-up and the first draws of what it shows); when a state ends, or at the end of the
+// run, the frames timed in it and their mean are printed.
 using System;
 using Common.InGame;
 using OrvikEngine;
