@@ -1,12 +1,13 @@
 // The event camera of a jump: it jumps onto each flythrough as the flythrough manager switches to
-// it and follows it smoothly in the presentation and the set position, stands at the discipline's
-// fixed view while the bar is set (where it has one), shows the attempt as the discipline chooses,
-// and circles the athlete slowly after it. A discipline gives its controller, its views and what
-// its game states set. Main thread only.
+// it and follows it smoothly in the presentation (from 1 m) and the set position (from the
+// discipline's distance), stands at the discipline's fixed view while the bar is set (where it has
+// one), shows the attempt as the discipline chooses (following 2 m higher), and circles the athlete
+// slowly after it. A discipline gives its controller, its views and what its athlete's states and
+// the attempt's start set. Main thread only.
 using Common.InGame;
 using OrvikEngine;
 
-public abstract class JumpCamera : GameBehaviour
+public abstract class JumpCamera<TState> : GameBehaviour where TState : struct
 {
     public const float OrbitDegrees = 0.1f;
 
@@ -18,13 +19,15 @@ public abstract class JumpCamera : GameBehaviour
     public float heightDamping = 2.0f;
     public float rotationDamping = 3.0f;
 
+    IDisciplineController<TState> m_Followed;
+
     protected JumpCamera(float startDistance)
     {
         distance = startDistance;
     }
 
-    // Finds the controller and subscribes to its states, or unsubscribes.
-    protected abstract void FollowController(bool follow);
+    // Finds the discipline's controller, whose states the camera then follows.
+    protected abstract IDisciplineController<TState> FindController();
     // Finds the scene's views by name.
     protected virtual void FindViews()
     {
@@ -37,13 +40,41 @@ public abstract class JumpCamera : GameBehaviour
     // Each frame of the attempt.
     protected abstract void AttemptView();
 
-    protected internal abstract void OnGameStateChanged(GameState state);
+    // The follow distance in the set position.
+    protected virtual float ReadyDistance { get { return 0.1f; } }
+
+    protected internal virtual void OnGameStateChanged(GameState state)
+    {
+        switch (state)
+        {
+        case GameState.Initial:
+        case GameState.Welcome:
+        case GameState.WelcomeAlternate:
+        case GameState.Presentation:
+            distance = 1.0f;
+            height = 0.0f;
+            break;
+        case GameState.GetReady:
+            distance = ReadyDistance;
+            height = 0.0f;
+            break;
+        case GameState.InAction:
+            height = 2.0f;
+            break;
+        }
+    }
+
+    protected internal virtual void OnPlayerStateChanged(TState state)
+    {
+    }
 
     public void Start()
     {
         flow = SceneLocator.FindGameFlow();
         flythroughs = SceneLocator.FindFlythroughManager();
-        FollowController(true);
+        m_Followed = FindController();
+        if (m_Followed != null)
+            m_Followed.PlayerStateChanged += OnPlayerStateChanged;
         if (flow != null)
             flow.GameStateChanged += OnGameStateChanged;
         if (flythroughs != null)
@@ -57,7 +88,8 @@ public abstract class JumpCamera : GameBehaviour
             flow.GameStateChanged -= OnGameStateChanged;
         if (flythroughs != null)
             flythroughs.ActiveCameraChanged -= OnFlythroughChanged;
-        FollowController(false);
+        if (m_Followed != null)
+            m_Followed.PlayerStateChanged -= OnPlayerStateChanged;
     }
 
     protected static Transform FindTransform(string objectName)

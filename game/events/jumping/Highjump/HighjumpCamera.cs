@@ -6,7 +6,7 @@ using OrvikEngine;
 
 namespace HighjumpEvent
 {
-    public class HighjumpCamera : JumpCamera
+    public class HighjumpCamera : JumpCamera<PlayerStateEnum>
     {
         public const string ViewpointName = "BarViewpoint";
         const float kChaseHeight = 3.0f;
@@ -23,11 +23,13 @@ namespace HighjumpEvent
         {
         }
 
-        protected override void FollowController(bool follow)
+        protected override IDisciplineController<PlayerStateEnum> FindController()
         {
-            if (follow)
-                controller = HighjumpLocator.FindController();
+            controller = HighjumpLocator.FindController();
+            return controller;
         }
+
+        protected override float ReadyDistance { get { return 1.0f; } }
 
         protected override void FindViews()
         {
@@ -58,25 +60,14 @@ namespace HighjumpEvent
 
         protected internal override void OnGameStateChanged(GameState state)
         {
-            switch (state)
+            base.OnGameStateChanged(state);
+            if (state != GameState.InAction)
+                return;
+            target = controller != null ? controller.AthleteTransform : null;
+            if (target != null)
             {
-            case GameState.Initial:
-            case GameState.Welcome:
-            case GameState.WelcomeAlternate:
-            case GameState.Presentation:
-            case GameState.GetReady:
-                distance = 1.0f;
-                height = 0.0f;
-                break;
-            case GameState.InAction:
-                target = controller != null ? controller.AthleteTransform : null;
-                if (target != null)
-                {
-                    transform.position = target.position + new Vector3(-2.0f, 0.0f, 6.0f);
-                    transform.rotation = target.rotation;
-                }
-                height = 2.0f;
-                break;
+                transform.position = target.position + new Vector3(-2.0f, 0.0f, 6.0f);
+                transform.rotation = target.rotation;
             }
         }
     }

@@ -6,37 +6,27 @@ using OrvikEngine;
 
 namespace HighjumpEvent
 {
-    public class HighjumpResultsGui : BarJumpResultsGui
+    public class HighjumpResultsGui : BarJumpResultsGui<PlayerStateEnum>
     {
         // The jump window's help: from this run-up progress to its end, and in the run-out's window.
         public const float JumpHelpFrom = 0.85f;
         public const float RunOutHelpWindow = 0.15f;
         public const int PanelCount = 6;
-        public static readonly HelpLayout HelpPlaces = new HelpLayout(0f, UILayout.Entry16);
+        public static readonly BarJumpHelpLayout HelpPlaces = new BarJumpHelpLayout(0f, UILayout.Entry16);
 
         public IHighjumpController controller;
 
-        protected override HelpLayout Layout { get { return HelpPlaces; } }
+        protected override BarJumpHelpLayout Layout { get { return HelpPlaces; } }
 
         protected override IJumpBar FindBar()
         {
             return HighjumpLocator.FindBar();
         }
 
-        protected override void FollowController(bool follow)
+        protected override IDisciplineController<PlayerStateEnum> FindController()
         {
-            if (follow)
-            {
-                controller = HighjumpLocator.FindController();
-                if (controller != null)
-                    controller.PlayerStateChanged += OnAthleteStateChanged;
-                else
-                    GameLog.Print("Overlay: the scene has no high jump controller");
-            }
-            else if (controller != null)
-            {
-                controller.PlayerStateChanged -= OnAthleteStateChanged;
-            }
+            controller = HighjumpLocator.FindController();
+            return controller;
         }
 
         // The jump help follows the run-up's last part and the run-out's jump window.
@@ -59,7 +49,7 @@ namespace HighjumpEvent
             }
         }
 
-        public void OnAthleteStateChanged(PlayerStateEnum state)
+        public override void OnAthleteStateChanged(PlayerStateEnum state)
         {
             switch (state)
             {

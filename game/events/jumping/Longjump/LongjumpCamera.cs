@@ -7,7 +7,7 @@ using OrvikEngine;
 
 namespace LongjumpEvent
 {
-    public class LongjumpCamera : JumpCamera
+    public class LongjumpCamera : JumpCamera<PlayerStateEnum>
     {
         public const string ViewpointName = "Viewpoint";
         const float kApproachRate = 1.0f;
@@ -23,18 +23,10 @@ namespace LongjumpEvent
         {
         }
 
-        protected override void FollowController(bool follow)
+        protected override IDisciplineController<PlayerStateEnum> FindController()
         {
-            if (follow)
-            {
-                controller = LongjumpLocator.FindController();
-                if (controller != null)
-                    controller.PlayerStateChanged += OnPlayerStateChanged;
-            }
-            else if (controller != null)
-            {
-                controller.PlayerStateChanged -= OnPlayerStateChanged;
-            }
+            controller = LongjumpLocator.FindController();
+            return controller;
         }
 
         protected override void FindViews()
@@ -86,28 +78,14 @@ namespace LongjumpEvent
 
         protected internal override void OnGameStateChanged(GameState state)
         {
-            switch (state)
-            {
-            case GameState.Initial:
-            case GameState.Welcome:
-            case GameState.WelcomeAlternate:
-            case GameState.Presentation:
-                distance = 1.0f;
-                height = 0.0f;
-                break;
-            case GameState.GetReady:
-                distance = 0.1f;
-                height = 0.0f;
-                break;
-            case GameState.InAction:
-                target = controller != null ? controller.MeasurePointTransform : null;
-                SideView();
-                height = 2.0f;
-                break;
-            }
+            base.OnGameStateChanged(state);
+            if (state != GameState.InAction)
+                return;
+            target = controller != null ? controller.MeasurePointTransform : null;
+            SideView();
         }
 
-        internal void OnPlayerStateChanged(PlayerStateEnum state)
+        protected internal override void OnPlayerStateChanged(PlayerStateEnum state)
         {
             if (state == PlayerStateEnum.RunUp)
                 target = controller != null ? controller.MeasurePointTransform : null;

@@ -7,7 +7,7 @@ using OrvikEngine;
 
 namespace LongjumpEvent
 {
-    public class LongjumpResultsGui : InGameOverlay
+    public class LongjumpResultsGui : JumpResultsGui<PlayerStateEnum>
     {
         public const string PlayerOneTitle = "Player 1";
         public const string PlayerTwoTitle = "Player 2";
@@ -28,29 +28,26 @@ namespace LongjumpEvent
         public static readonly Rect PointsRect = new Rect(140f, 310f, 120f, 30f);
 
         public ILongjumpController controller;
-        public IEventResults eventResults;
         public ILongjumpInput input;
         public LongjumpHud hud;
-        public int helpPanel;
-        // Pictures 1 to 4, set with the scene.
-        public Texture[] helpPictures = new Texture[0];
 
-        public override void Start()
+        protected override IDisciplineController<PlayerStateEnum> FindController()
         {
-            Flow = SceneLocator.FindGameFlow();
             controller = LongjumpLocator.FindController();
-            eventResults = SceneLocator.FindEventResults();
+            return controller;
+        }
+
+        protected override void FindRoles()
+        {
             input = LongjumpLocator.FindInput();
             hud = LongjumpLocator.FindHud() as LongjumpHud;
-            if (Flow != null)
-                Flow.GameStateChanged += OnLongjumpGameStateChanged;
-            if (controller != null)
-                controller.PlayerStateChanged += OnAthleteStateChanged;
-            else
-                GameLog.Print("Overlay: the scene has no long jump controller");
-            if (Skin == null)
-                Skin = Resources.Load(ContentNames.EventSkin, typeof(GUISkin)) as GUISkin;
-            base.Start();
+        }
+
+        // Pictures 1 to 7 as the running overlays place them.
+        protected override void Choose(int panel, bool helpOn, bool waitingForTurn, System.Func<int, Vector2> size,
+                                       out HelpPanels.Placement first, out HelpPanels.Placement second)
+        {
+            HelpPanels.Choose(panel, helpOn, waitingForTurn, size, out first, out second);
         }
 
         public override void DrawPlayerPanel(CurrentPlayerEnum player, float x)
@@ -90,11 +87,6 @@ namespace LongjumpEvent
             return session.CurrentPlayer == CurrentPlayerEnum.PlayerOne;
         }
 
-        public override void RestoreIndicators()
-        {
-            SetHelpPanel(helpPanel);
-        }
-
         public override void OnUpdate()
         {
             if (Flow == null || controller == null || Flow.CurrentState != GameState.InAction ||
@@ -105,24 +97,7 @@ namespace LongjumpEvent
                 SetHelpPanel(4);
         }
 
-        internal void OnLongjumpGameStateChanged(GameState state)
-        {
-            switch (state)
-            {
-            case GameState.Welcome:
-            case GameState.WelcomeAlternate:
-            case GameState.Presentation:
-            case GameState.GetReady:
-            case GameState.AttemptOver:
-                SetHelpPanel(1);
-                break;
-            case GameState.EventOver:
-                SetHelpPanel(0);
-                break;
-            }
-        }
-
-        internal void OnAthleteStateChanged(PlayerStateEnum state)
+        public override void OnAthleteStateChanged(PlayerStateEnum state)
         {
             switch (state)
             {
@@ -138,41 +113,6 @@ namespace LongjumpEvent
                 SetHelpPanel(0);
                 break;
             }
-        }
-
-        public void SetHelpPanel(int panel)
-        {
-            helpPanel = panel;
-            bool waiting = GameSession.Instance.GameMode == GameModeEnum.TwoDevices && Flow != null && !Flow.IsLocalTurn();
-            HelpPanels.Placement first, second;
-            HelpPanels.Choose(panel, GameSettings.Instance.ShowInstructions, waiting, PictureSize, out first, out second);
-            Show(IndicatorOne, first);
-            Show(IndicatorTwo, second);
-        }
-
-        Vector2 PictureSize(int picture)
-        {
-            Texture texture = Picture(picture);
-            return texture != null ? new Vector2(texture.width, texture.height) : new Vector2(0f, 0f);
-        }
-
-        Texture Picture(int picture)
-        {
-            return picture >= 1 && picture <= helpPictures.Length ? helpPictures[picture - 1] : null;
-        }
-
-        protected internal virtual void Show(GUITexture element, HelpPanels.Placement placement)
-        {
-            if (element == null)
-                return;
-            if (!placement.Shown)
-            {
-                element.enabled = false;
-                return;
-            }
-            element.texture = Picture(placement.Picture);
-            element.pixelInset = placement.Rect;
-            element.enabled = true;
         }
     }
 }

@@ -9,7 +9,7 @@ using OrvikEngine;
 
 namespace PolevaultEvent
 {
-    public class PolevaultCamera : JumpCamera
+    public class PolevaultCamera : JumpCamera<PlayerStateEnum>
     {
         public const string FixedMountName = "VaultCameraMount";
         public const string EndMountName = "VaultEndMount";
@@ -31,18 +31,10 @@ namespace PolevaultEvent
         {
         }
 
-        protected override void FollowController(bool follow)
+        protected override IDisciplineController<PlayerStateEnum> FindController()
         {
-            if (follow)
-            {
-                controller = PolevaultLocator.FindController();
-                if (controller != null)
-                    controller.PlayerStateChanged += OnPlayerStateChanged;
-            }
-            else if (controller != null)
-            {
-                controller.PlayerStateChanged -= OnPlayerStateChanged;
-            }
+            controller = PolevaultLocator.FindController();
+            return controller;
         }
 
         protected override void FindViews()
@@ -110,29 +102,15 @@ namespace PolevaultEvent
 
         protected internal override void OnGameStateChanged(GameState state)
         {
-            switch (state)
-            {
-            case GameState.Initial:
-            case GameState.Welcome:
-            case GameState.WelcomeAlternate:
-            case GameState.Presentation:
-                distance = 1.0f;
-                height = 0.0f;
-                break;
-            case GameState.GetReady:
-                distance = 0.1f;
-                height = 0.0f;
-                break;
-            case GameState.InAction:
-                target = MeasurePoint();
-                offset = RunUpOffset;
-                lookOffset = RunUpLookOffset;
-                height = 2.0f;
-                break;
-            }
+            base.OnGameStateChanged(state);
+            if (state != GameState.InAction)
+                return;
+            target = MeasurePoint();
+            offset = RunUpOffset;
+            lookOffset = RunUpLookOffset;
         }
 
-        internal void OnPlayerStateChanged(PlayerStateEnum state)
+        protected internal override void OnPlayerStateChanged(PlayerStateEnum state)
         {
             switch (state)
             {

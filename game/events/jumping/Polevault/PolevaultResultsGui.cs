@@ -6,34 +6,24 @@ using OrvikEngine;
 
 namespace PolevaultEvent
 {
-    public class PolevaultResultsGui : BarJumpResultsGui
+    public class PolevaultResultsGui : BarJumpResultsGui<PlayerStateEnum>
     {
         public const int PlantPanel = 5;
-        public static readonly HelpLayout HelpPlaces = new HelpLayout(200f, UILayout.Entry15);
+        public static readonly BarJumpHelpLayout HelpPlaces = new BarJumpHelpLayout(200f, UILayout.Entry15);
 
         public IPolevaultController controller;
 
-        protected override HelpLayout Layout { get { return HelpPlaces; } }
+        protected override BarJumpHelpLayout Layout { get { return HelpPlaces; } }
 
         protected override IJumpBar FindBar()
         {
             return PolevaultLocator.FindBar();
         }
 
-        protected override void FollowController(bool follow)
+        protected override IDisciplineController<PlayerStateEnum> FindController()
         {
-            if (follow)
-            {
-                controller = PolevaultLocator.FindController();
-                if (controller != null)
-                    controller.PlayerStateChanged += OnAthleteStateChanged;
-                else
-                    GameLog.Print("Overlay: the scene has no pole vault controller");
-            }
-            else if (controller != null)
-            {
-                controller.PlayerStateChanged -= OnAthleteStateChanged;
-            }
+            controller = PolevaultLocator.FindController();
+            return controller;
         }
 
         public override void OnUpdate()
@@ -46,7 +36,7 @@ namespace PolevaultEvent
                 SetHelpPanel(PlantPanel);
         }
 
-        public void OnAthleteStateChanged(PlayerStateEnum state)
+        public override void OnAthleteStateChanged(PlayerStateEnum state)
         {
             switch (state)
             {

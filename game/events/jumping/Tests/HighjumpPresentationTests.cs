@@ -17,7 +17,7 @@ namespace JumpingEventTests
             return new Vector2(100.0f + picture, 50.0f + picture);
         }
 
-        static string Describe(BarJumpResultsGui.Placement placement)
+        static string Describe(HelpPanels.Placement placement)
         {
             if (placement.Picture == 0)
                 return "-";
@@ -46,10 +46,10 @@ namespace JumpingEventTests
                 new object[] { true, 5, false, false, "-", "-" },
                 new object[] { true, 5, true, true, "-", "-" },
             }, c => {
-                BarJumpResultsGui.HelpLayout layout = (bool)c[0] ? PolevaultEvent.PolevaultResultsGui.HelpPlaces
-                                                                 : HighjumpResultsGui.HelpPlaces;
-                BarJumpResultsGui.Placement first, second;
-                BarJumpResultsGui.Choose(layout, (int)c[1], (bool)c[2], (bool)c[3], Size, out first, out second);
+                BarJumpHelpLayout layout = (bool)c[0] ? PolevaultEvent.PolevaultResultsGui.HelpPlaces
+                                                      : HighjumpResultsGui.HelpPlaces;
+                HelpPanels.Placement first, second;
+                layout.Choose((int)c[1], (bool)c[2], (bool)c[3], Size, out first, out second);
                 Assert.AreEqual((string)c[4], Describe(first), "first");
                 Assert.AreEqual((string)c[5], Describe(second), "second");
             });

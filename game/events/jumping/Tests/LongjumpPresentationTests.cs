@@ -34,7 +34,7 @@ namespace JumpingEventTests
                 if (step[0] is GameState)
                 {
                     Flow.State = (GameState)step[0];
-                    overlay.OnLongjumpGameStateChanged(Flow.State);
+                    overlay.OnJumpGameStateChanged(Flow.State);
                 }
                 else
                 {
