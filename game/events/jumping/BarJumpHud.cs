@@ -41,6 +41,10 @@ public abstract class BarJumpHud : FieldEventHud
     {
     }
 
+    // The label, bar and rows of the attempt's start stay on show until the athlete sets off (the
+    // discipline hides them then) instead of going when the attempt begins.
+    protected virtual bool ResultUntilSetOff { get { return false; } }
+
     public override void Start()
     {
         base.Start();
@@ -140,9 +144,8 @@ public abstract class BarJumpHud : FieldEventHud
         case GameState.InAction:
             meter.SetValue(MeterStart);
             ShowMeter(true);
-            ShowLabel(false);
-            HideBar();
-            HideRows();
+            if (!ResultUntilSetOff)
+                HideResult();
             break;
         case GameState.AttemptOver:
             UpdateAttemptMarks();
@@ -186,6 +189,13 @@ public abstract class BarJumpHud : FieldEventHud
             PlayClick();
             adjuster.Confirm();
         }
+    }
+
+    protected void HideResult()
+    {
+        ShowLabel(false);
+        HideBar();
+        HideRows();
     }
 
     protected void ShowLabel(bool shown)

@@ -1,5 +1,5 @@
-// The pole vault's touch HUD: the label goes when the athlete sets off and comes back, with the
-// attempt's marks, bar and rows, once the vault is decided. Main thread only.
+// The pole vault's touch HUD: the label, bar and rows of the attempt's start stay until the athlete
+// sets off and come back, with the attempt's marks, once the vault is decided. Main thread only.
 using Common.InGame;
 using OrvikEngine;
 
@@ -14,6 +14,8 @@ namespace PolevaultEvent
         {
             return model != null ? model.Rating : RunningPerformanceModel.MinRating;
         }
+
+        protected override bool ResultUntilSetOff { get { return true; } }
 
         protected override IBarHeightStepper FindStepper()
         {
@@ -44,7 +46,7 @@ namespace PolevaultEvent
             switch (state)
             {
             case PlayerStateEnum.SetOff:
-                ShowLabel(false);
+                HideResult();
                 break;
             case PlayerStateEnum.EarlyPlant:
             case PlayerStateEnum.RunThrough:

@@ -1,9 +1,11 @@
 // What the player sees around a vault: the overlay's help panels as a real controller runs the
 // attempt (the plant's only from the valid plant point), the help pictures on real indicators with
-// the help setting off and on the watching device, the HUD's speed meter and bar buttons over a
-// real UI root, and the camera's views through the attempt.
+// the help setting off and on the watching device, the players' panels, the HUD's speed meter, bar
+// buttons and result over a real UI root (the overlay's current result following it), and the
+// camera's views through the attempt.
 using System.Collections.Generic;
 using Common.InGame;
+using GameCoreTests;
 using NUnit.Framework;
 using OrvikEngine;
 using PolevaultEvent;
@@ -16,6 +18,27 @@ namespace JumpingEventTests
     {
         protected internal override void StartSlide(string routine) { }
         protected internal override void StopSlide(string routine) { }
+    }
+
+    // The overlay's GUI calls, recorded in place of drawing.
+    public class RecordingVaultOverlay : PolevaultResultsGui
+    {
+        public readonly List<string> Drawn = new List<string>();
+
+        protected internal override void Label(Rect position, string text, string styleName) { Drawn.Add(text); }
+        protected internal override void DrawTexture(Rect position, Texture texture)
+        {
+            Drawn.Add(texture == validMark ? "valid" : texture == failedMark ? "failed" : "icon");
+        }
+        protected internal override void BeginGroup(Rect position) { }
+        protected internal override void EndGroup() { }
+
+        public string Take()
+        {
+            string text = string.Join("|", Drawn.ToArray());
+            Drawn.Clear();
+            return text;
+        }
     }
 
     [TestFixture]
@@ -211,14 +234,86 @@ namespace JumpingEventTests
             });
         }
 
+        // On an object of its own, so that the overlay finds it alive.
         PolevaultHud MakeHud()
         {
             Scene.Add(m_Controller, DisciplineSceneTags.Controller);
-            QuietPolevaultHud hud = new QuietPolevaultHud();
+            GameObject holder = new GameObject("Hud");
+            m_Made.Add(holder);
+            QuietPolevaultHud hud = (QuietPolevaultHud)holder.AddComponent(typeof(QuietPolevaultHud));
             hud.Start();
             hud.BuildWidgets();
             Assert.IsTrue(hud.Built);
             return hud;
+        }
+
+        [Test]
+        public void TheResultShowsFromTheBarsSetUntilTheAthleteSetsOffAndAgainOnceTheVaultIsDecided()
+        {
+            UIRoot root = UIRootScene.MakeRoot(32);
+            try
+            {
+                PolevaultHud hud = MakeHud();
+                BarDouble bar = new BarDouble();
+                bar.SetHeight(1.5f);
+                RecordingVaultOverlay overlay = new RecordingVaultOverlay();
+                overlay.Flow = Flow;
+                overlay.hud = hud;
+                overlay.bar = bar;
+                // game state or athlete state, what the HUD shows, the overlay's labels
+                object[][] steps = {
+                    new object[] { GameState.AttemptStart, "label bar rows", "Player 1|1.50|m" },
+                    new object[] { GameState.InAction, "label bar rows", "Player 1|1.50|m" },
+                    new object[] { PlayerStateEnum.SetOff, "", "" },
+                    new object[] { PlayerStateEnum.RunUp, "", "" },
+                    new object[] { PlayerStateEnum.Failed, "label bar rows", "Player 1|1.50|m" },
+                    new object[] { GameState.AttemptOver, "label bar rows", "Player 1|1.50|m" },
+                    new object[] { GameState.EventOver, "", "" },
+                    new object[] { GameState.Standings, "bar", "Player 1|1.50|m" },
+                };
+                foreach (object[] step in steps)
+                {
+                    if (step[0] is GameState)
+                        Flow.Raise((GameState)step[0]);
+                    else
+                        m_Controller.SetState((PlayerStateEnum)step[0]);
+                    List<string> shown = new List<string>();
+                    if (!hud.label.hidden) shown.Add("label");
+                    if (hud.BarShownUnpaused) shown.Add("bar");
+                    if (hud.RowsShownUnpaused) shown.Add("rows");
+                    Assert.AreEqual((string)step[1], string.Join(" ", shown.ToArray()), step[0] + ": the HUD");
+                    overlay.DrawPlayPage();
+                    Assert.AreEqual((string)step[2], overlay.Take(), step[0] + ": current result ");
+                }
+            }
+            finally
+            {
+                UIRootScene.Destroy(root);
+            }
+        }
+
+        [Test]
+        public void APlayersPanelMarksEachAttemptAndGivesAVoidOneNoHeight()
+        {
+            StandInRecords records = new StandInRecords(Flow);
+            Flow.Raise(GameState.Welcome);
+            records.SubmitAttempt(1, new ValueSuccessAttempt(5.3f, true), CurrentPlayerEnum.PlayerOne);
+            records.SubmitAttempt(2, new ValueSuccessAttempt(0.0f, false), CurrentPlayerEnum.PlayerOne);
+            RecordingVaultOverlay overlay = new RecordingVaultOverlay { Flow = Flow, eventResults = records };
+            overlay.validMark = new Texture2D(2, 2);
+            overlay.failedMark = new Texture2D(2, 2);
+            m_Made.Add(overlay.validMark);
+            m_Made.Add(overlay.failedMark);
+            Flow.Raise(GameState.AttemptOver);
+            overlay.DrawPlayerPanel(CurrentPlayerEnum.PlayerOne, 0.0f);
+            Assert.AreEqual("Player 1|icon|valid|1. 5.30 m|icon|failed|2. -|icon", overlay.Take());
+            overlay.DrawPlayerPanel(CurrentPlayerEnum.PlayerTwo, 0.0f);
+            Assert.AreEqual("Player 2|icon|icon|icon", overlay.Take(), "no attempts yet");
+            Flow.Raise(GameState.EventOver);
+            overlay.DrawPlayerPanel(CurrentPlayerEnum.PlayerOne, 0.0f);
+            Assert.AreEqual("Player 1|Points: " + records.EventPointsOne + "|icon|valid|1. 5.30 m|icon|failed|2. -|icon",
+                            overlay.Take(), "the points once the event is over");
+            Assert.AreNotEqual(0, records.EventPointsOne);
         }
 
         [Test]
