@@ -1,7 +1,7 @@
 // The game's pole vault level played by the whole player: a tap, the confirm key and a tap bring
 // the athlete to the runway; the start swipe, fast strokes and a plant late in the plant window
-// swing the athlete up. A run stopped in the swing shows the runway, the pole, the bar between its
-// uprights, the mat and the athlete in the air.
+// swing the athlete up. A run stopped in the flight shows the athlete high above the bar, as the
+// event camera follows it.
 #include "tests/player/PlayerProcessSupport.h"
 #include "tests/TestPaths.h"
 
@@ -82,7 +82,7 @@ protected:
 TEST_F(PoleVaultProcess, APlantedVaultSwingsTheAthleteUpAboveTheBar)
 {
     const RunResult run = RunPlayer({"--headless", "--data", ORVIK_POLEVAULT_DATA_DIR, "--surface", "768x1024",
-                                     "--unpaced", "--frames", "250", "--fixed-frame-time", "0.05", "--input",
+                                     "--unpaced", "--frames", "270", "--fixed-frame-time", "0.05", "--input",
                                      m_Input.string(), "--screenshot", m_Shot.string()});
     ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
     ExpectLinesInOrder(run.output,
@@ -90,37 +90,43 @@ TEST_F(PoleVaultProcess, APlantedVaultSwingsTheAthleteUpAboveTheBar)
                         "Game state: Presentation\n", "Game state: AttemptStart\n", "Game state: GetReady\n",
                         "Game state: InAction\n", "Polevault: state Ready\n", "Polevault: state SetOff\n",
                         "Polevault: state RunUp\n", "Polevault: state PoleShift\n", "Polevault: state PlantWindow\n",
-                        "Polevault: state Swing\n"});
+                        "Polevault: state Swing\n", "Polevault: state BarFlight\n"});
     EXPECT_EQ(0u, CountOccurrences(run.output, "Exception")) << run.output;
 
     Screenshot shot;
     ASSERT_TRUE(ReadScreenshot(m_Shot.string(), shot));
     ASSERT_EQ(1024, shot.width);
     ASSERT_EQ(768, shot.height);
-    // Pixels of a colour in a rectangle of the frame (top row first).
-    auto count = [&](int x0, int y0, int x1, int y1, bool (*match)(const uint8_t*)) {
-        int found = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                found += match(&shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3]) ? 1 : 0;
+    // The pixels of a colour in the frame (top row first): how many, and their mean row.
+    struct Found
+    {
+        int count = 0;
+        double meanRow = 0.0;
+    };
+    auto find = [&](bool (*match)(const uint8_t*)) {
+        Found found;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                if (match(&shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3]))
+                {
+                    ++found.count;
+                    found.meanRow += y;
+                }
+        if (found.count > 0)
+            found.meanRow /= found.count;
         return found;
     };
-    auto matBlue = [](const uint8_t* p) { return p[2] > 90 && p[0] < 40 && p[1] < 80; };
-    auto runwayRed = [](const uint8_t* p) { return p[0] > 110 && p[1] < 70 && p[2] < 60; };
     // The bar's stripes: shaded white and black.
     auto barLight = [](const uint8_t* p) {
         return p[0] > 110 && p[0] < 200 && std::abs(p[0] - p[2]) < 20 && std::abs(p[0] - p[1]) < 15;
     };
     auto barDark = [](const uint8_t* p) { return p[0] < 20 && p[1] < 20 && p[2] < 20; };
-    auto poleDark = [](const uint8_t* p) { return p[0] < 60 && p[1] < 60 && p[2] < 120; };
     auto vestRed = [](const uint8_t* p) { return p[0] > 35 && p[1] < 12 && p[2] < 12; };
-    // The mat fills the lower middle with the runway leading to it from the left, the bar crosses
-    // between the uprights above it, the pole rises from the box and the athlete is high above the
-    // bar.
-    EXPECT_GT(count(400, 390, 770, 500, matBlue), 15000);
-    EXPECT_GT(count(0, 480, 400, 570, runwayRed), 7000);
-    EXPECT_GT(count(420, 135, 580, 190, barLight), 100);
-    EXPECT_GT(count(420, 135, 580, 190, barDark), 50);
-    EXPECT_GT(count(440, 60, 530, 250, poleDark), 50);
-    EXPECT_GT(count(430, 10, 500, 50, vestRed), 100);
+    // In the flight the camera follows the athlete from below its side: the athlete is seen above
+    // the bar, which lies between its uprights below.
+    const Found light = find(barLight), dark = find(barDark), vest = find(vestRed);
+    EXPECT_GT(light.count, 100);
+    EXPECT_GT(dark.count, 50);
+    EXPECT_GT(vest.count, 100);
+    EXPECT_LT(vest.meanRow + 100.0, dark.meanRow) << "the athlete above the bar";
 }
