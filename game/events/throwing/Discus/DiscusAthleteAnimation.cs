@@ -13,11 +13,6 @@ namespace DiscusEvent
             get { return m_Input == null ? SpinInputPhase.WaitingForZone : m_Input.Phase; }
         }
 
-        public void Show(PlayerStateEnum state, float progress)
-        {
-            ShowState((int)state, progress);
-        }
-
         protected override void HearController(bool hear)
         {
             if (m_Controller != null)

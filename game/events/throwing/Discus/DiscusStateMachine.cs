@@ -2,7 +2,7 @@
 // the discus controller's side. Main thread only.
 namespace DiscusEvent
 {
-    public class DiscusStateMachine : SpinThrowStateMachine
+    public class DiscusStateMachine : SpinThrowStateMachine, ISpinThrowRelay<PlayerStateEnum>
     {
         public IDiscusController Controller { get; set; }
         public DiscusPerformanceModel Model { get; private set; }

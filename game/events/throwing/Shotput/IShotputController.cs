@@ -1,19 +1,13 @@
 // The shot put controller as the other shot-put components reach it: the athlete's state, the
 // attempt's progress, outcome and distance, and the release, which the peer replays on the
 // watching device. The discipline template hears the state changes as PlayerStateChanged.
-using System;
 using Common.InGame;
 using OrvikEngine;
 
 namespace ShotputEvent
 {
-    public interface IShotputController : IDisciplineController<PlayerStateEnum>
+    public interface IShotputController : ISpinThrowController<PlayerStateEnum, ThrowOutcome>
     {
-        event Action<PlayerStateEnum> StateChanged;
-        PlayerStateEnum State { get; }
-        void SetState(PlayerStateEnum state);
-        ThrowOutcome Outcome { get; }
-        void SetOutcome(ThrowOutcome outcome);
     }
 
     // The rest of the controller, for the components that show and relay the attempt.

@@ -14,7 +14,6 @@ namespace ThrowingEventTests
     public class ShotputAttemptDouble : ShotputControllerDouble, IShotputAttempt
     {
         public float Distance { get; set; }
-        public int StateNumber { get { return (int)State; } }
         public Transform AthleteTransform { get { return null; } }
         public Transform MarkerTransform { get { return null; } }
         public Transform FocusTransform { get { return null; } }

@@ -27,6 +27,7 @@ namespace ThrowingEventTests
         }
 
         public PlayerStateEnum State { get; set; }
+        public int StateNumber { get { return (int)State; } }
         public ThrowOutcome Outcome { get; private set; }
 
         public void SetState(PlayerStateEnum state)
