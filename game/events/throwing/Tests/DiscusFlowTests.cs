@@ -8,6 +8,13 @@ using NUnit.Framework;
 
 namespace ThrowingEventTests
 {
+    // A HUD that says it is ready when the test tells it.
+    public class HudDouble : IEventHud
+    {
+        public event System.Action HudReady;
+        public void Ready() { HudReady(); }
+    }
+
     [TestFixture]
     public class DiscusFlowTests : GameCoreFixture
     {
@@ -80,12 +87,6 @@ namespace ThrowingEventTests
             m_Controller.SetState(PlayerStateEnum.Landed);
             Assert.IsTrue(m_Results.AttemptTables[CurrentPlayerEnum.PlayerOne][3].Success);
             CollectionAssert.AreEqual(new[] { "Discus|Athlete|PlayerMessage|3|True|38.5|PlayerOne" }, session.Texts());
-        }
-
-        class HudDouble : IEventHud
-        {
-            public event System.Action HudReady;
-            public void Ready() { HudReady(); }
         }
 
         [Test]

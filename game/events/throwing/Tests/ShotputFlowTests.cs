@@ -101,6 +101,64 @@ namespace ThrowingEventTests
         }
 
         [Test]
+        public void ATapMovesOnOnlyThePresentationTheSetPositionAndTheEndOfAnAttempt()
+        {
+            ForEachCase(new object[][]
+            {
+                // state tapped in, state after the tap
+                new object[] { GameState.Presentation, GameState.AttemptStart },
+                new object[] { GameState.AttemptStart, GameState.AttemptStart },
+                new object[] { GameState.GetReady, GameState.InAction },
+                new object[] { GameState.InAction, GameState.InAction },
+                new object[] { GameState.AttemptOver, GameState.AttemptStart },
+            }, c =>
+            {
+                m_Flow.SetGameState((GameState)c[0]);
+                m_Flow.Settling = false;
+                m_Flow.RequestAdvance();
+                Assert.AreEqual((GameState)c[1], m_Flow.CurrentState);
+            });
+        }
+
+        [Test]
+        public void ATapWithinHalfASecondOfANewStateIsIgnored()
+        {
+            m_Flow.SetGameState(GameState.Presentation);
+            Clock.Frames(14, FrameSeconds);
+            m_Flow.RequestAdvance();
+            Assert.AreEqual(GameState.Presentation, m_Flow.CurrentState, "0.47 s in");
+            Clock.Frames(2, FrameSeconds);
+            m_Flow.RequestAdvance();
+            Assert.AreEqual(GameState.AttemptStart, m_Flow.CurrentState, "0.53 s in");
+        }
+
+        [Test]
+        public void InTwoDevicePlayOnlyTheFirstTurnMovesOnWhenTheHudIsReady()
+        {
+            ForEachCase(new object[][]
+            {
+                // network turn, state after the HUD is ready
+                new object[] { 0, GameState.Welcome },
+                new object[] { 1, GameState.Initial },
+            }, c =>
+            {
+                GameSession.Instance.GameMode = GameModeEnum.TwoDevices;
+                GameSession.Instance.NetworkTurn = (int)c[0];
+                PeerSession.Current = new PeerSessionDouble();
+                TestShotputStateMachine machine = new TestShotputStateMachine();
+                machine.Attach(new TestPeer(), m_Flow, null);
+                Scene.Add(machine, SceneLocator.FlowTag);
+                HudDouble hud = new HudDouble();
+                Scene.Add(hud, DisciplineSceneTags.Hud);
+                m_Flow.OnDestroy();
+                ShotputFlow flow = new ShotputFlow();
+                flow.Start();
+                hud.Ready();
+                Assert.AreEqual((GameState)c[1], flow.CurrentState);
+            });
+        }
+
+        [Test]
         public void ATaggedObjectWithoutTheRoleFindsNothing()
         {
             Scene.Add(new ThrowFlowDouble(), DisciplineSceneTags.Hud);
