@@ -14,7 +14,7 @@ namespace ThrowingEventTests
     public class DiscusControllerTests : GameCoreFixture
     {
         ThrowFlowDouble m_Flow;
-        DiscusInputDouble m_Input;
+        SpinInputDouble m_Input;
         TestDiscusController m_Controller;
 
         [SetUp]
@@ -23,7 +23,7 @@ namespace ThrowingEventTests
             AthleteModifiers.Instance.Reset(0);
             m_Flow = new ThrowFlowDouble();
             Scene.Add(m_Flow, SceneLocator.FlowTag);
-            m_Input = new DiscusInputDouble();
+            m_Input = new SpinInputDouble();
             m_Controller = new TestDiscusController();
             m_Controller.Start();
             m_Controller.Input = m_Input;

@@ -75,7 +75,7 @@ namespace ThrowingEventTests
         }
 
         // An acting controller relaying through this machine.
-        TestDiscusController ActingController(ThrowFlowDouble flow, DiscusInputDouble input)
+        TestDiscusController ActingController(ThrowFlowDouble flow, SpinInputDouble input)
         {
             TestDiscusController controller = new TestDiscusController();
             controller.Start();
@@ -89,7 +89,7 @@ namespace ThrowingEventTests
         public void AnAttemptIsReplayedOnTheWatchingDevice()
         {
             AthleteModifiers.Instance.Reset(0);
-            DiscusInputDouble input = new DiscusInputDouble();
+            SpinInputDouble input = new SpinInputDouble();
             TestDiscusController acting = ActingController(m_Flow, input);
             acting.StateMachine = m_Machine;
             Clock.AddUpdate(acting.Update);
@@ -131,7 +131,7 @@ namespace ThrowingEventTests
 
             // The other device: its own controller, flow and link, fed the same texts.
             ThrowFlowDouble otherFlow = new ThrowFlowDouble { LocalTurn = false };
-            TestDiscusController watching = ActingController(otherFlow, new DiscusInputDouble());
+            TestDiscusController watching = ActingController(otherFlow, new SpinInputDouble());
             TestPeer otherPeer = new TestPeer();
             TestDiscusStateMachine other = new TestDiscusStateMachine();
             other.Attach(otherPeer, otherFlow, new NetworkInterpolationBase());
@@ -163,7 +163,7 @@ namespace ThrowingEventTests
             m_Machine.Controller = controller;
             m_Peer.OnPeerMessage("Discus|Athlete|Signal|True|12.5|412.7");
             m_Peer.OnPeerMessage("Discus|Athlete|Signal|False|12.5|412.7");
-            CollectionAssert.AreEqual(new[] { "Drop 412.7", "Release 12.5 412.7" },
+            CollectionAssert.AreEqual(new[] { "EarlyLift", "Drop 412.7", "Release 12.5 412.7" },
                                       controller.Calls.ConvertAll(c => c.Replace(',', '.')));
             Assert.AreEqual(ThrowOutcome.EarlyLift, controller.Outcome);
         }

@@ -11,15 +11,6 @@ using ShotputEvent;
 
 namespace ThrowingEventTests
 {
-    // A shot put controller whose state, release point, focus and throw the test sets.
-    public class ShotputCameraSubject : ShotputControllerDouble, ISpinThrowAttempt
-    {
-        public Transform MarkerTransform { get; set; }
-        public Transform FocusTransform { get; set; }
-        public Vector3 ReleasePosition { get; set; }
-        public bool Thrown { get; set; }
-    }
-
     public class FlythroughDouble : IFlythroughManager
     {
         public event Action<Transform> ActiveCameraChanged;
@@ -37,7 +28,7 @@ namespace ThrowingEventTests
     {
         readonly List<GameObject> m_Made = new List<GameObject>();
         ThrowFlowDouble m_Flow;
-        ShotputCameraSubject m_Controller;
+        ShotputControllerDouble m_Controller;
         FlythroughDouble m_Flythroughs;
         ShotputCamera m_Camera;
 
@@ -53,7 +44,7 @@ namespace ThrowingEventTests
         public void MakeCamera()
         {
             m_Flow = new ThrowFlowDouble();
-            m_Controller = new ShotputCameraSubject();
+            m_Controller = new ShotputControllerDouble();
             m_Flythroughs = new FlythroughDouble();
             Scene.Add(m_Flow, SceneLocator.FlowTag);
             Scene.Add(m_Controller, DisciplineSceneTags.Controller);

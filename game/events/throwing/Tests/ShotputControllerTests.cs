@@ -11,29 +11,6 @@ using ShotputEvent;
 
 namespace ThrowingEventTests
 {
-    public class ShotputInputDouble : IShotputInput
-    {
-        public event Action<SpinInputPhase> PhaseChanged;
-        public SpinInputPhase Phase { get; set; }
-        public float FingerAngle { get; set; }
-        public float ReleaseX { get; set; }
-        public float ReleaseY { get; set; }
-
-        public void SetPhase(SpinInputPhase phase)
-        {
-            if (phase == Phase)
-                return;
-            Phase = phase;
-            if (PhaseChanged != null)
-                PhaseChanged(phase);
-        }
-
-        public float AngleOfPoint(float x, float y)
-        {
-            return SpinZone.AngleOfPoint(x, y);
-        }
-    }
-
     public class TestShotputController : ShotputController
     {
         public float Dt = 1.0f / 30.0f;
@@ -72,7 +49,7 @@ namespace ThrowingEventTests
     public class ShotputControllerTests : GameCoreFixture
     {
         ThrowFlowDouble m_Flow;
-        ShotputInputDouble m_Input;
+        SpinInputDouble m_Input;
         TestShotputController m_Controller;
 
         [SetUp]
@@ -81,7 +58,7 @@ namespace ThrowingEventTests
             AthleteModifiers.Instance.Reset(0);
             m_Flow = new ThrowFlowDouble();
             Scene.Add(m_Flow, SceneLocator.FlowTag);
-            m_Input = new ShotputInputDouble();
+            m_Input = new SpinInputDouble();
             m_Controller = new TestShotputController();
             m_Controller.Start();
             m_Controller.Input = m_Input;

@@ -56,7 +56,7 @@ namespace ThrowingEventTests
             Thread.CurrentThread.CurrentCulture = m_SavedCulture;
         }
 
-        TestShotputController Controller(ThrowFlowDouble flow, ShotputInputDouble input, ShotputStateMachine machine)
+        TestShotputController Controller(ThrowFlowDouble flow, SpinInputDouble input, ShotputStateMachine machine)
         {
             TestShotputController controller = new TestShotputController();
             controller.Start();
@@ -83,7 +83,7 @@ namespace ThrowingEventTests
         [Test]
         public void APutIsReplayedOnTheWatchingDevice()
         {
-            ShotputInputDouble input = new ShotputInputDouble();
+            SpinInputDouble input = new SpinInputDouble();
             TestShotputController acting = Controller(m_Flow, input, m_Machine);
             Clock.AddUpdate(acting.Update);
             m_Flow.Raise(GameState.AttemptStart);
@@ -122,7 +122,7 @@ namespace ThrowingEventTests
             TestPeer otherPeer = new TestPeer();
             TestShotputStateMachine other = new TestShotputStateMachine();
             other.Attach(otherPeer, otherFlow, new NetworkInterpolationBase());
-            TestShotputController watching = Controller(otherFlow, new ShotputInputDouble(), other);
+            TestShotputController watching = Controller(otherFlow, new SpinInputDouble(), other);
             other.Controller = watching;
             ShotputScoring results = new ShotputScoring();
             results.AttemptTables[CurrentPlayerEnum.PlayerOne] = new Dictionary<int, ValueSuccessAttempt>();
@@ -152,7 +152,7 @@ namespace ThrowingEventTests
         public void ADropSignalMarksTheEarlyLiftAndDropsNeverPuts()
         {
             ThrowFlowDouble watchingFlow = new ThrowFlowDouble { LocalTurn = false };
-            TestShotputController watching = Controller(watchingFlow, new ShotputInputDouble(), m_Machine);
+            TestShotputController watching = Controller(watchingFlow, new SpinInputDouble(), m_Machine);
             m_Machine.Controller = watching;
             m_Peer.OnPeerMessage("Shotput|Athlete|Signal|True|0|212.5");
             Assert.AreEqual(ThrowOutcome.EarlyLift, watching.Outcome);
@@ -173,7 +173,7 @@ namespace ThrowingEventTests
             }, c =>
             {
                 ThrowFlowDouble watchingFlow = new ThrowFlowDouble { LocalTurn = false };
-                TestShotputController watching = Controller(watchingFlow, new ShotputInputDouble(), m_Machine);
+                TestShotputController watching = Controller(watchingFlow, new SpinInputDouble(), m_Machine);
                 ShotputScoring results = new ShotputScoring();
                 results.AttemptTables[CurrentPlayerEnum.PlayerOne] = new Dictionary<int, ValueSuccessAttempt>();
                 results.AttemptTables[CurrentPlayerEnum.PlayerTwo] = new Dictionary<int, ValueSuccessAttempt>();

@@ -14,39 +14,6 @@ using T = ThrowingEventTests.PositionedTouches;
 
 namespace ThrowingEventTests
 {
-    public class ShotputControllerDouble : IShotputController
-    {
-        public readonly List<string> Calls = new List<string>();
-
-        public event Action<PlayerStateEnum> StateChanged;
-
-        event Action<PlayerStateEnum> IDisciplineController<PlayerStateEnum>.PlayerStateChanged
-        {
-            add { StateChanged += value; }
-            remove { StateChanged -= value; }
-        }
-
-        public PlayerStateEnum State { get; set; }
-        public int StateNumber { get { return (int)State; } }
-        public ThrowOutcome Outcome { get; private set; }
-
-        public void SetState(PlayerStateEnum state)
-        {
-            if (state == State)
-                return;
-            State = state;
-            Calls.Add(state.ToString());
-            if (StateChanged != null)
-                StateChanged(state);
-        }
-
-        public void SetOutcome(ThrowOutcome outcome)
-        {
-            Outcome = outcome;
-            Calls.Add(outcome.ToString());
-        }
-    }
-
     [TestFixture]
     public class ShotputRulesTests : GameCoreFixture
     {
