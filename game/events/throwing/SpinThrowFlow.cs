@@ -8,17 +8,9 @@ public abstract class SpinThrowFlow<TController, TState> : DisciplineFlow<TContr
     where TController : class, IDisciplineController<TState>
     where TState : struct
 {
-    // The link to the peer opens before the template's start of play moves the flow (and the
-    // peer) on.
-    public override void Start()
-    {
-        IEventHud readyHud = FindHud();
-        if (readyHud != null)
-            readyHud.HudReady += OnHudBuilt;
-        base.Start();
-    }
-
-    void OnHudBuilt()
+    // Every component has started by now: the link to the peer opens before the template's
+    // start of play moves the flow (and the peer) on.
+    protected override void BeforeFirstAdvance()
     {
         if ((object)StateMachine != null)
             StartPeerSession();
