@@ -125,6 +125,15 @@ namespace ThrowingEventTests
         }
 
         [Test]
+        public void AResultWithoutAttemptTablesStillSetsTheDistance()
+        {
+            SpinThrowControllerDouble<TState, TOutcome> controller = Controlled("Idle");
+            m_Peer.OnPeerMessage(Channel + "|Athlete|PlayerMessage|2|True|12.5|PlayerOne");
+            Assert.AreEqual(12.5f, controller.Distance);
+            CollectionAssert.IsEmpty(Log);
+        }
+
+        [Test]
         public void ValuesNoPeerSendsAreRefused()
         {
             ForEachCase(new object[][]
