@@ -4,23 +4,16 @@
 // sends, refused with one log line. Each discipline's fixture adds its whole attempt replayed.
 using System;
 using System.Collections.Generic;
-using System.Globalization;
-using System.Threading;
 using Common.InGame;
 using GameCoreTests;
 using NUnit.Framework;
 
 namespace ThrowingEventTests
 {
-    public abstract class SpinThrowPeerFixture<TState, TOutcome> : GameCoreFixture
+    public abstract class SpinThrowPeerFixture<TState, TOutcome> : ThrowPeerFixture
         where TState : struct
         where TOutcome : struct
     {
-        CultureInfo m_SavedCulture;
-        protected PeerSessionDouble m_Session;
-        protected ThrowFlowDouble m_Flow;
-        protected TestPeer m_Peer;
-        protected NetworkInterpolationBase m_Interpolation;
         protected SpinThrowStateMachine m_Machine;
 
         // The discipline's relay on the link, and its controller stand-in.
@@ -31,27 +24,10 @@ namespace ThrowingEventTests
         // The discipline's name on the wire.
         protected abstract string Channel { get; }
 
-        [SetUp]
-        public void MakeLink()
+        protected override ThrowRelay Link(TestPeer peer, IGameFlow flow, NetworkInterpolationBase interpolation)
         {
-            m_SavedCulture = Thread.CurrentThread.CurrentCulture;
-            Thread.CurrentThread.CurrentCulture = new CultureInfo("de-DE");
-            GameSession.Instance.GameMode = GameModeEnum.TwoDevices;
-            AthleteModifiers.Instance.Reset(0);
-            m_Session = new PeerSessionDouble();
-            PeerSession.Current = m_Session;
-            m_Flow = new ThrowFlowDouble();
-            m_Peer = new TestPeer();
-            m_Interpolation = new NetworkInterpolationBase();
-            m_Machine = MakeMachine(m_Peer, m_Flow, m_Interpolation);
-            m_Machine.SetPeerSessionActive(true);
-            Log.Clear();
-        }
-
-        [TearDown]
-        public void RestoreCulture()
-        {
-            Thread.CurrentThread.CurrentCulture = m_SavedCulture;
+            m_Machine = MakeMachine(peer, flow, interpolation);
+            return m_Machine;
         }
 
         // The stand-in, relayed to by the link's machine, in the given state.
