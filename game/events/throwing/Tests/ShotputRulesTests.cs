@@ -1,7 +1,7 @@
-// The shot put's decisions in plain classes: its power and points, its tiers and sector, the turn
-// of a still finger section by section at 30 frames a second, how a turn ends by its outcome (and
-// the window that reaches its end by float rounding), and the shot put's lift rule on the spin
-// input.
+// The shot put's decisions in plain classes: its power (its points are in the throws' scoring
+// table), its tiers and sector, the turn of a still finger section by section at 30 frames a
+// second, how a turn ends by its outcome (and the window that reaches its end by float rounding),
+// and the shot put's lift rule on the spin input.
 using System;
 using System.Collections.Generic;
 using Common.InGame;
@@ -32,33 +32,6 @@ namespace ThrowingEventTests
             Assert.AreEqual(234.0f, model.Power, 1e-3f);
             model.Reset();
             Assert.AreEqual(0.0f, model.Power);
-        }
-
-        static ShotputScoring ScoringWith(params float[] signedDistances)
-        {
-            ShotputScoring scoring = new ShotputScoring();
-            Dictionary<int, ValueSuccessAttempt> table = new Dictionary<int, ValueSuccessAttempt>();
-            // A negative distance is a foul of that length.
-            for (int i = 0; i < signedDistances.Length; ++i)
-                table[i + 1] = new ValueSuccessAttempt(Math.Abs(signedDistances[i]), signedDistances[i] >= 0.0f);
-            scoring.AttemptTables[CurrentPlayerEnum.PlayerOne] = table;
-            return scoring;
-        }
-
-        [Test]
-        public void PointsOfTheBestValidPutByTheShotsRow()
-        {
-            ForEachCase(new object[][]
-            {
-                new object[] { new float[] { 15.0f, -19.0f, 0.0f }, 790 },
-                new object[] { new float[] { 20.0f, 12.0f, 0.0f }, 1100 },
-                new object[] { new float[] { -22.0f, 10.0f, 0.0f }, 486 },
-                new object[] { new float[] { 1.5f, 0.0f, -15.0f }, 0 },
-                // Below 1.5 m the power is not a number: no points rather than int.MinValue.
-                new object[] { new float[] { 1.0f, 0.0f, -15.0f }, 0 },
-                new object[] { new float[] { -15.0f, -16.0f, -17.0f }, 0 },
-            }, c => Assert.AreEqual((int)c[1], ScoringWith((float[])c[0]).PointsForAttempts(CurrentPlayerEnum.PlayerOne)));
-            Assert.Throws<InvalidOperationException>(() => ScoringWith(15.0f, 16.0f).PointsForAttempts(CurrentPlayerEnum.PlayerOne));
         }
 
         [Test]
