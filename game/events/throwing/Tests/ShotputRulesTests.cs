@@ -1,5 +1,5 @@
-// The shot put's decisions in plain classes: its power (its points are in the throws' scoring
-// table), its tiers and sector, the turn of a still finger section by section at 30 frames a
+// The shot put's decisions in plain classes (its power and points are in the throws' scoring
+// tables): its tiers and sector, the turn of a still finger section by section at 30 frames a
 // second, how a turn ends by its outcome (and the window that reaches its end by float rounding),
 // and the shot put's lift rule on the spin input.
 using System;
@@ -17,23 +17,6 @@ namespace ThrowingEventTests
     [TestFixture]
     public class ShotputRulesTests : GameCoreFixture
     {
-        [Test]
-        public void PowerIsTheSumOfTheMeansScaledForTheShot()
-        {
-            AthleteModifiers.Instance.Reset(0);
-            ShotputPerformanceModel model = new ShotputPerformanceModel();
-            Assert.AreEqual(0.0f, model.Power);
-            model.Accumulator1.Sum = 10.0f;
-            model.Accumulator1.Divisor = 5.0f;
-            model.Accumulator2.Sum = 20.0f;
-            model.Accumulator2.Divisor = 10.0f;
-            model.Accumulator3.Sum = 30.0f;
-            model.Accumulator3.Divisor = 15.0f;
-            Assert.AreEqual(234.0f, model.Power, 1e-3f);
-            model.Reset();
-            Assert.AreEqual(0.0f, model.Power);
-        }
-
         [Test]
         public void TiersAndTheSector()
         {
@@ -131,45 +114,16 @@ namespace ThrowingEventTests
     }
 
     [TestFixture]
-    public class ShotputInputTests : GameCoreFixture
+    public class ShotputInputTests : SpinInputFixture<PlayerStateEnum, ThrowOutcome>
     {
-        PositionedTouches m_Touches;
-        ShotputControllerDouble m_Controller;
-        ShotputInputManager m_Input;
-
-        [SetUp]
-        public void MakeInput()
+        protected override SpinThrowControllerDouble<PlayerStateEnum, ThrowOutcome> MakeControllerDouble()
         {
-            m_Touches = new PositionedTouches();
-            TouchSource.Current = m_Touches;
-            FlowDouble flow = new FlowDouble();
-            m_Controller = new ShotputControllerDouble();
-            Scene.Add(flow, SceneLocator.FlowTag);
-            Scene.Add(m_Controller, DisciplineSceneTags.Controller);
-            m_Input = new ShotputInputManager();
-            m_Input.Start();
-            Clock.AddUpdate(m_Input.Update);
-            m_Controller.State = PlayerStateEnum.Ready;
+            return new ShotputControllerDouble();
         }
 
-        [TearDown]
-        public void DropTouches()
+        protected override SpinThrowInputManager<PlayerStateEnum, ThrowOutcome> MakeInput()
         {
-            TouchSource.Current = null;
-        }
-
-        void Frame(params TouchSample[] touches)
-        {
-            m_Touches.Frame(touches);
-            Clock.Frame(FrameSeconds);
-        }
-
-        void StartSpin()
-        {
-            Frame(T.At(3, TouchPhase.Began, 512, 300));
-            Frame(T.At(3, TouchPhase.Moved, 512, 500));
-            Assert.AreEqual(PlayerStateEnum.Spin, m_Controller.State);
-            Assert.AreEqual(SpinInputPhase.Turn1, m_Input.Phase);
+            return new ShotputInputManager();
         }
 
         [Test]

@@ -1,4 +1,4 @@
-// The throws' power and points: the discus's accumulators' means; each throw's row of the
+// The throws' power and points: the spin throws' accumulators' means; each throw's row of the
 // combined-events formula with its single-precision truncation, and the three-attempt rule; the
 // attempts text in any culture.
 using System;
@@ -16,23 +16,32 @@ namespace ThrowingEventTests
     public class ThrowScoringTests : GameCoreFixture
     {
         [Test]
-        public void PowerIsTheSumOfTheMeansScaledByTheSecondModifier()
+        public void PowerIsTheSumOfTheMeansScaledByEachSpinThrowsNumbers()
         {
-            AthleteModifiers.Instance.Reset(0);
-            DiscusPerformanceModel model = new DiscusPerformanceModel();
-            Assert.AreEqual(0.0f, model.Power);
-            model.Accumulator1.Sum = 10.0f;
-            model.Accumulator1.Divisor = 5.0f;
-            model.Accumulator2.Sum = 20.0f;
-            model.Accumulator2.Divisor = 10.0f;
-            model.Accumulator3.Sum = 30.0f;
-            model.Accumulator3.Divisor = 15.0f;
-            Assert.AreEqual(330.0f, model.Power, 1e-3f);
-            Assert.AreSame(model.Accumulator2, model.AccumulatorFor(2));
-            Assert.Throws<ArgumentOutOfRangeException>(() => model.AccumulatorFor(4));
-            model.Reset();
-            Assert.AreEqual(0.0f, model.Power);
-            Assert.AreEqual(1.0f, model.Accumulator3.Divisor);
+            ForEachCase(new object[][]
+            {
+                // model, power of the means 2, 2 and 2
+                new object[] { new DiscusPerformanceModel(), 330.0f },
+                new object[] { new ShotputEvent.ShotputPerformanceModel(), 234.0f },
+            }, c =>
+            {
+                AthleteModifiers.Instance.Reset(0);
+                SpinPerformanceModel model = (SpinPerformanceModel)c[0];
+                model.Reset();
+                Assert.AreEqual(0.0f, model.Power);
+                model.Accumulator1.Sum = 10.0f;
+                model.Accumulator1.Divisor = 5.0f;
+                model.Accumulator2.Sum = 20.0f;
+                model.Accumulator2.Divisor = 10.0f;
+                model.Accumulator3.Sum = 30.0f;
+                model.Accumulator3.Divisor = 15.0f;
+                Assert.AreEqual((float)c[1], model.Power, 1e-3f);
+                Assert.AreSame(model.Accumulator2, model.AccumulatorFor(2));
+                Assert.Throws<ArgumentOutOfRangeException>(() => model.AccumulatorFor(4));
+                model.Reset();
+                Assert.AreEqual(0.0f, model.Power);
+                Assert.AreEqual(1.0f, model.Accumulator3.Divisor);
+            });
         }
 
         // A player's attempts; a negative distance is a foul (a failed attempt) of that length.
