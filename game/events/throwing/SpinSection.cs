@@ -19,4 +19,18 @@ public struct SpinSection
         Accumulator = accumulator;
         Next = next;
     }
+
+    // The section of a turning phase in a turn's sections (by phase Turn1 to ReleaseWindow); false
+    // for WaitingForZone and Completed.
+    public static bool TryGetSection(SpinSection[] sections, SpinInputPhase phase, out SpinSection section)
+    {
+        int index = (int)phase - (int)SpinInputPhase.Turn1;
+        if (index < 0 || index >= sections.Length)
+        {
+            section = default(SpinSection);
+            return false;
+        }
+        section = sections[index];
+        return true;
+    }
 }

@@ -67,7 +67,7 @@ public abstract class SpinThrowAthleteAnimation : AthleteAnimationBase
     }
 
     // A progress past 1 holds the clip's last frame.
-    protected void ShowState(int state, float progress)
+    public void ShowState(int state, float progress)
     {
         AnimationState clip = m_States[(int)ClipFor(state, CurrentPhase)];
         if (clip != null)

@@ -3,38 +3,23 @@ namespace DiscusEvent
 {
     public class DiscusAthleteAnimation : SpinThrowAthleteAnimation
     {
-        IDiscusController m_Controller;
-        IDiscusInput m_Input;
+        readonly SpinThrowHearing<PlayerStateEnum, ThrowOutcome> m_Hearing;
 
-        protected override string[] SourceClips { get { return ContentNames.DiscusClips; } }
-        protected override int CurrentState { get { return m_Controller == null ? ThrowStates.Idle : (int)m_Controller.State; } }
-        protected override SpinInputPhase CurrentPhase
+        public DiscusAthleteAnimation()
         {
-            get { return m_Input == null ? SpinInputPhase.WaitingForZone : m_Input.Phase; }
+            m_Hearing = new SpinThrowHearing<PlayerStateEnum, ThrowOutcome>(OnAthleteState, OnPhaseChanged);
         }
 
-        public void Show(PlayerStateEnum state, float progress)
+        protected override string[] SourceClips { get { return ContentNames.DiscusClips; } }
+        protected override int CurrentState { get { return m_Hearing.State; } }
+        protected override SpinInputPhase CurrentPhase
         {
-            ShowState((int)state, progress);
+            get { return m_Hearing.Input == null ? SpinInputPhase.WaitingForZone : m_Hearing.Input.Phase; }
         }
 
         protected override void HearController(bool hear)
         {
-            if (m_Controller != null)
-                m_Controller.StateChanged -= OnStateChanged;
-            if (m_Input != null)
-                m_Input.PhaseChanged -= OnPhaseChanged;
-            m_Controller = hear ? DiscusLocator.FindController() : null;
-            m_Input = hear ? DiscusLocator.FindInput() : null;
-            if (m_Controller != null)
-                m_Controller.StateChanged += OnStateChanged;
-            if (m_Input != null)
-                m_Input.PhaseChanged += OnPhaseChanged;
-        }
-
-        void OnStateChanged(PlayerStateEnum state)
-        {
-            OnAthleteState((int)state);
+            m_Hearing.Hear(hear ? DiscusLocator.FindController() : null, hear ? DiscusLocator.FindInput() : null);
         }
     }
 }

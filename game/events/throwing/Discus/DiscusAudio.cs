@@ -3,7 +3,12 @@ namespace DiscusEvent
 {
     public class DiscusAudio : SpinThrowAudio, IDiscusAudio
     {
-        IDiscusController m_Controller;
+        readonly SpinThrowHearing<PlayerStateEnum, ThrowOutcome> m_Hearing;
+
+        public DiscusAudio()
+        {
+            m_Hearing = new SpinThrowHearing<PlayerStateEnum, ThrowOutcome>(OnAthleteState, null);
+        }
 
         public static ThrowSoundState SoundState(PlayerStateEnum state)
         {
@@ -17,16 +22,7 @@ namespace DiscusEvent
 
         protected override void HearController(bool hear)
         {
-            if (m_Controller != null)
-                m_Controller.StateChanged -= OnStateChanged;
-            m_Controller = hear ? DiscusLocator.FindController() : null;
-            if (m_Controller != null)
-                m_Controller.StateChanged += OnStateChanged;
-        }
-
-        void OnStateChanged(PlayerStateEnum state)
-        {
-            OnAthleteState((int)state);
+            m_Hearing.Hear(hear ? DiscusLocator.FindController() : null, null);
         }
     }
 }

@@ -6,7 +6,12 @@ namespace DiscusEvent
 {
     public class DiscusCamera : SpinThrowCamera
     {
-        IDiscusController m_Controller;
+        readonly SpinThrowHearing<PlayerStateEnum, ThrowOutcome> m_Hearing;
+
+        public DiscusCamera()
+        {
+            m_Hearing = new SpinThrowHearing<PlayerStateEnum, ThrowOutcome>(OnAthleteState, null);
+        }
 
         protected override Vector3 CircleOffset { get { return new Vector3(1.0f, 3.0f, 0.0f); } }
 
@@ -17,11 +22,7 @@ namespace DiscusEvent
 
         protected override void HearController(bool hear)
         {
-            if (m_Controller != null)
-                m_Controller.StateChanged -= OnStateChanged;
-            m_Controller = hear ? DiscusLocator.FindController() : null;
-            if (m_Controller != null)
-                m_Controller.StateChanged += OnStateChanged;
+            m_Hearing.Hear(hear ? DiscusLocator.FindController() : null, null);
         }
 
         public void OnStateChanged(PlayerStateEnum state)

@@ -3,20 +3,16 @@ namespace DiscusEvent
 {
     public class DiscusHud : SpinThrowHud
     {
-        IDiscusController m_Controller;
+        readonly SpinThrowHearing<PlayerStateEnum, ThrowOutcome> m_Hearing;
+
+        public DiscusHud()
+        {
+            m_Hearing = new SpinThrowHearing<PlayerStateEnum, ThrowOutcome>(OnAthleteState, null);
+        }
 
         protected override void HearController(bool hear)
         {
-            if (m_Controller != null)
-                m_Controller.StateChanged -= OnStateChanged;
-            m_Controller = hear ? DiscusLocator.FindController() : null;
-            if (m_Controller != null)
-                m_Controller.StateChanged += OnStateChanged;
-        }
-
-        void OnStateChanged(PlayerStateEnum state)
-        {
-            OnAthleteState((int)state);
+            m_Hearing.Hear(hear ? DiscusLocator.FindController() : null, null);
         }
     }
 }

@@ -4,30 +4,27 @@ namespace DiscusEvent
 {
     public class DiscusResultsGui : SpinThrowResultsGui
     {
-        IDiscusController m_Controller;
-        IDiscusInput m_Input;
+        readonly SpinThrowHearing<PlayerStateEnum, ThrowOutcome> m_Hearing;
+
+        public DiscusResultsGui()
+        {
+            m_Hearing = new SpinThrowHearing<PlayerStateEnum, ThrowOutcome>(OnAthleteState, OnPhaseChanged);
+        }
 
         protected override string AttemptIconPath { get { return "Overlay/DiscusIcon"; } }
         protected override SpinInputPhase LastPagePhase { get { return SpinInputPhase.Turn4; } }
-        protected override string CurrentResultText { get { return m_Controller == null ? string.Empty : m_Controller.ResultText; } }
+        protected override string CurrentResultText
+        {
+            get
+            {
+                ISpinThrowRelease attempt = m_Hearing.Controller as ISpinThrowRelease;
+                return attempt == null ? string.Empty : attempt.ResultText;
+            }
+        }
 
         protected override void HearController(bool hear)
         {
-            if (m_Controller != null)
-                m_Controller.StateChanged -= OnStateChanged;
-            if (m_Input != null)
-                m_Input.PhaseChanged -= OnPhaseChanged;
-            m_Controller = hear ? DiscusLocator.FindController() : null;
-            m_Input = hear ? DiscusLocator.FindInput() : null;
-            if (m_Controller != null)
-                m_Controller.StateChanged += OnStateChanged;
-            if (m_Input != null)
-                m_Input.PhaseChanged += OnPhaseChanged;
-        }
-
-        void OnStateChanged(PlayerStateEnum state)
-        {
-            OnAthleteState((int)state);
+            m_Hearing.Hear(hear ? DiscusLocator.FindController() : null, hear ? DiscusLocator.FindInput() : null);
         }
     }
 }

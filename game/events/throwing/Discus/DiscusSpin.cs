@@ -20,14 +20,7 @@ namespace DiscusEvent
         // The section of a turning phase; false for WaitingForZone and Completed.
         public static bool TryGetSection(SpinInputPhase phase, out SpinSection section)
         {
-            int index = (int)phase - (int)SpinInputPhase.Turn1;
-            if (index < 0 || index >= s_Sections.Length)
-            {
-                section = default(SpinSection);
-                return false;
-            }
-            section = s_Sections[index];
-            return true;
+            return SpinSection.TryGetSection(s_Sections, phase, out section);
         }
 
         // Degrees about the screen centre; the sector is 50 degrees wide about straight ahead.

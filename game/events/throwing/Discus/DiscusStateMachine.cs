@@ -2,19 +2,18 @@
 // the discus controller's side. Main thread only.
 namespace DiscusEvent
 {
-    public class DiscusStateMachine : SpinThrowStateMachine
+    public class DiscusStateMachine : SpinThrowControllerRelay<PlayerStateEnum, ThrowOutcome>
     {
-        public IDiscusController Controller { get; set; }
-        public DiscusPerformanceModel Model { get; private set; }
+        public DiscusStateMachine() : base(ThrowOutcome.EarlyLift)
+        {
+        }
 
         public override PeerChannel Channel { get { return PeerChannel.Discus; } }
         protected override string LogPrefix { get { return "Discus peer: "; } }
 
-        public override void Start()
+        protected override ISpinThrowController<PlayerStateEnum, ThrowOutcome> LocateController()
         {
-            base.Start();
-            Controller = DiscusLocator.FindController();
-            Model = DiscusPerformanceModel.Instance;
+            return DiscusLocator.FindController();
         }
 
         protected override void HearPeer(bool hear)
@@ -23,34 +22,6 @@ namespace DiscusEvent
                 Peer.DiscusMessage += OnPeerMessage;
             else
                 Peer.DiscusMessage -= OnPeerMessage;
-        }
-
-        public void SendPlayerState(PlayerStateEnum state)
-        {
-            SendPlayerStateName(state.ToString());
-        }
-
-        protected override int ControllerState { get { return (int)Controller.State; } }
-
-        protected override void SetControllerState(string name)
-        {
-            Controller.SetState(Name<PlayerStateEnum>(name));
-        }
-
-        protected override void SetControllerDistance(float distance)
-        {
-            Controller.SetDistance(distance);
-        }
-
-        protected override void ReplayDrop(float power)
-        {
-            Controller.SetOutcome(ThrowOutcome.EarlyLift);
-            Controller.Drop(power);
-        }
-
-        protected override void ReplayRelease(float angle, float power)
-        {
-            Controller.Release(angle, power);
         }
     }
 }

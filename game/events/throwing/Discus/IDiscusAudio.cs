@@ -1,8 +1,7 @@
 // The discus's sounds as the controller drives them, once a frame.
 namespace DiscusEvent
 {
-    public interface IDiscusAudio
+    public interface IDiscusAudio : ISpinThrowAudio<PlayerStateEnum>
     {
-        void UpdateSounds(float progress, PlayerStateEnum state);
     }
 }

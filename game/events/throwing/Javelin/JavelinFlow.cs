@@ -13,17 +13,9 @@ namespace JavelinEvent
 
         // In two-device play the link to the peer opens when the HUD is ready, before the
         // template's start of play moves the flow (and the peer) on.
-        public override void Start()
+        protected override void BeforeFirstAdvance()
         {
-            IEventHud readyHud = FindHud();
-            if (readyHud != null)
-                readyHud.HudReady += OnHudBuilt;
-            base.Start();
-        }
-
-        void OnHudBuilt()
-        {
-            if ((object)StateMachine != null && GameSession.Instance.GameMode == GameModeEnum.TwoDevices)
+            if ((object)StateMachine != null)
                 StartPeerSession();
         }
 

@@ -1,44 +1,35 @@
 // The javelin's relay between the two devices: the acting device sends the athlete's state
 // changes, its progress and speed every frame, each release and each attempt's result; the
 // watching device replays them on its controller, the remote athlete's interpolation and the
-// attempt tables. Numbers travel in the invariant culture. A field that does not parse raises,
-// and the link drops the message with a log line; a value no acting device sends (not finite, an
-// attempt outside the event's three, another player than the turn's) is refused with one log
-// line. Main thread only.
-using System;
+// attempt tables. What every throw's relay does alike is ThrowRelay's. Main thread only.
 using System.Collections.Generic;
 using System.Globalization;
-using Common.InGame;
 using OrvikEngine;
 
 namespace JavelinEvent
 {
-    public class JavelinStateMachine : EventStateMachineBase
+    public class JavelinStateMachine : ThrowRelay
     {
-        const string kLogPrefix = "Javelin peer: ";
-
         public IJavelinController Controller { get; set; }
-        public IEventResults Results { get; set; }
         public JavelinPerformanceModel Model { get; private set; }
 
         public override PeerChannel Channel { get { return PeerChannel.Javelin; } }
+        protected override string LogPrefix { get { return "Javelin peer: "; } }
+        protected override string MessageNoun { get { return "javelin"; } }
 
         public override void Start()
         {
             base.Start();
             Controller = JavelinLocator.Controller();
-            Results = SceneLocator.FindEventResults();
             Model = JavelinPerformanceModel.Instance;
         }
 
-        public override void SetPeerSessionActive(bool active)
+        protected override void HearPeer(bool hear)
         {
-            base.SetPeerSessionActive(active);
-            if ((object)Peer == null)
-                return;
-            Peer.JavelinMessage -= OnPeerMessage;
-            if (active)
+            if (hear)
                 Peer.JavelinMessage += OnPeerMessage;
+            else
+                Peer.JavelinMessage -= OnPeerMessage;
         }
 
         public void SendLaunch(JavelinLaunchKind kind, Vector3 direction, float angle, float power)
@@ -55,17 +46,10 @@ namespace JavelinEvent
 
         public void SendPlayerState(PlayerStateEnum state)
         {
-            Send(true, Join(JavelinMessageKind.PlayerState.ToString(), state.ToString()));
+            SendPlayerStateName(state.ToString());
         }
 
-        public void SendPlayerMessage(int attempt, bool success, float value, CurrentPlayerEnum player)
-        {
-            Send(true, Join(JavelinMessageKind.PlayerMessage.ToString(), attempt.ToString(CultureInfo.InvariantCulture),
-                            success.ToString(), Number(value), player.ToString()));
-        }
-
-        // The payload after the channel: the message class, then the kind and its fields.
-        public void OnPeerMessage(string text)
+        public override void OnPeerMessage(string text)
         {
             IList<string> fields = NetworkPeer.SplitFields(text);
             if (HandleFlowMessage(fields))
@@ -100,97 +84,16 @@ namespace JavelinEvent
                 Controller.SetState(Name<PlayerStateEnum>(Field(fields, 2)));
                 break;
             case JavelinMessageKind.PlayerMessage:
-            {
-                int attempt = int.Parse(Field(fields, 2), NumberStyles.AllowLeadingSign, CultureInfo.InvariantCulture);
-                bool success = Bool(Field(fields, 3));
-                float value = Float(Field(fields, 4));
-                CurrentPlayerEnum player = Name<CurrentPlayerEnum>(Field(fields, 5));
-                if (!Finite(value))
-                    return;
-                if (attempt < 1 || attempt > ThrowScoring.AttemptsPerEvent)
-                {
-                    GameLog.Print(kLogPrefix + "refused attempt " + attempt.ToString(CultureInfo.InvariantCulture));
-                    return;
-                }
-                if (GameFlow != null && player != GameFlow.GetCurrentPlayer())
-                {
-                    GameLog.Print(kLogPrefix + "refused a result of " + player + ", not the player in turn");
-                    return;
-                }
-                if (Results != null)
-                    Results.SubmitAttempt(attempt, new ValueSuccessAttempt(value, success), player);
-                if (success)
-                    Controller.SetDistance(value);
+                ReceivePlayerMessage(fields);
                 break;
             }
-            }
         }
 
-        static string Field(IList<string> fields, int index)
+        // Only a valid throw's distance is shown.
+        protected override void OnPeerResult(float value, bool success)
         {
-            if (index >= fields.Count)
-                throw new FormatException("a javelin message with too few fields");
-            return fields[index];
-        }
-
-        static T Name<T>(string text) where T : struct
-        {
-            T value;
-            if (!NetworkPeer.TryParseName(text, out value))
-                throw new FormatException("not a " + typeof(T).Name + ": " + NetworkPeer.LogText(text));
-            return value;
-        }
-
-        static bool Bool(string text)
-        {
-            if (text == bool.TrueString)
-                return true;
-            if (text == bool.FalseString)
-                return false;
-            throw new FormatException("not a truth value: " + NetworkPeer.LogText(text));
-        }
-
-        static float Float(string text)
-        {
-            return float.Parse(text, NumberStyles.Float, CultureInfo.InvariantCulture);
-        }
-
-        static bool Finite(params float[] values)
-        {
-            foreach (float value in values)
-            {
-                if (float.IsNaN(value) || float.IsInfinity(value))
-                {
-                    GameLog.Print(kLogPrefix + "refused a number that is not finite");
-                    return false;
-                }
-            }
-            return true;
-        }
-
-        static string Number(float value)
-        {
-            return value.ToString("R", CultureInfo.InvariantCulture);
-        }
-
-        static string Join(params string[] parts)
-        {
-            return string.Join(NetworkPeer.FieldSeparator, parts);
-        }
-
-        protected virtual float LevelTime()
-        {
-            return Time.timeSinceLevelLoad;
-        }
-
-        void Send(bool reliable, string body)
-        {
-            if ((object)Peer == null)
-                return;
-            if (reliable)
-                Peer.SendReliable(Channel, PeerMessageClass.Athlete, body);
-            else
-                Peer.SendUnreliable(Channel, PeerMessageClass.Athlete, body);
+            if (success)
+                Controller.SetDistance(value);
         }
     }
 }

@@ -1,8 +1,7 @@
 // The shot put's sounds as the controller drives them, once a frame.
 namespace ShotputEvent
 {
-    public interface IShotputAudio
+    public interface IShotputAudio : ISpinThrowAudio<PlayerStateEnum>
     {
-        void UpdateSounds(float progress, PlayerStateEnum state);
     }
 }

@@ -1,10 +1,7 @@
 // What the shot put controller sends to the peer in two-device play.
 namespace ShotputEvent
 {
-    public interface IShotputRelay
+    public interface IShotputRelay : ISpinThrowRelay<PlayerStateEnum>
     {
-        void SendSignal(bool dropped, float angle, float power);
-        void SendAthleteState(int state, float progress, float a, float b);
-        void SendPlayerState(PlayerStateEnum state);
     }
 }

@@ -4,7 +4,12 @@ namespace ShotputEvent
 {
     public class ShotputAudio : SpinThrowAudio, IShotputAudio
     {
-        IShotputController m_Controller;
+        readonly SpinThrowHearing<PlayerStateEnum, ThrowOutcome> m_Hearing;
+
+        public ShotputAudio()
+        {
+            m_Hearing = new SpinThrowHearing<PlayerStateEnum, ThrowOutcome>(OnAthleteState, null);
+        }
 
         public void UpdateSounds(float progress, PlayerStateEnum state)
         {
@@ -18,16 +23,7 @@ namespace ShotputEvent
 
         protected override void HearController(bool hear)
         {
-            if (m_Controller != null)
-                m_Controller.StateChanged -= OnStateChanged;
-            m_Controller = hear ? ShotputLocator.FindController() : null;
-            if (m_Controller != null)
-                m_Controller.StateChanged += OnStateChanged;
-        }
-
-        void OnStateChanged(PlayerStateEnum state)
-        {
-            OnAthleteState((int)state);
+            m_Hearing.Hear(hear ? ShotputLocator.FindController() : null, null);
         }
     }
 }

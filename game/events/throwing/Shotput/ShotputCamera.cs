@@ -6,7 +6,12 @@ namespace ShotputEvent
 {
     public class ShotputCamera : SpinThrowCamera
     {
-        IShotputController m_Controller;
+        readonly SpinThrowHearing<PlayerStateEnum, ThrowOutcome> m_Hearing;
+
+        public ShotputCamera()
+        {
+            m_Hearing = new SpinThrowHearing<PlayerStateEnum, ThrowOutcome>(OnAthleteState, null);
+        }
 
         protected override Vector3 CircleOffset { get { return new Vector3(0.0f, 4.0f, -1.0f); } }
 
@@ -17,11 +22,7 @@ namespace ShotputEvent
 
         protected override void HearController(bool hear)
         {
-            if (m_Controller != null)
-                m_Controller.StateChanged -= OnStateChanged;
-            m_Controller = hear ? ShotputLocator.FindController() : null;
-            if (m_Controller != null)
-                m_Controller.StateChanged += OnStateChanged;
+            m_Hearing.Hear(hear ? ShotputLocator.FindController() : null, null);
         }
 
         public void OnStateChanged(PlayerStateEnum state)

@@ -4,8 +4,12 @@ namespace ShotputEvent
 {
     public class ShotputResultsGui : SpinThrowResultsGui
     {
-        IShotputController m_Controller;
-        IShotputInput m_Input;
+        readonly SpinThrowHearing<PlayerStateEnum, ThrowOutcome> m_Hearing;
+
+        public ShotputResultsGui()
+        {
+            m_Hearing = new SpinThrowHearing<PlayerStateEnum, ThrowOutcome>(OnAthleteState, OnPhaseChanged);
+        }
 
         protected override string AttemptIconPath { get { return "Overlay/ShotputIcon"; } }
         protected override SpinInputPhase LastPagePhase { get { return SpinInputPhase.ReleaseWindow; } }
@@ -14,28 +18,14 @@ namespace ShotputEvent
         {
             get
             {
-                IShotputAttempt attempt = m_Controller as IShotputAttempt;
+                ISpinThrowRelease attempt = m_Hearing.Controller as ISpinThrowRelease;
                 return attempt == null ? string.Empty : attempt.ResultText;
             }
         }
 
         protected override void HearController(bool hear)
         {
-            if (m_Controller != null)
-                m_Controller.StateChanged -= OnStateChanged;
-            if (m_Input != null)
-                m_Input.PhaseChanged -= OnPhaseChanged;
-            m_Controller = hear ? ShotputLocator.FindController() : null;
-            m_Input = hear ? ShotputLocator.FindInput() : null;
-            if (m_Controller != null)
-                m_Controller.StateChanged += OnStateChanged;
-            if (m_Input != null)
-                m_Input.PhaseChanged += OnPhaseChanged;
-        }
-
-        void OnStateChanged(PlayerStateEnum state)
-        {
-            OnAthleteState((int)state);
+            m_Hearing.Hear(hear ? ShotputLocator.FindController() : null, hear ? ShotputLocator.FindInput() : null);
         }
     }
 }

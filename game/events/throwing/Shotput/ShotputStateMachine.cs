@@ -3,19 +3,18 @@
 // Main thread only.
 namespace ShotputEvent
 {
-    public class ShotputStateMachine : SpinThrowStateMachine, IShotputRelay
+    public class ShotputStateMachine : SpinThrowControllerRelay<PlayerStateEnum, ThrowOutcome>, IShotputRelay
     {
-        public IShotputController Controller { get; set; }
+        public ShotputStateMachine() : base(ThrowOutcome.EarlyLift)
+        {
+        }
 
         public override PeerChannel Channel { get { return PeerChannel.Shotput; } }
         protected override string LogPrefix { get { return "Shot put peer: "; } }
 
-        IShotputAttempt Attempt { get { return Controller as IShotputAttempt; } }
-
-        public override void Start()
+        protected override ISpinThrowController<PlayerStateEnum, ThrowOutcome> LocateController()
         {
-            base.Start();
-            Controller = ShotputLocator.FindController();
+            return ShotputLocator.FindController();
         }
 
         protected override void HearPeer(bool hear)
@@ -24,37 +23,6 @@ namespace ShotputEvent
                 Peer.ShotputMessage += OnPeerMessage;
             else
                 Peer.ShotputMessage -= OnPeerMessage;
-        }
-
-        public void SendPlayerState(PlayerStateEnum state)
-        {
-            SendPlayerStateName(state.ToString());
-        }
-
-        protected override int ControllerState { get { return (int)Controller.State; } }
-
-        protected override void SetControllerState(string name)
-        {
-            Controller.SetState(Name<PlayerStateEnum>(name));
-        }
-
-        protected override void SetControllerDistance(float distance)
-        {
-            if (Attempt != null)
-                Attempt.SetDistance(distance);
-        }
-
-        protected override void ReplayDrop(float power)
-        {
-            Controller.SetOutcome(ThrowOutcome.EarlyLift);
-            if (Attempt != null)
-                Attempt.Drop(power);
-        }
-
-        protected override void ReplayRelease(float angle, float power)
-        {
-            if (Attempt != null)
-                Attempt.Release(angle, power);
         }
     }
 }

@@ -11,59 +11,21 @@ using OrvikEngine;
 namespace ThrowingEventTests
 {
     [TestFixture]
-    public class DiscusControllerTests : GameCoreFixture
+    public class DiscusControllerTests : SpinThrowControllerFixture<PlayerStateEnum, ThrowOutcome, DiscusAthleteAnimation>
     {
-        ThrowFlowDouble m_Flow;
-        DiscusInputDouble m_Input;
         TestDiscusController m_Controller;
 
-        [SetUp]
-        public void MakeController()
+        protected override SpinThrowStateController<PlayerStateEnum, ThrowOutcome, DiscusAthleteAnimation> MakeController()
         {
-            AthleteModifiers.Instance.Reset(0);
-            m_Flow = new ThrowFlowDouble();
-            Scene.Add(m_Flow, SceneLocator.FlowTag);
-            m_Input = new DiscusInputDouble();
             m_Controller = new TestDiscusController();
-            m_Controller.Start();
-            m_Controller.Input = m_Input;
-            Clock.AddUpdate(m_Controller.Update);
-        }
-
-        int FramesUntil(Func<bool> done)
-        {
-            int frames = 0;
-            while (!done())
-            {
-                Clock.Frame(FrameSeconds);
-                ++frames;
-                Assert.Less(frames, 2000, "never happened");
-            }
-            return frames;
-        }
-
-        // A new attempt up to the spin, the finger held still at 90 degrees.
-        void StartSpin()
-        {
-            m_Flow.Raise(GameState.AttemptStart);
-            m_Input.SetPhase(SpinInputPhase.WaitingForZone);
-            m_Flow.Raise(GameState.InAction);
-            Assert.AreEqual(PlayerStateEnum.Ready, m_Controller.State);
-            m_Controller.SetState(PlayerStateEnum.Spin);
-            m_Input.FingerAngle = 90.0f;
-            m_Input.SetPhase(SpinInputPhase.Turn1);
-        }
-
-        void SpinUntil(SpinInputPhase phase)
-        {
-            FramesUntil(() => m_Input.Phase == phase);
+            return m_Controller;
         }
 
         // Lifted in the release window at (x, y), up to the flight.
         void ThrowFrom(float x, float y)
         {
             StartSpin();
-            SpinUntil(SpinInputPhase.ReleaseWindow);
+            TurnUntil(SpinInputPhase.ReleaseWindow);
             m_Input.ReleaseX = x;
             m_Input.ReleaseY = y;
             m_Controller.SetState(PlayerStateEnum.Release);
@@ -81,12 +43,12 @@ namespace ThrowingEventTests
             // Each frame shows the progress before its step.
             Assert.AreEqual("Spin 0", m_Controller.Shown[0]);
             Assert.AreEqual(0.13f, float.Parse(m_Controller.Shown[1].Split(' ')[1], System.Globalization.CultureInfo.InvariantCulture));
-            SpinUntil(SpinInputPhase.Turn3);
+            TurnUntil(SpinInputPhase.Turn3);
             Assert.AreEqual(0.48f, m_Controller.Progress);
-            SpinUntil(SpinInputPhase.Turn4);
-            SpinUntil(SpinInputPhase.ReleaseWindow);
+            TurnUntil(SpinInputPhase.Turn4);
+            TurnUntil(SpinInputPhase.ReleaseWindow);
             Assert.AreEqual(0.9945f, m_Controller.Progress);
-            SpinUntil(SpinInputPhase.Completed);
+            TurnUntil(SpinInputPhase.Completed);
             Assert.AreEqual(PlayerStateEnum.NoRelease, m_Controller.State);
             Assert.AreEqual(ThrowOutcome.NotLifted, m_Controller.Outcome);
             Assert.Greater(DiscusPerformanceModel.Instance.Power, 0.0f);
@@ -146,7 +108,7 @@ namespace ThrowingEventTests
         public void ALiftInTheLastTurnDropsTheDiscusUnmeasured()
         {
             StartSpin();
-            SpinUntil(SpinInputPhase.Turn4);
+            TurnUntil(SpinInputPhase.Turn4);
             float power = DiscusPerformanceModel.Instance.Power;
             m_Controller.SetState(PlayerStateEnum.Dropped);
             Assert.AreEqual(ThrowOutcome.EarlyLift, m_Controller.Outcome);
@@ -173,7 +135,7 @@ namespace ThrowingEventTests
             Assert.AreEqual(string.Empty, m_Controller.ResultText);
             Assert.IsFalse(m_Controller.Thrown);
             Assert.AreEqual(0.0f, DiscusPerformanceModel.Instance.Power);
-            SpinUntil(SpinInputPhase.Completed);
+            TurnUntil(SpinInputPhase.Completed);
             FramesUntil(() => m_Controller.State == PlayerStateEnum.AttemptDone);
             Assert.IsFalse(m_Controller.AttemptResult().Success);
             Assert.AreEqual(0.0f, m_Controller.AttemptResult().Value);
@@ -187,7 +149,7 @@ namespace ThrowingEventTests
             FramesUntil(() => m_Controller.State == PlayerStateEnum.AttemptDone);
             m_Flow.Raise(GameState.AttemptOver);
             StartSpin();
-            SpinUntil(SpinInputPhase.ReleaseWindow);
+            TurnUntil(SpinInputPhase.ReleaseWindow);
             m_Controller.SetState(PlayerStateEnum.Release);
             // Still in the hand: the last attempt's discus is gone and nothing is touched.
             Assert.DoesNotThrow(() => m_Controller.SetPaused(true));

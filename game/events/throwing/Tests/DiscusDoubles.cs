@@ -9,7 +9,7 @@ using OrvikEngine;
 
 namespace ThrowingEventTests
 {
-    public class DiscusInputDouble : IDiscusInput
+    public class SpinInputDouble : IDiscusInput, ShotputEvent.IShotputInput
     {
         public event Action<SpinInputPhase> PhaseChanged;
         public SpinInputPhase Phase { get; set; }

@@ -1,5 +1,5 @@
 // The javelin's run-up speed (reset, strokes, decay and the throw's power) and its results (the
-// points of the best valid throw, the tiers, the three-attempt rule and the attempts text).
+// tiers and the attempts text; its points are in the throws' scoring table).
 using System;
 using System.Collections.Generic;
 using System.Globalization;
@@ -79,39 +79,6 @@ namespace ThrowingEventTests
             Assert.AreEqual(0.3f, m_Model.Speed, "not a number reads as the floor");
         }
 
-        static JavelinScoring ScoringWith(params float[] signedDistances)
-        {
-            JavelinScoring scoring = new JavelinScoring();
-            Dictionary<int, ValueSuccessAttempt> table = new Dictionary<int, ValueSuccessAttempt>();
-            // A negative distance is a failed attempt of that length.
-            for (int i = 0; i < signedDistances.Length; ++i)
-                table[i + 1] = new ValueSuccessAttempt(Math.Abs(signedDistances[i]), signedDistances[i] >= 0.0f);
-            scoring.AttemptTables[CurrentPlayerEnum.PlayerOne] = table;
-            return scoring;
-        }
-
-        [Test]
-        public void PointsOfTheBestValidThrow()
-        {
-            ForEachCase(new object[][]
-            {
-                new object[] { new float[] { 80.0f, -85.0f, 0.0f }, 1043 },
-                new object[] { new float[] { 75.0f, 12.0f, -90.0f }, 966 },
-                new object[] { new float[] { 0.0f, 60.0f, 30.0f }, 738 },
-                new object[] { new float[] { 7.0f, 0.0f, -50.0f }, 0 },
-                new object[] { new float[] { 6.0f, 0.0f, -50.0f }, 0 },
-                new object[] { new float[] { -80.0f, -60.0f, -70.0f }, 0 },
-            }, c => Assert.AreEqual((int)c[1], ScoringWith((float[])c[0]).PointsForAttempts(CurrentPlayerEnum.PlayerOne)));
-        }
-
-        [Test]
-        public void PointsNeedExactlyThreeAttempts()
-        {
-            Assert.Throws<InvalidOperationException>(() => ScoringWith(70.0f, 60.0f).PointsForAttempts(CurrentPlayerEnum.PlayerOne));
-            Assert.Throws<InvalidOperationException>(() => new JavelinScoring().PointsForAttempts(CurrentPlayerEnum.PlayerTwo));
-            Assert.Throws<NotSupportedException>(() => new JavelinScoring().TargetText(CurrentPlayerEnum.PlayerOne));
-        }
-
         [Test]
         public void TiersHaveExclusiveBounds()
         {
@@ -129,7 +96,7 @@ namespace ThrowingEventTests
             Thread.CurrentThread.CurrentCulture = new CultureInfo("de-DE");
             try
             {
-                Assert.AreEqual("81.25|0.00|0.00|", ScoringWith(81.25f, -0.0f, -0.0f).AttemptsText(CurrentPlayerEnum.PlayerOne));
+                Assert.AreEqual("81.25|0.00|0.00|", ThrowScoringTests.ScoringWith(new JavelinScoring(), 81.25f, -0.0f, -0.0f).AttemptsText(CurrentPlayerEnum.PlayerOne));
                 Assert.AreEqual(string.Empty, new JavelinScoring().AttemptsText(CurrentPlayerEnum.PlayerTwo));
             }
             finally

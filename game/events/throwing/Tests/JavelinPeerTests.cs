@@ -3,8 +3,6 @@
 // and draws; the snapshot and result rules; and the values a peer never sends, refused with one
 // log line.
 using System.Collections.Generic;
-using System.Globalization;
-using System.Threading;
 using Common.InGame;
 using GameCoreTests;
 using JavelinEvent;
@@ -28,37 +26,15 @@ namespace ThrowingEventTests
     }
 
     [TestFixture]
-    public class JavelinPeerTests : GameCoreFixture
+    public class JavelinPeerTests : ThrowPeerFixture
     {
-        CultureInfo m_SavedCulture;
-        PeerSessionDouble m_Session;
-        ThrowFlowDouble m_Flow;
-        TestPeer m_Peer;
         TestJavelinStateMachine m_Machine;
-        NetworkInterpolationBase m_Interpolation;
 
-        [SetUp]
-        public void MakeLink()
+        protected override ThrowRelay Link(TestPeer peer, IGameFlow flow, NetworkInterpolationBase interpolation)
         {
-            m_SavedCulture = Thread.CurrentThread.CurrentCulture;
-            Thread.CurrentThread.CurrentCulture = new CultureInfo("de-DE");
-            AthleteModifiers.Instance.Reset(0);
-            GameSession.Instance.GameMode = GameModeEnum.TwoDevices;
-            m_Session = new PeerSessionDouble();
-            PeerSession.Current = m_Session;
-            m_Flow = new ThrowFlowDouble();
-            m_Peer = new TestPeer();
-            m_Interpolation = new NetworkInterpolationBase();
             m_Machine = new TestJavelinStateMachine();
-            m_Machine.Attach(m_Peer, m_Flow, m_Interpolation);
-            m_Machine.SetPeerSessionActive(true);
-            Log.Clear();
-        }
-
-        [TearDown]
-        public void RestoreCulture()
-        {
-            Thread.CurrentThread.CurrentCulture = m_SavedCulture;
+            m_Machine.Attach(peer, flow, interpolation);
+            return m_Machine;
         }
 
         [Test]

@@ -11,29 +11,6 @@ using ShotputEvent;
 
 namespace ThrowingEventTests
 {
-    public class ShotputInputDouble : IShotputInput
-    {
-        public event Action<SpinInputPhase> PhaseChanged;
-        public SpinInputPhase Phase { get; set; }
-        public float FingerAngle { get; set; }
-        public float ReleaseX { get; set; }
-        public float ReleaseY { get; set; }
-
-        public void SetPhase(SpinInputPhase phase)
-        {
-            if (phase == Phase)
-                return;
-            Phase = phase;
-            if (PhaseChanged != null)
-                PhaseChanged(phase);
-        }
-
-        public float AngleOfPoint(float x, float y)
-        {
-            return SpinZone.AngleOfPoint(x, y);
-        }
-    }
-
     public class TestShotputController : ShotputController
     {
         public float Dt = 1.0f / 30.0f;
@@ -69,53 +46,21 @@ namespace ThrowingEventTests
     }
 
     [TestFixture]
-    public class ShotputControllerTests : GameCoreFixture
+    public class ShotputControllerTests : SpinThrowControllerFixture<PlayerStateEnum, ThrowOutcome, ShotputAthleteAnimation>
     {
-        ThrowFlowDouble m_Flow;
-        ShotputInputDouble m_Input;
         TestShotputController m_Controller;
 
-        [SetUp]
-        public void MakeController()
+        protected override SpinThrowStateController<PlayerStateEnum, ThrowOutcome, ShotputAthleteAnimation> MakeController()
         {
-            AthleteModifiers.Instance.Reset(0);
-            m_Flow = new ThrowFlowDouble();
-            Scene.Add(m_Flow, SceneLocator.FlowTag);
-            m_Input = new ShotputInputDouble();
             m_Controller = new TestShotputController();
-            m_Controller.Start();
-            m_Controller.Input = m_Input;
-            Clock.AddUpdate(m_Controller.Update);
+            return m_Controller;
         }
 
-        int FramesUntil(Func<bool> done)
-        {
-            int frames = 0;
-            while (!done())
-            {
-                Clock.Frame(FrameSeconds);
-                ++frames;
-                Assert.Less(frames, 2000, "never happened");
-            }
-            return frames;
-        }
-
-        // A new attempt up to the turn, the finger held still at 90 degrees.
+        // A new attempt up to the turn, which starts without an outcome.
         void StartTurn()
         {
-            m_Flow.Raise(GameState.AttemptStart);
-            m_Input.SetPhase(SpinInputPhase.WaitingForZone);
-            m_Flow.Raise(GameState.InAction);
-            Assert.AreEqual(PlayerStateEnum.Ready, m_Controller.State);
+            StartSpin();
             Assert.AreEqual(ThrowOutcome.None, m_Controller.Outcome);
-            m_Controller.SetState(PlayerStateEnum.Spin);
-            m_Input.FingerAngle = 90.0f;
-            m_Input.SetPhase(SpinInputPhase.Turn1);
-        }
-
-        void TurnUntil(SpinInputPhase phase)
-        {
-            FramesUntil(() => m_Input.Phase == phase);
         }
 
         // Lifted in the window at (x, y), as the spin input tells it.

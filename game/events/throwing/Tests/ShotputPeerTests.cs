@@ -1,9 +1,6 @@
-// The shot put's peer messages under a culture that writes decimal commas: the texts, a whole put
-// relayed and replayed on a watching controller, the drop signal, and the values a peer never
-// sends.
+// The shot put's peer link: the spin throws' link tests on the shot put's channel, a whole put
+// relayed and replayed on a watching controller, and the drop signal on a real controller.
 using System.Collections.Generic;
-using System.Globalization;
-using System.Threading;
 using Common.InGame;
 using GameCoreTests;
 using NUnit.Framework;
@@ -25,38 +22,31 @@ namespace ThrowingEventTests
     }
 
     [TestFixture]
-    public class ShotputPeerTests : GameCoreFixture
+    public class ShotputPeerTests : SpinThrowPeerFixture<PlayerStateEnum, ThrowOutcome>
     {
-        CultureInfo m_SavedCulture;
-        PeerSessionDouble m_Session;
-        ThrowFlowDouble m_Flow;
-        TestPeer m_Peer;
-        TestShotputStateMachine m_Machine;
-
-        [SetUp]
-        public void MakeLink()
+        protected override SpinThrowStateMachine MakeMachine(TestPeer peer, IGameFlow flow, NetworkInterpolationBase interpolation)
         {
-            m_SavedCulture = Thread.CurrentThread.CurrentCulture;
-            Thread.CurrentThread.CurrentCulture = new CultureInfo("de-DE");
-            GameSession.Instance.GameMode = GameModeEnum.TwoDevices;
-            AthleteModifiers.Instance.Reset(0);
-            m_Session = new PeerSessionDouble();
-            PeerSession.Current = m_Session;
-            m_Flow = new ThrowFlowDouble();
-            m_Peer = new TestPeer();
-            m_Machine = new TestShotputStateMachine();
-            m_Machine.Attach(m_Peer, m_Flow, new NetworkInterpolationBase());
-            m_Machine.SetPeerSessionActive(true);
-            Log.Clear();
+            TestShotputStateMachine machine = new TestShotputStateMachine();
+            machine.Attach(peer, flow, interpolation);
+            return machine;
         }
 
-        [TearDown]
-        public void RestoreCulture()
+        protected override SpinThrowControllerDouble<PlayerStateEnum, ThrowOutcome> MakeControllerDouble()
         {
-            Thread.CurrentThread.CurrentCulture = m_SavedCulture;
+            return new ShotputControllerDouble();
         }
 
-        TestShotputController Controller(ThrowFlowDouble flow, ShotputInputDouble input, ShotputStateMachine machine)
+        protected override void Control(SpinThrowStateMachine machine, SpinThrowControllerDouble<PlayerStateEnum, ThrowOutcome> controller)
+        {
+            ((ShotputStateMachine)machine).Controller = (ShotputControllerDouble)controller;
+        }
+
+        protected override ThrowScoring MakeScoring() { return new ShotputScoring(); }
+        protected override string Channel { get { return "Shotput"; } }
+
+        ShotputStateMachine Machine { get { return (ShotputStateMachine)m_Machine; } }
+
+        TestShotputController Controller(ThrowFlowDouble flow, SpinInputDouble input, ShotputStateMachine machine)
         {
             TestShotputController controller = new TestShotputController();
             controller.Start();
@@ -68,23 +58,10 @@ namespace ThrowingEventTests
         }
 
         [Test]
-        public void MessagesAreWrittenInTheInvariantCulture()
-        {
-            m_Machine.SendSignal(true, 0.0f, 212.5f);
-            m_Machine.SendPlayerState(PlayerStateEnum.Dropped);
-            m_Machine.SendPlayerMessage(3, false, 16.85f, CurrentPlayerEnum.PlayerOne);
-            CollectionAssert.AreEqual(new[]
-            {
-                "Shotput|Athlete|Signal|True|0|212.5", "Shotput|Athlete|PlayerState|Dropped",
-                "Shotput|Athlete|PlayerMessage|3|False|16.85|PlayerOne",
-            }, m_Session.Texts());
-        }
-
-        [Test]
         public void APutIsReplayedOnTheWatchingDevice()
         {
-            ShotputInputDouble input = new ShotputInputDouble();
-            TestShotputController acting = Controller(m_Flow, input, m_Machine);
+            SpinInputDouble input = new SpinInputDouble();
+            TestShotputController acting = Controller(m_Flow, input, Machine);
             Clock.AddUpdate(acting.Update);
             m_Flow.Raise(GameState.AttemptStart);
             m_Flow.Raise(GameState.InAction);
@@ -122,7 +99,7 @@ namespace ThrowingEventTests
             TestPeer otherPeer = new TestPeer();
             TestShotputStateMachine other = new TestShotputStateMachine();
             other.Attach(otherPeer, otherFlow, new NetworkInterpolationBase());
-            TestShotputController watching = Controller(otherFlow, new ShotputInputDouble(), other);
+            TestShotputController watching = Controller(otherFlow, new SpinInputDouble(), other);
             other.Controller = watching;
             ShotputScoring results = new ShotputScoring();
             results.AttemptTables[CurrentPlayerEnum.PlayerOne] = new Dictionary<int, ValueSuccessAttempt>();
@@ -152,39 +129,13 @@ namespace ThrowingEventTests
         public void ADropSignalMarksTheEarlyLiftAndDropsNeverPuts()
         {
             ThrowFlowDouble watchingFlow = new ThrowFlowDouble { LocalTurn = false };
-            TestShotputController watching = Controller(watchingFlow, new ShotputInputDouble(), m_Machine);
-            m_Machine.Controller = watching;
+            TestShotputController watching = Controller(watchingFlow, new SpinInputDouble(), Machine);
+            Machine.Controller = watching;
             m_Peer.OnPeerMessage("Shotput|Athlete|Signal|True|0|212.5");
             Assert.AreEqual(ThrowOutcome.EarlyLift, watching.Outcome);
             Assert.AreEqual(1, watching.Made);
             Assert.AreEqual(new Vector3(-3.0f, 0.0f, 10.0f) * (0.3f * 212.5f), watching.Last.Force);
             Assert.AreEqual(string.Empty, watching.ResultText, "a drop is never a put");
-        }
-
-        [Test]
-        public void ValuesNoPeerSendsAreRefused()
-        {
-            ForEachCase(new object[][]
-            {
-                new object[] { "Shotput|Athlete|Signal|False|NaN|400" },
-                new object[] { "Shotput|Athlete|PlayerMessage|4|True|18|PlayerOne" },
-                new object[] { "Shotput|Athlete|PlayerMessage|1|True|18|PlayerTwo" },
-                new object[] { "Shotput|Athlete|Signal|False|12,5|400" },
-            }, c =>
-            {
-                ThrowFlowDouble watchingFlow = new ThrowFlowDouble { LocalTurn = false };
-                TestShotputController watching = Controller(watchingFlow, new ShotputInputDouble(), m_Machine);
-                ShotputScoring results = new ShotputScoring();
-                results.AttemptTables[CurrentPlayerEnum.PlayerOne] = new Dictionary<int, ValueSuccessAttempt>();
-                results.AttemptTables[CurrentPlayerEnum.PlayerTwo] = new Dictionary<int, ValueSuccessAttempt>();
-                m_Machine.Controller = watching;
-                m_Machine.Results = results;
-                m_Peer.OnPeerMessage((string)c[0]);
-                Assert.AreEqual(0, watching.Made);
-                Assert.AreEqual(0, results.AttemptTables[CurrentPlayerEnum.PlayerOne].Count +
-                                   results.AttemptTables[CurrentPlayerEnum.PlayerTwo].Count);
-                Assert.AreEqual(1, Log.Count, string.Join("\n", Log.ToArray()));
-            });
         }
     }
 }

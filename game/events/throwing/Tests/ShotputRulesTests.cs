@@ -1,7 +1,7 @@
-// The shot put's decisions in plain classes: its power and points, its tiers and sector, the turn
-// of a still finger section by section at 30 frames a second, how a turn ends by its outcome (and
-// the window that reaches its end by float rounding), and the shot put's lift rule on the spin
-// input.
+// The shot put's decisions in plain classes (its power and points are in the throws' scoring
+// tables): its tiers and sector, the turn of a still finger section by section at 30 frames a
+// second, how a turn ends by its outcome (and the window that reaches its end by float rounding),
+// and the shot put's lift rule on the spin input.
 using System;
 using System.Collections.Generic;
 using Common.InGame;
@@ -14,85 +14,9 @@ using T = ThrowingEventTests.PositionedTouches;
 
 namespace ThrowingEventTests
 {
-    public class ShotputControllerDouble : IShotputController
-    {
-        public readonly List<string> Calls = new List<string>();
-
-        public event Action<PlayerStateEnum> StateChanged;
-
-        event Action<PlayerStateEnum> IDisciplineController<PlayerStateEnum>.PlayerStateChanged
-        {
-            add { StateChanged += value; }
-            remove { StateChanged -= value; }
-        }
-
-        public PlayerStateEnum State { get; set; }
-        public ThrowOutcome Outcome { get; private set; }
-
-        public void SetState(PlayerStateEnum state)
-        {
-            if (state == State)
-                return;
-            State = state;
-            Calls.Add(state.ToString());
-            if (StateChanged != null)
-                StateChanged(state);
-        }
-
-        public void SetOutcome(ThrowOutcome outcome)
-        {
-            Outcome = outcome;
-            Calls.Add(outcome.ToString());
-        }
-    }
-
     [TestFixture]
     public class ShotputRulesTests : GameCoreFixture
     {
-        [Test]
-        public void PowerIsTheSumOfTheMeansScaledForTheShot()
-        {
-            AthleteModifiers.Instance.Reset(0);
-            ShotputPerformanceModel model = new ShotputPerformanceModel();
-            Assert.AreEqual(0.0f, model.Power);
-            model.Accumulator1.Sum = 10.0f;
-            model.Accumulator1.Divisor = 5.0f;
-            model.Accumulator2.Sum = 20.0f;
-            model.Accumulator2.Divisor = 10.0f;
-            model.Accumulator3.Sum = 30.0f;
-            model.Accumulator3.Divisor = 15.0f;
-            Assert.AreEqual(234.0f, model.Power, 1e-3f);
-            model.Reset();
-            Assert.AreEqual(0.0f, model.Power);
-        }
-
-        static ShotputScoring ScoringWith(params float[] signedDistances)
-        {
-            ShotputScoring scoring = new ShotputScoring();
-            Dictionary<int, ValueSuccessAttempt> table = new Dictionary<int, ValueSuccessAttempt>();
-            // A negative distance is a foul of that length.
-            for (int i = 0; i < signedDistances.Length; ++i)
-                table[i + 1] = new ValueSuccessAttempt(Math.Abs(signedDistances[i]), signedDistances[i] >= 0.0f);
-            scoring.AttemptTables[CurrentPlayerEnum.PlayerOne] = table;
-            return scoring;
-        }
-
-        [Test]
-        public void PointsOfTheBestValidPutByTheShotsRow()
-        {
-            ForEachCase(new object[][]
-            {
-                new object[] { new float[] { 15.0f, -19.0f, 0.0f }, 790 },
-                new object[] { new float[] { 20.0f, 12.0f, 0.0f }, 1100 },
-                new object[] { new float[] { -22.0f, 10.0f, 0.0f }, 486 },
-                new object[] { new float[] { 1.5f, 0.0f, -15.0f }, 0 },
-                // Below 1.5 m the power is not a number: no points rather than int.MinValue.
-                new object[] { new float[] { 1.0f, 0.0f, -15.0f }, 0 },
-                new object[] { new float[] { -15.0f, -16.0f, -17.0f }, 0 },
-            }, c => Assert.AreEqual((int)c[1], ScoringWith((float[])c[0]).PointsForAttempts(CurrentPlayerEnum.PlayerOne)));
-            Assert.Throws<InvalidOperationException>(() => ScoringWith(15.0f, 16.0f).PointsForAttempts(CurrentPlayerEnum.PlayerOne));
-        }
-
         [Test]
         public void TiersAndTheSector()
         {
@@ -190,45 +114,16 @@ namespace ThrowingEventTests
     }
 
     [TestFixture]
-    public class ShotputInputTests : GameCoreFixture
+    public class ShotputInputTests : SpinInputFixture<PlayerStateEnum, ThrowOutcome>
     {
-        PositionedTouches m_Touches;
-        ShotputControllerDouble m_Controller;
-        ShotputInputManager m_Input;
-
-        [SetUp]
-        public void MakeInput()
+        protected override SpinThrowControllerDouble<PlayerStateEnum, ThrowOutcome> MakeControllerDouble()
         {
-            m_Touches = new PositionedTouches();
-            TouchSource.Current = m_Touches;
-            FlowDouble flow = new FlowDouble();
-            m_Controller = new ShotputControllerDouble();
-            Scene.Add(flow, SceneLocator.FlowTag);
-            Scene.Add(m_Controller, DisciplineSceneTags.Controller);
-            m_Input = new ShotputInputManager();
-            m_Input.Start();
-            Clock.AddUpdate(m_Input.Update);
-            m_Controller.State = PlayerStateEnum.Ready;
+            return new ShotputControllerDouble();
         }
 
-        [TearDown]
-        public void DropTouches()
+        protected override SpinThrowInputManager<PlayerStateEnum, ThrowOutcome> MakeInput()
         {
-            TouchSource.Current = null;
-        }
-
-        void Frame(params TouchSample[] touches)
-        {
-            m_Touches.Frame(touches);
-            Clock.Frame(FrameSeconds);
-        }
-
-        void StartSpin()
-        {
-            Frame(T.At(3, TouchPhase.Began, 512, 300));
-            Frame(T.At(3, TouchPhase.Moved, 512, 500));
-            Assert.AreEqual(PlayerStateEnum.Spin, m_Controller.State);
-            Assert.AreEqual(SpinInputPhase.Turn1, m_Input.Phase);
+            return new ShotputInputManager();
         }
 
         [Test]

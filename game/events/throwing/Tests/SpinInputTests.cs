@@ -13,48 +13,16 @@ using T = ThrowingEventTests.PositionedTouches;
 namespace ThrowingEventTests
 {
     [TestFixture]
-    public class SpinInputTests : GameCoreFixture
+    public class SpinInputTests : SpinInputFixture<PlayerStateEnum, ThrowOutcome>
     {
-        PositionedTouches m_Touches;
-        FlowDouble m_Flow;
-        DiscusControllerDouble m_Controller;
-        DiscusInputManager m_Input;
-        List<SpinInputPhase> m_Phases;
-
-        [SetUp]
-        public void MakeInput()
+        protected override SpinThrowControllerDouble<PlayerStateEnum, ThrowOutcome> MakeControllerDouble()
         {
-            m_Touches = new PositionedTouches();
-            TouchSource.Current = m_Touches;
-            m_Flow = new FlowDouble();
-            m_Controller = new DiscusControllerDouble();
-            Scene.Add(m_Flow, SceneLocator.FlowTag);
-            Scene.Add(m_Controller, DisciplineSceneTags.Controller);
-            m_Input = new DiscusInputManager();
-            m_Input.Start();
-            Clock.AddUpdate(m_Input.Update);
-            m_Phases = new List<SpinInputPhase>();
-            m_Input.PhaseChanged += m_Phases.Add;
-            m_Controller.State = PlayerStateEnum.Ready;
+            return new DiscusControllerDouble();
         }
 
-        [TearDown]
-        public void DropTouches()
+        protected override SpinThrowInputManager<PlayerStateEnum, ThrowOutcome> MakeInput()
         {
-            TouchSource.Current = null;
-        }
-
-        void Frame(params TouchSample[] touches)
-        {
-            m_Touches.Frame(touches);
-            Clock.Frame(FrameSeconds);
-        }
-
-        // Finger 3 down on the athlete, up into the spin zone: Turn1.
-        void StartSpin()
-        {
-            Frame(T.At(3, TouchPhase.Began, 512, 300));
-            Frame(T.At(3, TouchPhase.Moved, 512, 500));
+            return new DiscusInputManager();
         }
 
         [Test]

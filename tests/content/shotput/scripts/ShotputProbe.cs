@@ -1,106 +1,24 @@
-// Test content beside the shot put's controller. When the level wakes it prints what an earlier run
-// saved (the best mark, the first high score's points and detail) and the points of that mark;
-// then each athlete state as the controller enters it (the power at the release, the distance at
-// the landing), the spin's phases, where each finger goes down and is lifted, and the event's
-// points at its end, with the mean real frame time while the flow waits at the start and while the
-// shot is turned or flies.
-using System.Globalization;
-using Common.InGame;
+// The spin throws' probe beside the shot put's controller.
 using ShotputEvent;
-using OrvikEngine;
 
 namespace ContentTestScripts
 {
-    public class ShotputProbe : MonoBehaviour
+    public class ShotputProbe : SpinThrowProbe
     {
-        IShotputController m_Controller;
-        IGameFlow m_Flow;
-        bool m_PointsPrinted;
-        // Real seconds of the frames while the flow waits at the start (idle) and while the shot
-        // is turned or flies (throwing), for the benchmark.
-        float m_LastFrame = -1.0f;
-        double m_IdleSeconds, m_ThrowingSeconds;
-        int m_IdleFrames, m_ThrowingFrames;
+        protected override string Label { get { return "Shot put"; } }
+        protected override EventEnum Event { get { return EventEnum.Shotput; } }
+        protected override float PointsA { get { return 51.39f; } }
+        protected override float PointsB { get { return 1.5f; } }
+        protected override float PointsC { get { return 1.05f; } }
+        protected override SpinPerformanceModel Model { get { return ShotputPerformanceModel.Instance; } }
+        protected override ISpinInput FindInput() { return ShotputLocator.FindInput(); }
 
-        void Awake()
+        protected override ISpinThrowRelease HearController()
         {
-            string best = string.Format(SaveGame.BestResultFormat, EventEnum.Shotput);
-            string points = string.Format(SaveGame.HighScorePointsFormat, EventEnum.Shotput, 0);
-            string detail = string.Format(SaveGame.HighScoreDetailFormat, EventEnum.Shotput, 0);
-            float mark = PlayerPrefs.GetFloat(best);
-            GameLog.Print(string.Format(CultureInfo.InvariantCulture, "Shot put saved: {0} = {1:0.00}, {2} = {3}, {4} = {5}",
-                                        best, mark, points, PlayerPrefs.GetInt(points), detail, PlayerPrefs.GetString(detail)));
-            // The points of the saved mark by the throws' formula, in single precision, truncated.
-            float power = (float)System.Math.Pow(mark - 1.5f, 1.05f);
-            float recomputed = 51.39f * power;
-            GameLog.Print("Shot put recomputed points: " +
-                          (float.IsNaN(recomputed) || recomputed <= 0.0f ? 0 : (int)recomputed).ToString(CultureInfo.InvariantCulture));
-        }
-
-        void Start()
-        {
-            m_Controller = ShotputLocator.FindController();
-            m_Flow = SceneLocator.FindGameFlow();
-            if (m_Controller != null)
-                m_Controller.StateChanged += OnStateChanged;
-            IShotputInput input = ShotputLocator.FindInput();
-            if (input != null)
-                input.PhaseChanged += phase => GameLog.Print("Shot put phase: " + phase);
-        }
-
-        void OnStateChanged(PlayerStateEnum state)
-        {
-            if (state == PlayerStateEnum.Release)
-                GameLog.Print(string.Format(CultureInfo.InvariantCulture, "Shot put athlete: Release at power {0:0}",
-                                            ShotputPerformanceModel.Instance.Power));
-            else if (state == PlayerStateEnum.Landed)
-                GameLog.Print(string.Format(CultureInfo.InvariantCulture, "Shot put athlete: Landed at {0:0.00} m",
-                                            ((IShotputAttempt)m_Controller).Distance));
-            else
-                GameLog.Print("Shot put athlete: " + state);
-        }
-
-        void Update()
-        {
-            MeasureFrame();
-            foreach (TouchSample touch in TouchSource.Current.GetTouches())
-            {
-                if (touch.Phase == TouchPhase.Began || touch.Phase == TouchPhase.Ended)
-                    GameLog.Print(string.Format(CultureInfo.InvariantCulture, "Shot put touch: {0} at {1:0},{2:0}", touch.Phase,
-                                                touch.X, touch.Y));
-            }
-            if (m_PointsPrinted || m_Flow == null || m_Flow.CurrentState != GameState.EventOver)
-                return;
-            m_PointsPrinted = true;
-            IEventResults results = SceneLocator.FindEventResults();
-            GameLog.Print("Shot put points: " + (results != null ? results.EventPointsOne : -1));
-            if (m_IdleFrames > 0 && m_ThrowingFrames > 0)
-                GameLog.Print(string.Format(CultureInfo.InvariantCulture,
-                                            "Shot put frames: idle {0} at {1:0.000} ms, throwing {2} at {3:0.000} ms",
-                                            m_IdleFrames, 1000.0 * m_IdleSeconds / m_IdleFrames, m_ThrowingFrames,
-                                            1000.0 * m_ThrowingSeconds / m_ThrowingFrames));
-        }
-
-        void MeasureFrame()
-        {
-            float now = Time.realtimeSinceStartup;
-            float seconds = now - m_LastFrame;
-            bool first = m_LastFrame < 0.0f;
-            m_LastFrame = now;
-            if (first || m_Flow == null || m_Controller == null)
-                return;
-            GameState flow = m_Flow.CurrentState;
-            PlayerStateEnum athlete = m_Controller.State;
-            if (flow == GameState.Presentation || flow == GameState.AttemptStart || flow == GameState.GetReady)
-            {
-                m_IdleSeconds += seconds;
-                ++m_IdleFrames;
-            }
-            else if (athlete == PlayerStateEnum.Spin || athlete == PlayerStateEnum.Release || athlete == PlayerStateEnum.Flight)
-            {
-                m_ThrowingSeconds += seconds;
-                ++m_ThrowingFrames;
-            }
+            IShotputController controller = ShotputLocator.FindController();
+            if (controller != null)
+                controller.StateChanged += state => OnStateChanged(state.ToString());
+            return controller as IShotputAttempt;
         }
     }
 }
