@@ -323,6 +323,12 @@ public:
     int32_t GetViewIDOwner(const NetworkViewID& id) const { return m_ViewIDAllocator.FindOwner(id); }
     bool IsViewIDMine(const NetworkViewID& id) const { return GetViewIDOwner(id) == m_PlayerID; }
     const NetworkViewIDAllocator& GetViewIDAllocator() const { return m_ViewIDAllocator; }
+    // The view with the ID among the enabled views, null when none (FindView says nothing).
+    NetworkView* FindView(const NetworkViewID& id) const;
+    // The manager that owns a kit peer (the kit's RPC handlers get the peer).
+    static NetworkManager* FromPeer(RakNet::RakPeerInterface* peer);
+    // A script RPC name for the kit of every manager, now and made later.
+    static void RegisterRPCWithEveryManager(const char* name, RakNet::RPCFunction function);
     // The view with the ID, searching the enabled views; null (with an error) when none.
     NetworkView* ViewIDFind(const NetworkViewID& id);
     // Packs a view ID for a send; false, with one error, when it fits no compact form.

@@ -17,6 +17,7 @@
 #include "Runtime/Network/NetworkViewID.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace RakNet
@@ -26,6 +27,7 @@ class BitStream;
 class BitstreamPacker;
 class Component;
 class NetworkManager;
+struct PlayerRecord;
 
 class NetworkView : public Behaviour
 {
@@ -100,12 +102,21 @@ protected:
     void RemoveFromManager() override;
 
 private:
-    // The observed component's state through the packer; the packer's changed flag.
+    // The manager whose lists hold this view, else the current one (null when there is none).
+    NetworkManager* GetManager() const;
+    // The observed component's state through the packer; false when nothing could be packed.
     bool SerializeObserved(BitstreamPacker& packer, const NetworkMessageInfo& info, bool reading);
-    bool SendStateUpdate(RakNet::BitStream& stream, const std::vector<int32_t>& players, bool reliableOrdered,
-                         const char* failure, const char* relayFailure, const char* relayLog);
+    // Pack, with `ok` false (and one line) when a value could not be written: not to be sent.
+    bool PackState(RakNet::BitStream& stream, std::vector<uint8_t>* newState, const uint8_t* reference,
+                   int32_t referenceSize, uint8_t kind, bool& ok);
+    bool SendStateTo(RakNet::BitStream& stream, const PlayerRecord& player, bool reliableOrdered, bool initial);
     bool IsInScope(int32_t initIndex);
-    bool WriteRPCHeader(RakNet::BitStream& stream, int32_t mode);
+    bool CanSendRPC(NetworkManager* manager, const char* name) const;
+    bool PackArguments(const char* name, RakNet::BitStream& stream, void* managedArguments);
+    static void RelayRPC(NetworkManager& manager, const char* name, RakNet::BitStream& stream,
+                         const NetworkViewID& viewID, uint32_t mode, const RakNet::SystemAddress& sender);
+
+    friend class NetworkManager; // keeps the list back-pointers
 
     // Run-time state.
     RakNet::SystemAddress m_OwnerAddress;
@@ -115,6 +126,6 @@ private:
     std::vector<bool> m_InitialStateSent; // by player initialization index
     std::vector<bool> m_Scope;            // by player initialization index; missing bits are in scope
     bool m_InitialStateReceived = false;
-    bool m_InAllViews = false;
-    NetworkManager* m_ListedIn = nullptr; // the manager whose synchronization list holds this view
+    NetworkManager* m_ListedIn = nullptr;   // the manager whose synchronization list holds this view
+    NetworkManager* m_AllViewsOf = nullptr; // the manager whose all-views list holds it
 };
