@@ -112,6 +112,7 @@
 #include "Runtime/Export/NetworkViewIDBindings.h"
 #include "Runtime/Export/BitStreamBindings.h"
 #include "Runtime/Export/PingBindings.h"
+#include "Runtime/Export/NetworkViewBindings.h"
 
 // Every binding unit's table, in registration order. A new unit declares its table in its
 // header and adds one line here; the trailing null keeps the list valid while it is empty.
@@ -233,6 +234,7 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kNetworkViewIDBindings,
     &kBitStreamBindings,
     &kPingBindings,
+    &kNetworkViewBindings,
     nullptr,
 };
 

@@ -5,8 +5,12 @@
 #include "Runtime/Export/NetworkBindings.h"
 
 #include "Runtime/Export/NetworkBindingSupport.h"
+#include "Runtime/Export/ScriptingObjectToNative.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingMarshalling.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkServices.h"
 #include "Runtime/Network/NetworkUtility.h"
@@ -36,6 +40,13 @@ static void OrvikEngine_Network_CloseConnection(int player, bool sendDisconnecti
 {
     if (NetworkManager* manager = GetScriptNetworkManager())
         manager->CloseConnection(player, sendDisconnectionNotification);
+}
+
+// Only a client's own objects or, on a server, any player's (the manager refuses the rest).
+static void OrvikEngine_Network_DestroyPlayerObjects(int player)
+{
+    if (NetworkManager* manager = GetScriptNetworkManager())
+        manager->DestroyPlayerObjects(player);
 }
 
 static void OrvikEngine_Network_Disconnect(int timeout)
@@ -142,6 +153,24 @@ static void OrvikEngine_Network_Internal_SetSendingSpecific(int player, int grou
 {
     if (NetworkManager* manager = GetScriptNetworkManager())
         manager->SetSendingEnabled(player, group, enabled);
+}
+
+static void OrvikEngine_Network_INTERNAL_CALL_Destroy(const NetworkViewID* viewID)
+{
+    if (NetworkManager* manager = GetScriptNetworkManager())
+        manager->DestroyViewID(*viewID);
+}
+
+// The clone (or the cloned component when a component was given), null when refused.
+static ScriptingObject* OrvikEngine_Network_INTERNAL_CALL_Instantiate(ScriptingObject* prefab, const Vector3f* position,
+                                                                      const Quaternionf* rotation, int group)
+{
+    Object* original = ScriptingObjectToObject(prefab);
+    if (original == nullptr)
+        return nullptr;
+    NetworkManager* manager = GetScriptNetworkManager();
+    Object* clone = manager != nullptr ? manager->Instantiate(*original, *position, *rotation, group) : nullptr;
+    return clone != nullptr ? ObjectToScriptingObject(clone) : nullptr;
 }
 
 static void OrvikEngine_Network_INTERNAL_CALL_Internal_RemoveRPCs(int player, const NetworkViewID* viewID,
@@ -402,10 +431,13 @@ static void OrvikEngine_Network_set_useProxy(bool useProxy)
 
 static const InternalCallEntry kNetworkBindingsEntries[] = {
     ORVIK_INTERNAL_CALL(OrvikEngine, Network, CloseConnection),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Network, DestroyPlayerObjects),
     ORVIK_INTERNAL_CALL(OrvikEngine, Network, Disconnect),
     ORVIK_INTERNAL_CALL(OrvikEngine, Network, GetAveragePing),
     ORVIK_INTERNAL_CALL(OrvikEngine, Network, GetLastPing),
     ORVIK_INTERNAL_CALL(OrvikEngine, Network, HavePublicAddress),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Network, INTERNAL_CALL_Destroy),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Network, INTERNAL_CALL_Instantiate),
     ORVIK_INTERNAL_CALL(OrvikEngine, Network, INTERNAL_CALL_Internal_RemoveRPCs),
     ORVIK_INTERNAL_CALL(OrvikEngine, Network, InitializeSecurity),
     ORVIK_INTERNAL_CALL(OrvikEngine, Network, InitializeServer),
