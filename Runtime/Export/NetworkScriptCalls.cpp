@@ -2,6 +2,7 @@
 #include "Runtime/Export/NetworkScriptCalls.h"
 
 #include "External/netkit/BitStream.h"
+#include "External/netkit/RakPeer.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Export/BitStreamBindings.h"
 #include "Runtime/Math/Quaternion.h"
@@ -473,6 +474,10 @@ bool InvokeScriptRPC(GameObject& target, const char* name, RakNet::BitStream& st
     info.timestamp = double(timestamp) / 1000.0;
     NetworkManager* manager = GetNetworkManagerPtr();
     info.sender = manager != nullptr ? manager->GetPlayerIndex(sender) : -1;
+    // A call this peer runs itself comes from its own address, which its player table lacks.
+    if (info.sender == -1 && manager != nullptr && manager->GetPeerType() != kDisconnected &&
+        sender == manager->GetPeer().GetInternalID())
+        info.sender = manager->GetPlayerID();
     info.viewID = viewID;
 
     const uint32_t start = stream.GetReadOffset();
