@@ -539,6 +539,27 @@ TEST_F(NetworkViewTest, APlayerWhoseUpdateFailedGetsAFullStateNext)
     (void)client;
 }
 
+TEST_F(NetworkViewTest, APlayerTakingALeaversIndexGetsAFullStateInScope)
+{
+    StartServer();
+    NetworkManager* leaving = JoinClient();
+    const NetworkViewID id = m_Server->AllocateViewID();
+    NetworkView& source = MakeView(m_Server, "Cube", id);
+    TransformOfView(source).SetLocalPosition(Vector3f(1, 0, 0));
+    s_ViewSeconds += 1.0;
+    m_Server->NetworkUpdate(); // the leaver's index has had its full state
+    ASSERT_TRUE(source.SetScope(leaving->GetPlayerID(), false));
+    leaving->Disconnect(200, true);
+    ASSERT_TRUE(PumpUntil([&] { return m_Server->GetConnectionCount() == 0; }));
+
+    NetworkManager* joining = JoinClient();
+    ASSERT_EQ(m_Server->FindPlayer(joining->GetPlayerID())->initIndex, 0);
+    NetworkView& copy = MakeView(joining, "Cube", id);
+    s_ViewSeconds += 1.0;
+    m_Server->NetworkUpdate();
+    ASSERT_TRUE(PumpUntil([&] { return TransformOfView(copy).GetLocalPosition() == Vector3f(1, 0, 0); }));
+}
+
 // RPCs at the manager's level: which peers run a call, in which order, and what is refused.
 TEST_F(NetworkViewTest, RPCsRunWhereTheirTargetSays)
 {
