@@ -355,8 +355,7 @@ void NetworkView::SendStateToAllButOwner()
     SendState(m_OwnerAddress, true);
 }
 
-bool NetworkView::SendStateTo(RakNet::BitStream& stream, const PlayerRecord& player, bool reliableOrdered,
-                              bool initial)
+bool NetworkView::SendStateTo(RakNet::BitStream& stream, const PlayerRecord& player, bool reliableOrdered, bool initial)
 {
     NetworkManager& manager = *GetManager();
     const RakNet::PacketReliability reliability =
@@ -475,7 +474,7 @@ void NetworkView::Unpack(RakNet::BitStream& stream, const NetworkMessageInfo& in
     if (GetObserved() == nullptr)
     {
         ORVIK_LOG_AT("Receiving state for an object whose network view exists but the observed object no longer "
-                        "exists",
+                     "exists",
                      kLogModeLog, GetInstanceID());
         return;
     }

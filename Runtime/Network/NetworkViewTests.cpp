@@ -200,8 +200,8 @@ protected:
         SettleViewOf(m_Server).RPC(kViewTestCall, 1, &value);
         settled = settled && PumpUntil([&] { return std::all_of(peers.begin(), peers.end(), seen); });
         s_RPCCalls.erase(std::remove_if(s_RPCCalls.begin(), s_RPCCalls.end(),
-                                     [](const RPCCall& call) { return LineStartsWith(call.gameObject, "Settle"); }),
-                      s_RPCCalls.end());
+                                        [](const RPCCall& call) { return LineStartsWith(call.gameObject, "Settle"); }),
+                         s_RPCCalls.end());
         return settled;
     }
     std::string SettleName(NetworkManager* manager) const
@@ -493,7 +493,8 @@ TEST_F(NetworkViewTest, StatesTravelFullFirstThenAsChangesAndModeZeroSendsNothin
     EXPECT_NEAR(TransformOfView(copy).GetLocalRotation().x, 0.6f, 1e-6f);
     Lines lines = log.Take();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return LineStartsWith(l, "Sending generic initial state update"); }),
+                            [](const std::string& l)
+                            { return LineStartsWith(l, "Sending generic initial state update"); }),
               1);
 
     // No change: nothing goes out. A change: a regular update.
@@ -733,9 +734,9 @@ TEST_F(NetworkInstantiateTest, DestroysReachEveryPeerButOnlyFromTheOwner)
     client->DestroyViewID(serverID);
     client->DestroyPlayerObjects(0);
     ASSERT_TRUE(Settle(client));
-    EXPECT_EQ(log.Take(), Lines({"A client can only destroy his own player objects, 0 is a remote player",
-                                 "Player 1 may not destroy view ID " + serverID.ToString() +
-                                     ", which it does not own"}));
+    EXPECT_EQ(log.Take(),
+              Lines({"A client can only destroy his own player objects, 0 is a remote player",
+                     "Player 1 may not destroy view ID " + serverID.ToString() + ", which it does not own"}));
     RunDelayedCalls();
     EXPECT_NE(m_Server->FindView(serverID), nullptr);
 
@@ -808,7 +809,8 @@ protected:
 };
 
 // An instantiation's parameters as a sender writes them.
-BitStream ViewInstantiationOf(uint32_t guidWord, uint8_t component, int32_t count, const std::vector<NetworkViewID>& ids)
+BitStream ViewInstantiationOf(uint32_t guidWord, uint8_t component, int32_t count,
+                              const std::vector<NetworkViewID>& ids)
 {
     BitStream stream;
     BitstreamPacker packer(stream, nullptr, nullptr, 0, false);
@@ -889,15 +891,26 @@ TEST_F(CraftedMessageTest, HostileViewMessagesGiveOneLineAndChangeNothing)
     const Case cases[] = {
         {"state for the server's view", serverState, nullptr, nullptr, "Ignored a state update from"},
         {"state cut short", cutState, nullptr, nullptr, "State update for view ID AllocatedID: 50 is cut short"},
-        {"instantiation claiming 2^31 IDs", {}, "__RPCNetworkInstantiate", &claimsTooMany,
-         "Network.Instantiate from"},
-        {"instantiation of an unknown asset", {}, "__RPCNetworkInstantiate", &unknownAsset,
+        {"instantiation claiming 2^31 IDs", {}, "__RPCNetworkInstantiate", &claimsTooMany, "Network.Instantiate from"},
+        {"instantiation of an unknown asset",
+         {},
+         "__RPCNetworkInstantiate",
+         &unknownAsset,
          "Network.Instantiate on the receiving client failed"},
-        {"instantiation of component 254", {}, "__RPCNetworkInstantiate", &badComponent,
+        {"instantiation of component 254",
+         {},
+         "__RPCNetworkInstantiate",
+         &badComponent,
          "Network.Instantiate component index is out of bounds."},
-        {"destroy of the server's view", {}, "__RPCNetworkDestroy", &destroyServers,
+        {"destroy of the server's view",
+         {},
+         "__RPCNetworkDestroy",
+         &destroyServers,
          "Player 1 may not destroy view ID"},
-        {"RPC relayed to player 99", {}, kViewTestCall, &relayTo99,
+        {"RPC relayed to player 99",
+         {},
+         kViewTestCall,
+         &relayTo99,
          "Couldn't relay RPC call 'TestCall' because the player 99 is not connected"},
         {"RPC for no view", {}, kViewTestCall, &noView, "Could't invoke RPC function 'TestCall'"},
         {"RPC cut short", {}, kViewTestCall, &cutRPC, "RPC 'TestCall' from"},
