@@ -14,6 +14,7 @@
 #include "Runtime/Misc/Instantiate.h"
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkTestSupport.h"
 #include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Utilities/ElapsedTime.h"
 #include "tests/LogCapture.h"
@@ -32,7 +33,6 @@ namespace
 using RakNet::BitStream;
 typedef std::vector<std::string> Lines;
 
-const auto kViewPatience = std::chrono::seconds(20);
 const char kViewTestCall[] = "TestCall";
 
 void IgnoreViewBroadcast(const char*, bool, int) {}
@@ -92,7 +92,7 @@ bool LineStartsWith(const std::string& text, const std::string& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-class NetworkViewTest : public testing::Test, protected DynamicsEnvironment
+class NetworkViewTest : public testing::Test, protected DynamicsEnvironment, protected LoopbackNetwork
 {
 protected:
     void SetUp() override
@@ -131,51 +131,18 @@ protected:
         }
         StopDynamics();
         GetManagerContext().SetManager(ManagerContext::kNetworkManager, nullptr);
-        for (NetworkManager* manager : m_Managers)
-            DestroyEngineObject(manager);
+        DestroyManagers();
         SetNetworkScriptHooks(NetworkScriptHooks());
         SetNetworkMessageSinkForTests(nullptr);
         SetElapsedTimeSource(nullptr);
     }
 
-    NetworkManager* NewManager()
-    {
-        NetworkManager* manager = ObjectDynamicCast<NetworkManager>(
-            CreateObjectFromClassId(kClassIDNetworkManager, 0, nullptr, kCreateObjectDefault));
-        m_Managers.push_back(manager);
-        return manager;
-    }
     // Views made from now on join this manager's lists.
     static void Use(NetworkManager* manager)
     {
         GetManagerContext().SetManager(ManagerContext::kNetworkManager, manager);
     }
 
-    void StartServer()
-    {
-        ASSERT_EQ(m_Server->InitializeServer(4, 0, false), 0);
-        m_Port = m_Server->GetPort();
-    }
-    bool PumpUntil(const std::function<bool()>& condition, RakNet::RakPeerInterface* scripted = nullptr)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + kViewPatience;
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            for (NetworkManager* manager : m_Managers)
-                manager->NetworkUpdate();
-            if (condition())
-                return true;
-            (scripted != nullptr ? *scripted : m_Server->GetPeer()).WaitForActivity(10);
-        }
-        return false;
-    }
-    NetworkManager* JoinClient()
-    {
-        NetworkManager* client = NewManager();
-        EXPECT_EQ(client->Connect("127.0.0.1", m_Port, 0, ""), 0);
-        EXPECT_TRUE(PumpUntil([&] { return client->IsClient(); }));
-        return client;
-    }
     // Everything the peers sent before has been handled everywhere: a call from the client to
     // the server, then one from the server to every client, each behind what went before on the
     // same ordered channel. The calls of this round trip are not kept.
@@ -183,7 +150,7 @@ protected:
     {
         const int32_t mark = ++m_SettleMark;
         std::vector<NetworkManager*> peers;
-        for (NetworkManager* manager : m_Managers)
+        for (NetworkManager* manager : m_NetworkManagers)
             if (manager->IsServer() || manager->IsClient())
                 peers.push_back(manager);
         for (NetworkManager* manager : peers)
@@ -206,7 +173,7 @@ protected:
     }
     std::string SettleName(NetworkManager* manager) const
     {
-        return "Settle" + std::to_string(std::find(m_Managers.begin(), m_Managers.end(), manager) - m_Managers.begin());
+        return "Settle" + std::to_string(std::find(m_NetworkManagers.begin(), m_NetworkManagers.end(), manager) - m_NetworkManagers.begin());
     }
     NetworkView& SettleViewOf(NetworkManager* manager)
     {
@@ -244,9 +211,6 @@ protected:
         ASSERT_TRUE(stream.ReadTyped(marker) && stream.ReadTyped(time) && stream.ReadTyped(kind) && id.Read(stream));
     }
 
-    NetworkManager* m_Server = nullptr;
-    std::vector<NetworkManager*> m_Managers;
-    uint16_t m_Port = 0;
     std::set<int> m_Kept;
     int32_t m_SettleMark = 0;
 };
@@ -526,7 +490,7 @@ TEST_F(NetworkViewTest, APlayerWhoseUpdateFailedGetsAFullStateNext)
     // The kit loses the player; the manager has not heard yet.
     const RakNet::SystemAddress lost = m_Server->GetSystemAddress(1);
     m_Server->GetPeer().CloseConnection(lost, false);
-    const auto deadline = std::chrono::steady_clock::now() + kViewPatience;
+    const auto deadline = std::chrono::steady_clock::now() + Patience();
     while (m_Server->GetPeer().IsConnected(lost) && std::chrono::steady_clock::now() < deadline)
         m_Server->GetPeer().WaitForActivity(10);
     ASSERT_FALSE(m_Server->GetPeer().IsConnected(lost));
@@ -636,7 +600,7 @@ protected:
         Make("Grandchild", components, Vector3f(0, 0, 0), &child);
         NetworkAssetGUID guid;
         guid.m_GUID.m_Data[0] = withViews ? 0x1234 : 0x5678;
-        for (NetworkManager* manager : m_Managers)
+        for (NetworkManager* manager : m_NetworkManagers)
             manager->SetPrefabForAsset(guid, &root);
         return root;
     }
@@ -749,63 +713,17 @@ TEST_F(NetworkInstantiateTest, DestroysReachEveryPeerButOnlyFromTheOwner)
 }
 
 // Crafted messages from a joined kit peer (player 1): one line each, and nothing else changes.
-class CraftedMessageTest : public NetworkInstantiateTest
+class CraftedMessageTest : public NetworkInstantiateTest, protected ScriptedKitPeer
 {
 protected:
+    CraftedMessageTest() : ScriptedKitPeer(static_cast<LoopbackNetwork&>(*this)) {}
+    using NetworkViewTest::Settle;
+    using ScriptedKitPeer::Settle;
     void Join()
     {
         StartServer();
-        RakNet::SocketDescriptor descriptor(0, nullptr);
-        ASSERT_TRUE(m_Peer.Startup(2, 1, &descriptor, 1));
-        ASSERT_TRUE(m_Peer.Connect("127.0.0.1", m_Port, nullptr, 0));
-        ASSERT_TRUE(WaitFor(RakNet::ID_CONNECTION_REQUEST_ACCEPTED));
-        SendBytes({kRequestClientInit, 0, 0, 0, 1});
-        ASSERT_TRUE(WaitFor(kClientInit));
+        JoinServer(m_Port);
     }
-    void SendBytes(const std::vector<unsigned char>& bytes)
-    {
-        ASSERT_TRUE(m_Peer.Send(reinterpret_cast<const char*>(bytes.data()), uint32_t(bytes.size()),
-                                RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0, m_ServerAddress, false));
-    }
-    void SendRPC(const char* name, BitStream& parameters)
-    {
-        ASSERT_TRUE(m_Peer.RPC(name, &parameters, RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0, m_ServerAddress,
-                               false, nullptr, RakNet::UNASSIGNED_NETWORK_ID, nullptr));
-    }
-    // Pumps the server until the peer receives a message of the kind (an RPC: of the name).
-    bool WaitFor(uint8_t kind, const std::string& rpc = std::string())
-    {
-        return PumpUntil(
-            [&]
-            {
-                while (RakNet::Packet* packet = m_Peer.ReceiveIgnoreRPC())
-                {
-                    const uint32_t at = packet->data[0] == RakNet::ID_TIMESTAMP && packet->length > 9 ? 9 : 0;
-                    const uint8_t received = packet->data[at];
-                    if (received == RakNet::ID_CONNECTION_REQUEST_ACCEPTED)
-                        m_ServerAddress = packet->systemAddress;
-                    std::string name;
-                    if (received == RakNet::ID_RPC && packet->length > at + 1)
-                        name.assign(reinterpret_cast<const char*>(packet->data) + at + 2,
-                                    std::min<uint32_t>(packet->data[at + 1], packet->length - at - 2));
-                    m_Peer.DeallocatePacket(packet);
-                    if (received == kind && name == rpc)
-                        return true;
-                }
-                return false;
-            },
-            &m_Peer);
-    }
-    // The server has handled everything sent before: it answers a batch request behind it.
-    bool Settle()
-    {
-        BitStream empty;
-        SendRPC("__RPCRequestViewIDBatch", empty);
-        return WaitFor(RakNet::ID_RPC, "__RPCReceiveViewIDBatch");
-    }
-
-    RakNet::RakPeerInterface m_Peer;
-    RakNet::SystemAddress m_ServerAddress;
 };
 
 // An instantiation's parameters as a sender writes them.
