@@ -144,8 +144,8 @@ TEST_F(ClassRegistryTest, NameAndIdLookups)
 TEST_F(ClassRegistryTest, FactoryRefusesUnknownAbstractAndUnbuiltClassesAndBadModes)
 {
     const int taken = ReserveRuntimeInstanceId();
-    for (int classID : std::vector<int>{kClassIDObject, kClassIDGameManager, kClassIDNamedObject, kClassIDCollider, 7,
-                                        -1, 500})
+    for (int classID :
+         std::vector<int>{kClassIDObject, kClassIDGameManager, kClassIDNamedObject, kClassIDCollider, 7, -1, 500})
         EXPECT_EQ(nullptr, CreateObjectFromClassId(classID, 0, nullptr, kCreateObjectDefault)) << classID;
     EXPECT_EQ(nullptr,
               CreateObjectFromClassId(kClassIDEditorExtension, 0, nullptr, static_cast<ObjectCreationMode>(3)));

@@ -173,10 +173,9 @@ TEST_F(GameObjectUtilityTest, AddingErrors)
         {{}, "NetworkView", "Can't add component because the component 'NetworkView' can't be produced.", {}, {}},
     };
     // A class whose factory makes nothing: a test factory stands in.
-    const ClassFactoryEntry previous =
-        SetClassFactoryForTests(kClassIDNetworkView, ClassFactoryEntry{[](BaseAllocator*, ObjectCreationMode) -> Object*
-                                                                       { return nullptr; },
-                                                                       0});
+    const ClassFactoryEntry previous = SetClassFactoryForTests(
+        kClassIDNetworkView,
+        ClassFactoryEntry{[](BaseAllocator*, ObjectCreationMode) -> Object* { return nullptr; }, 0});
     LogCapture log;
     for (const Case& c : cases)
     {

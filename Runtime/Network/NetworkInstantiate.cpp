@@ -47,15 +47,31 @@ void CollectHierarchy(GameObject& root, std::vector<GameObject*>* gameObjects, s
     }
 }
 
-void WriteGUID(BitstreamPacker& packer, GUID& guid)
+// The fields before the view IDs, in wire order; one function writes and reads them.
+struct InstantiationHeader
 {
-    for (uint32_t& word : guid.m_Data)
+    int32_t group = 0;
+    GUID guid;
+    char componentIndex = 0;
+    Vector3f position;
+    Quaternionf rotation;
+    int32_t count = 0;
+
+    void Serialize(BitstreamPacker& packer)
     {
-        int32_t value = int32_t(word);
-        packer.Serialize(value);
-        word = uint32_t(value);
+        packer.Serialize(group);
+        for (uint32_t& word : guid.m_Data)
+        {
+            int32_t value = int32_t(word);
+            packer.Serialize(value);
+            word = uint32_t(value);
+        }
+        packer.Serialize(componentIndex);
+        packer.Serialize(position, -1.0f); // exact: no tolerance
+        packer.Serialize(rotation, -1.0f);
+        packer.Serialize(count);
     }
-}
+};
 } // namespace
 
 void NetworkManager::SetPrefabForAsset(const NetworkAssetGUID& guid, GameObject* prefab)
@@ -103,17 +119,14 @@ Object* NetworkManager::Instantiate(Object& prefab, const Vector3f& position, co
 
     RakNet::BitStream stream;
     BitstreamPacker packer(stream, nullptr, nullptr, 0, false);
-    int32_t sentGroup = group;
-    GUID guid = asset->second.m_GUID;
-    Vector3f sentPosition = position;
-    Quaternionf sentRotation = rotation;
-    int32_t count = int32_t(ids.size());
-    packer.Serialize(sentGroup);
-    WriteGUID(packer, guid);
-    packer.Serialize(componentIndex);
-    packer.Serialize(sentPosition, -1.0f);
-    packer.Serialize(sentRotation, -1.0f);
-    packer.Serialize(count);
+    InstantiationHeader header;
+    header.group = group;
+    header.guid = asset->second.m_GUID;
+    header.componentIndex = componentIndex;
+    header.position = position;
+    header.rotation = rotation;
+    header.count = int32_t(ids.size());
+    header.Serialize(packer);
     for (NetworkViewID& id : ids)
         packer.Serialize(id);
     if (!packer.IsOk())
@@ -131,17 +144,9 @@ Object* NetworkManager::InstantiateFromStream(RakNet::BitStream& stream, const R
                                               RakNet::Time timestamp)
 {
     BitstreamPacker packer(stream, nullptr, nullptr, 0, true);
-    int32_t group = 0, count = 0;
-    GUID guid;
-    char componentIndex = 0;
-    Vector3f position;
-    Quaternionf rotation;
-    packer.Serialize(group);
-    WriteGUID(packer, guid);
-    packer.Serialize(componentIndex);
-    packer.Serialize(position, -1.0f);
-    packer.Serialize(rotation, -1.0f);
-    packer.Serialize(count);
+    InstantiationHeader header;
+    header.Serialize(packer);
+    const int32_t count = header.count;
     // The count is checked against what is left before anything is allocated for it.
     if (packer.IsOk() && (count < 0 || uint64_t(count) * kMinimumViewIDBits > stream.GetNumberOfUnreadBits()))
     {
@@ -158,7 +163,7 @@ Object* NetworkManager::InstantiateFromStream(RakNet::BitStream& stream, const R
     }
 
     NetworkAssetGUID key;
-    key.m_GUID = guid;
+    key.m_GUID = header.guid;
     const auto asset = m_AssetToPrefab.find(key);
     if (asset == m_AssetToPrefab.end())
     {
@@ -173,7 +178,7 @@ Object* NetworkManager::InstantiateFromStream(RakNet::BitStream& stream, const R
         return nullptr;
     }
     Object* source = prefab;
-    const uint8_t index = uint8_t(componentIndex);
+    const uint8_t index = uint8_t(header.componentIndex);
     if (index != kWholeGameObject)
     {
         if (index >= prefab->GetComponentCount())
@@ -184,7 +189,7 @@ Object* NetworkManager::InstantiateFromStream(RakNet::BitStream& stream, const R
         source = prefab->GetComponentAtIndex(index);
     }
     InstanceIDPairs pairs;
-    Object* clone = source != nullptr ? InstantiateObject(*source, position, rotation, pairs) : nullptr;
+    Object* clone = source != nullptr ? InstantiateObject(*source, header.position, header.rotation, pairs) : nullptr;
     GameObject* root = ObjectDynamicCast<GameObject>(clone);
     if (Component* component = ObjectDynamicCast<Component>(clone))
         root = component->GetGameObjectPtr();

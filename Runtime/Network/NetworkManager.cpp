@@ -1125,6 +1125,14 @@ void NetworkManager::ClientConnectionDisconnected(const RakNet::SystemAddress& a
             const int32_t index = m_Players[i].initIndex;
             if (index >= 0 && size_t(index) < m_UsedPlayerSlots.size())
                 m_UsedPlayerSlots[size_t(index)] = false;
+            // The next player with this index has no state yet and is in scope.
+            for (NetworkView* view : m_AllViews)
+            {
+                if (index >= 0 && size_t(index) < view->m_InitialStateSent.size())
+                    view->m_InitialStateSent[size_t(index)] = false;
+                if (index >= 0 && size_t(index) < view->m_Scope.size())
+                    view->m_Scope[size_t(index)] = true;
+            }
             m_Players.erase(m_Players.begin() + long(i));
             break;
         }

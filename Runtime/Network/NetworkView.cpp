@@ -355,8 +355,7 @@ void NetworkView::SendStateToAllButOwner()
     SendState(m_OwnerAddress, true);
 }
 
-bool NetworkView::SendStateTo(RakNet::BitStream& stream, const PlayerRecord& player, bool reliableOrdered,
-                              bool initial)
+bool NetworkView::SendStateTo(RakNet::BitStream& stream, const PlayerRecord& player, bool reliableOrdered, bool initial)
 {
     NetworkManager& manager = *GetManager();
     const RakNet::PacketReliability reliability =
@@ -475,7 +474,7 @@ void NetworkView::Unpack(RakNet::BitStream& stream, const NetworkMessageInfo& in
     if (GetObserved() == nullptr)
     {
         ORVIK_LOG_AT("Receiving state for an object whose network view exists but the observed object no longer "
-                        "exists",
+                     "exists",
                      kLogModeLog, GetInstanceID());
         return;
     }
@@ -497,19 +496,23 @@ void NetworkView::Unpack(RakNet::BitStream& stream, const NetworkMessageInfo& in
 
 // --- RPCs --------------------------------------------------------------------------------------
 
-bool NetworkView::CanSendRPC(NetworkManager* manager, const char* name) const
+NetworkManager* NetworkView::BeginRPC(const char* name, uint32_t mode, RakNet::BitStream& stream) const
 {
+    NetworkManager* manager = GetManager();
     if (manager == nullptr || manager->GetPeerType() == kDisconnected)
     {
         ErrorString("Can't send RPC function since no connection was started.");
-        return false;
+        return nullptr;
     }
     if (!manager->GetSendingGlobal(m_Group))
     {
         manager->NetLog("RPC %s is ignored since the group of its network view is disabled.", name);
-        return false;
+        return nullptr;
     }
-    return true;
+    if (!manager->WriteViewIDForSend(m_ViewID, stream))
+        return nullptr;
+    WriteModeBits(stream, mode);
+    return manager;
 }
 
 bool NetworkView::PackArguments(const char* name, RakNet::BitStream& stream, void* managedArguments)
@@ -526,13 +529,10 @@ bool NetworkView::PackArguments(const char* name, RakNet::BitStream& stream, voi
 
 void NetworkView::RPC(const char* name, int32_t mode, void* managedArguments)
 {
-    NetworkManager* manager = GetManager();
-    if (!CanSendRPC(manager, name))
-        return;
     RakNet::BitStream stream;
-    if (!manager->WriteViewIDForSend(m_ViewID, stream))
+    NetworkManager* manager = BeginRPC(name, uint32_t(mode), stream);
+    if (manager == nullptr)
         return;
-    WriteModeBits(stream, uint32_t(mode));
     const uint32_t arguments = stream.GetNumberOfBitsUsed();
     if (!PackArguments(name, stream, managedArguments))
         return;
@@ -553,13 +553,10 @@ void NetworkView::RPC(const char* name, int32_t mode, void* managedArguments)
 
 void NetworkView::RPC_Target(const char* name, int32_t player, void* managedArguments)
 {
-    NetworkManager* manager = GetManager();
-    if (!CanSendRPC(manager, name))
-        return;
     RakNet::BitStream stream;
-    if (!manager->WriteViewIDForSend(m_ViewID, stream))
+    NetworkManager* manager = BeginRPC(name, kRPCTargetOne, stream);
+    if (manager == nullptr)
         return;
-    WriteModeBits(stream, kRPCTargetOne);
     const PlayerRecord* target = manager->FindPlayer(player);
     if (target != nullptr)
         stream.Write0();

@@ -111,7 +111,8 @@ private:
                    int32_t referenceSize, uint8_t kind, bool& ok);
     bool SendStateTo(RakNet::BitStream& stream, const PlayerRecord& player, bool reliableOrdered, bool initial);
     bool IsInScope(int32_t initIndex);
-    bool CanSendRPC(NetworkManager* manager, const char* name) const;
+    // The sending checks, then the view ID and the mode bits; the manager, or null (said why).
+    NetworkManager* BeginRPC(const char* name, uint32_t mode, RakNet::BitStream& stream) const;
     bool PackArguments(const char* name, RakNet::BitStream& stream, void* managedArguments);
     static void RelayRPC(NetworkManager& manager, const char* name, RakNet::BitStream& stream,
                          const NetworkViewID& viewID, uint32_t mode, const RakNet::SystemAddress& sender);
