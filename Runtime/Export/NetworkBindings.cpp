@@ -214,8 +214,7 @@ static MonoArray* OrvikEngine_Network_get_connections()
 static MonoString* OrvikEngine_Network_get_connectionTesterIP()
 {
     NetworkManager* manager = GetScriptNetworkManager();
-    return manager != nullptr ? EndpointAddressText(manager->GetConnTesterAddress(), false)
-                              : CreateManagedString("");
+    return manager != nullptr ? EndpointAddressText(manager->GetConnTesterAddress(), false) : CreateManagedString("");
 }
 
 static int OrvikEngine_Network_get_connectionTesterPort()

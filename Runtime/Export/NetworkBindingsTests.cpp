@@ -111,10 +111,10 @@ TEST_F(NetworkBindingsTest, ANewTesterPortKeepsTheAddressAndForgetsTheCachedResu
     const int changes = m_Services.m_TesterChanges;
 
     int32_t port = 7001;
-    mono_runtime_invoke(mono_class_get_method_from_name(mono_class_from_name(GetEngineScriptingImage(), "OrvikEngine",
-                                                                             "Network"),
-                                                        "set_connectionTesterPort", 1),
-                        nullptr, std::vector<void*>{&port}.data(), nullptr);
+    mono_runtime_invoke(
+        mono_class_get_method_from_name(mono_class_from_name(GetEngineScriptingImage(), "OrvikEngine", "Network"),
+                                        "set_connectionTesterPort", 1),
+        nullptr, std::vector<void*>{&port}.data(), nullptr);
     EXPECT_EQ("10.4.5.6", m_Manager->GetConnTesterAddress().ToString(false));
     EXPECT_EQ(7001, m_Manager->GetConnTesterAddress().port);
     EXPECT_EQ(-1, m_Manager->GetTestResult());

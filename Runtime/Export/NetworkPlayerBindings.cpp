@@ -31,8 +31,7 @@ static MonoString* OrvikEngine_NetworkPlayer_Internal_GetGUID(int player)
 static MonoString* OrvikEngine_NetworkPlayer_Internal_GetIPAddress(int player)
 {
     NetworkManager* manager = GetScriptNetworkManager();
-    return CreateManagedStringFromString(manager != nullptr ? manager->GetPlayerAddressString(player)
-                                                            : std::string());
+    return CreateManagedStringFromString(manager != nullptr ? manager->GetPlayerAddressString(player) : std::string());
 }
 
 static MonoString* OrvikEngine_NetworkPlayer_Internal_GetLocalGUID()

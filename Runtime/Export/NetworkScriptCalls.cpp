@@ -135,8 +135,8 @@ int FindRPCMethod(Component& component, const char* name, MonoMethod*& method, N
     {
         if (behaviour->GetInstance() != nullptr)
             return 0;
-        NetworkError(FormatString("RPC call failed because the script couldn't be loaded. The function was '%s'.", name),
-                     view);
+        NetworkError(
+            FormatString("RPC call failed because the script couldn't be loaded. The function was '%s'.", name), view);
         return -1;
     }
     if (!HasRPCAttribute(method))
@@ -159,8 +159,40 @@ bool ArgumentMatches(MonoObject* argument, MonoType* declared)
     return actual == expected;
 }
 
-bool WriteArgument(ParameterKind kind, MonoObject* argument, BitstreamPacker& packer, const char* methodName,
-                   NetworkView& view)
+// Plain packing of the fixed-size values; floats are always sent whole.
+void SerializePlain(BitstreamPacker& packer, int32_t& value)
+{
+    packer.Serialize(value);
+}
+void SerializePlain(BitstreamPacker& packer, float& value)
+{
+    packer.Serialize(value, 0.0f);
+}
+void SerializePlain(BitstreamPacker& packer, Vector3f& value)
+{
+    packer.Serialize(value, 0.0f);
+}
+void SerializePlain(BitstreamPacker& packer, Quaternionf& value)
+{
+    packer.Serialize(value, 0.0f);
+}
+void SerializePlain(BitstreamPacker& packer, NetworkViewID& value)
+{
+    packer.Serialize(value);
+}
+
+// The managed value types have the engine's layouts.
+static_assert(sizeof(Vector3f) == 12 && sizeof(Quaternionf) == 16, "OrvikEngine.Vector3 and Quaternion");
+
+template <class T> bool WriteUnboxed(MonoObject* argument, BitstreamPacker& packer)
+{
+    T value;
+    std::memcpy(&value, mono_object_unbox(argument), sizeof(value));
+    SerializePlain(packer, value);
+    return packer.IsOk();
+}
+
+bool WriteArgument(ParameterKind kind, MonoObject* argument, BitstreamPacker& packer, NetworkView& view)
 {
     switch (kind)
     {
@@ -172,19 +204,15 @@ bool WriteArgument(ParameterKind kind, MonoObject* argument, BitstreamPacker& pa
     }
     case ParameterKind::kInt:
     case ParameterKind::kPlayer:
-    {
-        int32_t value;
-        std::memcpy(&value, mono_object_unbox(argument), sizeof(value));
-        packer.Serialize(value);
-        return true;
-    }
+        return WriteUnboxed<int32_t>(argument, packer);
     case ParameterKind::kFloat:
-    {
-        float value;
-        std::memcpy(&value, mono_object_unbox(argument), sizeof(value));
-        packer.Serialize(value, 0.0f);
-        return true;
-    }
+        return WriteUnboxed<float>(argument, packer);
+    case ParameterKind::kViewID:
+        return WriteUnboxed<NetworkViewID>(argument, packer);
+    case ParameterKind::kVector3:
+        return WriteUnboxed<Vector3f>(argument, packer);
+    case ParameterKind::kQuaternion:
+        return WriteUnboxed<Quaternionf>(argument, packer);
     case ParameterKind::kString:
     {
         // A text over the limit is refused whole rather than sent cut, maybe inside a character.
@@ -195,27 +223,6 @@ bool WriteArgument(ParameterKind kind, MonoObject* argument, BitstreamPacker& pa
             return false;
         }
         packer.Serialize(text);
-        return true;
-    }
-    case ParameterKind::kViewID:
-    {
-        NetworkViewID value;
-        std::memcpy(&value, mono_object_unbox(argument), sizeof(value));
-        packer.Serialize(value);
-        return packer.IsOk();
-    }
-    case ParameterKind::kVector3:
-    {
-        Vector3f value;
-        std::memcpy(&value, mono_object_unbox(argument), sizeof(value));
-        packer.Serialize(value, 0.0f);
-        return true;
-    }
-    case ParameterKind::kQuaternion:
-    {
-        Quaternionf value;
-        std::memcpy(&value, mono_object_unbox(argument), sizeof(value));
-        packer.Serialize(value, 0.0f);
         return true;
     }
     case ParameterKind::kBytes:
@@ -240,8 +247,7 @@ bool CheckAndPackArguments(MonoMethod* method, RakNet::BitStream* stream, MonoAr
     const char* methodName = mono_method_get_name(method);
     const std::vector<MonoType*> parameters = ParameterTypes(method);
     const size_t count = GetManagedArrayLengthOrZero(arguments);
-    const bool infoLast =
-        parameters.size() == count + 1 && KindOf(parameters.back()) == ParameterKind::kInfo;
+    const bool infoLast = parameters.size() == count + 1 && KindOf(parameters.back()) == ParameterKind::kInfo;
     if (parameters.size() != count && !infoLast)
     {
         NetworkError(FormatString("Sending RPC '%s' failed because the number of supplied parameters doesn't match the "
@@ -269,7 +275,8 @@ bool CheckAndPackArguments(MonoMethod* method, RakNet::BitStream* stream, MonoAr
         MonoObject* argument = values[i];
         if (argument == nullptr)
         {
-            NetworkError(FormatString("Sending RPC failed because '%s' parameter %d was null", methodName, int(i)), view);
+            NetworkError(FormatString("Sending RPC failed because '%s' parameter %d was null", methodName, int(i)),
+                         view);
             return false;
         }
         if (!ArgumentMatches(argument, parameters[i]))
@@ -288,10 +295,18 @@ bool CheckAndPackArguments(MonoMethod* method, RakNet::BitStream* stream, MonoAr
                          view);
             return false;
         }
-        if (stream != nullptr && !WriteArgument(kind, argument, packer, methodName, view))
+        if (stream != nullptr && !WriteArgument(kind, argument, packer, view))
             return false;
     }
     return true;
+}
+
+template <class T> bool ReadInto(BitstreamPacker& packer, LinearChunkAllocator& scratch, void*& argument)
+{
+    T* value = new (scratch.Allocate(sizeof(T), alignof(T))) T();
+    SerializePlain(packer, *value);
+    argument = value;
+    return packer.IsOk();
 }
 
 // One value read for the call: value types point into the scratch area, reference types are the
@@ -313,21 +328,15 @@ bool ReadArgument(ParameterKind kind, BitstreamPacker& packer, LinearChunkAlloca
     }
     case ParameterKind::kInt:
     case ParameterKind::kPlayer:
-    {
-        int32_t* value = static_cast<int32_t*>(scratch.Allocate(sizeof(int32_t), alignof(int32_t)));
-        *value = 0;
-        packer.Serialize(*value);
-        argument = value;
-        return packer.IsOk();
-    }
+        return ReadInto<int32_t>(packer, scratch, argument);
     case ParameterKind::kFloat:
-    {
-        float* value = static_cast<float*>(scratch.Allocate(sizeof(float), alignof(float)));
-        *value = 0.0f;
-        packer.Serialize(*value, 0.0f);
-        argument = value;
-        return packer.IsOk();
-    }
+        return ReadInto<float>(packer, scratch, argument);
+    case ParameterKind::kViewID:
+        return ReadInto<NetworkViewID>(packer, scratch, argument);
+    case ParameterKind::kVector3:
+        return ReadInto<Vector3f>(packer, scratch, argument);
+    case ParameterKind::kQuaternion:
+        return ReadInto<Quaternionf>(packer, scratch, argument);
     case ParameterKind::kString:
     {
         // A text that cannot be decoded fails the read: a cut text must not pass as a shorter one.
@@ -337,31 +346,6 @@ bool ReadArgument(ParameterKind kind, BitstreamPacker& packer, LinearChunkAlloca
             return false;
         argument = CreateManagedStringFromString(text);
         return true;
-    }
-    case ParameterKind::kViewID:
-    {
-        NetworkViewID* value = new (scratch.Allocate(sizeof(NetworkViewID), alignof(NetworkViewID))) NetworkViewID();
-        packer.Serialize(*value);
-        argument = value;
-        return packer.IsOk();
-    }
-    case ParameterKind::kVector3:
-    {
-        float* value = static_cast<float*>(scratch.Allocate(3 * sizeof(float), alignof(float)));
-        Vector3f read(0.0f, 0.0f, 0.0f);
-        packer.Serialize(read, 0.0f);
-        std::memcpy(value, &read, 3 * sizeof(float));
-        argument = value;
-        return packer.IsOk();
-    }
-    case ParameterKind::kQuaternion:
-    {
-        float* value = static_cast<float*>(scratch.Allocate(4 * sizeof(float), alignof(float)));
-        Quaternionf read(0.0f, 0.0f, 0.0f, 1.0f);
-        packer.Serialize(read, 0.0f);
-        std::memcpy(value, &read, 4 * sizeof(float));
-        argument = value;
-        return packer.IsOk();
     }
     case ParameterKind::kBytes:
     {
@@ -500,9 +484,10 @@ bool InvokeScriptRPC(GameObject& target, const char* name, RakNet::BitStream& st
             return true;
     }
     if (!hadMethod)
-        NetworkError(FormatString("RPC call failed because the function '%s' does not exist in any script attached to'%s'",
-                                  name, target.GetName()),
-                     view);
+        NetworkError(
+            FormatString("RPC call failed because the function '%s' does not exist in any script attached to'%s'", name,
+                         target.GetName()),
+            view);
     return false;
 }
 

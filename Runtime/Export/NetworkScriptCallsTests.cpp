@@ -38,10 +38,12 @@ protected:
         ScriptFixtureTest::SetUp();
         InstallNetworkScriptHooks();
         StartDelayedCalls();
-        m_GameObject = static_cast<GameObject*>(CreateObjectFromClassId(kClassIDGameObject, 0, nullptr, kCreateObjectDefault));
+        m_GameObject =
+            static_cast<GameObject*>(CreateObjectFromClassId(kClassIDGameObject, 0, nullptr, kCreateObjectDefault));
         m_GameObject->SetName("Probe");
         m_GameObject->Activate();
-        m_View = static_cast<NetworkView*>(CreateObjectFromClassId(kClassIDNetworkView, 0, nullptr, kCreateObjectDefault));
+        m_View =
+            static_cast<NetworkView*>(CreateObjectFromClassId(kClassIDNetworkView, 0, nullptr, kCreateObjectDefault));
         TakeCallLog();
     }
     void TearDown() override
@@ -91,7 +93,8 @@ protected:
         }
         Arguments& Bytes(const std::vector<uint8_t>& bytes)
         {
-            values.push_back(reinterpret_cast<MonoObject*>(CreateManagedArray(bytes.data(), bytes.size(), mono_get_byte_class())));
+            values.push_back(
+                reinterpret_cast<MonoObject*>(CreateManagedArray(bytes.data(), bytes.size(), mono_get_byte_class())));
             return *this;
         }
         Arguments& Box(MonoClass* klass, const void* value)
@@ -202,8 +205,9 @@ TEST_F(NetworkScriptCallsTest, TheSenderRefusesArgumentsThatDoNotMatchAndSendsNo
 TEST_F(NetworkScriptCallsTest, TheReceiverRefusesCraftedCallsWithOneLineAndInvokesNothing)
 {
     AddScript("RPCTarget");
-    const std::string mismatch = "Failed to invoke arriving RPC method because the parameters didn't match the function "
-                                 "declaration.";
+    const std::string mismatch =
+        "Failed to invoke arriving RPC method because the parameters didn't match the function "
+        "declaration.";
     RakNet::BitStream cutText;
     ASSERT_TRUE(Pack("Words", Arguments().Text("a text the sender meant whole"), cutText));
     RakNet::BitStream cutTextShort(cutText.GetData(), cutText.GetNumberOfBytesUsed() / 2);
@@ -233,8 +237,9 @@ TEST_F(NetworkScriptCallsTest, TheReceiverRefusesCraftedCallsWithOneLineAndInvok
         {"Wide", &wide, mismatch + " 'Wide' of 'RPCTarget'."},
         {"Unmarked", &unmarked,
          "RPC call failed because the function 'Unmarked' in 'RPCTarget' does not have the RPC attribute."},
-        {"Missing", &unmarked, "RPC call failed because the function 'Missing' does not exist in any script attached "
-                               "to'Probe'"},
+        {"Missing", &unmarked,
+         "RPC call failed because the function 'Missing' does not exist in any script attached "
+         "to'Probe'"},
     };
     for (const Case& c : cases)
     {

@@ -44,7 +44,8 @@ static void OrvikEngine_NetworkView_Internal_GetViewID(ScriptingObject* self, Ne
 }
 
 // The argument array goes to the script side unchanged: it checks and packs it.
-static void OrvikEngine_NetworkView_Internal_RPC(ScriptingObject* self, MonoString* name, int mode, MonoArray* arguments)
+static void OrvikEngine_NetworkView_Internal_RPC(ScriptingObject* self, MonoString* name, int mode,
+                                                 MonoArray* arguments)
 {
     if (NetworkView* view = ViewOf(self))
         view->RPC(ManagedStringToString(name).c_str(), mode, arguments);

@@ -97,10 +97,8 @@ static int OrvikEngine_Ping_get_time(ScriptingObject* self)
 }
 
 static const InternalCallEntry kPingBindingsEntries[] = {
-    ORVIK_INTERNAL_CALL_CTOR(OrvikEngine, Ping),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Ping, DestroyPing),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Ping, get_ip),
-    ORVIK_INTERNAL_CALL(OrvikEngine, Ping, get_isDone),
+    ORVIK_INTERNAL_CALL_CTOR(OrvikEngine, Ping),      ORVIK_INTERNAL_CALL(OrvikEngine, Ping, DestroyPing),
+    ORVIK_INTERNAL_CALL(OrvikEngine, Ping, get_ip),   ORVIK_INTERNAL_CALL(OrvikEngine, Ping, get_isDone),
     ORVIK_INTERNAL_CALL(OrvikEngine, Ping, get_time),
 };
 

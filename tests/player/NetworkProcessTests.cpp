@@ -102,7 +102,8 @@ private:
     // False at the end of the output or at the deadline.
     bool ReadSome(std::chrono::steady_clock::time_point deadline)
     {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
         pollfd waiting{m_Output, POLLIN, 0};
@@ -143,13 +144,11 @@ TEST(NetworkProcess, ALaterClientGetsTheCubeAndTheBufferedCallAndFollowsTheCube)
     EXPECT_TRUE(served.exitedNormally && served.exitStatus == 0) << served.output;
     EXPECT_TRUE(client.exitedNormally && client.exitStatus == 0) << client.output;
     // The server's start reports to scripts before it returns.
-    ExpectLinesInOrder(served.output, {"OnServerInitialized\n",
-                                       "NetProbe cube NetCube(Clone) from 0 view AllocatedID: 1\n",
-                                       "NetProbe Greet 3 \xC3\xA9 1.000000,2.000000,3.000000 from 0\n",
-                                       "NetProbe server ready\n", "NetProbe server start NoError\n",
-                                       "OnPlayerConnected 1\n",
-                                       "NetProbe server cube stopped at ", "NetProbe FromClient done from 1\n",
-                                       "OnPlayerDisconnected 1\n"});
+    ExpectLinesInOrder(served.output,
+                       {"OnServerInitialized\n", "NetProbe cube NetCube(Clone) from 0 view AllocatedID: 1\n",
+                        "NetProbe Greet 3 \xC3\xA9 1.000000,2.000000,3.000000 from 0\n", "NetProbe server ready\n",
+                        "NetProbe server start NoError\n", "OnPlayerConnected 1\n", "NetProbe server cube stopped at ",
+                        "NetProbe FromClient done from 1\n", "OnPlayerDisconnected 1\n"});
     ExpectLinesInOrder(client.output, {"NetProbe client connect NoError\n", "OnConnectedToServer\n",
                                        "NetProbe cube NetCube(Clone) from 0 view AllocatedID: 1\n",
                                        "NetProbe Greet 3 \xC3\xA9 1.000000,2.000000,3.000000 from 0\n",
