@@ -1,18 +1,23 @@
 // Tests of the network code's script side over the fixture scripts (tests/managed/scripts/
 // NetworkFixture.cs), called as the network views call their hooks: RPC arguments of every type
 // packed and invoked, the sender's and the receiver's refusals, crafted and cut-short arguments,
-// two scripts with one method, coroutines, the RPC-name report, and state packed by a script.
+// two scripts with one method, coroutines, the RPC-name report, state packed by a script, and the
+// calls a joined peer crafts.
 #include "External/netkit/BitStream.h"
+#include "External/netkit/StringCompressor.h"
 #include "Runtime/Export/NetworkScriptCalls.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoManagerTestSupport.h"
 #include "Runtime/Network/BitstreamPacker.h"
+#include "Runtime/Network/NetworkTestSupport.h"
+#include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/NetworkView.h"
 
 #include <gtest/gtest.h>
 #include <mono/metadata/mono-gc.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +32,14 @@ int CountEntries(ConsoleCapture& console, const std::string& text, std::string& 
         all += entry;
         count += entry.find(text) != std::string::npos ? 1 : 0;
     }
+    return count;
+}
+
+size_t CountOccurrencesOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
     return count;
 }
 
@@ -51,8 +64,8 @@ protected:
         // The behaviours before their game object and their scripts.
         for (MonoBehaviour* behaviour : m_Behaviours)
             DestroyEngineObject(behaviour);
-        DestroyEngineObject(m_GameObject);
         DestroyEngineObject(m_View);
+        DestroyEngineObject(m_GameObject);
         for (MonoScript* script : m_Scripts)
             DestroyEngineObject(script);
         ScriptFixtureTest::TearDown();
@@ -380,5 +393,93 @@ TEST_F(ScriptStateTest, TheRawBoolCallSendsSevenAsTrueAndLeavesOne)
     bool bit = false;
     ASSERT_TRUE(stream.ReadBit(bit));
     EXPECT_TRUE(bit);
+}
+// A peer joined to a server whose view's game object runs the fixture scripts, sending calls it
+// crafted: each refused call gives one line and runs nothing, and the view still takes good calls.
+class JoinedPeerRPCTest : public NetworkScriptCallsTest, protected LoopbackNetwork
+{
+protected:
+    void SetUp() override
+    {
+        NetworkScriptCallsTest::SetUp();
+        SetNetworkMessageSinkForTests(&IgnoreBroadcast);
+        m_Server = NewManager();
+        GetManagerContext().SetManager(ManagerContext::kNetworkManager, m_Server);
+        StartServer();
+        m_GameObject->AttachComponent(*m_View);
+        m_ViewID.m_ID = 1;
+        m_ViewID.m_Type = 1;
+        m_View->SetViewID(m_ViewID);
+        AddScript("RPCTarget");
+        AddScript("RPCSecond");
+    }
+    void TearDown() override
+    {
+        NetworkScriptCallsTest::TearDown();
+        GetManagerContext().SetManager(ManagerContext::kNetworkManager, nullptr);
+        DestroyManagers();
+        SetNetworkMessageSinkForTests(nullptr);
+    }
+    static void IgnoreBroadcast(const char*, bool, int) {}
+
+    // A call of the view in mode "server" with crafted argument bytes.
+    RakNet::BitStream Call(const std::function<void(RakNet::BitStream&)>& arguments)
+    {
+        RakNet::BitStream stream;
+        m_ViewID.Write(stream);
+        const unsigned char mode = 0;
+        stream.WriteBits(&mode, 3, true);
+        arguments(stream);
+        return stream;
+    }
+
+    NetworkViewID m_ViewID;
+};
+
+TEST_F(JoinedPeerRPCTest, CraftedCallsGiveOneLineEachAndChangeNothing)
+{
+    ScriptedKitPeer peer(*this);
+    peer.JoinServer(m_Port);
+    const std::string mismatch =
+        "Failed to invoke arriving RPC method because the parameters didn't match the function "
+        "declaration.";
+    RakNet::BitStream text;
+    RakNet::StringCompressor::Instance().EncodeString("a text the sender meant whole", 4096, text);
+    struct Case
+    {
+        const char* name;
+        std::function<void(RakNet::BitStream&)> arguments;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"Plain", [](RakNet::BitStream& s) { s.WriteTyped<int32_t>(1); },
+         "the function 'Plain' in 'RPCTarget' does not have the RPC attribute"},
+        {"Words", [](RakNet::BitStream& s) { s.WriteTyped<int32_t>(5); }, mismatch + " 'Words' of 'RPCTarget'."},
+        {"Words", [&](RakNet::BitStream& s) { s.Write(reinterpret_cast<const char*>(text.GetData()), 4); },
+         mismatch + " 'Words' of 'RPCTarget'."},
+        {"Bytes",
+         [](RakNet::BitStream& s)
+         {
+             s.WriteTyped<int32_t>(0x7FFFFFFF);
+             s.Write("abc", 3);
+         },
+         mismatch + " 'Bytes' of 'RPCTarget'."},
+    };
+    for (const Case& c : cases)
+    {
+        ConsoleCapture console;
+        RakNet::BitStream call = Call(c.arguments);
+        peer.SendRPC(c.name, call);
+        ASSERT_TRUE(peer.Settle());
+        std::string all;
+        EXPECT_EQ(1, CountEntries(console, c.line, all)) << all;
+        // One log entry in all: each ends with its source.
+        EXPECT_EQ(1u, CountOccurrencesOf(all, "(Filename: ")) << all;
+        EXPECT_EQ("", TakeCallLog()) << c.line;
+    }
+    RakNet::BitStream good = Call([](RakNet::BitStream& s) { s.WriteTyped<float>(2.5f); });
+    peer.SendRPC("Real", good);
+    ASSERT_TRUE(peer.Settle());
+    EXPECT_EQ("Real 2.5;", TakeCallLog());
 }
 } // namespace

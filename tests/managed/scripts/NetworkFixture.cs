@@ -73,6 +73,12 @@ namespace ScriptFixture
         {
             CallLog.Add("Unmarked");
         }
+
+        // Marked in RPCSecond, so a peer may name it.
+        void Plain(int i)
+        {
+            CallLog.Add("Plain");
+        }
     }
 
     public class RPCSecond : MonoBehaviour
@@ -81,6 +87,12 @@ namespace ScriptFixture
         void Shared(int i)
         {
             CallLog.Add("second " + i);
+        }
+
+        [RPC]
+        void Plain(int i)
+        {
+            CallLog.Add("second Plain");
         }
     }
 
