@@ -2,20 +2,24 @@
 #
 #   orvik_add_managed_assembly(<name> OUTPUT_DIR <dir> SOURCES <file.cs>...
 #                              [REFERENCES <managed target or .dll path>...] [FLAGS <mcs flag>...]
-#                              [DEPENDS <file>...])
+#                              [DEPENDS <file>...] [ASSEMBLY <assembly name>])
 #
-# Writes <dir>/<name>.dll and its debug symbols (compiled with -debug, so the runtime's stack
+# Writes <dir>/<name>.dll (<dir>/<assembly name>.dll with ASSEMBLY) and its debug symbols (compiled with -debug, so the runtime's stack
 # traces carry file and line) and adds target <name>, built by default. The target's
 # ORVIK_MANAGED_ASSEMBLY property holds the .dll path; REFERENCES accepts such targets. DEPENDS
 # names further files (a referenced assembly another command writes) that rebuild it.
 find_program(ORVIK_MCS mcs REQUIRED)
 
 function(orvik_add_managed_assembly name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "OUTPUT_DIR" "SOURCES;REFERENCES;FLAGS;DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "OUTPUT_DIR;ASSEMBLY" "SOURCES;REFERENCES;FLAGS;DEPENDS")
   if(NOT ARG_OUTPUT_DIR OR NOT ARG_SOURCES)
     message(FATAL_ERROR "orvik_add_managed_assembly(${name}): OUTPUT_DIR and SOURCES are required")
   endif()
-  set(output ${ARG_OUTPUT_DIR}/${name}.dll)
+  # ASSEMBLY: the assembly's name when two targets build assemblies of one name.
+  if(NOT ARG_ASSEMBLY)
+    set(ARG_ASSEMBLY ${name})
+  endif()
+  set(output ${ARG_OUTPUT_DIR}/${ARG_ASSEMBLY}.dll)
   set(sources)
   foreach(source ${ARG_SOURCES})
     get_filename_component(source ${source} ABSOLUTE)
@@ -39,7 +43,7 @@ function(orvik_add_managed_assembly name)
     COMMAND ${ORVIK_MCS} -sdk:4.5 -debug -target:library -nologo ${ARG_FLAGS} ${references}
             -out:${output} ${sources}
     DEPENDS ${sources} ${dependencies}
-    COMMENT "Compiling managed assembly ${name}.dll"
+    COMMENT "Compiling managed assembly ${ARG_OUTPUT_DIR}/${ARG_ASSEMBLY}.dll"
     COMMAND_EXPAND_LISTS VERBATIM)
   add_custom_target(${name} ALL DEPENDS ${output})
   set_target_properties(${name} PROPERTIES ORVIK_MANAGED_ASSEMBLY ${output})

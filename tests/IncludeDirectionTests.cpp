@@ -43,8 +43,6 @@ const orvik_tests::LayerTable kIncludeLayers({
     {"Runtime/Misc", "Runtime/Shaders/Shader", "Runtime/Shaders/Material", "Runtime/Shaders/ScriptMapper",
      "Runtime/Shaders/MaterialPropertyBlock"},
     {"Runtime/Input"},
-    // Game networking: it reads the interface list and the quit request, and broadcasts to scripts.
-    {"Runtime/Network"},
     // Cameras, culling and the render manager: they read the screen and the time manager.
     // The dynamic batcher stands with them: the render loops hand it their objects.
     {"Runtime/Camera", "Runtime/Camera/RenderLayers", "Runtime/Camera/RenderLoops",
@@ -66,6 +64,10 @@ const orvik_tests::LayerTable kIncludeLayers({
      "Runtime/Misc/Player", "Runtime/Dynamics", "Runtime/Animation/Animation", "Runtime/Animation/AnimationState",
      "Runtime/Animation/AnimationBinder", "Runtime/Animation/AnimationManager",
      "Runtime/Filters/Particles/ParticleAutodestruct"},
+    // Game networking: it reads the interface list and the quit request, broadcasts to scripts,
+    // packs the state of bodies and animations, and clones and destroys what it instantiates.
+    // Scripts are reached through its hooks, never by name.
+    {"Runtime/Network"},
     // The bindings of the managed API.
     {"Runtime/Export"},
     // The platform layer, then the shell and the tools.

@@ -104,7 +104,7 @@
     X(145, SpringJoint, Joint, Concrete)                                                                               \
     X(146, WheelCollider, Collider, Concrete)                                                                          \
     X(147, ResourceManager, GlobalGameManager, Concrete)                                                               \
-    X(148, NetworkView, Behaviour, Pending)                                                                            \
+    X(148, NetworkView, Behaviour, Concrete)                                                                           \
     X(149, NetworkManager, GlobalGameManager, Concrete)                                                                \
     X(150, PreloadData, NamedObject, Concrete)                                                                         \
     X(153, ConfigurableJoint, Joint, Concrete)                                                                         \

@@ -144,8 +144,8 @@ TEST_F(ClassRegistryTest, NameAndIdLookups)
 TEST_F(ClassRegistryTest, FactoryRefusesUnknownAbstractAndUnbuiltClassesAndBadModes)
 {
     const int taken = ReserveRuntimeInstanceId();
-    for (int classID : std::vector<int>{kClassIDObject, kClassIDGameManager, kClassIDNamedObject, kClassIDCollider,
-                                        kClassIDNetworkView, 7, -1, 500})
+    for (int classID :
+         std::vector<int>{kClassIDObject, kClassIDGameManager, kClassIDNamedObject, kClassIDCollider, 7, -1, 500})
         EXPECT_EQ(nullptr, CreateObjectFromClassId(classID, 0, nullptr, kCreateObjectDefault)) << classID;
     EXPECT_EQ(nullptr,
               CreateObjectFromClassId(kClassIDEditorExtension, 0, nullptr, static_cast<ObjectCreationMode>(3)));
@@ -154,7 +154,7 @@ TEST_F(ClassRegistryTest, FactoryRefusesUnknownAbstractAndUnbuiltClassesAndBadMo
 
 namespace
 {
-// A test-only stand-in for a behaviour class that is not built yet.
+// A test-only stand-in for a behaviour class.
 class StandInBehaviour : public EditorExtension
 {
 public:
@@ -169,7 +169,7 @@ Object* ProduceNull(BaseAllocator*, ObjectCreationMode)
 }
 } // namespace
 
-TEST_F(ClassRegistryTest, TestFactoryHookStandsInForAnUnbuiltClass)
+TEST_F(ClassRegistryTest, TestFactoryHookStandsInForAClass)
 {
     const ClassFactoryEntry previous = SetClassFactoryForTests(
         kClassIDNetworkView, ClassFactoryEntry{&ProduceObject<StandInBehaviour>, sizeof(StandInBehaviour)});
@@ -187,8 +187,12 @@ TEST_F(ClassRegistryTest, TestFactoryHookStandsInForAnUnbuiltClass)
     EXPECT_EQ(nullptr, CreateObjectFromClassId(kClassIDNetworkView, 0, nullptr, kCreateObjectDefault));
     EXPECT_EQ(NextRuntimeInstanceIdAfter(taken), ReserveRuntimeInstanceId());
 
+    // The class's own factory is back.
     SetClassFactoryForTests(kClassIDNetworkView, previous);
-    EXPECT_EQ(nullptr, CreateObjectFromClassId(kClassIDNetworkView, 0, nullptr, kCreateObjectDefault));
+    Object* own = CreateObjectFromClassId(kClassIDNetworkView, 0, nullptr, kCreateObjectDefault);
+    ASSERT_NE(nullptr, own);
+    EXPECT_EQ(kClassIDNetworkView, own->GetInstanceClassID());
+    DestroyEngineObject(own);
 }
 
 namespace

@@ -106,6 +106,13 @@
 #include "Runtime/Export/GUIStyleBindings.h"
 #include "Runtime/Export/GUIUtilityBindings.h"
 #include "Runtime/Export/GizmosBindings.h"
+#include "Runtime/Export/NetworkBindings.h"
+#include "Runtime/Export/MasterServerBindings.h"
+#include "Runtime/Export/NetworkPlayerBindings.h"
+#include "Runtime/Export/NetworkViewIDBindings.h"
+#include "Runtime/Export/BitStreamBindings.h"
+#include "Runtime/Export/PingBindings.h"
+#include "Runtime/Export/NetworkViewBindings.h"
 
 // Every binding unit's table, in registration order. A new unit declares its table in its
 // header and adds one line here; the trailing null keeps the list valid while it is empty.
@@ -221,6 +228,13 @@ static const InternalCallTable* const kKeptInternalCallTables[] = {
     &kProjectorBindings,
     &kLensFlareBindings,
     &kOcclusionAreaBindings,
+    &kNetworkBindings,
+    &kMasterServerBindings,
+    &kNetworkPlayerBindings,
+    &kNetworkViewIDBindings,
+    &kBitStreamBindings,
+    &kPingBindings,
+    &kNetworkViewBindings,
     nullptr,
 };
 

@@ -45,7 +45,7 @@ struct BatchState
     void* observerData = nullptr;
 };
 
-BatchState& State()
+BatchState& QuadBatchState()
 {
     static BatchState s_State;
     return s_State;
@@ -139,7 +139,7 @@ bool Add(Material& material, Texture& texture, const ColorRGBAf* materialColor, 
     // two): quads whose bounds meet only at their edges share no pixel.
     const Rectf bounds(x0, y0, x1 - x0, y1 - y0);
 
-    BatchState& state = State();
+    BatchState& state = QuadBatchState();
     const int materialID = material.GetInstanceID(), textureID = texture.GetInstanceID();
     PendingDraw* target = nullptr;
     for (size_t i = state.used; i-- > 0;)
@@ -180,7 +180,7 @@ bool Add(Material& material, Texture& texture, const ColorRGBAf* materialColor, 
 
 void Flush()
 {
-    BatchState& state = State();
+    BatchState& state = QuadBatchState();
     if (g_PendingDrawsFlusher == &FlushFromDevice)
         SetPendingDrawsFlusher(nullptr);
     if (state.used == 0)
@@ -196,12 +196,12 @@ void Flush()
 
 int GetPendingDrawCount()
 {
-    return static_cast<int>(State().used);
+    return static_cast<int>(QuadBatchState().used);
 }
 
 void SetDrawObserver(DrawObserver observer, void* userData)
 {
-    State().observer = observer;
-    State().observerData = userData;
+    QuadBatchState().observer = observer;
+    QuadBatchState().observerData = userData;
 }
 } // namespace GUIQuadBatch

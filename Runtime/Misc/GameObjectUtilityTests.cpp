@@ -172,6 +172,10 @@ TEST_F(GameObjectUtilityTest, AddingErrors)
         {{}, "OrvikEngine.Nonsense", "Can't add component because class 'Nonsense' doesn't exist!", {}, {}},
         {{}, "NetworkView", "Can't add component because the component 'NetworkView' can't be produced.", {}, {}},
     };
+    // A class whose factory makes nothing: a test factory stands in.
+    const ClassFactoryEntry previous = SetClassFactoryForTests(
+        kClassIDNetworkView,
+        ClassFactoryEntry{[](BaseAllocator*, ObjectCreationMode) -> Object* { return nullptr; }, 0});
     LogCapture log;
     for (const Case& c : cases)
     {
@@ -183,6 +187,7 @@ TEST_F(GameObjectUtilityTest, AddingErrors)
         EXPECT_EQ(c.m_Logged, log.Take());
         EXPECT_EQ(c.m_Components, ComponentNames(gameObject));
     }
+    SetClassFactoryForTests(kClassIDNetworkView, previous);
 }
 
 TEST_F(GameObjectUtilityTest, RemovalIsRefusedWhileAnExactClassDependsOnTheComponent)

@@ -16,11 +16,28 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/loader.h>
 #include <mono/metadata/object.h>
+#include <mono/metadata/reflection.h>
 
 ORVIK_IMPLEMENT_CLASS(MonoScript);
 
 namespace
 {
+ScriptRPCMethodReporter s_RPCMethodReporter = nullptr;
+
+void ReportIfRPCMethod(MonoMethod* method, const char* name)
+{
+    MonoClass* rpc = GetCommonScriptingClasses().m_RPC;
+    if (s_RPCMethodReporter == nullptr || rpc == nullptr)
+        return;
+    MonoCustomAttrInfo* attributes = mono_custom_attrs_from_method(method);
+    if (attributes == nullptr)
+        return;
+    const bool marked = mono_custom_attrs_has_attr(attributes, rpc);
+    mono_custom_attrs_free(attributes);
+    if (marked)
+        s_RPCMethodReporter(name);
+}
+
 const char* const kFixedMethodNames[kScriptMethodCount] = {
     "Update",
     "LateUpdate",
@@ -223,6 +240,7 @@ void MonoScript::FillMethodMap(MonoClass* klass)
             char* copy = new char[length + 1];
             std::memcpy(copy, name, length + 1);
             m_MethodMap.emplace(copy, method);
+            ReportIfRPCMethod(method, copy);
         }
     }
 }
@@ -459,4 +477,9 @@ MonoScript* CreateMonoScriptForClass(MonoClass* klass)
         manager->RegisterScript(script->GetInstanceID());
     script->AfterLoad(kAfterLoadMadeByCode);
     return script;
+}
+
+void SetScriptRPCMethodReporter(ScriptRPCMethodReporter reporter)
+{
+    s_RPCMethodReporter = reporter;
 }

@@ -142,6 +142,12 @@ private:
     ScriptType m_ScriptType;
 };
 
+// Told the name of every instance method that carries the RPC attribute whenever a script's class
+// is resolved, so that the network code can accept calls of it; the network code registers it
+// (null: none). The script cache knows nothing of the network beyond this.
+typedef void (*ScriptRPCMethodReporter)(const char* methodName);
+void SetScriptRPCMethodReporter(ScriptRPCMethodReporter reporter);
+
 // A new script asset (run-time instance ID) for a class that has none, registered with the
 // script manager and resolved through the class's full assembly name.
 MonoScript* CreateMonoScriptForClass(MonoClass* klass);

@@ -6,9 +6,11 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/ElapsedTime.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -22,6 +24,8 @@ namespace
 const char kManagerSource[] = "Runtime/Network/NetworkManager";
 const char kRequestViewIDBatch[] = "__RPCRequestViewIDBatch";
 const char kReceiveViewIDBatch[] = "__RPCReceiveViewIDBatch";
+const char kNetworkInstantiate[] = "__RPCNetworkInstantiate";
+const char kNetworkDestroy[] = "__RPCNetworkDestroy";
 const uint32_t kAllGroups = 0xFFFFFFFFu;
 const int32_t kProtocolVersion = 1;
 const double kHostListPatienceSeconds = 5.0;
@@ -88,6 +92,16 @@ struct NetworkManager::Handlers
         if (NetworkManager* manager = OwnerOf(parameters->recipient))
             manager->RPCReceiveViewIDBatch(*parameters);
     }
+    static void NetworkInstantiate(RakNet::RPCParameters* parameters)
+    {
+        if (NetworkManager* manager = OwnerOf(parameters->recipient))
+            manager->RPCNetworkInstantiate(*parameters);
+    }
+    static void NetworkDestroy(RakNet::RPCParameters* parameters)
+    {
+        if (NetworkManager* manager = OwnerOf(parameters->recipient))
+            manager->RPCNetworkDestroy(*parameters);
+    }
 };
 
 template <class TransferFunction> void NetworkManager::Transfer(TransferFunction& transfer)
@@ -102,9 +116,12 @@ NetworkManager::NetworkManager(BaseAllocator* allocator, ObjectCreationMode mode
 {
     m_Peer = RakNet::RakNetworkFactory::GetRakPeerInterface();
     PeerOwners().emplace_back(m_Peer, this);
-    // Instantiation and destruction register theirs with the network views.
     m_Peer->RegisterAsRemoteProcedureCall(kRequestViewIDBatch, &Handlers::RequestViewIDBatch);
     m_Peer->RegisterAsRemoteProcedureCall(kReceiveViewIDBatch, &Handlers::ReceiveViewIDBatch);
+    m_Peer->RegisterAsRemoteProcedureCall(kNetworkInstantiate, &Handlers::NetworkInstantiate);
+    m_Peer->RegisterAsRemoteProcedureCall(kNetworkDestroy, &Handlers::NetworkDestroy);
+    for (const std::string& name : NetworkView::GetRegisteredRPCNames())
+        m_Peer->RegisterAsRemoteProcedureCall(name.c_str(), &NetworkView::ReceiveRPC);
     m_Peer->SetOccasionalPing(true);
     m_OwnServices = CreateNetworkOutsideServices();
     m_OutsideServices = m_OwnServices.get();
@@ -114,6 +131,13 @@ NetworkManager::NetworkManager(BaseAllocator* allocator, ObjectCreationMode mode
 
 NetworkManager::~NetworkManager()
 {
+    // Views outliving their manager find no lists to leave.
+    for (NetworkView* view : m_SyncViews)
+        view->m_ListedIn = nullptr;
+    for (NetworkView* view : m_NonSyncViews)
+        view->m_ListedIn = nullptr;
+    for (NetworkView* view : m_AllViews)
+        view->m_AllViewsOf = nullptr;
     SetUseNat(false); // the plug-in belongs to the services
     m_OutsideServices = nullptr;
     m_OwnServices.reset();
@@ -300,7 +324,8 @@ void NetworkManager::Disconnect(uint32_t blockDurationMs, bool resetParameters)
     m_HostListPinged.clear();
     m_LastSendTime = -1.0f;
     m_UsedPlayerSlots.clear();
-    // The views' initial-state records are cleared here once the views take part.
+    for (NetworkView* view : m_AllViews)
+        view->ClearInitialStateSent();
 }
 
 void NetworkManager::CloseConnection(int32_t player, bool sendNotification)
@@ -946,23 +971,140 @@ void NetworkManager::ReceiveStateUpdate(const RakNet::SystemAddress& sender)
 {
     uint8_t kind = 0;
     RakNet::Time time = 0;
+    bool stamped = false;
     NetworkViewID viewID;
     bool ok = m_Stream.ReadTyped(kind);
     if (ok && kind == RakNet::ID_TIMESTAMP)
-        ok = m_Stream.ReadTyped(time) && m_Stream.ReadTyped(kind);
-    if (!ok || !viewID.Read(m_Stream))
+        ok = stamped = m_Stream.ReadTyped(time) && m_Stream.ReadTyped(kind);
+    if (!ok || (kind != kStateUpdate && kind != kInitialStateUpdate) || !viewID.Read(m_Stream))
     {
         NetError("State update from %s is cut short", sender.ToString().c_str());
         return;
     }
-    // The views unpack what follows; with no view of the ID the update goes nowhere.
-    NetError("Received state update for view id' %s' but the NetworkView doesn't exist", viewID.ToString().c_str());
+    // A client hears states from its server only; a server from its players.
+    const int32_t senderPlayer = GetPlayerIndex(sender);
+    if (IsClient() ? sender != m_ServerAddress : (!IsServer() || senderPlayer == -1))
+    {
+        NetError("Ignored a state update from %s, which is not a peer that sends states here",
+                 sender.ToString().c_str());
+        return;
+    }
+    NetworkView* view = FindView(viewID);
+    if (view == nullptr)
+    {
+        NetError("Received state update for view id' %s' but the NetworkView doesn't exist", viewID.ToString().c_str());
+        return;
+    }
+    // The owner's state is the truth: a server takes a view's state from its owner only; a client
+    // takes none for its own views.
+    if (IsServer() ? GetViewIDOwner(viewID) != senderPlayer : IsViewIDMine(viewID))
+    {
+        NetError("Ignored a state update from %s for view ID %s, which it does not own", sender.ToString().c_str(),
+                 viewID.ToString().c_str());
+        return;
+    }
+    NetworkMessageInfo info;
+    info.timestamp = stamped ? double(time) / 1000.0 : -1.0;
+    info.sender = senderPlayer;
+    info.viewID = viewID;
+    view->Unpack(m_Stream, info, kind);
+}
+
+NetworkView* NetworkManager::FindView(const NetworkViewID& id) const
+{
+    for (NetworkView* view : m_SyncViews)
+        if (view->GetViewID() == id)
+            return view;
+    for (NetworkView* view : m_NonSyncViews)
+        if (view->GetViewID() == id)
+            return view;
+    return nullptr;
 }
 
 NetworkView* NetworkManager::ViewIDFind(const NetworkViewID& id)
 {
+    if (NetworkView* view = FindView(id))
+        return view;
     NetError("View ID %s not found during lookup. Strange behaviour may occur", id.ToString().c_str());
     return nullptr;
+}
+
+NetworkManager* NetworkManager::FromPeer(RakNet::RakPeerInterface* peer)
+{
+    return OwnerOf(peer);
+}
+
+void NetworkManager::RegisterRPCWithEveryManager(const char* name, RakNet::RPCFunction function)
+{
+    for (const auto& entry : PeerOwners())
+        entry.first->RegisterAsRemoteProcedureCall(name, function);
+}
+
+namespace
+{
+void EraseView(std::vector<NetworkView*>& views, NetworkView* view)
+{
+    views.erase(std::remove(views.begin(), views.end(), view), views.end());
+}
+} // namespace
+
+void NetworkManager::AddSyncView(NetworkView& view, bool synchronized)
+{
+    if (view.m_ListedIn != nullptr)
+        view.m_ListedIn->RemoveSyncView(view);
+    (synchronized ? m_SyncViews : m_NonSyncViews).push_back(&view);
+    view.m_ListedIn = this;
+}
+
+void NetworkManager::RemoveSyncView(NetworkView& view)
+{
+    if (view.m_ListedIn != this)
+        return;
+    EraseView(m_SyncViews, &view);
+    EraseView(m_NonSyncViews, &view);
+    view.m_ListedIn = nullptr;
+}
+
+void NetworkManager::AddToAllViews(NetworkView& view)
+{
+    if (view.m_AllViewsOf == this)
+        return;
+    if (view.m_AllViewsOf != nullptr)
+        view.m_AllViewsOf->RemoveFromAllViews(view);
+    m_AllViews.push_back(&view);
+    view.m_AllViewsOf = this;
+}
+
+void NetworkManager::RemoveFromAllViews(NetworkView& view)
+{
+    if (view.m_AllViewsOf != this)
+        return;
+    EraseView(m_AllViews, &view);
+    view.m_AllViewsOf = nullptr;
+}
+
+NetworkViewID NetworkManager::GetNewSceneViewID()
+{
+    uint32_t highest = 0;
+    for (const NetworkView* view : m_AllViews)
+        if (view->GetViewID().m_Type == 1)
+            highest = std::max(highest, view->GetViewID().m_ID);
+    NetworkViewID id;
+    id.m_ID = highest + 1;
+    id.m_Type = 1;
+    return id;
+}
+
+NetworkViewID NetworkManager::ValidateSceneViewID(NetworkView& view, const NetworkViewID& id)
+{
+    bool used = false;
+    for (const std::vector<NetworkView*>* list : {&m_SyncViews, &m_NonSyncViews})
+        for (const NetworkView* other : *list)
+            used = used || (other != &view && other->GetViewID() == id);
+    if (id.m_Type == 1 && id.m_ID != 0 && !used)
+        return id;
+    LogString(FormatString("Fixing invalid scene view ID %s", id.ToString().c_str()));
+    return GetNewSceneViewID();
 }
 
 void NetworkManager::ClientConnectionDisconnected(const RakNet::SystemAddress& address)
@@ -983,6 +1125,14 @@ void NetworkManager::ClientConnectionDisconnected(const RakNet::SystemAddress& a
             const int32_t index = m_Players[i].initIndex;
             if (index >= 0 && size_t(index) < m_UsedPlayerSlots.size())
                 m_UsedPlayerSlots[size_t(index)] = false;
+            // The next player with this index has no state yet and is in scope.
+            for (NetworkView* view : m_AllViews)
+            {
+                if (index >= 0 && size_t(index) < view->m_InitialStateSent.size())
+                    view->m_InitialStateSent[size_t(index)] = false;
+                if (index >= 0 && size_t(index) < view->m_Scope.size())
+                    view->m_Scope[size_t(index)] = true;
+            }
             m_Players.erase(m_Players.begin() + long(i));
             break;
         }
@@ -1000,8 +1150,20 @@ void NetworkManager::SendStateUpdates()
     const float now = float(GetElapsedTimeInSeconds());
     if (!(1.0f / m_Sendrate + m_LastSendTime < now) || m_Players.empty())
         return;
-    // The synchronized views send their state here once they take part.
     m_LastSendTime = now;
+    const RakNet::SystemAddress own = m_Peer->GetInternalID();
+    // A script's OnSerializeNetworkView may change the list: each view is checked again.
+    const std::vector<NetworkView*> views = m_SyncViews;
+    for (NetworkView* view : views)
+    {
+        if (std::find(m_SyncViews.begin(), m_SyncViews.end(), view) == m_SyncViews.end() ||
+            !HasGroup(m_SendingGroups, view->GetGroup()))
+            continue;
+        if (IsServer())
+            view->SendStateToAllButOwner();
+        else if (IsClient() && view->GetOwnerAddress() == own)
+            view->SendState(m_ServerAddress, false);
+    }
 }
 
 // --- RPCs and the buffer -----------------------------------------------------------------------

@@ -33,6 +33,9 @@ class PluginInterface;
 } // namespace RakNet
 class GameObject;
 class MessageIdentifier;
+class Object;
+struct Quaternionf;
+struct Vector3f;
 class NetworkView;
 class NetworkManager;
 class PingTime;
@@ -320,10 +323,45 @@ public:
     int32_t GetViewIDOwner(const NetworkViewID& id) const { return m_ViewIDAllocator.FindOwner(id); }
     bool IsViewIDMine(const NetworkViewID& id) const { return GetViewIDOwner(id) == m_PlayerID; }
     const NetworkViewIDAllocator& GetViewIDAllocator() const { return m_ViewIDAllocator; }
+    // The view with the ID among the enabled views, null when none (FindView says nothing).
+    NetworkView* FindView(const NetworkViewID& id) const;
+    // The manager that owns a kit peer (the kit's RPC handlers get the peer).
+    static NetworkManager* FromPeer(RakNet::RakPeerInterface* peer);
+    // A script RPC name for the kit of every manager, now and made later.
+    static void RegisterRPCWithEveryManager(const char* name, RakNet::RPCFunction function);
     // The view with the ID, searching the enabled views; null (with an error) when none.
     NetworkView* ViewIDFind(const NetworkViewID& id);
     // Packs a view ID for a send; false, with one error, when it fits no compact form.
     bool WriteViewIDForSend(const NetworkViewID& id, RakNet::BitStream& stream);
+
+    // Network views. An enabled view is in the synchronized or the non-synchronized list, every
+    // loaded view in the all-views list; only the first two are searched by ViewIDFind.
+    void AddSyncView(NetworkView& view, bool synchronized);
+    void RemoveSyncView(NetworkView& view);
+    void AddToAllViews(NetworkView& view);
+    void RemoveFromAllViews(NetworkView& view);
+    const std::vector<NetworkView*>& GetSyncViews() const { return m_SyncViews; }
+    const std::vector<NetworkView*>& GetNonSyncViews() const { return m_NonSyncViews; }
+    const std::vector<NetworkView*>& GetAllViews() const { return m_AllViews; }
+    // The number of player initialization indices in use (the views' per-player tables).
+    int32_t GetInitIndexCount() const { return int32_t(m_UsedPlayerSlots.size()); }
+    // One above the highest scene ID of the loaded views; an ID kept when it is a scene ID no
+    // other enabled view uses, else a new one.
+    NetworkViewID GetNewSceneViewID();
+    NetworkViewID ValidateSceneViewID(NetworkView& view, const NetworkViewID& id);
+
+    // Network instantiation: the prefab (a game object or one of its components) on every peer,
+    // with the same view IDs in hierarchy order. The clone (or the cloned component); null, with
+    // one line, when refused.
+    Object* Instantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation, int32_t group);
+    Object* InstantiateFromStream(RakNet::BitStream& stream, const RakNet::SystemAddress& sender,
+                                  RakNet::Time timestamp);
+    // Destroys the view's game object here and on every peer.
+    void DestroyViewID(const NetworkViewID& id);
+    // Every view the player owns; a client may name only itself.
+    void DestroyPlayerObjects(int32_t player);
+    // The prefab a GUID names on every peer (both directions of the asset map).
+    void SetPrefabForAsset(const NetworkAssetGUID& guid, GameObject* prefab);
 
     // Pings (NetworkUtility.h): queued to the utility thread, run one at a time in order.
     void StartPing(PingTime* ping);
@@ -365,6 +403,8 @@ private:
     PacketOutcome NewIncomingConnection(RakNet::Packet& packet);
     void ConnectionEnded(RakNet::Packet& packet);
     void ClientInitReceived(RakNet::Packet& packet);
+    void RPCNetworkInstantiate(const RakNet::RPCParameters& parameters);
+    void RPCNetworkDestroy(const RakNet::RPCParameters& parameters);
     void RPCRequestViewIDBatch(const RakNet::RPCParameters& parameters);
     void RPCReceiveViewIDBatch(const RakNet::RPCParameters& parameters);
     void ReceiveRemoveRPCs(RakNet::Packet& packet);

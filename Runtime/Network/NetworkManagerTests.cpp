@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Network/NetworkTestSupport.h"
 #include "Runtime/Utilities/ElapsedTime.h"
 #include "tests/LogCapture.h"
 
@@ -44,9 +45,7 @@ double SteppedSeconds()
     return s_Seconds;
 }
 
-const auto kPatience = std::chrono::seconds(20);
-
-class NetworkManagerTest : public testing::Test
+class NetworkManagerTest : public testing::Test, protected LoopbackNetwork
 {
 protected:
     void SetUp() override
@@ -58,53 +57,10 @@ protected:
     }
     void TearDown() override
     {
-        for (NetworkManager* manager : m_Managers)
-            DestroyEngineObject(manager);
+        DestroyManagers();
         SetNetworkMessageSinkForTests(nullptr);
         SetElapsedTimeSource(nullptr);
     }
-
-    NetworkManager* NewManager()
-    {
-        NetworkManager* manager = ObjectDynamicCast<NetworkManager>(
-            CreateObjectFromClassId(kClassIDNetworkManager, 0, nullptr, kCreateObjectDefault));
-        m_Managers.push_back(manager);
-        return manager;
-    }
-
-    void StartServer(int32_t connections = 4)
-    {
-        ASSERT_EQ(m_Server->InitializeServer(connections, 0, false), 0);
-        m_Port = m_Server->GetPort();
-        ASSERT_NE(m_Port, 0);
-    }
-
-    // Runs every manager's frame until the condition holds, waiting on the server's kit between.
-    bool PumpUntil(const std::function<bool()>& condition, RakNet::RakPeerInterface* scripted = nullptr)
-    {
-        auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            for (NetworkManager* manager : m_Managers)
-                manager->NetworkUpdate();
-            if (condition())
-                return true;
-            (scripted != nullptr ? *scripted : m_Server->GetPeer()).WaitForActivity(10);
-        }
-        return false;
-    }
-
-    NetworkManager* JoinClient()
-    {
-        NetworkManager* client = NewManager();
-        EXPECT_EQ(client->Connect("127.0.0.1", m_Port, 0, ""), 0);
-        EXPECT_TRUE(PumpUntil([&] { return client->IsClient(); }));
-        return client;
-    }
-
-    NetworkManager* m_Server = nullptr;
-    std::vector<NetworkManager*> m_Managers;
-    uint16_t m_Port = 0;
 };
 
 TEST_F(NetworkManagerTest, ServerAndClientReportStartJoinAndLeave)
@@ -199,66 +155,16 @@ std::vector<unsigned char> HugeRpc()
     return bytes;
 }
 
-class ScriptedPeerTest : public NetworkManagerTest
+class ScriptedPeerTest : public NetworkManagerTest, protected ScriptedKitPeer
 {
 protected:
+    ScriptedPeerTest() : ScriptedKitPeer(static_cast<LoopbackNetwork&>(*this)) {}
     void Join()
     {
         StartServer();
-        RakNet::SocketDescriptor descriptor(0, nullptr);
-        ASSERT_TRUE(m_Peer.Startup(2, 1, &descriptor, 1));
-        ASSERT_TRUE(m_Peer.Connect("127.0.0.1", m_Port, nullptr, 0));
-        ASSERT_TRUE(WaitFor(RakNet::ID_CONNECTION_REQUEST_ACCEPTED));
-        m_ServerAddress = m_Received.back().systemAddress;
-        SendBytes({kRequestClientInit, 0, 0, 0, 1});
-        ASSERT_TRUE(WaitFor(kClientInit));
+        JoinServer(m_Port);
         TakeBroadcasts();
     }
-
-    void SendBytes(const std::vector<unsigned char>& bytes)
-    {
-        ASSERT_TRUE(m_Peer.Send(reinterpret_cast<const char*>(bytes.data()), uint32_t(bytes.size()),
-                                RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0, m_ServerAddress, false));
-    }
-    void SendRPC(const char* name, const std::vector<unsigned char>& parameters)
-    {
-        BitStream stream(parameters.data(), uint32_t(parameters.size()));
-        ASSERT_TRUE(m_Peer.RPC(name, &stream, RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0, m_ServerAddress,
-                               false, nullptr, RakNet::UNASSIGNED_NETWORK_ID, nullptr));
-    }
-
-    // Pumps the server until the scripted peer receives a packet of the kind (kept in m_Received).
-    bool WaitFor(uint8_t kind)
-    {
-        return PumpUntil(
-            [&]
-            {
-                while (RakNet::Packet* packet = m_Peer.ReceiveIgnoreRPC())
-                {
-                    m_Received.push_back(*packet);
-                    m_Bytes.emplace_back(packet->data, packet->data + packet->length);
-                    m_Peer.DeallocatePacket(packet);
-                    const std::vector<unsigned char>& bytes = m_Bytes.back();
-                    const uint8_t received = bytes[0] == RakNet::ID_TIMESTAMP && bytes.size() > 9 ? bytes[9] : bytes[0];
-                    if (received == kind)
-                        return true;
-                }
-                return false;
-            },
-            &m_Peer);
-    }
-
-    // The server has handled everything sent before: it answers a view-ID batch request behind it.
-    bool Settle()
-    {
-        SendRPC("__RPCRequestViewIDBatch", {});
-        return WaitFor(RakNet::ID_RPC);
-    }
-
-    RakNet::RakPeerInterface m_Peer;
-    RakNet::SystemAddress m_ServerAddress;
-    std::vector<RakNet::Packet> m_Received;
-    std::vector<std::vector<unsigned char>> m_Bytes;
 };
 
 TEST_F(ScriptedPeerTest, JoinAnswerIsExact)

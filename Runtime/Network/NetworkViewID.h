@@ -16,6 +16,14 @@ struct NetworkViewID
     uint32_t m_ID = 0;
     uint32_t m_Type = 0; // 0 allocated, any other value scene
 
+    static const char* GetTypeString() { return "NetworkViewID"; }
+    // Files keep the ID and the type; the level prefix is the loading level's.
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_ID, "m_ID");
+        transfer.Transfer(m_Type, "m_Type");
+    }
+
     // Compact form: 16 or 32 bits; an ID that fits no form writes nothing and answers false.
     bool Write(RakNet::BitStream& stream) const;
     // False, leaving the unassigned ID, when too few bits remain.

@@ -25,7 +25,7 @@ ORVIK_IMPLEMENT_CLASS_CALLBACKS(SkinnedMeshRenderer, &SkinnedMeshRenderer::Initi
 
 namespace
 {
-const AABB kZeroBox(Vector3f::zero, Vector3f::zero);
+const AABB kZeroBounds(Vector3f::zero, Vector3f::zero);
 
 IntrusiveList<SkinnedMeshRenderer>& SkinList()
 {
@@ -259,7 +259,7 @@ bool SkinnedMeshRenderer::PrepareSkin(int requestedChannels, SkinMeshInfo& info)
     Mesh* mesh = m_CachedMesh;
     if (mesh == nullptr || mesh->m_Skin.empty())
     {
-        m_Bounds = kZeroBox;
+        m_Bounds = kZeroBounds;
         return false;
     }
 
@@ -294,7 +294,7 @@ bool SkinnedMeshRenderer::PrepareSkin(int requestedChannels, SkinMeshInfo& info)
     }
     if (!anyBone)
     {
-        m_Bounds = kZeroBox;
+        m_Bounds = kZeroBounds;
         return false;
     }
 
@@ -306,12 +306,12 @@ bool SkinnedMeshRenderer::PrepareSkin(int requestedChannels, SkinMeshInfo& info)
     {
         LogAtSite(kLogSiteSkinBindPoses, "Number of bind poses doesn't match number of bones in skinned mesh.",
                   kLogModeError, GetInstanceID());
-        m_Bounds = kZeroBox;
+        m_Bounds = kZeroBounds;
         return false;
     }
     if (!CheckBoneIndices(boneCount))
     {
-        m_Bounds = kZeroBox;
+        m_Bounds = kZeroBounds;
         return false;
     }
     info.boneCount = boneCount;
@@ -332,7 +332,7 @@ bool SkinnedMeshRenderer::PrepareSkin(int requestedChannels, SkinMeshInfo& info)
         VertexBufferData mapped;
         if (!m_VBO->MapVertexStream(mapped) || mapped.m_Channels[kChannelVertex] == nullptr)
         {
-            m_Bounds = kZeroBox;
+            m_Bounds = kZeroBounds;
             return false;
         }
         info.inVertices = m_SourceVertices.data();

@@ -20,7 +20,7 @@ ORVIK_IMPLEMENT_CLASS_CALLBACKS(TrailRenderer, &TrailRenderer::InitializeClass, 
 
 namespace
 {
-std::vector<Vector3f>& ScratchPoints()
+std::vector<Vector3f>& TrailScratchPoints()
 {
     static std::vector<Vector3f> s_Points;
     return s_Points;
@@ -153,7 +153,7 @@ void TrailRenderer::Render(int, const ChannelAssigns& channels)
     Camera* camera = renderManager != nullptr ? renderManager->GetCurrentCamera() : nullptr;
     if (camera == nullptr)
         return;
-    std::vector<Vector3f>& points = ScratchPoints();
+    std::vector<Vector3f>& points = TrailScratchPoints();
     points.assign(m_Points.begin(), m_Points.end());
     points[0] = GetTransformOf(*GetGameObjectPtr())->GetPosition(); // the ribbon reaches the object
     GfxDevice& device = GetGfxDevice();

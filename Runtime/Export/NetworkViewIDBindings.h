@@ -1,0 +1,7 @@
+// The internal calls of OrvikEngine.NetworkViewID. Registered at runtime start-up through the list in
+// Runtime/Export/BindingTables.cpp. Main thread (script code).
+#pragma once
+
+#include "Runtime/Mono/InternalCallRegistry.h"
+
+extern const InternalCallTable kNetworkViewIDBindings;
