@@ -691,6 +691,7 @@ TEST_F(NetworkInstantiateTest, DestroysReachEveryPeerButOnlyFromTheOwner)
         ObjectDynamicCast<GameObject>(client->Instantiate(prefab, Vector3f(0, 0, 0), Quaternionf(0, 0, 0, 1), 0));
     ASSERT_NE(clientCube, nullptr);
     const NetworkViewID clientID = IDsOf(*clientCube)[0];
+    const int clientCubeID = clientCube->GetInstanceID();
     ASSERT_TRUE(PumpUntil([&] { return client->FindView(serverID) && m_Server->FindView(clientID); }));
 
     // A client may not destroy the server's object, nor another player's objects.
@@ -709,7 +710,7 @@ TEST_F(NetworkInstantiateTest, DestroysReachEveryPeerButOnlyFromTheOwner)
     ASSERT_TRUE(PumpUntil([&] { return m_Server->FindView(clientID) == nullptr; }));
     RunDelayedCalls();
     EXPECT_EQ(client->FindView(clientID), nullptr);
-    EXPECT_EQ(LookupObjectByInstanceIdNoLock(clientCube->GetInstanceID()), nullptr);
+    EXPECT_EQ(LookupObjectByInstanceIdNoLock(clientCubeID), nullptr);
 }
 
 // Crafted messages from a joined kit peer (player 1): one line each, and nothing else changes.
