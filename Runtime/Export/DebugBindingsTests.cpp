@@ -55,4 +55,13 @@ TEST(DebugBindings, ConsoleOutputOfScriptsReachesTheEngineConsoleUnchanged)
     EXPECT_EQ("(void)", CallFixture("WriteNullToConsole"));
     EXPECT_EQ("50%100% %s %d\n", console.TakeText());
 }
+
+// A line written apart from its break lets another thread's log in between.
+TEST(DebugBindings, AScriptsLineReachesTheConsoleWithItsBreakInOnePiece)
+{
+    ASSERT_NE(GetBindingFixtureClass(), nullptr);
+    ConsoleCapture console;
+    EXPECT_EQ("(void)", CallFixtureWithString("WriteLineToConsole", "one line"));
+    EXPECT_EQ(std::vector<std::string>{"one line\n"}, console.Take());
+}
 } // namespace

@@ -1,6 +1,7 @@
 // The managed console's output writer: everything scripts write to the console goes, piece by
 // piece and without added line breaks, to the engine console. Installed once when scripting
-// starts.
+// starts. A line and its break go as one piece: written apart, another thread's log could land
+// between them and break the line in two.
 using System.IO;
 using System.Runtime.CompilerServices;
 using System.Text;
@@ -27,6 +28,16 @@ namespace OrvikEngine
         public override void Write(string s)
         {
             WriteStringToOrvikLog(s);
+        }
+
+        public override void Write(char[] buffer, int index, int count)
+        {
+            WriteStringToOrvikLog(new string(buffer, index, count));
+        }
+
+        public override void WriteLine(string s)
+        {
+            WriteStringToOrvikLog(s + NewLine);
         }
 
         // Prints the text as it is; null prints nothing.
