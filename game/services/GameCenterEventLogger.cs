@@ -1,174 +1,58 @@
 // GameCenterEventLogger: while enabled, writes one log entry for every event of GameCenterManager
 // (a list: a heading, then one entry per record). Two enabled loggers log everything twice.
 using System.Collections.Generic;
-using OrvikEngine;
 
-public class GameCenterEventLogger : MonoBehaviour
+public class GameCenterEventLogger : GameServiceEventLogger
 {
-    void OnEnable()
-    {
-        GameCenterManager.loadPlayerDataFailed += OnLoadPlayerDataFailed;
-        GameCenterManager.playerDataLoaded += OnPlayerDataLoaded;
-        GameCenterManager.playerLoggedOut += OnPlayerLoggedOut;
-        GameCenterManager.playerAuthenticated += OnPlayerAuthenticated;
-        GameCenterManager.playerFailedToAuthenticate += OnPlayerFailedToAuthenticate;
-        GameCenterManager.loadCategoryTitlesFailed += OnLoadCategoryTitlesFailed;
-        GameCenterManager.categoriesLoaded += OnCategoriesLoaded;
-        GameCenterManager.reportScoreFailed += OnReportScoreFailed;
-        GameCenterManager.reportScoreFinished += OnReportScoreFinished;
-        GameCenterManager.retrieveScoresFailed += OnRetrieveScoresFailed;
-        GameCenterManager.scoresLoaded += OnScoresLoaded;
-        GameCenterManager.retrieveScoresForPlayerIdFailed += OnRetrieveScoresForPlayerIdFailed;
-        GameCenterManager.scoresForPlayerIdLoaded += OnScoresForPlayerIdLoaded;
-        GameCenterManager.reportAchievementFailed += OnReportAchievementFailed;
-        GameCenterManager.reportAchievementFinished += OnReportAchievementFinished;
-        GameCenterManager.loadAchievementsFailed += OnLoadAchievementsFailed;
-        GameCenterManager.achievementsLoaded += OnAchievementsLoaded;
-        GameCenterManager.resetAchievementsFailed += OnResetAchievementsFailed;
-        GameCenterManager.resetAchievementsFinished += OnResetAchievementsFinished;
-        GameCenterManager.retrieveAchievementMetadataFailed += OnRetrieveAchievementMetadataFailed;
-        GameCenterManager.achievementMetadataLoaded += OnAchievementMetadataLoaded;
-    }
+    protected override string ManagerName { get { return "GameCenterManager"; } }
 
-    void OnDisable()
+    protected override Subscription[] Subscriptions()
     {
-        GameCenterManager.loadPlayerDataFailed -= OnLoadPlayerDataFailed;
-        GameCenterManager.playerDataLoaded -= OnPlayerDataLoaded;
-        GameCenterManager.playerLoggedOut -= OnPlayerLoggedOut;
-        GameCenterManager.playerAuthenticated -= OnPlayerAuthenticated;
-        GameCenterManager.playerFailedToAuthenticate -= OnPlayerFailedToAuthenticate;
-        GameCenterManager.loadCategoryTitlesFailed -= OnLoadCategoryTitlesFailed;
-        GameCenterManager.categoriesLoaded -= OnCategoriesLoaded;
-        GameCenterManager.reportScoreFailed -= OnReportScoreFailed;
-        GameCenterManager.reportScoreFinished -= OnReportScoreFinished;
-        GameCenterManager.retrieveScoresFailed -= OnRetrieveScoresFailed;
-        GameCenterManager.scoresLoaded -= OnScoresLoaded;
-        GameCenterManager.retrieveScoresForPlayerIdFailed -= OnRetrieveScoresForPlayerIdFailed;
-        GameCenterManager.scoresForPlayerIdLoaded -= OnScoresForPlayerIdLoaded;
-        GameCenterManager.reportAchievementFailed -= OnReportAchievementFailed;
-        GameCenterManager.reportAchievementFinished -= OnReportAchievementFinished;
-        GameCenterManager.loadAchievementsFailed -= OnLoadAchievementsFailed;
-        GameCenterManager.achievementsLoaded -= OnAchievementsLoaded;
-        GameCenterManager.resetAchievementsFailed -= OnResetAchievementsFailed;
-        GameCenterManager.resetAchievementsFinished -= OnResetAchievementsFinished;
-        GameCenterManager.retrieveAchievementMetadataFailed -= OnRetrieveAchievementMetadataFailed;
-        GameCenterManager.achievementMetadataLoaded -= OnAchievementMetadataLoaded;
-    }
-
-    void OnLoadPlayerDataFailed(string text)
-    {
-        Debug.ReportMessage("GameCenterManager: loadPlayerDataFailed " + text);
-    }
-
-    void OnPlayerDataLoaded(List<GameCenterPlayer> records)
-    {
-        Debug.ReportMessage("GameCenterManager: playerDataLoaded");
-        foreach (GameCenterPlayer record in records)
-            Debug.ReportMessage(record.ToString());
-    }
-
-    void OnPlayerLoggedOut()
-    {
-        Debug.ReportMessage("GameCenterManager: playerLoggedOut");
-    }
-
-    void OnPlayerAuthenticated()
-    {
-        Debug.ReportMessage("GameCenterManager: playerAuthenticated");
-    }
-
-    void OnPlayerFailedToAuthenticate(string text)
-    {
-        Debug.ReportMessage("GameCenterManager: playerFailedToAuthenticate " + text);
-    }
-
-    void OnLoadCategoryTitlesFailed(string text)
-    {
-        Debug.ReportMessage("GameCenterManager: loadCategoryTitlesFailed " + text);
-    }
-
-    void OnCategoriesLoaded(List<GameCenterLeaderboard> records)
-    {
-        Debug.ReportMessage("GameCenterManager: categoriesLoaded");
-        foreach (GameCenterLeaderboard record in records)
-            Debug.ReportMessage(record.ToString());
-    }
-
-    void OnReportScoreFailed(string text)
-    {
-        Debug.ReportMessage("GameCenterManager: reportScoreFailed " + text);
-    }
-
-    void OnReportScoreFinished(string text)
-    {
-        Debug.ReportMessage("GameCenterManager: reportScoreFinished " + text);
-    }
-
-    void OnRetrieveScoresFailed(string text)
-    {
-        Debug.ReportMessage("GameCenterManager: retrieveScoresFailed " + text);
-    }
-
-    void OnScoresLoaded(List<GameCenterScore> records)
-    {
-        Debug.ReportMessage("GameCenterManager: scoresLoaded");
-        foreach (GameCenterScore record in records)
-            Debug.ReportMessage(record.ToString());
-    }
-
-    void OnRetrieveScoresForPlayerIdFailed(string text)
-    {
-        Debug.ReportMessage("GameCenterManager: retrieveScoresForPlayerIdFailed " + text);
-    }
-
-    void OnScoresForPlayerIdLoaded(List<GameCenterScore> records)
-    {
-        Debug.ReportMessage("GameCenterManager: scoresForPlayerIdLoaded");
-        foreach (GameCenterScore record in records)
-            Debug.ReportMessage(record.ToString());
-    }
-
-    void OnReportAchievementFailed(string text)
-    {
-        Debug.ReportMessage("GameCenterManager: reportAchievementFailed " + text);
-    }
-
-    void OnReportAchievementFinished(string text)
-    {
-        Debug.ReportMessage("GameCenterManager: reportAchievementFinished " + text);
-    }
-
-    void OnLoadAchievementsFailed(string text)
-    {
-        Debug.ReportMessage("GameCenterManager: loadAchievementsFailed " + text);
-    }
-
-    void OnAchievementsLoaded(List<GameCenterAchievement> records)
-    {
-        Debug.ReportMessage("GameCenterManager: achievementsLoaded");
-        foreach (GameCenterAchievement record in records)
-            Debug.ReportMessage(record.ToString());
-    }
-
-    void OnResetAchievementsFailed(string text)
-    {
-        Debug.ReportMessage("GameCenterManager: resetAchievementsFailed " + text);
-    }
-
-    void OnResetAchievementsFinished()
-    {
-        Debug.ReportMessage("GameCenterManager: resetAchievementsFinished");
-    }
-
-    void OnRetrieveAchievementMetadataFailed(string text)
-    {
-        Debug.ReportMessage("GameCenterManager: retrieveAchievementMetadataFailed " + text);
-    }
-
-    void OnAchievementMetadataLoaded(List<GameCenterAchievementMetadata> records)
-    {
-        Debug.ReportMessage("GameCenterManager: achievementMetadataLoaded");
-        foreach (GameCenterAchievementMetadata record in records)
-            Debug.ReportMessage(record.ToString());
+        return new[]
+        {
+            Text("loadPlayerDataFailed", h => GameCenterManager.loadPlayerDataFailed += h,
+                 h => GameCenterManager.loadPlayerDataFailed -= h),
+            Records<GameCenterPlayer>("playerDataLoaded", h => GameCenterManager.playerDataLoaded += h,
+                                      h => GameCenterManager.playerDataLoaded -= h),
+            Plain("playerLoggedOut", h => GameCenterManager.playerLoggedOut += h,
+                  h => GameCenterManager.playerLoggedOut -= h),
+            Plain("playerAuthenticated", h => GameCenterManager.playerAuthenticated += h,
+                  h => GameCenterManager.playerAuthenticated -= h),
+            Text("playerFailedToAuthenticate", h => GameCenterManager.playerFailedToAuthenticate += h,
+                 h => GameCenterManager.playerFailedToAuthenticate -= h),
+            Text("loadCategoryTitlesFailed", h => GameCenterManager.loadCategoryTitlesFailed += h,
+                 h => GameCenterManager.loadCategoryTitlesFailed -= h),
+            Records<GameCenterLeaderboard>("categoriesLoaded", h => GameCenterManager.categoriesLoaded += h,
+                                           h => GameCenterManager.categoriesLoaded -= h),
+            Text("reportScoreFailed", h => GameCenterManager.reportScoreFailed += h,
+                 h => GameCenterManager.reportScoreFailed -= h),
+            Text("reportScoreFinished", h => GameCenterManager.reportScoreFinished += h,
+                 h => GameCenterManager.reportScoreFinished -= h),
+            Text("retrieveScoresFailed", h => GameCenterManager.retrieveScoresFailed += h,
+                 h => GameCenterManager.retrieveScoresFailed -= h),
+            Records<GameCenterScore>("scoresLoaded", h => GameCenterManager.scoresLoaded += h,
+                                     h => GameCenterManager.scoresLoaded -= h),
+            Text("retrieveScoresForPlayerIdFailed", h => GameCenterManager.retrieveScoresForPlayerIdFailed += h,
+                 h => GameCenterManager.retrieveScoresForPlayerIdFailed -= h),
+            Records<GameCenterScore>("scoresForPlayerIdLoaded", h => GameCenterManager.scoresForPlayerIdLoaded += h,
+                                     h => GameCenterManager.scoresForPlayerIdLoaded -= h),
+            Text("reportAchievementFailed", h => GameCenterManager.reportAchievementFailed += h,
+                 h => GameCenterManager.reportAchievementFailed -= h),
+            Text("reportAchievementFinished", h => GameCenterManager.reportAchievementFinished += h,
+                 h => GameCenterManager.reportAchievementFinished -= h),
+            Text("loadAchievementsFailed", h => GameCenterManager.loadAchievementsFailed += h,
+                 h => GameCenterManager.loadAchievementsFailed -= h),
+            Records<GameCenterAchievement>("achievementsLoaded", h => GameCenterManager.achievementsLoaded += h,
+                                           h => GameCenterManager.achievementsLoaded -= h),
+            Text("resetAchievementsFailed", h => GameCenterManager.resetAchievementsFailed += h,
+                 h => GameCenterManager.resetAchievementsFailed -= h),
+            Plain("resetAchievementsFinished", h => GameCenterManager.resetAchievementsFinished += h,
+                  h => GameCenterManager.resetAchievementsFinished -= h),
+            Text("retrieveAchievementMetadataFailed", h => GameCenterManager.retrieveAchievementMetadataFailed += h,
+                 h => GameCenterManager.retrieveAchievementMetadataFailed -= h),
+            Records<GameCenterAchievementMetadata>("achievementMetadataLoaded",
+                                                   h => GameCenterManager.achievementMetadataLoaded += h,
+                                                   h => GameCenterManager.achievementMetadataLoaded -= h),
+        };
     }
 }

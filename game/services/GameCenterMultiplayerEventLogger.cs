@@ -1,144 +1,50 @@
 // GameCenterMultiplayerEventLogger: while enabled, writes one log entry for every event of
 // GameCenterMultiplayerManager (a list of scores: one entry per score, no heading). Two enabled
 // loggers log everything twice.
-using System.Collections.Generic;
-using System.Globalization;
-using OrvikEngine;
-
-public class GameCenterMultiplayerEventLogger : MonoBehaviour
+public class GameCenterMultiplayerEventLogger : GameServiceEventLogger
 {
-    void OnEnable()
-    {
-        GameCenterMultiplayerManager.friendRequestComposerFinished += OnFriendRequestComposerFinished;
-        GameCenterMultiplayerManager.matchmakerFoundMatch += OnMatchmakerFoundMatch;
-        GameCenterMultiplayerManager.matchmakerCancelled += OnMatchmakerCancelled;
-        GameCenterMultiplayerManager.playerConnectedToMatch += OnPlayerConnectedToMatch;
-        GameCenterMultiplayerManager.playerDisconnectedFromMatch += OnPlayerDisconnectedFromMatch;
-        GameCenterMultiplayerManager.inviteReceived += OnInviteReceived;
-        GameCenterMultiplayerManager.playerSpeaking += OnPlayerSpeaking;
-        GameCenterMultiplayerManager.playerSilent += OnPlayerSilent;
-        GameCenterMultiplayerManager.matchRequestFinished += OnMatchRequestFinished;
-        GameCenterMultiplayerManager.matchRequestFailed += OnMatchRequestFailed;
-        GameCenterMultiplayerManager.playerGroupActivityFound += OnPlayerGroupActivityFound;
-        GameCenterMultiplayerManager.playerGroupActivityFailed += OnPlayerGroupActivityFailed;
-        GameCenterMultiplayerManager.allActivityFound += OnAllActivityFound;
-        GameCenterMultiplayerManager.allActivityFailed += OnAllActivityFailed;
-        GameCenterMultiplayerManager.addPlayersToMatchFailed += OnAddPlayersToMatchFailed;
-        GameCenterMultiplayerManager.retrieveMatchBestScoresFailed += OnRetrieveMatchBestScoresFailed;
-        GameCenterMultiplayerManager.matchFailed += OnMatchFailed;
-        GameCenterMultiplayerManager.matchBestScoresLoaded += OnMatchBestScoresLoaded;
-    }
+    protected override string ManagerName { get { return "GameCenterMultiplayerManager"; } }
 
-    void OnDisable()
+    protected override Subscription[] Subscriptions()
     {
-        GameCenterMultiplayerManager.friendRequestComposerFinished -= OnFriendRequestComposerFinished;
-        GameCenterMultiplayerManager.matchmakerFoundMatch -= OnMatchmakerFoundMatch;
-        GameCenterMultiplayerManager.matchmakerCancelled -= OnMatchmakerCancelled;
-        GameCenterMultiplayerManager.playerConnectedToMatch -= OnPlayerConnectedToMatch;
-        GameCenterMultiplayerManager.playerDisconnectedFromMatch -= OnPlayerDisconnectedFromMatch;
-        GameCenterMultiplayerManager.inviteReceived -= OnInviteReceived;
-        GameCenterMultiplayerManager.playerSpeaking -= OnPlayerSpeaking;
-        GameCenterMultiplayerManager.playerSilent -= OnPlayerSilent;
-        GameCenterMultiplayerManager.matchRequestFinished -= OnMatchRequestFinished;
-        GameCenterMultiplayerManager.matchRequestFailed -= OnMatchRequestFailed;
-        GameCenterMultiplayerManager.playerGroupActivityFound -= OnPlayerGroupActivityFound;
-        GameCenterMultiplayerManager.playerGroupActivityFailed -= OnPlayerGroupActivityFailed;
-        GameCenterMultiplayerManager.allActivityFound -= OnAllActivityFound;
-        GameCenterMultiplayerManager.allActivityFailed -= OnAllActivityFailed;
-        GameCenterMultiplayerManager.addPlayersToMatchFailed -= OnAddPlayersToMatchFailed;
-        GameCenterMultiplayerManager.retrieveMatchBestScoresFailed -= OnRetrieveMatchBestScoresFailed;
-        GameCenterMultiplayerManager.matchFailed -= OnMatchFailed;
-        GameCenterMultiplayerManager.matchBestScoresLoaded -= OnMatchBestScoresLoaded;
-    }
-
-    void OnFriendRequestComposerFinished()
-    {
-        Debug.ReportMessage("GameCenterMultiplayerManager: friendRequestComposerFinished");
-    }
-
-    void OnMatchmakerFoundMatch(int count)
-    {
-        Debug.ReportMessage("GameCenterMultiplayerManager: matchmakerFoundMatch " + count.ToString(CultureInfo.InvariantCulture));
-    }
-
-    void OnMatchmakerCancelled()
-    {
-        Debug.ReportMessage("GameCenterMultiplayerManager: matchmakerCancelled");
-    }
-
-    void OnPlayerConnectedToMatch(string text)
-    {
-        Debug.ReportMessage("GameCenterMultiplayerManager: playerConnectedToMatch " + text);
-    }
-
-    void OnPlayerDisconnectedFromMatch(string text)
-    {
-        Debug.ReportMessage("GameCenterMultiplayerManager: playerDisconnectedFromMatch " + text);
-    }
-
-    void OnInviteReceived()
-    {
-        Debug.ReportMessage("GameCenterMultiplayerManager: inviteReceived");
-    }
-
-    void OnPlayerSpeaking(string text)
-    {
-        Debug.ReportMessage("GameCenterMultiplayerManager: playerSpeaking " + text);
-    }
-
-    void OnPlayerSilent(string text)
-    {
-        Debug.ReportMessage("GameCenterMultiplayerManager: playerSilent " + text);
-    }
-
-    void OnMatchRequestFinished(int count)
-    {
-        Debug.ReportMessage("GameCenterMultiplayerManager: matchRequestFinished " + count.ToString(CultureInfo.InvariantCulture));
-    }
-
-    void OnMatchRequestFailed(string text)
-    {
-        Debug.ReportMessage("GameCenterMultiplayerManager: matchRequestFailed " + text);
-    }
-
-    void OnPlayerGroupActivityFound(int count)
-    {
-        Debug.ReportMessage("GameCenterMultiplayerManager: playerGroupActivityFound " + count.ToString(CultureInfo.InvariantCulture));
-    }
-
-    void OnPlayerGroupActivityFailed(string text)
-    {
-        Debug.ReportMessage("GameCenterMultiplayerManager: playerGroupActivityFailed " + text);
-    }
-
-    void OnAllActivityFound(int count)
-    {
-        Debug.ReportMessage("GameCenterMultiplayerManager: allActivityFound " + count.ToString(CultureInfo.InvariantCulture));
-    }
-
-    void OnAllActivityFailed(string text)
-    {
-        Debug.ReportMessage("GameCenterMultiplayerManager: allActivityFailed " + text);
-    }
-
-    void OnAddPlayersToMatchFailed(string text)
-    {
-        Debug.ReportMessage("GameCenterMultiplayerManager: addPlayersToMatchFailed " + text);
-    }
-
-    void OnRetrieveMatchBestScoresFailed(string text)
-    {
-        Debug.ReportMessage("GameCenterMultiplayerManager: retrieveMatchBestScoresFailed " + text);
-    }
-
-    void OnMatchFailed(string text)
-    {
-        Debug.ReportMessage("GameCenterMultiplayerManager: matchFailed " + text);
-    }
-
-    void OnMatchBestScoresLoaded(List<GameCenterScore> records)
-    {
-        foreach (GameCenterScore record in records)
-            Debug.ReportMessage(record.ToString());
+        return new[]
+        {
+            Plain("friendRequestComposerFinished", h => GameCenterMultiplayerManager.friendRequestComposerFinished += h,
+                  h => GameCenterMultiplayerManager.friendRequestComposerFinished -= h),
+            Count("matchmakerFoundMatch", h => GameCenterMultiplayerManager.matchmakerFoundMatch += h,
+                  h => GameCenterMultiplayerManager.matchmakerFoundMatch -= h),
+            Plain("matchmakerCancelled", h => GameCenterMultiplayerManager.matchmakerCancelled += h,
+                  h => GameCenterMultiplayerManager.matchmakerCancelled -= h),
+            Text("playerConnectedToMatch", h => GameCenterMultiplayerManager.playerConnectedToMatch += h,
+                 h => GameCenterMultiplayerManager.playerConnectedToMatch -= h),
+            Text("playerDisconnectedFromMatch", h => GameCenterMultiplayerManager.playerDisconnectedFromMatch += h,
+                 h => GameCenterMultiplayerManager.playerDisconnectedFromMatch -= h),
+            Plain("inviteReceived", h => GameCenterMultiplayerManager.inviteReceived += h,
+                  h => GameCenterMultiplayerManager.inviteReceived -= h),
+            Text("playerSpeaking", h => GameCenterMultiplayerManager.playerSpeaking += h,
+                 h => GameCenterMultiplayerManager.playerSpeaking -= h),
+            Text("playerSilent", h => GameCenterMultiplayerManager.playerSilent += h,
+                 h => GameCenterMultiplayerManager.playerSilent -= h),
+            Count("matchRequestFinished", h => GameCenterMultiplayerManager.matchRequestFinished += h,
+                  h => GameCenterMultiplayerManager.matchRequestFinished -= h),
+            Text("matchRequestFailed", h => GameCenterMultiplayerManager.matchRequestFailed += h,
+                 h => GameCenterMultiplayerManager.matchRequestFailed -= h),
+            Count("playerGroupActivityFound", h => GameCenterMultiplayerManager.playerGroupActivityFound += h,
+                  h => GameCenterMultiplayerManager.playerGroupActivityFound -= h),
+            Text("playerGroupActivityFailed", h => GameCenterMultiplayerManager.playerGroupActivityFailed += h,
+                 h => GameCenterMultiplayerManager.playerGroupActivityFailed -= h),
+            Count("allActivityFound", h => GameCenterMultiplayerManager.allActivityFound += h,
+                  h => GameCenterMultiplayerManager.allActivityFound -= h),
+            Text("allActivityFailed", h => GameCenterMultiplayerManager.allActivityFailed += h,
+                 h => GameCenterMultiplayerManager.allActivityFailed -= h),
+            Text("addPlayersToMatchFailed", h => GameCenterMultiplayerManager.addPlayersToMatchFailed += h,
+                 h => GameCenterMultiplayerManager.addPlayersToMatchFailed -= h),
+            Text("retrieveMatchBestScoresFailed", h => GameCenterMultiplayerManager.retrieveMatchBestScoresFailed += h,
+                 h => GameCenterMultiplayerManager.retrieveMatchBestScoresFailed -= h),
+            Text("matchFailed", h => GameCenterMultiplayerManager.matchFailed += h,
+                 h => GameCenterMultiplayerManager.matchFailed -= h),
+            Listing<GameCenterScore>(h => GameCenterMultiplayerManager.matchBestScoresLoaded += h,
+                                     h => GameCenterMultiplayerManager.matchBestScoresLoaded -= h),
+        };
     }
 }

@@ -7,7 +7,7 @@
 using Common.InGame;
 using OrvikEngine;
 
-public abstract class JumpCamera<TState> : GameBehaviour where TState : struct
+public abstract class JumpCamera<TState> : FollowCamera where TState : struct
 {
     public const float OrbitDegrees = 0.1f;
 
@@ -127,29 +127,16 @@ public abstract class JumpCamera<TState> : GameBehaviour where TState : struct
         }
     }
 
-    // Behind the target at the follow distance, turning to its yaw and rising to its height plus
-    // the follow height, damped.
     void Follow()
     {
-        if (target == null)
-            return;
-        float dt = Time.deltaTime;
-        float wantedAngle = target.eulerAngles.y;
-        float wantedHeight = target.position.y + height;
-        float angle = Mathf.LerpAngle(transform.eulerAngles.y, wantedAngle, rotationDamping * dt);
-        float y = Mathf.Lerp(transform.position.y, wantedHeight, heightDamping * dt);
-        Vector3 place = target.position - Quaternion.Euler(0.0f, angle, 0.0f) * Vector3.Forward * distance;
-        transform.position = new Vector3(place.x, y, place.z);
-        transform.LookAt(target);
+        if (target != null)
+            FollowBehind(target, distance, height, heightDamping, rotationDamping, Time.deltaTime);
     }
 
     // A switch to no flythrough keeps the target.
     internal void OnFlythroughChanged(Transform flythrough)
     {
-        if (flythrough == null)
-            return;
-        target = flythrough;
-        transform.position = flythrough.position;
-        transform.rotation = flythrough.rotation;
+        if (JumpOnto(flythrough))
+            target = flythrough;
     }
 }

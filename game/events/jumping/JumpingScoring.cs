@@ -2,7 +2,7 @@
 // with whether it counted. Points of the best valid value by the combined-events formula for
 // jumps, INT(A × (100 × M − B)^C) with M in metres, tiers by strict thresholds, and the texts of
 // the current value and the attempts. The records machinery of RecordsManager does the rest.
-// A discipline supplies its coefficients, thresholds, formats and model. Main thread only.
+// A discipline supplies its numbers, its failed attempt's format and its model. Main thread only.
 using System;
 using System.Collections.Generic;
 using System.Globalization;
@@ -13,16 +13,30 @@ public abstract class JumpingScoring<TModel> : DisciplineScoring<TModel> where T
     public const int AttemptsPerPlayer = 3;
     const string kNotThreeAttempts = "Scoring: points need three attempts, the table holds ";
 
-    protected abstract double PointsA { get; }
-    protected abstract double PointsB { get; }
-    protected abstract double PointsC { get; }
-    // Values above these metres earn tiers 3, 2 and 1.
-    protected abstract float TierThree { get; }
-    protected abstract float TierTwo { get; }
-    protected abstract float TierOne { get; }
-    // Formats of one value: the current target, a valid attempt and a failed one.
-    protected abstract string TargetFormat { get; }
-    protected abstract string ValidFormat { get; }
+    // The current target and a valid attempt read alike in every jump.
+    public const string TargetFormat = "{0:0.00} m";
+    public const string ValidFormat = "{0:0.00} ";
+
+    // A discipline's numbers: the points' coefficients and, in metres, the values above which an
+    // attempt earns tiers 1, 2 and 3.
+    protected struct JumpNumbers
+    {
+        public readonly double A, B, C;
+        public readonly float TierOne, TierTwo, TierThree;
+
+        public JumpNumbers(double a, double b, double c, float tierOne, float tierTwo, float tierThree)
+        {
+            A = a;
+            B = b;
+            C = c;
+            TierOne = tierOne;
+            TierTwo = tierTwo;
+            TierThree = tierThree;
+        }
+    }
+
+    protected abstract JumpNumbers Numbers { get; }
+    // The format of a failed attempt.
     protected abstract string FailedFormat { get; }
     // The value the player now aims at (the bar's height).
     protected abstract float CurrentValue();
@@ -30,11 +44,12 @@ public abstract class JumpingScoring<TModel> : DisciplineScoring<TModel> where T
     // A value equal to a threshold falls to the lower tier; one no jump can give earns nothing.
     public override int TierForDistance(float value)
     {
-        if (value > TierThree)
+        JumpNumbers numbers = Numbers;
+        if (value > numbers.TierThree)
             return 3;
-        if (value > TierTwo)
+        if (value > numbers.TierTwo)
             return 2;
-        if (value > TierOne)
+        if (value > numbers.TierOne)
             return 1;
         return 0;
     }
@@ -53,10 +68,11 @@ public abstract class JumpingScoring<TModel> : DisciplineScoring<TModel> where T
     // In double precision, truncated toward zero; a value at or below B centimetres scores nothing.
     public int Points(float metres)
     {
-        double centimetres = 100.0 * metres - PointsB;
+        JumpNumbers numbers = Numbers;
+        double centimetres = 100.0 * metres - numbers.B;
         if (!(centimetres > 0.0))
             return 0;
-        return (int)(PointsA * Math.Pow(centimetres, PointsC));
+        return (int)(numbers.A * Math.Pow(centimetres, numbers.C));
     }
 
     public override string TargetText(CurrentPlayerEnum player)

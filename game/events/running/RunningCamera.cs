@@ -5,7 +5,7 @@ using System;
 using Common.InGame;
 using OrvikEngine;
 
-public abstract class RunningCamera<TState> : GameBehaviour where TState : struct
+public abstract class RunningCamera<TState> : FollowCamera where TState : struct
 {
     public Transform target;
     public RunningCameraRig rig;
@@ -79,11 +79,8 @@ public abstract class RunningCamera<TState> : GameBehaviour where TState : struc
     // The flythrough's camera takes over at once, without smoothing.
     public void OnFlythroughChanged(Transform flythrough)
     {
-        if (flythrough == null)
-            return;
-        target = flythrough;
-        transform.position = flythrough.position;
-        transform.rotation = flythrough.rotation;
+        if (JumpOnto(flythrough))
+            target = flythrough;
     }
 
     Transform CameraTarget()

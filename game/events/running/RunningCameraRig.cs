@@ -69,11 +69,8 @@ public class RunningCameraRig
     // The smoothed follow of the set position: heading and height ease toward the target's.
     public void SmoothFollow(Vector3 targetPosition, float targetYaw, ref Vector3 position, float cameraYaw, float dt)
     {
-        float yaw = Mathf.LerpAngle(cameraYaw, targetYaw, RotationDamping * dt);
-        float height = Mathf.Lerp(position.y, targetPosition.y + Height, HeightDamping * dt);
-        Vector3 behind = Quaternion.Euler(0.0f, yaw, 0.0f) * Vector3.Forward * Distance;
-        position = targetPosition - behind;
-        position.y = height;
+        position = FollowCamera.Behind(targetPosition, targetYaw, position, cameraYaw, Distance, Height, HeightDamping,
+                                       RotationDamping, dt);
         WantedPosition = position;
     }
 

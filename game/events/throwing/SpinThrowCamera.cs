@@ -6,7 +6,7 @@ using System.Collections;
 using Common.InGame;
 using OrvikEngine;
 
-public abstract class SpinThrowCamera : GameBehaviour
+public abstract class SpinThrowCamera : FollowCamera
 {
     public const float LandingDelay = 2.0f;
     public Vector3 Offset = new Vector3(1.0f, 0.0f, 0.0f);
@@ -95,11 +95,8 @@ public abstract class SpinThrowCamera : GameBehaviour
 
     public void OnFlythroughChanged(Transform flythrough)
     {
-        if (flythrough == null)
-            return;
-        m_Target = flythrough;
-        transform.position = flythrough.position;
-        transform.rotation = flythrough.rotation;
+        if (JumpOnto(flythrough))
+            m_Target = flythrough;
     }
 
     protected void OnAthleteState(int state)
@@ -153,7 +150,7 @@ public abstract class SpinThrowCamera : GameBehaviour
         {
         case GameState.Presentation:
         case GameState.GetReady:
-            SmoothFollow(dt);
+            FollowBehind(m_Target, Distance, Height, HeightDamping, RotationDamping, dt);
             break;
         case GameState.InAction:
             InActionView(dt);
@@ -166,16 +163,6 @@ public abstract class SpinThrowCamera : GameBehaviour
             LookAtMarker();
             break;
         }
-    }
-
-    void SmoothFollow(float dt)
-    {
-        float yaw = Mathf.LerpAngle(transform.eulerAngles.y, m_Target.eulerAngles.y, RotationDamping * dt);
-        float height = Mathf.Lerp(transform.position.y, m_Target.position.y + Height, HeightDamping * dt);
-        Vector3 position = m_Target.position - Quaternion.Euler(0.0f, yaw, 0.0f) * Vector3.Forward * Distance;
-        position.y = height;
-        transform.position = position;
-        transform.LookAt(m_Target);
     }
 
     void InActionView(float dt)

@@ -1,26 +1,12 @@
 // The options page's sound controls on a woken UI root, touched through a scripted touch source,
 // and the menu music following the settings until the menu leaves for a discipline.
 using System.Collections.Generic;
+using GameCoreTests;
 using NUnit.Framework;
 using OrvikEngine;
 
 namespace FrontendTests
 {
-    // Touches given per frame, in engine pixels (y up).
-    public class ScriptedTouches : ITouchSource
-    {
-        public TouchSample[] Frame = new TouchSample[0];
-        public int TouchCount { get { return Frame.Length; } }
-        public TouchSample GetTouch(int index) { return Frame[index]; }
-        public TouchSample[] GetTouches() { return (TouchSample[])Frame.Clone(); }
-        public float Time { get { return 0f; } }
-
-        public void Set(int finger, TouchPhase phase, float x, float y)
-        {
-            Frame = new[] { new TouchSample(finger, 0f, 0f, phase, x, y) };
-        }
-    }
-
     public class RecordingMusic : MenuMusic
     {
         public readonly List<string> Calls = new List<string>();
@@ -83,10 +69,10 @@ namespace FrontendTests
             for (int i = 0; i < xs.Length; ++i)
             {
                 TouchPhase phase = i == 0 ? TouchPhase.Began : i == xs.Length - 1 ? TouchPhase.Ended : TouchPhase.Moved;
-                m_Touches.Set(3, phase, xs[i], y);
+                m_Touches.Frame(ScriptedTouches.At(3, phase, xs[i], y));
                 m_Toggles.Update();
             }
-            m_Touches.Frame = new TouchSample[0];
+            m_Touches.Frame();
             m_Toggles.Update();
             Assert.IsFalse(m_Toggles.dragging, "the drag ended");
         }

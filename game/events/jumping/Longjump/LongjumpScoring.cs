@@ -6,15 +6,11 @@ namespace LongjumpEvent
     {
         public ILongjumpController controller;
 
-        protected override double PointsA { get { return 0.14354; } }
-        protected override double PointsB { get { return 220.0; } }
-        protected override double PointsC { get { return 1.4; } }
-        protected override float TierThree { get { return 7.5f; } }
-        protected override float TierTwo { get { return 6.5f; } }
-        protected override float TierOne { get { return 5.5f; } }
-        protected override string TargetFormat { get { return "{0:0.00} m"; } }
-        protected override string ValidFormat { get { return "{0:0.00} "; } }
-        protected override string FailedFormat { get { return "{0:0.00} "; } }
+        static readonly JumpNumbers kNumbers = new JumpNumbers(0.14354, 220.0, 1.4, 5.5f, 6.5f, 7.5f);
+
+        protected override JumpNumbers Numbers { get { return kNumbers; } }
+        // A foul reads as a valid jump does.
+        protected override string FailedFormat { get { return ValidFormat; } }
         public override string RecordNameKey { get { return GameConstants.LongjumpRecordNameKey; } }
         public override string RecordValueKey { get { return GameConstants.LongjumpRecordValueKey; } }
 

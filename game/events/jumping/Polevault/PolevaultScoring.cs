@@ -1,20 +1,12 @@
-// The pole vault's results: points of the best cleared height, tiers above 6.0, 6.25 and 6.5 m,
-// and the bar's height as the current target. Main thread only.
+// The pole vault's results: points of the best cleared height and tiers above 6.0, 6.25 and
+// 6.5 m. Main thread only.
 namespace PolevaultEvent
 {
-    public class PolevaultScoring : JumpingScoring<PolevaultPerformanceModel>
+    public class PolevaultScoring : BarJumpScoring<PolevaultPerformanceModel>
     {
-        public IJumpBar bar;
+        static readonly JumpNumbers kNumbers = new JumpNumbers(0.2797, 100.0, 1.35, 6.0f, 6.25f, 6.5f);
 
-        protected override double PointsA { get { return 0.2797; } }
-        protected override double PointsB { get { return 100.0; } }
-        protected override double PointsC { get { return 1.35; } }
-        protected override float TierThree { get { return 6.5f; } }
-        protected override float TierTwo { get { return 6.25f; } }
-        protected override float TierOne { get { return 6.0f; } }
-        protected override string TargetFormat { get { return "{0:0.00} m"; } }
-        protected override string ValidFormat { get { return "{0:0.00} "; } }
-        protected override string FailedFormat { get { return "({0:0.00}) "; } }
+        protected override JumpNumbers Numbers { get { return kNumbers; } }
         public override string RecordNameKey { get { return GameConstants.PolevaultRecordNameKey; } }
         public override string RecordValueKey { get { return GameConstants.PolevaultRecordValueKey; } }
 
@@ -23,15 +15,9 @@ namespace PolevaultEvent
             return PolevaultPerformanceModel.Instance;
         }
 
-        public override void Start()
+        protected override IJumpBar FindBar()
         {
-            bar = PolevaultLocator.FindBar();
-            base.Start();
-        }
-
-        protected override float CurrentValue()
-        {
-            return bar != null ? bar.Height : 0.0f;
+            return PolevaultLocator.FindBar();
         }
     }
 }

@@ -3,7 +3,7 @@ using Common.InGame;
 using HighjumpEvent;
 using NUnit.Framework;
 using OrvikEngine;
-using T = JumpingEventTests.ScriptedTouches;
+using T = GameCoreTests.ScriptedTouches;
 
 namespace JumpingEventTests
 {

@@ -5,7 +5,7 @@ using Common.InGame;
 using HighjumpEvent;
 using NUnit.Framework;
 using OrvikEngine;
-using T = JumpingEventTests.ScriptedTouches;
+using T = GameCoreTests.ScriptedTouches;
 
 namespace JumpingEventTests
 {

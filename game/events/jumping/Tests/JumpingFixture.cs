@@ -40,37 +40,6 @@ namespace JumpingEventTests
         }
     }
 
-    public class ScriptedTouches : ITouchSource
-    {
-        TouchSample[] m_Frame = new TouchSample[0];
-
-        public float Time { get; set; }
-
-        public void Frame(params TouchSample[] touches)
-        {
-            m_Frame = touches;
-        }
-
-        public int TouchCount { get { return m_Frame.Length; } }
-        public TouchSample GetTouch(int index) { return m_Frame[index]; }
-        public TouchSample[] GetTouches() { return (TouchSample[])m_Frame.Clone(); }
-
-        public static TouchSample Began(int finger, float x = 0.0f, float y = 0.0f)
-        {
-            return new TouchSample(finger, 0.0f, 0.0f, TouchPhase.Began, x, y);
-        }
-
-        public static TouchSample Moved(int finger, float dy)
-        {
-            return new TouchSample(finger, 0.0f, dy, TouchPhase.Moved);
-        }
-
-        public static TouchSample Phase(int finger, TouchPhase phase)
-        {
-            return new TouchSample(finger, 0.0f, 0.0f, phase);
-        }
-    }
-
     // Keys held in the current frame; a key listed as down went down this frame.
     public class ScriptedKeys : IKeySource
     {

@@ -2,6 +2,7 @@
 // up-and-right take-off swipe with its angle while running, each in its states only.
 using System.Collections.Generic;
 using Common.InGame;
+using GameCoreTests;
 using LongjumpEvent;
 using NUnit.Framework;
 using OrvikEngine;

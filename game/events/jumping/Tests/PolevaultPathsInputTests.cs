@@ -7,7 +7,7 @@ using GameCoreTests;
 using NUnit.Framework;
 using OrvikEngine;
 using PolevaultEvent;
-using T = JumpingEventTests.ScriptedTouches;
+using T = GameCoreTests.ScriptedTouches;
 
 namespace JumpingEventTests
 {

@@ -7,7 +7,7 @@ using OrvikEngine;
 
 namespace JavelinEvent
 {
-    public class JavelinCamera : GameBehaviour
+    public class JavelinCamera : FollowCamera
     {
         public static readonly Vector3 StartView = new Vector3(7.25f, 1.47f, -12.6f);
         public const float StartYaw = 362.2f;
@@ -24,7 +24,6 @@ namespace JavelinEvent
         IFlythroughManager m_Flythroughs;
         Transform m_LandingView;
         Transform m_Target;
-        Vector3 m_Smoothed;
         // Ends a landing view's wait when a newer one starts.
         int m_LandingRun;
 
@@ -87,11 +86,8 @@ namespace JavelinEvent
 
         public void OnFlythroughChanged(Transform flythrough)
         {
-            if (flythrough == null)
-                return;
-            m_Target = flythrough;
-            transform.position = flythrough.position;
-            transform.rotation = flythrough.rotation;
+            if (JumpOnto(flythrough))
+                m_Target = flythrough;
         }
 
         public void OnStateChanged(PlayerStateEnum state)
@@ -127,7 +123,7 @@ namespace JavelinEvent
             case GameState.Presentation:
             case GameState.GetReady:
                 if (m_Target != null)
-                    SmoothFollow(dt);
+                    FollowBehind(m_Target, Distance, Height, HeightDamping, RotationDamping, dt);
                 break;
             case GameState.InAction:
                 if (m_Target != null)
@@ -141,16 +137,6 @@ namespace JavelinEvent
             }
         }
 
-        void SmoothFollow(float dt)
-        {
-            float yaw = Mathf.LerpAngle(transform.eulerAngles.y, m_Target.eulerAngles.y, RotationDamping * dt);
-            float height = Mathf.Lerp(transform.position.y, m_Target.position.y + Height, HeightDamping * dt);
-            m_Smoothed = m_Target.position - Quaternion.Euler(0.0f, yaw, 0.0f) * Vector3.Forward * Distance;
-            m_Smoothed.y = height;
-            transform.position = m_Smoothed;
-            transform.LookAt(m_Target);
-        }
-
         void ActionView(float dt)
         {
             if (m_Controller == null)
@@ -159,8 +145,7 @@ namespace JavelinEvent
             {
             case PlayerStateEnum.Idle:
             case PlayerStateEnum.Ready:
-                m_Smoothed = m_Target.position + FollowOffset;
-                transform.position = Vector3.Lerp(transform.position, m_Smoothed, dt);
+                transform.position = Vector3.Lerp(transform.position, m_Target.position + FollowOffset, dt);
                 transform.LookAt(m_Target.position + LookOffset);
                 break;
             case PlayerStateEnum.RunUp:

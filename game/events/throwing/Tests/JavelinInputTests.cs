@@ -13,7 +13,7 @@ namespace ThrowingEventTests
     [TestFixture]
     public class JavelinInputTests : GameCoreFixture
     {
-        PositionedTouches m_Touches;
+        ScriptedTouches m_Touches;
         FlowDouble m_Flow;
         JavelinControllerDouble m_Controller;
         JavelinInputManager m_Input;
@@ -21,7 +21,7 @@ namespace ThrowingEventTests
         [SetUp]
         public void MakeInput()
         {
-            m_Touches = new PositionedTouches();
+            m_Touches = new ScriptedTouches();
             TouchSource.Current = m_Touches;
             m_Flow = new FlowDouble();
             m_Controller = new JavelinControllerDouble();

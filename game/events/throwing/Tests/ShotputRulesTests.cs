@@ -10,7 +10,7 @@ using NUnit.Framework;
 using OrvikEngine;
 using RunningInputScoringTests;
 using ShotputEvent;
-using T = ThrowingEventTests.PositionedTouches;
+using T = GameCoreTests.ScriptedTouches;
 
 namespace ThrowingEventTests
 {

@@ -6,7 +6,7 @@ using GameCoreTests;
 using NUnit.Framework;
 using OrvikEngine;
 using RunningInputScoringTests;
-using T = ThrowingEventTests.PositionedTouches;
+using T = GameCoreTests.ScriptedTouches;
 
 namespace ThrowingEventTests
 {
@@ -14,7 +14,7 @@ namespace ThrowingEventTests
         where TState : struct
         where TOutcome : struct
     {
-        PositionedTouches m_Touches;
+        ScriptedTouches m_Touches;
         protected FlowDouble m_Flow;
         protected SpinThrowControllerDouble<TState, TOutcome> m_Controller;
         protected SpinThrowInputManager<TState, TOutcome> m_Input;
@@ -31,7 +31,7 @@ namespace ThrowingEventTests
         [SetUp]
         public void StartInput()
         {
-            m_Touches = new PositionedTouches();
+            m_Touches = new ScriptedTouches();
             TouchSource.Current = m_Touches;
             m_Flow = new FlowDouble();
             m_Controller = MakeControllerDouble();

@@ -8,7 +8,7 @@ using GameCoreTests;
 using NUnit.Framework;
 using OrvikEngine;
 using RunningInputScoringTests;
-using T = ThrowingEventTests.PositionedTouches;
+using T = GameCoreTests.ScriptedTouches;
 
 namespace ThrowingEventTests
 {

@@ -7,7 +7,7 @@ using PlayerStateEnum = HundredMetresEvent.PlayerStateEnum;
 using IHurdlesInput = HurdlesEvent.IHurdlesInput;
 using HurdlesInputManager = HurdlesEvent.HurdlesInputManager;
 using NUnit.Framework;
-using S = RunningInputScoringTests.ScriptedTouches;
+using S = GameCoreTests.ScriptedTouches;
 
 namespace RunningInputScoringTests
 {
