@@ -80,9 +80,12 @@ public abstract class InGameOverlay : GameBehaviour
     // Shows the discipline's indicators again after a pause.
     public abstract void RestoreIndicators();
 
-    // Derived overlays set Flow and then call this at the end of their own start.
+    // Derived overlays set Flow and then call this at the end of their own start. A scene that set
+    // no skin gets the event skin, one of the game's resources.
     public virtual void Start()
     {
+        if (Skin == null)
+            Skin = Resources.Load(ContentNames.EventSkin, typeof(GUISkin)) as GUISkin;
         Audio = SceneLocator.FindEventAudio();
         LeavingBackground = Resources.Load(LeavingBackgroundPath) as Texture;
         LeavingPicture = Resources.Load(LeavingPicturePath) as Texture;
@@ -95,6 +98,30 @@ public abstract class InGameOverlay : GameBehaviour
             Flow.GameStateChanged += OnGameStateChanged;
         else
             GameLog.Print("Overlay: the derived overlay set no game flow");
+    }
+
+    // The game states in which a field event's overlay shows its first help page (continue): the
+    // welcomes, the presentation, the wait for the attempt and the attempt's end.
+    protected static bool ShowsFirstHelpPage(GameState state)
+    {
+        return state == GameState.Welcome || state == GameState.WelcomeAlternate || state == GameState.Presentation ||
+               state == GameState.GetReady || state == GameState.AttemptOver;
+    }
+
+    // A picture on an indicator at its inset, which alone places it: the scenes keep the
+    // indicators at the screen's origin. No picture hides the indicator.
+    protected static void ShowIndicator(GUITexture indicator, Texture picture, Rect inset)
+    {
+        if (indicator == null)
+            return;
+        if (picture == null)
+        {
+            indicator.enabled = false;
+            return;
+        }
+        indicator.texture = picture;
+        indicator.pixelInset = inset;
+        indicator.enabled = true;
     }
 
     static GUITexture FindIndicator(string name)

@@ -1,17 +1,13 @@
-// The overlay of a jump: its help pictures on the overlay's two indicators, the panel chosen by
-// the discipline from the game and athlete states: panel 1 (continue) through the presentation and
-// after each attempt, the discipline's panel when the attempt starts (where it has one), none once
-// the event is over. The panel is kept while its pictures are hidden (the help setting off, the
-// game paused), so that they come back at the next refresh. Pictures count from 1 and are set
-// with the scene. Main thread only.
+// The overlay of a jump: the help panel chosen by the discipline from the game and athlete states:
+// panel 1 (continue) through the presentation and after each attempt, the discipline's panel when
+// the attempt starts (where it has one), none once the event is over. The long jump places its
+// pictures as the races do; the bar jumps by their own layout. Main thread only.
 using Common.InGame;
 using OrvikEngine;
 
-public abstract class JumpResultsGui<TState> : InGameOverlay where TState : struct
+public abstract class JumpResultsGui<TState> : HelpPanelOverlay where TState : struct
 {
     public IEventResults eventResults;
-    public Texture[] helpPictures = new Texture[0];
-    public int helpPanel;
 
     IDisciplineController<TState> m_Followed;
 
@@ -24,10 +20,6 @@ public abstract class JumpResultsGui<TState> : InGameOverlay where TState : stru
 
     // The panel of the attempt's start; 0 keeps the panel shown.
     protected virtual int AttemptStartPanel { get { return 0; } }
-
-    // The two pictures of a panel and their places.
-    protected abstract void Choose(int panel, bool helpOn, bool waitingForTurn, System.Func<int, Vector2> size,
-                                   out HelpPanels.Placement first, out HelpPanels.Placement second);
 
     public abstract void OnAthleteStateChanged(TState state);
 
@@ -43,8 +35,6 @@ public abstract class JumpResultsGui<TState> : InGameOverlay where TState : stru
         if (Flow != null)
             Flow.GameStateChanged += OnJumpGameStateChanged;
         FindRoles();
-        if (Skin == null)
-            Skin = Resources.Load(ContentNames.EventSkin, typeof(GUISkin)) as GUISkin;
         base.Start();
     }
 
@@ -56,22 +46,15 @@ public abstract class JumpResultsGui<TState> : InGameOverlay where TState : stru
             m_Followed.PlayerStateChanged -= OnAthleteStateChanged;
     }
 
-    public override void RestoreIndicators()
-    {
-        SetHelpPanel(helpPanel);
-    }
-
     public void OnJumpGameStateChanged(GameState state)
     {
+        if (ShowsFirstHelpPage(state))
+        {
+            SetHelpPanel(1);
+            return;
+        }
         switch (state)
         {
-        case GameState.Welcome:
-        case GameState.WelcomeAlternate:
-        case GameState.Presentation:
-        case GameState.GetReady:
-        case GameState.AttemptOver:
-            SetHelpPanel(1);
-            break;
         case GameState.AttemptStart:
             if (AttemptStartPanel != 0)
                 SetHelpPanel(AttemptStartPanel);
@@ -80,42 +63,5 @@ public abstract class JumpResultsGui<TState> : InGameOverlay where TState : stru
             SetHelpPanel(0);
             break;
         }
-    }
-
-    public void SetHelpPanel(int panel)
-    {
-        helpPanel = panel;
-        bool waiting = GameSession.Instance.GameMode == GameModeEnum.TwoDevices && Flow != null && !Flow.IsLocalTurn();
-        HelpPanels.Placement first, second;
-        Choose(panel, GameSettings.Instance.ShowInstructions, waiting, PictureSize, out first, out second);
-        Show(IndicatorOne, first);
-        Show(IndicatorTwo, second);
-    }
-
-    Vector2 PictureSize(int picture)
-    {
-        Texture texture = Picture(picture);
-        return texture != null ? new Vector2(texture.width, texture.height) : new Vector2(0f, 0f);
-    }
-
-    Texture Picture(int picture)
-    {
-        return picture >= 1 && picture <= helpPictures.Length ? helpPictures[picture - 1] : null;
-    }
-
-    // No picture, or one the scene did not set, leaves the indicator hidden.
-    protected internal virtual void Show(GUITexture element, HelpPanels.Placement placement)
-    {
-        if (element == null)
-            return;
-        Texture texture = placement.Shown ? Picture(placement.Picture) : null;
-        if (texture == null)
-        {
-            element.enabled = false;
-            return;
-        }
-        element.texture = texture;
-        element.pixelInset = placement.Rect;
-        element.enabled = true;
     }
 }

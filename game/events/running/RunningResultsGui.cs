@@ -6,7 +6,7 @@ using System;
 using Common.InGame;
 using OrvikEngine;
 
-public abstract class RunningResultsGui<TState> : InGameOverlay, IHelpPanels where TState : struct
+public abstract class RunningResultsGui<TState> : HelpPanelOverlay, IHelpPanels where TState : struct
 {
     public const string PlayerOneTitle = "Player 1";
     public const string PlayerTwoTitle = "Player 2";
@@ -32,9 +32,6 @@ public abstract class RunningResultsGui<TState> : InGameOverlay, IHelpPanels whe
     public IRunningController<TState> controller;
     public IEventResults results;
     public EventHudBase hud;
-    public int helpPanel;
-    // Pictures 1 to 5 (1 to 7 in the hurdles), set with the scene.
-    public Texture[] helpPictures = new Texture[0];
 
     protected abstract RunningTraits Traits { get; }
     protected abstract IRunningController<TState> FindController();
@@ -52,9 +49,6 @@ public abstract class RunningResultsGui<TState> : InGameOverlay, IHelpPanels whe
             controller.PlayerStateChanged += OnAthleteStateChanged;
         else
             GameLog.Print("Overlay: the scene has no controller of " + Traits.Name);
-        // The event skin is one of the game's resources.
-        if (Skin == null)
-            Skin = Resources.Load(ContentNames.EventSkin, typeof(GUISkin)) as GUISkin;
         base.Start();
     }
 
@@ -98,11 +92,6 @@ public abstract class RunningResultsGui<TState> : InGameOverlay, IHelpPanels whe
         return session.CurrentPlayer == CurrentPlayerEnum.PlayerOne;
     }
 
-    public override void RestoreIndicators()
-    {
-        SetHelpPanel(helpPanel);
-    }
-
     public override void OnUpdate()
     {
         if (Flow == null || controller == null || Flow.CurrentState != GameState.GetReady)
@@ -137,41 +126,6 @@ public abstract class RunningResultsGui<TState> : InGameOverlay, IHelpPanels whe
             SetHelpPanel(3);
         else if (state == 5)
             SetHelpPanel(0);
-    }
-
-    public void SetHelpPanel(int panel)
-    {
-        helpPanel = panel;
-        bool waiting = GameSession.Instance.GameMode == GameModeEnum.TwoDevices && Flow != null && !Flow.IsLocalTurn();
-        HelpPanels.Placement first, second;
-        HelpPanels.Choose(panel, GameSettings.Instance.ShowInstructions, waiting, PictureSize, out first, out second);
-        Show(IndicatorOne, first);
-        Show(IndicatorTwo, second);
-    }
-
-    Vector2 PictureSize(int picture)
-    {
-        Texture texture = Picture(picture);
-        return texture != null ? new Vector2(texture.width, texture.height) : new Vector2(0f, 0f);
-    }
-
-    Texture Picture(int picture)
-    {
-        return picture >= 1 && picture <= helpPictures.Length ? helpPictures[picture - 1] : null;
-    }
-
-    protected internal virtual void Show(GUITexture element, HelpPanels.Placement placement)
-    {
-        if (element == null)
-            return;
-        if (!placement.Shown)
-        {
-            element.enabled = false;
-            return;
-        }
-        element.texture = Picture(placement.Picture);
-        element.pixelInset = placement.Rect;
-        element.enabled = true;
     }
 
     protected internal virtual void BeginGroup(Rect position, string styleName)

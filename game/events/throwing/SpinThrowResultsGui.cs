@@ -47,23 +47,13 @@ public abstract class SpinThrowResultsGui : InGameOverlay
         m_ValidMark = Resources.Load(ValidMarkPath) as Texture;
         m_FailedMark = Resources.Load(FailedMarkPath) as Texture;
         m_AttemptIcon = Resources.Load(AttemptIconPath, typeof(Texture)) as Texture;
-        if (Skin == null)
-            Skin = Resources.Load(ContentNames.EventSkin, typeof(GUISkin)) as GUISkin;
         base.Start();
     }
 
     void OnFlowState(GameState state)
     {
-        switch (state)
-        {
-        case GameState.Welcome:
-        case GameState.WelcomeAlternate:
-        case GameState.Presentation:
-        case GameState.GetReady:
-        case GameState.AttemptOver:
+        if (ShowsFirstHelpPage(state))
             ShowHint(1);
-            break;
-        }
     }
 
     // The discipline's attempt icon, by resource path.
@@ -78,6 +68,8 @@ public abstract class SpinThrowResultsGui : InGameOverlay
 
     public void OnDestroy()
     {
+        if (Flow != null)
+            Flow.GameStateChanged -= OnFlowState;
         HearController(false);
     }
 
@@ -110,29 +102,23 @@ public abstract class SpinThrowResultsGui : InGameOverlay
         int image;
         int caption;
         m_Hints.Show(page, GameSettings.Instance.ShowInstructions, watching, out image, out caption);
-        Place(IndicatorOne, image == 0 ? null : HintImages[image], image == 1);
-        Place(IndicatorTwo, caption == 0 ? null : HintCaptions[caption], false);
+        Texture picture = image == 0 ? null : HintImages[image];
+        Texture text = caption == 0 ? null : HintCaptions[caption];
+        ShowIndicator(IndicatorOne, picture, image == 1 ? FirstHintRect : Centred(picture, 384.0f - Height(picture) / 2.0f));
+        ShowIndicator(IndicatorTwo, text, Centred(text, 718.0f - Height(text)));
     }
 
-    // The image centred on the screen, or the first page's at its place; a caption centred
-    // across with its top at 718.
-    void Place(GUITexture indicator, Texture texture, bool firstPage)
+    static float Height(Texture texture)
     {
-        if (indicator == null)
-            return;
-        if (texture == null)
-        {
-            indicator.enabled = false;
-            return;
-        }
-        indicator.texture = texture;
-        if (firstPage)
-            indicator.pixelInset = FirstHintRect;
-        else if (indicator == IndicatorTwo)
-            indicator.pixelInset = new Rect(512.0f - texture.width / 2.0f, 718.0f - texture.height, texture.width, texture.height);
-        else
-            indicator.pixelInset = new Rect(512.0f - texture.width / 2.0f, 384.0f - texture.height / 2.0f, texture.width, texture.height);
-        indicator.enabled = true;
+        return texture != null ? texture.height : 0.0f;
+    }
+
+    // A picture at its own size centred across the screen, its lower edge at y (insets count from
+    // the lower left); without a picture nothing is shown.
+    static Rect Centred(Texture texture, float y)
+    {
+        return texture == null ? new Rect(0, 0, 0, 0)
+                               : new Rect(512.0f - texture.width / 2.0f, y, texture.width, texture.height);
     }
 
     public override void DrawPlayPage()

@@ -1,6 +1,7 @@
 // Test content: tours the game's levels in one run. "Startup" must start into "Menu"; in every
 // discipline stage each role tag finds exactly one object, every path point holds its In and Out
-// handles, and only the UI root's camera draws the UI layer; every capture shows sky in its top
+// handles, the help indicators stand at the screen's origin, and only the UI root's camera draws
+// the UI layer; every capture shows sky in its top
 // rows and the stage's facility in its own colour where the event camera projects it. Prints one
 // "Tour NAME: ..." line per level, then "Tour: N levels, F failures", saves each capture as
 // "tour-NAME.png" in the documents folder, and quits.
@@ -134,6 +135,9 @@ namespace ContentTestScripts
                 GUITexture texture = indicator != null ? indicator.GetComponent(typeof(GUITexture)) as GUITexture : null;
                 if (texture == null || (texture.enabled && !overlay))
                     Fail(name + " is not a disabled GUITexture");
+                // The overlays give each picture's place on screen in its inset alone.
+                else if (indicator.transform.position.x != 0f || indicator.transform.position.y != 0f)
+                    Fail(name + " stands at " + indicator.transform.position + ", not at the screen's origin");
             }
             if (FindObjectOfType(typeof(AthleteLoader)) == null)
                 Fail("no AthleteLoader");

@@ -1,6 +1,6 @@
 // The in-game overlay in the engine's GUI passes: a press and release over a button acts once,
 // paint passes draw every page with the skin's named styles (textures that did not load left out),
-// and the best-result label draws in its style.
+// and the best-result label draws in its style, its whole text on screen in the game's skin.
 using System;
 using System.Collections.Generic;
 using System.Reflection;
@@ -123,6 +123,28 @@ namespace GameCoreTests
             m_Overlay.SetPaused(true);
             Pass(EventType.Paint, 0f, 0f);
             Assert.AreEqual(61f, m_Overlay.BestResult);
+        }
+
+        // The label's box is narrow: the text must start inside it and run on to the right, not
+        // overflow past the screen's left edge.
+        [Test]
+        public void TheBestResultTextStaysOnScreenInTheEventSkin()
+        {
+            GUISkin skin = Resources.Load(ContentNames.EventSkin, typeof(GUISkin)) as GUISkin;
+            Assert.IsNotNull(skin, "the event skin");
+            GUIStyle style = skin.GetStyle(InGameOverlay.BestResultStyle);
+            Rect box = m_Overlay.BestResultRect;
+            foreach (object[] c in new[] { new object[] { 8.05f, InGameOverlay.DistanceUnitText },
+                                           new object[] { 74.12f, InGameOverlay.DistanceUnitText },
+                                           new object[] { 245.31f, InGameOverlay.TimeUnitText } })
+            {
+                string text = string.Format(InGameOverlay.BestResultFormat, c[0], c[1]);
+                GUIControlContent content = new GUIControlContent(text);
+                Vector2 first = style.CursorPixelPosition(box, content, 0);
+                Vector2 end = style.CursorPixelPosition(box, content, text.Length);
+                Assert.That(first.x, Is.InRange(box.X, box.X + box.Width), text + ": starts in its box");
+                Assert.That(end.x, Is.InRange(first.x + 1f, m_Overlay.FullScreenRect.Width), text + ": ends on screen");
+            }
         }
     }
 }

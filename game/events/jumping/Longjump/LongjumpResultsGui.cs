@@ -43,13 +43,6 @@ namespace LongjumpEvent
             hud = LongjumpLocator.FindHud() as LongjumpHud;
         }
 
-        // Pictures 1 to 7 as the running overlays place them.
-        protected override void Choose(int panel, bool helpOn, bool waitingForTurn, System.Func<int, Vector2> size,
-                                       out HelpPanels.Placement first, out HelpPanels.Placement second)
-        {
-            HelpPanels.Choose(panel, helpOn, waitingForTurn, size, out first, out second);
-        }
-
         public override void DrawPlayerPanel(CurrentPlayerEnum player, float x)
         {
             GUI.BeginGroup(UILayout.PanelRect(x), GUIStyle.FromName(PanelStyle));

@@ -54,8 +54,6 @@ namespace JavelinEvent
                 Flow.GameStateChanged += OnFlowState;
             if (m_Controller != null)
                 m_Controller.StateChanged += OnStateChanged;
-            if (Skin == null)
-                Skin = Resources.Load(ContentNames.EventSkin, typeof(GUISkin)) as GUISkin;
             m_ValidMark = Resources.Load(ValidMarkPath) as Texture;
             m_FailedMark = Resources.Load(FailedMarkPath) as Texture;
             m_AttemptIcon = Resources.Load(AttemptIconPath) as Texture;
@@ -81,19 +79,10 @@ namespace JavelinEvent
 
         void OnFlowState(GameState state)
         {
-            switch (state)
-            {
-            case GameState.Welcome:
-            case GameState.WelcomeAlternate:
-            case GameState.Presentation:
-            case GameState.GetReady:
-            case GameState.AttemptOver:
+            if (ShowsFirstHelpPage(state))
                 ShowHint(1);
-                break;
-            case GameState.EventOver:
+            else if (state == GameState.EventOver)
                 ShowHint(0);
-                break;
-            }
         }
 
         void OnStateChanged(PlayerStateEnum state)
@@ -137,8 +126,8 @@ namespace JavelinEvent
             int image;
             int caption;
             m_Hints.Show(page, GameSettings.Instance.ShowInstructions, watching, out image, out caption);
-            Place(IndicatorOne, image == 0 ? null : HintImages[image], ImageRect(image));
-            Place(IndicatorTwo, caption == 0 ? null : HintCaptions[caption], CaptionRect(caption));
+            ShowIndicator(IndicatorOne, image == 0 ? null : HintImages[image], ImageRect(image));
+            ShowIndicator(IndicatorTwo, caption == 0 ? null : HintCaptions[caption], CaptionRect(caption));
         }
 
         Rect ImageRect(int image)
@@ -164,20 +153,6 @@ namespace JavelinEvent
             Texture texture = caption == 4 ? HintCaptions[4] : null;
             return texture == null ? new Rect(0, 0, 0, 0)
                                    : new Rect(512.0f - texture.width / 2.0f, 668.0f - texture.height, texture.width, texture.height);
-        }
-
-        static void Place(GUITexture indicator, Texture texture, Rect rect)
-        {
-            if (indicator == null)
-                return;
-            if (texture == null)
-            {
-                indicator.enabled = false;
-                return;
-            }
-            indicator.texture = texture;
-            indicator.pixelInset = rect;
-            indicator.enabled = true;
         }
 
         public override void DrawPlayPage()
