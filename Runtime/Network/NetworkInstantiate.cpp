@@ -161,6 +161,17 @@ Object* NetworkManager::InstantiateFromStream(RakNet::BitStream& stream, const R
         NetError("Network.Instantiate from %s is cut short", sender.ToString().c_str());
         return nullptr;
     }
+    const int32_t senderPlayer = sender == m_Peer->GetInternalID() ? m_PlayerID : GetPlayerIndex(sender);
+    // The server builds with the IDs it gave the sender only: the server's or another player's
+    // would take over their views here and, forwarded, on every peer.
+    if (IsServer())
+        for (const NetworkViewID& id : ids)
+            if (GetViewIDOwner(id) != senderPlayer)
+            {
+                NetError("Player %d may not instantiate with view ID %s, which it does not own", senderPlayer,
+                         id.ToString().c_str());
+                return nullptr;
+            }
 
     NetworkAssetGUID key;
     key.m_GUID = header.guid;
@@ -221,7 +232,7 @@ Object* NetworkManager::InstantiateFromStream(RakNet::BitStream& stream, const R
 
     NetworkMessageInfo info;
     info.timestamp = double(timestamp) / 1000.0;
-    info.sender = sender == m_Peer->GetInternalID() ? m_PlayerID : GetPlayerIndex(sender);
+    info.sender = senderPlayer;
     const NetworkScriptHooks& hooks = GetNetworkScriptHooks();
     if (hooks.networkInstantiated != nullptr)
     {
@@ -326,13 +337,14 @@ void NetworkManager::RPCNetworkDestroy(const RakNet::RPCParameters& parameters)
         return;
     }
     NetLogFull("Network destroying view ID '%s'", id.ToString().c_str());
-    NetworkView* view = FindView(id);
-    // A player destroys only what it owns; the server speaks for everyone.
-    if (IsServer() && view != nullptr && GetViewIDOwner(id) != senderPlayer)
+    // A player destroys only what it owns; the server speaks for everyone. The ID decides, not
+    // whether the server has the view: a destroy it cannot check would go to every other peer.
+    if (IsServer() && GetViewIDOwner(id) != senderPlayer)
     {
         NetError("Player %d may not destroy view ID %s, which it does not own", senderPlayer, id.ToString().c_str());
         return;
     }
+    NetworkView* view = FindView(id);
     int32_t group = 0;
     if (view != nullptr)
     {

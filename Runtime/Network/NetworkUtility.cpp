@@ -21,6 +21,7 @@ namespace
 {
 const char kUtilitySource[] = "Runtime/Network/NetworkUtility";
 std::atomic<PingSocketFactory> s_PingSocketFactory{nullptr};
+std::atomic<int32_t> s_LivePings{0};
 NetworkMessageSink s_MessageSink = nullptr;
 // Any routable public address: only the local end of the route to it is read.
 const char kRouteProbeAddress[] = "198.51.100.1";
@@ -31,6 +32,21 @@ int OpenPingSocket()
     return factory != nullptr ? factory() : socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP);
 }
 } // namespace
+
+PingTime::PingTime(const std::string& ip) : m_IP(ip)
+{
+    ++s_LivePings;
+}
+
+PingTime::~PingTime()
+{
+    --s_LivePings;
+}
+
+int32_t PingTime::GetLiveCount()
+{
+    return s_LivePings.load();
+}
 
 void PingTime::Retain()
 {

@@ -20,7 +20,7 @@ class MessageIdentifier;
 class PingTime
 {
 public:
-    explicit PingTime(const std::string& ip) : m_IP(ip) {}
+    explicit PingTime(const std::string& ip);
     PingTime(const PingTime&) = delete;
     PingTime& operator=(const PingTime&) = delete;
 
@@ -30,9 +30,11 @@ public:
     bool GetIsDone() const;
     std::string GetIP() const;
     void SetResult(int32_t time, bool done);
+    // Records made and not yet freed, for tests that follow where the last release happens.
+    static int32_t GetLiveCount();
 
 private:
-    ~PingTime() {}
+    ~PingTime();
     mutable std::recursive_mutex m_Mutex;
     int32_t m_Time = -1;
     bool m_Done = false;

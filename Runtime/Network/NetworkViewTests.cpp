@@ -862,6 +862,83 @@ TEST_F(CraftedMessageTest, HostileViewMessagesGiveOneLineAndChangeNothing)
     EXPECT_EQ(TransformOfView(peerView).GetLocalPosition(), Vector3f(1, 1, 1));
 }
 
+// The peer is player 1 (batches 1 and 2: IDs 50 to 149); a client manager joins as player 2.
+TEST_F(CraftedMessageTest, APeerInstantiatesAndDestroysWithItsOwnViewIDsOnly)
+{
+    Join();
+    NetworkManager* other = JoinClient();
+    GameObject& prefab = MakePrefab(true);
+    GameObject* cube =
+        ObjectDynamicCast<GameObject>(m_Server->Instantiate(prefab, Vector3f(7, 7, 7), Quaternionf(0, 0, 0, 1), 0));
+    ASSERT_NE(cube, nullptr);
+    const std::vector<NetworkViewID> serverIDs = IDsOf(*cube);
+    // IDs of player 2's, the first on a view of its own the server has no copy of.
+    std::vector<NetworkViewID> otherIDs;
+    for (int i = 0; i < 3; ++i)
+        otherIDs.push_back(other->AllocateViewID());
+    MakeView(other, "OtherOwned", otherIDs[0]);
+    std::vector<NetworkViewID> ownIDs(3);
+    for (uint32_t i = 0; i < 3; ++i)
+        ownIDs[i].m_ID = 50 + i;
+    ASSERT_EQ(m_Server->GetViewIDOwner(otherIDs[0]), other->GetPlayerID());
+    ASSERT_EQ(m_Server->GetViewIDOwner(ownIDs[0]), 1);
+    ASSERT_TRUE(PumpUntil([&] { return other->FindView(serverIDs[0]) != nullptr; }));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Settle(other));
+
+    BitStream serverInstantiation = ViewInstantiationOf(0x1234, 255, 3, serverIDs);
+    BitStream otherInstantiation = ViewInstantiationOf(0x1234, 255, 3, otherIDs);
+    BitStream ownThenOther = ViewInstantiationOf(0x1234, 255, 3, {ownIDs[0], ownIDs[1], otherIDs[1]});
+    BitStream destroyOther;
+    otherIDs[0].Write(destroyOther);
+    struct Case
+    {
+        const char* name;
+        const char* rpc;
+        BitStream* parameters;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"instantiation with the server's IDs", "__RPCNetworkInstantiate", &serverInstantiation,
+         "Player 1 may not instantiate with view ID " + serverIDs[0].ToString() + ", which it does not own"},
+        {"instantiation with another player's IDs", "__RPCNetworkInstantiate", &otherInstantiation,
+         "Player 1 may not instantiate with view ID " + otherIDs[0].ToString() + ", which it does not own"},
+        {"instantiation with its own IDs and one of another player's", "__RPCNetworkInstantiate", &ownThenOther,
+         "Player 1 may not instantiate with view ID " + otherIDs[1].ToString() + ", which it does not own"},
+        {"destroy of another player's view the server does not have", "__RPCNetworkDestroy", &destroyOther,
+         "Player 1 may not destroy view ID " + otherIDs[0].ToString() + ", which it does not own"},
+    };
+    const size_t serverViews = m_Server->GetAllViews().size();
+    const size_t otherViews = other->GetAllViews().size();
+    const size_t buffered = m_Server->GetBufferedRPCs().size();
+    const Lines instantiated = s_ViewInstantiated;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        SendRPC(c.rpc, *c.parameters);
+        ASSERT_TRUE(Settle());
+        ASSERT_TRUE(Settle(other)); // anything forwarded to player 2 is there before this
+        RunDelayedCalls();
+        EXPECT_EQ(log.Take(), Lines({c.line}));
+        EXPECT_EQ(m_Server->GetAllViews().size(), serverViews);
+        EXPECT_EQ(other->GetAllViews().size(), otherViews);
+        EXPECT_EQ(m_Server->GetBufferedRPCs().size(), buffered);
+        EXPECT_EQ(s_ViewInstantiated, instantiated);
+        EXPECT_EQ(RootOf(m_Server, serverIDs[0]), cube);
+        EXPECT_NE(other->FindView(otherIDs[0]), nullptr);
+    }
+
+    // Its own IDs build everywhere, and the instantiation is buffered for later joiners.
+    BitStream own = ViewInstantiationOf(0x1234, 255, 3, ownIDs);
+    SendRPC("__RPCNetworkInstantiate", own);
+    ASSERT_TRUE(PumpUntil([&] { return other->FindView(ownIDs[0]) != nullptr; }));
+    ASSERT_NE(RootOf(m_Server, ownIDs[0]), nullptr);
+    EXPECT_EQ(IDsOf(*RootOf(m_Server, ownIDs[0])), ownIDs);
+    EXPECT_EQ(IDsOf(*RootOf(other, ownIDs[0])), ownIDs);
+    EXPECT_EQ(m_Server->GetBufferedRPCs().size(), buffered + 1);
+}
+
 TEST_F(NetworkViewTest, AClientTakesStatesFromItsServerOnly)
 {
     StartServer();
