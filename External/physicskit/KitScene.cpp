@@ -652,8 +652,7 @@ void KitWorld::solveConstraints(btContactSolverInfo& solverInfo)
     // The step has just derived each kinematic body's velocity from its move; its contacts report
     // that.
     for (KitActor* actor : kinematicActors)
-        KitSceneInternals::VelocityBeforeSolve(actor) =
-            FromBt(KitSceneInternals::BodyOf(actor)->getLinearVelocity());
+        KitSceneInternals::VelocityBeforeSolve(actor) = FromBt(KitSceneInternals::BodyOf(actor)->getLinearVelocity());
     btDiscreteDynamicsWorld::solveConstraints(solverInfo);
 }
 

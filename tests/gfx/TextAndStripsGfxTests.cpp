@@ -337,12 +337,12 @@ public:
 
             // The element: centre (160, 240) moved down 110 - 50 pixels by its inset, 100 x 60.
             const double tint = 2.0 * 128.0 / 255.0;
-            ExpectFramedQuad(110, 130, 210, 190, {200 * tint, 40 * tint, 40 * tint},
-                             {40 * tint, 200 * tint, 40 * tint}, "GUI texture element");
+            ExpectFramedQuad(110, 130, 210, 190, {200 * tint, 40 * tint, 40 * tint}, {40 * tint, 200 * tint, 40 * tint},
+                             "GUI texture element");
             // The immediate quad: rows 100..140 from the top are 340..380 from the bottom.
             const double half = 2.0 * 64.0 / 255.0;
-            ExpectFramedQuad(100, 340, 220, 380, {200 * tint, 40 * tint, 40 * half},
-                             {40 * tint, 200 * tint, 40 * half}, "immediate GUI texture");
+            ExpectFramedQuad(100, 340, 220, 380, {200 * tint, 40 * tint, 40 * half}, {40 * tint, 200 * tint, 40 * half},
+                             "immediate GUI texture");
         }
     }
 
