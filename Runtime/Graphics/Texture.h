@@ -44,8 +44,7 @@ public:
     virtual bool ExtractImage(const ImageReference& destination, int imageIndex) = 0;
     virtual int GetDataWidth() const = 0;
     virtual int GetDataHeight() const = 0;
-    // The unscaled device copy; a texture may make it on this first ask (main thread).
-    virtual uint32_t GetUnscaledTextureID() { return m_TextureID; }
+    virtual uint32_t GetUnscaledTextureID() const { return m_TextureID; }
     virtual int GetGLWidth() const { return GetDataWidth(); }
     virtual int GetGLHeight() const { return GetDataHeight(); }
     // Sends the sampling settings to the device, then the mip bias to every user.

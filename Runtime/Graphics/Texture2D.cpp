@@ -524,11 +524,15 @@ void Texture2D::UploadToDevice(bool reupload)
             ErrorStringObject(TooLargeMessage(m_Width, m_Height, m_ImageCount), GetInstanceID());
             return;
         }
+        // The scaled copy goes up first, then the padded one is written over it in the same
+        // staging.
         const bool compressed = IsCompressedTextureFormat(m_TextureFormat);
         const int scaledFormat = compressed ? kTexFormatRGBA32 : m_TextureFormat;
         const int64_t scaledImageSize = ComputeCompleteImageSize(m_GLWidth, m_GLHeight, scaledFormat, m_MipMap);
+        const int64_t paddedImageSize = ComputeCompleteImageSize(m_GLWidth, m_GLHeight, m_TextureFormat, m_MipMap);
         const size_t scaledBytes = static_cast<size_t>(scaledImageSize) * m_ImageCount + GetBytesPerPixel(scaledFormat);
-        uint8_t* staging = t_Staging.Get(scaledBytes);
+        const size_t paddedBytes = static_cast<size_t>(paddedImageSize) * m_ImageCount + GetSparePixelBytes();
+        uint8_t* staging = t_Staging.Get(std::max(scaledBytes, paddedBytes));
         for (int image = 0; image < m_ImageCount; ++image)
         {
             for (int level = 0; level < mipCount; ++level)
@@ -549,12 +553,30 @@ void Texture2D::UploadToDevice(bool reupload)
                                reupload || !m_Uploaded ? 1u : 0u, limit, m_LightmapFormat);
         m_TextureSettings.Apply(GetTextureID(), GetDimension(), m_MipMap);
         m_Uploaded = true;
-        // The padded copy is made when first asked for (GetUnscaledTextureID); one that exists
-        // takes the new pixels, and pixels about to be dropped leave no later chance to make it.
-        if (m_UnscaledUploaded || !m_IsReadable)
-            UploadPaddedCopy(reupload);
-        else
-            t_Staging.ReleaseUnlessKept();
+
+        for (int image = 0; image < m_ImageCount; ++image)
+        {
+            for (int level = 0; level < mipCount; ++level)
+            {
+                const int width = std::max(m_GLWidth >> level, 1);
+                const int height = std::max(m_GLHeight >> level, 1);
+                uint8_t* paddedLevel = staging + static_cast<size_t>(image) * paddedImageSize +
+                                       ComputeMipChainOffset(m_GLWidth, m_GLHeight, m_TextureFormat, level);
+                if (compressed)
+                    FillPaddedCompressedLevel(paddedLevel, width, height, image);
+                else
+                    FillPaddedLevel(ImageReference(width, height, GetRowBytes(width, m_TextureFormat),
+                                                   GetTextureFormat(), paddedLevel),
+                                    image);
+            }
+        }
+        if (GetSparePixelBytes() > 0)
+            std::memset(staging + paddedBytes - GetSparePixelBytes(), 0, GetSparePixelBytes());
+        device.UploadTexture2D(m_UnscaledTextureID, GetDimension(), staging, m_GLWidth, m_GLHeight, m_TextureFormat,
+                               mipCount, reupload || !m_UnscaledUploaded ? 1u : 0u, limit, m_LightmapFormat);
+        t_Staging.ReleaseUnlessKept();
+        m_UnscaledUploaded = true;
+        m_TextureSettings.Apply(m_UnscaledTextureID, GetDimension(), m_MipMap);
     }
 
     if (!m_IsReadable)
@@ -563,49 +585,6 @@ void Texture2D::UploadToDevice(bool reupload)
         m_ImageData = nullptr;
         m_CompleteImageSize = 0;
     }
-}
-
-void Texture2D::UploadPaddedCopy(bool reupload)
-{
-    GfxDevice& device = GetGfxDevice();
-    const int mipCount = CountGLMipmaps();
-    const bool compressed = IsCompressedTextureFormat(m_TextureFormat);
-    const int64_t paddedImageSize = ComputeCompleteImageSize(m_GLWidth, m_GLHeight, m_TextureFormat, m_MipMap);
-    const size_t paddedBytes = static_cast<size_t>(paddedImageSize) * m_ImageCount + GetSparePixelBytes();
-    uint8_t* staging = t_Staging.Get(paddedBytes);
-    for (int image = 0; image < m_ImageCount; ++image)
-    {
-        for (int level = 0; level < mipCount; ++level)
-        {
-            const int width = std::max(m_GLWidth >> level, 1);
-            const int height = std::max(m_GLHeight >> level, 1);
-            uint8_t* paddedLevel = staging + static_cast<size_t>(image) * paddedImageSize +
-                                   ComputeMipChainOffset(m_GLWidth, m_GLHeight, m_TextureFormat, level);
-            if (compressed)
-                FillPaddedCompressedLevel(paddedLevel, width, height, image);
-            else
-                FillPaddedLevel(
-                    ImageReference(width, height, GetRowBytes(width, m_TextureFormat), GetTextureFormat(), paddedLevel),
-                    image);
-        }
-    }
-    if (GetSparePixelBytes() > 0)
-        std::memset(staging + paddedBytes - GetSparePixelBytes(), 0, GetSparePixelBytes());
-    device.UploadTexture2D(m_UnscaledTextureID, GetDimension(), staging, m_GLWidth, m_GLHeight, m_TextureFormat,
-                           mipCount, reupload || !m_UnscaledUploaded ? 1u : 0u, GetMasterTextureLimit(),
-                           m_LightmapFormat);
-    t_Staging.ReleaseUnlessKept();
-    m_UnscaledUploaded = true;
-    m_TextureSettings.Apply(m_UnscaledTextureID, GetDimension(), m_MipMap);
-}
-
-uint32_t Texture2D::GetUnscaledTextureID()
-{
-    // Only what needs the padded copy asks for it (GUI textures); many such images are drawn only
-    // through their scaled copy, so the padded one is not made with it.
-    if (!m_UnscaledUploaded && !m_IsPowerOfTwo && m_Uploaded && m_ImageData != nullptr && IsGfxDevice())
-        UploadPaddedCopy(false);
-    return m_UnscaledUploaded ? m_UnscaledTextureID : GetTextureID();
 }
 
 void Texture2D::ApplySettings()
@@ -637,7 +616,7 @@ void Texture2D::ReuploadToDevice()
             if (m_Uploaded)
                 GetGfxDevice().DeleteTexture(GetTextureID());
             if (m_UnscaledUploaded)
-                GetGfxDevice().DeleteTexture(m_UnscaledTextureID);
+                GetGfxDevice().DeleteTexture(GetUnscaledTextureID());
         }
         UploadToDevice(true);
         return;

@@ -1,8 +1,7 @@
 // Texture2D: a texture with its pixels in memory. Loaded from files, uploaded to the device on
 // the main thread, uploaded again when the device lost its resources or the master texture limit
-// changes. A size that is not a power of two goes up as a bilinearly scaled copy on the texture
-// ID; an edge-padded copy on the unscaled ID follows when first asked for (or at once when the
-// pixels are dropped after the upload). Image decoders write into it through
+// changes. A size that is not a power of two goes up twice: a bilinearly scaled copy on the
+// texture ID and an edge-padded copy on the unscaled ID. Image decoders write into it through
 // ImageDecodeTarget. Failures log one line (source "Runtime/Graphics/Texture2D").
 //
 // Buffer layout: m_ImageCount images back to back, each m_CompleteImageSize bytes with its mip
@@ -45,9 +44,7 @@ public:
     }
     int GetDataWidth() const override { return m_Width; }
     int GetDataHeight() const override { return m_Height; }
-    // The padded copy of an image whose size is not a power of two, uploaded on the first ask
-    // (main thread); the texture ID when there is none.
-    uint32_t GetUnscaledTextureID() override;
+    uint32_t GetUnscaledTextureID() const override { return m_UnscaledUploaded ? m_UnscaledTextureID : GetTextureID(); }
     int GetGLWidth() const override { return m_GLWidth; }
     int GetGLHeight() const override { return m_GLHeight; }
     void ApplySettings() override;
@@ -151,8 +148,6 @@ private:
     // power-of-two level, its edges repeated (whole blocks for a compressed format).
     void FillPaddedLevel(const ImageReference& destination, int imageIndex);
     void FillPaddedCompressedLevel(uint8_t* destination, int destinationWidth, int destinationHeight, int imageIndex);
-    // Fills and uploads the padded copy from the pixels (which must be there).
-    void UploadPaddedCopy(bool reupload);
 
     uint8_t* m_ImageData = nullptr;
     int m_Width = 0;

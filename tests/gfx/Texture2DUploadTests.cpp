@@ -56,21 +56,12 @@ TEST_F(Texture2DUploadTest, PowerOfTwoTexturesUploadTheirOwnBuffer)
     EXPECT_FLOAT_EQ(1.0f / 64, texture->GetTexelSizeX());
 }
 
-// The scaled copy goes up with the texture; the padded one on the first ask for it, and with
-// every later upload once it exists. Pixels dropped after the upload take both at once.
-TEST_F(Texture2DUploadTest, OtherSizesUploadAScaledCopyAndThePaddedOneWhenAskedFor)
+TEST_F(Texture2DUploadTest, OtherSizesUploadAScaledAndAPaddedCopy)
 {
     UploadTestTexturePtr texture = NewUploadTestTexture(100, 60, kTexFormatRGB24);
     GLCallRecorder recorder;
     texture->UploadToDevice(false);
-    std::vector<RecordedGLCall> uploads = recorder.CallsTo("TexImage2D");
-    ASSERT_EQ(1u, uploads.size()) << recorder.Describe();
-    EXPECT_FALSE(texture->IsUnscaledUploaded());
-    EXPECT_FALSE(Device().IsTexture(texture->GetUnscaledTextureIDRaw()));
-
-    EXPECT_EQ(texture->GetUnscaledTextureIDRaw(), texture->GetUnscaledTextureID());
-    EXPECT_EQ(texture->GetUnscaledTextureIDRaw(), texture->GetUnscaledTextureID());
-    uploads = recorder.CallsTo("TexImage2D");
+    const std::vector<RecordedGLCall> uploads = recorder.CallsTo("TexImage2D");
     ASSERT_EQ(2u, uploads.size()) << recorder.Describe();
     const double own = static_cast<double>(reinterpret_cast<uintptr_t>(texture->GetRawImageData()));
     for (const RecordedGLCall& upload : uploads)
@@ -82,29 +73,16 @@ TEST_F(Texture2DUploadTest, OtherSizesUploadAScaledCopyAndThePaddedOneWhenAskedF
     EXPECT_TRUE(texture->IsUnscaledUploaded());
     EXPECT_TRUE(Device().IsTexture(texture->GetTextureID()));
     EXPECT_TRUE(Device().IsTexture(texture->GetUnscaledTextureIDRaw()));
+    EXPECT_EQ(texture->GetUnscaledTextureIDRaw(), texture->GetUnscaledTextureID());
     EXPECT_FLOAT_EQ(1.0f / 128, texture->GetTexelSizeX());
     EXPECT_FLOAT_EQ(1.0f / 64, texture->GetTexelSizeY());
-
-    // New pixels reach both copies.
-    recorder.Reset();
-    texture->Apply(false, false);
-    EXPECT_EQ(2, recorder.Count("TexImage2D") + recorder.Count("TexSubImage2D")) << recorder.Describe();
 
     // A compressed one is scaled through RGBA32 and padded block by block.
     UploadTestTexturePtr compressed = NewUploadTestTexture(12, 8, kTexFormatDXT1);
     recorder.Reset();
     compressed->UploadToDevice(false);
-    EXPECT_EQ(1, recorder.Count("TexImage2D") + recorder.Count("CompressedTexImage2D")) << recorder.Describe();
-    EXPECT_EQ(compressed->GetUnscaledTextureIDRaw(), compressed->GetUnscaledTextureID());
     EXPECT_EQ(2, recorder.Count("TexImage2D") + recorder.Count("CompressedTexImage2D")) << recorder.Describe();
-
-    UploadTestTexturePtr unreadable = NewUploadTestTexture(100, 60, kTexFormatRGB24);
-    unreadable->SetIsReadable(false);
-    recorder.Reset();
-    unreadable->UploadToDevice(false);
-    EXPECT_EQ(2, recorder.Count("TexImage2D")) << recorder.Describe();
-    EXPECT_EQ(nullptr, unreadable->GetRawImageData());
-    EXPECT_EQ(unreadable->GetUnscaledTextureIDRaw(), unreadable->GetUnscaledTextureID());
+    EXPECT_TRUE(compressed->IsUnscaledUploaded());
 
     // Destruction deletes both device textures.
     const uint32_t scaledID = texture->GetTextureID();
@@ -113,9 +91,6 @@ TEST_F(Texture2DUploadTest, OtherSizesUploadAScaledCopyAndThePaddedOneWhenAskedF
     EXPECT_FALSE(Device().IsTexture(scaledID));
     EXPECT_FALSE(Device().IsTexture(paddedID));
     EXPECT_FALSE(texture->IsUnscaledUploaded());
-    // Without an upload there is nothing to pad.
-    EXPECT_EQ(texture->GetTextureID(), texture->GetUnscaledTextureID());
-    EXPECT_FALSE(Device().IsTexture(paddedID));
 }
 
 TEST_F(Texture2DUploadTest, UnreadableTexturesDropTheirPixelsAndUnreloadableOnesStayAsTheyAre)

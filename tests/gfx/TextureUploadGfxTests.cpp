@@ -1,6 +1,6 @@
 // Texture2D's uploads on the ES 2.0 device, read back through a framebuffer: a power-of-two image
-// goes up as it is; another size as a bilinearly scaled and (when asked for) an edge-padded
-// power-of-two copy, whatever its format, mip chain or place in a pass of pending uploads.
+// goes up as it is; another size as a bilinearly scaled and an edge-padded power-of-two copy,
+// whatever its format, mip chain or place in a pass of pending uploads.
 #include "Runtime/BaseClasses/ObjectTestSupport.h"
 #include "Runtime/GfxDevice/GLESEntryPoints.h"
 #include "Runtime/Graphics/Image.h"
@@ -151,13 +151,9 @@ TEST_F(TextureUploadGfxTest, EachShapeGoesUpAsItsPowerOfTwoCopies)
         ExpectDeviceCopies(*texture, shape, 0, UploadTolerance(shape));
         if (shape.mipMap)
         {
-            // The limit drops level 0: the chain's level 1 becomes the device's level 0, also for
-            // a padded copy first asked for after the limit changed.
-            UploadedTexturePtr unasked = MakeUploadTexture(shape, 2);
-            unasked->UploadToDevice(false);
+            // The limit drops level 0: the chain's level 1 becomes the device's level 0.
             Texture::SetMasterTextureLimit(1);
             ExpectDeviceCopies(*texture, shape, 1, UploadTolerance(shape));
-            ExpectDeviceCopies(*unasked, shape, 1, UploadTolerance(shape));
             Texture::SetMasterTextureLimit(0);
         }
     }
