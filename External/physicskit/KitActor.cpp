@@ -537,6 +537,10 @@ void KitActor::SetKinematic(bool kinematic)
     if (!m_Dynamic || kinematic == m_Kinematic)
         return;
     m_Kinematic = kinematic;
+    if (kinematic)
+        KitSceneInternals::Of(m_Scene).world.AddKinematic(this);
+    else
+        KitSceneInternals::Of(m_Scene).world.RemoveKinematic(this);
     m_HasMoveTarget = false;
     RebuildBody();
     if (!kinematic)

@@ -7,6 +7,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 // Mixing in a double-precision build changes every Bullet layout without a link error.
 static_assert(sizeof(btScalar) == 4, "the kit needs Bullet's single-precision build");
@@ -67,6 +68,14 @@ class KitWorld : public btDiscreteDynamicsWorld
 {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // The kinematic actors, each knowing its index (KitActor::m_KinematicIndex): a kinematic body
+    // has no mass, which keeps it out of Bullet's list of moving bodies, and walking every
+    // collision object for the few kinematic ones cost a pass over the static scene each step.
+    // Kept by actor creation, release and SetKinematic.
+    std::vector<KitActor*> kinematicActors;
+    void AddKinematic(KitActor* actor);
+    void RemoveKinematic(KitActor* actor);
 
 protected:
     void solveConstraints(btContactSolverInfo& solverInfo) override;
@@ -138,6 +147,7 @@ struct KitSceneInternals
     }
     static btRigidBody* BodyOf(const KitActor* actor) { return static_cast<btRigidBody*>(actor->m_Body); }
     static KitVec3& VelocityBeforeSolve(KitActor* actor) { return actor->m_VelocityBeforeSolve; }
+    static size_t& KinematicIndex(KitActor* actor) { return actor->m_KinematicIndex; }
     static btCollisionShape* CollisionShapeOf(const KitShape* shape)
     {
         return static_cast<btCollisionShape*>(shape->m_CollisionShape);

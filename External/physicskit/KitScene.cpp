@@ -332,12 +332,14 @@ KitActor* KitScene::CreateActor(const KitActorDesc& desc)
     actor->m_SceneIndex = m_Actors.size();
     m_Actors.push_back(actor);
     actor->RebuildBody();
+    KitSceneInternals& internals = KitSceneInternals::Of(this);
+    if (actor->m_Kinematic)
+        internals.world.AddKinematic(actor);
     if (actor->m_Dynamic && !actor->m_Kinematic)
     {
         KitSceneInternals::BodyOf(actor)->setLinearVelocity(ToBt(desc.linearVelocity));
         KitSceneInternals::BodyOf(actor)->setAngularVelocity(ToBt(desc.angularVelocity));
     }
-    KitSceneInternals& internals = KitSceneInternals::Of(this);
     for (KitShape* shape : actor->m_Shapes)
     {
         if (shape->IsTrigger())
@@ -353,6 +355,8 @@ void KitScene::ReleaseActor(KitActor* actor)
         return;
     KitJointsActorReleased(actor);
     KitSceneInternals& internals = KitSceneInternals::Of(this);
+    if (actor->m_Kinematic)
+        internals.world.RemoveKinematic(actor);
     for (KitShape* shape : actor->m_Shapes)
         ForgetShape(shape);
     // A shape change this frame queued the actor for the next flush.
@@ -645,16 +649,25 @@ void KitWorld::solveConstraints(btContactSolverInfo& solverInfo)
         if (KitActor* actor = KitSceneInternals::ActorOf(body))
             KitSceneInternals::VelocityBeforeSolve(actor) = FromBt(body->getLinearVelocity());
     }
-    // A kinematic body has no mass, which keeps it out of the non-static list; the step has just
-    // derived its velocity from its move, and its contacts report that.
-    for (int i = 0; i < m_collisionObjects.size(); ++i)
-    {
-        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-        if (body && body->isKinematicObject())
-            if (KitActor* actor = KitSceneInternals::ActorOf(body))
-                KitSceneInternals::VelocityBeforeSolve(actor) = FromBt(body->getLinearVelocity());
-    }
+    // The step has just derived each kinematic body's velocity from its move; its contacts report
+    // that.
+    for (KitActor* actor : kinematicActors)
+        KitSceneInternals::VelocityBeforeSolve(actor) = FromBt(KitSceneInternals::BodyOf(actor)->getLinearVelocity());
     btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+}
+
+void KitWorld::AddKinematic(KitActor* actor)
+{
+    KitSceneInternals::KinematicIndex(actor) = kinematicActors.size();
+    kinematicActors.push_back(actor);
+}
+
+void KitWorld::RemoveKinematic(KitActor* actor)
+{
+    const size_t index = KitSceneInternals::KinematicIndex(actor);
+    kinematicActors[index] = kinematicActors.back();
+    KitSceneInternals::KinematicIndex(kinematicActors[index]) = index;
+    kinematicActors.pop_back();
 }
 
 void KitScene::DeliverContacts()

@@ -493,6 +493,7 @@ private:
     bool m_HasPendingForces = false;
     KitVec3 m_VelocityBeforeSolve = {0, 0, 0}; // linear, of the last step; for its contact reports
     size_t m_SceneIndex;
+    size_t m_KinematicIndex = 0; // in the world's kinematic list, while kinematic
 };
 
 class KitScene

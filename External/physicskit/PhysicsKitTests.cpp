@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace
@@ -342,6 +343,51 @@ TEST_F(PhysicsKitTest, AContactOfAKinematicBodyCarriesTheVelocityOfItsMoves)
     ASSERT_EQ(resting, first.actors[1 - side]);
     EXPECT_NEAR(3.0f, first.velocities[side].x, 0.05f);
     EXPECT_NEAR(0.0f, first.velocities[1 - side].x, 0.05f);
+}
+
+// Kinematic by creation or by switch, each mover's first contact carries the speed of its moves,
+// also after another kinematic body left before them; turned back and released, they leave the
+// steps for good.
+TEST_F(PhysicsKitTest, BodiesSwitchedToAndFromKinematicReportTheirMovesOnlyWhileKinematic)
+{
+    m_Scene->SetGravity({0, 0, 0});
+    KitActorDesc kinematic = Actor({0, 0, 10}, true, Box(0.5f), 1);
+    kinematic.kinematic = true;
+    KitActor* leaving = m_Scene->CreateActor(kinematic);
+    KitActor* switched = m_Scene->CreateActor(Actor({-2, 0, 0}, true, Box(0.5f), 1));
+    switched->SetKinematic(true);
+    kinematic.globalPose.position = {-2, 0, 5};
+    KitActor* made = m_Scene->CreateActor(kinematic);
+    m_Scene->ReleaseActor(leaving);
+    KitActor* restingA = m_Scene->CreateActor(Actor({0, 0, 0}, true, Box(0.5f), 1));
+    KitActor* restingB = m_Scene->CreateActor(Actor({0, 0, 5}, true, Box(0.5f), 1));
+    std::map<const KitActor*, float> firstSpeed;
+    float x = -2.0f;
+    for (int step = 0; step < 40 && firstSpeed.size() < 2; ++step)
+    {
+        x += 3.0f * 0.02f;
+        switched->MoveGlobalPose({{x, 0, 0}, {0, 0, 0, 1}});
+        made->MoveGlobalPose({{x, 0, 5}, {0, 0, 0, 1}});
+        Steps(1);
+        for (const RecordedContact& report : m_Contacts.reports)
+            for (int side = 0; side < 2; ++side)
+                firstSpeed.emplace(report.actors[side], report.velocities[side].x);
+    }
+    EXPECT_NEAR(3.0f, firstSpeed[switched], 0.05f);
+    EXPECT_NEAR(3.0f, firstSpeed[made], 0.05f);
+    EXPECT_NEAR(0.0f, firstSpeed[restingA], 0.05f);
+    EXPECT_NEAR(0.0f, firstSpeed[restingB], 0.05f);
+
+    // Moving again, the switched body meets with its own velocity.
+    switched->SetKinematic(false);
+    EXPECT_FALSE(switched->IsKinematic());
+    switched->SetLinearVelocity({-1, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(-1.0f, switched->GetLinearVelocity().x, 0.05f);
+    m_Scene->ReleaseActor(made);
+    m_Scene->ReleaseActor(switched);
+    Steps(2);
+    EXPECT_EQ(2u, m_Scene->GetActorCount());
 }
 
 TEST_F(PhysicsKitTest, TheSolverIterationCountIsTheAwakeActorsLargest)

@@ -62,10 +62,11 @@ void ForwardLogEntryToScripts(const char* message, const char* stackTrace, LogTy
     MonoMethod* method = GetCommonScriptingClasses().m_Application_CallLogCallback;
     if (method == nullptr || GetMonoManagerPtr() == nullptr || !IsScriptingRuntimeRunning())
         return;
-    // A thread the runtime does not know (an engine worker) is attached for the call only.
+    // A thread the runtime does not know (an engine worker) is attached for the call only, to the
+    // domain the scripts' handlers live in.
     void* attached = nullptr;
     if (mono_domain_get() == nullptr)
-        attached = AttachScriptingThread(mono_get_root_domain());
+        attached = AttachScriptingThread(GetScriptDomain() != nullptr ? GetScriptDomain() : mono_get_root_domain());
 
     MonoString* managedMessage = CreateManagedString(message);
     MonoString* managedTrace = CreateManagedString(stackTrace);

@@ -33,6 +33,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
+#include <map>
 
 ORVIK_IMPLEMENT_CLASS(MonoManager);
 
@@ -182,6 +184,14 @@ bool ReadAssemblyBytes(const std::string& absolutePath, std::string& bytes)
     return ReadWholeFile(bytes, absolutePath) && !bytes.empty();
 }
 
+// What each assembly file name loaded into the current script domain held (ContentHash).
+std::map<std::string, size_t> s_LoadedContent;
+
+size_t ContentHash(const std::string& bytes)
+{
+    return std::hash<std::string>()(bytes);
+}
+
 // Every live engine object lets go of its wrapper (the wrapper's native pointer is cleared).
 void DropAllScriptingObjects()
 {
@@ -293,6 +303,14 @@ void MonoManager::ReloadAssemblies(const DynamicBitSet& assemblies)
     ReleaseAllScriptInstances(behaviours);
     DropAllScriptingObjects();
 
+    // The in-game windows' list gets a new wrapper below; the old one may go with its domain.
+    GUIControlIdList& windows = GetGUIControlState().inGameWindows;
+    if (windows.GetManagedHandle() != 0)
+    {
+        mono_gchandle_free(windows.GetManagedHandle());
+        windows.SetManagedHandle(0);
+    }
+
     SetupRuntimeSecurity();
     LoadAssemblies(assemblies);
     for (size_t i = 0; i < assemblies.GetBitCount(); ++i)
@@ -312,10 +330,6 @@ void MonoManager::ReloadAssemblies(const DynamicBitSet& assemblies)
         InstallScriptConsoleRedirectIfNeeded();
         RebuildAllScripts();
         RecreateScriptInstances(behaviours);
-        // The in-game windows' list gets a wrapper in the new domain; the old one went with it.
-        GUIControlIdList& windows = GetGUIControlState().inGameWindows;
-        if (windows.GetManagedHandle() != 0)
-            mono_gchandle_free(windows.GetManagedHandle());
         windows.SetManagedHandle(CreateManagedIDList(&windows, GetCommonScriptingClasses().m_IDList));
         if (GUIEventRouter* router = GetGUIEventRouter())
             router->SetDispatcher(&GetMonoGUIDispatcher());
@@ -330,26 +344,43 @@ void MonoManager::ReloadAssemblies(const DynamicBitSet& assemblies)
 
 void MonoManager::LoadAssemblies(DynamicBitSet assemblies)
 {
+    // Every file is read before anything loads: new content under a name the script domain holds
+    // needs a fresh domain, which must be current before the first assembly goes in.
+    std::vector<std::string> contents(m_AssemblyNames.size());
+    std::vector<size_t> hashes(m_AssemblyNames.size(), 0);
+    std::vector<bool> readable(m_AssemblyNames.size(), false);
+    bool newContent = GetScriptDomain() == nullptr;
     for (size_t i = 0; i < m_AssemblyNames.size(); ++i)
     {
+        if (i < m_ScriptImages.size())
+            m_ScriptImages[i] = nullptr;
         if (i >= assemblies.GetBitCount() || !assemblies.Test(i))
-        {
-            if (i < m_ScriptImages.size())
-                m_ScriptImages[i] = nullptr;
             continue;
-        }
+        readable[i] = ReadAssemblyBytes(ToAbsolutePath(GetAssemblyPath(static_cast<int>(i))), contents[i]);
+        if (!readable[i])
+            continue;
+        hashes[i] = ContentHash(contents[i]);
+        std::map<std::string, size_t>::const_iterator loaded = s_LoadedContent.find(m_AssemblyNames[i]);
+        newContent = newContent || (loaded != s_LoadedContent.end() && loaded->second != hashes[i]);
+    }
+    if (newContent)
+    {
+        RenewScriptDomain();
+        s_LoadedContent.clear();
+    }
+
+    for (size_t i = 0; i < m_AssemblyNames.size(); ++i)
+    {
+        if (!readable[i])
+            continue;
         if (m_ScriptImages.size() < i + 1)
             m_ScriptImages.resize(i + 1, nullptr);
-        m_ScriptImages[i] = nullptr;
 
         const std::string path = GetAssemblyPath(static_cast<int>(i));
         // The image is named by its absolute path: the runtime finds the symbol file beside it
         // and resolves the assembly's references from its folder.
         const std::string absolutePath = ToAbsolutePath(path);
-        std::string bytes;
-        if (!ReadAssemblyBytes(absolutePath, bytes))
-            continue;
-
+        std::string& bytes = contents[i];
         MonoImageOpenStatus status = MONO_IMAGE_OK;
         MonoImage* image =
             mono_image_open_from_data_with_name(&bytes[0], static_cast<uint32_t>(bytes.size()),
@@ -365,13 +396,16 @@ void MonoManager::LoadAssemblies(DynamicBitSet assemblies)
 
         status = MONO_IMAGE_OK;
         MonoAssembly* assembly = mono_assembly_load_from_full(image, absolutePath.c_str(), &status, false);
+        // The assembly holds the image now; without this reference of ours the image goes with the
+        // last domain that holds the assembly, and the file name can be opened afresh.
+        mono_image_close(image);
         if (assembly == nullptr || status != MONO_IMAGE_OK)
         {
-            mono_image_close(image);
             ConsolePrintf("Failed loading assembly '%s'\n", path.c_str());
             continue;
         }
         m_ScriptImages[i] = mono_assembly_get_image(assembly);
+        s_LoadedContent[m_AssemblyNames[i]] = hashes[i];
     }
 }
 

@@ -54,7 +54,9 @@ public:
     DynamicBitSet GetAvailableAssemblies() const;
     // Drops every wrapper, loads the assemblies of the set bits, logs each that failed, collects
     // the managed heap and rebuilds the class tables. A second call logs "Reload Assembly may not
-    // be called multiple times in the player" and still reloads.
+    // be called multiple times in the player" and still reloads. The first load in a process, and
+    // any load that finds a file's content changed since its name was loaded, goes into a fresh
+    // script domain (RenewScriptDomain); loads of unchanged content share the current one.
     void ReloadAssemblies(const DynamicBitSet& assemblies);
 
     // Lookups. Null (or -1) when nothing is loaded or nothing matches.

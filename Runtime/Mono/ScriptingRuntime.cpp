@@ -59,7 +59,10 @@ static const char* const kRuntimeVersion = "v4.0.30319";
 static const char* const kOptimizations = "ssa";
 static const char* const kOneTimeCodeOptimizations = "";
 
+static const char* const kScriptDomainName = "Orvik Script Domain";
+
 static std::vector<std::string> s_SearchPaths;
+static MonoDomain* s_ScriptDomain = nullptr;
 static bool s_SocketSecurityEnabled = false;
 static bool s_RuntimeStarted = false; // stays true after shut-down: the runtime cannot restart
 static bool s_RuntimeRunning = false;
@@ -241,6 +244,28 @@ void ExitScriptingProcess(int status)
     __lsan_do_leak_check();
 #endif
     _exit(status);
+}
+
+void RenewScriptDomain()
+{
+    MonoDomain* fresh = mono_domain_create_appdomain(const_cast<char*>(kScriptDomainName), nullptr);
+    if (fresh == nullptr)
+    {
+        ErrorString("The scripting runtime could not make a domain for the scripts; they load beside the ones "
+                    "loaded before");
+        return;
+    }
+    MonoDomain* previous = s_ScriptDomain;
+    s_ScriptDomain = fresh;
+    mono_domain_set(fresh, false);
+    // After the switch: a domain cannot be unloaded while it is current.
+    if (previous != nullptr)
+        mono_domain_unload(previous);
+}
+
+void* GetScriptDomain()
+{
+    return s_ScriptDomain;
 }
 
 static mono_bool PlatformAssemblyCallback(const char* imageName)

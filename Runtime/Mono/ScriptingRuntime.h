@@ -55,6 +55,16 @@ void CleanupScriptingRuntime();
 // Safe whether or not the runtime ever started.
 [[noreturn]] void ExitScriptingProcess(int status);
 
+// The domain the script assemblies load into. The runtime keeps the first assembly of a name
+// per domain, and an image per file name for as long as an assembly holds it: new content under
+// a name already loaded needs a domain of its own. Renewing makes a new domain current on the
+// calling (main) thread and unloads the previous script domain with every assembly, object and
+// static it held, so nothing native may still hold its objects (wrappers, handles) or classes.
+// The root domain itself is never a script domain: its assemblies could not be unloaded.
+void RenewScriptDomain();
+// The current script domain; null before the first renewal. Threads that run scripts attach to it.
+void* GetScriptDomain();
+
 // Installs IsPlatformAssembly as the runtime's platform-assembly callback and clears the
 // socket-security flag. Called right before the script assemblies load.
 void SetupRuntimeSecurity();

@@ -205,15 +205,16 @@ public:
     }
 
     // An 8 x 8 texture with nearest filtering: a 2-texel frame of one colour round another.
-    Texture2D* FramedTexture(const ColorRGBAf& frame, const ColorRGBAf& inside)
+    // A frame 2 texels wide around the inside colour.
+    Texture2D* FramedTexture(const ColorRGBAf& frame, const ColorRGBAf& inside, int width = 8, int height = 8)
     {
         Texture2D* texture =
             static_cast<Texture2D*>(CreateObjectFromClassId(kClassIDTexture2D, 0, nullptr, kCreateObjectDefault));
         m_Textures.push_back(texture);
-        EXPECT_TRUE(texture->AllocateImage(8, 8, kTexFormatRGBA32, false, 1));
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                texture->SetPixel(0, x, y, x < 2 || x > 5 || y < 2 || y > 5 ? frame : inside);
+        EXPECT_TRUE(texture->AllocateImage(width, height, kTexFormatRGBA32, false, 1));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                texture->SetPixel(0, x, y, x < 2 || x >= width - 2 || y < 2 || y >= height - 2 ? frame : inside);
         texture->SetFilterMode(kTexFilterNearest);
         texture->Apply(false, false);
         return texture;
@@ -296,41 +297,53 @@ public:
         ExpectGlyph(Glyph('T', PixelX(-1.0), PixelY(1.0), 10.0, 10.0), "text mesh");
     }
 
+    // Each texture size, a power of two or not (drawn through its padded copy, made on this first
+    // draw), keeps its 2-texel frame.
     void ExpectGUITextureDrawsANineSlice()
     {
         const ColorRGBAf frame(200 / 255.0f, 40 / 255.0f, 40 / 255.0f, 1.0f);
         const ColorRGBAf inside(40 / 255.0f, 200 / 255.0f, 40 / 255.0f, 1.0f);
-        Texture2D* texture = FramedTexture(frame, inside);
         GUITexture* element = MakeComponent<GUITexture>("Panel", {"Transform", "GUITexture"});
         Transform& transform = *GetTransformOf(*element->GetGameObjectPtr());
         transform.SetPosition(Vector3f(0.5f, 0.5f, 0.0f));
         transform.SetLocalScale(Vector3f(0.0f, 0.0f, 1.0f));
         element->GetPixelInset() = Rectf(-50.0f, -110.0f, 100.0f, 60.0f);
         element->SetBorders(2, 2, 2, 2);
-        element->SetTexture(texture);
-        m_Layer->Render();
+        const struct
+        {
+            int width, height;
+        } sizes[] = {{8, 8}, {10, 6}};
+        for (const auto& size : sizes)
+        {
+            SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+            const float black[4] = {0, 0, 0, 1};
+            GetGfxDevice().Clear(kClearColor | kClearDepth, black, 1.0f, 0);
+            Texture2D* texture = FramedTexture(frame, inside, size.width, size.height);
+            element->SetTexture(texture);
+            m_Layer->Render();
 
-        // The immediate form in a y-down pixel view, tinted by its colour (doubled by the shader).
-        DeviceMatricesState saved;
-        SaveDeviceMatrices(saved);
-        Matrix4x4f projection, identity;
-        projection.SetOrtho(0.0f, kTextSurfaceWidth, kTextSurfaceHeight, 0.0f, -1.0f, 100.0f);
-        identity.SetIdentity();
-        GetGfxDevice().SetProjectionMatrix(projection);
-        GetGfxDevice().SetViewMatrix(identity);
-        DrawGUITextureWithBorders(Rectf(100.0f, 100.0f, 120.0f, 40.0f), texture, 2, 2, 2, 2,
-                                  ColorRGBA32(128, 128, 64, 255), nullptr);
-        RestoreDeviceMatrices(saved);
-        ReadFrame();
+            // The immediate form in a y-down pixel view, tinted by its colour (doubled by the shader).
+            DeviceMatricesState saved;
+            SaveDeviceMatrices(saved);
+            Matrix4x4f projection, identity;
+            projection.SetOrtho(0.0f, kTextSurfaceWidth, kTextSurfaceHeight, 0.0f, -1.0f, 100.0f);
+            identity.SetIdentity();
+            GetGfxDevice().SetProjectionMatrix(projection);
+            GetGfxDevice().SetViewMatrix(identity);
+            DrawGUITextureWithBorders(Rectf(100.0f, 100.0f, 120.0f, 40.0f), texture, 2, 2, 2, 2,
+                                      ColorRGBA32(128, 128, 64, 255), nullptr);
+            RestoreDeviceMatrices(saved);
+            ReadFrame();
 
-        // The element: centre (160, 240) moved down 110 - 50 pixels by its inset, 100 x 60.
-        const double tint = 2.0 * 128.0 / 255.0;
-        ExpectFramedQuad(110, 130, 210, 190, {200 * tint, 40 * tint, 40 * tint}, {40 * tint, 200 * tint, 40 * tint},
-                         "GUI texture element");
-        // The immediate quad: rows 100..140 from the top are 340..380 from the bottom.
-        const double half = 2.0 * 64.0 / 255.0;
-        ExpectFramedQuad(100, 340, 220, 380, {200 * tint, 40 * tint, 40 * half}, {40 * tint, 200 * tint, 40 * half},
-                         "immediate GUI texture");
+            // The element: centre (160, 240) moved down 110 - 50 pixels by its inset, 100 x 60.
+            const double tint = 2.0 * 128.0 / 255.0;
+            ExpectFramedQuad(110, 130, 210, 190, {200 * tint, 40 * tint, 40 * tint}, {40 * tint, 200 * tint, 40 * tint},
+                             "GUI texture element");
+            // The immediate quad: rows 100..140 from the top are 340..380 from the bottom.
+            const double half = 2.0 * 64.0 / 255.0;
+            ExpectFramedQuad(100, 340, 220, 380, {200 * tint, 40 * tint, 40 * half}, {40 * tint, 200 * tint, 40 * half},
+                             "immediate GUI texture");
+        }
     }
 
     // A repaint pass pushes (100, 50, 200, 100) and fills the clip's local area white (or, cut by

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,6 +102,26 @@ MonoManager* s_Manager = nullptr;
 // The engine's two slots lead the manager's assembly list; the scripts follow.
 const int kFirstScriptAssembly = 2;
 
+// Size and modification time of each assembly file: a folder built again in place loads again.
+std::string s_FileStamps;
+
+std::string FileStamps(const std::string& managedFolder, const std::vector<std::string>& assemblyNames)
+{
+    std::string stamps;
+    std::vector<std::string> names = {"OrvikEngine.dll"};
+    names.insert(names.end(), assemblyNames.begin(), assemblyNames.end());
+    for (const std::string& name : names)
+    {
+        struct stat info;
+        if (stat((fs::path(managedFolder) / name).c_str(), &info) == 0)
+            stamps += std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+                      std::to_string(info.st_mtim.tv_nsec) + ";";
+        else
+            stamps += "-;";
+    }
+    return stamps;
+}
+
 void SplitFullName(const std::string& fullName, std::string& nameSpace, std::string& className)
 {
     const size_t dot = fullName.rfind('.');
@@ -131,7 +152,9 @@ bool StartScripts(const std::string& givenFolder, const std::vector<std::string>
     std::error_code code;
     const fs::path absoluteFolder = fs::absolute(givenFolder, code).lexically_normal();
     const std::string managedFolder = code ? givenFolder : absoluteFolder.string();
-    if (s_Manager != nullptr && s_ScriptsFolder == managedFolder && s_AssemblyNames == assemblyNames)
+    const std::string stamps = FileStamps(managedFolder, assemblyNames);
+    if (s_Manager != nullptr && s_ScriptsFolder == managedFolder && s_AssemblyNames == assemblyNames &&
+        s_FileStamps == stamps)
         return true;
     // The player's thread-suspend mode: a collection from the main thread needs it.
     setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
@@ -175,6 +198,7 @@ bool StartScripts(const std::string& givenFolder, const std::vector<std::string>
     SetBaseDirectory(previousBase);
     s_ScriptsFolder = managedFolder;
     s_AssemblyNames = assemblyNames;
+    s_FileStamps = stamps;
     if (s_Manager->GetAssemblyImage(0) == nullptr)
     {
         error = "OrvikEngine.dll does not load into the managed runtime";
@@ -255,6 +279,7 @@ void StopScripts()
         CleanupScriptingRuntime();
     s_ScriptsFolder.clear();
     s_AssemblyNames.clear();
+    s_FileStamps.clear();
 }
 
 bool ReadScriptTypes(const std::string& managedFolder, const std::vector<std::string>& assemblyNames,

@@ -35,7 +35,9 @@ bool ReadScriptTypes(const std::string& managedFolder, const std::vector<std::st
                      const std::vector<std::string>& fullClassNames, std::vector<int>& types, std::string& error);
 
 // The runtime and the script manager over `managedFolder`, as ReadScriptTypes leaves them; a
-// call for the folder and assemblies already loaded does nothing. Without names, the folder's
+// call for the folder and assemblies already loaded, with their files unchanged, does nothing.
+// Assemblies of the names loaded before with other content (another folder, or this one built
+// again) replace the old ones. Without names, the folder's
 // assemblies other than OrvikEngine.dll and OrvikEditor.dll are the scripts, in name order (a Data
 // folder being read back: the classes are found whatever the order).
 bool StartScripts(const std::string& managedFolder, std::string& error);

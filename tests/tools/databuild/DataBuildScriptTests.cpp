@@ -3,11 +3,13 @@
 // script assets and the script manager it writes, text assets from files, and the faults that
 // refuse a build and leave the previous Data folder as it was.
 #include "tests/tools/databuild/DataBuildTestSupport.h"
+#include "tools/databuild/DataDump.h"
 #include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -73,7 +75,84 @@ bool Contains(const std::vector<uint8_t>& bytes, const std::string& part)
 {
     return std::string(bytes.begin(), bytes.end()).find(part) != std::string::npos;
 }
+
+// A Data file as dump prints it, read in this process; null when it cannot be read.
+nlohmann::ordered_json DumpHere(const std::string& path)
+{
+    ClassTypeTrees trees;
+    nlohmann::ordered_json dump;
+    std::vector<std::string> warnings;
+    std::string error;
+    EXPECT_TRUE(DumpSerializedFile(path, trees, dump, warnings, error)) << error;
+    EXPECT_EQ(std::vector<std::string>(), warnings) << path;
+    return dump;
+}
+
+// Compiles one source into `<folder>/Managed/Assembly-CSharp.dll`, beside a copy of the engine
+// assembly.
+void CompileProbeAssembly(const ScratchFolder& scratch, const std::string& folder, const std::string& source)
+{
+    scratch.Write(folder + "/Probe.cs", source);
+    const std::filesystem::path managed = scratch.Path(folder + "/Managed");
+    std::filesystem::create_directories(managed);
+    std::filesystem::copy_file(ORVIK_ENGINE_ASSEMBLY, managed / "OrvikEngine.dll",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::string error;
+    ASSERT_TRUE(ScriptAssembly::Compile(scratch.Path(folder), {"Probe.cs"}, {(managed / "OrvikEngine.dll").string()},
+                                        (managed / "Assembly-CSharp.dll").string(), error))
+        << error;
+}
+
+// The default of a script class's field in the loaded scripts; null when the class is not there.
+nlohmann::ordered_json ProbeDefault(const std::string& fullClassName, const std::string& field)
+{
+    ClassTypeTrees trees;
+    std::string error;
+    const ClassTypeTrees::Entry* entry = trees.FindScript(fullClassName, error);
+    return entry != nullptr ? entry->m_Defaults.value(field, nlohmann::ordered_json()) : nlohmann::ordered_json();
+}
 } // namespace
+
+// Script assemblies of one name with other content, loaded one after the other into this process
+// (from another folder, or built again in the same one), each show their own classes and values.
+TEST(DataBuildScripts, AssembliesOfOneNameLoadedInTurnShowEachOnesContent)
+{
+    RegisterClassesForDataBuild();
+    ScratchFolder scratch;
+    const char* const kProbe =
+        "namespace Probe { public class Holder : OrvikEngine.MonoBehaviour { public int number = %d; } %s }";
+    const auto source = [&](int number, const char* more)
+    {
+        char text[512];
+        std::snprintf(text, sizeof(text), kProbe, number, more);
+        return std::string(text);
+    };
+    CompileProbeAssembly(scratch, "first", source(1, ""));
+    CompileProbeAssembly(scratch, "second",
+                         source(2, "public class Added : OrvikEngine.MonoBehaviour { public int more = 5; }"));
+    const std::vector<std::string> names = {"Assembly-CSharp.dll"};
+    std::string error;
+
+    ASSERT_TRUE(ScriptAssembly::StartScripts(scratch.Path("first/Managed"), names, error)) << error;
+    EXPECT_EQ(1, ProbeDefault("Probe.Holder", "number"));
+    EXPECT_EQ(nullptr, ScriptAssembly::FindScriptClass("Probe.Added"));
+
+    ASSERT_TRUE(ScriptAssembly::StartScripts(scratch.Path("second/Managed"), names, error)) << error;
+    EXPECT_EQ(2, ProbeDefault("Probe.Holder", "number"));
+    EXPECT_EQ(5, ProbeDefault("Probe.Added", "more"));
+
+    CompileProbeAssembly(scratch, "first", source(3, ""));
+    ASSERT_TRUE(ScriptAssembly::StartScripts(scratch.Path("first/Managed"), names, error)) << error;
+    EXPECT_EQ(3, ProbeDefault("Probe.Holder", "number"));
+    EXPECT_EQ(nullptr, ScriptAssembly::FindScriptClass("Probe.Added"));
+
+    // The same files again from another folder: the loaded assemblies serve.
+    std::filesystem::create_directories(scratch.Path("copy/Managed"));
+    for (const char* file : {"OrvikEngine.dll", "Assembly-CSharp.dll"})
+        std::filesystem::copy_file(scratch.Path("first/Managed/") + file, scratch.Path("copy/Managed/") + file);
+    ASSERT_TRUE(ScriptAssembly::StartScripts(scratch.Path("copy/Managed"), names, error)) << error;
+    EXPECT_EQ(3, ProbeDefault("Probe.Holder", "number"));
+}
 
 TEST(DataBuildScripts, CompilesOnceAndWritesScriptsManagerAndTextBytes)
 {
@@ -208,14 +287,9 @@ TEST(DataBuildScripts, SeveralAssembliesCompileInOrderAndAreReusedOneByOne)
     const BuildRun first = Build(folder);
     ASSERT_EQ(0, first.m_Status) << first.m_Output;
 
-    // Read through the tool's dump, in a process of its own: the runtime of this one cannot unload
-    // a script assembly, and another test may have loaded one of the same name.
-    const std::string dumpCommand = std::string(ORVIK_DATABUILD_TOOL) + " dump '" + folder.Path("Data/mainData") +
-                                    "' > '" + folder.Path("dump.json") + "' 2> '" + folder.Path("dump.txt") + "'";
-    ASSERT_EQ(0, std::system(dumpCommand.c_str()));
-    const std::vector<uint8_t> dumped = ReadFileBytes(folder.Path("dump.json"));
-    const nlohmann::ordered_json dump = nlohmann::ordered_json::parse(dumped.begin(), dumped.end(), nullptr, false);
-    ASSERT_TRUE(dump.is_object()) << std::string(dumped.begin(), dumped.end());
+    // Read through dump in this process, which may have loaded other assemblies of these names.
+    const nlohmann::ordered_json dump = DumpHere(folder.Path("Data/mainData"));
+    ASSERT_TRUE(dump.is_object());
     std::map<std::string, std::string> assemblyOf;
     nlohmann::ordered_json names;
     std::vector<std::string> decoded;
@@ -408,9 +482,7 @@ TEST(DataBuildScripts, EngineScriptSkinRoundTripsItsStyles)
         return nlohmann::ordered_json::parse(dumped.begin(), dumped.end(), nullptr, false);
     };
     const nlohmann::ordered_json dump = dumpFrom("/", folder.Path("Data/orvik default resources"));
-    // The level through the tool too: this process may hold another Assembly-CSharp.dll already,
-    // and the runtime keeps the first assembly of a name for the process's life.
-    const nlohmann::ordered_json level = dumpFrom("/", folder.Path("Data/mainData"));
+    const nlohmann::ordered_json level = DumpHere(folder.Path("Data/mainData"));
     bool skinHeld = false;
     int gameScripts = 0;
     for (const nlohmann::ordered_json& object : level["objects"])
