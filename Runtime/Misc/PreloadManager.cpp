@@ -90,9 +90,9 @@ AsyncOperation* PreloadManager::LoadLevelAsync(const std::string& levelPath, con
     return operation;
 }
 
-void PreloadManager::UpdatePreloading()
+void PreloadManager::UpdatePreloading(bool completeQueued)
 {
-    bool mustComplete = false;
+    bool mustComplete = completeQueued;
     {
         Mutex::AutoLock lock(m_QueueMutex);
         for (PreloadManagerOperation* operation : m_Queue)
