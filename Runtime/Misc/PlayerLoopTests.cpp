@@ -368,6 +368,8 @@ TEST_F(PlayerLoopTest, OnAFixedFrameTimeABackgroundLoadEndsInTheFrameThatFindsIt
     Frame(0.0);
     EXPECT_TRUE(fixed->IsDone());
     EXPECT_FALSE(GetPreloadManager().IsLoadingOrQueued());
+    // Completed in that frame too (a waiting coroutine resumed): the queue's reference is gone.
+    EXPECT_EQ(1, fixed->GetRetainCount());
     fixed->Release();
     GetTimeManager().SetCaptureFramerate(0);
     ReleasePreloadManager();

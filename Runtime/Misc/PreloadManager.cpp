@@ -100,10 +100,16 @@ void PreloadManager::UpdatePreloading(bool completeQueued)
         if (m_LoadingOperation)
             mustComplete = mustComplete || m_LoadingOperation->MustCompleteNextFrame();
     }
-    if (mustComplete)
-        WaitForAllAsyncOperations();
-    else
+    if (!mustComplete)
+    {
         UpdatePreloadingSingleStep();
+        return;
+    }
+    WaitForAllAsyncOperations();
+    // The waiting ends as the last operation is handed back, before its completion: a frame that
+    // completes every load also resumes their coroutines, else nothing later would.
+    if (completeQueued)
+        ProcessCompletedOperations();
 }
 
 void PreloadManager::UpdatePreloadingSingleStep()
