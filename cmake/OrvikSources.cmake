@@ -72,9 +72,11 @@ function(orvik_add_fuzz_target corpus source test)
   target_link_libraries(${replay} PRIVATE ${ARGN})
   add_test(NAME ${test} COMMAND ${replay} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${corpus})
   if(ORVIK_SANITIZE)
-    # Leaks of the libraries a target drives are theirs (the decoders' error paths among them).
+    # Leaks of the libraries a target drives are theirs (the decoders' error paths among them). One
+    # suppression names a function, which only a symbolized stack shows: symbolized even where the
+    # test command turns symbolizing off (these processes are small and quick to symbolize).
     set_tests_properties(${test} PROPERTIES ENVIRONMENT
-                         LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/third-party-lsan.supp)
+                         LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/third-party-lsan.supp:symbolize=1)
   endif()
   if(ORVIK_FUZZ)
     add_executable(orvik-fuzz-${corpus} ${source})

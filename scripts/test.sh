@@ -28,7 +28,16 @@ echo "== tests: build (optimised, assertions on)"
 ctest --test-dir build -j "$jobs" --output-on-failure || status=1
 echo "== tests: build-asan (AddressSanitizer + UBSan)"
 asan_options=detect_leaks=1:abort_on_error=1
-ASAN_OPTIONS=$asan_options UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan -j "$jobs" --output-on-failure || status=1
+# Unsymbolized: the leak check at exit looks up the first frame of every allocation the suppressions
+# then excuse (some 2,900 of the managed runtime's per process) in the symbolizer, which cost each
+# sanitized process about a second, a fifth of the sanitized tests' time. The tests that failed run
+# once more with symbolized reports; the status stays the first run's.
+if ! ASAN_OPTIONS=$asan_options:symbolize=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan -j "$jobs" --output-on-failure; then
+  status=1
+  echo "== tests: build-asan, the failed ones again with symbolized reports"
+  ASAN_OPTIONS=$asan_options UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --rerun-failed --output-on-failure || true
+fi
 
 exit $status

@@ -266,7 +266,9 @@ bool PlayerLoop(bool noDisplay, bool performRendering)
     OrvikWebStream::UpdateAll();
 
     Trace(kPhasePreloading);
-    GetPreloadManager().UpdatePreloading();
+    // Game time on a fixed frame time does not follow the clock, so neither may a background load:
+    // it completes within the frame, and a run ends the same on a slow machine as on a fast one.
+    GetPreloadManager().UpdatePreloading(time.GetCaptureFramerate() > 0);
 
     ReleaseStaleCullNodes(time);
 

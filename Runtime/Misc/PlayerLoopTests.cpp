@@ -8,12 +8,16 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/NativeMessageQueue.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "tests/ConsoleCapture.h"
 #include "tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace
 {
@@ -309,4 +313,64 @@ TEST_F(PlayerLoopTest, WithASceneTheStaleCullRecordsGoAfterPreloadingAndTheFrame
     EXPECT_EQ(1, std::count(trace.begin(), trace.end(), kPhaseDelayedCallsEndOfFrame));
     GetManagerContext().SetManager(ManagerContext::kScene, nullptr);
     GetManagerContext().SetManager(ManagerContext::kRenderManager, nullptr);
+}
+
+namespace
+{
+// A background load on a slow machine: Perform waits until the test opens the gate or, when
+// nothing can open it (a frame that waits for the load), for a fifth of a second.
+class SlowLoadOperation : public PreloadManagerOperation
+{
+public:
+    explicit SlowLoadOperation(bool gated) : m_Gated(gated) {}
+    void Perform() override
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        if (m_Gated)
+            m_Opened.wait(lock, [this] { return m_Open; });
+        else
+            m_Opened.wait_for(lock, std::chrono::milliseconds(200), [this] { return m_Open; });
+        SetProgress(1.0f);
+        SetDone();
+    }
+    void Open()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Open = true;
+        }
+        m_Opened.notify_all();
+    }
+
+private:
+    const bool m_Gated;
+    std::mutex m_Mutex;
+    std::condition_variable m_Opened;
+    bool m_Open = false;
+};
+} // namespace
+
+TEST_F(PlayerLoopTest, OnAFixedFrameTimeABackgroundLoadEndsInTheFrameThatFindsItQueuedOtherwiseFramesRunBesideIt)
+{
+    SlowLoadOperation* beside = new SlowLoadOperation(true);
+    GetPreloadManager().AddToQueue(beside);
+    Frame(0.02);
+    EXPECT_FALSE(beside->IsDone()); // the frame did not wait for the loading thread
+    beside->Open();
+    GetPreloadManager().WaitForAllAsyncOperations();
+    EXPECT_TRUE(beside->IsDone());
+    beside->Release();
+
+    // The same load under a fixed frame time: the first frame completes it however long it takes.
+    GetTimeManager().SetCaptureFramerate(30);
+    SlowLoadOperation* fixed = new SlowLoadOperation(false);
+    GetPreloadManager().AddToQueue(fixed);
+    Frame(0.0);
+    EXPECT_TRUE(fixed->IsDone());
+    EXPECT_FALSE(GetPreloadManager().IsLoadingOrQueued());
+    // Completed in that frame too (a waiting coroutine resumed): the queue's reference is gone.
+    EXPECT_EQ(1, fixed->GetRetainCount());
+    fixed->Release();
+    GetTimeManager().SetCaptureFramerate(0);
+    ReleasePreloadManager();
 }

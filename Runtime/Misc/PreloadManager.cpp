@@ -90,9 +90,9 @@ AsyncOperation* PreloadManager::LoadLevelAsync(const std::string& levelPath, con
     return operation;
 }
 
-void PreloadManager::UpdatePreloading()
+void PreloadManager::UpdatePreloading(bool completeQueued)
 {
-    bool mustComplete = false;
+    bool mustComplete = completeQueued;
     {
         Mutex::AutoLock lock(m_QueueMutex);
         for (PreloadManagerOperation* operation : m_Queue)
@@ -100,10 +100,16 @@ void PreloadManager::UpdatePreloading()
         if (m_LoadingOperation)
             mustComplete = mustComplete || m_LoadingOperation->MustCompleteNextFrame();
     }
-    if (mustComplete)
-        WaitForAllAsyncOperations();
-    else
+    if (!mustComplete)
+    {
         UpdatePreloadingSingleStep();
+        return;
+    }
+    WaitForAllAsyncOperations();
+    // The waiting ends as the last operation is handed back, before its completion: a frame that
+    // completes every load also resumes their coroutines, else nothing later would.
+    if (completeQueued)
+        ProcessCompletedOperations();
 }
 
 void PreloadManager::UpdatePreloadingSingleStep()

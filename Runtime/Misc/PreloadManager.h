@@ -65,8 +65,11 @@ public:
                                    int mode, bool mustCompleteNextFrame);
 
     // Main thread. Once per frame: blocks until everything queued is finished when an operation
-    // must complete next frame, otherwise one UpdatePreloadingSingleStep.
-    void UpdatePreloading();
+    // must complete next frame or `completeQueued` asks for it, otherwise one
+    // UpdatePreloadingSingleStep. A run on a fixed frame time completes what is queued, coroutines
+    // resumed, in every frame, so that a background load ends on the same frame however slow the
+    // loading thread is.
+    void UpdatePreloading(bool completeQueued = false);
     // Starts the loading thread when work is queued, integrates thread-loaded objects within
     // the priority's budget, runs a due main-thread step and completes finished operations.
     void UpdatePreloadingSingleStep();

@@ -59,6 +59,16 @@ const BuildAgain& BuildGameDataAgain()
     std::sort(scripts.begin(), scripts.end());
     again.folder = fs::temp_directory_path() / ("orvik-data-again-" + std::to_string(getpid()));
     fs::remove_all(again.folder);
+    // The scratch folder starts as build/Data's last build of the scripts: the tool takes an
+    // assembly whose sources its stamp matches from there instead of compiling the game's scripts
+    // once more, and the assemblies are the one thing not compared (the compiler stamps them).
+    const fs::path data(ORVIK_GAME_DATA_DIR);
+    std::error_code copied;
+    fs::create_directories(again.folder / "Managed", copied);
+    for (const char* file : {".orvik-databuild", ".orvik-scripts", "Managed/Assembly-CSharp-firstpass.dll",
+                             "Managed/Assembly-CSharp-firstpass.dll.mdb", "Managed/Assembly-CSharp.dll",
+                             "Managed/Assembly-CSharp.dll.mdb"})
+        fs::copy_file(data / file, again.folder / file, copied);
     std::vector<std::string> arguments{"build", (source / "content").string(), again.folder.string()};
     // The game-service scripts are their own assembly, compiled first; the rest references it.
     for (const bool firstPass : {true, false})
@@ -76,8 +86,10 @@ const BuildAgain& BuildGameDataAgain()
     arguments.push_back(ORVIK_ENGINE_ASSEMBLY);
     arguments.push_back(std::string(ORVIK_ENGINE_ASSEMBLY) + ".mdb");
     const RunResult result = RunProgram(ORVIK_DATABUILD, arguments);
-    if (!result.exitedNormally || result.exitStatus != 0 || scripts.empty())
-        again.failure = result.output.empty() ? "no game scripts" : result.output;
+    if (scripts.empty())
+        again.failure = "no game scripts";
+    else if (!result.exitedNormally || result.exitStatus != 0)
+        again.failure = result.output.empty() ? "the tool failed without a word" : result.output;
     return again;
 }
 
