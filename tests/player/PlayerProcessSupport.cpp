@@ -21,6 +21,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// A whole player run is no single wait: under the sanitizers on a loaded machine one takes most of
+// a minute. The bound only turns a hung player into a failure, so it follows the test's own guard.
+#ifdef ORVIK_PROCESS_DEADLINE_SECONDS
+static const double kProcessDeadlineSeconds = ORVIK_PROCESS_DEADLINE_SECONDS;
+#else
+static const double kProcessDeadlineSeconds = kTestDeadlineSeconds;
+#endif
+
 RunResult RunPlayer(const std::vector<std::string>& arguments, const std::string& signalAfter,
                     size_t signalAfterCount)
 {
@@ -52,7 +60,7 @@ RunResult RunProgram(const char* program, const std::vector<std::string>& argume
     RunResult result;
     bool signalled = false;
     char buffer[4096];
-    const Deadline deadline;
+    const Deadline deadline(kProcessDeadlineSeconds);
     for (;;)
     {
         pollfd readable = {pipeFds[0], POLLIN, 0};
@@ -60,7 +68,8 @@ RunResult RunProgram(const char* program, const std::vector<std::string>& argume
         if (ready == 0 && deadline.HasPassed())
         {
             kill(pid, SIGKILL);
-            ADD_FAILURE() << "the player was still running after " << kTestDeadlineSeconds << " s:\n" << result.output;
+            ADD_FAILURE() << "the player was still running after " << kProcessDeadlineSeconds << " s:\n"
+                          << result.output;
             break;
         }
         if (ready <= 0)
