@@ -164,6 +164,9 @@ TEST(NetworkProcess, ALaterClientGetsTheCubeAndTheBufferedCallAndFollowsTheCube)
     {
         EXPECT_EQ(0u, CountOccurrences(run->output, "Exception")) << run->output;
         EXPECT_EQ(0u, CountOccurrences(run->output, "RPC call failed")) << run->output;
+        // Each peer wakes its clone only, never the template.
+        EXPECT_EQ(1u, CountOccurrences(run->output, "NetProbe cube awake NetCube(Clone)\n")) << run->output;
+        EXPECT_EQ(1u, CountOccurrences(run->output, "NetProbe cube awake ")) << run->output;
     }
 }
 
