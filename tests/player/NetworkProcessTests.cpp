@@ -13,6 +13,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -163,6 +164,39 @@ TEST(NetworkProcess, ALaterClientGetsTheCubeAndTheBufferedCallAndFollowsTheCube)
     {
         EXPECT_EQ(0u, CountOccurrences(run->output, "Exception")) << run->output;
         EXPECT_EQ(0u, CountOccurrences(run->output, "RPC call failed")) << run->output;
+        // Each peer wakes its clone only, never the template.
+        EXPECT_EQ(1u, CountOccurrences(run->output, "NetProbe cube awake NetCube(Clone)\n")) << run->output;
+        EXPECT_EQ(1u, CountOccurrences(run->output, "NetProbe cube awake ")) << run->output;
     }
+}
+
+// The cube's template comes from the level's asset file: it stays out of the scene (no script
+// message, nothing drawn at its stored place, the origin) while its clone wakes, updates and is
+// drawn where Instantiate put it.
+TEST(NetworkProcess, APrefabFromAnAssetFileStaysOutOfTheSceneAndItsCloneTakesPart)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("orvik-netprobe-alone-" + std::to_string(getpid()) + ".png"))
+            .string();
+    const RunResult run =
+        RunProgram("/usr/bin/env", {"ORVIK_NETPROBE_ROLE=alone", OrvikTestPath("ORVIK_PLAYER"), "--headless", "--data",
+                                    OrvikTestPath("ORVIK_NETPROBE_DATA_DIR"), "--frames", "5", "--fixed-frame-time",
+                                    "0.0166667", "--screenshot", path});
+    ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
+    EXPECT_EQ(1u, CountOccurrences(run.output, "NetProbe cube awake ")) << run.output;
+    EXPECT_EQ(1u, CountOccurrences(run.output, "NetProbe cube update ")) << run.output;
+    ExpectLinesInOrder(run.output, {"NetProbe cube awake NetCube(Clone)\n", "NetProbe cube update NetCube(Clone)\n"});
+
+    Screenshot shot;
+    ASSERT_TRUE(ReadScreenshot(path, shot)) << run.output;
+    std::filesystem::remove(path);
+    ASSERT_EQ(320, shot.width);
+    ASSERT_EQ(480, shot.height);
+    // The camera stands at (0, 1, -10) with a 60 degree view: the origin falls on (160, 282), the
+    // clone at (2, 0, 0) on (243, 282), about 42 pixels to a unit. The cube faces the light.
+    const ProbeColor background{0.05 * 255, 0.08 * 255, 0.15 * 255};
+    ExpectRgb565Probe(shot, 160, 282, background, "the template's place");
+    const size_t clone = (282 * size_t(shot.width) + 243) * 3;
+    EXPECT_GT(int(shot.rgb[clone]) + shot.rgb[clone + 1] + shot.rgb[clone + 2], 3 * 160) << "the clone is drawn";
 }
 } // namespace

@@ -33,10 +33,10 @@ bool DataBuild::LayOut(int output, std::string& error)
         LinkScriptAssets(file);
     std::stable_sort(file.m_Objects.begin(), file.m_Objects.end(),
                      [](const OutputObject& a, const OutputObject& b) { return a.m_PathID < b.m_PathID; });
-    // Game objects of asset files are templates: a level preloads its shared assets whole, and
-    // an active template would join the scene (drawn at its stored place, its scripts awake).
-    // Clones are made active whatever their template's flag.
-    if (file.m_Role == kRoleSharedAssets || file.m_Role == kRoleDefaultResources)
+    // Game objects of asset files are templates: a level preloads its shared assets whole, a
+    // bundle's assets load by name, and an active template would join the scene (drawn at its
+    // stored place, its scripts awake). Clones are made active whatever their template's flag.
+    if (file.m_Role == kRoleSharedAssets || file.m_Role == kRoleDefaultResources || file.m_Role == kRoleStreamFile)
     {
         for (OutputObject& object : file.m_Objects)
             if (object.m_ClassID == kClassIDGameObject)

@@ -79,6 +79,17 @@ namespace OrvikBundleTests
         }
 
         [Test]
+        public void APrefabOfTheBundleStaysOutOfTheSceneAndItsCloneTakesPart()
+        {
+            GameObject hero = (GameObject)bundle.Load("Characters/Hero");
+            Assert.IsFalse(hero.active);
+            GameObject clone = (GameObject)Object.Instantiate(hero);
+            Assert.IsTrue(clone.active);
+            Assert.AreEqual("Hero(Clone)", clone.name);
+            Object.DestroyImmediate(clone);
+        }
+
+        [Test]
         public void LoadAllListsTheContainersAssetsOfTheType()
         {
             Object[] texts = bundle.LoadAll(typeof(TextAsset));

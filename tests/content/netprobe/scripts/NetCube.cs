@@ -1,5 +1,6 @@
-// The network probe's cube: the RPCs of the session. The template in the assets has no view ID
-// and stays quiet; clones on every peer report what reaches them.
+// The network probe's cube: the RPCs of the session. Clones on every peer report what reaches
+// them, and each instance says when it wakes and first updates: the template in the assets never
+// should, since it stays out of the scene.
 using OrvikEngine;
 
 namespace NetProbeScripts
@@ -8,6 +9,7 @@ namespace NetProbeScripts
     {
         float m_StopX;
         bool m_Stopped;
+        bool m_Updated;
 
         NetworkView View
         {
@@ -17,6 +19,11 @@ namespace NetProbeScripts
         bool IsClone
         {
             get { return View.viewID != NetworkViewID.unassigned; }
+        }
+
+        void Awake()
+        {
+            NetProbe.Print("NetProbe cube awake " + name);
         }
 
         void OnNetworkInstantiate(NetworkMessageInfo info)
@@ -55,6 +62,9 @@ namespace NetProbeScripts
 
         void Update()
         {
+            if (!m_Updated)
+                NetProbe.Print("NetProbe cube update " + name);
+            m_Updated = true;
             if (!m_Stopped || !IsClone)
                 return;
             float x = transform.position.x;

@@ -2,7 +2,8 @@
 // from ORVIK_NETPROBE_ROLE and ORVIK_NETPROBE_PORT. The server instantiates the cube, calls a
 // buffered RPC on every peer, moves the cube for 60 frames once a client joined and then tells
 // where it stopped; the client follows the cube until it stands there, calls the server and leaves
-// when the server answers. Each side quits when the other has gone.
+// when the server answers. Each side quits when the other has gone. Alone, without a session, the
+// probe clones the cube with Instantiate at (2, 0, 0) and lets the frames run out.
 using System;
 using System.Globalization;
 using OrvikEngine;
@@ -36,6 +37,8 @@ namespace NetProbeScripts
                 Print("NetProbe server start " + Network.InitializeServer(4, port, false));
             else if (role == "client")
                 Print("NetProbe client connect " + Network.Connect("127.0.0.1", port));
+            else if (role == "alone")
+                Instantiate(m_Cube, new Vector3(2, 0, 0), Quaternion.Identity);
             else
                 Application.Quit();
         }
