@@ -52,12 +52,16 @@ endfunction()
 
 # The whole of a GoogleTest binary as one CTest test, shuffled and repeated three times. It starts
 # before the single tests (the longest runs go first), and its guard timeout covers the repeats.
+# The sanitized configuration runs each binary shuffled once, with a seed of its own: the optimised
+# run already holds every binary to repeated passes in one process; the sanitizers look for memory
+# faults, which one pass in a random order reaches, at several times a pass's cost.
 function(orvik_add_shuffled_test name target)
   cmake_parse_arguments(arg "" "" "ENVIRONMENT" ${ARGN})
   set(environment ${arg_ENVIRONMENT})
   if(ORVIK_SANITIZE)
     # Third-party libraries (the managed runtime, the GL driver) keep allocations to the end.
-    list(APPEND environment LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/third-party-lsan.supp)
+    list(APPEND environment LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/third-party-lsan.supp
+         ORVIK_TEST_REPEAT=1)
   endif()
   add_test(NAME ${name} COMMAND sh ${CMAKE_SOURCE_DIR}/tests/RunShuffled.sh $<TARGET_FILE:${target}>)
   math(EXPR timeout "${ORVIK_TEST_TIMEOUT} * 5")
