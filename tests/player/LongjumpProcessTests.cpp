@@ -8,12 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -98,48 +95,20 @@ std::string ThreeAttempts()
     return script.Text();
 }
 
-// The text after `prefix` up to the end of its line; empty when the line is missing.
-class LongjumpProcess : public ::testing::Test
+class LongjumpProcess : public EventRunTest
 {
 protected:
     void SetUp() override
     {
-        const std::string stem = "orvik-longjump-" + std::to_string(getpid());
-        m_Home = std::filesystem::temp_directory_path() / (stem + "-home");
-        m_Input = std::filesystem::temp_directory_path() / (stem + "-input.txt");
-        m_Shot = std::filesystem::temp_directory_path() / (stem + ".png");
-        std::filesystem::remove_all(m_Home);
-        std::filesystem::create_directories(m_Home);
-        const char* previous = std::getenv("XDG_DATA_HOME");
-        m_HadHome = previous != nullptr;
-        if (m_HadHome)
-            m_PreviousHome = previous;
-        setenv("XDG_DATA_HOME", m_Home.c_str(), 1);
-        std::ofstream(m_Input) << ThreeAttempts();
+        EventRunTest::SetUp();
+        WriteInput(ThreeAttempts());
     }
-
-    void TearDown() override
-    {
-        if (m_HadHome)
-            setenv("XDG_DATA_HOME", m_PreviousHome.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-        std::filesystem::remove_all(m_Home);
-        std::filesystem::remove(m_Input);
-        std::filesystem::remove(m_Shot);
-    }
-
-    std::filesystem::path m_Home, m_Input, m_Shot;
-    std::string m_PreviousHome;
-    bool m_HadHome = false;
 };
 } // namespace
 
 TEST_F(LongjumpProcess, ThreeAttemptsArePlayedRecordedAndReadBackByTheNextProcess)
 {
-    const RunResult run =
-        RunPlayer({"--headless", "--data", Data(), "--surface", "768x1024", "--unpaced", "--frames",
-                   "760", "--fixed-frame-time", "0.05", "--input", m_Input.string(), "--screenshot", m_Shot.string()});
+    const RunResult run = Play(Data(), 760, true);
     ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
     ExpectLinesInOrder(run.output,
                        {"Long jump saved: Best.Longjump = 0.000, HighScore.Longjump.Points0 = 0, ",

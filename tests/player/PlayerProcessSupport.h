@@ -2,7 +2,10 @@
 // printed. Test threads only.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -58,3 +61,28 @@ struct ProbeColor
 };
 // Expects the screenshot's pixel (from the top left) to be the colour within RGB565 rounding + 3.
 void ExpectRgb565Probe(const Screenshot& shot, int x, int y, const ProbeColor& expected, const char* what);
+
+// Pixels of the screenshot in the rectangle [x0, x1) x [y0, y1) (from the top left) that `match`
+// takes.
+int CountPixels(const Screenshot& shot, int x0, int y0, int x1, int y1, bool (*match)(const uint8_t*));
+
+// A whole-player run of one of the game's events: a data home of its own (XDG_DATA_HOME, so that
+// the run starts without saved preferences; the previous value comes back afterwards), an input
+// script and a screenshot path, all named after the test and removed at its end.
+class EventRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void WriteInput(const std::string& script);
+    // The player headless over `data` on a `surface` screen, unpaced at 0.05 s a frame, for
+    // `frames` frames, with the input script and, when asked, the last frame's screenshot.
+    RunResult Play(const char* data, int frames, bool screenshot, const char* surface = "768x1024");
+
+    std::filesystem::path m_Home, m_Input, m_Shot;
+
+private:
+    std::string m_PreviousHome;
+    bool m_HadHome = false;
+};

@@ -20,6 +20,8 @@ namespace ContentTestScripts
         readonly Dictionary<Collider, float> m_LastZ = new Dictionary<Collider, float>();
         readonly Dictionary<Collider, float> m_LastBottom = new Dictionary<Collider, float>();
         float m_Lowest;
+        float m_LastProgress;
+        float m_PlantedAt;
         int m_Crossed;
 
         void Start()
@@ -37,6 +39,7 @@ namespace ContentTestScripts
         {
             if (state == PlayerStateEnum.Swing)
             {
+                m_PlantedAt = m_LastProgress;
                 m_LastZ.Clear();
                 m_LastBottom.Clear();
                 m_Lowest = float.MaxValue;
@@ -45,16 +48,21 @@ namespace ContentTestScripts
             else if (state == PlayerStateEnum.Cleared || state == PlayerStateEnum.Failed)
             {
                 GameLog.Print(string.Format(CultureInfo.InvariantCulture,
-                                            "Vault clearance: take-off value {0:0.00}, {1} colliders over the bar plane, the lowest at {2:0.00} m",
-                                            m_Controller.takeOffValue, m_Crossed, m_Crossed > 0 ? m_Lowest : 0.0f));
+                                            "Vault clearance: planted at {0:0.00}, take-off value {1:0.00}, {2} colliders over the bar plane, the lowest at {3:0.00} m; bar {4:0.00} m, passed {5}, contact {6}, disturbed {7}",
+                                            m_PlantedAt, m_Controller.takeOffValue, m_Crossed, m_Crossed > 0 ? m_Lowest : 0.0f,
+                                            m_Bar.Height, m_Controller.barPassed, m_Controller.barContact, m_Bar.IsKnocked()));
             }
         }
 
         void Update()
         {
-            if (m_Controller == null || m_HeldSpeed <= 0.0f)
+            if (m_Controller == null)
                 return;
             PlayerStateEnum state = m_Controller.State;
+            if (state == PlayerStateEnum.PlantWindow)
+                m_LastProgress = m_Controller.Progress;
+            if (m_HeldSpeed <= 0.0f)
+                return;
             if (state >= PlayerStateEnum.SetOff && state <= PlayerStateEnum.PlantWindow)
                 PolevaultPerformanceModel.Instance.Rating = m_HeldSpeed;
             if (state == PlayerStateEnum.PlantWindow && m_Controller.Progress >= 0.7f)
