@@ -3,7 +3,8 @@
 // a run without a plant runs through. The flow walks from Welcome to EventOver, one valid attempt
 // is recorded, and a second process over the same data home reads the saved height, points and
 // attempts. The test level's clearance probe reports where the athlete went over the bar's plane;
-// a run stopped in the first flight shows the athlete above the bar.
+// a run stopped in the first flight shows the athlete above the bar. The level's bar and triggers
+// are checked in the engine's physics.
 #include "tests/player/PlayerProcessSupport.h"
 #include "tests/TestPaths.h"
 
@@ -235,4 +236,26 @@ TEST_F(PoleVaultProcess, InTheFirstFlightTheAthleteIsSeenAboveTheBarOverTheMat)
     EXPECT_GT(count(420, 150, 580, 200, barDark), 50);
     EXPECT_GT(count(430, 20, 580, 150, vestRed), 100);
     EXPECT_EQ(0, count(440, 200, 560, 230, vestRed));
+}
+
+// The level's bar and triggers in the engine's physics, walked by the test content's check (it acts
+// only with ORVIK_VAULT_CHECK set).
+TEST_F(PoleVaultProcess, TheBarRestsThroughAPauseFallsWhenPushedStaysFrozenAtTheEndAndTheTriggersReachTheController)
+{
+    setenv("ORVIK_VAULT_CHECK", "1", 1);
+    const RunResult run = RunPlayer({"--headless", "--data", ORVIK_POLEVAULT_DATA_DIR, "--surface", "320x480",
+                                     "--unpaced", "--frames", "250", "--fixed-frame-time", "0.05"});
+    unsetenv("ORVIK_VAULT_CHECK");
+    ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
+    ExpectLinesInOrder(run.output,
+                       {"Game state: InAction\n", "Vault check: in the attempt, kinematic False, disturbed False\n",
+                        "Vault check: paused, kinematic True, moved 0.000 m\n",
+                        "Vault check: resumed, kinematic False, disturbed False, moved 0.000 m\n",
+                        "Vault check: an athlete collider beyond the bar, passed True, contact False\n",
+                        "Vault check: an athlete collider under the bar, contact True, disturbed False\n",
+                        "Vault check: pushed off, disturbed True\n",
+                        "Vault check: the attempt over (AttemptOver), kinematic True\n",
+                        "Vault check: paused and resumed at the attempt's end, kinematic True, moved 0.000 m\n"});
+    EXPECT_EQ(1u, CountOccurrences(run.output, "Bar: disturbed by")) << run.output;
+    EXPECT_EQ(0u, CountOccurrences(run.output, "Exception")) << run.output;
 }
