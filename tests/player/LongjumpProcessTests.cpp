@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 
 namespace
@@ -19,23 +18,10 @@ const char* Data()
     return OrvikTestPath("ORVIK_LONGJUMP_DATA_DIR");
 }
 
-// The surface is portrait (768 x 1024) and the game's view landscape: a view pixel (vx, vy), vx
-// to the right and vy up, is given to the player as (vy, vx).
-class InputScript
+// The long jump's gestures in the view.
+class InputScript : public ViewInputScript
 {
 public:
-    void Tap(int frame)
-    {
-        Touch(frame, "began", 512, 384);
-        Touch(frame + 1, "ended", 512, 384);
-    }
-
-    // Right by 480 pixels in three frames.
-    void StartSwipe(int frame)
-    {
-        Drag(frame, 200, 400, 160, 0, 3);
-    }
-
     // Down by 600 pixels in four frames.
     void Stroke(int frame)
     {
@@ -47,27 +33,6 @@ public:
     {
         Drag(frame, 300, 200, 150, 100, 2);
     }
-
-    std::string Text() const
-    {
-        return m_Text.str();
-    }
-
-private:
-    void Touch(int frame, const char* phase, int vx, int vy)
-    {
-        m_Text << frame << " touch 0:" << phase << ":" << vy << "," << vx << "\n";
-    }
-
-    void Drag(int frame, int vx, int vy, int stepX, int stepY, int steps)
-    {
-        Touch(frame, "began", vx, vy);
-        for (int i = 1; i <= steps; ++i)
-            Touch(frame + i, "moved", vx + stepX * i, vy + stepY * i);
-        Touch(frame + steps + 1, "ended", vx + stepX * steps, vy + stepY * steps);
-    }
-
-    std::ostringstream m_Text;
 };
 
 // At 0.05 s a frame: the first attempt strokes the run-up to speed and takes off late in it, the

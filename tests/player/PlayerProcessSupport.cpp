@@ -276,3 +276,37 @@ RunResult EventRunTest::Play(const char* data, int frames, bool screenshot, cons
     }
     return RunPlayer(arguments);
 }
+
+void ViewInputScript::Tap(int frame)
+{
+    Touch(frame, "began", 512, 384);
+    Touch(frame + 1, "ended", 512, 384);
+}
+
+void ViewInputScript::Key(int frame, const char* name)
+{
+    m_Text << frame << " key " << name << " down\n" << frame + 1 << " key " << name << " up\n";
+}
+
+void ViewInputScript::Touch(int frame, const char* phase, int vx, int vy)
+{
+    m_Text << frame << " touch 0:" << phase << ":" << vy << "," << vx << "\n";
+}
+
+void ViewInputScript::Drag(int frame, int vx, int vy, int stepX, int stepY, int steps)
+{
+    Touch(frame, "began", vx, vy);
+    for (int i = 1; i <= steps; ++i)
+        Touch(frame + i, "moved", vx + stepX * i, vy + stepY * i);
+    Touch(frame + steps + 1, "ended", vx + stepX * steps, vy + stepY * steps);
+}
+
+void ViewInputScript::StartSwipe(int frame)
+{
+    Drag(frame, 200, 400, 160, 0, 3);
+}
+
+std::string ViewInputScript::Text() const
+{
+    return m_Text.str();
+}

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,4 +86,24 @@ protected:
 private:
     std::string m_PreviousHome;
     bool m_HadHome = false;
+};
+
+// An input script for the game's landscape view on the portrait 768 x 1024 surface: a view pixel
+// (vx, vy), vx to the right and vy up, is given to the player as (vy, vx). One finger.
+class ViewInputScript
+{
+public:
+    // A touch in the middle of the view, lifted a frame later.
+    void Tap(int frame);
+    // Down, and up a frame later.
+    void Key(int frame, const char* name);
+    void Touch(int frame, const char* phase, int vx, int vy);
+    // Begins at (vx, vy), moves by (stepX, stepY) in each of `steps` frames, lifts a frame later.
+    void Drag(int frame, int vx, int vy, int stepX, int stepY, int steps);
+    // The jumps' start swipe: right by 480 pixels in three frames.
+    void StartSwipe(int frame);
+    std::string Text() const;
+
+private:
+    std::ostringstream m_Text;
 };

@@ -10,38 +10,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 namespace
 {
-// The surface is portrait (768 x 1024) and the game's view landscape: a view pixel (vx, vy), vx
-// to the right and vy up, is given to the player as (vy, vx).
-class VaultInput
+// The pole vault's gestures in the view.
+class VaultInput : public ViewInputScript
 {
 public:
-    void Tap(int frame)
-    {
-        Touch(frame, "began", 512, 384);
-        Touch(frame + 1, "ended", 512, 384);
-    }
-
-    void Key(int frame, const char* name)
-    {
-        m_Text << frame << " key " << name << " down\n" << frame + 1 << " key " << name << " up\n";
-    }
-
     // Up by 300 pixels in three frames inside the bar's drag area: far past the highest setting.
     void RaiseByDrag(int frame)
     {
         Drag(frame, 500, 150, 0, 100, 3);
-    }
-
-    // Right by 480 pixels in three frames.
-    void StartSwipe(int frame)
-    {
-        Drag(frame, 200, 400, 160, 0, 3);
     }
 
     // Down by 400 pixels in one frame; three frames from touch to lift.
@@ -55,27 +37,6 @@ public:
     {
         Drag(frame, 500, 300, 0, 250, 1);
     }
-
-    std::string Text() const
-    {
-        return m_Text.str();
-    }
-
-private:
-    void Touch(int frame, const char* phase, int vx, int vy)
-    {
-        m_Text << frame << " touch 0:" << phase << ":" << vy << "," << vx << "\n";
-    }
-
-    void Drag(int frame, int vx, int vy, int stepX, int stepY, int steps)
-    {
-        Touch(frame, "began", vx, vy);
-        for (int i = 1; i <= steps; ++i)
-            Touch(frame + i, "moved", vx + stepX * i, vy + stepY * i);
-        Touch(frame + steps + 1, "ended", vx + stepX * steps, vy + stepY * steps);
-    }
-
-    std::ostringstream m_Text;
 };
 
 // At 0.05 s a frame. Each attempt from its tap at the end of the previous one (the first at the

@@ -6,63 +6,31 @@
 // athlete's relay. A push knocks the bar off its pegs and disturbs it. At the attempt's end the bar
 // is frozen where it lies, and a pause and resume there keep it frozen. Without the variable it
 // does nothing.
-using System;
-using System.Globalization;
 using Common.InGame;
 using OrvikEngine;
 using PolevaultEvent;
 
 namespace ContentTestScripts
 {
-    public class VaultPhysicsCheck : MonoBehaviour
+    public class VaultPhysicsCheck : BarStepCheck
     {
-        bool m_On;
-        int m_Step;
-        int m_Frames;
-        IGameFlow m_Flow;
         PolevaultBar m_Bar;
         PolevaultController m_Controller;
-        Rigidbody m_Body;
-        Collider m_Leg;
-        Vector3 m_Held;
 
         void Start()
         {
-            m_On = !string.IsNullOrEmpty(Environment.GetEnvironmentVariable("ORVIK_VAULT_CHECK"));
-            if (!m_On)
+            if (!SwitchedOn())
                 return;
-            m_Flow = SceneLocator.FindGameFlow();
             m_Bar = PolevaultLocator.FindBar() as PolevaultBar;
             m_Controller = PolevaultLocator.FindController() as PolevaultController;
         }
 
-        static void Say(string format, params object[] values)
-        {
-            GameLog.Print("Vault check: " + string.Format(CultureInfo.InvariantCulture, format, values));
-        }
+        protected override string Variable { get { return "ORVIK_VAULT_CHECK"; } }
+        protected override string Prefix { get { return "Vault check: "; } }
 
         float Moved()
         {
-            return (m_Bar.body.transform.position - m_Held).Length;
-        }
-
-        // An athlete collider, set where the named volume is.
-        void PutLegInto(string volumeName)
-        {
-            if (m_Leg == null)
-            {
-                foreach (Component found in m_Controller.GetComponentsInChildren(typeof(Collider)))
-                {
-                    if (found.name == ContentNames.AthleteCollider)
-                    {
-                        m_Leg = (Collider)found;
-                        break;
-                    }
-                }
-            }
-            GameObject volume = GameObject.Find(volumeName);
-            if (m_Leg != null && volume != null)
-                m_Leg.transform.position = volume.transform.position;
+            return MovedSinceHeld(m_Bar.body.transform);
         }
 
         void Update()
@@ -80,15 +48,8 @@ namespace ContentTestScripts
                 Next();
                 break;
             case 1:
-                // The bar is set, confirmed, and the set position passes.
-                if (m_Frames < 12)
+                if (!ReachedTheAttempt(12))
                     return;
-                if (m_Flow.CurrentState != GameState.InAction)
-                {
-                    m_Flow.AdvanceGameState();
-                    m_Frames = 0;
-                    return;
-                }
                 Next();
                 break;
             case 2:
@@ -96,9 +57,7 @@ namespace ContentTestScripts
                 if (m_Frames < 20)
                     return;
                 Say("in the attempt, kinematic {0}, disturbed {1}", m_Body.isKinematic, m_Bar.IsKnocked());
-                m_Flow.SetPaused(true);
-                m_Held = m_Bar.body.transform.position;
-                m_Body.velocity = new Vector3(0.0f, 0.0f, 1.5f);
+                PauseAndPush(m_Bar.body.transform);
                 Next();
                 break;
             case 3:
@@ -113,7 +72,7 @@ namespace ContentTestScripts
                     return;
                 Say("resumed, kinematic {0}, disturbed {1}, moved {2:0.000} m", m_Body.isKinematic, m_Bar.IsKnocked(),
                     Moved());
-                PutLegInto("BarPassTrigger");
+                PutAthleteColliderInto(m_Controller, "BarPassTrigger");
                 Next();
                 break;
             case 5:
@@ -121,7 +80,7 @@ namespace ContentTestScripts
                     return;
                 Say("an athlete collider beyond the bar, passed {0}, contact {1}", m_Controller.barPassed,
                     m_Controller.barContact);
-                PutLegInto(PolevaultBar.ContactTriggerName);
+                PutAthleteColliderInto(m_Controller, PolevaultBar.ContactTriggerName);
                 Next();
                 break;
             case 6:
@@ -167,12 +126,6 @@ namespace ContentTestScripts
                 Next();
                 break;
             }
-        }
-
-        void Next()
-        {
-            ++m_Step;
-            m_Frames = 0;
         }
     }
 }
