@@ -88,8 +88,8 @@ protected:
     }
 };
 
-// The numbers of a clearance probe line, after its words: planted at P, take-off value V, N
-// colliders ..., the lowest at H m; bar B m, passed X, contact Y, disturbed Z.
+// The numbers of a clearance probe line, from its words "planted at P, take-off value V, N
+// colliders ..., the lowest at H m; bar B m, passed X, contact Y, disturbed Z" on.
 struct Clearance
 {
     double takeOff = 0.0, lowest = 0.0, bar = 0.0;
@@ -98,12 +98,15 @@ struct Clearance
 
 bool ReadClearance(const std::string& line, Clearance& out)
 {
+    const size_t start = line.find("planted at ");
+    if (start == std::string::npos)
+        return false;
     char passed[8] = {}, contact[8] = {}, disturbed[8] = {};
     double planted = 0.0;
     int colliders = 0;
-    if (std::sscanf(line.c_str(),
-                    "Vault clearance: planted at %lf, take-off value %lf, %d colliders over the bar plane, the lowest "
-                    "at %lf m; bar %lf m, passed %7[^,], contact %7[^,], disturbed %7s",
+    if (std::sscanf(line.c_str() + start,
+                    "planted at %lf, take-off value %lf, %d colliders over the bar plane, the lowest at %lf m; bar %lf "
+                    "m, passed %7[^,], contact %7[^,], disturbed %7s",
                     &planted, &out.takeOff, &colliders, &out.lowest, &out.bar, passed, contact, disturbed) != 8)
         return false;
     out.passed = passed;
@@ -165,6 +168,24 @@ TEST_F(PoleVaultProcess, ThreeVaultsAreJudgedRecordedOnceAndReadBackByTheNextPro
                                "Attempts.Polevault.PlayerOne.Value2 = 0.00 Attempts.Polevault.PlayerOne.Success2 = 0 "
                                "Attempts.Polevault.PlayerOne.Value3 = 0.00 Attempts.Polevault.PlayerOne.Success3 = 0\n"))
         << next.output;
+}
+
+// The slowest vault (the run speed held at its lowest by the probe, which plants at 0.7) goes over
+// the bar's plane lowest of all, under the lowest setting: with the fast vault above, the height
+// rises by 0.8 m for each unit of take-off value.
+TEST_F(PoleVaultProcess, TheSlowestVaultGoesOverTheBarsPlaneAt5Point2MetresAndFailsTheLowestBar)
+{
+    setenv("ORVIK_VAULT_SPEED", "0.3", 1);
+    const RunResult run = Play(ORVIK_POLEVAULT_DATA_DIR, 420, false, "320x480");
+    unsetenv("ORVIK_VAULT_SPEED");
+    ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
+    ExpectLinesInOrder(run.output, {"Polevault: state Swing\n", "Polevault: state BarFlight\n",
+                                    "Polevault: state Failed\n"});
+    Clearance slow;
+    ASSERT_TRUE(ReadClearance(ValueAfter(run.output, "Vault clearance: "), slow)) << run.output;
+    EXPECT_NEAR(0.75, slow.takeOff, 1e-3);
+    EXPECT_NEAR(5.2, slow.lowest, 0.1);
+    EXPECT_NEAR(5.3, slow.bar, 1e-3);
 }
 
 TEST_F(PoleVaultProcess, InTheFirstFlightTheAthleteIsSeenAboveTheBarOverTheMat)

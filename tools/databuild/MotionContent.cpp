@@ -877,6 +877,14 @@ bool GenerateMotion(const json& arguments, json& fields, std::string& error)
                 // Turns run at an even pace, so a spin keyed through several poses never stalls.
                 pose.m_HipsYaw = timeline[k].second.m_HipsYaw +
                                  (timeline[k + 1].second.m_HipsYaw - timeline[k].second.m_HipsYaw) * s;
+                // Hanging from the planted pole, the pivot and the body go back at the even pace at
+                // which the swing's path carries the root on, so the pivot stays in the box.
+                const PoseSpec &from = timeline[k].second, &to = timeline[k + 1].second;
+                if (from.m_PoleMode > 1.5f && to.m_PoleMode > 1.5f)
+                {
+                    pose.m_PolePivotZ = from.m_PolePivotZ + (to.m_PolePivotZ - from.m_PolePivotZ) * s;
+                    pose.m_HipsX = from.m_HipsX + (to.m_HipsX - from.m_HipsX) * s;
+                }
             }
             else
                 pose = timeline[k].second;

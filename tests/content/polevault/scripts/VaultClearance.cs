@@ -1,7 +1,8 @@
 // Test content: where the athlete goes over the bar. Through the swing and the bar flight, each of
 // the athlete's active colliders is followed; where its centre crosses the bar's vertical plane
-// (the loose bar's z) its lowest point is taken, and when the flight ends the lowest of these is
-// printed with the vault's take-off value. With ORVIK_VAULT_SPEED set, the run speed is held at
+// (where the loose bar was put) its lowest point is taken. When the vault is judged, the lowest of
+// these is printed with where in the plant window the pole was planted, the take-off value, the
+// bar's height and what the judgement saw. With ORVIK_VAULT_SPEED set, the run speed is held at
 // that value until the plant and the plant comes at 0.7 of the plant window, so that a run gives
 // the take-off value the speed names.
 using System;
@@ -48,7 +49,9 @@ namespace ContentTestScripts
             else if (state == PlayerStateEnum.Cleared || state == PlayerStateEnum.Failed)
             {
                 GameLog.Print(string.Format(CultureInfo.InvariantCulture,
-                                            "Vault clearance: planted at {0:0.00}, take-off value {1:0.00}, {2} colliders over the bar plane, the lowest at {3:0.00} m; bar {4:0.00} m, passed {5}, contact {6}, disturbed {7}",
+                                            "Vault clearance: planted at {0:0.00}, take-off value {1:0.00}, {2} colliders " +
+                                                "over the bar plane, the lowest at {3:0.00} m; bar {4:0.00} m, passed {5}, " +
+                                                "contact {6}, disturbed {7}",
                                             m_PlantedAt, m_Controller.takeOffValue, m_Crossed, m_Crossed > 0 ? m_Lowest : 0.0f,
                                             m_Bar.Height, m_Controller.barPassed, m_Controller.barContact, m_Bar.IsKnocked()));
             }
