@@ -9,11 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -68,54 +65,19 @@ std::string EventScript()
     return script.str();
 }
 
-class HighJumpProcess : public ::testing::Test
+class HighJumpProcess : public EventRunTest
 {
 protected:
     void SetUp() override
     {
-        const std::string stem = "orvik-highjump-" + std::to_string(getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        m_Home = std::filesystem::temp_directory_path() / (stem + "-home");
-        m_Input = std::filesystem::temp_directory_path() / (stem + "-input.txt");
-        m_Shot = std::filesystem::temp_directory_path() / (stem + ".png");
-        std::filesystem::remove_all(m_Home);
-        std::filesystem::create_directories(m_Home);
-        // The player's preferences live below the data home; each test starts without any.
-        const char* previous = std::getenv("XDG_DATA_HOME");
-        m_HadHome = previous != nullptr;
-        if (m_HadHome)
-            m_PreviousHome = previous;
-        setenv("XDG_DATA_HOME", m_Home.c_str(), 1);
-        std::ofstream(m_Input) << EventScript();
-    }
-
-    void TearDown() override
-    {
-        if (m_HadHome)
-            setenv("XDG_DATA_HOME", m_PreviousHome.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-        std::filesystem::remove_all(m_Home);
-        std::filesystem::remove(m_Input);
-        std::filesystem::remove(m_Shot);
+        EventRunTest::SetUp();
+        WriteInput(EventScript());
     }
 
     RunResult Play(int frames, bool screenshot)
     {
-        std::vector<std::string> arguments = {"--headless", "--data", ORVIK_HIGHJUMP_DATA_DIR, "--surface", "768x1024",
-                                              "--unpaced", "--frames", std::to_string(frames), "--fixed-frame-time",
-                                              "0.05", "--input", m_Input.string()};
-        if (screenshot)
-        {
-            arguments.push_back("--screenshot");
-            arguments.push_back(m_Shot.string());
-        }
-        return RunPlayer(arguments);
+        return EventRunTest::Play(ORVIK_HIGHJUMP_DATA_DIR, frames, screenshot);
     }
-
-    std::filesystem::path m_Home, m_Input, m_Shot;
-    std::string m_PreviousHome;
-    bool m_HadHome = false;
 };
 } // namespace
 
@@ -154,13 +116,8 @@ TEST_F(HighJumpProcess, InTheFirstJumpTheAthleteIsSeenAboveTheBarBeforeTheMat)
     ASSERT_TRUE(ReadScreenshot(m_Shot.string(), shot));
     ASSERT_EQ(1024, shot.width);
     ASSERT_EQ(768, shot.height);
-    // Pixels of a colour in a rectangle of the frame (top row first).
     auto count = [&](int x0, int y0, int x1, int y1, bool (*match)(const uint8_t*)) {
-        int found = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                found += match(&shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3]) ? 1 : 0;
-        return found;
+        return CountPixels(shot, x0, y0, x1, y1, match);
     };
     auto matBlue = [](const uint8_t* p) { return p[2] > 90 && p[0] < 40 && p[1] < 80; };
     auto vestRed = [](const uint8_t* p) { return p[0] > 120 && p[1] < 50 && p[2] < 50; };

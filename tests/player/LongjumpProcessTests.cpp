@@ -8,12 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -22,23 +18,10 @@ const char* Data()
     return OrvikTestPath("ORVIK_LONGJUMP_DATA_DIR");
 }
 
-// The surface is portrait (768 x 1024) and the game's view landscape: a view pixel (vx, vy), vx
-// to the right and vy up, is given to the player as (vy, vx).
-class InputScript
+// The long jump's gestures in the view.
+class InputScript : public ViewInputScript
 {
 public:
-    void Tap(int frame)
-    {
-        Touch(frame, "began", 512, 384);
-        Touch(frame + 1, "ended", 512, 384);
-    }
-
-    // Right by 480 pixels in three frames.
-    void StartSwipe(int frame)
-    {
-        Drag(frame, 200, 400, 160, 0, 3);
-    }
-
     // Down by 600 pixels in four frames.
     void Stroke(int frame)
     {
@@ -50,27 +33,6 @@ public:
     {
         Drag(frame, 300, 200, 150, 100, 2);
     }
-
-    std::string Text() const
-    {
-        return m_Text.str();
-    }
-
-private:
-    void Touch(int frame, const char* phase, int vx, int vy)
-    {
-        m_Text << frame << " touch 0:" << phase << ":" << vy << "," << vx << "\n";
-    }
-
-    void Drag(int frame, int vx, int vy, int stepX, int stepY, int steps)
-    {
-        Touch(frame, "began", vx, vy);
-        for (int i = 1; i <= steps; ++i)
-            Touch(frame + i, "moved", vx + stepX * i, vy + stepY * i);
-        Touch(frame + steps + 1, "ended", vx + stepX * steps, vy + stepY * steps);
-    }
-
-    std::ostringstream m_Text;
 };
 
 // At 0.05 s a frame: the first attempt strokes the run-up to speed and takes off late in it, the
@@ -98,48 +60,20 @@ std::string ThreeAttempts()
     return script.Text();
 }
 
-// The text after `prefix` up to the end of its line; empty when the line is missing.
-class LongjumpProcess : public ::testing::Test
+class LongjumpProcess : public EventRunTest
 {
 protected:
     void SetUp() override
     {
-        const std::string stem = "orvik-longjump-" + std::to_string(getpid());
-        m_Home = std::filesystem::temp_directory_path() / (stem + "-home");
-        m_Input = std::filesystem::temp_directory_path() / (stem + "-input.txt");
-        m_Shot = std::filesystem::temp_directory_path() / (stem + ".png");
-        std::filesystem::remove_all(m_Home);
-        std::filesystem::create_directories(m_Home);
-        const char* previous = std::getenv("XDG_DATA_HOME");
-        m_HadHome = previous != nullptr;
-        if (m_HadHome)
-            m_PreviousHome = previous;
-        setenv("XDG_DATA_HOME", m_Home.c_str(), 1);
-        std::ofstream(m_Input) << ThreeAttempts();
+        EventRunTest::SetUp();
+        WriteInput(ThreeAttempts());
     }
-
-    void TearDown() override
-    {
-        if (m_HadHome)
-            setenv("XDG_DATA_HOME", m_PreviousHome.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-        std::filesystem::remove_all(m_Home);
-        std::filesystem::remove(m_Input);
-        std::filesystem::remove(m_Shot);
-    }
-
-    std::filesystem::path m_Home, m_Input, m_Shot;
-    std::string m_PreviousHome;
-    bool m_HadHome = false;
 };
 } // namespace
 
 TEST_F(LongjumpProcess, ThreeAttemptsArePlayedRecordedAndReadBackByTheNextProcess)
 {
-    const RunResult run =
-        RunPlayer({"--headless", "--data", Data(), "--surface", "768x1024", "--unpaced", "--frames",
-                   "760", "--fixed-frame-time", "0.05", "--input", m_Input.string(), "--screenshot", m_Shot.string()});
+    const RunResult run = Play(Data(), 760, true);
     ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
     ExpectLinesInOrder(run.output,
                        {"Long jump saved: Best.Longjump = 0.000, HighScore.Longjump.Points0 = 0, ",

@@ -228,3 +228,94 @@ bool ReadScreenshot(const std::string& path, Screenshot& shot)
     shot.rgb.resize(PNG_IMAGE_SIZE(image));
     return png_image_finish_read(&image, nullptr, shot.rgb.data(), 0, nullptr) != 0;
 }
+
+int CountPixels(const Screenshot& shot, int x0, int y0, int x1, int y1, bool (*match)(const uint8_t*))
+{
+    int found = 0;
+    for (int y = std::max(0, y0); y < std::min(y1, shot.height); ++y)
+        for (int x = std::max(0, x0); x < std::min(x1, shot.width); ++x)
+            found += match(&shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3]) ? 1 : 0;
+    return found;
+}
+
+void EventRunTest::SetUp()
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string stem = "orvik-event-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" +
+                             info->name();
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+    m_Home = temporary / (stem + "-home");
+    m_Input = temporary / (stem + "-input.txt");
+    m_Shot = temporary / (stem + ".png");
+    std::filesystem::remove_all(m_Home);
+    std::filesystem::create_directories(m_Home);
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    m_HadHome = previous != nullptr;
+    if (m_HadHome)
+        m_PreviousHome = previous;
+    setenv("XDG_DATA_HOME", m_Home.c_str(), 1);
+}
+
+void EventRunTest::TearDown()
+{
+    if (m_HadHome)
+        setenv("XDG_DATA_HOME", m_PreviousHome.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    std::error_code ignored;
+    std::filesystem::remove_all(m_Home, ignored);
+    std::filesystem::remove(m_Input, ignored);
+    std::filesystem::remove(m_Shot, ignored);
+}
+
+void EventRunTest::WriteInput(const std::string& script)
+{
+    std::ofstream(m_Input) << script;
+}
+
+RunResult EventRunTest::Play(const char* data, int frames, bool screenshot, const char* surface)
+{
+    std::vector<std::string> arguments = {"--headless", "--data", data, "--surface", surface, "--unpaced", "--frames",
+                                          std::to_string(frames), "--fixed-frame-time", "0.05", "--input",
+                                          m_Input.string()};
+    if (screenshot)
+    {
+        arguments.push_back("--screenshot");
+        arguments.push_back(m_Shot.string());
+    }
+    return RunPlayer(arguments);
+}
+
+void ViewInputScript::Tap(int frame)
+{
+    Touch(frame, "began", 512, 384);
+    Touch(frame + 1, "ended", 512, 384);
+}
+
+void ViewInputScript::Key(int frame, const char* name)
+{
+    m_Text << frame << " key " << name << " down\n" << frame + 1 << " key " << name << " up\n";
+}
+
+void ViewInputScript::Touch(int frame, const char* phase, int vx, int vy)
+{
+    m_Text << frame << " touch 0:" << phase << ":" << vy << "," << vx << "\n";
+}
+
+void ViewInputScript::Drag(int frame, int vx, int vy, int stepX, int stepY, int steps)
+{
+    Touch(frame, "began", vx, vy);
+    for (int i = 1; i <= steps; ++i)
+        Touch(frame + i, "moved", vx + stepX * i, vy + stepY * i);
+    Touch(frame + steps + 1, "ended", vx + stepX * steps, vy + stepY * steps);
+}
+
+void ViewInputScript::StartSwipe(int frame)
+{
+    Drag(frame, 200, 400, 160, 0, 3);
+}
+
+std::string ViewInputScript::Text() const
+{
+    return m_Text.str();
+}

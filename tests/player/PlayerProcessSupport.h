@@ -2,8 +2,12 @@
 // printed. Test threads only.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,3 +62,48 @@ struct ProbeColor
 };
 // Expects the screenshot's pixel (from the top left) to be the colour within RGB565 rounding + 3.
 void ExpectRgb565Probe(const Screenshot& shot, int x, int y, const ProbeColor& expected, const char* what);
+
+// Pixels of the screenshot in the rectangle [x0, x1) x [y0, y1) (from the top left) that `match`
+// takes.
+int CountPixels(const Screenshot& shot, int x0, int y0, int x1, int y1, bool (*match)(const uint8_t*));
+
+// A whole-player run of one of the game's events: a data home of its own (XDG_DATA_HOME, so that
+// the run starts without saved preferences; the previous value comes back afterwards), an input
+// script and a screenshot path, all named after the test and removed at its end.
+class EventRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void WriteInput(const std::string& script);
+    // The player headless over `data` on a `surface` screen, unpaced at 0.05 s a frame, for
+    // `frames` frames, with the input script and, when asked, the last frame's screenshot.
+    RunResult Play(const char* data, int frames, bool screenshot, const char* surface = "768x1024");
+
+    std::filesystem::path m_Home, m_Input, m_Shot;
+
+private:
+    std::string m_PreviousHome;
+    bool m_HadHome = false;
+};
+
+// An input script for the game's landscape view on the portrait 768 x 1024 surface: a view pixel
+// (vx, vy), vx to the right and vy up, is given to the player as (vy, vx). One finger.
+class ViewInputScript
+{
+public:
+    // A touch in the middle of the view, lifted a frame later.
+    void Tap(int frame);
+    // Down, and up a frame later.
+    void Key(int frame, const char* name);
+    void Touch(int frame, const char* phase, int vx, int vy);
+    // Begins at (vx, vy), moves by (stepX, stepY) in each of `steps` frames, lifts a frame later.
+    void Drag(int frame, int vx, int vy, int stepX, int stepY, int steps);
+    // The jumps' start swipe: right by 480 pixels in three frames.
+    void StartSwipe(int frame);
+    std::string Text() const;
+
+private:
+    std::ostringstream m_Text;
+};

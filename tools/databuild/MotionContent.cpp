@@ -154,6 +154,19 @@ PoseSpec PoleHang(float lean, float pivotZ, float hang, float off, float pitch)
     pose.m_HipsPitch = pitch;
     return pose;
 }
+// The swing moves the athlete's root steadily by (kSwingShift, 0, kSwingTravel) from the plant
+// to the release, as the swing path does over the clip, so that the body leaves the pole with its
+// mark where the bar flight starts it: (-0.3, 6.0, -5.3) from the root. The poles's pivot and the
+// body go back by as much as the root has come on at the pose's time (0 to 1), so the pivot stays
+// in the box.
+const float kSwingTravel = 8.57f;
+const float kSwingShift = 0.3f;
+PoseSpec SwingHang(float at, float lean, float hang, float off, float pitch)
+{
+    PoseSpec pose = PoleHang(lean, 3.45f - kSwingTravel * at, hang, off, pitch);
+    pose.m_HipsX = -kSwingShift * at;
+    return pose;
+}
 PoseSpec Body(PoseSpec pose, float spine, float chest, float head)
 {
     pose.m_Spine = spine;
@@ -384,12 +397,13 @@ const std::vector<NamedPose>& Poses()
         {"poleStumble", PoleCarry(Arms(Feet(Make(0.80f, 30, 12, 5, -5), kAnkleHeight, 0.45f, 0, 0.25f, -0.45f, 50), 10,
                                        4, 70, -5, 14, 35),
                                   -12, -0.05f)},
-        {"polePlant", Legs(PoleHang(58, 3.45f, 1.02f, 0.02f, 4), -0.85f, -0.05f, 30, -0.42f, 0.40f, 20)},
-        {"poleSwing", Body(Legs(PoleHang(42, 3.45f, 1.0f, 0.0f, -45), -0.70f, 0.45f, 10, -0.66f, 0.50f, 10), -5, -5,
+        // The swing's poses at their times in the clip (0, 0.35, 0.7, 1).
+        {"polePlant", Legs(SwingHang(0.0f, 58, 1.02f, 0.02f, 4), -0.85f, -0.05f, 30, -0.42f, 0.40f, 20)},
+        {"poleSwing", Body(Legs(SwingHang(0.35f, 42, 1.0f, 0.0f, -45), -0.70f, 0.45f, 10, -0.66f, 0.50f, 10), -5, -5,
                            -10)},
-        {"poleRockBack", Body(Legs(PoleHang(20, 3.45f, 0.95f, 0.05f, -130), -0.35f, 0.50f, 10, -0.35f, 0.52f, 10), 15,
-                              5, -10)},
-        {"poleInvert", Body(Legs(PoleHang(3, 3.45f, 1.0f, 0.0f, -178), -0.84f, -0.02f, 20, -0.84f, 0.02f, 20), 0, 0,
+        {"poleRockBack", Body(Legs(SwingHang(0.7f, 20, 0.95f, 0.05f, -130), -0.35f, 0.50f, 10, -0.35f, 0.52f, 10),
+                              15, 5, -10)},
+        {"poleInvert", Body(Legs(SwingHang(1.0f, 3, 0.93f, 0.0f, -178), -0.84f, -0.02f, 20, -0.84f, 0.02f, 20), 0, 0,
                             -15)},
         // The bar flight starts with the body mark at (-0.3, 6.0, -5.3) from the root: the hips
         // upside down above it.
@@ -397,7 +411,7 @@ const std::vector<NamedPose>& Poses()
         // Over the bar: the legs have gone over, the body follows back first, arms up.
         {"pvOver", Shift(Arms(Legs(Make(4.9f, -120, -15, -10, -20), -0.80f, 0.15f, 10, -0.80f, 0.18f, 10), 170, 20,
                               10, 170, 20, 10),
-                         -3.6f)},
+                         -3.2f)},
         {"pvLie", Raise(Lie(), 0.8f)},
         {"pvSit", Raise(Sit(), 0.8f)},
         {"pvStand", Raise(Stand(), 0.8f)},
@@ -600,7 +614,7 @@ Keys Solve(const PoseSpec& poseIn, float advance)
         // grip towards the hips, m_PoleOff ahead of the body).
         const float lean = pose.m_PoleAngle / kRad2Deg;
         poleDirection = Vector3f(0, std::cos(lean), -std::sin(lean));
-        polePivot = Vector3f(0, 0, pose.m_PolePivotZ);
+        polePivot = Vector3f(pose.m_HipsX, 0, pose.m_PolePivotZ);
         const Vector3f grip = polePivot + poleDirection * kPoleGrip;
         const float p = pose.m_HipsPitch / kRad2Deg;
         const Vector3f up(0, std::cos(p), std::sin(p)), ahead(0, -std::sin(p), std::cos(p));
@@ -863,6 +877,14 @@ bool GenerateMotion(const json& arguments, json& fields, std::string& error)
                 // Turns run at an even pace, so a spin keyed through several poses never stalls.
                 pose.m_HipsYaw = timeline[k].second.m_HipsYaw +
                                  (timeline[k + 1].second.m_HipsYaw - timeline[k].second.m_HipsYaw) * s;
+                // Hanging from the planted pole, the pivot and the body go back at the even pace at
+                // which the swing's path carries the root on, so the pivot stays in the box.
+                const PoseSpec &from = timeline[k].second, &to = timeline[k + 1].second;
+                if (from.m_PoleMode > 1.5f && to.m_PoleMode > 1.5f)
+                {
+                    pose.m_PolePivotZ = from.m_PolePivotZ + (to.m_PolePivotZ - from.m_PolePivotZ) * s;
+                    pose.m_HipsX = from.m_HipsX + (to.m_HipsX - from.m_HipsX) * s;
+                }
             }
             else
                 pose = timeline[k].second;

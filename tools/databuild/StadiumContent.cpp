@@ -741,12 +741,13 @@ bool ExpandPoleVault(const std::string& name, const json& arguments, json& objec
     if (!error.empty())
         return false;
     // The athlete's relay reports the volume under the bar between the uprights (a contact) and
-    // the one beyond the bar's plane above it (the bar passed).
+    // the one beyond the bar's plane above it (the bar passed). The first is a thin slab in the
+    // bar's plane: legs that come down close behind a cleared bar do not reach it.
     const float contactHeight = 1.5f;
     piece.Out().AddGameObject(stand + "/BarContactTrigger", stand, Vector3f(0, -0.1f - contactHeight * 0.5f, 0),
                               kIdentity);
     piece.BoxCollider(stand + "/BarContactTrigger", Vector3f(0, 0, 0),
-                      Vector3f(kPoleVaultBarLength - 0.2f, contactHeight, 0.3f), true);
+                      Vector3f(kPoleVaultBarLength - 0.2f, contactHeight, 0.1f), true);
     piece.Out().AddGameObject(stand + "/BarPassTrigger", stand, Vector3f(0, 1.0f, 0.9f), kIdentity);
     piece.BoxCollider(stand + "/BarPassTrigger", Vector3f(0, 0, 0), Vector3f(kPoleVaultBarLength - 0.2f, 1.8f, 0.6f),
                       true);

@@ -134,11 +134,14 @@ namespace JumpingEventTests
             Assert.AreEqual(1, audio.Hits);
             Assert.AreEqual(BarBody.Resting, body.ContactState, "a hit alone disturbs nothing");
 
-            body.ContactEnded("RightPeg", false);
-            body.ContactEnded(ContentNames.AthleteCollider + "Spine", true);
+            body.ContactEnded("RightPeg", false, false);
+            body.ContactEnded(ContentNames.AthleteCollider + "Spine", true, true);
             Assert.AreEqual(BarBody.Resting, body.ContactState, "the pegs and a kinematic switch move nothing");
-            body.ContactEnded(ContentNames.AthleteCollider + "Spine", false);
+            body.ContactEnded(ContentNames.AthleteCollider + "Spine", false, false);
             Assert.AreEqual(BarBody.Disturbed, body.ContactState);
+            body.ContactState = BarBody.Resting;
+            body.ContactEnded("LeftPeg", false, true);
+            Assert.AreEqual(BarBody.Disturbed, body.ContactState, "off its pegs, with nothing else touching it");
         }
 
         [Test]

@@ -1,5 +1,6 @@
 // The pole vault's flow with its controller, bar and records: a vault from the HUD's start to its
-// record, and a watching device that records nothing itself.
+// record, a watching device that records nothing itself, and an acting device's vault replayed on
+// a watching one.
 using System.Collections.Generic;
 using Common.InGame;
 using GameCoreTests;
@@ -17,6 +18,9 @@ namespace JumpingEventTests
         PolevaultTestController m_Controller;
         BarDouble m_Bar;
         PlainRoles m_Hud;
+        PolevaultStateMachine m_Machine;
+        TestPeer m_Peer;
+        PeerSessionDouble m_Link;
         List<PlayerStateEnum> m_States;
 
         void BuildScene(GameModeEnum mode)
@@ -37,9 +41,24 @@ namespace JumpingEventTests
             Scene.Add(m_Bar, HighjumpEvent.HighjumpLocator.BarTag);
             Scene.Add(new PolevaultPathsDouble(), DisciplineSceneTags.Trajectory);
             Scene.Add(m_Hud, DisciplineSceneTags.Hud);
+            if (mode == GameModeEnum.TwoDevices)
+            {
+                // The peer link, whose sends are recorded.
+                Scene.Add(new NetworkInterpolationBase(), SceneLocator.InterpolationTag);
+                m_Machine = new PolevaultStateMachine();
+                m_Machine.levelTime = () => (float)Clock.Time;
+                m_Peer = new TestPeer();
+                m_Link = new PeerSessionDouble();
+                PeerSession.Current = m_Link;
+                Scene.Add(m_Machine, SceneLocator.FlowTag);
+                Scene.Add(m_Peer);
+                m_Machine.Start();
+            }
             m_Controller.Start();
             m_Scoring.Start();
             m_Flow.Start();
+            if (mode == GameModeEnum.TwoDevices)
+                m_Machine.SetPeerSessionActive(true);
             m_States = new List<PlayerStateEnum>();
             m_Controller.PlayerStateChanged += m_States.Add;
             Clock.AddUpdate(() => m_Controller.Update());
@@ -114,5 +133,51 @@ namespace JumpingEventTests
             Dictionary<int, ValueSuccessAttempt> table;
             Assert.IsFalse(m_Scoring.AttemptTables.TryGetValue(CurrentPlayerEnum.PlayerOne, out table) && table.Count > 0);
         }
-    }
+
+        [Test]
+        public void AnActingVaultReplayedOnAWatchingDeviceGivesTheSameStatesAndRecord()
+        {
+            GameSession.Instance.NetworkTurn = 0;
+            BuildScene(GameModeEnum.TwoDevices);
+            ToReady();
+            m_Controller.StartRun();
+            while (m_Controller.State != PlayerStateEnum.PlantWindow || m_Controller.Progress < 0.7f)
+                Clock.Frame(FrameSeconds);
+            m_Controller.PlantSwipe();
+            m_Controller.OnBarPassed();
+            Assert.IsTrue(RunUntil(GameState.AttemptOver));
+            List<PlayerStateEnum> acting = new List<PlayerStateEnum>(m_States);
+            CollectionAssert.Contains(acting, PlayerStateEnum.Cleared);
+            List<string> sent = new List<string>();
+            foreach (PeerSessionDouble.Message message in m_Link.Sent)
+            {
+                if (message.Reliable)
+                    sent.Add(message.Text);
+            }
+            Assert.IsTrue(sent.Exists(text => text.Contains("|PlayerMessage|1|True|1.4|")), string.Join("\n", sent.ToArray()));
+
+            Scene = new SceneDouble();
+            SceneLocator.Scene = Scene;
+            GameSession.Instance.NetworkTurn = 1;
+            BuildScene(GameModeEnum.TwoDevices);
+            m_Hud.RaiseHudReady();
+            Log.Clear();
+            foreach (string text in sent)
+            {
+                m_Peer.OnPeerMessage(text);
+                Clock.Frame(FrameSeconds);
+            }
+            Clock.Frames(30, FrameSeconds);
+            Assert.AreEqual(GameState.AttemptOver, m_Flow.CurrentState);
+            CollectionAssert.AreEqual(acting, m_States);
+            Dictionary<int, ValueSuccessAttempt> table = m_Scoring.AttemptTables[CurrentPlayerEnum.PlayerOne];
+            Assert.AreEqual(1, table.Count);
+            Assert.AreEqual(1.4f, table[1].Value, 1e-5);
+            Assert.IsTrue(table[1].Success);
+            Assert.AreEqual(1, Log.FindAll(line => line.StartsWith("Records: valid attempt")).Count,
+                            "recorded from the peer's message only");
+            Assert.IsFalse(m_Link.Sent.Exists(m => m.Text.Contains("|Athlete|")),
+                           "the watching device relays nothing of the athlete");
+        }
+}
 }

@@ -5,39 +5,27 @@
 // push leaves it where it lies; and one of the athlete's colliders set into the fault volume
 // under the crossbar reaches the controller through the athlete's relay. Without the variable it
 // does nothing.
-using System;
-using System.Globalization;
 using Common.InGame;
 using HighjumpEvent;
 using OrvikEngine;
 
 namespace ContentTestScripts
 {
-    public class CrossbarCheck : MonoBehaviour
+    public class CrossbarCheck : BarStepCheck
     {
-        bool m_On;
-        int m_Step;
-        int m_Frames;
-        IGameFlow m_Flow;
         HighjumpBar m_Bar;
         HighjumpController m_Controller;
-        Rigidbody m_Body;
-        Vector3 m_Held;
 
         void Start()
         {
-            m_On = !string.IsNullOrEmpty(Environment.GetEnvironmentVariable("ORVIK_CROSSBAR_CHECK"));
-            if (!m_On)
+            if (!SwitchedOn())
                 return;
-            m_Flow = SceneLocator.FindGameFlow();
             m_Bar = HighjumpLocator.FindBar() as HighjumpBar;
             m_Controller = HighjumpLocator.FindController() as HighjumpController;
         }
 
-        static void Say(string format, params object[] values)
-        {
-            GameLog.Print("Crossbar check: " + string.Format(CultureInfo.InvariantCulture, format, values));
-        }
+        protected override string Variable { get { return "ORVIK_CROSSBAR_CHECK"; } }
+        protected override string Prefix { get { return "Crossbar check: "; } }
 
         void Update()
         {
@@ -72,35 +60,19 @@ namespace ContentTestScripts
                 Next();
                 break;
             case 3:
-                if (m_Frames < 5)
+                if (!ReachedTheAttempt(5))
                     return;
-                if (m_Flow.CurrentState != GameState.InAction)
-                {
-                    m_Flow.AdvanceGameState();
-                    m_Frames = 0;
-                    return;
-                }
                 Say("in the attempt, kinematic {0}", m_Body.isKinematic);
-                m_Flow.SetPaused(true);
-                m_Held = m_Bar.body.transform.position;
-                m_Body.velocity = new Vector3(0.0f, 0.0f, 1.5f);
+                PauseAndPush(m_Bar.body.transform);
                 Next();
                 break;
             case 4:
                 if (m_Frames < 20)
                     return;
-                Say("paused, kinematic {0}, moved {1:0.000} m", m_Body.isKinematic,
-                    (m_Bar.body.transform.position - m_Held).Length);
+                Say("paused, kinematic {0}, moved {1:0.000} m", m_Body.isKinematic, MovedSinceHeld(m_Bar.body.transform));
                 m_Flow.SetPaused(false);
                 Say("resumed, kinematic {0}", m_Body.isKinematic);
-                GameObject fault = GameObject.Find(HighjumpBar.FaultName);
-                foreach (Component found in m_Controller.GetComponentsInChildren(typeof(Collider)))
-                {
-                    if (found.name != ContentNames.AthleteCollider)
-                        continue;
-                    found.transform.position = fault.transform.position;
-                    break;
-                }
+                PutAthleteColliderInto(m_Controller, HighjumpBar.FaultName);
                 Next();
                 break;
             case 5:
@@ -110,12 +82,6 @@ namespace ContentTestScripts
                 Next();
                 break;
             }
-        }
-
-        void Next()
-        {
-            ++m_Step;
-            m_Frames = 0;
         }
     }
 }
