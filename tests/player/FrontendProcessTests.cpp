@@ -167,6 +167,26 @@ TEST(FrontendProcess, SoundSettingsChangedOnTheOptionsPageAreKeptByTheNextRun)
     EXPECT_TRUE(fill(435, 135));
     EXPECT_TRUE(fill(345, 205));
     EXPECT_FALSE(fill(420, 205));
+
+    // The sound heading's text (white, in its box (412, 180, 200, 100)) keeps clear of the
+    // sprites' rows (bars end at x 450 and y 225) and of the music slider (from y 250).
+    auto white = [&shot](int x, int y) {
+        const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+        return p[0] > 220 && p[1] > 220 && p[2] > 220;
+    };
+    int left = shot.width, top = shot.height, bottom = -1;
+    for (int y = 160; y < 250; ++y)
+        for (int x = 400; x < 640; ++x)
+            if (white(x, y) && !(x <= 450 && y >= 185 && y <= 225))
+                left = std::min(left, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    ASSERT_GE(bottom, 0) << "the sound heading is drawn";
+    EXPECT_TRUE(left >= 450 + 12 || top >= 225 + 12) << "heading from (" << left << ", " << top << ")";
+    EXPECT_LE(bottom, 250 - 8);
+
+    // The back button (10.65, 628, 137, 119) shows its white arrow on the button's blue.
+    EXPECT_TRUE(white(45, 674)) << "the arrow's head";
+    EXPECT_TRUE(white(100, 674)) << "the arrow's shaft";
+    EXPECT_FALSE(white(100, 645)) << "the button above the arrow";
 }
 
 TEST(FrontendProcess, TheHomePageIsDrawnWhereItsButtonsAreOnTheLandscapeScreen)
