@@ -226,6 +226,36 @@ TEST_F(RunningRaceProcess, StrokesBeatTheFloorByFiveSecondsTheSameWayEachRun)
     EXPECT_EQ(time, ExpectWholeRun(second, "HundredMetres")) << second.output;
 }
 
+// In the countdown the start swipe is taught once, by the help panel's picture (its white arrow
+// across x 249..775, y 461..568); the HUD's picture at (10, 250, 267, 246) shows the set signal,
+// with no arrow of its own.
+TEST_F(RunningRaceProcess, InTheCountdownTheSwipeIsShownOnce)
+{
+    Cadence cadence;
+    cadence.Taps(10, 40, 10).Taps(150, 160, 10);
+    const RunResult run = Play("HundredMetres", cadence, 170, "0.05", true);
+    ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
+    ASSERT_EQ(1u, CountOccurrences(run.output, "Athlete state: Countdown\n")) << run.output;
+    ASSERT_EQ(0u, CountOccurrences(run.output, "Athlete state: Ready\n")) << run.output;
+    Screenshot shot;
+    ASSERT_TRUE(ReadScreenshot(m_Shot.string(), shot));
+    ASSERT_EQ(1024, shot.width);
+    // The longest run of white pixels along a row of the region.
+    auto longestWhite = [&shot](int x0, int y0, int x1, int y1) {
+        int longest = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0, run = 0; x < x1; ++x)
+            {
+                const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+                run = p[0] > 220 && p[1] > 220 && p[2] > 220 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        return longest;
+    };
+    EXPECT_GT(longestWhite(249, 461, 775, 568), 250) << "the help panel's arrow";
+    EXPECT_LT(longestWhite(10, 250, 277, 496), 100) << "an arrow in the HUD's picture";
+}
+
 // Stopped mid-race: the athlete's kit (a flat red) is in the middle third of the frame, where the
 // follow camera keeps it.
 TEST_F(RunningRaceProcess, MidRaceTheAthleteIsInTheFrame)
