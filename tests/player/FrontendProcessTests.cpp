@@ -219,19 +219,19 @@ TEST(FrontendProcess, TheHomePageIsDrawnWhereItsButtonsAreOnTheLandscapeScreen)
 }
 
 // The toolkit's sample screen as level 0 on the default surface (480 x 320 once turned), 60 frames:
-// button A has marched 120 units, the progress bar is 60 % full, a tap pulses button B, another
-// deselects the toggle, and a drag to the knob's right turns it to about a quarter. Touches are
-// surface pixels: view (x, y) is (320 - y, x).
+// its layout, in the pixels of that screen, fills it; button A has marched 120 units, the progress
+// bar is 60 % full, a tap pulses button B, another deselects the toggle, and a drag to the knob's
+// right turns it to about a quarter. Touches are surface pixels: view (x, y) is (320 - y, x).
 TEST(FrontendProcess, TheToolkitSampleMovesItsWidgetsAndAnswersTouches)
 {
     const std::filesystem::path input =
         std::filesystem::temp_directory_path() / ("orvik-sample-" + std::to_string(getpid()) + ".txt");
     const std::filesystem::path shotPath =
         std::filesystem::temp_directory_path() / ("orvik-sample-" + std::to_string(getpid()) + ".png");
-    std::ofstream(input) << "20 touch 0:began:289,53\n21 touch 0:ended:289,53\n"     // button B
-                         << "25 touch 0:began:277,149\n26 touch 0:ended:277,149\n"   // the toggle
-                         << "30 touch 0:began:254,118\n31 touch 0:moved:254,130\n"   // the knob
-                         << "32 touch 0:moved:254,145\n33 touch 0:ended:254,145\n";
+    std::ofstream(input) << "20 touch 0:began:246,63\n21 touch 0:ended:246,63\n"     // button B (63, 74)
+                         << "25 touch 0:began:217,294\n26 touch 0:ended:217,294\n"   // the toggle (294, 103)
+                         << "30 touch 0:began:162,219\n31 touch 0:moved:162,248\n"   // the knob, from (219, 158)
+                         << "32 touch 0:moved:162,284\n33 touch 0:ended:162,284\n";  // right to (284, 158)
     const RunResult run = RunPlayer({"--headless", "--data", ORVIK_SAMPLE_DATA_DIR, "--fixed-frame-time", "0.0333333",
                                      "--frames", "60", "--input", input.string(), "--screenshot", shotPath.string()});
     std::filesystem::remove(input);
@@ -275,8 +275,10 @@ TEST(FrontendProcess, TheToolkitSampleMovesItsWidgetsAndAnswersTouches)
     const int frameColour[3] = {230, 120, 40}, fillColour[3] = {180, 180, 60}, buttonA[3] = {200, 60, 60};
     const Box frame = find(frameColour, 0, 0, shot.width, shot.height);
     ASSERT_GT(frame.right, frame.left);
-    // The frame is 150 units wide at x 240; the bar inside it 128 units wide.
+    // The frame is 150 units wide at x 240; the bar inside it 128 units wide. A unit is a pixel.
     const float unit = float(frame.right - frame.left + 1) / 150.0f;
+    EXPECT_NEAR(1.0f, unit, 0.05f) << "the layout's pixels are the screen's";
+    EXPECT_NEAR(240.0f, float(frame.left), 3.0f);
     const Box fill = find(fillColour, frame.left, frame.top, frame.right + 1, frame.bottom + 1);
     ASSERT_GT(fill.right, fill.left);
     EXPECT_NEAR(0.6f, float(fill.right - fill.left + 1) / (128.0f * unit), 0.08f);
