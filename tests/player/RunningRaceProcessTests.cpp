@@ -331,25 +331,35 @@ TEST_F(RunningRaceProcess, TheHurdlesAreRunAndSavedKnockingHurdlesWithoutJumps)
     EXPECT_GE(CountOccurrences(run.output, "Hurdle knocked at "), 5u) << run.output;
 }
 
-// Without strokes the athlete runs at the floor's speed, reaching the hurdles at frames known
-// from the race start: jumps that put the stride's top over a hurdle (those during a running
-// stride are ignored) knock fewer hurdles than none. Stopped after the last hurdle.
-TEST_F(RunningRaceProcess, TimedJumpsKnockFewerHurdlesThanNone)
+// Without strokes the athlete runs at the floor's speed, reaching hurdle i near frame 226 + 33.2 i
+// from the race start; without jumps its legs and trunk knock every hurdle. A hurdle stride (1/(2 SF)
+// s) outlasts the run from one hurdle to the next (about 0.38/SF s), and a jump during a stride is
+// ignored, so a stride can be centred over every other hurdle only: jumps that put the stride's top
+// (21 frames after the jump) over hurdles 0, 2, 4, 6 and 8 clear each of them, and the hurdles
+// between are run through as without jumps. Stopped after the last hurdle.
+TEST_F(RunningRaceProcess, TimedJumpsClearTheirHurdles)
 {
     const Cadence plain = Opening();
     const RunResult without = Play("Hurdles", plain, 540);
     ASSERT_TRUE(without.exitedNormally && without.exitStatus == 0) << without.output;
-    const size_t knocks = CountOccurrences(without.output, "Hurdle knocked at ");
-    EXPECT_GE(knocks, 5u) << without.output;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_GE(CountOccurrences(without.output, "Hurdle" + std::to_string(i) + " knocked\n"), 1u)
+            << "hurdle " << i << "\n" << without.output;
 
     Cadence jumping = Opening();
-    // The race begins near frame 174 and the legs reach hurdle i near frame 226 + 33.2 i; a
-    // stride's top comes 21 frames after its jump.
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; i += 2)
         jumping.Jump(205 + static_cast<int>(33.2 * i));
     const RunResult with = Play("Hurdles", jumping, 540);
     ASSERT_TRUE(with.exitedNormally && with.exitStatus == 0) << with.output;
-    EXPECT_LT(CountOccurrences(with.output, "Hurdle knocked at "), knocks) << with.output;
+    for (int i = 0; i < 10; ++i)
+    {
+        const size_t knocks = CountOccurrences(with.output, "Hurdle" + std::to_string(i) + " knocked\n");
+        if (i % 2 == 0)
+            EXPECT_EQ(0u, knocks) << "hurdle " << i << " under a stride's top\n" << with.output;
+        else
+            EXPECT_GE(knocks, 1u) << "hurdle " << i << " run through\n" << with.output;
+    }
+    EXPECT_LT(CountOccurrences(with.output, "Hurdle knocked at "), CountOccurrences(without.output, "Hurdle knocked at "));
 }
 
 // A kinematic box driven by MovePosition through a hurdle's rail at 3 units a second: the hurdle
