@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -224,6 +225,34 @@ TEST_F(RunningRaceProcess, StrokesBeatTheFloorByFiveSecondsTheSameWayEachRun)
 
     const RunResult second = Play("HundredMetres", cadence, 630);
     EXPECT_EQ(time, ExpectWholeRun(second, "HundredMetres")) << second.output;
+}
+
+// The presentation's flythrough moves the camera along its path: two frames of the presentation
+// two seconds apart show the stadium from different places (nothing else moves in it: the athlete
+// comes with the walk to the start).
+TEST_F(RunningRaceProcess, ThePresentationFliesTheCameraThroughTheStadium)
+{
+    Cadence cadence;
+    cadence.Taps(10, 20, 10);
+    std::vector<Screenshot> shots(2);
+    for (size_t i = 0; i < shots.size(); ++i)
+    {
+        const RunResult run = Play("HundredMetres", cadence, 40 + 40 * static_cast<int>(i), "0.05", true);
+        ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
+        ASSERT_EQ(1u, CountOccurrences(run.output, "Game state: Presentation\n")) << run.output;
+        ASSERT_EQ(0u, CountOccurrences(run.output, "Game state: AttemptStart\n")) << run.output;
+        ASSERT_TRUE(ReadScreenshot(m_Shot.string(), shots[i]));
+    }
+    ASSERT_EQ(shots[0].rgb.size(), shots[1].rgb.size());
+    size_t changed = 0;
+    for (size_t p = 0; p + 2 < shots[0].rgb.size(); p += 3)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(int(shots[0].rgb[p + c]) - int(shots[1].rgb[p + c])) > 24)
+            {
+                ++changed;
+                break;
+            }
+    EXPECT_GT(changed, shots[0].rgb.size() / 3 / 10) << "pixels that changed";
 }
 
 // In the countdown the start swipe is taught once, by the help panel's picture (its white arrow

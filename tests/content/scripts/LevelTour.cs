@@ -113,6 +113,11 @@ namespace ContentTestScripts
                         Fail(name + " does not carry one camera path");
                     if (viewpoint == null || viewpoint.GetComponents(typeof(Component)).Length != 1)
                         Fail(name + " has no empty " + ContentNames.FlythroughViewpoint);
+                    // The flythrough that the camera manager registers for the parent's state moves a
+                    // child of its own; a second one would take the same state.
+                    int flythroughs = parent.GetComponentsInChildren(typeof(FlythoughController)).Length;
+                    if (flythroughs > 1)
+                        Fail(name + " holds " + flythroughs + " flythroughs");
                 }
             }
             foreach (Object found in FindObjectsOfType(typeof(CameraPath)))
