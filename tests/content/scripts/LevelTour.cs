@@ -55,6 +55,14 @@ namespace ContentTestScripts
             StartCoroutine(Tour());
         }
 
+        // Before the stage starts: its presentation would take the event camera along the
+        // flythrough, and the tour looks at the stage from the event camera's own place.
+        void OnLevelWasLoaded(int level)
+        {
+            foreach (Object found in FindObjectsOfType(typeof(FlythroughCameraManager)))
+                ((FlythroughCameraManager)found).enabled = false;
+        }
+
         IEnumerator Tour()
         {
             Application.LoadLevel(ContentNames.StartupLevel);
