@@ -7,6 +7,10 @@ using OrvikEngine;
 
 public class UIToolkitSampleScreen : MonoBehaviour
 {
+    // The layout is in the pixels of the phone's landscape screen, not the game's 1024 x 768 one.
+    public const float LayoutWidth = 480f;
+    public const float LayoutHeight = 320f;
+
     // The widgets, for probes and tests.
     internal GUISpriteButton buttonA;
     internal GUISpriteButton buttonB;
@@ -25,10 +29,23 @@ public class UIToolkitSampleScreen : MonoBehaviour
             GameLog.Print("UIToolkitSampleScreen: no UI root in the scene");
             return;
         }
+        FrameLayout(root);
         Build(root);
         StartCoroutine(Marquee(buttonA));
         StartCoroutine(ProgressLoop(progressBar));
         StartCoroutine(Blink(buttonC));
+    }
+
+    // Points the root's camera at the layout's area, so that the sample fills a landscape phone
+    // screen instead of the corner that it takes of the game's layout; touches, turned through the
+    // same camera, still land on what is drawn under them.
+    internal static void FrameLayout(UIRoot root)
+    {
+        root.screenSize = new Vector2(LayoutWidth, LayoutHeight);
+        if (root.uiCamera == null)
+            return;
+        root.uiCamera.orthographicSize = LayoutHeight / 2f;
+        root.uiCamera.transform.position = new Vector3(LayoutWidth / 2f, -LayoutHeight / 2f, -10f);
     }
 
     static UVRect Atlas(UIRoot root, int x, int y, int width, int height)
@@ -115,7 +132,7 @@ public class UIToolkitSampleScreen : MonoBehaviour
         while (true)
         {
             Vector3 position = sprite.transform.position;
-            if (position.x > 480f + sprite.width / 2f)
+            if (position.x > LayoutWidth + sprite.width / 2f)
                 position.x = -sprite.width / 2f;
             position.x += 2f;
             sprite.transform.position = position;

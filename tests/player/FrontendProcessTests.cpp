@@ -167,6 +167,26 @@ TEST(FrontendProcess, SoundSettingsChangedOnTheOptionsPageAreKeptByTheNextRun)
     EXPECT_TRUE(fill(435, 135));
     EXPECT_TRUE(fill(345, 205));
     EXPECT_FALSE(fill(420, 205));
+
+    // The sound heading's text (white, in its box (412, 180, 200, 100)) keeps clear of the
+    // sprites' rows (bars end at x 450 and y 225) and of the music slider (from y 250).
+    auto white = [&shot](int x, int y) {
+        const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+        return p[0] > 220 && p[1] > 220 && p[2] > 220;
+    };
+    int left = shot.width, top = shot.height, bottom = -1;
+    for (int y = 160; y < 250; ++y)
+        for (int x = 400; x < 640; ++x)
+            if (white(x, y) && !(x <= 450 && y >= 185 && y <= 225))
+                left = std::min(left, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    ASSERT_GE(bottom, 0) << "the sound heading is drawn";
+    EXPECT_TRUE(left >= 450 + 12 || top >= 225 + 12) << "heading from (" << left << ", " << top << ")";
+    EXPECT_LE(bottom, 250 - 8);
+
+    // The back button (10.65, 628, 137, 119) shows its white arrow on the button's blue.
+    EXPECT_TRUE(white(45, 674)) << "the arrow's head";
+    EXPECT_TRUE(white(100, 674)) << "the arrow's shaft";
+    EXPECT_FALSE(white(100, 645)) << "the button above the arrow";
 }
 
 TEST(FrontendProcess, TheHomePageIsDrawnWhereItsButtonsAreOnTheLandscapeScreen)
@@ -199,19 +219,19 @@ TEST(FrontendProcess, TheHomePageIsDrawnWhereItsButtonsAreOnTheLandscapeScreen)
 }
 
 // The toolkit's sample screen as level 0 on the default surface (480 x 320 once turned), 60 frames:
-// button A has marched 120 units, the progress bar is 60 % full, a tap pulses button B, another
-// deselects the toggle, and a drag to the knob's right turns it to about a quarter. Touches are
-// surface pixels: view (x, y) is (320 - y, x).
+// its layout, in the pixels of that screen, fills it; button A has marched 120 units, the progress
+// bar is 60 % full, a tap pulses button B, another deselects the toggle, and a drag to the knob's
+// right turns it to about a quarter. Touches are surface pixels: view (x, y) is (320 - y, x).
 TEST(FrontendProcess, TheToolkitSampleMovesItsWidgetsAndAnswersTouches)
 {
     const std::filesystem::path input =
         std::filesystem::temp_directory_path() / ("orvik-sample-" + std::to_string(getpid()) + ".txt");
     const std::filesystem::path shotPath =
         std::filesystem::temp_directory_path() / ("orvik-sample-" + std::to_string(getpid()) + ".png");
-    std::ofstream(input) << "20 touch 0:began:289,53\n21 touch 0:ended:289,53\n"     // button B
-                         << "25 touch 0:began:277,149\n26 touch 0:ended:277,149\n"   // the toggle
-                         << "30 touch 0:began:254,118\n31 touch 0:moved:254,130\n"   // the knob
-                         << "32 touch 0:moved:254,145\n33 touch 0:ended:254,145\n";
+    std::ofstream(input) << "20 touch 0:began:246,63\n21 touch 0:ended:246,63\n"     // button B (63, 74)
+                         << "25 touch 0:began:217,294\n26 touch 0:ended:217,294\n"   // the toggle (294, 103)
+                         << "30 touch 0:began:162,219\n31 touch 0:moved:162,248\n"   // the knob, from (219, 158)
+                         << "32 touch 0:moved:162,284\n33 touch 0:ended:162,284\n";  // right to (284, 158)
     const RunResult run = RunPlayer({"--headless", "--data", ORVIK_SAMPLE_DATA_DIR, "--fixed-frame-time", "0.0333333",
                                      "--frames", "60", "--input", input.string(), "--screenshot", shotPath.string()});
     std::filesystem::remove(input);
@@ -255,8 +275,10 @@ TEST(FrontendProcess, TheToolkitSampleMovesItsWidgetsAndAnswersTouches)
     const int frameColour[3] = {230, 120, 40}, fillColour[3] = {180, 180, 60}, buttonA[3] = {200, 60, 60};
     const Box frame = find(frameColour, 0, 0, shot.width, shot.height);
     ASSERT_GT(frame.right, frame.left);
-    // The frame is 150 units wide at x 240; the bar inside it 128 units wide.
+    // The frame is 150 units wide at x 240; the bar inside it 128 units wide. A unit is a pixel.
     const float unit = float(frame.right - frame.left + 1) / 150.0f;
+    EXPECT_NEAR(1.0f, unit, 0.05f) << "the layout's pixels are the screen's";
+    EXPECT_NEAR(240.0f, float(frame.left), 3.0f);
     const Box fill = find(fillColour, frame.left, frame.top, frame.right + 1, frame.bottom + 1);
     ASSERT_GT(fill.right, fill.left);
     EXPECT_NEAR(0.6f, float(fill.right - fill.left + 1) / (128.0f * unit), 0.08f);

@@ -169,4 +169,11 @@ TEST(GameServiceProcess, TheReporterStoresAHundredMetresResultAndShowsTheBannerO
         EXPECT_TRUE(gold(x, 208)) << "top edge at x " << x;
         EXPECT_TRUE(background(x, 190)) << "above the banner at x " << x;
     }
+    // The words are the banner's text (white): the picture holds the frame and the star only, so
+    // no gold lies between the star and the right edge.
+    int goldWords = 0;
+    for (int y = 215; y < 395; ++y)
+        for (int x = 60; x < 400; ++x)
+            goldWords += gold(x, y) ? 1 : 0;
+    EXPECT_EQ(0, goldWords);
 }

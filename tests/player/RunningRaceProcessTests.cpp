@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -226,6 +227,64 @@ TEST_F(RunningRaceProcess, StrokesBeatTheFloorByFiveSecondsTheSameWayEachRun)
     EXPECT_EQ(time, ExpectWholeRun(second, "HundredMetres")) << second.output;
 }
 
+// The presentation's flythrough moves the camera along its path: two frames of the presentation
+// two seconds apart show the stadium from different places (nothing else moves in it: the athlete
+// comes with the walk to the start).
+TEST_F(RunningRaceProcess, ThePresentationFliesTheCameraThroughTheStadium)
+{
+    Cadence cadence;
+    cadence.Taps(10, 20, 10);
+    std::vector<Screenshot> shots(2);
+    for (size_t i = 0; i < shots.size(); ++i)
+    {
+        const RunResult run = Play("HundredMetres", cadence, 40 + 40 * static_cast<int>(i), "0.05", true);
+        ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
+        ASSERT_EQ(1u, CountOccurrences(run.output, "Game state: Presentation\n")) << run.output;
+        ASSERT_EQ(0u, CountOccurrences(run.output, "Game state: AttemptStart\n")) << run.output;
+        ASSERT_TRUE(ReadScreenshot(m_Shot.string(), shots[i]));
+    }
+    ASSERT_EQ(shots[0].rgb.size(), shots[1].rgb.size());
+    size_t changed = 0;
+    for (size_t p = 0; p + 2 < shots[0].rgb.size(); p += 3)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(int(shots[0].rgb[p + c]) - int(shots[1].rgb[p + c])) > 24)
+            {
+                ++changed;
+                break;
+            }
+    EXPECT_GT(changed, shots[0].rgb.size() / 3 / 10) << "pixels that changed";
+}
+
+// In the countdown the start swipe is taught once, by the help panel's picture (its white arrow
+// across x 249..775, y 461..568); the HUD's picture at (10, 250, 267, 246) shows the set signal,
+// with no arrow of its own.
+TEST_F(RunningRaceProcess, InTheCountdownTheSwipeIsShownOnce)
+{
+    Cadence cadence;
+    cadence.Taps(10, 40, 10).Taps(150, 160, 10);
+    const RunResult run = Play("HundredMetres", cadence, 170, "0.05", true);
+    ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
+    ASSERT_EQ(1u, CountOccurrences(run.output, "Athlete state: Countdown\n")) << run.output;
+    ASSERT_EQ(0u, CountOccurrences(run.output, "Athlete state: Ready\n")) << run.output;
+    Screenshot shot;
+    ASSERT_TRUE(ReadScreenshot(m_Shot.string(), shot));
+    ASSERT_EQ(1024, shot.width);
+    // The longest run of white pixels along a row of the region.
+    auto longestWhite = [&shot](int x0, int y0, int x1, int y1) {
+        int longest = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0, run = 0; x < x1; ++x)
+            {
+                const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+                run = p[0] > 220 && p[1] > 220 && p[2] > 220 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        return longest;
+    };
+    EXPECT_GT(longestWhite(249, 461, 775, 568), 250) << "the help panel's arrow";
+    EXPECT_LT(longestWhite(10, 250, 277, 496), 100) << "an arrow in the HUD's picture";
+}
+
 // Stopped mid-race: the athlete's kit (a flat red) is in the middle third of the frame, where the
 // follow camera keeps it.
 TEST_F(RunningRaceProcess, MidRaceTheAthleteIsInTheFrame)
@@ -301,25 +360,35 @@ TEST_F(RunningRaceProcess, TheHurdlesAreRunAndSavedKnockingHurdlesWithoutJumps)
     EXPECT_GE(CountOccurrences(run.output, "Hurdle knocked at "), 5u) << run.output;
 }
 
-// Without strokes the athlete runs at the floor's speed, reaching the hurdles at frames known
-// from the race start: jumps that put the stride's top over a hurdle (those during a running
-// stride are ignored) knock fewer hurdles than none. Stopped after the last hurdle.
-TEST_F(RunningRaceProcess, TimedJumpsKnockFewerHurdlesThanNone)
+// Without strokes the athlete runs at the floor's speed, reaching hurdle i near frame 226 + 33.2 i
+// from the race start; without jumps its legs and trunk knock every hurdle. A hurdle stride (1/(2 SF)
+// s) outlasts the run from one hurdle to the next (about 0.38/SF s), and a jump during a stride is
+// ignored, so a stride can be centred over every other hurdle only: jumps that put the stride's top
+// (21 frames after the jump) over hurdles 0, 2, 4, 6 and 8 clear each of them, and the hurdles
+// between are run through as without jumps. Stopped after the last hurdle.
+TEST_F(RunningRaceProcess, TimedJumpsClearTheirHurdles)
 {
     const Cadence plain = Opening();
     const RunResult without = Play("Hurdles", plain, 540);
     ASSERT_TRUE(without.exitedNormally && without.exitStatus == 0) << without.output;
-    const size_t knocks = CountOccurrences(without.output, "Hurdle knocked at ");
-    EXPECT_GE(knocks, 5u) << without.output;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_GE(CountOccurrences(without.output, "Hurdle" + std::to_string(i) + " knocked\n"), 1u)
+            << "hurdle " << i << "\n" << without.output;
 
     Cadence jumping = Opening();
-    // The race begins near frame 174 and the legs reach hurdle i near frame 226 + 33.2 i; a
-    // stride's top comes 21 frames after its jump.
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; i += 2)
         jumping.Jump(205 + static_cast<int>(33.2 * i));
     const RunResult with = Play("Hurdles", jumping, 540);
     ASSERT_TRUE(with.exitedNormally && with.exitStatus == 0) << with.output;
-    EXPECT_LT(CountOccurrences(with.output, "Hurdle knocked at "), knocks) << with.output;
+    for (int i = 0; i < 10; ++i)
+    {
+        const size_t knocks = CountOccurrences(with.output, "Hurdle" + std::to_string(i) + " knocked\n");
+        if (i % 2 == 0)
+            EXPECT_EQ(0u, knocks) << "hurdle " << i << " under a stride's top\n" << with.output;
+        else
+            EXPECT_GE(knocks, 1u) << "hurdle " << i << " run through\n" << with.output;
+    }
+    EXPECT_LT(CountOccurrences(with.output, "Hurdle knocked at "), CountOccurrences(without.output, "Hurdle knocked at "));
 }
 
 // A kinematic box driven by MovePosition through a hurdle's rail at 3 units a second: the hurdle

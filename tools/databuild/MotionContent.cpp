@@ -227,11 +227,14 @@ PoseSpec TakeOff()
     return Arms(Feet(Make(1.05f, -5, -5, 0, -10), 0.45f, 0.35f, 10, kAnkleHeight + 0.06f, -0.35f, 40), 60, 20, 60, -40, 20,
                 60);
 }
-// Over a hurdle: the left leg leads straight over the rail, the right trails folded, the trunk
-// dipped to the lead leg, the right arm reaching forward.
+// Over a hurdle: the left leg leads straight over the rail, the right trails folded with its knee
+// drawn up in front to hip height and the foot tucked under the hips, the trunk dipped to the
+// lead leg, the right arm reaching forward. The legs solve with the knee forward, so a trailing
+// foot behind the hips would hang the knee below the rail; tucked, the whole leg stays clear of
+// a 1 m rail with the colliders' girth to spare.
 PoseSpec Hurdle()
 {
-    return Arms(Feet(Make(1.30f, 35, 15, 5, -15), 1.30f, 0.75f, -10, 1.12f, -0.30f, 30), -30, 15, 60, 60, 20, 30);
+    return Arms(Feet(Make(1.38f, 35, 15, 5, -15), 1.36f, 0.75f, -10, 1.25f, 0.0f, 30), -30, 15, 60, 60, 20, 30);
 }
 // Down off a hurdle into the next stride: the lead foot meets the track under the hips, the trail
 // knee comes through high.

@@ -17,6 +17,7 @@ namespace FrontendTests
         {
             m_Root = FrontendRoot.Make();
             m_Screen = new UIToolkitSampleScreen();
+            UIToolkitSampleScreen.FrameLayout(m_Root);
             m_Screen.Build(m_Root);
         }
 

@@ -14,6 +14,9 @@ public class OptionsPage : MonoBehaviour
     public const string SliderFrameStyle = "MenuSliderFrame";
     public const string SliderStyle = "MenuSlider";
     public const string ThumbStyle = "MenuSliderThumb";
+    // The sound section's heading box lies between the sound sprites' rows (y 115 to 225) and the
+    // music slider (from y 250): its text is set smaller in the box's top right, clear of both.
+    public const string SoundHeadingStyle = "MenuSoundHeading";
 
     public IMainMenu controller;
 
@@ -49,7 +52,7 @@ public class OptionsPage : MonoBehaviour
         Gui.EndGroup();
 
         Gui.BeginGroup(new Rect(0f, 100f, width, height / 2f), null);
-        Gui.Label(new Rect(412f, 80f, 200f, 100f), SoundHeading, RecordsMenu.HeadingStyle);
+        Gui.Label(new Rect(412f, 80f, 200f, 100f), SoundHeading, SoundHeadingStyle);
         Gui.Label(new Rect(250f, 150f, 200f, 100f), MusicLabel, RecordsMenu.HeadingStyle);
         Gui.Box(new Rect(505f, 170f, 275f, 56f), SliderFrameStyle);
         settings.SetMusicVolume(Gui.HorizontalSlider(new Rect(505f, 150f, 275f, 56f), settings.MusicVolume, 0f, 1f,

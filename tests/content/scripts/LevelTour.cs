@@ -56,6 +56,14 @@ namespace ContentTestScripts
             StartCoroutine(Tour());
         }
 
+        // Before the stage starts: its presentation would take the event camera along the
+        // flythrough, and the tour looks at the stage from the event camera's own place.
+        void OnLevelWasLoaded(int level)
+        {
+            foreach (Object found in FindObjectsOfType(typeof(FlythroughCameraManager)))
+                ((FlythroughCameraManager)found).enabled = false;
+        }
+
         IEnumerator Tour()
         {
             Application.LoadLevel(ContentNames.StartupLevel);
@@ -114,6 +122,11 @@ namespace ContentTestScripts
                         Fail(name + " does not carry one camera path");
                     if (viewpoint == null || viewpoint.GetComponents(typeof(Component)).Length != 1)
                         Fail(name + " has no empty " + ContentNames.FlythroughViewpoint);
+                    // The flythrough that the camera manager registers for the parent's state moves a
+                    // child of its own; a second one would take the same state.
+                    int flythroughs = parent.GetComponentsInChildren(typeof(FlythoughController)).Length;
+                    if (flythroughs > 1)
+                        Fail(name + " holds " + flythroughs + " flythroughs");
                 }
             }
             foreach (Object found in FindObjectsOfType(typeof(CameraPath)))

@@ -12,6 +12,8 @@ namespace HurdlesEvent
         public const float MinimumHitSpeed = 0.1f;
         public const string NoControllerMessage = "HurdleObstacle: the scene has no controller to report knocks to";
         public const string NoBodyMessage = "HurdleObstacle: no rigid body on ";
+        // Printed after the hurdle's name when it reports a knock: which hurdle the run touched.
+        public const string KnockedSuffix = " knocked";
 
         internal IHurdleHitReceiver controller;
         Vector3 startPosition;
@@ -76,6 +78,7 @@ namespace HurdlesEvent
                 GameLog.Print(NoControllerMessage);
                 return;
             }
+            GameLog.Print(name + KnockedSuffix);
             controller.HitHurdle(speed);
         }
     }

@@ -1002,6 +1002,11 @@ namespace ContentSheetScripts
 
         void OnLevelWasLoaded(int level)
         {
+            // Before the stage starts: its presentation would take the event camera along the
+            // flythrough; the stage is shown from the event camera's own place, and the rig's
+            // start has a page of its own.
+            foreach (Object found in FindObjectsOfType(typeof(FlythroughCameraManager)))
+                ((FlythroughCameraManager)found).enabled = false;
             if (m_Stage == null)
                 return;
             GameObject eye = null;
