@@ -457,11 +457,8 @@ bool InvokeScriptRPC(GameObject& target, const char* name, RakNet::BitStream& st
     NetworkMessageInfo info;
     info.timestamp = double(timestamp) / 1000.0;
     NetworkManager* manager = GetNetworkManagerPtr();
-    info.sender = manager != nullptr ? manager->GetPlayerIndex(sender) : -1;
-    // A call this peer runs itself comes from its own address, which its player table lacks.
-    if (info.sender == -1 && manager != nullptr && manager->GetPeerType() != kDisconnected &&
-        sender == manager->GetPeer().GetInternalID())
-        info.sender = manager->GetPlayerID();
+    info.sender =
+        manager != nullptr && manager->GetPeerType() != kDisconnected ? manager->GetSenderPlayerID(sender) : -1;
     info.viewID = viewID;
 
     const uint32_t start = stream.GetReadOffset();

@@ -161,7 +161,7 @@ Object* NetworkManager::InstantiateFromStream(RakNet::BitStream& stream, const R
         NetError("Network.Instantiate from %s is cut short", sender.ToString().c_str());
         return nullptr;
     }
-    const int32_t senderPlayer = sender == m_Peer->GetInternalID() ? m_PlayerID : GetPlayerIndex(sender);
+    const int32_t senderPlayer = GetSenderPlayerID(sender);
     // The server builds with the IDs it gave the sender only: the server's or another player's
     // would take over their views here and, forwarded, on every peer.
     if (IsServer())

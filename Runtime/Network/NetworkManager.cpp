@@ -379,8 +379,7 @@ int32_t NetworkManager::TestConnection(bool natTest, bool force)
                                         : int32_t(kCreateSocketOrThreadFailure);
 }
 
-int32_t NetworkManager::ConnectViaNat(const RakNet::RakNetGUID& server, int32_t clientPort,
-                                      const std::string& password)
+int32_t NetworkManager::ConnectViaNat(const RakNet::RakNetGUID& server, int32_t clientPort, const std::string& password)
 {
     return m_OutsideServices != nullptr ? m_OutsideServices->ConnectViaNat(*this, server, clientPort, password)
                                         : int32_t(kCreateSocketOrThreadFailure);
@@ -432,6 +431,11 @@ int32_t NetworkManager::GetPlayerIndex(const RakNet::SystemAddress& address) con
         if (record.address == address)
             return record.playerID;
     return -1;
+}
+
+int32_t NetworkManager::GetSenderPlayerID(const RakNet::SystemAddress& sender) const
+{
+    return sender == m_Peer->GetInternalID() ? m_PlayerID : GetPlayerIndex(sender);
 }
 
 RakNet::SystemAddress NetworkManager::GetSystemAddress(int32_t player) const

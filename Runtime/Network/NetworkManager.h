@@ -67,8 +67,8 @@ enum NetworkMessageKind : uint8_t
 {
     kStateUpdate = 127,
     kInitialStateUpdate = 128,
-    kClientInit = 129,       // server to a joining client: player IDs and view-ID batches
-    kRemoveRPCs = 130,       // client to server
+    kClientInit = 129,        // server to a joining client: player IDs and view-ID batches
+    kRemoveRPCs = 130,        // client to server
     kRequestClientInit = 131, // client to server: join
     kProxyClientInit = 132,   // client to proxy: join the server behind it
     kProxyToServer = 133,     // client to proxy: for the server
@@ -227,6 +227,9 @@ public:
     PlayerRecord* FindPlayer(int32_t player);
     PlayerRecord* FindPlayerByAddress(const RakNet::SystemAddress& address);
     int32_t GetPlayerIndex(const RakNet::SystemAddress& address) const; // the player ID, -1 unknown
+    // As GetPlayerIndex, and this peer's own ID for its own address: what it runs itself (a call to
+    // all, its own instantiation) comes from there, which its player table lacks.
+    int32_t GetSenderPlayerID(const RakNet::SystemAddress& sender) const;
     RakNet::SystemAddress GetSystemAddress(int32_t player) const;
     std::string GetPlayerAddressString(int32_t player) const;
     uint16_t GetPlayerPort(int32_t player) const;
