@@ -23,11 +23,13 @@ endfunction()
 # missed the compiler cache in another clone. The test files themselves build with little
 # optimisation, the code they test keeping its own: -Og in the optimised configuration (the engine
 # at -O2; -Og compiles a test unit in about 60% of the time -O2 takes), unoptimised under the
-# sanitizers (the engine at -O1; instrumented optimisation doubles their compile time). CI runs on
-# two cores.
+# sanitizers (the engine at -Og; instrumented optimisation doubles their compile time). CI runs on
+# two cores. Test files also leave out UBSan's null and alignment checks, one at every member
+# access and a third of a sanitized test unit's compile time: a null dereference still faults, and
+# the code under test keeps every check.
 function(orvik_set_up_test_target target)
   if(ORVIK_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0)
+    target_compile_options(${target} PRIVATE -O0 -fno-sanitize=null,alignment)
   else()
     target_compile_options(${target} PRIVATE -Og)
   endif()

@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   clang
+  # LLVM's linker, for the test programs' many large links.
+  lld
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   uuid-dev libsqlite3-dev
   nlohmann-json3-dev

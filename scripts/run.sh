@@ -8,12 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-# Every clone shares the compiler cache: paths relative to the checkout, the working directory
-# left out of the hash (the build maps the checkout to "." in debug information and __FILE__).
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-# A fresh clone's headers are newer than the cache trusts by default, and no source uses the time
-# macros.
-export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
+source scripts/compiler-cache.sh
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j "$(nproc)" --target orvik-player orvik-databuild orvik-data
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then

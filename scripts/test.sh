@@ -7,12 +7,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 jobs=$(nproc)
-# Every clone shares the compiler cache: paths relative to the checkout, the working directory
-# left out of the hash (the build maps the checkout to "." in debug information and __FILE__).
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-# A fresh clone's headers are newer than the cache trusts by default, and no source uses the time
-# macros.
-export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
+source scripts/compiler-cache.sh
 
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j "$jobs"

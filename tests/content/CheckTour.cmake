@@ -7,7 +7,7 @@ file(REMOVE_RECURSE ${CAPTURES})
 # the preferences, after the first capture.
 file(MAKE_DIRECTORY ${CAPTURES}/orvik/orvik-player)
 set(ENV{XDG_DATA_HOME} ${CAPTURES})
-execute_process(COMMAND ${PLAYER} --headless --data ${DATA} --surface 480x320 --fixed-frame-time 0.0333333
+execute_process(COMMAND ${PLAYER} --headless --data ${DATA} --surface 480x320 --unpaced --fixed-frame-time 0.0333333
                         --frames 600
                 OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -29,11 +29,11 @@ bool IsWhite(const uint8_t* p)
 
 TEST(ContentProcess, AthleteZeroRunsInTheMiddleThirdBetweenWhiteLaneLines)
 {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("orvik-content-" + std::to_string(getpid()) + ".png"))
-                                 .string();
-    const RunResult result = RunPlayer({"--headless", "--data", ORVIK_CONTENT_DATA_DIR, "--surface", "768x1024",
-                                        "--frames", "30", "--fixed-frame-time", "0.0333333", "--screenshot", path});
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("orvik-content-" + std::to_string(getpid()) + ".png")).string();
+    const RunResult result =
+        RunPlayer({"--headless", "--data", ORVIK_CONTENT_DATA_DIR, "--surface", "768x1024", "--frames", "30",
+                   "--unpaced", "--fixed-frame-time", "0.0333333", "--screenshot", path});
     EXPECT_EQ(0, result.exitStatus) << result.output;
     Screenshot shot;
     ASSERT_TRUE(ReadScreenshot(path, shot)) << result.output;

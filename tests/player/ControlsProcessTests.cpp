@@ -30,14 +30,14 @@ TEST(ControlsProcess, TouchesDriveASliderAndAButtonAndTheSkinDrawsThem)
         const std::string path = (std::filesystem::temp_directory_path() /
                                   ("orvik-controls-" + std::to_string(getpid()) + "-" + gl + ".png"))
                                      .string();
-        const RunResult run = RunPlayer({"--headless", "--gl", gl, "--data", ORVIK_CONTROLS_DATA_DIR, "--frames", "14",
-                                         "--fixed-frame-time", "0.0333", "--input", folder + "/input.txt",
-                                         "--screenshot", path});
+        const RunResult run =
+            RunPlayer({"--headless", "--gl", gl, "--data", ORVIK_CONTROLS_DATA_DIR, "--frames", "14", "--unpaced",
+                       "--fixed-frame-time", "0.0333", "--input", folder + "/input.txt", "--screenshot", path});
         ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
         EXPECT_EQ(0u, CountOccurrences(run.output, "(Filename:")) << run.output;
         EXPECT_EQ(0u, CountOccurrences(run.output, "OpenGLES error")) << run.output;
-        ExpectLinesInOrder(run.output, {"controls slider 5\n", "controls slider 6\n", "controls slider 7\n",
-                                        "controls click\n"});
+        ExpectLinesInOrder(run.output,
+                           {"controls slider 5\n", "controls slider 6\n", "controls slider 7\n", "controls click\n"});
         EXPECT_EQ(3u, CountOccurrences(run.output, "controls slider ")) << run.output;
         EXPECT_EQ(1u, CountOccurrences(run.output, "controls click")) << "the release far away clicks nothing";
 

@@ -51,7 +51,7 @@ TEST(DeterminismProcess, TwoRunsWithAFixedFrameTimePrintTheSameTransformsAndLine
     std::vector<std::string> runs[2];
     for (std::vector<std::string>& lines : runs)
     {
-        const RunResult run = RunPlayer({"--headless", "--fixed-frame-time", "0.02", "--frames",
+        const RunResult run = RunPlayer({"--headless", "--unpaced", "--fixed-frame-time", "0.02", "--frames",
                                          std::to_string(kDeterminismFrames), "--data", ORVIK_DETERMINISM_DATA_DIR});
         ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
         EXPECT_EQ(std::string::npos, run.output.find("Exception")) << run.output;

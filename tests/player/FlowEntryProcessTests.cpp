@@ -24,9 +24,9 @@ TEST(FlowEntryProcess, ALaidOutButtonClicksOnceAndTheFieldTakesTheKeyboardsText)
     const std::string folder = std::string(ORVIK_SOURCE_DIR) + "/tests/player/flowentry";
     const std::string path =
         (std::filesystem::temp_directory_path() / ("orvik-flowentry-" + std::to_string(getpid()) + ".png")).string();
-    const RunResult run = RunPlayer({"--headless", "--data", ORVIK_FLOWENTRY_DATA_DIR, "--frames", "14",
-                                     "--fixed-frame-time", "0.0333", "--input", folder + "/input.txt",
-                                     "--screenshot", path});
+    const RunResult run =
+        RunPlayer({"--headless", "--data", ORVIK_FLOWENTRY_DATA_DIR, "--frames", "14", "--unpaced",
+                   "--fixed-frame-time", "0.0333", "--input", folder + "/input.txt", "--screenshot", path});
     ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
     const std::string& output = run.output;
     EXPECT_EQ(0u, CountOccurrences(output, "(Filename:")) << "no error or warning:\n" << output;

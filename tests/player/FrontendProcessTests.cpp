@@ -57,9 +57,18 @@ std::vector<Tap> Opening(float x, float y)
 
 RunResult RunMenu(const std::filesystem::path& input, int frames, const std::string& screenshot = std::string())
 {
-    std::vector<std::string> arguments = {"--headless", "--data", ORVIK_FRONTEND_DATA_DIR, "--surface", "768x1024",
-                                          "--fixed-frame-time", "0.0333333", "--frames", std::to_string(frames),
-                                          "--input", input.string()};
+    std::vector<std::string> arguments = {"--headless",
+                                          "--data",
+                                          ORVIK_FRONTEND_DATA_DIR,
+                                          "--surface",
+                                          "768x1024",
+                                          "--unpaced",
+                                          "--fixed-frame-time",
+                                          "0.0333333",
+                                          "--frames",
+                                          std::to_string(frames),
+                                          "--input",
+                                          input.string()};
     if (!screenshot.empty())
     {
         arguments.push_back("--screenshot");
@@ -95,13 +104,17 @@ TEST(FrontendProcess, TapsThroughTheMenuStartTheHundredMetresWithTheChosenAthlet
     // Play, single player, single event, 100 m, the athlete two to the right (athlete 4), choose.
     std::vector<Tap> taps = Opening(512, 306);
     const int start = 270;
-    for (const Tap& tap : std::vector<Tap>{{start, 512, 238}, {start + 20, 512, 238}, {start + 40, 341, 452},
-                                           {start + 60, 946, 390}, {start + 80, 946, 390}, {start + 100, 512, 440}})
+    for (const Tap& tap : std::vector<Tap>{{start, 512, 238},
+                                           {start + 20, 512, 238},
+                                           {start + 40, 341, 452},
+                                           {start + 60, 946, 390},
+                                           {start + 80, 946, 390},
+                                           {start + 100, 512, 440}})
         taps.push_back(tap);
     const std::filesystem::path input = WriteTaps("event", taps);
     const char* const stage = "Stage HundredMetres: mode 0, play type 1, event 3, athletes 4/-\n";
     const RunResult run = RunPlayer({"--headless", "--data", ORVIK_FRONTEND_DATA_DIR, "--surface", "768x1024",
-                                     "--fixed-frame-time", "0.0333333", "--input", input.string()},
+                                     "--unpaced", "--fixed-frame-time", "0.0333333", "--input", input.string()},
                                     stage);
     std::filesystem::remove(input);
     ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
@@ -122,10 +135,9 @@ TEST(FrontendProcess, SoundSettingsChangedOnTheOptionsPageAreKeptByTheNextRun)
     // Options; the effects toggle; the music bar dragged from its middle to a quarter.
     std::vector<Tap> taps = Opening(512, 615);
     taps.push_back({270, 270, 135});
-    const std::filesystem::path change = WriteTaps(
-        "change", taps,
-        {"300 touch 0:began:563,420", "301 touch 0:moved:563,390", "302 touch 0:moved:563,360",
-         "303 touch 0:ended:563,360"});
+    const std::filesystem::path change = WriteTaps("change", taps,
+                                                   {"300 touch 0:began:563,420", "301 touch 0:moved:563,390",
+                                                    "302 touch 0:moved:563,360", "303 touch 0:ended:563,360"});
     const RunResult first = RunMenu(change, 320);
     std::filesystem::remove(change);
     const std::map<std::string, std::string> changed = ReadPreferences(dataHome);
@@ -159,7 +171,8 @@ TEST(FrontendProcess, SoundSettingsChangedOnTheOptionsPageAreKeptByTheNextRun)
     // y 115..155) filled whole, the music bar (y 185..225) a quarter, its rest the page behind.
     ASSERT_TRUE(shotRead);
     ASSERT_EQ(1024, shot.width);
-    auto fill = [&shot](int x, int y) {
+    auto fill = [&shot](int x, int y)
+    {
         const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
         return p[0] < 110 && p[1] > 140 && p[2] > 190;
     };
@@ -170,7 +183,8 @@ TEST(FrontendProcess, SoundSettingsChangedOnTheOptionsPageAreKeptByTheNextRun)
 
     // The sound heading's text (white, in its box (412, 180, 200, 100)) keeps clear of the
     // sprites' rows (bars end at x 450 and y 225) and of the music slider (from y 250).
-    auto white = [&shot](int x, int y) {
+    auto white = [&shot](int x, int y)
+    {
         const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
         return p[0] > 220 && p[1] > 220 && p[2] > 220;
     };
@@ -193,9 +207,9 @@ TEST(FrontendProcess, TheHomePageIsDrawnWhereItsButtonsAreOnTheLandscapeScreen)
 {
     const std::filesystem::path shotPath =
         std::filesystem::temp_directory_path() / ("orvik-frontend-home-" + std::to_string(getpid()) + ".png");
-    const RunResult run = RunPlayer({"--headless", "--data", ORVIK_FRONTEND_DATA_DIR, "--surface", "768x1024",
-                                     "--fixed-frame-time", "0.0333333", "--frames", "90", "--screenshot",
-                                     shotPath.string()});
+    const RunResult run =
+        RunPlayer({"--headless", "--data", ORVIK_FRONTEND_DATA_DIR, "--surface", "768x1024", "--unpaced",
+                   "--fixed-frame-time", "0.0333333", "--frames", "90", "--screenshot", shotPath.string()});
     ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
     Screenshot shot;
     ASSERT_TRUE(ReadScreenshot(shotPath.string(), shot));
@@ -204,7 +218,8 @@ TEST(FrontendProcess, TheHomePageIsDrawnWhereItsButtonsAreOnTheLandscapeScreen)
     ASSERT_EQ(768, shot.height);
     // Inside the five home buttons (362, 264 + 101 i, 300, 84) near their left edges the button's
     // blue shows; just left of them, the page behind.
-    auto blue = [&shot](int x, int y) {
+    auto blue = [&shot](int x, int y)
+    {
         const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
         // The buttons' dark blue, not the sky's light one.
         return p[0] < 80 && p[1] < 100 && p[2] > 120;
@@ -228,12 +243,13 @@ TEST(FrontendProcess, TheToolkitSampleMovesItsWidgetsAndAnswersTouches)
         std::filesystem::temp_directory_path() / ("orvik-sample-" + std::to_string(getpid()) + ".txt");
     const std::filesystem::path shotPath =
         std::filesystem::temp_directory_path() / ("orvik-sample-" + std::to_string(getpid()) + ".png");
-    std::ofstream(input) << "20 touch 0:began:246,63\n21 touch 0:ended:246,63\n"     // button B (63, 74)
-                         << "25 touch 0:began:217,294\n26 touch 0:ended:217,294\n"   // the toggle (294, 103)
-                         << "30 touch 0:began:162,219\n31 touch 0:moved:162,248\n"   // the knob, from (219, 158)
-                         << "32 touch 0:moved:162,284\n33 touch 0:ended:162,284\n";  // right to (284, 158)
-    const RunResult run = RunPlayer({"--headless", "--data", ORVIK_SAMPLE_DATA_DIR, "--fixed-frame-time", "0.0333333",
-                                     "--frames", "60", "--input", input.string(), "--screenshot", shotPath.string()});
+    std::ofstream(input) << "20 touch 0:began:246,63\n21 touch 0:ended:246,63\n"    // button B (63, 74)
+                         << "25 touch 0:began:217,294\n26 touch 0:ended:217,294\n"  // the toggle (294, 103)
+                         << "30 touch 0:began:162,219\n31 touch 0:moved:162,248\n"  // the knob, from (219, 158)
+                         << "32 touch 0:moved:162,284\n33 touch 0:ended:162,284\n"; // right to (284, 158)
+    const RunResult run =
+        RunPlayer({"--headless", "--data", ORVIK_SAMPLE_DATA_DIR, "--unpaced", "--fixed-frame-time", "0.0333333",
+                   "--frames", "60", "--input", input.string(), "--screenshot", shotPath.string()});
     std::filesystem::remove(input);
     Screenshot shot;
     const bool shotRead = ReadScreenshot(shotPath.string(), shot);
@@ -241,7 +257,8 @@ TEST(FrontendProcess, TheToolkitSampleMovesItsWidgetsAndAnswersTouches)
     ASSERT_TRUE(run.exitedNormally && run.exitStatus == 0) << run.output;
     EXPECT_EQ(0u, CountOccurrences(run.output, "Exception")) << run.output;
 
-    const std::string prefix = "Sample 60: button A x 130.0, progress 0.60, button B scale 1.00, toggle deselected, knob ";
+    const std::string prefix =
+        "Sample 60: button A x 130.0, progress 0.60, button B scale 1.00, toggle deselected, knob ";
     const size_t at = run.output.find(prefix);
     ASSERT_NE(std::string::npos, at) << run.output;
     const float knob = std::stof(run.output.substr(at + prefix.size(), 4));
@@ -260,7 +277,8 @@ TEST(FrontendProcess, TheToolkitSampleMovesItsWidgetsAndAnswersTouches)
     {
         int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
     };
-    auto find = [&shot](const int rgb[3], int x0, int y0, int x1, int y1) {
+    auto find = [&shot](const int rgb[3], int x0, int y0, int x1, int y1)
+    {
         Box box;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
@@ -314,15 +332,16 @@ TEST(FrontendProcess, TwoDevicesInTheLobbyBothLoadTheFourHundredWithEachOthersAt
     first.push_back({525, 512, 440});
     // Two devices; the other device starts; one to the right, choose.
     std::vector<Tap> second = Opening(512, 306);
-    for (const Tap& tap : std::vector<Tap>{{270, 512, 525}, {290, 512, 381}, {310, 512, 381}, {560, 946, 390},
-                                           {580, 512, 440}})
+    for (const Tap& tap :
+         std::vector<Tap>{{270, 512, 525}, {290, 512, 381}, {310, 512, 381}, {560, 946, 390}, {580, 512, 440}})
         second.push_back(tap);
     const std::filesystem::path firstInput = WriteTaps("lobby-one", first);
     const std::filesystem::path secondInput = WriteTaps("lobby-two", second);
 
     const std::string discovery = "127.255.255.255:" + std::to_string(FreeLoopbackPort());
     const std::string port = std::to_string(FreeLoopbackPort());
-    auto arguments = [&](const char* home, const std::filesystem::path& input, const std::vector<std::string>& peer) {
+    auto arguments = [&](const char* home, const std::filesystem::path& input, const std::vector<std::string>& peer)
+    {
         std::vector<std::string> list = {"XDG_DATA_HOME=" + (base / home).string(),
                                          "HOME=" + (base / home).string(),
                                          ORVIK_PLAYER,

@@ -17,7 +17,8 @@ TEST(GameStagesProcess, TheMenuLeadsFromTheStartToTheHighJump)
         std::filesystem::temp_directory_path() / ("orvik-stages-input-" + std::to_string(getpid()) + ".txt");
     {
         std::ofstream taps(input);
-        auto tap = [&taps](int frame, int x, int y) {
+        auto tap = [&taps](int frame, int x, int y)
+        {
             taps << frame << " touch 0:began:" << 768 - y << "," << x << "\n"
                  << frame + 1 << " touch 0:ended:" << 768 - y << "," << x << "\n";
         };
@@ -30,7 +31,7 @@ TEST(GameStagesProcess, TheMenuLeadsFromTheStartToTheHighJump)
         tap(330, 512, 440); // the first athlete
     }
     const char* const stage = "Stage HighJump: mode 0, play type 1, event 0, athletes 0/-\n";
-    const RunResult run = RunPlayer({"--headless", "--data", ORVIK_GAME_DATA_DIR, "--surface", "768x1024",
+    const RunResult run = RunPlayer({"--headless", "--data", ORVIK_GAME_DATA_DIR, "--surface", "768x1024", "--unpaced",
                                      "--fixed-frame-time", "0.0333333", "--input", input.string()},
                                     stage);
     std::filesystem::remove(input);

@@ -75,8 +75,9 @@ TEST(ImageFiltersProcess, ProjectorHalosAndLensFlareDrawOverTheLitFloor)
         const std::string path = (std::filesystem::temp_directory_path() /
                                   ("orvik-imagefilters-" + std::to_string(getpid()) + "-" + gl + ".png"))
                                      .string();
-        const RunResult result = RunPlayer({"--headless", "--gl", gl, "--data", ORVIK_IMAGEFILTERS_DATA_DIR,
-                                            "--fixed-frame-time", "0.1", "--frames", "6", "--screenshot", path});
+        const RunResult result =
+            RunPlayer({"--headless", "--gl", gl, "--data", ORVIK_IMAGEFILTERS_DATA_DIR, "--unpaced",
+                       "--fixed-frame-time", "0.1", "--frames", "6", "--screenshot", path});
         EXPECT_EQ(0, result.exitStatus) << result.output;
         EXPECT_EQ(0u, CountOccurrences(result.output, "(Filename:")) << result.output;
         EXPECT_EQ(0u, CountOccurrences(result.output, "OpenGLES error")) << result.output;

@@ -60,12 +60,13 @@ LitColor SphereReference(int px, int py, int width, int height, double degrees)
 // Runs the scene for frames on the device; the screenshot, or a failure.
 bool ShootLightingScene(const char* gl, int frames, Screenshot& shot)
 {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("orvik-lighting-" + std::to_string(getpid()) + "-" + gl + "-" + std::to_string(frames) +
-                               ".png"))
-                                 .string();
-    const RunResult result = RunPlayer({"--headless", "--gl", gl, "--data", ORVIK_LIGHTING_DATA_DIR, "--frames",
-                                        std::to_string(frames), "--fixed-frame-time", "0.02", "--screenshot", path});
+    const std::string path =
+        (std::filesystem::temp_directory_path() /
+         ("orvik-lighting-" + std::to_string(getpid()) + "-" + gl + "-" + std::to_string(frames) + ".png"))
+            .string();
+    const RunResult result =
+        RunPlayer({"--headless", "--gl", gl, "--data", ORVIK_LIGHTING_DATA_DIR, "--frames", std::to_string(frames),
+                   "--unpaced", "--fixed-frame-time", "0.02", "--screenshot", path});
     EXPECT_EQ(0, result.exitStatus) << result.output;
     EXPECT_EQ(0u, CountOccurrences(result.output, "OpenGLES error")) << result.output;
     EXPECT_EQ(0u, CountOccurrences(result.output, "(Filename:")) << result.output;

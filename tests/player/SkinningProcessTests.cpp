@@ -13,7 +13,7 @@
 TEST(SkinningProcess, ParticlesDirtyRenderersSkinnedMeshesNativeMessagesUpdateManagerThenCamerasInEveryFrame)
 {
     const RunResult result = RunProgram(ORVIK_PLAYER, {"--headless", "--data", ORVIK_SKINNING_DATA_DIR, "--frames",
-                                                       "60", "--fixed-frame-time", "0.0333", "--trace"});
+                                                       "60", "--unpaced", "--fixed-frame-time", "0.0333", "--trace"});
     EXPECT_TRUE(result.exitedNormally) << result.output;
     EXPECT_EQ(0, result.exitStatus) << result.output;
     std::istringstream lines(result.output);

@@ -130,7 +130,7 @@ TEST(TextProcess, GUITextGUITextureTextMeshLineAndTrailDrawWhereTheirDataSays)
             (std::filesystem::temp_directory_path() / ("orvik-text-" + std::to_string(getpid()) + "-" + gl + ".png"))
                 .string();
         const RunResult result = RunPlayer({"--headless", "--gl", gl, "--data", ORVIK_TEXT_DATA_DIR, "--frames", "30",
-                                            "--fixed-frame-time", "0.0333", "--screenshot", path});
+                                            "--unpaced", "--fixed-frame-time", "0.0333", "--screenshot", path});
         EXPECT_EQ(0, result.exitStatus) << result.output;
         EXPECT_EQ(0u, CountOccurrences(result.output, "OpenGLES error")) << result.output;
         EXPECT_EQ(0u, CountOccurrences(result.output, "(Filename:")) << result.output;
@@ -168,7 +168,7 @@ TEST(TextProcess, GUITextGUITextureTextMeshLineAndTrailDrawWhereTheirDataSays)
         const double tint = 2.0 * 128.0 / 255.0;
         for (const double fx : {0.65, 0.75, 0.85})
             ExpectRgb565Probe(shot, static_cast<int>(fx * w), h - static_cast<int>(0.75 * h),
-                        {200 * tint, 200 * tint, 40 * tint}, "GUI texture");
+                              {200 * tint, 200 * tint, 40 * tint}, "GUI texture");
         EXPECT_LE(Red(shot, static_cast<int>(0.75 * w), h - static_cast<int>(0.82 * h)), 8) << "above the GUI texture";
 
         // The text mesh "I" at (-1.2, 1.2, 6), anchored at its middle centre: its block is the

@@ -142,6 +142,9 @@ public:
     void SetExtraScripts(const std::vector<ScriptAssemblySources>& assemblies) { m_ExtraScripts = assemblies; }
     // The Data folder a previous build wrote: its compiled scripts are reused when unchanged.
     void SetPreviousDataFolder(const std::string& folder) { m_PreviousDataFolder = folder; }
+    // A folder of compiled script assemblies by stamp, shared by the builds of one tree: builds of
+    // the same scripts into different Data folders compile them once. "" (the default): none.
+    void SetScriptCacheFolder(const std::string& folder) { m_ScriptCacheFolder = folder; }
     ~DataBuild();
     // Writes the built files, the "Managed" folder with the managed files and the marker file to
     // a sibling temporary folder ("<folder>.tmp"), then puts it in place of `outputFolder` (the
@@ -298,5 +301,6 @@ private:
     std::string m_ScriptStamp;  // what the compiled scripts were made from: a line per assembly
     std::string m_ScriptFolder; // scratch folder of the compiled scripts; "" when none
     std::string m_PreviousDataFolder;
+    std::string m_ScriptCacheFolder;
     ClassTypeTrees m_Trees;
 };

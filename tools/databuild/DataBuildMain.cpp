@@ -1,7 +1,7 @@
 // orvik-databuild: builds the Data folder from the content folder, or dumps a serialized file
 // as content JSON.
-//   orvik-databuild build <content folder> <Data folder> [--assembly <Name.dll>] [--script <file.cs>]...
-//                         [managed file...]
+//   orvik-databuild build <content folder> <Data folder> [--script-cache <folder>]
+//                         [--assembly <Name.dll>] [--script <file.cs>]... [managed file...]
 //     (each managed file, an assembly or its symbols, is copied into Data/Managed; each --script
 //     source outside the content folder is compiled with the scripts build.json lists, into the
 //     assembly the last --assembly before it names, Assembly-CSharp.dll before any)
@@ -38,8 +38,8 @@ int Usage()
 {
     std::fprintf(
         stderr,
-        "usage: orvik-databuild build <content folder> <Data folder> [--assembly <Name.dll>] [--script <file.cs>]... "
-        "[managed file...]\n"
+        "usage: orvik-databuild build <content folder> <Data folder> [--script-cache <folder>] [--assembly <Name.dll>] "
+        "[--script <file.cs>]... [managed file...]\n"
         "       orvik-databuild dump <serialized file>\n"
         "       orvik-databuild pack <pack description JSON> <output file>\n"
         "       orvik-databuild shader [--tokens] [--renderer es1|es2] <shader file>\n"
@@ -112,11 +112,14 @@ int RunCommand(int argc, char** argv)
         // "--assembly NAME" puts the "--script" sources after it into that assembly.
         std::vector<DataBuild::ScriptAssemblySources> scripts(1, {ScriptAssembly::kDefaultAssemblyName, {}});
         int next = 4;
-        while (next < argc && (std::strcmp(argv[next], "--script") == 0 || std::strcmp(argv[next], "--assembly") == 0))
+        while (next < argc && (std::strcmp(argv[next], "--script") == 0 || std::strcmp(argv[next], "--assembly") == 0 ||
+                               std::strcmp(argv[next], "--script-cache") == 0))
         {
             if (next + 1 == argc)
                 return Usage();
-            if (std::strcmp(argv[next], "--assembly") == 0)
+            if (std::strcmp(argv[next], "--script-cache") == 0)
+                build.SetScriptCacheFolder(argv[next + 1]);
+            else if (std::strcmp(argv[next], "--assembly") == 0)
             {
                 if (scripts.back().m_Sources.empty())
                     scripts.pop_back();

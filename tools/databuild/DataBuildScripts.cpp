@@ -13,9 +13,57 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 using namespace databuild;
+
+namespace
+{
+// Copies a compiled assembly and its symbols; false when either is missing or cannot be copied.
+bool CopyAssembly(const fs::path& fromDll, const fs::path& fromMdb, const fs::path& toDll, const fs::path& toMdb)
+{
+    std::error_code dll, mdb;
+    fs::copy_file(fromDll, toDll, fs::copy_options::overwrite_existing, dll);
+    fs::copy_file(fromMdb, toMdb, fs::copy_options::overwrite_existing, mdb);
+    return !dll && !mdb;
+}
+
+// An exclusive lock on a file for as long as it lives.
+class FileLock
+{
+public:
+    explicit FileLock(const std::string& path) : m_Descriptor(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    {
+        if (m_Descriptor < 0)
+            return;
+        int result;
+        while ((result = flock(m_Descriptor, LOCK_EX)) != 0 && errno == EINTR)
+        {
+        }
+        if (result != 0)
+        {
+            close(m_Descriptor);
+            m_Descriptor = -1;
+        }
+    }
+    ~FileLock()
+    {
+        if (m_Descriptor >= 0)
+            close(m_Descriptor);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool IsHeld() const { return m_Descriptor >= 0; }
+
+private:
+    int m_Descriptor;
+};
+} // namespace
 
 bool DataBuild::ScriptClassOf(const OutputObject& object, std::string& fullClassName, std::string& error)
 {
@@ -278,24 +326,53 @@ bool DataBuild::CompileScriptAssembly(const ScriptAssemblySources& assembly, con
                                       const std::vector<std::string>& references, std::string& error)
 {
     const fs::path managed = fs::path(m_ScriptFolder) / kManagedFolderName;
+    const fs::path dll = managed / assembly.m_Name;
+    const fs::path mdb = managed / (assembly.m_Name + ".mdb");
     // mcs writes a new module ID every run: an unchanged assembly is taken from the last build.
     if (!m_PreviousDataFolder.empty())
     {
         const fs::path previous = fs::path(m_PreviousDataFolder);
         std::string previousStamp;
         if (ReadWholeFile(previousStamp, (previous / kScriptStampName).string()) &&
-            ("\n" + previousStamp).find("\n" + stampLine) != std::string::npos)
-        {
-            std::error_code dll, mdb;
-            fs::copy_file(previous / kManagedFolderName / assembly.m_Name, managed / assembly.m_Name, dll);
-            fs::copy_file(previous / kManagedFolderName / (assembly.m_Name + ".mdb"),
-                          managed / (assembly.m_Name + ".mdb"), mdb);
-            if (!dll && !mdb)
-                return true;
-        }
+            ("\n" + previousStamp).find("\n" + stampLine) != std::string::npos &&
+            CopyAssembly(previous / kManagedFolderName / assembly.m_Name,
+                         previous / kManagedFolderName / (assembly.m_Name + ".mdb"), dll, mdb))
+            return true;
     }
     std::error_code code;
     const std::string content = fs::absolute(m_ContentFolder, code).string();
-    return ScriptAssembly::Compile(content, assembly.m_Sources, references, (managed / assembly.m_Name).string(),
-                                   error);
+    if (m_ScriptCacheFolder.empty())
+        return ScriptAssembly::Compile(content, assembly.m_Sources, references, dll.string(), error);
+
+    // The symbols name sources inside the content folder relative to it: such an assembly is only
+    // shared by builds of the same content folder.
+    unsigned long long where = 0;
+    for (const std::string& source : assembly.m_Sources)
+    {
+        if (fs::path(source).is_relative())
+            where = ScriptAssembly::HashBytes(content, 14695981039346656037ULL);
+    }
+    const fs::path cache = fs::path(m_ScriptCacheFolder);
+    std::string key = stampLine.substr(0, stampLine.size() - 1) + " " + std::to_string(where);
+    std::replace(key.begin(), key.end(), ' ', '.');
+    fs::create_directories(cache, code);
+    // Builds side by side that want the same assembly wait for the one compiling it.
+    const FileLock lock((cache / (key + ".lock")).string());
+    const fs::path cachedDll = cache / key;
+    const fs::path cachedMdb = cache / (key + ".mdb");
+    if (lock.IsHeld() && CopyAssembly(cachedDll, cachedMdb, dll, mdb))
+        return true;
+    if (!ScriptAssembly::Compile(content, assembly.m_Sources, references, dll.string(), error))
+        return false;
+    // Into the cache under temporary names first, so that no build takes half a copy; a cache that
+    // cannot be written only costs the next build a compile.
+    const fs::path temporaryDll = cache / (key + ".tmp");
+    const fs::path temporaryMdb = cache / (key + ".mdb.tmp");
+    if (lock.IsHeld() && CopyAssembly(dll, mdb, temporaryDll, temporaryMdb))
+    {
+        fs::rename(temporaryMdb, cachedMdb, code);
+        if (!code)
+            fs::rename(temporaryDll, cachedDll, code);
+    }
+    return true;
 }

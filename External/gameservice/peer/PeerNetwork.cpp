@@ -32,13 +32,10 @@ constexpr size_t kChannelCount = 2;
 constexpr size_t kMaxConnections = 16;
 
 constexpr int64_t kAnnounceIntervalMs = 500;
-constexpr int64_t kGoneAfterMs = 3000;
 constexpr int64_t kDialTimeoutMs = 10000; // an unanswered dial or unaccepted request ends
 constexpr int64_t kRedialIntervalMs = 1000;
 constexpr int64_t kActivityListenMs = 1200; // two announcement periods and some
 constexpr int64_t kCloseGraceMs = 1000;     // for the disconnects to be acknowledged
-constexpr uint32_t kTimeoutMinimumMs = 3000;
-constexpr uint32_t kTimeoutMaximumMs = 5000;
 
 enum class Purpose : uint32_t
 {
@@ -331,9 +328,9 @@ struct PeerNetwork::State
 
     // ENet drops unreliable packets itself while the round trip grows (its throttle). Unreliable
     // messages here are few and small: they are lost only where the network loses them.
-    static void ConfigurePeer(ENetPeer* peer)
+    void ConfigurePeer(ENetPeer* peer) const
     {
-        enet_peer_timeout(peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
+        enet_peer_timeout(peer, 0, settings.timeoutMinimumMs, settings.timeoutMaximumMs);
         enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION,
                                      0);
     }
@@ -348,7 +345,7 @@ struct PeerNetwork::State
                 Message(kGameKitManager, "acceptConnectionWithPeerDidFail", std::to_string(number));
             return;
         }
-        enet_peer_timeout(peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
+        enet_peer_timeout(peer, 0, settings.timeoutMinimumMs, settings.timeoutMaximumMs);
         Connection c;
         c.purpose = purpose;
         c.dialled = true;
@@ -677,7 +674,7 @@ struct PeerNetwork::State
         {
             size_t count = 0;
             for (const auto& entry : announcers)
-                count += now - entry.second.heard <= kGoneAfterMs ? 1 : 0;
+                count += now - entry.second.heard <= settings.goneAfterMs ? 1 : 0;
             if (FixedPeer())
                 count = sessionPeers.size() + matchPlayers.size();
             activityDeadline = 0;
@@ -759,7 +756,7 @@ struct PeerNetwork::State
         for (auto it = announcers.begin(); it != announcers.end();)
         {
             Announcer& a = it->second;
-            const bool gone = now - a.heard > kGoneAfterMs;
+            const bool gone = now - a.heard > settings.goneAfterMs;
             const bool available = sessionOpen && !gone && a.announcement.sessionOpen;
             if (available != a.reportedAvailable)
             {

@@ -41,6 +41,12 @@ struct PeerNetworkSettings
     std::string peerHost; // when set, the one peer to dial, in place of discovery
     uint16_t peerPort = 0;
     uint32_t sessionNumber = 0; // 0: a random one
+    // How long others are waited for (tests shorten them): an announcer unheard for goneAfterMs is
+    // unavailable; a connected peer that stops answering is dropped after ENet's timeout, between
+    // the minimum and the maximum.
+    int64_t goneAfterMs = 3000;
+    uint32_t timeoutMinimumMs = 3000;
+    uint32_t timeoutMaximumMs = 5000;
 };
 
 // Where results go, each from the network's thread: messages for a script object's method with

@@ -59,6 +59,10 @@ public:
         settings.discoveryHost = "127.255.255.255";
         settings.discoveryPort = discoveryPort;
         settings.port = port;
+        // Half the waits for a peer that has gone, still three announcements long.
+        settings.goneAfterMs = 1500;
+        settings.timeoutMinimumMs = 1000;
+        settings.timeoutMaximumMs = 2000;
         if (!peer.empty())
         {
             EXPECT_TRUE(ParsePeerAddress(peer, settings.peerHost, settings.peerPort));
@@ -470,7 +474,7 @@ TEST(PeerNetworkTest, AnnouncementsMakePeersAvailableAndHostileOnesAreDropped)
     ASSERT_TRUE(a.WaitForMessage("peerDidBecameAvailable", "21"));
     EXPECT_EQ("Ann", a.network->DisplayNameForPeer("21"));
     EXPECT_EQ(0u, a.CountOf("peerDidBecameAvailable", "20"));
-    // Unheard for 3 s: gone.
+    // Unheard for 1.5 s: gone.
     ASSERT_TRUE(a.WaitForMessage("peerDidBecameUnavailable", "21"));
     close(fd);
 }

@@ -59,7 +59,7 @@ const SheetRun& RunSheet(const std::string& surface, const std::string& gl = "es
     setenv("XDG_DATA_HOME", home.c_str(), 1);
     setenv("LP_NUM_THREADS", "2", 1);
     const RunResult result = RunPlayer({"--headless", "--gl", gl, "--data", ORVIK_SHEET_DATA_DIR, "--surface", surface,
-                                        "--frames", "2000", "--fixed-frame-time", "0.0333333"});
+                                        "--frames", "2000", "--unpaced", "--fixed-frame-time", "0.0333333"});
     unsetenv("XDG_DATA_HOME");
     run->log = result.output;
     run->finished = result.exitedNormally && result.exitStatus == 0 &&
@@ -364,8 +364,8 @@ TEST_P(ContactSheetProbeTest, StagePagesShowSkyAndLaneLines)
             continue;
         ++stages;
         EXPECT_GE(onLine * 3, lines * 2) << page << ": " << onLine << " of " << lines << " lane-line points are white";
-        EXPECT_GE(inLane * 3, centres * 2) << page << ": " << centres - inLane << " of " << centres
-                                           << " lane centres are white";
+        EXPECT_GE(inLane * 3, centres * 2)
+            << page << ": " << centres - inLane << " of " << centres << " lane centres are white";
     }
     EXPECT_GT(stages, 0) << "no stage page has lane lines in view";
 }

@@ -252,13 +252,58 @@ TEST(DataBuildScripts, LevelScriptsJoinTheCommandLinesGameAssemblyAfterTheOnesBe
                  "namespace Game { public class Outside : Base { Plugin.Service service; } }\n");
     folder.Write("plugin/Service.cs", "namespace Plugin { public class Service : OrvikEngine.MonoBehaviour {} }\n");
     folder.Write("game/Base.cs", "namespace Game { public class Base : OrvikEngine.MonoBehaviour {} }\n");
-    const BuildRun run = Build(folder, "--assembly Assembly-CSharp-firstpass.dll --script '" +
-                                           folder.Path("plugin/Service.cs") + "' --assembly Assembly-CSharp.dll --script '" +
-                                           folder.Path("game/Base.cs") + "'");
+    const BuildRun run =
+        Build(folder, "--assembly Assembly-CSharp-firstpass.dll --script '" + folder.Path("plugin/Service.cs") +
+                          "' --assembly Assembly-CSharp.dll --script '" + folder.Path("game/Base.cs") + "'");
     ASSERT_EQ(0, run.m_Status) << run.m_Output;
     EXPECT_TRUE(Contains(ReadFileBytes(folder.Path("Data/Managed/Assembly-CSharp-firstpass.dll")), "Service"));
     const std::vector<uint8_t> game = ReadFileBytes(folder.Path("Data/Managed/Assembly-CSharp.dll"));
     EXPECT_TRUE(Contains(game, "Outside") && Contains(game, "Base"));
+}
+
+// Builds of the same scripts into other Data folders share one compile through --script-cache: the
+// second build takes what the first put there (swapped here for an assembly with a marker class, to
+// tell a copy from a compile). An assembly with sources of its content folder is cached apart for
+// each folder: its symbols name the sources there.
+TEST(DataBuildScripts, AScriptCacheSharesAnAssemblyBetweenBuildsOfTheSameScripts)
+{
+    ScratchFolder scripts, first, second, own;
+    scripts.Write("game/Base.cs", "namespace Game { public class Base : OrvikEngine.MonoBehaviour {} }\n");
+    const std::string options =
+        "--script-cache '" + scripts.Path("cache") + "' --script '" + scripts.Path("game/Base.cs") + "'";
+    for (const ScratchFolder* folder : {&first, &second})
+    {
+        WriteScriptContent(*folder, "Game.Base");
+        std::filesystem::remove(folder->Path("content/scripts/Runner.cs"));
+    }
+    ASSERT_EQ(0, Build(first, options).m_Status);
+    std::vector<std::filesystem::path> cached;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(scripts.Path("cache")))
+    {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".mdb" && extension != ".lock")
+            cached.push_back(entry.path());
+    }
+    ASSERT_EQ(1u, cached.size());
+    CompileProbeAssembly(
+        scripts, "marked",
+        "namespace Game { public class Base : OrvikEngine.MonoBehaviour {} public class Marker {} }\n");
+    std::filesystem::copy_file(scripts.Path("marked/Managed/Assembly-CSharp.dll"), cached[0],
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(scripts.Path("marked/Managed/Assembly-CSharp.dll.mdb"), cached[0].string() + ".mdb",
+                               std::filesystem::copy_options::overwrite_existing);
+
+    const BuildRun copied = Build(second, options);
+    ASSERT_EQ(0, copied.m_Status) << copied.m_Output;
+    EXPECT_TRUE(Contains(ReadFileBytes(second.Path("Data/Managed/Assembly-CSharp.dll")), "Marker"));
+
+    WriteScriptContent(own, "Game.Outside");
+    own.Write("content/scripts/Runner.cs", "namespace Game { public class Outside : Base {} }\n");
+    const BuildRun compiled = Build(own, options);
+    ASSERT_EQ(0, compiled.m_Status) << compiled.m_Output;
+    const std::vector<uint8_t> assembly = ReadFileBytes(own.Path("Data/Managed/Assembly-CSharp.dll"));
+    EXPECT_TRUE(Contains(assembly, "Outside"));
+    EXPECT_FALSE(Contains(assembly, "Marker"));
 }
 
 // Several script assemblies: compiled in the order build.json names them, each referencing the ones
@@ -303,10 +348,11 @@ TEST(DataBuildScripts, SeveralAssembliesCompileInOrderAndAreReusedOneByOne)
         if (object["class"] != "MonoBehaviour")
             continue;
         EXPECT_FALSE(object.contains("undecoded")) << object.dump();
-        decoded.push_back(fields.contains("port") ? "port " + fields["port"].dump() : "lives " + fields["lives"].dump());
+        decoded.push_back(fields.contains("port") ? "port " + fields["port"].dump()
+                                                  : "lives " + fields["lives"].dump());
     }
-    EXPECT_EQ(nlohmann::ordered_json({"OrvikEngine.dll", "OrvikEditor.dll", "Assembly-CSharp-firstpass.dll",
-                                      "Assembly-CSharp.dll"}),
+    EXPECT_EQ(nlohmann::ordered_json(
+                  {"OrvikEngine.dll", "OrvikEditor.dll", "Assembly-CSharp-firstpass.dll", "Assembly-CSharp.dll"}),
               names);
     EXPECT_EQ((std::map<std::string, std::string>{{"Service", "Assembly-CSharp-firstpass.dll"},
                                                   {"Player", "Assembly-CSharp.dll"}}),
