@@ -178,6 +178,16 @@ public abstract class InGameOverlay : GameBehaviour
         }
     }
 
+    // The field events' current result in the top bar: the player's caption, the result and its
+    // unit. The unit waits for a result, so an attempt not yet measured shows no lone unit.
+    protected void DrawCurrentResult(string caption, string result, string unit, string style)
+    {
+        Label(UILayout.Entry1, caption, style);
+        Label(UILayout.Entry4, result, style);
+        if (!string.IsNullOrEmpty(result))
+            Label(UILayout.Entry2, unit, style);
+    }
+
     // The discipline restores its indicators itself.
     public virtual void SetVisible(bool paused)
     {

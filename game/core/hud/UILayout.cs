@@ -7,8 +7,9 @@ public static class UILayout
     public const float ReferenceWidth = 1024.0f;
     public const float ReferenceHeight = 768.0f;
 
-    // The table of fixed places, numbered as the pages use them.
-    public static readonly Rect Entry1 = new Rect(914, -3, 50, 15);
+    // The table of fixed places, numbered as the pages use them. The player's caption (1) shares
+    // the top bar's row with the unit or banner (2), so that its text reads whole on screen.
+    public static readonly Rect Entry1 = new Rect(914, 18, 50, 30);
     public static readonly Rect Entry2 = new Rect(497, 18, 20, 30);
     public static readonly Rect Entry3 = new Rect(929, 75, 50, 15);
     public static readonly Rect Entry4 = new Rect(864, 75, 50, 15);

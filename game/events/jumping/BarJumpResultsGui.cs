@@ -57,9 +57,8 @@ public abstract class BarJumpResultsGui<TState> : JumpResultsGui<TState> where T
         if (hud == null || !hud.BarShownUnpaused || bar == null)
             return;
         bool first = GameSession.Instance.CurrentPlayer == CurrentPlayerEnum.PlayerOne;
-        Label(UILayout.Entry1, first ? PlayerOneTitle : PlayerTwoTitle, BannerStyle);
-        Label(UILayout.Entry4, string.Format(CultureInfo.InvariantCulture, HeightFormat, bar.Height), BannerStyle);
-        Label(UILayout.Entry2, UnitLabel, BannerStyle);
+        DrawCurrentResult(first ? PlayerOneTitle : PlayerTwoTitle,
+                          string.Format(CultureInfo.InvariantCulture, HeightFormat, bar.Height), UnitLabel, BannerStyle);
     }
 
     public override void DrawPlayerPanel(CurrentPlayerEnum player, float x)

@@ -127,9 +127,7 @@ public abstract class SpinThrowResultsGui : InGameOverlay
         if (hud == null || !hud.BarShown)
             return;
         bool first = GameSession.Instance.CurrentPlayer == CurrentPlayerEnum.PlayerOne;
-        GUI.Label(UILayout.Entry1, first ? PlayerOneCaption : PlayerTwoCaption, LabelStyle);
-        GUI.Label(UILayout.Entry4, CurrentResultText, LabelStyle);
-        GUI.Label(UILayout.Entry2, UnitLabel, LabelStyle);
+        DrawCurrentResult(first ? PlayerOneCaption : PlayerTwoCaption, CurrentResultText, UnitLabel, LabelStyle);
     }
 
     public override void DrawPlayerPanel(CurrentPlayerEnum player, float y)

@@ -1,6 +1,7 @@
 // The in-game overlay in the engine's GUI passes: a press and release over a button acts once,
 // paint passes draw every page with the skin's named styles (textures that did not load left out),
-// and the best-result label draws in its style, its whole text on screen in the game's skin.
+// and the best-result label and the player's caption in the top bar draw in their styles, their
+// whole text on screen in the game's skin.
 using System;
 using System.Collections.Generic;
 using System.Reflection;
@@ -144,6 +145,47 @@ namespace GameCoreTests
                 Vector2 end = style.CursorPixelPosition(box, content, text.Length);
                 Assert.That(first.x, Is.InRange(box.X, box.X + box.Width), text + ": starts in its box");
                 Assert.That(end.x, Is.InRange(first.x + 1f, m_Overlay.FullScreenRect.Width), text + ": ends on screen");
+            }
+        }
+
+        // The player's caption (the turn in the races and the long jump) in each overlay's style
+        // reads whole on screen, inside the top bar beside the other labels there.
+        [Test]
+        public void TheCurrentPlayersCaptionLiesWithinTheTopBarInTheEventSkin()
+        {
+            GUISkin skin = Resources.Load(ContentNames.EventSkin, typeof(GUISkin)) as GUISkin;
+            Assert.IsNotNull(skin, "the event skin");
+            GameObject holder = new GameObject("Hud");
+            float barHeight;
+            try
+            {
+                barHeight = ((EventHudBase)holder.AddComponent(typeof(EventHudBase))).BarHeight;
+            }
+            finally
+            {
+                OrvikEngine.Object.DestroyImmediate(holder);
+            }
+            Rect box = UILayout.Entry1;
+            string[][] cases = {
+                new[] { SpinThrowResultsGui.LabelStyle, SpinThrowResultsGui.PlayerOneCaption },
+                new[] { SpinThrowResultsGui.LabelStyle, SpinThrowResultsGui.PlayerTwoCaption },
+                new[] { JavelinEvent.JavelinResultsGui.LabelStyle, JavelinEvent.JavelinResultsGui.PlayerTwoCaption },
+                new[] { HighjumpEvent.HighjumpResultsGui.BannerStyle, HighjumpEvent.HighjumpResultsGui.PlayerOneTitle },
+                new[] { HighjumpEvent.HighjumpResultsGui.BannerStyle, HighjumpEvent.HighjumpResultsGui.PlayerTwoTitle },
+                new[] { LongjumpEvent.LongjumpResultsGui.TurnStyle, LongjumpEvent.LongjumpResultsGui.YourTurnText },
+                new[] { LongjumpEvent.LongjumpResultsGui.TurnStyle, LongjumpEvent.LongjumpResultsGui.WaitTurnText },
+            };
+            foreach (string[] c in cases)
+            {
+                GUIStyle style = skin.GetStyle(c[0]);
+                GUIControlContent content = new GUIControlContent(c[1]);
+                Vector2 first = style.CursorPixelPosition(box, content, 0);
+                Vector2 end = style.CursorPixelPosition(box, content, c[1].Length);
+                string what = c[1] + " in " + c[0];
+                Assert.That(first.y, Is.AtLeast(0f), what + ": top on screen");
+                Assert.That(first.y + style.lineHeight, Is.AtMost(barHeight), what + ": bottom within the bar");
+                Assert.That(first.x, Is.AtLeast(0f), what + ": left on screen");
+                Assert.That(end.x, Is.AtMost(m_Overlay.FullScreenRect.Width), what + ": right on screen");
             }
         }
     }

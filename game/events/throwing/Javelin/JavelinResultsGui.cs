@@ -161,9 +161,7 @@ namespace JavelinEvent
             if (hud == null || !hud.BarShown || m_Controller == null)
                 return;
             bool first = GameSession.Instance.CurrentPlayer == CurrentPlayerEnum.PlayerOne;
-            Label(UILayout.Entry1, first ? PlayerOneCaption : PlayerTwoCaption, LabelStyle);
-            Label(UILayout.Entry4, m_Controller.ResultText, LabelStyle);
-            Label(UILayout.Entry2, UnitLabel, LabelStyle);
+            DrawCurrentResult(first ? PlayerOneCaption : PlayerTwoCaption, m_Controller.ResultText, UnitLabel, LabelStyle);
             if (m_Controller.State == PlayerStateEnum.Ready && BestResult != 0.0f)
                 Label(BestResultRect, string.Format(CultureInfo.InvariantCulture, BestResultFormat, BestResult, UnitText),
                       BestResultStyle);

@@ -123,7 +123,9 @@ namespace ThrowingEventTests
 
         public Transform MarkerTransform { get { return null; } }
         public float Progress { get; set; }
-        public string ResultText { get { return string.Empty; } }
+        string m_ResultText = string.Empty;
+        // As the controller shows it: empty until the test gives one.
+        public string ResultText { get { return m_ResultText; } set { m_ResultText = value; } }
         public float Distance { get; set; }
         public void SetDistance(float distance) { Distance = distance; }
         public bool Success;

@@ -68,7 +68,9 @@ namespace ThrowingEventTests
         public bool Thrown { get; set; }
         public float Distance { get; set; }
         public void SetDistance(float distance) { Distance = distance; }
-        public string ResultText { get { return string.Empty; } }
+        string m_ResultText = string.Empty;
+        // As the controller shows it: empty until the test gives one.
+        public string ResultText { get { return m_ResultText; } set { m_ResultText = value; } }
         public float Progress { get { return 0.0f; } }
 
         public ValueSuccessAttempt AttemptResult()
