@@ -2,13 +2,10 @@
 // voices and the crowd after a valid throw or a foul. Each voice comes in two sets, chosen by the
 // athlete. A foul's voice plays twice: on the state change and from the next frame's cue. Each
 // discipline passes its controller's states on by number. Main thread only.
-using Common.InGame;
 using OrvikEngine;
 
-public abstract class SpinThrowAudio : AudioManagerBase
+public abstract class SpinThrowAudio : ThrowAudio
 {
-    public const float CrowdFadeSeconds = 2.0f;
-
     public static readonly float[] SpinPoints = { 0.33f, 0.51f, 0.711f, 0.75f, 0.829f, 0.901f };
     public static readonly ThrowCue[] SpinCues =
     {
@@ -32,54 +29,20 @@ public abstract class SpinThrowAudio : AudioManagerBase
     public AudioClip CrowdGroan;
 
     readonly SpinSoundCues m_Cues = new SpinSoundCues(SpinPoints, SpinCues);
-    AudioSource m_EffectsA;
-    AudioSource m_EffectsB;
-    AudioSource m_Voice;
-    AudioSource m_Crowd;
-    IGameFlow m_Flow;
 
     public SpinSoundCues Cues { get { return m_Cues; } }
 
-    public override void Start()
+    protected override void AddManagedSources()
     {
-        m_EffectsA = AddSource();
-        m_EffectsB = AddSource();
-        m_Voice = AddSource();
-        m_Crowd = AddSource();
-        CreateSources();
-        m_Flow = SceneLocator.FindGameFlow();
-        if (m_Flow != null)
-            m_Flow.GameStateChanged += OnGameStateChanged;
-        HearController(true);
-        Sources.Add(m_EffectsA);
-        Sources.Add(m_Crowd);
-        base.Start();
+        Sources.Add(Effects);
+        Sources.Add(Crowd);
     }
 
-    public override void OnDestroy()
+    protected override void ResetAttempt()
     {
-        if (m_Flow != null)
-            m_Flow.GameStateChanged -= OnGameStateChanged;
-        HearController(false);
-        base.OnDestroy();
+        m_Cues.Reset();
     }
 
-    AudioSource AddSource()
-    {
-        AudioSource source = (AudioSource)gameObject.AddComponent(typeof(AudioSource));
-        source.playOnAwake = false;
-        return source;
-    }
-
-    public override void OnGameStateChanged(GameState state)
-    {
-        if (state == GameState.InAction)
-            m_Cues.Reset();
-        base.OnGameStateChanged(state);
-    }
-
-    // Subscribes to the discipline's controller (or lets go of it), which calls OnAthleteState.
-    protected abstract void HearController(bool hear);
     // Before the landing's sound; the shot put logs a line there.
     protected virtual void BeforeLanding()
     {
@@ -100,44 +63,37 @@ public abstract class SpinThrowAudio : AudioManagerBase
     // Once a frame, from the controller.
     protected void UpdateSoundsFor(float progress, int state)
     {
-        bool first = GameSession.Instance.CurrentAthleteFlag();
+        bool first = First();
         switch (m_Cues.Next(SoundState(state), progress))
         {
-        case ThrowCue.Grunt: PlayOn(m_EffectsA, first ? GruntA : GruntB); break;
-        case ThrowCue.Whoosh1: PlayOn(m_EffectsA, Whoosh1); break;
-        case ThrowCue.Whoosh2: PlayOn(m_EffectsA, Whoosh2); break;
+        case ThrowCue.Grunt: PlayOn(Effects, first ? GruntA : GruntB); break;
+        case ThrowCue.Whoosh1: PlayOn(Effects, Whoosh1); break;
+        case ThrowCue.Whoosh2: PlayOn(Effects, Whoosh2); break;
         case ThrowCue.Release:
-            PlayOn(m_EffectsA, ReleaseEffect1);
-            PlayOn(m_EffectsB, ReleaseEffect2);
-            PlayOn(m_Voice, first ? ShoutA : ShoutB);
+            PlayOn(Effects, ReleaseEffect1);
+            PlayOn(SecondEffects, ReleaseEffect2);
+            PlayOn(Voice, first ? ShoutA : ShoutB);
             break;
-        case ThrowCue.Foul: PlayOn(m_Voice, first ? FoulVoiceA : FoulVoiceB); break;
+        case ThrowCue.Foul: PlayOn(Voice, first ? FoulVoiceA : FoulVoiceB); break;
         case ThrowCue.Landing:
             BeforeLanding();
-            PlayOn(m_EffectsA, Landing);
+            PlayOn(Effects, Landing);
             break;
         }
     }
 
     protected void OnAthleteState(int state)
     {
-        bool first = GameSession.Instance.CurrentAthleteFlag();
+        bool first = First();
         if (state == ThrowStates.ValidThrow)
         {
-            PlayOn(m_EffectsA, first ? CelebrationA : CelebrationB);
-            StartCoroutine(FadeEffect(m_Crowd, CrowdCheer, CrowdFadeSeconds));
+            PlayOn(Effects, first ? CelebrationA : CelebrationB);
+            FadeCrowd(CrowdCheer);
         }
         else if (state == ThrowStates.Foul)
         {
-            PlayOn(m_EffectsA, first ? FoulVoiceA : FoulVoiceB);
-            StartCoroutine(FadeEffect(m_Crowd, CrowdGroan, CrowdFadeSeconds));
+            PlayOn(Effects, first ? FoulVoiceA : FoulVoiceB);
+            FadeCrowd(CrowdGroan);
         }
-    }
-
-    void PlayOn(AudioSource source, AudioClip clip)
-    {
-        if (source == null || clip == null)
-            return;
-        source.PlayOneShot(clip, EffectsVolume());
     }
 }

@@ -19,9 +19,8 @@ namespace JavelinEvent
         Landing,
     }
 
-    public class JavelinAudio : AudioManagerBase, IJavelinAudio
+    public class JavelinAudio : ThrowAudio, IJavelinAudio
     {
-        public const float CrowdFadeSeconds = 2.0f;
         public static readonly float[] StepPoints = { 0.33f, 0.46f, 0.6f, 0.75f, 0.85f };
 
         public AudioClip StepA;
@@ -37,80 +36,56 @@ namespace JavelinEvent
         public AudioClip FailureA;
         public AudioClip FailureB;
 
-        AudioSource m_Effects;
-        AudioSource m_Whoosh;
-        AudioSource m_Voice;
-        AudioSource m_Crowd;
-        IGameFlow m_Flow;
-        IJavelinController m_Controller;
+        readonly JavelinHearing m_Hearing;
         int m_Steps;
         bool m_Thrown;
         bool m_Landed;
 
+        public JavelinAudio()
+        {
+            m_Hearing = new JavelinHearing(OnStateChanged);
+        }
+
         public int Steps { get { return m_Steps; } }
 
-        public override void Start()
+        // The whoosh and the celebration share the second effects source.
+        AudioSource WhooshSource { get { return SecondEffects; } }
+
+        protected override void HearController(bool hear)
         {
-            m_Flow = SceneLocator.FindGameFlow();
-            m_Controller = JavelinLocator.Controller();
-            m_Effects = AddSource();
-            m_Whoosh = AddSource();
-            m_Voice = AddSource();
-            m_Crowd = AddSource();
-            CreateSources();
-            if (m_Flow != null)
-                m_Flow.GameStateChanged += OnGameStateChanged;
-            if (m_Controller != null)
-                m_Controller.StateChanged += OnStateChanged;
-            Sources.Add(m_Effects);
-            Sources.Add(m_Whoosh);
-            Sources.Add(m_Voice);
-            Sources.Add(m_Crowd);
-            base.Start();
+            m_Hearing.Hear(hear);
         }
 
-        public override void OnDestroy()
+        protected override void AddManagedSources()
         {
-            if (m_Flow != null)
-                m_Flow.GameStateChanged -= OnGameStateChanged;
-            if (m_Controller != null)
-                m_Controller.StateChanged -= OnStateChanged;
-            base.OnDestroy();
+            Sources.Add(Effects);
+            Sources.Add(WhooshSource);
+            Sources.Add(Voice);
+            Sources.Add(Crowd);
         }
 
-        AudioSource AddSource()
+        protected override void ResetAttempt()
         {
-            AudioSource source = (AudioSource)gameObject.AddComponent(typeof(AudioSource));
-            source.playOnAwake = false;
-            return source;
-        }
-
-        public override void OnGameStateChanged(GameState state)
-        {
-            if (state == GameState.InAction)
-            {
-                m_Steps = 0;
-                m_Thrown = false;
-                m_Landed = false;
-            }
-            base.OnGameStateChanged(state);
+            m_Steps = 0;
+            m_Thrown = false;
+            m_Landed = false;
         }
 
         public void OnAthleteState(float progress, PlayerStateEnum state)
         {
             switch (Cue(progress, state))
             {
-            case JavelinSound.StepA: PlayOn(m_Effects, StepA); break;
-            case JavelinSound.StepB: PlayOn(m_Effects, StepB); break;
+            case JavelinSound.StepA: PlayOn(Effects, StepA); break;
+            case JavelinSound.StepB: PlayOn(Effects, StepB); break;
             case JavelinSound.Throw:
-                PlayOn(m_Whoosh, Whoosh);
-                PlayOn(m_Voice, First() ? ShoutA : ShoutB);
+                PlayOn(WhooshSource, Whoosh);
+                PlayOn(Voice, First() ? ShoutA : ShoutB);
                 break;
-            case JavelinSound.Shout: PlayOn(m_Voice, First() ? ShoutA : ShoutB); break;
+            case JavelinSound.Shout: PlayOn(Voice, First() ? ShoutA : ShoutB); break;
             case JavelinSound.Landing:
-                if (m_Whoosh != null)
-                    m_Whoosh.Stop();
-                PlayOn(m_Effects, Landing);
+                if (WhooshSource != null)
+                    WhooshSource.Stop();
+                PlayOn(Effects, Landing);
                 break;
             }
         }
@@ -144,26 +119,14 @@ namespace JavelinEvent
         {
             if (state == PlayerStateEnum.Celebrate)
             {
-                PlayOn(m_Whoosh, First() ? CelebrationA : CelebrationB);
-                StartCoroutine(FadeEffect(m_Crowd, CrowdCheer, CrowdFadeSeconds));
+                PlayOn(WhooshSource, First() ? CelebrationA : CelebrationB);
+                FadeCrowd(CrowdCheer);
             }
             else if (state == PlayerStateEnum.NoMark)
             {
-                StartCoroutine(FadeEffect(m_Crowd, CrowdGroan, CrowdFadeSeconds));
-                PlayOn(m_Effects, First() ? FailureA : FailureB);
+                FadeCrowd(CrowdGroan);
+                PlayOn(Effects, First() ? FailureA : FailureB);
             }
-        }
-
-        static bool First()
-        {
-            return GameSession.Instance.CurrentAthleteFlag();
-        }
-
-        void PlayOn(AudioSource source, AudioClip clip)
-        {
-            if (source == null || clip == null)
-                return;
-            source.PlayOneShot(clip, EffectsVolume());
         }
     }
 }

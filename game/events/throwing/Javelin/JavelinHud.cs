@@ -1,68 +1,53 @@
-// The javelin's touch HUD: the field events' result bar, attempt rows and pause button switched
-// with the attempt, a speed bar that fills with the run-up speed, a result badge once the attempt
-// is decided, and the best result's marker while the athlete waits at the start. Each added
-// widget's flag says whether it is meant to be visible, so that the HUD shown again after a pause
-// brings back exactly those. Nothing reacts before the widgets are built. Main thread only.
+// The javelin's touch HUD: the throws' HUD with a speed bar that fills with the run-up speed during
+// the action, the badge once the attempt is decided, and the best result's marker while the
+// athlete waits at the start. It stands still while paused. Main thread only.
 using Common.InGame;
 using OrvikEngine;
 
 namespace JavelinEvent
 {
-    public class JavelinHud : FieldEventHud
+    public class JavelinHud : ThrowHud
     {
         public const float SpeedScale = 1.42857146f;
         public const float SpeedStart = 0.01f;
-        public static readonly Rect BadgeRect = new Rect(824.0f, 40.0f, 200.0f, 66.0f);
 
-        IJavelinController m_Controller;
+        readonly JavelinHearing m_Hearing;
         JavelinPerformanceModel m_Model;
         UISprite m_SpeedFrame;
         UIProgressBar m_SpeedBar;
-        UISprite m_Badge;
         bool m_BarShown;
-        bool m_BadgeShown;
+
+        public JavelinHud()
+        {
+            m_Hearing = new JavelinHearing(OnStateChanged);
+        }
 
         public bool SpeedBarShown { get { return m_BarShown; } }
-        public bool BadgeShown { get { return m_BadgeShown; } }
         public UIProgressBar SpeedBar { get { return m_SpeedBar; } }
+
+        protected override int BadgeAtlasTop { get { return 37; } }
+        protected override bool Reacting { get { return base.Reacting && !Paused && m_SpeedBar != null; } }
 
         public override void Start()
         {
             base.Start();
-            m_Controller = JavelinLocator.Controller();
             m_Model = JavelinPerformanceModel.Instance;
-            if (Flow != null)
-                Flow.GameStateChanged += OnAttemptState;
-            if (m_Controller != null)
-                m_Controller.StateChanged += OnStateChanged;
         }
 
-        public void OnDestroy()
+        protected override void HearController(bool hear)
         {
-            if (Flow != null)
-                Flow.GameStateChanged -= OnAttemptState;
-            if (m_Controller != null)
-                m_Controller.StateChanged -= OnStateChanged;
+            m_Hearing.Hear(hear);
         }
 
-        public override void BuildWidgets()
+        protected override void AddWidgets(UIRoot root)
         {
-            UIRoot root = UIRoot.instance;
-            if (root != null)
-            {
-                Vector2 atlas = root.textureSize;
-                float y = UILayout.ReferenceHeight - 120.0f;
-                m_SpeedFrame = root.AddSprite(new Rect(30.0f, y, 270.0f, 70.0f), new UVRect(22, 29, 270, 70, atlas), 1);
-                m_SpeedBar = new UIProgressBar(30.0f, y, 270.0f, 70.0f, 3, new UVRect(22, 120, 270, 70, atlas), m_SpeedFrame);
-                m_SpeedBar.resizeTextureOnChange = true;
-                m_SpeedBar.SetValue(0.0f);
-                root.RegisterSprite(m_SpeedBar);
-                m_Badge = root.AddSprite(BadgeRect, new UVRect(836, 37, 152, 66, atlas), 2);
-                m_SpeedFrame.SetHidden(true);
-                m_SpeedBar.SetHidden(true);
-                m_Badge.SetHidden(true);
-            }
-            base.BuildWidgets();
+            Vector2 atlas = root.textureSize;
+            float y = UILayout.ReferenceHeight - 120.0f;
+            m_SpeedFrame = root.AddSprite(new Rect(30.0f, y, 270.0f, 70.0f), new UVRect(22, 29, 270, 70, atlas), 1);
+            m_SpeedBar = new UIProgressBar(30.0f, y, 270.0f, 70.0f, 3, new UVRect(22, 120, 270, 70, atlas), m_SpeedFrame);
+            m_SpeedBar.resizeTextureOnChange = true;
+            m_SpeedBar.SetValue(0.0f);
+            root.RegisterSprite(m_SpeedBar);
         }
 
         // The speed runs from 0.3 to 1.0; the bar from empty to full.
@@ -78,15 +63,11 @@ namespace JavelinEvent
             m_SpeedBar.SetValue(SpeedValue(m_Model.Speed));
         }
 
-        public override void SetVisible(bool paused)
+        protected override void SetWidgetsVisible(bool paused)
         {
-            if (m_SpeedBar != null)
-            {
-                m_SpeedFrame.SetHidden(paused || !m_BarShown);
-                m_SpeedBar.SetHidden(paused || !m_BarShown);
-                m_Badge.SetHidden(paused || !m_BadgeShown);
-            }
-            base.SetVisible(paused);
+            m_SpeedFrame.SetHidden(paused || !m_BarShown);
+            m_SpeedBar.SetHidden(paused || !m_BarShown);
+            base.SetWidgetsVisible(paused);
         }
 
         void SetSpeedBar(bool shown)
@@ -96,49 +77,21 @@ namespace JavelinEvent
             m_SpeedBar.SetHidden(!shown);
         }
 
-        void SetBadge(bool shown)
+        // The bar and rows stay until the run-up starts.
+        protected override void StartAction()
         {
-            m_BadgeShown = shown;
-            m_Badge.SetHidden(!shown);
+            m_SpeedBar.SetValue(SpeedStart);
+            SetSpeedBar(true);
         }
 
-        void OnAttemptState(GameState state)
+        protected override void EndAction()
         {
-            if (!Built || Paused || m_SpeedBar == null)
-                return;
-            switch (state)
-            {
-            case GameState.AttemptStart:
-                SetBadge(false);
-                UpdateAttemptMarks();
-                ShowBar();
-                ShowRows();
-                ShowPauseButton();
-                break;
-            case GameState.InAction:
-                m_SpeedBar.SetValue(SpeedStart);
-                SetSpeedBar(true);
-                break;
-            case GameState.AttemptOver:
-                UpdateAttemptMarks();
-                SetSpeedBar(false);
-                break;
-            case GameState.EventOver:
-                SetSpeedBar(false);
-                SetBadge(false);
-                HideRows();
-                HideBar();
-                HidePauseButton();
-                break;
-            case GameState.Standings:
-                ShowBar();
-                break;
-            }
+            SetSpeedBar(false);
         }
 
         void OnStateChanged(PlayerStateEnum state)
         {
-            if (!Built || Paused || m_SpeedBar == null)
+            if (!Reacting)
                 return;
             bool best = state == PlayerStateEnum.Ready && SaveGame.GetBestResult(EventEnum.Javelin) != 0.0f;
             if (BestMarker != null)

@@ -1,5 +1,6 @@
 // The throws' current result in the top bar: the player's caption always, the unit only beside a
-// result, so that an attempt not yet measured shows no lone unit.
+// result, so that an attempt not yet measured shows no lone unit. And the panel each throw shares:
+// its attempts and, once the event is over, its points.
 using System.Collections.Generic;
 using Common.InGame;
 using DiscusEvent;
@@ -34,18 +35,24 @@ namespace ThrowingEventTests
     {
         public readonly LabelRecorder Recorder = new LabelRecorder();
         protected internal override void Label(Rect position, string text, string styleName) { Recorder.Add(position, text); }
+        protected internal override void BeginGroup(Rect position) { }
+        protected internal override void EndGroup() { }
     }
 
     public class RecordingShotputResultsGui : ShotputResultsGui
     {
         public readonly LabelRecorder Recorder = new LabelRecorder();
         protected internal override void Label(Rect position, string text, string styleName) { Recorder.Add(position, text); }
+        protected internal override void BeginGroup(Rect position) { }
+        protected internal override void EndGroup() { }
     }
 
     public class RecordingJavelinResultsGui : JavelinResultsGui
     {
         public readonly LabelRecorder Recorder = new LabelRecorder();
         protected internal override void Label(Rect position, string text, string styleName) { Recorder.Add(position, text); }
+        protected internal override void BeginGroup(Rect position) { }
+        protected internal override void EndGroup() { }
     }
 
     [TestFixture]
@@ -130,6 +137,65 @@ namespace ThrowingEventTests
                 GameSession.Instance.CurrentPlayer = (CurrentPlayerEnum)c[1];
                 Scene.Add(ShownHud(), DisciplineSceneTags.Hud);
                 Assert.AreEqual((string)c[3], DrawnPlayPage((string)c[0], (string)c[2]));
+            });
+        }
+
+        // The three throws' overlays before their start, each with its label recorder.
+        static ThrowResultsGui Recording(string discipline, out LabelRecorder recorder)
+        {
+            switch (discipline)
+            {
+            case "Discus":
+            {
+                RecordingDiscusResultsGui overlay = new RecordingDiscusResultsGui();
+                recorder = overlay.Recorder;
+                return overlay;
+            }
+            case "Shotput":
+            {
+                RecordingShotputResultsGui overlay = new RecordingShotputResultsGui();
+                recorder = overlay.Recorder;
+                return overlay;
+            }
+            default:
+            {
+                RecordingJavelinResultsGui overlay = new RecordingJavelinResultsGui();
+                recorder = overlay.Recorder;
+                return overlay;
+            }
+            }
+        }
+
+        [Test]
+        public void EachThrowsPanelListsItsAttemptsAndThePointsOnceTheEventIsOver()
+        {
+            string one = At("Player 1", UILayout.Entry8);
+            string two = At("Player 2", UILayout.Entry8);
+            string first = At("1. 18.25 m", UILayout.AttemptValueRect(1));
+            string second = At("2. -", UILayout.AttemptValueRect(2));
+            ForEachCase(new object[][] { new object[] { "Discus" }, new object[] { "Shotput" }, new object[] { "Javelin" } }, c =>
+            {
+                ThrowFlowDouble flow = new ThrowFlowDouble();
+                StandInRecords records = new StandInRecords(flow);
+                Scene.Add(flow, SceneLocator.FlowTag);
+                Scene.Add(records, SceneLocator.FlowTag);
+                flow.Raise(GameState.Welcome);
+                records.SubmitAttempt(1, new ValueSuccessAttempt(18.25f, true), CurrentPlayerEnum.PlayerOne);
+                records.SubmitAttempt(2, new ValueSuccessAttempt(0.0f, false), CurrentPlayerEnum.PlayerOne);
+                LabelRecorder recorder;
+                ThrowResultsGui overlay = Recording((string)c[0], out recorder);
+                overlay.Start();
+                flow.Raise(GameState.AttemptOver);
+                overlay.DrawPlayerPanel(CurrentPlayerEnum.PlayerOne, 0.0f);
+                Assert.AreEqual(one + " " + first + " " + second, recorder.Take());
+                overlay.DrawPlayerPanel(CurrentPlayerEnum.PlayerTwo, 0.0f);
+                Assert.AreEqual(two, recorder.Take(), "no attempts yet");
+                flow.Raise(GameState.EventOver);
+                Assert.AreNotEqual(0, records.EventPointsOne);
+                overlay.DrawPlayerPanel(CurrentPlayerEnum.PlayerOne, 0.0f);
+                string points = At("Points: " + records.EventPointsOne, UILayout.Entry9);
+                Assert.AreEqual(one + " " + points + " " + first + " " + second, recorder.Take(), "the points once over");
+                overlay.OnDestroy();
             });
         }
     }
