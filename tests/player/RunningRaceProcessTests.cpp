@@ -72,11 +72,12 @@ struct Cadence
     }
 };
 
-// Taps through the presentation and the set position, swipes until the race has started.
-Cadence Opening()
+// Taps through the presentation and the set position, swipes until the race has started (near
+// frame 175), the last one before `swipesUntil`.
+Cadence Opening(int swipesUntil = 200)
 {
     Cadence cadence;
-    cadence.Taps(10, 60, 10).Swipes(60, 200, 5);
+    cadence.Taps(10, 60, 10).Swipes(60, swipesUntil, 5);
     return cadence;
 }
 
@@ -353,42 +354,39 @@ RunResult RunningRaceProcess::ExpectRaceSaved(const char* race, const char* fram
     return run;
 }
 
-// Without jumps the athlete's legs knock hurdles: each knock slows the run, which still ends.
+// The hurdles stage's hurdles, Hurdle0 to Hurdle6, 13 units apart from 12 units after the start.
+constexpr int kHurdles = 7;
+
+// Without jumps the athlete's legs knock every hurdle: each knock slows the run, which still ends.
 TEST_F(RunningRaceProcess, TheHurdlesAreRunAndSavedKnockingHurdlesWithoutJumps)
 {
     const RunResult run = ExpectRaceSaved("Hurdles", "0.05", 620, 17.3);
-    EXPECT_GE(CountOccurrences(run.output, "Hurdle knocked at "), 5u) << run.output;
+    for (int i = 0; i < kHurdles; ++i)
+        EXPECT_GE(CountOccurrences(run.output, "Hurdle" + std::to_string(i) + " knocked\n"), 1u)
+            << "hurdle " << i << "\n" << run.output;
 }
 
-// Without strokes the athlete runs at the floor's speed, reaching hurdle i near frame 226 + 33.2 i
-// from the race start; without jumps its legs and trunk knock every hurdle. A hurdle stride (1/(2 SF)
-// s) outlasts the run from one hurdle to the next (about 0.38/SF s), and a jump during a stride is
-// ignored, so a stride can be centred over every other hurdle only: jumps that put the stride's top
-// (21 frames after the jump) over hurdles 0, 2, 4, 6 and 8 clear each of them, and the hurdles
-// between are run through as without jumps. Stopped after the last hurdle.
+// Without strokes the athlete runs at the floor's speed and a jump at frame 197 + 50.67 i clears
+// hurdle i; without jumps its legs and trunk knock every hurdle. A hurdle stride covers 8/75 of
+// the race path whatever the speed and a jump during a stride is ignored, so the hurdles must
+// stand further apart than a stride for every one to clear. Each of these jumps clears its hurdle
+// 5 frames early or late too. Stopped after the last hurdle.
 TEST_F(RunningRaceProcess, TimedJumpsClearTheirHurdles)
 {
     const Cadence plain = Opening();
     const RunResult without = Play("Hurdles", plain, 540);
     ASSERT_TRUE(without.exitedNormally && without.exitStatus == 0) << without.output;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < kHurdles; ++i)
         EXPECT_GE(CountOccurrences(without.output, "Hurdle" + std::to_string(i) + " knocked\n"), 1u)
             << "hurdle " << i << "\n" << without.output;
 
-    Cadence jumping = Opening();
-    for (int i = 0; i < 10; i += 2)
-        jumping.Jump(205 + static_cast<int>(33.2 * i));
+    // The first jump's touches begin at frame 194.
+    Cadence jumping = Opening(190);
+    for (int i = 0; i < kHurdles; ++i)
+        jumping.Jump(197 + static_cast<int>(std::lround(50.67 * i)));
     const RunResult with = Play("Hurdles", jumping, 540);
     ASSERT_TRUE(with.exitedNormally && with.exitStatus == 0) << with.output;
-    for (int i = 0; i < 10; ++i)
-    {
-        const size_t knocks = CountOccurrences(with.output, "Hurdle" + std::to_string(i) + " knocked\n");
-        if (i % 2 == 0)
-            EXPECT_EQ(0u, knocks) << "hurdle " << i << " under a stride's top\n" << with.output;
-        else
-            EXPECT_GE(knocks, 1u) << "hurdle " << i << " run through\n" << with.output;
-    }
-    EXPECT_LT(CountOccurrences(with.output, "Hurdle knocked at "), CountOccurrences(without.output, "Hurdle knocked at "));
+    EXPECT_EQ(0u, CountOccurrences(with.output, "Hurdle knocked at ")) << with.output;
 }
 
 // A kinematic box driven by MovePosition through a hurdle's rail at 3 units a second: the hurdle
