@@ -59,7 +59,7 @@ public abstract class RunningHud<TState> : RunningEventHud where TState : struct
             meter.resizeTextureOnChange = true;
             meter.SetValue(0f);
             root.RegisterSprite(meter);
-            label = root.AddSprite(new Rect(824f, 40f, 200f, 66f), new UVRect(836, 37, 152, 66, atlas), 1);
+            label = root.AddSprite(ClockPlateRect, new UVRect(836, 37, 152, 66, atlas), 1);
             // The help panels teach the gestures; the hint is the set signal. The start picture,
             // built later, is drawn over it where both show.
             hintPicture = root.AddSprite(new Rect(10f, 250f, 267f, 246f), new UVRect(35, 760, 267, 246, atlas), 1);

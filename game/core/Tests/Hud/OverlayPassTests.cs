@@ -188,5 +188,26 @@ namespace GameCoreTests
                 Assert.That(end.x, Is.AtMost(m_Overlay.FullScreenRect.Width), what + ": right on screen");
             }
         }
+
+        // The race clock, from the countdown's negative seconds to a slow 1500 m, reads whole on
+        // its plate at the top right.
+        [Test]
+        public void TheRaceClockLiesOnItsPlateInTheEventSkin()
+        {
+            GUISkin skin = Resources.Load(ContentNames.EventSkin, typeof(GUISkin)) as GUISkin;
+            Assert.IsNotNull(skin, "the event skin");
+            GUIStyle style = skin.GetStyle(RunningResultsGui<HundredMetresEvent.PlayerStateEnum>.ClockStyle);
+            Rect plate = RunningEventHud.ClockPlateRect;
+            foreach (string text in new[] { "-3.00", "9.58", "245.12" })
+            {
+                GUIControlContent content = new GUIControlContent(text);
+                Vector2 first = style.CursorPixelPosition(UILayout.Entry4, content, 0);
+                Vector2 end = style.CursorPixelPosition(UILayout.Entry4, content, text.Length);
+                Assert.That(first.x, Is.AtLeast(plate.X), text + ": starts on the plate");
+                Assert.That(end.x, Is.AtMost(plate.X + plate.Width), text + ": ends on the plate");
+                Assert.That(first.y, Is.AtLeast(plate.Y), text + ": below the plate's top");
+                Assert.That(first.y + style.lineHeight, Is.AtMost(plate.Y + plate.Height), text + ": above its bottom");
+            }
+        }
     }
 }
