@@ -28,6 +28,8 @@ const ClassTypeTrees::Entry* ClassTypeTrees::Find(int classID, std::string& erro
     if (found != m_Entries.end())
         return &found->second;
 
+    // A reader that builds nothing (a dump) needs the engine's classes as much as a build does.
+    RegisterClassesForDataBuild();
     const ClassInfo* info = FindClassInfo(classID);
     if (info == nullptr)
     {
