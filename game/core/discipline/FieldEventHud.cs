@@ -36,6 +36,26 @@ public class FieldEventHud : EventHudBase
     {
         base.Start();
         EventResults = SceneLocator.FindEventResults();
+        if (Flow != null)
+            Flow.GameStateChanged += OnAttemptState;
+        HearController(true);
+    }
+
+    public void OnDestroy()
+    {
+        if (Flow != null)
+            Flow.GameStateChanged -= OnAttemptState;
+        HearController(false);
+    }
+
+    // The discipline's reaction to the flow's states, heard from start to destruction.
+    protected virtual void OnAttemptState(GameState state)
+    {
+    }
+
+    // Subscribes to the discipline's controller (or lets go of it).
+    protected virtual void HearController(bool hear)
+    {
     }
 
     public override void BuildWidgets()

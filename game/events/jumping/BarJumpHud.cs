@@ -34,7 +34,7 @@ public abstract class BarJumpHud : FieldEventHud
     protected abstract float Rating();
     protected abstract IBarHeightStepper FindStepper();
     // Subscribes to the athlete's states, or unsubscribes.
-    protected abstract void FollowController(bool follow);
+    protected abstract override void HearController(bool hear);
 
     // Each frame of the attempt, after the meter.
     protected virtual void OnActionFrame()
@@ -49,16 +49,6 @@ public abstract class BarJumpHud : FieldEventHud
     {
         base.Start();
         adjuster = FindStepper();
-        if (Flow != null)
-            Flow.GameStateChanged += OnJumpGameStateChanged;
-        FollowController(true);
-    }
-
-    public void OnDestroy()
-    {
-        if (Flow != null)
-            Flow.GameStateChanged -= OnJumpGameStateChanged;
-        FollowController(false);
     }
 
     public override void BuildWidgets()
@@ -127,7 +117,7 @@ public abstract class BarJumpHud : FieldEventHud
         return (rating - RunningPerformanceModel.MinRating) * meterScale;
     }
 
-    public void OnJumpGameStateChanged(GameState state)
+    protected override void OnAttemptState(GameState state)
     {
         if (!Built)
             return;

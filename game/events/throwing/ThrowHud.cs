@@ -14,25 +14,10 @@ public abstract class ThrowHud : FieldEventHud
 
     public bool BadgeShown { get { return m_BadgeShown; } }
 
-    public override void Start()
-    {
-        base.Start();
-        if (Flow != null)
-            Flow.GameStateChanged += OnAttemptState;
-        HearController(true);
-    }
-
-    // Subscribes to the discipline's controller (or lets go of it).
-    protected abstract void HearController(bool hear);
+    // Each throw hears its own controller.
+    protected abstract override void HearController(bool hear);
     // The badge's picture in the HUD atlas: its top edge (the left edge and size are shared).
     protected abstract int BadgeAtlasTop { get; }
-
-    public void OnDestroy()
-    {
-        if (Flow != null)
-            Flow.GameStateChanged -= OnAttemptState;
-        HearController(false);
-    }
 
     public override void BuildWidgets()
     {
@@ -86,7 +71,7 @@ public abstract class ThrowHud : FieldEventHud
     {
     }
 
-    void OnAttemptState(GameState state)
+    protected override void OnAttemptState(GameState state)
     {
         if (!Reacting)
             return;

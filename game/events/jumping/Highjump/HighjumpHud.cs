@@ -23,9 +23,9 @@ namespace HighjumpEvent
             return HighjumpLocator.FindBarAdjuster();
         }
 
-        protected override void FollowController(bool follow)
+        protected override void HearController(bool hear)
         {
-            if (follow)
+            if (hear)
             {
                 controller = HighjumpLocator.FindController();
                 performance = HighjumpPerformanceModel.Instance;

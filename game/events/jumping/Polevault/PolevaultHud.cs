@@ -22,9 +22,9 @@ namespace PolevaultEvent
             return PolevaultLocator.FindHeightStepper();
         }
 
-        protected override void FollowController(bool follow)
+        protected override void HearController(bool hear)
         {
-            if (follow)
+            if (hear)
             {
                 controller = PolevaultLocator.FindController();
                 model = PolevaultPerformanceModel.Instance;
